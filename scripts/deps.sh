@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ludra builds, tests and runs with. Idempotent and quiet when
+# everything is present already. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+LUDRA_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libespeak-ng-dev
+  fonts-liberation2 fonts-dejavu-core
+  xvfb xauth x11-apps
+)
+
+ludra_install_deps() {
+  local missing=()
+  local p
+  for p in "${LUDRA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The exception family every library raises: one root class carrying the message text, and the
+// run-time library's own subclasses. Components derive their own (EDocViewError, ...) from these.
+#include <exception>
+#include <string>
+
+namespace platform {
+
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  const std::string& Message() const { return FMessage; }
+  void SetMessage(std::string message) { FMessage = std::move(message); }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  std::string FMessage;
+};
+
+#define PLATFORM_EXCEPTION(Name, Base)      \
+  class Name : public Base {                \
+  public:                                   \
+    using Base::Base;                       \
+  }
+
+// Raised to leave a code path quietly; the application's error box does not show it.
+PLATFORM_EXCEPTION(EAbort, Exception);
+PLATFORM_EXCEPTION(EConvertError, Exception);
+PLATFORM_EXCEPTION(EListError, Exception);
+PLATFORM_EXCEPTION(EStringListError, EListError);
+PLATFORM_EXCEPTION(EInvalidOperation, Exception);
+PLATFORM_EXCEPTION(EInvalidArgument, Exception);
+PLATFORM_EXCEPTION(EOutOfResources, Exception);
+PLATFORM_EXCEPTION(EStreamError, Exception);
+PLATFORM_EXCEPTION(EFOpenError, EStreamError);
+PLATFORM_EXCEPTION(EFCreateError, EStreamError);
+PLATFORM_EXCEPTION(EReadError, EStreamError);
+PLATFORM_EXCEPTION(EWriteError, EStreamError);
+
+// The run-time library's input/output error: a file that cannot be opened, read or written.
+class EInOutError : public Exception {
+public:
+  explicit EInOutError(std::string message, int errorCode = 0)
+      : Exception(std::move(message)), ErrorCode(errorCode) {}
+  int ErrorCode = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "platform/base/Stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+
+namespace platform {
+
+int64_t TStream::Size() {
+  int64_t pos = Seek(0, soCurrent);
+  int64_t size = Seek(0, soEnd);
+  Seek(pos, soBeginning);
+  return size;
+}
+
+void TStream::SetSize(int64_t) { throw EStreamError("Stream cannot change its size"); }
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+  if (count > 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+  if (count > 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+  if (count == 0) {
+    source.SetPosition(0);
+    count = source.Size();
+  }
+  std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(count, 64 * 1024)));
+  int64_t left = count;
+  while (left > 0) {
+    int64_t n = std::min<int64_t>(left, static_cast<int64_t>(buf.size()));
+    source.ReadBuffer(buf.data(), n);
+    WriteBuffer(buf.data(), n);
+    left -= n;
+  }
+  return count;
+}
+
+// --- TMemoryStream ---
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+  int64_t avail = Size() - FPosition;
+  int64_t n = std::clamp<int64_t>(std::min(count, avail), 0, INT64_MAX);
+  if (n > 0) std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+  FPosition += n;
+  return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+  if (count <= 0) return 0;
+  int64_t end = FPosition + count;
+  if (end > Size()) FData.resize(static_cast<size_t>(end));
+  std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
+  FPosition = end;
+  return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : Size();
+  // A position past the end is allowed (a later write fills the gap with zeros); before 0 is not.
+  FPosition = std::max<int64_t>(0, base + offset);
+  return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t newSize) {
+  FData.resize(static_cast<size_t>(std::max<int64_t>(0, newSize)));
+  FPosition = std::min(FPosition, Size());
+}
+
+void TMemoryStream::Clear() {
+  FData.clear();
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& stream) {
+  stream.SetPosition(0);
+  int64_t n = stream.Size();
+  FData.resize(static_cast<size_t>(n));
+  stream.ReadBuffer(FData.data(), n);
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromFile(const AnsiString& fileName) {
+  FData = ReadFileBytes(fileName);
+  FPosition = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& stream) { stream.WriteBuffer(FData.data(), Size()); }
+
+void TMemoryStream::SaveToFile(const AnsiString& fileName) {
+  TFileStream f(fileName, fmCreate);
+  SaveToStream(f);
+}
+
+// --- TFileStream ---
+
+TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) : FFileName(fileName) {
+  std::string path = MapPath(fileName);
+  if (mode == fmCreate) {
+    FFile = std::fopen(path.c_str(), "w+b");
+    if (!FFile)
+      throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
+    return;
+  }
+  const char* how = (mode & 3) == fmOpenRead ? "rb" : "r+b";
+  FFile = std::filesystem::is_directory(path) ? nullptr : std::fopen(path.c_str(), how);
+  if (!FFile) throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName, std::strerror(errno ? errno : ENOENT)));
+}
+
+TFileStream::~TFileStream() {
+  if (FFile) std::fclose(FFile);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+  if (count <= 0) return 0;
+  return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), FFile));
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+  if (count <= 0) return 0;
+  return static_cast<int64_t>(std::fwrite(buffer, 1, static_cast<size_t>(count), FFile));
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
+  if (fseeko(FFile, offset, whence) != 0) return -1;
+  return ftello(FFile);
+}
+
+void TFileStream::SetSize(int64_t newSize) {
+  std::fflush(FFile);
+  if (ftruncate(fileno(FFile), newSize) != 0) throw EStreamError("Stream size could not be changed");
+  if (Position() > newSize) SetPosition(newSize);
+}
+
+std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName) {
+  TFileStream f(fileName, fmOpenRead);
+  int64_t n = f.Size();
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(n, 0)));
+  f.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size) {
+  std::string path = MapPath(fileName);
+  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    std::remove(tmp.c_str());
+    throw EWriteError(Format("Cannot write file \"%s\". %s", fileName, std::strerror(err)));
+  }
+}
+
+}  // namespace platform

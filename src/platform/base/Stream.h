@@ -1,0 +1,91 @@
+#pragma once
+// Byte streams: the abstract TStream with the component library's helpers, a growable memory
+// stream and a file stream over the program's Windows-style paths.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/base/AnsiString.h"
+
+namespace platform {
+
+enum TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class TStream {
+public:
+  virtual ~TStream() = default;
+  // Read and Write move up to count bytes and return how many moved.
+  virtual int64_t Read(void* buffer, int64_t count) = 0;
+  virtual int64_t Write(const void* buffer, int64_t count) = 0;
+  virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
+
+  int64_t Position() { return Seek(0, soCurrent); }
+  void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
+  virtual int64_t Size();
+  virtual void SetSize(int64_t newSize);
+
+  // Exactly count bytes or EReadError / EWriteError.
+  void ReadBuffer(void* buffer, int64_t count);
+  void WriteBuffer(const void* buffer, int64_t count);
+  // Copies count bytes from source's position; count 0 copies all of source from its start.
+  int64_t CopyFrom(TStream& source, int64_t count);
+
+  void WriteString(std::string_view s) { WriteBuffer(s.data(), static_cast<int64_t>(s.size())); }
+};
+
+class TMemoryStream : public TStream {
+public:
+  TMemoryStream() = default;
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  int64_t Size() override { return static_cast<int64_t>(FData.size()); }
+  void SetSize(int64_t newSize) override;
+
+  uint8_t* Memory() { return FData.data(); }
+  const uint8_t* Memory() const { return FData.data(); }
+  const std::vector<uint8_t>& Bytes() const { return FData; }
+  void Clear();
+  void LoadFromStream(TStream& stream);
+  void LoadFromFile(const AnsiString& fileName);
+  void SaveToStream(TStream& stream);
+  void SaveToFile(const AnsiString& fileName);
+
+private:
+  std::vector<uint8_t> FData;
+  int64_t FPosition = 0;
+};
+
+// File open modes as the component library numbers them.
+constexpr uint16_t fmOpenRead = 0x0000;
+constexpr uint16_t fmOpenWrite = 0x0001;
+constexpr uint16_t fmOpenReadWrite = 0x0002;
+constexpr uint16_t fmShareDenyNone = 0x0040;
+constexpr uint16_t fmCreate = 0xFF00;
+
+class TFileStream : public TStream {
+public:
+  // Raises EFOpenError (or EFCreateError for fmCreate) when the file cannot be opened.
+  TFileStream(const AnsiString& fileName, uint16_t mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  void SetSize(int64_t newSize) override;
+  const AnsiString& FileName() const { return FFileName; }
+
+private:
+  AnsiString FFileName;
+  std::FILE* FFile = nullptr;
+};
+
+// Reads a whole file (Windows-style path) into memory; EFOpenError when it cannot.
+std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName);
+// Writes a file whole: to a temporary file beside it, then renamed into place.
+void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size);
+
+}  // namespace platform
