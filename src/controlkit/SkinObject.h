@@ -1,0 +1,30 @@
+#pragma once
+// The kit's persistent settings objects: a change event and an update bracket that holds it back.
+#include <cstdint>
+#include <functional>
+
+#include "platform/base/AnsiString.h"
+#include "platform/base/Object.h"
+
+namespace controlkit {
+
+using TSkinNotifyEvent = std::function<void(platform::TObject* sender)>;
+
+class TSkinObject : public platform::TObject {
+public:
+  void BeginUpdate() { FUpdating = 1; }
+  // Leaves the bracket; one change notification when notify is set.
+  void EndUpdate(bool notify);
+  // Fires OnChange with this object as sender, unless inside the bracket.
+  virtual void Change();
+  // A short description of the settings; empty here.
+  virtual platform::AnsiString GetSummary() const { return {}; }
+  bool Updating() const { return FUpdating == 1; }
+
+  TSkinNotifyEvent OnChange;
+
+private:
+  uint8_t FUpdating = 0;
+};
+
+}  // namespace controlkit

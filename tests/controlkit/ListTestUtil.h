@@ -1,0 +1,74 @@
+#pragma once
+// Helpers shared by the list-file suites: byte buffers, little-endian reads and a scratch directory.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/base/Stream.h"
+
+namespace cktest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes StreamBytes(platform::TStream& s) {
+  Bytes b(static_cast<size_t>(s.Size()));
+  s.SetPosition(0);
+  s.ReadBuffer(b.data(), static_cast<int64_t>(b.size()));
+  return b;
+}
+
+inline int32_t Int32At(const Bytes& b, size_t at) {
+  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+inline void PutInt32(Bytes& b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+// A directory of its own per test, removed afterwards.
+// A mono 8-bit PCM RIFF/WAVE file of `samples` samples.
+inline Bytes WaveFile(int samples) {
+  Bytes b;
+  auto str = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
+  str("RIFF"); u32(36 + static_cast<uint32_t>(samples)); str("WAVE");
+  str("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+  str("data"); u32(static_cast<uint32_t>(samples));
+  for (int i = 0; i < samples; ++i) b.push_back(static_cast<uint8_t>(128 + (i % 7)));
+  return b;
+}
+
+class TempDir {
+public:
+  TempDir() {
+    FPath = std::filesystem::temp_directory_path() /
+            ("ludra-ck-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
+    std::filesystem::create_directories(FPath);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  std::string File(const std::string& name) const { return (FPath / name).string(); }
+  void Write(const std::string& name, const Bytes& data) const {
+    platform::TFileStream f(File(name), platform::fmCreate);
+    f.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+  }
+  Bytes Read(const std::string& name) const {
+    platform::TFileStream f(File(name), platform::fmOpenRead);
+    return StreamBytes(f);
+  }
+
+private:
+  static int& Counter() {
+    static int n = 0;
+    return n;
+  }
+  std::filesystem::path FPath;
+};
+
+}  // namespace cktest

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "controlkit/SkinBaseController.h"
+#include "controlkit/SkinObject.h"
+#include "controlkit/SkinSystem.h"
+
+using namespace controlkit;
+
+TEST(SkinObject, UpdateBracketHoldsBackChanges) {
+  TSkinObject o;
+  int changes = 0;
+  o.OnChange = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, &o);
+    ++changes;
+  };
+  o.BeginUpdate();
+  o.Change();
+  o.EndUpdate(false);
+  EXPECT_EQ(changes, 0);
+  o.BeginUpdate();
+  o.Change();
+  o.EndUpdate(true);
+  EXPECT_EQ(changes, 1);
+  o.Change();
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(SkinBaseController, NotifiesOwnHandlerThenLinks) {
+  TSkinBaseController c;
+  TSkinChangeLink a, b;
+  std::string order;
+  c.OnChange = [&](platform::TObject*) { order += "c"; };
+  a.OnChange = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, &c);
+    order += "a";
+  };
+  b.OnChange = [&](platform::TObject*) { order += "b"; };
+  c.RegisterChanges(&a);
+  c.RegisterChanges(&b);
+  c.Changed();
+  EXPECT_EQ(order, "cab");
+  c.BeginUpdate();
+  c.Changed();
+  c.EndUpdate(false);
+  c.SetLoading(true);
+  c.Changed();
+  c.SetLoading(false);
+  EXPECT_EQ(order, "cab");
+  c.UnRegisterChanges(&a);
+  EXPECT_EQ(a.Sender(), nullptr);
+  c.Changed();
+  EXPECT_EQ(order, "cabcb");
+}
+
+TEST(SkinBaseController, EitherSideMayGoFirst) {
+  TSkinChangeLink survivor;
+  {
+    TSkinBaseController c;
+    c.RegisterChanges(&survivor);
+    {
+      TSkinChangeLink shortLived;
+      c.RegisterChanges(&shortLived);
+      EXPECT_EQ(c.LinkCount(), 2);
+    }
+    EXPECT_EQ(c.LinkCount(), 1);
+    EXPECT_EQ(survivor.Sender(), &c);
+  }
+  EXPECT_EQ(survivor.Sender(), nullptr);
+}
+
+TEST(SkinSystem, TrailingBackslash) {
+  EXPECT_EQ(AddBackSlash(""), "\\");
+  EXPECT_EQ(AddBackSlash("   "), "\\");
+  EXPECT_EQ(AddBackSlash("C:\\dir"), "C:\\dir\\");
+  EXPECT_EQ(AddBackSlash("C:\\dir\\"), "C:\\dir\\");
+  EXPECT_EQ(RemoveBackSlash("C:\\dir\\"), "C:\\dir");
+  EXPECT_EQ(RemoveBackSlash("C:\\dir"), "C:\\dir");
+  EXPECT_EQ(RemoveBackSlash("\\"), "");
+  EXPECT_EQ(RemoveBackSlash(" "), " ");
+  EXPECT_TRUE(IsBlank("  "));
+  EXPECT_FALSE(IsBlank(" x"));
+  EXPECT_EQ(GetBaseDirectory(ppFixed, true), "");
+  EXPECT_EQ(GetBaseDirectory(ppProgram, true).back(), '\\');
+}
