@@ -1,0 +1,39 @@
+#pragma once
+// TokenObj: 8-bit text with the source position of every character, so that selection, find and
+// cursor logic can map what is shown back to the page source.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/AnsiString.h"
+
+namespace htmlview {
+
+class TokenObj {
+public:
+  TokenObj() { FPositions.reserve(300); }
+
+  void AddChar(char ch, int32_t position) {
+    FText.push_back(ch);
+    FPositions.push_back(position);
+  }
+  void Clear() {
+    FText.clear();
+    FPositions.clear();
+  }
+  void Concat(const TokenObj& other) {
+    FText += other.FText;
+    FPositions.insert(FPositions.end(), other.FPositions.begin(), other.FPositions.end());
+  }
+
+  const platform::AnsiString& Text() const { return FText; }
+  const std::vector<int32_t>& Positions() const { return FPositions; }
+  int Length() const { return static_cast<int>(FText.size()); }
+  bool Empty() const { return FText.empty(); }
+
+private:
+  platform::AnsiString FText;
+  std::vector<int32_t> FPositions;
+};
+
+}  // namespace htmlview
