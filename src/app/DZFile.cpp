@@ -1,0 +1,263 @@
+#include "app/DZFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+constexpr int32_t TitleBlock = 1024;
+
+int32_t ReadInt32LE(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+using ByteMap = std::array<uint8_t, 256>;
+
+ByteMap MakeByteMap(bool upper) {
+  ByteMap map{};
+  for (int b = 0; b < 256; ++b) map[b] = upper ? Cp1251UpperChar(static_cast<uint8_t>(b)) : static_cast<uint8_t>(b);
+  return map;
+}
+
+// StripTags, mapping every kept byte through map on the way (upper-casing for the search).
+// Removing tags one by one from the front, the ">" characters before the last tag go as well,
+// and those after it stay; the end of the last tag is found first so one pass does the rest.
+void StripTagsInto(std::string_view text, const ByteMap& map, AnsiString& out) {
+  out.resize(text.size());
+  size_t lastOpen = text.rfind('<');
+  size_t tail = 0;  // where the text without any tag begins
+  if (lastOpen != std::string_view::npos) {
+    size_t close = text.find('>', lastOpen);
+    tail = close == std::string_view::npos ? text.size() : close + 1;
+  }
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+  char* dst = out.data();
+  bool inTag = false;
+  for (size_t i = 0; i < tail; ++i) {
+    uint8_t c = in[i];
+    if (inTag) {
+      inTag = c != '>';
+    } else if (c == '<') {
+      inTag = true;
+    } else if (c != '>') {
+      *dst++ = static_cast<char>(map[c]);
+    }
+  }
+  for (size_t i = tail; i < text.size(); ++i) *dst++ = static_cast<char>(map[in[i]]);
+  out.resize(static_cast<size_t>(dst - out.data()));
+}
+
+// 0-based position of an upper-case ASCII tag in text, whatever its case there; npos if absent.
+size_t FindTagNoCase(std::string_view text, std::string_view tag) {
+  size_t at = 0;
+  while ((at = text.find('<', at)) != std::string_view::npos) {
+    if (text.size() - at < tag.size()) return std::string_view::npos;
+    size_t k = 1;
+    while (k < tag.size() && Cp1251UpperChar(static_cast<uint8_t>(text[at + k])) == static_cast<uint8_t>(tag[k])) ++k;
+    if (k == tag.size()) return at;
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
+// The text as a string list would give it back after loading it: every line ended by CR LF.
+void JoinLines(std::string_view text, AnsiString& out) {
+  out.clear();
+  out.reserve(text.size() + text.size() / 32 + 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  if (!text.empty() && text.back() != '\r' && text.back() != '\n') out += "\r\n";
+}
+
+bool Contains(std::string_view subject, const AnsiString& word) {
+  if (word.empty() || word.size() > subject.size()) return false;
+  return ::memmem(subject.data(), subject.size(), word.data(), word.size()) != nullptr;
+}
+
+bool IsTextEntry(const AnsiString& name) {
+  AnsiString ext = ExtractFileExt(name);
+  return ext == ".TXT" || ext == ".HTM" || ext == ".HTML";
+}
+
+}  // namespace
+
+// --- free routines ---
+
+AnsiString StripTags(std::string_view text) {
+  static const ByteMap identity = MakeByteMap(false);
+  AnsiString out;
+  StripTagsInto(text, identity, out);
+  return out;
+}
+
+AnsiString ExtractTitle(std::string_view text) {
+  size_t open = FindTagNoCase(text, "<TITLE>");
+  size_t close = FindTagNoCase(text, "</TITLE>");
+  // 1-based positions with 0 for "absent", as the title rule counts them.
+  int p1 = open == std::string_view::npos ? 0 : static_cast<int>(open) + 1;
+  int p2 = close == std::string_view::npos ? 0 : static_cast<int>(close) + 1;
+  if (p2 == 0) return {};
+  return Copy(text, p1 + 7, p2 - p1 - 7);
+}
+
+void SplitWords(const AnsiString& query, TWord& words) {
+  words = TWord{};
+  AnsiString rest = Trim(query);
+  size_t start = 0;
+  size_t blank;
+  while (words.Count < 13 && (blank = rest.find(' ', start)) != AnsiString::npos) {
+    if (blank > start) words.Items[words.Count++] = rest.substr(start, blank - start);
+    start = blank + 1;
+  }
+  words.Items[words.Count++] = rest.substr(start);
+}
+
+// --- TDZFile ---
+
+void TDZFile::Open(const AnsiString& fileName) {
+  auto openFile = [](const AnsiString& name) -> std::unique_ptr<TStream> {
+    try {
+      return std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyNone);
+    } catch (const EStreamError&) {
+      throw EInOutError(Format("Cannot open archive file \"%s\"", name), 2);
+    }
+  };
+  auto index = openFile(ChangeFileExt(fileName, ".dzi"));
+  auto data = openFile(ChangeFileExt(fileName, ".dzd"));
+  OpenStreams(std::move(index), std::move(data));
+}
+
+void TDZFile::OpenStreams(std::unique_ptr<TStream> index, std::unique_ptr<TStream> data) {
+  FIndexFile.reset();
+  FDataFile.reset();
+  FEntries.clear();
+  FLookup.clear();
+  try {
+    LoadIndex(*index, data->Size());
+  } catch (...) {
+    FEntries.clear();
+    FLookup.clear();
+    throw;
+  }
+  FIndexFile = std::move(index);
+  FDataFile = std::move(data);
+}
+
+void TDZFile::LoadIndex(TStream& index, int64_t dataSize) {
+  int64_t size = index.Size();
+  if (size < 0 || size % DZRecordSize != 0)
+    throw EInOutError(Format("Archive index is damaged: %lld bytes is not a whole number of %d-byte records",
+                             static_cast<long long>(size), DZRecordSize));
+  if (size / DZRecordSize > DZMaxEntries)
+    throw EInOutError(Format("Archive index holds more than %d entries", DZMaxEntries));
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  index.SetPosition(0);
+  if (index.Read(bytes.data(), size) != size) throw EInOutError("Archive index cannot be read");
+
+  size_t count = static_cast<size_t>(size / DZRecordSize);
+  FEntries.resize(count);
+  FLookup.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* rec = bytes.data() + i * DZRecordSize;
+    TDZEntry& e = FEntries[i];
+    size_t len = std::min<size_t>(rec[0], DZNameLength);
+    e.Name = AnsiUpperCase(std::string_view(reinterpret_cast<const char*>(rec + 1), len));
+    e.Offset = ReadInt32LE(rec + 84);
+    e.Size = ReadInt32LE(rec + 88);
+    // Every entry must lie inside the data file, so no later read can go astray.
+    if (e.Offset < 0 || e.Size < 0 || int64_t(e.Offset) + e.Size > dataSize)
+      throw EInOutError(Format("Archive entry \"%s\" (offset %d, size %d) lies outside the data file of %lld bytes",
+                               e.Name, e.Offset, e.Size, static_cast<long long>(dataSize)));
+    FLookup.emplace(e.Name, static_cast<uint16_t>(i));
+  }
+}
+
+void TDZFile::Close() {
+  if (!Active()) throw EInOutError("Archive is not open", 103);
+  FIndexFile.reset();
+  FDataFile.reset();
+  FEntries.clear();
+  FLookup.clear();
+}
+
+void TDZFile::ReadEntry(const TDZEntry& entry, int32_t count, std::vector<char>& out) {
+  out.resize(static_cast<size_t>(count));
+  if (count == 0) return;
+  if (FDataFile->Seek(entry.Offset, soBeginning) != entry.Offset || FDataFile->Read(out.data(), count) != count)
+    throw EInOutError(Format("Archive entry \"%s\" cannot be read", entry.Name));
+}
+
+std::unique_ptr<TMemoryStream> TDZFile::GetStream(const AnsiString& name) {
+  auto stream = std::make_unique<TMemoryStream>();
+  auto it = FLookup.find(AnsiUpperCase(name));
+  if (it == FLookup.end()) {
+    static const AnsiString notFound = Ru("404 Страница не найдена!");
+    stream->WriteString(notFound);
+    return stream;
+  }
+  const TDZEntry& entry = FEntries[it->second];
+  ReadEntry(entry, entry.Size, FRaw);
+  stream->WriteBuffer(FRaw.data(), entry.Size);
+  return stream;
+}
+
+bool TDZFile::Matches(const TWord& words, uint8_t mode, std::string_view subject) const {
+  int found = 0;
+  for (int i = 0; i < words.Count; ++i) {
+    if (!Contains(subject, words.Items[static_cast<size_t>(i)])) continue;
+    if (mode == 2) return true;
+    ++found;
+  }
+  return mode == 1 && found == words.Count;
+}
+
+std::unique_ptr<TStringList> TDZFile::Search(const AnsiString& query, uint8_t mode, bool caseSensitive,
+                                             bool titlesOnly) {
+  auto result = std::make_unique<TStringList>();
+  AnsiString q = caseSensitive ? query : AnsiUpperCase(query);
+  if (q.empty() || (mode != 1 && mode != 2)) return result;
+  TWord words;
+  SplitWords(q, words);
+  static const AnsiString untitled = Ru("Безимянный");
+  static const ByteMap identity = MakeByteMap(false);
+  static const ByteMap upper = MakeByteMap(true);
+  const ByteMap& map = caseSensitive ? identity : upper;
+
+  for (const TDZEntry& entry : FEntries) {
+    if (!IsTextEntry(entry.Name)) continue;
+    AnsiString title;
+    if (titlesOnly) {
+      // Only the head of the entry, never past its end (nor into the next entry).
+      ReadEntry(entry, std::min(entry.Size, TitleBlock), FRaw);
+      title = ExtractTitle(std::string_view(FRaw.data(), FRaw.size()));
+      FSubject.resize(title.size());
+      std::transform(title.begin(), title.end(), FSubject.begin(),
+                     [&](char c) { return static_cast<char>(map[static_cast<uint8_t>(c)]); });
+    } else {
+      ReadEntry(entry, entry.Size, FRaw);
+      JoinLines(std::string_view(FRaw.data(), FRaw.size()), FText);
+      title = ExtractTitle(FText);
+      if (title.empty()) title = untitled;
+      StripTagsInto(FText, map, FSubject);
+    }
+    if (Matches(words, mode, FSubject)) result->Add(entry.Name + "|" + title);
+  }
+  return result;
+}
+
+}  // namespace app

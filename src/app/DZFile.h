@@ -1,0 +1,82 @@
+#pragma once
+// The content archive reader: an index file (".dzi", 92-byte records) and a data file (".dzd")
+// holding one section's pages and pictures. Entries come out as memory streams; text entries
+// can be searched for words.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/AnsiString.h"
+#include "platform/base/Object.h"
+#include "platform/base/Stream.h"
+#include "platform/base/StringList.h"
+
+namespace app {
+
+using platform::AnsiString;
+
+constexpr int DZRecordSize = 92;
+constexpr int DZNameLength = 80;
+constexpr int DZMaxEntries = 65535;
+
+struct TDZEntry {
+  AnsiString Name;  // upper-cased, at most 80 characters
+  int32_t Offset = 0;
+  int32_t Size = 0;
+};
+
+// A search query split into words: at most 14 of the 15 slots are filled.
+struct TWord {
+  std::array<AnsiString, 15> Items;
+  uint8_t Count = 0;
+};
+
+class TDZFile : public platform::TObject {
+public:
+  // Opens FileName's ".dzi" and ".dzd" and loads the index. A missing, unreadable or damaged
+  // pair raises EInOutError and leaves the archive closed.
+  void Open(const AnsiString& fileName);
+  // The same over two streams already in hand (the index and the data bytes).
+  void OpenStreams(std::unique_ptr<platform::TStream> index, std::unique_ptr<platform::TStream> data);
+  // EInOutError when the archive is not open.
+  void Close();
+  bool Active() const { return FDataFile != nullptr; }
+
+  // The entry's bytes (name matched case-insensitively), or the "not found" page; never null.
+  // The position is left at the end.
+  std::unique_ptr<platform::TMemoryStream> GetStream(const AnsiString& name);
+  // Lines "NAME|title" of the text entries that match, in index order. Mode 1: every word must
+  // occur; mode 2: any word; other modes find nothing.
+  std::unique_ptr<platform::TStringList> Search(const AnsiString& query, uint8_t mode, bool caseSensitive,
+                                                bool titlesOnly);
+
+  uint16_t Count() const { return static_cast<uint16_t>(FEntries.size()); }
+  const std::vector<TDZEntry>& Entries() const { return FEntries; }
+
+private:
+  void LoadIndex(platform::TStream& index, int64_t dataSize);
+  void ReadEntry(const TDZEntry& entry, int32_t count, std::vector<char>& out);
+  bool Matches(const TWord& words, uint8_t mode, std::string_view subject) const;
+
+  std::vector<TDZEntry> FEntries;
+  std::unordered_map<AnsiString, uint16_t> FLookup;  // first entry of each name
+  std::unique_ptr<platform::TStream> FIndexFile;
+  std::unique_ptr<platform::TStream> FDataFile;
+  // Work buffers reused from entry to entry while searching.
+  std::vector<char> FRaw;
+  AnsiString FText;
+  AnsiString FSubject;
+};
+
+// Removes the tags of an HTML text: every "<...>" with the ">" characters standing before the
+// last tag. A "<" that no ">" closes removes the rest of the text.
+AnsiString StripTags(std::string_view text);
+// The text between "<TITLE>" and "</TITLE>" (found in any case), as the page has it.
+AnsiString ExtractTitle(std::string_view text);
+// Splits a query at blanks into at most 14 words; the 14th holds the rest of the query.
+void SplitWords(const AnsiString& query, TWord& words);
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// Free-standing routines every screen uses.
+#include <string_view>
+
+#include "platform/base/AnsiString.h"
+
+namespace app {
+
+using platform::AnsiString;
+
+// Every occurrence of oldText replaced by newText, left to right, without overlap and without
+// rescanning replaced text. An empty oldText leaves source unchanged.
+AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::string_view newText);
+
+// True when another running copy of the program holds the name "ludr_dor". The first call
+// takes the name for the rest of this process's life (so later calls here report it taken).
+// When the name cannot be checked at all, the answer is false.
+bool CheckSingleInstance();
+
+// Layered windows and the like are always available here.
+bool IsWindows2000OrLater();
+
+}  // namespace app

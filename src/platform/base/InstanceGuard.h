@@ -1,0 +1,30 @@
+#pragma once
+// A name that one running process at a time can hold, per user. The hold ends with the process
+// (however it ends), so a crashed copy never blocks the next start.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum TInstanceGuardState {
+  igsAcquired,      // this guard holds the name
+  igsHeldElsewhere, // another holder has it (another process, or another guard of this one)
+  igsUnavailable    // the name could not be checked at all
+};
+
+class TInstanceGuard {
+public:
+  // Tries to take the name at once.
+  explicit TInstanceGuard(std::string_view name);
+  ~TInstanceGuard();
+  TInstanceGuard(const TInstanceGuard&) = delete;
+  TInstanceGuard& operator=(const TInstanceGuard&) = delete;
+
+  TInstanceGuardState State() const { return FState; }
+
+private:
+  int FSocket = -1;
+  TInstanceGuardState FState = igsUnavailable;
+};
+
+}  // namespace platform

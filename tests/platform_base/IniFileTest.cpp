@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/IniFile.h"
+#include "platform/base/Path.h"
+#include "platform/base/StringList.h"
+
+using namespace platform;
+
+namespace {
+
+struct IniDir {
+  IniDir() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("ludra-ini-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+  }
+  ~IniDir() { std::filesystem::remove_all(path); }
+  AnsiString File(const char* name) const { return FromNativePath((path / name).string()); }
+  std::string Read(const char* name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path path;
+};
+
+TIniFile Parse(std::string_view text) {
+  TIniFile ini("");
+  ini.SetText(text);
+  return ini;
+}
+
+}  // namespace
+
+TEST(IniFile, SectionsAndKeysMatchInAnyCaseAndValuesAreTrimmed) {
+  TIniFile ini = Parse("; comment\r\n[Options]\r\n  Hint = 0 \r\nMusicPach=C:\\a=b.wav\n[\xC4\xE0\xED\xED\xFB\xE5]\nK=v\n");
+  EXPECT_EQ(ini.ReadString("OPTIONS", "hint", "x"), "0");
+  EXPECT_EQ(ini.ReadString("options", "MUSICPACH", "x"), "C:\\a=b.wav");  // first "=" splits
+  EXPECT_EQ(ini.ReadString(Ru("ДАННЫЕ"), "k", "x"), "v");                  // Cyrillic section name
+  EXPECT_EQ(ini.ReadString("Options", "Missing", "def"), "def");
+  EXPECT_EQ(ini.ReadString("Nowhere", "Hint", "def"), "def");
+  EXPECT_FALSE(ini.ValueExists("Options", "; comment"));
+}
+
+TEST(IniFile, IntegersAndBooleansFallBackToTheDefaultOnBadValues) {
+  struct Case {
+    const char* value;
+    int32_t integer;  // read with default -7
+    bool boolean;     // read with default true
+  } cases[] = {
+      {"0", 0, false},   {"1", 1, true},      {"2", 2, true},          {"-3", -3, true},
+      {"abc", -7, true}, {"", -7, true},      {"0x10", 16, true},      {"1.5", -7, true},
+      {" 0 ", 0, false}, {"99999999999", -7, true},
+  };
+  for (const Case& c : cases) {
+    TIniFile ini = Parse(std::string("[S]\nK=") + c.value + "\n");
+    EXPECT_EQ(ini.ReadInteger("S", "K", -7), c.integer) << c.value;
+    EXPECT_EQ(ini.ReadBool("S", "K", true), c.boolean) << c.value;
+  }
+  TIniFile ini = Parse("[S]\nK=zz\n");
+  EXPECT_FALSE(ini.ReadBool("S", "K", false));
+}
+
+TEST(IniFile, RepeatedSectionsAndKeys) {
+  TIniFile ini = Parse("[A]\nk=1\n[B]\nk=2\n[a]\nk=3\nj=4\n");
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "1");  // the first key wins
+  EXPECT_EQ(ini.ReadString("A", "j", ""), "4");  // a repeated header continues the section
+  TStringList keys;
+  ini.ReadSection("a", keys);
+  EXPECT_EQ(keys.Text(), "k\r\nj\r\n");
+}
+
+TEST(IniFile, WritesKeepCommentsAndOrderAndLandOnDiskAtOnce) {
+  IniDir dir;
+  std::ofstream(dir.path / "config.ini", std::ios::binary) << "; keep me\r\n[Options]\r\nHint=1\r\nother line\r\n\r\n[Z]\r\nq=1\r\n";
+  TIniFile ini(dir.File("config.ini"));
+  ini.WriteBool("options", "HINT", false);  // existing key: written in place, its own spelling kept
+  ini.WriteInteger("Options", "EffectVol", 75);
+  ini.WriteString("New", "Agent", Ru("Агент"));
+  EXPECT_EQ(dir.Read("config.ini"),
+            "; keep me\r\n[Options]\r\nHint=0\r\nother line\r\nEffectVol=75\r\n\r\n[Z]\r\nq=1\r\n\r\n[New]\r\nAgent=" +
+                Ru("Агент") + "\r\n");
+  // Nothing but the file itself is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+
+  TIniFile again(dir.File("config.ini"));
+  EXPECT_FALSE(again.ReadBool("Options", "Hint", true));
+  EXPECT_EQ(again.ReadInteger("Options", "EffectVol", 0), 75);
+  EXPECT_EQ(again.ReadString("NEW", "agent", ""), Ru("Агент"));
+}
+
+TEST(IniFile, EraseSectionDeleteKeyAndExistence) {
+  IniDir dir;
+  TIniFile ini(dir.File("x.ini"));  // missing file: empty, created by the first write
+  EXPECT_FALSE(ini.SectionExists("A"));
+  ini.WriteString("A", "k", "1");
+  ini.WriteString("A", "j", "2");
+  ini.WriteString("B", "k", "3");
+  EXPECT_TRUE(ini.SectionExists("a"));
+  EXPECT_TRUE(ini.ValueExists("A", "J"));
+  ini.DeleteKey("A", "k");
+  EXPECT_FALSE(ini.ValueExists("A", "k"));
+  ini.EraseSection("b");
+  EXPECT_FALSE(ini.SectionExists("B"));
+  EXPECT_EQ(dir.Read("x.ini"), "[A]\r\nj=2\r\n\r\n");
+  TStringList keys;
+  keys.Add("stale");
+  ini.ReadSection("B", keys);
+  EXPECT_EQ(keys.Count(), 0);
+}
+
+TEST(IniFile, UnreadableFileReadsAsEmpty) {
+  IniDir dir;
+  std::filesystem::create_directory(dir.path / "folder.ini");
+  TIniFile ini(dir.File("folder.ini"));
+  EXPECT_EQ(ini.ReadInteger("Options", "MusicVol", 50), 50);
+  EXPECT_THROW(ini.WriteInteger("Options", "MusicVol", 1), Exception);  // a failed write is reported
+}
