@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "htmlview/DitherEngine.h"
+#include "htmlview/DitherLookup.h"
+#include "htmlview/OctreeQuantizer.h"
+
+using namespace htmlview;
+using platform::PALETTEENTRY;
+
+namespace {
+
+PALETTEENTRY Entry(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 0}; }
+
+std::vector<std::vector<int>> DitherRows(TDitherEngine& engine, const std::vector<std::vector<uint8_t>>& greys) {
+  std::vector<std::vector<int>> out;
+  for (const auto& row : greys) {
+    std::vector<int> indices(row.size(), -1);
+    for (size_t i = 0; i < row.size(); ++i) {
+      const int column = engine.Column();
+      const uint8_t v = row[static_cast<size_t>(column)];
+      indices[static_cast<size_t>(column)] = engine.Dither(v, v, v);
+    }
+    engine.NextLine();
+    out.push_back(indices);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(DitherLookup, NetscapeCube) {
+  TNetscapeColorLookup cube;
+  struct {
+    uint8_t r, g, b;
+    int index, red, green, blue;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0, 0},          {255, 255, 255, 215, 255, 255, 255}, {49, 0, 0, 36, 51, 0, 0},
+      {0, 49, 0, 6, 0, 51, 0},        {0, 0, 49, 1, 0, 0, 51},             {47, 48, 128, 8, 0, 51, 102},
+      {200, 100, 0, 3 * 36 + 12, 153, 102, 0},  // (200 + 3) div 51 = 3
+  };
+  for (const auto& c : cases) {
+    const TLookupResult r = cube.Lookup(c.r, c.g, c.b);
+    EXPECT_EQ(r.Index, c.index) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    EXPECT_EQ((std::vector<int>{r.Red, r.Green, r.Blue}), (std::vector<int>{c.red, c.green, c.blue}));
+  }
+  EXPECT_EQ(cube.Colors(), 216);
+}
+
+TEST(DitherLookup, FastLookupExactFirstAndNearest) {
+  TFastColorLookup lookup({Entry(0, 0, 0), Entry(200, 0, 0), Entry(200, 0, 0), Entry(0, 0, 200),
+                           Entry(255, 255, 255)});
+  EXPECT_EQ(lookup.Lookup(200, 0, 0).Index, 1);  // the first of two equal entries
+  EXPECT_EQ(lookup.Lookup(0, 0, 200).Index, 3);
+  const TLookupResult near = lookup.Lookup(150, 20, 20);  // 90 from red, 190 from black
+  EXPECT_EQ(near.Index, 1);
+  EXPECT_EQ(near.Red, 200);
+  EXPECT_EQ(lookup.Lookup(150, 0, 150).Index, 1);  // a tie between red and blue: the first wins
+  // The answer is kept for the whole 15-bit cell.
+  EXPECT_EQ(lookup.Lookup(151, 23, 23).Index, 1);
+}
+
+TEST(DitherEngine, NearestColourRunsSerpentine) {
+  TFastColorLookup lookup({Entry(0, 0, 0), Entry(255, 255, 255)});
+  TDitherEngine engine(lookup, 3);
+  EXPECT_EQ(DitherRows(engine, {{10, 200, 90}, {129, 127, 255}}),
+            (std::vector<std::vector<int>>{{0, 1, 0}, {1, 0, 1}}));
+  EXPECT_EQ(engine.Direction(), 1);
+  EXPECT_EQ(engine.Column(), 0);
+}
+
+TEST(DitherEngine, FloydSteinbergCarriesErrors) {
+  TFastColorLookup lookup({Entry(0, 0, 0), Entry(255, 255, 255)});
+  TFloydSteinbergEngine engine(lookup, 3);
+  // Worked by hand: 100 -> black (error 100); 100 + (700 + 8) / 16 = 144 -> white (error -111);
+  // 100 + (-777 + 8) / 16 = 52 -> black. The second row runs right to left with the carried row.
+  EXPECT_EQ(DitherRows(engine, {{100, 100, 100}, {100, 100, 100}}),
+            (std::vector<std::vector<int>>{{0, 1, 0}, {0, 1, 0}}));
+}
+
+TEST(DitherEngine, FloydSteinbergOnAPaletteColourAddsNoNoise) {
+  TFastColorLookup lookup({Entry(0, 0, 0), Entry(90, 90, 90), Entry(255, 255, 255)});
+  TFloydSteinbergEngine engine(lookup, 5);
+  const auto out = DitherRows(engine, std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(5, 90)));
+  for (const auto& row : out) EXPECT_EQ(row, std::vector<int>(5, 1));
+}
+
+TEST(DitherEngine, FloydSteinbergKeepsTheMeanOfAGrey) {
+  TFastColorLookup lookup({Entry(0, 0, 0), Entry(255, 255, 255)});
+  TFloydSteinbergEngine engine(lookup, 16);
+  const auto out = DitherRows(engine, std::vector<std::vector<uint8_t>>(16, std::vector<uint8_t>(16, 64)));
+  int white = 0;
+  for (const auto& row : out)
+    for (int i : row) white += i;
+  EXPECT_NEAR(white, 256 / 4, 4);
+}
+
+TEST(OctreeQuantizer, LeavesInChildOrder) {
+  TColorQuantizer q(8, 8);
+  q.AddColor(255, 255, 255);
+  q.AddColor(0, 0, 255);
+  q.AddColor(0, 0, 255);
+  q.AddColor(255, 0, 0);
+  const auto palette = q.Palette();
+  ASSERT_EQ(palette.size(), 3u);
+  EXPECT_EQ(palette[0], Entry(0, 0, 255));
+  EXPECT_EQ(palette[1], Entry(255, 0, 0));
+  EXPECT_EQ(palette[2], Entry(255, 255, 255));
+}
+
+TEST(OctreeQuantizer, FoldsTheDeepestNodesFirst) {
+  TColorQuantizer q(2, 8);
+  q.AddColor(0, 0, 0);
+  q.AddColor(2, 0, 0);
+  q.AddColor(255, 255, 255);
+  EXPECT_EQ(q.LeafCount(), 2);
+  const auto palette = q.Palette();
+  ASSERT_EQ(palette.size(), 2u);
+  EXPECT_EQ(palette[0], Entry(1, 0, 0));  // the mean of the two dark colours
+  EXPECT_EQ(palette[1], Entry(255, 255, 255));
+  // Shallow trees collect at their depth.
+  TColorQuantizer shallow(256, 1);
+  const uint8_t row[] = {10, 20, 30, 30, 40, 50, 250, 250, 250};  // blue, green, red
+  shallow.AddRow(row, 3);
+  const auto p = shallow.Palette();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0], Entry(40, 30, 20));
+  EXPECT_EQ(p[1], Entry(250, 250, 250));
+}
