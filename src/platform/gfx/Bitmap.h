@@ -24,7 +24,7 @@ public:
   int Height() const override;
   void SetWidth(int value) override;
   void SetHeight(int value) override;
-  // Keeps the top-left content where the sizes overlap; new area is black (white for monochrome).
+  // Keeps the top-left content where the sizes overlap; new area is zero (black).
   void SetSize(int width, int height);
   bool Empty() const override { return Width() == 0 || Height() == 0; }
   const char* ClassName() const override { return "TBitmap"; }

@@ -4,6 +4,7 @@
 // makes its own memory DC. Text methods are implemented by the text code.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -21,7 +22,6 @@ class TGraphic;
 class TBitmap;
 
 using TCopyMode = uint32_t;  // a raster operation code, SRCCOPY by default
-enum TFillStyle { fsSurface, fsBorder };
 
 class TCanvas : public TObject {
 public:
@@ -62,8 +62,6 @@ public:
   void FillRect(const TRect& r);
   void FrameRect(const TRect& r);
   void DrawFocusRect(const TRect& r);
-  // Fills the area around (x, y) bounded by colour (fsBorder) or made of colour (fsSurface).
-  void FloodFill(int x, int y, TColor color, TFillStyle style);
 
   void Draw(int x, int y, TGraphic* graphic);
   void StretchDraw(const TRect& rect, TGraphic* graphic);
@@ -110,6 +108,7 @@ private:
   std::unique_ptr<TFont> FFont;
   TCopyMode FCopyMode = SRCCOPY;
   int FLockCount = 0;
+  std::recursive_mutex FLock;
   HPEN FOldPen = 0;
   HBRUSH FOldBrush = 0;
   HFONT FOldFont = 0;

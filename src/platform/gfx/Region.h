@@ -27,6 +27,7 @@ public:
   // Corners are quarters of a width x height ellipse.
   static TRegion RoundRect(const TRect& bounds, int width, int height);
   static TRegion Polygon(const TPoint* points, int count, int fillMode);
+  static TRegion PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode);
   // Built from rectangles in any order, overlapping or not.
   static TRegion FromRects(const std::vector<TRect>& rects);
 
@@ -47,7 +48,7 @@ public:
     r.Offset(dx, dy);
     return r;
   }
-  bool operator==(const TRegion&) const = default;
+  bool operator==(const TRegion& o) const { return FRects == o.FRects; }
 
   // Appends a band of spans [x0, x1) at rows [top, bottom); bands must come in top-to-bottom
   // order and spans left to right without overlap. A band equal to the previous, touching one

@@ -1,0 +1,96 @@
+#include "platform/gfx/Dib.h"
+
+#include <gtest/gtest.h>
+
+#include "PixelArt.h"
+#include "platform/base/Exception.h"
+
+namespace platform {
+namespace {
+
+TEST(DibTest, RowsArePaddedAndStoredBottomUp) {
+  TDib dib(3, 2, 24);
+  EXPECT_EQ(dib.Stride(), 12);
+  EXPECT_EQ(dib.ScanLine(0), dib.Bits() + 12);  // the top row is the last in memory
+  EXPECT_EQ(DibStride(33, 1), 8);
+  EXPECT_EQ(DibStride(3, 4), 4);
+  EXPECT_EQ(DibStride(3, 15), 8);
+}
+
+TEST(DibTest, MonochromeMostSignificantBitIsLeftmost) {
+  TDib dib(10, 1, 1);
+  dib.SetPixelValue(0, 0, 1);
+  dib.SetPixelValue(9, 0, 1);
+  EXPECT_EQ(dib.ScanLine(0)[0], 0x80);
+  EXPECT_EQ(dib.ScanLine(0)[1], 0x40);
+  EXPECT_EQ(dib.PixelColor(0, 0), clWhite);
+  EXPECT_EQ(dib.PixelColor(1, 0), clBlack);
+}
+
+TEST(DibTest, EveryDepthStoresAndConvertsColours) {
+  // Colours every depth holds exactly: black, white, pure red/green/blue and their mixes.
+  const TColor colours[] = {clBlack, clWhite, clRed, clLime, clBlue, clYellow, clAqua, clFuchsia};
+  for (int bits : {4, 8, 15, 16, 24, 32}) {
+    TDib dib(8, 1, bits);
+    for (int x = 0; x < 8; ++x) dib.SetPixelValue(x, 0, dib.ColorToValue(colours[x]));
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(dib.PixelColor(x, 0), colours[x]) << bits << " bits, pixel " << x;
+    for (int target : {4, 8, 15, 16, 24, 32}) {
+      auto converted = dib.ConvertTo(target);
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(converted->PixelColor(x, 0), colours[x]) << bits << " -> " << target << ", pixel " << x;
+    }
+  }
+}
+
+TEST(DibTest, ReducedDepthsRoundToTheirGrid) {
+  TDib d15(1, 1, 15), d16(1, 1, 16), d8(1, 1, 8), d1(2, 1, 1);
+  d15.SetPixelValue(0, 0, d15.ColorToValue(RGB(100, 150, 200)));
+  EXPECT_EQ(d15.PixelColor(0, 0), RGB(99, 148, 206));  // 5 bits a channel, top bits repeated below
+  d16.SetPixelValue(0, 0, d16.ColorToValue(RGB(100, 150, 200)));
+  EXPECT_EQ(d16.PixelColor(0, 0), RGB(99, 150, 206));
+  d8.SetPixelValue(0, 0, d8.ColorToValue(RGB(250, 5, 5)));
+  EXPECT_EQ(d8.PixelColor(0, 0), clRed);
+  EXPECT_EQ(d1.ColorToValue(RGB(200, 200, 200)), 1u);
+  EXPECT_EQ(d1.ColorToValue(RGB(60, 60, 60)), 0u);
+}
+
+TEST(DibTest, ResizeKeepsTheOverlap) {
+  auto dib = test::Filled(3, 2, clRed, 4);
+  dib->Resize(4, 3, true);
+  EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{"rrr.", "rrr.", "...."}));
+  dib->Resize(2, 1, false);
+  EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{".."}));
+}
+
+TEST(DibTest, BadSizesAndDepthsAreRefused) {
+  EXPECT_THROW(TDib(-1, 1, 32), EOutOfResources);
+  EXPECT_THROW(TDib(1, 1, 7), EOutOfResources);
+  EXPECT_THROW(TDib(32767, 32767, 32), EOutOfResources);
+  EXPECT_EQ(CreateBitmap(2, 2, 2, 8, nullptr), 0u);
+}
+
+TEST(DibTest, DibBitsRoundTripThroughHandles) {
+  auto source = test::Filled(3, 2, clBlue, 24);
+  source->SetPixelValue(0, 0, source->ColorToValue(clRed));
+  HBITMAP h = RegisterGdiObject(source);
+  BITMAPINFO info;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> bits(6);
+  EXPECT_EQ(GetDIBits(nullptr, h, 0, 2, bits.data(), &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(bits[3], 0x00FF0000u);  // bottom-up: the top-left pixel starts the second row
+  EXPECT_EQ(bits[0], 0x000000FFu);
+
+  HBITMAP target = CreateBitmap(3, 2, 1, 8, nullptr);
+  EXPECT_EQ(SetDIBits(nullptr, target, 0, 2, bits.data(), &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetDib(target)->PixelColor(0, 0), clRed);
+  EXPECT_EQ(GetDib(target)->PixelColor(2, 1), clBlue);
+  BITMAP bm;
+  EXPECT_EQ(GetObject(target, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 3);
+  EXPECT_EQ(bm.bmBitsPixel, 8);
+  DeleteObject(h);
+  DeleteObject(target);
+}
+
+}  // namespace
+}  // namespace platform
