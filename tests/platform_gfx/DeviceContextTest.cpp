@@ -1,0 +1,118 @@
+#include "platform/gfx/DeviceContext.h"
+
+#include <gtest/gtest.h>
+
+#include "PixelArt.h"
+#include "platform/gfx/Drawing.h"
+
+namespace platform {
+namespace {
+
+using test::Filled;
+using TArt = std::vector<std::string>;
+
+TEST(DeviceContextTest, SaveAndRestoreBringBackEveryAttribute) {
+  TDeviceContext dc(Filled(4, 4, clWhite));
+  HPEN pen = CreatePen(PS_SOLID, 1, clRed);
+  const int level = dc.Save();
+  EXPECT_EQ(level, 1);
+  dc.SelectObject(pen);
+  dc.SetTextColor(clBlue);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetWindowOrg({5, 5});
+  dc.SetROP2(R2_XORPEN);
+  dc.IntersectClipRect({5, 5, 6, 6});
+  EXPECT_EQ(dc.Save(), 2);
+  dc.SetTextColor(clLime);
+  EXPECT_TRUE(dc.Restore(-1));
+  EXPECT_EQ(dc.TextColor(), clBlue);
+  EXPECT_TRUE(dc.Restore(level));
+  EXPECT_EQ(dc.CurrentObject(TGdiObjectKind::Pen), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(dc.TextColor(), clBlack);
+  EXPECT_EQ(dc.BkMode(), OPAQUE);
+  EXPECT_EQ(dc.WindowOrg(), TPoint());
+  EXPECT_EQ(dc.ROP2(), R2_COPYPEN);
+  EXPECT_FALSE(dc.ClipRegion().has_value());
+  EXPECT_FALSE(dc.Restore(1));  // nothing left to restore
+  DeleteObject(pen);
+}
+
+TEST(DeviceContextTest, ClipCallsWorkInLogicalCoordinates) {
+  TDeviceContext dc(Filled(10, 10, clWhite));
+  dc.SetViewportOrg({2, 0});
+  EXPECT_EQ(dc.IntersectClipRect({0, 0, 4, 4}), SIMPLEREGION);
+  EXPECT_EQ(dc.ExcludeClipRect({1, 1, 2, 2}), COMPLEXREGION);
+  TRect box;
+  EXPECT_EQ(dc.ClipBox(&box), COMPLEXREGION);
+  EXPECT_EQ(box, TRect(0, 0, 4, 4));
+  EXPECT_TRUE(PtVisible(&dc, 0, 0));
+  EXPECT_FALSE(PtVisible(&dc, 1, 1));
+  EXPECT_TRUE(dc.EffectiveClip().Contains({2, 0}));  // device coordinates
+  EXPECT_EQ(SelectClipRgn(&dc, 0), SIMPLEREGION);
+  EXPECT_EQ(dc.EffectiveClip(), TRegion(TRect(0, 0, 10, 10)));
+}
+
+TEST(DeviceContextTest, WindowDcDrawsAtItsOffsetInsideTheSystemClip) {
+  // A 6 x 3 backing store; the DC's device (0, 0) is at (2, 1) and only 3 x 1 of it is visible.
+  auto store = Filled(6, 3, clWhite);
+  TDeviceContext dc(store);
+  dc.SetDeviceOffset({2, 1});
+  dc.SetSystemClip(TRegion(TRect(0, 0, 3, 1)));
+  HBRUSH red = CreateSolidBrush(clRed);
+  TRect all(-5, -5, 20, 20);
+  FillRect(&dc, &all, red);
+  EXPECT_EQ(test::Art(*store), (TArt{"######", "##rrr#", "######"}));
+  // The application's clip narrows the system clip further.
+  dc.ExcludeClipRect({1, 0, 2, 1});
+  HBRUSH blue = CreateSolidBrush(clBlue);
+  FillRect(&dc, &all, blue);
+  EXPECT_EQ(test::Art(*store), (TArt{"######", "##brb#", "######"}));
+  DeleteObject(red);
+  DeleteObject(blue);
+}
+
+TEST(DeviceContextTest, BlendMaskMixesByCoverageOnAnyDepth) {
+  const uint8_t coverage[] = {0, 128, 255, 255};
+  for (int bits : {8, 24, 32}) {
+    TDeviceContext dc(Filled(4, 1, clBlack, bits));
+    dc.SetDeviceOffset({1, 0});
+    dc.BlendMask(0, 0, coverage, 4, 1, 4, clWhite);  // lands on store pixels 1..4; 4 is outside
+    EXPECT_EQ(dc.Surface()->PixelColor(0, 0), clBlack) << bits;
+    EXPECT_EQ(dc.Surface()->PixelColor(1, 0), clBlack) << bits;
+    if (bits > 8) {
+      EXPECT_EQ(dc.Surface()->PixelColor(2, 0), RGB(128, 128, 128)) << bits;
+    }
+    EXPECT_EQ(dc.Surface()->PixelColor(3, 0), clWhite) << bits;
+  }
+}
+
+TEST(DeviceContextTest, SystemColoursAreResolvedWhenDrawn) {
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(192, 192, 192));
+  EXPECT_EQ(ColorToRGB(clWindow), clWhite);
+  EXPECT_EQ(ColorToRGB(clNone), clBlack);
+  EXPECT_EQ(ColorToRGB(PALETTERGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetSysColor(COLOR_INFOBK), RGB(255, 255, 225));
+  EXPECT_EQ(GetSysColor(999), 0u);
+  TDeviceContext dc(Filled(1, 1, clBlack));
+  SetPixel(&dc, 0, 0, clHighlight);
+  EXPECT_EQ(dc.Surface()->PixelColor(0, 0), RGB(0, 0, 128));
+}
+
+TEST(DeviceContextTest, PalettesMatchColours) {
+  HPALETTE palette = CreatePalette(std::vector<PALETTEENTRY>{{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 255, 0}});
+  EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(200, 10, 10)), 1u);
+  EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(0, 0, 90)), 0u);
+  EXPECT_EQ(GetNearestPaletteIndex(0xBAD, clRed), CLR_INVALID);
+  TDeviceContext dc(Filled(1, 1, clBlack));
+  EXPECT_NE(SelectPalette(&dc, palette, false), 0u);
+  EXPECT_EQ(RealizePalette(&dc), 0u);
+  PALETTEENTRY entries[256];
+  EXPECT_EQ(GetSystemPaletteEntries(&dc, 0, 256, entries), 256u);
+  EXPECT_EQ(entries[7], (PALETTEENTRY{192, 192, 192, 0}));
+  EXPECT_EQ(entries[255], (PALETTEENTRY{255, 255, 255, 0}));
+  EXPECT_EQ(StaticColors().size(), 20u);
+  DeleteObject(palette);
+}
+
+}  // namespace
+}  // namespace platform
