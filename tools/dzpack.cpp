@@ -33,8 +33,12 @@ int main(int argc, char** argv) {
   try {
     if (std::strcmp(argv[1], "--list") == 0)
       List(argv[2]);
-    else
-      app::PackFolder(FromNativePath(argv[1]), argv[2]);
+    else {
+      AnsiString archive = FromNativePath(argv[1]);
+      AnsiString dir = ExtractFileDir(archive);
+      if (!dir.empty()) ForceDirectories(dir);
+      app::PackFolder(archive, argv[2]);
+    }
   } catch (const Exception& e) {
     std::fprintf(stderr, "dzpack: %s\n", Cp1251ToUtf8(e.Message()).c_str());
     return 1;

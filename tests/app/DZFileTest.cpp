@@ -54,11 +54,13 @@ TEST(DZFile, OpensThePairNamedLikeTheGivenFileAndHandsOutEntries) {
   std::string big(2500, 'x');
   big[0] = 'A';
   big[2499] = 'Z';
-  WriteDZArchive(dir.Program("2.dbi"), {{"index.htm", Bytes("<html>main</html>")},
+  std::filesystem::create_directories(dir.Path() / "data");
+  WriteDZArchive(dir.Program("data/2.dbi"), {{"index.htm", Bytes("<html>main</html>")},
                                          {"pics\\a.jpg", Bytes(big)},
                                          {"empty.txt", {}}});
   TDZFile dz;
-  dz.Open(dir.Program("2.dbi"));
+  // Named the way the program names it: a "\\" path under the content root, in any case.
+  dz.Open(FromNativePath(dir.Path().string()) + "\\DATA\\2.DBI");
   EXPECT_EQ(dz.Count(), 3);
   EXPECT_EQ(dz.Entries()[1].Name, "PICS\\A.JPG");
 

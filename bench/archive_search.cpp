@@ -1,0 +1,190 @@
+// Full-text archive search against grep over the same page bytes.
+//
+// Four archives of about 10 MB of generated Russian HTML each (code page 1251) are built in a
+// temporary folder, from page files that stay beside them. TDZFile::Search runs mode 1 (every
+// word), two words, case-insensitive, over all four; grep runs as
+//   LC_ALL=C grep -c -i -F -e WORD1 -e WORD2 -r FOLDER
+// over the page files. In the C locale grep folds only Latin letters, so the two Cyrillic query
+// words are ones the generator writes in lower case only: both tools then find the same places,
+// and both still do case-insensitive matching over every byte. The ratio printed at the end is
+// search time / grep time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/DZFile.h"
+#include "app/DZPack.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::AnsiString;
+using platform::Ru;
+
+constexpr int Archives = 4;
+constexpr size_t ArchiveBytes = 10 * 1000 * 1000;
+const char* const QueryWords[] = {"летопись", "крепость"};  // never capitalised by the generator
+
+struct Corpus {
+  fs::path root;
+  std::vector<std::unique_ptr<app::TDZFile>> archives;
+
+  Corpus() {
+    root = fs::temp_directory_path() / ("ludra-bench-" + std::to_string(std::random_device{}()));
+    std::mt19937 rng(2024);
+    for (int a = 1; a <= Archives; ++a) {
+      fs::path pages = root / ("pages" + std::to_string(a));
+      fs::create_directories(pages);
+      size_t total = 0;
+      for (int p = 0; total < ArchiveBytes; ++p) {
+        std::string page = MakePage(rng);
+        total += page.size();
+        char name[32];
+        std::snprintf(name, sizeof name, "p%05d.htm", p);
+        std::ofstream(pages / name, std::ios::binary) << page;
+      }
+      AnsiString base = platform::FromNativePath((root / (std::to_string(a) + ".dbi")).string());
+      app::PackFolder(base, pages.string());
+      archives.push_back(std::make_unique<app::TDZFile>());
+      archives.back()->Open(base);
+    }
+  }
+  ~Corpus() {
+    for (auto& dz : archives) dz->Close();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  static std::string MakePage(std::mt19937& rng) {
+    static const std::vector<AnsiString> words = [] {
+      std::vector<AnsiString> w;
+      for (const char* s : {"город", "река", "война", "мир", "князь", "народ", "земля", "время", "год", "век",
+                            "история", "культура", "наука", "искусство", "храм", "торговля", "путь", "море",
+                            "север", "юг", "восток", "запад", "царь", "войско", "летопись", "крепость",
+                            "и", "в", "на", "с", "по", "для", "от", "до", "из", "о"})
+        w.push_back(Ru(s));
+      return w;
+    }();
+    auto word = [&] { return words[rng() % words.size()]; };
+    auto capital = [&](AnsiString w) {
+      // Sentence starts are capitalised, except the query words (see the note at the top).
+      if (w != Ru(QueryWords[0]) && w != Ru(QueryWords[1])) w[0] = static_cast<char>(platform::Cp1251UpperChar(static_cast<uint8_t>(w[0])));
+      return w;
+    };
+    std::string page = "<html><head><title>" + capital(word()) + " " + word() + "</title></head>\r\n<body>\r\n";
+    int paragraphs = 20 + static_cast<int>(rng() % 20);
+    for (int p = 0; p < paragraphs; ++p) {
+      page += "<p>";
+      int lineLength = 0;
+      int sentences = 3 + static_cast<int>(rng() % 5);
+      for (int s = 0; s < sentences; ++s) {
+        int n = 6 + static_cast<int>(rng() % 10);
+        for (int i = 0; i < n; ++i) {
+          AnsiString w = i == 0 ? capital(word()) : word();
+          if (rng() % 17 == 0) w = "<b>" + w + "</b>";
+          if (rng() % 41 == 0) w = "<a href=\"p" + std::to_string(rng() % 500) + ".htm\">" + w + "</a>";
+          page += w;
+          lineLength += static_cast<int>(w.size()) + 1;
+          page += i + 1 == n ? ". " : " ";
+          if (lineLength > 70) {
+            page += "\r\n";
+            lineLength = 0;
+          }
+        }
+      }
+      page += "</p>\r\n";
+    }
+    return page + "</body></html>\r\n";
+  }
+};
+
+Corpus& TheCorpus() {
+  static Corpus corpus;
+  return corpus;
+}
+
+AnsiString Query() { return Ru(QueryWords[0]) + " " + Ru(QueryWords[1]); }
+
+void BM_ArchiveSearch(benchmark::State& state) {
+  Corpus& c = TheCorpus();
+  AnsiString query = Query();
+  int64_t found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (auto& dz : c.archives) found += dz->Search(query, 1, false, false)->Count();
+  }
+  state.counters["pages_found"] = static_cast<double>(found);
+  state.SetBytesProcessed(state.iterations() * Archives * static_cast<int64_t>(ArchiveBytes));
+}
+BENCHMARK(BM_ArchiveSearch)->Unit(benchmark::kMillisecond);
+
+void BM_GrepCount(benchmark::State& state) {
+  Corpus& c = TheCorpus();
+  std::string command = "LC_ALL=C grep -c -i -F -e '" + Ru(QueryWords[0]) + "' -e '" + Ru(QueryWords[1]) + "' -r";
+  for (int a = 1; a <= Archives; ++a) command += " '" + (c.root / ("pages" + std::to_string(a))).string() + "'";
+  int64_t pages = 0;
+  for (auto _ : state) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+      state.SkipWithError("grep cannot be started");
+      return;
+    }
+    char line[4096];
+    pages = 0;
+    while (std::fgets(line, sizeof line, pipe)) {
+      std::string s(line);
+      if (s.size() > 3 && s.substr(s.size() - 3) != ":0\n") ++pages;
+    }
+    ::pclose(pipe);
+  }
+  state.counters["pages_with_a_word"] = static_cast<double>(pages);
+  state.SetBytesProcessed(state.iterations() * Archives * static_cast<int64_t>(ArchiveBytes));
+}
+BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond);
+
+// Tag removal over texts that make a remove-one-tag-and-rescan loop quadratic: many ">" before
+// the tags, and runs of "<" with no ">" at all. The fitted complexity should come out as O(N).
+void BM_StripTags(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::string text;
+  for (size_t i = 0; text.size() < n; ++i) text += i % 3 ? "a>b " : "<i>x</i> ";
+  text += std::string(n / 4, '<');
+  for (auto _ : state) benchmark::DoNotOptimize(app::StripTags(text));
+  state.SetComplexityN(static_cast<int64_t>(n));
+}
+BENCHMARK(BM_StripTags)->RangeMultiplier(4)->Range(1 << 12, 1 << 22)->Complexity();
+
+// Remembers each benchmark's mean real time so the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // The mean of repetitions when there is one, else the single run.
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto search = reporter.times.find("BM_ArchiveSearch");
+  auto grep = reporter.times.find("BM_GrepCount");
+  if (search != reporter.times.end() && grep != reporter.times.end() && grep->second > 0)
+    std::printf("search / grep time ratio: %.2f\n", search->second / grep->second);
+  benchmark::Shutdown();
+  return 0;
+}
