@@ -1,0 +1,31 @@
+#pragma once
+// A canvas that draws on a control: a handed-in DC while the control paints, or otherwise a DC it
+// fetches from the control's window (or, for a graphic control, its parent's, moved and clipped
+// to the control).
+#include "platform/gfx/Canvas.h"
+#include "platform/ui/WinTypes.h"
+
+namespace platform {
+
+class TControl;
+
+class TControlCanvas : public TCanvas {
+public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* value);
+  // Gives back a fetched DC (the application does so for every canvas when idle).
+  void FreeHandle();
+  static void FreeDeviceContexts();
+
+protected:
+  void CreateHandle() override;
+
+private:
+  TControl* FControl = nullptr;
+  HDC FFetched = nullptr;
+  HWND FFetchedFrom = 0;
+};
+
+}  // namespace platform

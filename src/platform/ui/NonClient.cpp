@@ -1,0 +1,145 @@
+#include "platform/ui/NonClient.h"
+
+#include <algorithm>
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowStyles.h"
+
+namespace platform {
+namespace {
+
+int FrameWidth(DWORD style, DWORD exStyle) {
+  if (style & WS_THICKFRAME) return kFrameWidth;
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return kDialogFrameWidth;
+  if (style & WS_BORDER) return 1;
+  return 0;
+}
+
+bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+
+void Fill(HDC dc, const TRect& r, TColor color) {
+  if (!r.IsEmpty()) dc->FillDeviceRect(dc->LPtoDP(r), ColorToRGB(color));
+}
+
+// A raised or sunken edge one pixel wide on each side.
+void Edge(HDC dc, const TRect& r, TColor topLeft, TColor bottomRight) {
+  Fill(dc, {r.Left, r.Top, r.Right, r.Top + 1}, topLeft);
+  Fill(dc, {r.Left, r.Top, r.Left + 1, r.Bottom}, topLeft);
+  Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+  Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
+}
+
+void PaintScrollBar(HDC dc, const TRect& r, const TScrollBarState& s, bool vertical) {
+  Fill(dc, r, clScrollBar);
+  const int length = vertical ? r.Height() : r.Width();
+  const int range = s.Max - s.Min + 1;
+  if (range <= 0 || length <= 2 * kScrollBarSize) return;
+  const int track = length - 2 * kScrollBarSize;
+  const int thumb = s.Page > 0 ? std::max(8, track * std::min(s.Page, range) / range) : kScrollBarSize;
+  const int span = std::max(1, range - std::max(s.Page, 1));
+  const int offset = (track - thumb) * std::clamp(s.Pos - s.Min, 0, span) / span;
+  TRect arrow1 = vertical ? TRect{r.Left, r.Top, r.Right, r.Top + kScrollBarSize}
+                          : TRect{r.Left, r.Top, r.Left + kScrollBarSize, r.Bottom};
+  TRect arrow2 = vertical ? TRect{r.Left, r.Bottom - kScrollBarSize, r.Right, r.Bottom}
+                          : TRect{r.Right - kScrollBarSize, r.Top, r.Right, r.Bottom};
+  TRect thumbRect = vertical ? TRect{r.Left, r.Top + kScrollBarSize + offset, r.Right, r.Top + kScrollBarSize + offset + thumb}
+                             : TRect{r.Left + kScrollBarSize + offset, r.Top, r.Left + kScrollBarSize + offset + thumb, r.Bottom};
+  for (const TRect& b : {arrow1, arrow2, thumbRect}) {
+    Fill(dc, b, clBtnFace);
+    Edge(dc, b, clBtnHighlight, clBtnShadow);
+  }
+}
+
+}  // namespace
+
+TRect NonClientInsets(DWORD style, DWORD exStyle) {
+  const int f = FrameWidth(style, exStyle);
+  TRect r{f, f, f, f};
+  if (HasCaption(style)) r.Top += (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaptionHeight : kCaptionHeight;
+  int edge = 0;
+  if (exStyle & WS_EX_CLIENTEDGE) edge += 2;
+  if (exStyle & WS_EX_STATICEDGE) edge += 1;
+  r = {r.Left + edge, r.Top + edge, r.Right + edge, r.Bottom + edge};
+  if (style & WS_VSCROLL) {
+    if (exStyle & WS_EX_LEFTSCROLLBAR) r.Left += kScrollBarSize;
+    else r.Right += kScrollBarSize;
+  }
+  if (style & WS_HSCROLL) r.Bottom += kScrollBarSize;
+  return r;
+}
+
+int NonClientHitTest(const TWindow& w, TPoint p) {
+  const TRect whole{0, 0, w.Rect.Width(), w.Rect.Height()};
+  if (!whole.Contains(p)) return HTNOWHERE;
+  const TRect client = w.ClientRect().Offset(w.Insets.Left, w.Insets.Top);
+  if (client.Contains(p)) return HTCLIENT;
+  const int f = FrameWidth(w.Style, w.ExStyle);
+  if (f > 0 && !whole.Inflate(-f, -f).Contains(p)) {
+    if (!(w.Style & WS_THICKFRAME)) return HTBORDER;
+    const bool left = p.X < f + 8, right = p.X >= whole.Right - f - 8;
+    const bool top = p.Y < f + 8, bottom = p.Y >= whole.Bottom - f - 8;
+    if (top && left) return HTTOPLEFT;
+    if (top && right) return HTTOPRIGHT;
+    if (bottom && left) return HTBOTTOMLEFT;
+    if (bottom && right) return HTBOTTOMRIGHT;
+    if (p.X < f) return HTLEFT;
+    if (p.X >= whole.Right - f) return HTRIGHT;
+    return p.Y < f ? HTTOP : HTBOTTOM;
+  }
+  if (HasCaption(w.Style) && p.Y < f + ((w.ExStyle & WS_EX_TOOLWINDOW) ? kSmallCaptionHeight : kCaptionHeight))
+    return HTCAPTION;
+  if ((w.Style & WS_VSCROLL) && p.Y < client.Bottom) {
+    const bool leftBar = (w.ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
+    if ((leftBar && p.X < client.Left) || (!leftBar && p.X >= client.Right)) return HTVSCROLL;
+  }
+  if ((w.Style & WS_HSCROLL) && p.Y >= client.Bottom) return HTHSCROLL;
+  return HTBORDER;
+}
+
+void PaintNonClient(const TWindow& w, HDC dc, bool active) {
+  TRect r{0, 0, w.Rect.Width(), w.Rect.Height()};
+  const int f = FrameWidth(w.Style, w.ExStyle);
+  if (f == 1) {
+    Edge(dc, r, clWindowFrame, clWindowFrame);
+  } else if (f > 1) {
+    Edge(dc, r, cl3DLight, cl3DDkShadow);
+    Edge(dc, r.Inflate(-1, -1), clBtnHighlight, clBtnShadow);
+    for (int i = 2; i < f; ++i) Edge(dc, r.Inflate(-i, -i), clBtnFace, clBtnFace);
+  }
+  r = r.Inflate(-f, -f);
+  if (HasCaption(w.Style)) {
+    const int h = (w.ExStyle & WS_EX_TOOLWINDOW) ? kSmallCaptionHeight : kCaptionHeight;
+    Fill(dc, {r.Left, r.Top, r.Right, r.Top + h - 1}, active ? clActiveCaption : clInactiveCaption);
+    Fill(dc, {r.Left, r.Top + h - 1, r.Right, r.Top + h}, clBtnFace);
+    r.Top += h;
+  }
+  if (w.ExStyle & WS_EX_CLIENTEDGE) {
+    Edge(dc, r, clBtnShadow, clBtnHighlight);
+    Edge(dc, r.Inflate(-1, -1), cl3DDkShadow, cl3DLight);
+    r = r.Inflate(-2, -2);
+  }
+  if (w.ExStyle & WS_EX_STATICEDGE) {
+    Edge(dc, r, clBtnShadow, clBtnHighlight);
+    r = r.Inflate(-1, -1);
+  }
+  const bool leftBar = (w.ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
+  const int hBottom = (w.Style & WS_HSCROLL) ? r.Bottom - kScrollBarSize : r.Bottom;
+  if (w.Style & WS_VSCROLL) {
+    TRect bar = leftBar ? TRect{r.Left, r.Top, r.Left + kScrollBarSize, hBottom}
+                        : TRect{r.Right - kScrollBarSize, r.Top, r.Right, hBottom};
+    PaintScrollBar(dc, bar, w.Scroll[1], true);
+  }
+  if (w.Style & WS_HSCROLL) {
+    TRect bar{r.Left, hBottom, r.Right, r.Bottom};
+    if (w.Style & WS_VSCROLL) {
+      TRect corner = leftBar ? TRect{r.Left, hBottom, r.Left + kScrollBarSize, r.Bottom}
+                             : TRect{r.Right - kScrollBarSize, hBottom, r.Right, r.Bottom};
+      Fill(dc, corner, clBtnFace);
+      if (leftBar) bar.Left += kScrollBarSize;
+      else bar.Right -= kScrollBarSize;
+    }
+    PaintScrollBar(dc, bar, w.Scroll[0], false);
+  }
+}
+
+}  // namespace platform
