@@ -23,12 +23,14 @@ TSkinListItem* TSkinCustomContainer::Add() {
   std::unique_ptr<TSkinListItem> item = CreateItem();
   item->SetOwner(this);
   item->BeginUpdate();
-  item->SetCompressed(FDefaultCompressed);
+  InitItem(*item);
   item->EndUpdate(false);
   FItems.push_back(std::move(item));
   Changed();
   return FItems.back().get();
 }
+
+void TSkinCustomContainer::InitItem(TSkinListItem& item) { item.SetCompressed(FDefaultCompressed); }
 
 void TSkinCustomContainer::Delete(int index) {
   GetItem(index);

@@ -53,6 +53,8 @@ public:
 
 protected:
   virtual std::unique_ptr<TSkinListItem> CreateItem() = 0;
+  // Gives a new item the container's defaults (its compression).
+  virtual void InitItem(TSkinListItem& item);
 
 private:
   bool FDefaultCompressed = false;

@@ -83,26 +83,30 @@ int32_t ReadCheckedCount(platform::TStream& stream, int64_t minRecordSize) {
   return count;
 }
 
-int ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count, std::vector<int32_t>* positions) {
-  platform::TFileStream file(fileName, platform::fmOpenRead);
+int ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t>* positions) {
   uint8_t magic[ListMagicSize];
-  file.ReadBuffer(magic, ListMagicSize);
+  stream.ReadBuffer(magic, ListMagicSize);
   int type = ListTypeOfMagic(magic);
   if (type == ListTypeCount) {
-    file.ReadBuffer(&count, 4);
+    stream.ReadBuffer(&count, 4);
     return type;
   }
   // Each item has a table entry and a record of at least one byte.
-  count = ReadCheckedCount(file, 5);
+  count = ReadCheckedCount(stream, 5);
   if (!positions) return type;
   positions->assign(static_cast<size_t>(std::max(count, 0)), 0);
   if (count <= 0) return type;
-  file.ReadBuffer(positions->data(), 4 * static_cast<int64_t>(count));
+  stream.ReadBuffer(positions->data(), 4 * static_cast<int64_t>(count));
   const int64_t first = ListHeaderSize + 4 * static_cast<int64_t>(count);
-  const int64_t size = file.Size();
+  const int64_t size = stream.Size();
   for (int32_t pos : *positions)
     if (pos < first || pos >= size) throw platform::EReadError("Item position out of range");
   return type;
+}
+
+int ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count, std::vector<int32_t>* positions) {
+  platform::TFileStream file(fileName, platform::fmOpenRead);
+  return ReadListIndex(file, count, positions);
 }
 
 bool LoadListFileItem(const platform::AnsiString& fileName, int listType, const std::vector<int32_t>* positions,

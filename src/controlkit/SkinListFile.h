@@ -44,6 +44,8 @@ int32_t ReadCheckedCount(platform::TStream& stream, int64_t minRecordSize);
 // the offset table (each entry checked to lie in the file after the table). Returns the list type of
 // the magic, ListTypeCount when unknown.
 int ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count, std::vector<int32_t>* positions);
+// The same over a stream positioned at the magic (the start of the list file).
+int ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t>* positions);
 
 // Loads item N of a list file into item. Without positions the offset table is read first and the
 // file must be of listType. N outside the table raises EListError.

@@ -31,15 +31,14 @@ inline void PutInt32(Bytes& b, size_t at, int32_t v) {
 // A directory of its own per test, removed afterwards.
 // A mono 8-bit PCM RIFF/WAVE file of `samples` samples.
 inline Bytes WaveFile(int samples) {
-  Bytes b;
-  auto str = [&](const char* s) { b.insert(b.end(), s, s + 4); };
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-  str("RIFF"); u32(36 + static_cast<uint32_t>(samples)); str("WAVE");
-  str("fmt "); u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
-  str("data"); u32(static_cast<uint32_t>(samples));
-  for (int i = 0; i < samples; ++i) b.push_back(static_cast<uint8_t>(128 + (i % 7)));
-  return b;
+  std::string b;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i)); };
+  auto u16 = [&](uint16_t v) { b += static_cast<char>(v); b += static_cast<char>(v >> 8); };
+  b += "RIFF"; u32(36 + static_cast<uint32_t>(samples)); b += "WAVE";
+  b += "fmt "; u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+  b += "data"; u32(static_cast<uint32_t>(samples));
+  for (int i = 0; i < samples; ++i) b += static_cast<char>(128 + (i % 7));
+  return Bytes(b.begin(), b.end());
 }
 
 class TempDir {
