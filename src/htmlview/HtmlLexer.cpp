@@ -1,5 +1,6 @@
 #include "htmlview/HtmlLexer.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -70,7 +71,7 @@ bool ContentClearsParagraphFlag(Symb sy) {
 
 }  // namespace
 
-THtmlLexer::THtmlLexer() = default;
+THtmlLexer::THtmlLexer() : FUpper(UpperTable().data()) {}
 THtmlLexer::~THtmlLexer() = default;
 
 void THtmlLexer::BeginDocument(AnsiString text) {
@@ -134,7 +135,7 @@ void THtmlLexer::TakeChar() {
       if (c == TAB) c = ' ';
     }
     FCh = c;
-    FUCh = UpperTable()[static_cast<size_t>(c)];
+    FUCh = FUpper[c];
     return;
   }
 }
@@ -396,6 +397,26 @@ void THtmlLexer::ReadEntity(TokenObj& into) {
     into.AddChar(value[i], position + static_cast<int32_t>(i));
 }
 
+// Takes the ordinary characters that follow in the main text in one go: bytes that none of
+// NextChar's rules (line ends, tabs, comments) and none of the text reader's stops apply to.
+void THtmlLexer::TakePlainRun() {
+  if (FInputMode != 0) return;
+  const size_t room = static_cast<size_t>(MaxTextRun - FToken.Length());
+  const size_t end = FDocPos + std::min(room, FDoc.size() - FDocPos);
+  size_t i = FDocPos;
+  while (i < end) {
+    const uint8_t b = static_cast<uint8_t>(FDoc[i]);
+    if (b <= ' ' || b == '<' || b == '&') break;
+    ++i;
+  }
+  const size_t count = i - FDocPos;
+  if (count == 0) return;
+  FToken.AddRun(FDoc.data() + FDocPos, count, FSourcePos + 1);
+  FDocPos = i;
+  FSourcePos += static_cast<int32_t>(count);
+  FLineEnd = 0;
+}
+
 bool THtmlLexer::ReadText() {
   while (FToken.Length() < MaxTextRun) {
     const int c = FCh;
@@ -406,6 +427,7 @@ bool THtmlLexer::ReadText() {
       SkipBlanks();
     } else {
       FToken.AddChar(static_cast<char>(c), FSourcePos);
+      TakePlainRun();
       NextChar();
     }
   }

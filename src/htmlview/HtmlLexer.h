@@ -95,7 +95,9 @@ private:
   void ReadAttributeValue(TAttribute& attribute);
   void ReadTag();
   bool ReadText();
+  void TakePlainRun();
 
+  const uint8_t* FUpper = nullptr;  // upper-case table of the code page
   platform::AnsiString FDoc;
   size_t FDocPos = 0;
   platform::AnsiString FInclude;

@@ -17,6 +17,11 @@ public:
     FText.push_back(ch);
     FPositions.push_back(position);
   }
+  // Characters from consecutive source positions, the first at firstPosition.
+  void AddRun(const char* chars, size_t count, int32_t firstPosition) {
+    FText.append(chars, count);
+    for (size_t i = 0; i < count; ++i) FPositions.push_back(firstPosition + static_cast<int32_t>(i));
+  }
   void Clear() {
     FText.clear();
     FPositions.clear();
