@@ -409,3 +409,15 @@ TEST(HtmlLexer, ReusedForAnotherDocument) {
   EXPECT_EQ(symbols[0].positions, std::vector<int32_t>{0});
   EXPECT_EQ(lexer.Attributes().Count(), 0);
 }
+
+TEST(HtmlLexer, TokensConcatenateWithTheirPositions) {
+  TokenObj a, b;
+  a.AddChar('x', 4);
+  b.AddRun("yz", 2, 10);
+  a.Concat(b);
+  EXPECT_EQ(a.Text(), "xyz");
+  EXPECT_EQ(a.Positions(), (std::vector<int32_t>{4, 10, 11}));
+  a.Clear();
+  EXPECT_TRUE(a.Empty());
+  EXPECT_TRUE(a.Positions().empty());
+}
