@@ -24,7 +24,8 @@ HCURSOR CursorForHit(int hit) {
 void PrintWindow(HWND hwnd, HDC dc, LPARAM flags) {
   TWindow* w = WindowSystem().Find(hwnd);
   if (!w || !dc) return;
-  if ((flags & PRF_CHECKVISIBLE) && !w->Visible()) return;
+  // Only the window's own flag counts: printing a hidden form's tree is what WM_PRINT is for.
+  if ((flags & PRF_CHECKVISIBLE) && !(w->Style & WS_VISIBLE)) return;
   const int saved = dc->Save();
   if (flags & PRF_NONCLIENT) PaintNonClient(*w, dc, WindowSystem().ActiveWindow() == w->TopLevel()->Handle);
   const TPoint offset = w->ClientOffset();

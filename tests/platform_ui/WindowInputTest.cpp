@@ -1,0 +1,194 @@
+#include "UiFixture.h"
+#include "platform/base/CodePage.h"
+
+namespace platform {
+namespace {
+
+class WindowInputTest : public UiTest {};
+
+TEST_F(WindowInputTest, GeometryFollowsStylesAndParents) {
+  TRecorder top, child;
+  HWND w = MakeWindow(top, WS_POPUP | WS_BORDER | WS_VISIBLE, {100, 50, 300, 250});
+  HWND c = MakeWindow(child, WS_CHILD | WS_VISIBLE, {10, 20, 60, 70}, w, WS_EX_CLIENTEDGE);
+  TRect r;
+  ASSERT_TRUE(GetClientRect(w, &r));
+  EXPECT_EQ(r, TRect(0, 0, 198, 198));
+  ASSERT_TRUE(GetWindowRect(c, &r));
+  EXPECT_EQ(r, TRect(111, 71, 161, 121));
+  TPoint p{0, 0};
+  ClientToScreen(c, &p);
+  EXPECT_EQ(p, TPoint(113, 73));
+  TPoint pts[1] = {{5, 5}};
+  MapWindowPoints(c, w, pts, 1);
+  EXPECT_EQ(pts[0], TPoint(17, 27));
+  EXPECT_EQ(GetParent(c), w);
+  EXPECT_EQ(GetWindow(w, GW_CHILD), c);
+  EXPECT_EQ(top.Count(WM_SIZE), 1);
+}
+
+TEST_F(WindowInputTest, WindowFromPointRespectsZOrderShapesTopmostAndTransparency) {
+  TRecorder a, b, c;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND wb = MakeWindow(b, WS_POPUP | WS_VISIBLE, {50, 50, 150, 150});
+  EXPECT_EQ(WindowFromPoint({60, 60}), wb);
+  SetWindowPos(wa, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint({60, 60}), wa);
+  // A shape cuts the window for the pointer too.
+  SetWindowRgn(wa, CreateEllipticRgn(0, 0, 100, 100), true);
+  EXPECT_EQ(WindowFromPoint({95, 95}), wb);
+  EXPECT_EQ(WindowFromPoint({50, 50}), wa);
+  // A topmost window stays above windows activated later.
+  HWND wc = MakeWindow(c, WS_POPUP | WS_VISIBLE, {40, 40, 60, 60}, 0, WS_EX_TOPMOST);
+  SetWindowPos(wb, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint({55, 55}), wc);
+  c.Handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+    if (m != WM_NCHITTEST) return false;
+    r = HTTRANSPARENT;
+    return true;
+  };
+  EXPECT_EQ(WindowFromPoint({55, 55}), wb);
+}
+
+TEST_F(WindowInputTest, ClickActivatesFocusesAndReportsClientCoordinates) {
+  TRecorder a, b;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND wb = MakeWindow(b, WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  EXPECT_EQ(GetActiveWindow(), wb);
+  FDriver.Click({30, 40});
+  EXPECT_EQ(GetActiveWindow(), wa);
+  EXPECT_EQ(GetFocus(), wa);
+  EXPECT_EQ(a.Count(WM_MOUSEACTIVATE), 1);
+  EXPECT_GE(b.Count(WM_KILLFOCUS), 1);
+  ASSERT_EQ(a.Count(WM_LBUTTONDOWN), 1);
+  for (const MSG& m : a.Log) {
+    if (m.message == WM_LBUTTONDOWN) {
+      EXPECT_EQ(LParamToPoint(m.lParam), TPoint(30, 40));
+    }
+  }
+}
+
+TEST_F(WindowInputTest, DoubleClickNeedsTheClassStyleAndTheTimeWindow) {
+  TRecorder a;
+  MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  FDriver.DoubleClick({10, 10});
+  EXPECT_EQ(a.Count(WM_LBUTTONDBLCLK), 1);
+  FDriver.Click({10, 10});
+  FDriver.Advance(GetDoubleClickTime() + 1);
+  FDriver.Click({10, 10});
+  EXPECT_EQ(a.Count(WM_LBUTTONDBLCLK), 1);
+  EXPECT_EQ(a.Count(WM_LBUTTONDOWN), 3);
+}
+
+TEST_F(WindowInputTest, CaptureGetsThePointerOutsideTheWindow) {
+  TRecorder a, b;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  MakeWindow(b, WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  SetCapture(wa);
+  FDriver.MoveTo({250, 50});
+  EXPECT_EQ(b.Count(WM_MOUSEMOVE), 0);
+  ASSERT_EQ(a.Count(WM_MOUSEMOVE), 1);
+  for (const MSG& m : a.Log) {
+    if (m.message == WM_MOUSEMOVE) {
+      EXPECT_EQ(LParamToPoint(m.lParam), TPoint(250, 50)) << "client coordinates, outside the window";
+    }
+  }
+  ReleaseCapture();
+  EXPECT_EQ(a.Count(WM_CAPTURECHANGED), 1);
+  FDriver.MoveTo({251, 50});
+  EXPECT_EQ(b.Count(WM_MOUSEMOVE), 1);
+}
+
+TEST_F(WindowInputTest, DraggingTheCaptionAreaMovesTheWindow) {
+  TRecorder a;
+  a.Handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+    if (m != WM_NCHITTEST) return false;
+    r = HTCAPTION;
+    return true;
+  };
+  HWND w = MakeWindow(a, WS_POPUP | WS_VISIBLE, {100, 100, 200, 200});
+  FDriver.Drag({110, 110}, {160, 90});
+  TRect r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.TopLeft(), TPoint(150, 80));
+  EXPECT_EQ(a.Count(WM_EXITSIZEMOVE), 1);
+}
+
+TEST_F(WindowInputTest, DisabledWindowRefusesThePointerWithABeep) {
+  TRecorder a;
+  HWND w = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  EnableWindow(w, false);
+  const int beeps = WindowSystem().BeepCount();
+  FDriver.Click({10, 10});
+  EXPECT_EQ(a.Count(WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(WindowSystem().BeepCount(), beeps + 1);
+}
+
+TEST_F(WindowInputTest, LeaveIsReportedOnceToATrackingWindow) {
+  TRecorder a;
+  HWND w = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  FDriver.MoveTo({10, 10});
+  TRACKMOUSEEVENT t;
+  t.dwFlags = TME_LEAVE;
+  t.hwndTrack = w;
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  FDriver.MoveTo({20, 20});
+  EXPECT_EQ(a.Count(WM_MOUSELEAVE), 0);
+  FDriver.MoveTo({300, 300});
+  FDriver.MoveTo({301, 300});
+  EXPECT_EQ(a.Count(WM_MOUSELEAVE), 1);
+}
+
+TEST_F(WindowInputTest, KeysGoToTheFocusAndTextArrivesInCodePage1251) {
+  TRecorder a, b;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND child = MakeWindow(b, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, wa);
+  SetFocus(child);
+  FDriver.Key(VK_RETURN);
+  FDriver.TypeText("Жё€");
+  EXPECT_EQ(b.Count(WM_KEYDOWN), 1);
+  EXPECT_EQ(b.Count(WM_KEYUP), 1);
+  std::string chars;
+  for (const MSG& m : b.Log)
+    if (m.message == WM_CHAR) chars += static_cast<char>(m.wParam);
+  EXPECT_EQ(chars, "\r" + Ru("Жё€"));
+  FDriver.TypeText("\xE2\x98\x83");  // a snowman has no code in 1251
+  EXPECT_EQ(b.Count(WM_UNICHAR), 1);
+  EXPECT_EQ(a.Count(WM_CHAR), 0);
+}
+
+TEST_F(WindowInputTest, HidingOrDisablingTakesFocusAndActivationAway) {
+  TRecorder a, b;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND wb = MakeWindow(b, WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  ASSERT_EQ(GetActiveWindow(), wb);
+  ShowWindow(wb, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(wb));
+  EXPECT_EQ(GetActiveWindow(), wa);
+  EXPECT_EQ(GetFocus(), wa);
+  EnableWindow(wa, false);
+  EXPECT_EQ(GetFocus(), 0u);
+  ShowWindow(wb, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(wb));
+  ShowWindow(wb, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(wb));
+  EXPECT_EQ(GetActiveWindow(), wb);
+}
+
+TEST_F(WindowInputTest, CaretBlinksOnTheApplicationClock) {
+  TRecorder a;
+  HWND w = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  ASSERT_TRUE(CreateCaret(w, 0, 2, 10));
+  ShowCaret(w);
+  EXPECT_TRUE(WindowSystem().CaretDrawn());
+  FDriver.Advance(GetCaretBlinkTime());
+  EXPECT_FALSE(WindowSystem().CaretDrawn());
+  FDriver.Advance(GetCaretBlinkTime());
+  EXPECT_TRUE(WindowSystem().CaretDrawn());
+  HideCaret(w);
+  FDriver.Advance(5 * GetCaretBlinkTime());
+  EXPECT_FALSE(WindowSystem().CaretDrawn());
+  DestroyCaret();
+}
+
+}  // namespace
+}  // namespace platform
