@@ -198,6 +198,18 @@ TEST(DZFile, StripTagsAgreesWithTheStepByStepRemoval) {
   }
 }
 
+TEST(DZFile, ExtractTitleAgreesWithSearchingAnUpperCasedCopy) {
+  std::mt19937 rng(11);
+  const char* pieces[] = {"<title>", "</TITLE>", "<TiTlE>", "</tItle>", "x", "\xFF", "\xE0", "<", "/", "T"};
+  for (int n = 0; n < 3000; ++n) {
+    std::string s;
+    for (int k = static_cast<int>(rng() % 8); k > 0; --k) s += pieces[rng() % 10];
+    AnsiString upper = AnsiUpperCase(s);
+    int p1 = Pos("<TITLE>", upper), p2 = Pos("</TITLE>", upper);
+    ASSERT_EQ(ExtractTitle(s), p2 ? Copy(s, p1 + 7, p2 - p1 - 7) : "") << s;
+  }
+}
+
 TEST(DZFile, SplitWords) {
   TWord w;
   SplitWords("  cat  dog ", w);
@@ -255,6 +267,48 @@ TEST_F(DZSearch, TitlesOnly) {
   EXPECT_EQ(Find("кот", 2, false, true), std::vector<AnsiString>{});  // body text is not searched
   EXPECT_EQ(Find("Кошки", 2, true, true).size(), 1u);
   EXPECT_EQ(Find("КОШКИ", 2, true, true).size(), 0u);
+}
+
+TEST(DZFile, FullTextSearchAgreesWithTheStepByStepReference) {
+  // The reference joins the lines through a string list, removes tags one by one and looks
+  // each word up with Pos, as the search is described.
+  std::mt19937 rng(3);
+  const char alphabet[] = "ab <>\r\n";
+  auto random = [&](size_t maxLength) {
+    std::string s(rng() % maxLength, ' ');
+    for (char& c : s) c = alphabet[rng() % 7];
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::pair<std::string, std::string>> pages;
+    std::vector<AnsiString> joined, subjects;
+    for (int i = 0; i < 8; ++i) {
+      pages.emplace_back("p" + std::to_string(i) + ".txt", random(40));
+      TStringList lines;
+      lines.SetText(pages.back().second);
+      joined.push_back(lines.Text());
+      subjects.push_back(ReferenceStripTags(joined.back()));
+    }
+    // Pieces of the texts searched make queries that often match, line breaks inside included.
+    const AnsiString& source = subjects[rng() % subjects.size()];
+    AnsiString query = rng() % 4 && !source.empty() ? source.substr(rng() % source.size(), 1 + rng() % 8) : random(8);
+    uint8_t mode = static_cast<uint8_t>(1 + rng() % 2);
+
+    std::vector<AnsiString> expected;
+    TWord words;
+    SplitWords(AnsiUpperCase(query), words);
+    for (size_t i = 0; i < pages.size() && !query.empty(); ++i) {
+      int found = 0;
+      for (int w = 0; w < words.Count; ++w)
+        found += Pos(words.Items[static_cast<size_t>(w)], AnsiUpperCase(subjects[i])) > 0;
+      AnsiString title = ExtractTitle(joined[i]);
+      if (mode == 1 ? found == words.Count : found > 0)
+        expected.push_back(AnsiUpperCase(pages[i].first) + "|" + (title.empty() ? Ru("Безимянный") : title));
+    }
+    TDZFile dz;
+    OpenEntries(dz, pages);
+    ASSERT_EQ(Lines(*dz.Search(query, mode, false, false)), expected) << query;
+  }
 }
 
 TEST(DZFile, TitlesOnlyReadsOnlyTheEntryItself) {
