@@ -1,0 +1,100 @@
+// Measuring cp1251 Russian text the way the viewer and the document formatter do: short runs
+// with GetTextExtentPoint32 and GetTextExtentExPoint, caches warm.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Text.h"
+
+namespace {
+
+using namespace platform;
+
+// 1 MB of words of Cyrillic letters (cp1251 0xC0..0xFF) and spaces, cut into runs of 1..40.
+struct TCorpus {
+  std::string Text;
+  std::vector<std::pair<size_t, int>> Runs;
+  TCorpus() {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    while (Text.size() < (1u << 20)) {
+      int word = 2 + static_cast<int>(next(9));
+      for (int i = 0; i < word; ++i) Text += static_cast<char>(0xC0 + next(64));
+      Text += ' ';
+    }
+    for (size_t pos = 0; pos < Text.size();) {
+      int n = std::min<int>(1 + static_cast<int>(next(40)), static_cast<int>(Text.size() - pos));
+      Runs.emplace_back(pos, n);
+      pos += static_cast<size_t>(n);
+    }
+  }
+};
+
+const TCorpus& Corpus() {
+  static const TCorpus corpus;
+  return corpus;
+}
+
+struct TMeasureDC {
+  TDeviceContext DC{TDib::Create(8, 8, 32)};
+  HFONT Font = 0;
+  explicit TMeasureDC(const char* face) {
+    LOGFONT lf;
+    lf.lfHeight = -16;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    SetLogFontFaceName(lf, face);
+    Font = CreateFontIndirect(lf);
+    DC.SelectObject(Font);
+  }
+  ~TMeasureDC() {
+    DC.SelectObject(GetStockObject(SYSTEM_FONT));
+    DeleteObject(Font);
+  }
+};
+
+void BM_TextExtentPoint32(benchmark::State& state, const char* face) {
+  const TCorpus& c = Corpus();
+  TMeasureDC m(face);
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (auto [pos, n] : c.Runs) {
+      TSize size;
+      GetTextExtentPoint32(&m.DC, c.Text.data() + pos, n, &size);
+      sum += size.cx;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(c.Text.size()));
+}
+
+void BM_TextExtentExPoint(benchmark::State& state, const char* face) {
+  const TCorpus& c = Corpus();
+  TMeasureDC m(face);
+  std::vector<int> dx(40);
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (auto [pos, n] : c.Runs) {
+      TSize size;
+      int fit = 0;
+      GetTextExtentExPoint(&m.DC, c.Text.data() + pos, n, 120, &fit, dx.data(), &size);
+      sum += fit + size.cx;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(c.Text.size()));
+}
+
+BENCHMARK_CAPTURE(BM_TextExtentPoint32, TimesNewRoman, "Times New Roman");
+BENCHMARK_CAPTURE(BM_TextExtentPoint32, Arial, "Arial");
+BENCHMARK_CAPTURE(BM_TextExtentExPoint, TimesNewRoman, "Times New Roman");
+BENCHMARK_CAPTURE(BM_TextExtentExPoint, Arial, "Arial");
+
+}  // namespace
+
+BENCHMARK_MAIN();

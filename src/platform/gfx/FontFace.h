@@ -1,0 +1,88 @@
+#pragma once
+// A realized font: one face at one size and style, with its metrics, an advance cache and a glyph
+// cache. Measuring and drawing read advances from the same cache, so they always agree.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Pixel metrics of a realized font (positions are above the baseline, negative below).
+struct TFontMetrics {
+  int32_t Height = 0;  // Ascent + Descent
+  int32_t Ascent = 0;
+  int32_t Descent = 0;
+  int32_t InternalLeading = 0;
+  int32_t ExternalLeading = 0;
+  int32_t AveCharWidth = 0;
+  int32_t MaxCharWidth = 0;
+  int32_t Weight = 400;
+  bool Italic = false;
+  bool FixedPitch = false;
+  uint8_t Family = 0;  // FF_* value
+  int32_t EmSquare = 0;  // design units per em
+  int32_t UnderscorePosition = -1;
+  int32_t UnderscoreSize = 1;
+  int32_t StrikeoutPosition = 0;
+  int32_t StrikeoutSize = 1;
+};
+
+// A glyph's coverage mask, placed relative to the pen on the baseline (y grows down).
+struct TGlyph {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint8_t> Coverage;  // Width x Height, 0..255, rows packed
+};
+
+class TFontFace {
+public:
+  TFontFace() = default;
+  virtual ~TFontFace() = default;
+  TFontFace(const TFontFace&) = delete;
+  TFontFace& operator=(const TFontFace&) = delete;
+
+  const TFontMetrics& Metrics() const { return FMetrics; }
+  // Direction of the text in tenths of a degree, counter-clockwise.
+  int32_t Escapement() const { return FEscapement; }
+  // The code page 8-bit text is decoded through for this font (its charset's, or the symbol
+  // mapping for symbol faces).
+  int CodePage() const { return FCodePage; }
+  char16_t DecodeByte(uint8_t b) const;
+
+  // Horizontal advance of a UTF-16 code unit in pixels (never rotated).
+  int32_t Advance(char16_t c) {
+    auto& page = FAdvancePages[c >> 8];
+    if (!page) page = MakeAdvancePage(c >> 8);
+    return (*page)[c & 0xFF];
+  }
+  // The advances of the 256 bytes of 8-bit text.
+  const std::array<int32_t, 256>& ByteAdvances() {
+    if (!FByteAdvances) FByteAdvances = MakeByteAdvances();
+    return *FByteAdvances;
+  }
+  // The glyph drawn for a code unit (rotated when the face is).
+  const TGlyph& Glyph(char16_t c);
+
+protected:
+  virtual int32_t LoadAdvance(char16_t c) = 0;
+  virtual TGlyph LoadGlyph(char16_t c) = 0;
+
+  TFontMetrics FMetrics;
+  int32_t FEscapement = 0;
+  int FCodePage = 1251;
+
+private:
+  using TAdvancePage = std::array<int32_t, 256>;
+  friend class TFontEngine;  // sets the code page
+  std::unique_ptr<TAdvancePage> MakeAdvancePage(int page);
+  std::unique_ptr<TAdvancePage> MakeByteAdvances();
+
+  std::array<std::unique_ptr<TAdvancePage>, 256> FAdvancePages;
+  std::unique_ptr<TAdvancePage> FByteAdvances;
+  std::array<std::unique_ptr<std::array<std::unique_ptr<TGlyph>, 256>>, 256> FGlyphPages;
+};
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+#include "platform/gfx/Font.h"
+
+#include <gtest/gtest.h>
+
+#include "TextTestSupport.h"
+#include "platform/gfx/FontEngine.h"
+#include "platform/gfx/Text.h"
+
+namespace platform {
+namespace {
+
+using testing::TTextSurface;
+
+TEST(FontTest, TestFontMetricsFollowItsHeight) {
+  struct Case {
+    int height, width;
+    TEXTMETRIC expected;
+  } cases[] = {
+      {16, 0, {.tmHeight = 16, .tmAscent = 13, .tmDescent = 3, .tmExternalLeading = 2, .tmAveCharWidth = 8}},
+      {-20, 0, {.tmHeight = 20, .tmAscent = 16, .tmDescent = 4, .tmExternalLeading = 2, .tmAveCharWidth = 10}},
+      {0, 0, {.tmHeight = 16, .tmAscent = 13, .tmDescent = 3, .tmExternalLeading = 2, .tmAveCharWidth = 8}},
+      {40, 5, {.tmHeight = 40, .tmAscent = 32, .tmDescent = 8, .tmExternalLeading = 5, .tmAveCharWidth = 5}},
+  };
+  for (const Case& c : cases) {
+    TTextSurface s;
+    LOGFONT lf;
+    lf.lfHeight = c.height;
+    lf.lfWidth = c.width;
+    SetLogFontFaceName(lf, TestFontName);
+    HFONT font = CreateFontIndirect(lf);
+    s.DC()->SelectObject(font);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(s.DC(), &tm));
+    EXPECT_EQ(tm.tmHeight, c.expected.tmHeight) << c.height;
+    EXPECT_EQ(tm.tmAscent, c.expected.tmAscent) << c.height;
+    EXPECT_EQ(tm.tmDescent, c.expected.tmDescent) << c.height;
+    EXPECT_EQ(tm.tmInternalLeading, 0);
+    EXPECT_EQ(tm.tmExternalLeading, c.expected.tmExternalLeading) << c.height;
+    EXPECT_EQ(tm.tmAveCharWidth, c.expected.tmAveCharWidth) << c.height;
+    EXPECT_EQ(tm.tmMaxCharWidth, c.expected.tmAveCharWidth) << c.height;
+    EXPECT_EQ(tm.tmOverhang, 0);
+    EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);  // fixed pitch: the bit is clear
+    EXPECT_NE(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0);
+    s.DC()->SelectObject(GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
+}
+
+TEST(FontTest, OutlineMetricsGiveTheUnderscore) {
+  TTextSurface s;
+  s.Select(32);
+  EXPECT_EQ(GetOutlineTextMetrics(s.DC(), 0, nullptr), sizeof(OUTLINETEXTMETRIC));
+  OUTLINETEXTMETRIC otm;
+  ASSERT_EQ(GetOutlineTextMetrics(s.DC(), sizeof otm, &otm), sizeof otm);
+  EXPECT_EQ(otm.otmsUnderscorePosition, -3);
+  EXPECT_EQ(otm.otmsUnderscoreSize, 2);
+  EXPECT_EQ(otm.otmsStrikeoutPosition, 8);
+  EXPECT_EQ(otm.otmTextMetrics.tmHeight, 32);
+  EXPECT_EQ(GetOutlineTextMetrics(s.DC(), 4, &otm), 0u);
+}
+
+TEST(FontTest, ProgramFaceNamesResolveToMetricCompatibleFaces) {
+  struct Case {
+    const char* name;
+    const char* family;
+  } cases[] = {{"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"},
+               {"courier new", "Liberation Mono"},      {"MS Sans Serif", "Liberation Sans"},
+               {"Tahoma", "DejaVu Sans"},               {"Symbol", "DejaVu Sans"},
+               {"Wingdings", "DejaVu Sans"}};
+  for (const Case& c : cases) {
+    TResolvedFace face = TFontEngine::Instance().Resolve(c.name, false, false);
+    EXPECT_EQ(face.Family, c.family) << c.name;
+    EXPECT_FALSE(face.File.empty()) << c.name;
+  }
+  TResolvedFace boldItalic = TFontEngine::Instance().Resolve("Arial", true, true);
+  EXPECT_FALSE(boldItalic.SynthesizeBold);
+  EXPECT_FALSE(boldItalic.SynthesizeItalic);
+  // A family with only an upright regular face gets both made up.
+  TResolvedFace math = TFontEngine::Instance().Resolve("DejaVu Math TeX Gyre", true, true);
+  if (math.Family == "DejaVu Math TeX Gyre") {
+    EXPECT_TRUE(math.SynthesizeBold);
+    EXPECT_TRUE(math.SynthesizeItalic);
+  }
+}
+
+TEST(FontTest, TrueTypeMetricsHonourTheHeightConvention) {
+  TTextSurface s;
+  s.Select(-16, "Arial");
+  TEXTMETRIC em;
+  ASSERT_TRUE(GetTextMetrics(s.DC(), &em));
+  EXPECT_EQ(em.tmHeight, em.tmAscent + em.tmDescent);
+  EXPECT_EQ(em.tmHeight - em.tmInternalLeading, 16);  // a negative height is the character height
+  EXPECT_NE(em.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+
+  s.Select(20, "Times New Roman");
+  TEXTMETRIC cell;
+  ASSERT_TRUE(GetTextMetrics(s.DC(), &cell));
+  EXPECT_EQ(cell.tmHeight, 20);  // a positive height is the cell
+  EXPECT_GT(cell.tmInternalLeading, 0);
+
+  s.Select(-13, "Courier New");
+  TEXTMETRIC mono;
+  ASSERT_TRUE(GetTextMetrics(s.DC(), &mono));
+  EXPECT_EQ(mono.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+  TSize i, w;
+  GetTextExtentPoint32(s.DC(), "iiii", 4, &i);
+  GetTextExtentPoint32(s.DC(), "WWWW", 4, &w);
+  EXPECT_EQ(i.cx, w.cx);
+  EXPECT_EQ(i.cx, 4 * mono.tmAveCharWidth);
+}
+
+TEST(FontTest, BoldIsWiderAndFixedWidthScalesTheFace) {
+  TTextSurface s;
+  TSize regular, bold, narrow;
+  s.Select(-20, "DejaVu Math TeX Gyre");
+  GetTextExtentPoint32(s.DC(), "mmmm", 4, &regular);
+  s.Select(-20, "DejaVu Math TeX Gyre", FW_BOLD);
+  GetTextExtentPoint32(s.DC(), "mmmm", 4, &bold);
+  EXPECT_GT(bold.cx, regular.cx);
+
+  LOGFONT lf;
+  lf.lfHeight = -20;
+  SetLogFontFaceName(lf, "Arial");
+  TEXTMETRIC tm;
+  s.Select(-20, "Arial");
+  GetTextMetrics(s.DC(), &tm);
+  lf.lfWidth = tm.tmAveCharWidth / 2;
+  HFONT half = CreateFontIndirect(lf);
+  HGDIOBJ old = s.DC()->SelectObject(half);
+  GetTextExtentPoint32(s.DC(), "mmmm", 4, &narrow);
+  s.Select(-20, "Arial");
+  GetTextExtentPoint32(s.DC(), "mmmm", 4, &regular);
+  EXPECT_NEAR(narrow.cx * 2, regular.cx, 8);
+  EXPECT_EQ(narrow.cy, regular.cy);
+  (void)old;
+  DeleteObject(half);
+}
+
+TEST(FontTest, LogicalFontsRoundTripThroughTheirHandles) {
+  HFONT f = CreateFont(-12, 0, 900, 0, FW_BOLD, 1, 0, 1, RUSSIAN_CHARSET, 0, 0, 0, FIXED_PITCH,
+                       "A face name much longer than thirty-one characters");
+  LOGFONT lf;
+  ASSERT_TRUE(GetFontLogFont(f, &lf));
+  EXPECT_EQ(lf.lfHeight, -12);
+  EXPECT_EQ(lf.lfEscapement, 900);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+  EXPECT_EQ(lf.lfStrikeOut, 1);
+  EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
+  EXPECT_EQ(LogFontFaceName(lf), "A face name much longer than th");
+  EXPECT_EQ(GetObjectType(f), static_cast<uint32_t>(OBJ_FONT));
+  EXPECT_TRUE(DeleteObject(f));
+  EXPECT_FALSE(GetFontLogFont(f, &lf));
+  EXPECT_FALSE(GetFontLogFont(0, &lf));
+}
+
+TEST(FontTest, ADCWithoutAFontUsesTheSystemFont) {
+  TTextSurface s;
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(s.DC(), &tm));
+  EXPECT_EQ(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmWeight, FW_BOLD);
+  EXPECT_EQ(GetObjectType(GetStockObject(DEFAULT_GUI_FONT)), static_cast<uint32_t>(OBJ_FONT));
+}
+
+TEST(FontTest, TFontConvertsSizeAndHeightAtItsResolution) {
+  TFont font;
+  EXPECT_EQ(font.Name(), "MS Sans Serif");
+  EXPECT_EQ(font.Height(), -11);
+  EXPECT_EQ(font.Size(), 8);
+  font.SetSize(12);
+  EXPECT_EQ(font.Height(), -16);
+  font.SetHeight(-13);
+  EXPECT_EQ(font.Size(), 10);
+  font.SetPixelsPerInch(120);
+  font.SetSize(12);
+  EXPECT_EQ(font.Height(), -20);
+}
+
+TEST(FontTest, TFontNotifiesRealChangesAndRemakesItsHandle) {
+  TFont font;
+  int changes = 0;
+  font.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &font);
+    ++changes;
+  };
+  HFONT first = font.Handle();
+  EXPECT_EQ(font.Handle(), first);
+  font.SetHeight(-11);
+  font.SetName("MS Sans Serif");
+  EXPECT_EQ(changes, 0);
+  font.SetStyle(fsBold | fsUnderline);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(GetGdiObject(first), nullptr);  // the old object is gone
+  LOGFONT lf;
+  ASSERT_TRUE(GetFontLogFont(font.Handle(), &lf));
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfUnderline, 1);
+  EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
+  EXPECT_EQ(LogFontFaceName(lf), "MS Sans Serif");
+  font.SetColor(clRed);
+  font.SetCharset(RUSSIAN_CHARSET);
+  font.SetPitch(fpFixed);
+  EXPECT_EQ(changes, 4);
+}
+
+TEST(FontTest, TFontAssignAndAdoptHandle) {
+  TFont source;
+  source.SetName("Arial");
+  source.SetSize(12);
+  source.SetStyle(fsItalic);
+  source.SetColor(clBlue);
+  TFont copy;
+  copy.SetPixelsPerInch(120);
+  int changes = 0;
+  copy.OnChange = [&](TObject*) { ++changes; };
+  copy.Assign(source);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(copy.Name(), "Arial");
+  EXPECT_EQ(copy.Size(), 12);  // the point size survives another resolution
+  EXPECT_EQ(copy.Height(), -20);
+  EXPECT_EQ(copy.Style(), fsItalic);
+  EXPECT_EQ(copy.Color(), clBlue);
+
+  TFont adopter;
+  adopter.SetHandle(CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 1, 0, GREEK_CHARSET, 0, 0, 0, 0, "Tahoma"));
+  EXPECT_EQ(adopter.Name(), "Tahoma");
+  EXPECT_EQ(adopter.Height(), -16);
+  EXPECT_EQ(adopter.Style(), fsBold | fsUnderline);
+  EXPECT_EQ(adopter.Charset(), GREEK_CHARSET);
+}
+
+}  // namespace
+}  // namespace platform
