@@ -111,8 +111,6 @@ void TWinControl::HandleNeeded() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   CreateWnd();
-  for (TControl* c : FControls)
-    if (c->IsWindowed() && c->Visible()) static_cast<TWinControl*>(c)->UpdateShowing();
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
@@ -171,17 +169,21 @@ void TWinControl::DestroyWnd() {
 void TWinControl::RecreateWnd() {
   if (!FHandle) return;
   DestroyHandle();
+  UpdateControlState();
+}
+
+void TWinControl::UpdateControlState() {
+  // Only a tree that hangs from a form (or a parentless window) and is showing all the way up
+  // shows or hides anything.
+  for (TWinControl* p = Parent(); p; p = p->Parent())
+    if (!p->FShowing) return;
   UpdateShowing();
 }
 
 void TWinControl::UpdateShowing() {
-  bool parentShowing = Parent() ? Parent()->FShowing : true;
-  const bool show = Visible() && parentShowing && !(FControlState & csReadingState);
+  const bool show = Visible() && !(FControlState & csReadingState);
   if (show) {
     if (!FHandle) CreateHandle();
-    for (TControl* c : std::vector<TControl*>(FControls))
-      if (c->IsWindowed()) static_cast<TWinControl*>(c)->UpdateShowing();
-  } else if (FHandle) {
     for (TControl* c : std::vector<TControl*>(FControls))
       if (c->IsWindowed()) static_cast<TWinControl*>(c)->UpdateShowing();
   }
@@ -213,7 +215,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (control->ParentFont()) control->Perform(CM_PARENTFONTCHANGED, 0, 0);
   if (control->ParentColor()) control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
   if (control->ParentShowHint()) control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
-  if (control->IsWindowed() && FHandle) static_cast<TWinControl*>(control)->UpdateShowing();
+  if (control->IsWindowed() && FHandle) static_cast<TWinControl*>(control)->UpdateControlState();
   control->Invalidate();
   Realign();
 }
@@ -582,8 +584,7 @@ void TWinControl::WndProc(TMessage& message) {
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (FShowing ? UINT{SWP_SHOWWINDOW} : UINT{SWP_HIDEWINDOW}));
       return;
     case CM_VISIBLECHANGED:
-      if (Parent() || dynamic_cast<TForm*>(this)) UpdateShowing();
-      else if (FHandle) UpdateShowing();
+      UpdateControlState();
       return;
     case CM_ENABLEDCHANGED:
       if (FHandle) EnableWindow(FHandle, Enabled());

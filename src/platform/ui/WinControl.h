@@ -98,6 +98,7 @@ protected:
   virtual void DoEnter();
   virtual void DoExit();
   void UpdateShowing();
+  void UpdateControlState();
   // Keeps the stored bounds in step with the window after the window system moved it.
   void UpdateBounds();
   friend class TControl;

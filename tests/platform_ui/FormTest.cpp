@@ -1,0 +1,241 @@
+#include "UiFixture.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/HintWindow.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+
+namespace platform {
+namespace {
+
+class FormTest : public UiTest {
+protected:
+  TForm* NewForm(TRect bounds, TBorderStyle border = bsNone) {
+    TForm* f = TForm::Create<TForm>(&*Application);
+    f->SetBorderStyle(border);
+    f->SetBoundsRect(bounds);
+    return f;
+  }
+};
+
+TEST_F(FormTest, ShowAndCloseFireTheirEventsInOrder) {
+  std::vector<std::string> log;
+  TForm* f = TForm::Create<TForm>(&*Application);
+  f->OnShow = [&](TObject*) { log.push_back("show"); };
+  f->OnActivate = [&](TObject*) { log.push_back("activate"); };
+  f->OnHide = [&](TObject*) { log.push_back("hide"); };
+  f->OnClose = [&](TObject*, TCloseAction& a) {
+    log.push_back("close");
+    a = caFree;
+  };
+  f->OnDestroy = [&](TObject*) { log.push_back("destroy"); };
+  f->Show();
+  FDriver.RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(f->Handle()));
+  EXPECT_EQ(Screen->ActiveForm(), f);
+  f->Close();
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::string>{"show", "activate", "close", "destroy"}));
+  EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheApplication) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  EXPECT_EQ(Application->MainForm(), main);
+  main->Show();
+  main->Close();
+  FDriver.RunUntilIdle();
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(FormTest, ScreenCentreAndBorderStyles) {
+  TForm* f = NewForm({0, 0, 780, 570});
+  f->SetPosition(poScreenCenter);
+  f->Show();
+  EXPECT_EQ(f->BoundsRect(), Bounds(122, 99, 780, 570));
+  EXPECT_EQ(f->ClientRect(), TRect(0, 0, 780, 570));
+  TForm* dialog = NewForm({0, 0, 200, 100}, bsDialog);
+  dialog->Show();
+  EXPECT_EQ(dialog->ClientWidth(), 200 - 6);
+  EXPECT_EQ(dialog->ClientHeight(), 100 - 6 - GetSystemMetrics(SM_CYCAPTION));
+}
+
+TEST_F(FormTest, StayOnTopAndAlphaBlendReachTheWindow) {
+  TForm* back = NewForm({0, 0, 100, 100});
+  TForm* top = NewForm({0, 0, 100, 100});
+  top->SetFormStyle(fsStayOnTop);
+  top->Show();
+  back->Show();
+  EXPECT_EQ(GetTopWindow(0), top->Handle()) << "a stay-on-top form stays above one shown later";
+  back->SetAlphaBlendValue(100);
+  back->SetAlphaBlend(true);
+  uint8_t alpha = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(back->Handle(), nullptr, &alpha, nullptr));
+  EXPECT_EQ(alpha, 100);
+  back->SetAlphaBlend(false);
+  EXPECT_FALSE(GetLayeredWindowAttributes(back->Handle(), nullptr, &alpha, nullptr));
+}
+
+TEST_F(FormTest, ShowModalDisablesTheOthersUntilTheResultIsSet) {
+  TForm* main = NewForm({0, 0, 300, 300});
+  main->Show();
+  TForm* dialog = NewForm({50, 50, 150, 150});
+  auto* timer = new TTimer(dialog);
+  timer->SetInterval(1000);
+  bool mainDisabledMeanwhile = false;
+  timer->OnTimer = [&](TObject*) {
+    mainDisabledMeanwhile = !IsWindowEnabled(main->Handle());
+    FDriver.Click({10, 10});  // refused with a beep: the main form waits
+    dialog->SetModalResult(mrOk);
+  };
+  const int beeps = WindowSystem().BeepCount();
+  const uint32_t start = GetTickCount();
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(GetTickCount() - start, 1000u);
+  EXPECT_TRUE(mainDisabledMeanwhile);
+  EXPECT_EQ(WindowSystem().BeepCount(), beeps + 1);
+  EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+  EXPECT_FALSE(dialog->Visible());
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_THROW((dialog->Show(), dialog->ShowModal()), EInvalidOperation);
+}
+
+TEST_F(FormTest, KeyPreviewLetsTheFormSeeKeysFirst) {
+  TForm* f = NewForm({0, 0, 200, 200});
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  panel->SetTabStop(true);
+  std::vector<std::string> log;
+  f->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+    log.push_back("form");
+    if (key == VK_ESCAPE) key = 0;
+  };
+  panel->OnKeyDown = [&](TObject*, WORD&, TShiftState) { log.push_back("panel"); };
+  f->Show();
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(f->ActiveControl(), panel);
+  EXPECT_EQ(GetFocus(), panel->Handle());
+  FDriver.Key(VK_RETURN);
+  f->SetKeyPreview(true);
+  FDriver.Key(VK_RETURN);
+  FDriver.Key(VK_ESCAPE);
+  EXPECT_EQ(log, (std::vector<std::string>{"panel", "form", "panel", "form"}));
+}
+
+TEST_F(FormTest, AlignmentFillsTheClientAreaInOrder) {
+  TForm* f = NewForm({0, 0, 300, 200});
+  auto make = [&](TAlign a, int size) {
+    auto* p = new TPanel(f);
+    p->SetBounds(0, 0, size, size);
+    p->SetAlign(a);
+    p->SetParent(f);
+    return p;
+  };
+  TPanel* top = make(alTop, 30);
+  TPanel* left = make(alLeft, 40);
+  TPanel* client = make(alClient, 10);
+  TPanel* bottom = make(alBottom, 20);
+  EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 300, 30));
+  EXPECT_EQ(bottom->BoundsRect(), TRect(0, 180, 300, 200));
+  EXPECT_EQ(left->BoundsRect(), TRect(0, 30, 40, 180));
+  EXPECT_EQ(client->BoundsRect(), TRect(40, 30, 300, 180));
+  f->Show();
+  f->SetBounds(0, 0, 400, 300);
+  EXPECT_EQ(client->BoundsRect(), TRect(40, 30, 400, 280));
+}
+
+TEST_F(FormTest, GraphicControlGetsClicksAndEnterLeave) {
+  TForm* f = NewForm({100, 100, 300, 300});
+  auto* label = new TLabel(f);
+  label->SetAutoSize(false);
+  label->SetBounds(10, 10, 50, 20);
+  label->SetParent(f);
+  std::vector<std::string> log;
+  label->OnClick = [&](TObject*) { log.push_back("click"); };
+  label->SetWindowProc([&, label](TMessage& m) {
+    if (m.Msg == CM_MOUSEENTER) log.push_back("enter");
+    if (m.Msg == CM_MOUSELEAVE) log.push_back("leave");
+    label->WndProc(m);
+  });
+  f->Show();
+  FDriver.MoveTo({150, 150});
+  FDriver.Click({115, 115});
+  FDriver.MoveTo({250, 250});
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "click", "leave"}));
+  EXPECT_EQ(Application->MouseControl(), f);
+}
+
+TEST_F(FormTest, HintAppearsAfterThePauseAndHidesAfterTheHidePause) {
+  TForm* f = NewForm({0, 0, 200, 200});
+  auto* panel = new TPanel(f);
+  panel->SetBounds(10, 10, 50, 50);
+  panel->SetHint("Panel|long text");
+  panel->SetShowHint(true);
+  panel->SetParent(f);
+  f->Show();
+  FDriver.MoveTo({20, 20});
+  FDriver.Advance(Application->HintPause() - 10);
+  EXPECT_TRUE(!Application->HintWindow() || !Application->HintWindow()->HandleAllocated());
+  FDriver.Advance(20);
+  THintWindow* hint = Application->HintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(hint->Handle()));
+  EXPECT_EQ(hint->Caption(), "Panel");
+  EXPECT_EQ(hint->Left(), 20);
+  FDriver.Advance(Application->HintHidePause());
+  EXPECT_FALSE(hint->HandleAllocated());
+}
+
+TEST_F(FormTest, ProcessMessagesUntilHiddenLoop) {
+  TForm* f = NewForm({0, 0, 100, 100});
+  auto* timer = new TTimer(f);
+  timer->SetInterval(300);
+  timer->OnTimer = [&](TObject*) { f->Close(); };
+  f->Show();
+  int rounds = 0;
+  while (f->Visible()) {
+    Application->HandleMessage();
+    ++rounds;
+  }
+  EXPECT_GT(rounds, 0);
+  EXPECT_FALSE(IsWindowVisible(f->Handle()));
+}
+
+TEST_F(FormTest, UnhandledExceptionsReachTheErrorBox) {
+  TForm* f = NewForm({0, 0, 100, 100});
+  f->OnClick = [](TObject*) { throw EInvalidArgument("Bad input"); };
+  f->OnDblClick = [](TObject*) { throw EAbort("quiet"); };
+  f->Show();
+  FDriver.Click({50, 50});
+  ASSERT_EQ(Application->ShownErrors().size(), 1u);
+  EXPECT_EQ(Application->ShownErrors()[0], "Bad input.");
+  FDriver.Advance(1000);
+  FDriver.DoubleClick({50, 50});
+  EXPECT_EQ(Application->ShownErrors().size(), 3u) << "two clicks fail loudly, the abort quietly";
+}
+
+TEST_F(FormTest, FormPaintsThroughItsCanvasAndChildrenOnTop) {
+  TForm* f = NewForm({0, 0, 100, 100});
+  f->SetColor(clWhite);
+  auto* panel = new TPanel(f);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(clRed);
+  panel->SetBounds(10, 10, 20, 20);
+  panel->SetParent(f);
+  f->OnPaint = [f](TObject*) {
+    f->Canvas()->Brush()->SetColor(clBlue);
+    f->Canvas()->FillRect({50, 50, 60, 60});
+  };
+  f->Show();
+  FDriver.RunUntilIdle();
+  auto shot = FDriver.Screenshot();
+  EXPECT_EQ(shot->PixelColor(5, 5), clWhite);
+  EXPECT_EQ(shot->PixelColor(15, 15), clRed);
+  EXPECT_EQ(shot->PixelColor(55, 55), clBlue);
+}
+
+}  // namespace
+}  // namespace platform
