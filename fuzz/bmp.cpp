@@ -1,0 +1,32 @@
+// fuzz-library: platform_gfx
+// BMP files decoded (with and without the file header), written back and drawn into a 32-bit
+// bitmap: corrupt data must raise, never crash or read outside the input.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gfx/Blit.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Graphic.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace platform;
+  try {
+    auto dib = ReadBmp(data, size);
+    const std::vector<uint8_t> again = WriteBmp(*dib);
+    auto reread = ReadBmp(again.data(), again.size());
+    if (reread->Width() != dib->Width() || reread->Height() != dib->Height()) __builtin_trap();
+    if (static_cast<int64_t>(dib->Width()) * dib->Height() <= 256 * 256) {
+      TDeviceContext source(dib);
+      TDeviceContext target(TDib::Create(64, 64, 32));
+      StretchBlt(&target, 0, 0, 64, 64, &source, 0, 0, dib->Width(), dib->Height(), SRCCOPY);
+    }
+  } catch (const Exception&) {
+  }
+  if (size > 14) {
+    try {
+      ReadDib(data + 14, size - 14);
+    } catch (const Exception&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+// fuzz-library: platform_gfx
+// JPEG data through the libjpeg wrapper: every libjpeg error must come back as an exception.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gfx/Jpeg.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace platform;
+  try {
+    auto dib = DecodeJpeg(data, size);
+    if (dib->BitsPerPixel() != 24) __builtin_trap();
+  } catch (const Exception&) {
+  }
+  return 0;
+}
