@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controlkit/SkinBitmapList.h"
+#include "controlkit/SkinImageList.h"
 #include "controlkit/SkinListFile.h"
 #include "controlkit/SkinStringList.h"
 #include "controlkit/SkinWave.h"
@@ -14,6 +15,7 @@ namespace {
 std::unique_ptr<controlkit::TSkinCustomContainer> ContainerFor(int listType) {
   using namespace controlkit;
   switch (listType) {
+    case ltImageList: return std::make_unique<TSkinImageList>();
     case ltBitmapList: return std::make_unique<TSkinBitmapList>();
     case ltWaveList: return std::make_unique<TSkinWaveList>();
     case ltStringList: return std::make_unique<TSkinStringList>();
