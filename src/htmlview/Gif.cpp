@@ -279,6 +279,7 @@ private:
     // Pixels past the last pass start the passes over.
     FPassOrder.assign(count, 0);
     CheckLzw(DecodeGifLzw(FCodes.data(), FCodes.size(), image.LzwMinimumCodeSize, FPassOrder.data(), count, true));
+    if (count == 0) return;
     const std::vector<int> rows = InterlacedRowOrder(image.Height);
     const size_t width = image.Width;
     for (size_t i = 0; i < rows.size(); ++i)

@@ -1,0 +1,18 @@
+// fuzz-library: htmlview
+// GIF data through the stream reader: decoding, composing the frames and a few animation steps.
+#include <cstddef>
+#include <cstdint>
+
+#include "htmlview/GifImage.h"
+#include "platform/base/Stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::TMemoryStream stream;
+  stream.Write(data, static_cast<int64_t>(size));
+  bool single = false;
+  auto image = htmlview::CreateAGifFromStream(single, stream);
+  if (!image) return 0;
+  image->MaskedBitmap();
+  for (int i = 0; i <= image->NumFrames() + 1; ++i) image->SetCurrentFrame(i);
+  return 0;
+}
