@@ -73,6 +73,9 @@ TWindowSystem::~TWindowSystem() {
 std::unique_ptr<TDisplayBackend> TWindowSystem::SetBackend(std::unique_ptr<TDisplayBackend> backend) {
   auto old = std::move(FBackend);
   FBackend = backend ? std::move(backend) : std::make_unique<TNullBackend>();
+  // The new display learns of the windows already up.
+  for (TWindow* t : std::vector<TWindow*>(FDesktop->Children))
+    if (t->Visible()) FBackend->WindowChanged(t->Handle);
   return old;
 }
 

@@ -1,0 +1,296 @@
+#include "platform/display/SdlDisplay.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_shape.h>
+
+#include <cstring>
+
+#include "platform/base/CodePage.h"
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WinApi.h"
+#include "platform/ui/WindowSystem.h"
+
+namespace platform {
+namespace {
+
+int VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT: return VK_LSHIFT;
+    case SDLK_RSHIFT: return VK_RSHIFT;
+    case SDLK_LCTRL: return VK_LCONTROL;
+    case SDLK_RCTRL: return VK_RCONTROL;
+    case SDLK_LALT: return VK_LMENU;
+    case SDLK_RALT: return VK_RMENU;
+    default: return 0;
+  }
+}
+
+SDL_SystemCursor SystemCursor(HCURSOR cursor) {
+  switch (static_cast<int>(cursor)) {
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_APPSTARTING: return SDL_SYSTEM_CURSOR_WAITARROW;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: case IDC_SIZE: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    case IDC_HAND: return SDL_SYSTEM_CURSOR_HAND;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+// The window region as an SDL shape: opaque inside, clear outside.
+SDL_Surface* ShapeSurface(const TRegion& shape, int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, 0);
+  for (const TRect& r0 : shape.Rects()) {
+    const TRect r = r0.Intersect({0, 0, width, height});
+    if (r.IsEmpty()) continue;
+    SDL_Rect sr{r.Left, r.Top, r.Width(), r.Height()};
+    SDL_FillRect(s, &sr, 0xFFFFFFFFu);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
+  // Backing stores are copied to a plain window surface; a renderer behind the surface would make
+  // SDL remake windows and lose the place of shaped ones.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  SDL_StartTextInput();
+  return std::unique_ptr<TSdlDisplay>(new TSdlDisplay());
+}
+
+TSdlDisplay::~TSdlDisplay() {
+  for (auto& [hwnd, mirror] : FMirrors)
+    if (mirror.Window) SDL_DestroyWindow(mirror.Window);
+  for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+HWND TSdlDisplay::WindowOf(uint32_t sdlWindowId) const {
+  for (const auto& [hwnd, mirror] : FMirrors)
+    if (mirror.Window && SDL_GetWindowID(mirror.Window) == sdlWindowId) return hwnd;
+  return 0;
+}
+
+void TSdlDisplay::DestroyMirror(HWND hwnd) {
+  auto it = FMirrors.find(hwnd);
+  if (it == FMirrors.end()) return;
+  if (it->second.Window) SDL_DestroyWindow(it->second.Window);
+  FMirrors.erase(it);
+}
+
+void TSdlDisplay::WindowDestroyed(HWND hwnd) { DestroyMirror(hwnd); }
+
+void TSdlDisplay::WindowChanged(HWND hwnd) {
+  TWindow* w = WindowSystem().Find(hwnd);
+  const bool shown = w && w->IsTopLevel() && w->Visible() && !(w->Style & WS_MINIMIZE) && w->Rect.Width() > 0 &&
+                     w->Rect.Height() > 0;
+  if (!shown) {
+    if (auto it = FMirrors.find(hwnd); it != FMirrors.end() && it->second.Window) SDL_HideWindow(it->second.Window);
+    return;
+  }
+  TMirror& m = FMirrors[hwnd];
+  const bool wantShape = w->Shape.has_value();
+  const TRect r = w->Rect;
+  if (m.Window && (m.Shaped != wantShape || (wantShape && (m.Bounds.Width() != r.Width() || m.Bounds.Height() != r.Height())))) {
+    SDL_DestroyWindow(m.Window);
+    m.Window = nullptr;
+    m.Bounds = {};
+  }
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
+  if (!m.Window) {
+    const std::string title = Cp1251ToUtf8(w->Text);
+    m.Window = wantShape ? SDL_CreateShapedWindow(title.c_str(), static_cast<unsigned>(std::max(0, r.Left)),
+                                                  static_cast<unsigned>(std::max(0, r.Top)), static_cast<unsigned>(r.Width()),
+                                                  static_cast<unsigned>(r.Height()), flags)
+                         : SDL_CreateWindow(title.c_str(), r.Left, r.Top, r.Width(), r.Height(), flags);
+    if (!m.Window) {
+      FMirrors.erase(hwnd);
+      return;
+    }
+    m.Shaped = wantShape;
+  }
+  const bool created = m.Bounds.IsEmpty();
+  m.Bounds = r;
+  SDL_SetWindowSize(m.Window, r.Width(), r.Height());
+  if (wantShape) {
+    if (SDL_Surface* shape = ShapeSurface(*w->Shape, r.Width(), r.Height())) {
+      SDL_WindowShapeMode mode;
+      mode.mode = ShapeModeBinarizeAlpha;
+      mode.parameters.binarizationCutoff = 128;
+      SDL_SetWindowShape(m.Window, shape, &mode);
+      SDL_FreeSurface(shape);
+    }
+  }
+  // SDL makes a shaped window off screen and may believe it has moved it already: a new window
+  // is nudged so the move really reaches the display.
+  SDL_SetWindowAlwaysOnTop(m.Window, (w->ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+  // Opacity needs a compositing window manager; without one the request is simply not honoured.
+  SDL_SetWindowOpacity(m.Window, (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f);
+  if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(m.Window);
+  if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
+  SDL_SetWindowPosition(m.Window, r.Left, r.Top);
+  Present(hwnd, {0, 0, r.Width(), r.Height()});
+}
+
+void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
+  auto it = FMirrors.find(hwnd);
+  TWindow* w = WindowSystem().Find(hwnd);
+  if (it == FMirrors.end() || !it->second.Window || !w || !w->Store) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(it->second.Window);
+  if (!surface) return;
+  const TDib& store = *w->Store;
+  const TRect r = rect.Intersect({0, 0, std::min(store.Width(), surface->w), std::min(store.Height(), surface->h)});
+  if (r.IsEmpty()) return;
+  SDL_LockSurface(surface);
+  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+                      surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    const uint8_t* src = store.ScanLine(y) + r.Left * 4;
+    auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    if (direct) {
+      std::memcpy(dst + r.Left * 4, src, static_cast<size_t>(r.Width()) * 4);
+      continue;
+    }
+    for (int x = 0; x < r.Width(); ++x) {
+      const Uint32 px = SDL_MapRGB(surface->format, src[x * 4 + 2], src[x * 4 + 1], src[x * 4]);
+      std::memcpy(dst + (r.Left + x) * surface->format->BytesPerPixel, &px, surface->format->BytesPerPixel);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  SDL_Rect sr{r.Left, r.Top, r.Width(), r.Height()};
+  SDL_UpdateWindowSurfaceRects(it->second.Window, &sr, 1);
+}
+
+void TSdlDisplay::CursorChanged(HCURSOR cursor) {
+  SDL_Cursor*& c = FCursors[cursor];
+  if (!c) {
+    if (const auto* bitmap = WindowSystem().FindCursor(cursor); bitmap && bitmap->Color) {
+      const TDib& dib = *bitmap->Color;
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dib.Width(), dib.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+      if (s) {
+        for (int y = 0; y < dib.Height(); ++y)
+          for (int x = 0; x < dib.Width(); ++x) {
+            const TColor color = dib.PixelColor(x, y);
+            const bool clear = bitmap->Mask && bitmap->Mask->PixelColor(x, y) != 0;
+            const Uint32 px = clear ? 0 : (0xFF000000u | (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color));
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, &px, 4);
+          }
+        c = SDL_CreateColorCursor(s, bitmap->HotSpot.X, bitmap->HotSpot.Y);
+        SDL_FreeSurface(s);
+      }
+    }
+    if (!c) c = SDL_CreateSystemCursor(SystemCursor(cursor));
+  }
+  if (cursor == 0) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  if (c) SDL_SetCursor(c);
+}
+
+void TSdlDisplay::CaptureChanged(HWND hwnd) { SDL_CaptureMouse(hwnd ? SDL_TRUE : SDL_FALSE); }
+
+void TSdlDisplay::SetClipboardText(const std::string& text) { SDL_SetClipboardText(Cp1251ToUtf8(text).c_str()); }
+
+std::string TSdlDisplay::GetClipboardText() {
+  char* utf8 = SDL_GetClipboardText();
+  if (!utf8) return {};
+  std::string text = Utf8ToCp1251(utf8);
+  SDL_free(utf8);
+  return text;
+}
+
+void TSdlDisplay::Handle(const SDL_Event& e) {
+  TWindowSystem& ws = WindowSystem();
+  auto screenPoint = [&](uint32_t windowId, int x, int y) {
+    TWindow* w = ws.Find(WindowOf(windowId));
+    return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
+  };
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      ws.InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 :
+                         e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (button >= 0)
+        ws.InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, screenPoint(e.button.windowID, e.button.x, e.button.y));
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      ws.InjectMouseWheel(e.wheel.y * WHEEL_DELTA, ws.CursorPos());
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (int vk = VirtualKey(e.key.keysym.sym)) ws.InjectKey(vk, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT:
+      for (char16_t c : Utf8ToUtf16(e.text.text)) ws.InjectChar(c);
+      break;
+    case SDL_WINDOWEVENT: {
+      const HWND hwnd = WindowOf(e.window.windowID);
+      if (!hwnd) break;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.ActiveWindow() != hwnd) ws.SetActiveWindow(hwnd);
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        if (TWindow* w = ws.Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TSdlDisplay::PollEvents() {
+  if (FInHandler) return;
+  FInHandler = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  FInHandler = false;
+}
+
+bool TSdlDisplay::WaitEvents(uint32_t timeoutMs) {
+  if (FInHandler) return false;
+  SDL_Event e;
+  // Posts from other threads do not wake SDL: wait in short slices.
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(timeoutMs, 10)))) {
+    FInHandler = true;
+    Handle(e);
+    FInHandler = false;
+    PollEvents();
+  }
+  return true;
+}
+
+}  // namespace platform
