@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "TextTestSupport.h"
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/Text.h"
@@ -152,6 +154,29 @@ TEST(FontTest, LogicalFontsRoundTripThroughTheirHandles) {
   EXPECT_TRUE(DeleteObject(f));
   EXPECT_FALSE(GetFontLogFont(f, &lf));
   EXPECT_FALSE(GetFontLogFont(0, &lf));
+}
+
+TEST(FontTest, AbsurdSizesAreHeldWithinReason) {
+  for (const char* face : {TestFontName.data(), "Arial"}) {
+    for (int height : {INT32_MIN, INT32_MAX, -100000}) {
+      TTextSurface s(40, 40);
+      LOGFONT lf;
+      lf.lfHeight = height;
+      lf.lfWidth = INT32_MAX;
+      lf.lfEscapement = INT32_MIN;
+      SetLogFontFaceName(lf, face);
+      HFONT f = CreateFontIndirect(lf);
+      s.DC()->SelectObject(f);
+      TEXTMETRIC tm;
+      ASSERT_TRUE(GetTextMetrics(s.DC(), &tm));
+      EXPECT_LE(tm.tmHeight, 4000) << face << " " << height;
+      EXPECT_GT(tm.tmHeight, 0) << face << " " << height;
+      EXPECT_TRUE(TextOut(s.DC(), 0, 0, "W", 1));
+      EXPECT_FALSE(ExtTextOut(s.DC(), 0, 0, 0, nullptr, "W", 0xFFFFFFFFu, nullptr));
+      s.DC()->SelectObject(GetStockObject(SYSTEM_FONT));
+      DeleteObject(f);
+    }
+  }
 }
 
 TEST(FontTest, ADCWithoutAFontUsesTheSystemFont) {

@@ -148,8 +148,9 @@ private:
     double cell = std::max(1.0, winAscent + winDescent);
 
     // A negative height is the em, a positive one the whole cell.
-    double em = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight > 0 ? lf.lfHeight * upem / cell : 16.0;
-    em = std::min(em, 2000.0);
+    double height = lf.lfHeight;
+    double em = height < 0 ? -height : height > 0 ? height * upem / cell : 16.0;
+    em = std::clamp(em, 1.0, 2000.0);
     double scale = em / upem;
     double naturalAverage = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth * scale : em / 2;
     double emX = lf.lfWidth > 0 ? std::min(em * lf.lfWidth / naturalAverage, 4000.0) : em;
@@ -157,7 +158,8 @@ private:
 
     TFontMetrics& m = FMetrics;
     m.Ascent = static_cast<int32_t>(std::lround(winAscent * scale));
-    m.Descent = lf.lfHeight > 0 ? lf.lfHeight - m.Ascent : static_cast<int32_t>(std::lround(winDescent * scale));
+    m.Descent = static_cast<int32_t>(std::lround(winDescent * scale));
+    if (lf.lfHeight > 0 && lf.lfHeight <= 2000) m.Descent = std::max(0, lf.lfHeight - m.Ascent);  // the cell asked for
     m.Height = m.Ascent + m.Descent;
     m.InternalLeading = std::max<int32_t>(0, m.Height - static_cast<int32_t>(std::lround(em)));
     if (hhea) {

@@ -1,13 +1,18 @@
 #include "platform/gfx/TestFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
+namespace {
+constexpr int32_t kMaxSize = 2000;
+}
 
 TTestFontFace::TTestFontFace(const LOGFONT& lf) {
-  int32_t h = lf.lfHeight == 0 ? 16 : std::abs(lf.lfHeight);
-  int32_t w = lf.lfWidth > 0 ? lf.lfWidth : std::max(1, h / 2);
+  // Absurd sizes are held to what a screen can show.
+  auto h = static_cast<int32_t>(lf.lfHeight == 0 ? 16 : std::min<int64_t>(std::abs(int64_t{lf.lfHeight}), kMaxSize));
+  int32_t w = lf.lfWidth > 0 ? std::min(lf.lfWidth, kMaxSize) : std::max(1, h / 2);
   FMetrics.Height = h;
   FMetrics.Descent = h / 5;
   FMetrics.Ascent = h - FMetrics.Descent;

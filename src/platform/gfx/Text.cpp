@@ -1,6 +1,7 @@
 #include "platform/gfx/Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -268,13 +269,13 @@ uint32_t GetFontLanguageInfo(HDC) { return 0; }
 
 bool ExtTextOutA(HDC dc, int x, int y, uint32_t options, const TRect* rect, const char* s, uint32_t count,
                  const int* dx) {
-  if (!dc || (!s && count != 0)) return false;
+  if (!dc || (!s && count != 0) || count > INT32_MAX) return false;
   return DrawRun(dc, x, y, options, rect, Decode(*SelectedFontObject(dc)->Face(), s, static_cast<int>(count)), dx);
 }
 
 bool ExtTextOutW(HDC dc, int x, int y, uint32_t options, const TRect* rect, const char16_t* s, uint32_t count,
                  const int* dx) {
-  if (!dc || (!s && count != 0)) return false;
+  if (!dc || (!s && count != 0) || count > INT32_MAX) return false;
   return DrawRun(dc, x, y, options, rect, std::u16string_view(s ? s : u"", count), dx);
 }
 
