@@ -1,6 +1,7 @@
 #pragma once
 // A realized font: one face at one size and style, with its metrics, an advance cache and a glyph
 // cache. Measuring and drawing read advances from the same cache, so they always agree.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,16 +53,20 @@ public:
   int CodePage() const { return FCodePage; }
   char16_t DecodeByte(uint8_t b) const;
 
-  // Horizontal advance of a UTF-16 code unit in pixels (never rotated).
+  // Horizontal advance of a UTF-16 code unit in pixels (never rotated); glyphs are loaded only
+  // when first asked for, so a new font costs little.
   int32_t Advance(char16_t c) {
     auto& page = FAdvancePages[c >> 8];
-    if (!page) page = MakeAdvancePage(c >> 8);
-    return (*page)[c & 0xFF];
+    if (!page) page = MakeAdvancePage();
+    int32_t& a = (*page)[c & 0xFF];
+    if (a < 0) a = std::max<int32_t>(0, LoadAdvance(c));
+    return a;
   }
-  // The advances of the 256 bytes of 8-bit text.
-  const std::array<int32_t, 256>& ByteAdvances() {
-    if (!FByteAdvances) FByteAdvances = MakeByteAdvances();
-    return *FByteAdvances;
+  // The advance of a byte of 8-bit text, decoded through CodePage.
+  int32_t ByteAdvance(uint8_t b) {
+    int32_t& a = FByteAdvances[b];
+    if (a < 0) a = Advance(DecodeByte(b));
+    return a;
   }
   // The glyph drawn for a code unit (rotated when the face is).
   const TGlyph& Glyph(char16_t c);
@@ -75,13 +80,17 @@ protected:
   int FCodePage = 1251;
 
 private:
-  using TAdvancePage = std::array<int32_t, 256>;
+  using TAdvancePage = std::array<int32_t, 256>;  // -1: not loaded yet
+  static TAdvancePage MakeUnknown() {
+    TAdvancePage p;
+    p.fill(-1);
+    return p;
+  }
   friend class TFontEngine;  // sets the code page
-  std::unique_ptr<TAdvancePage> MakeAdvancePage(int page);
-  std::unique_ptr<TAdvancePage> MakeByteAdvances();
+  static std::unique_ptr<TAdvancePage> MakeAdvancePage();
 
   std::array<std::unique_ptr<TAdvancePage>, 256> FAdvancePages;
-  std::unique_ptr<TAdvancePage> FByteAdvances;
+  TAdvancePage FByteAdvances = MakeUnknown();
   std::array<std::unique_ptr<std::array<std::unique_ptr<TGlyph>, 256>>, 256> FGlyphPages;
 };
 

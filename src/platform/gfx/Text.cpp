@@ -237,10 +237,9 @@ bool GetTextExtentExPointA(HDC dc, const char* s, int count, int maxExtent, int*
   if (!dc || !size || (!s && count != 0)) return false;
   int n = s ? Length(s, count) : 0;
   TFontFace& face = *SelectedFontObject(dc)->Face();
-  const auto& advances = face.ByteAdvances();
   int total = 0;
   Extents(s, n, dc->TextCharacterExtra(), maxExtent, fit, dx, &total,
-          [&](char c) { return advances[static_cast<uint8_t>(c)]; });
+          [&](char c) { return face.ByteAdvance(static_cast<uint8_t>(c)); });
   *size = TSize(total, face.Metrics().Height);
   return true;
 }
