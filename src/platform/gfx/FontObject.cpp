@@ -37,13 +37,20 @@ std::shared_ptr<TGdiObject> MakeStockFont(int index) {
 }
 
 // Stock fonts are made by this code; the handle table learns how as soon as the text code is
-// part of the program.
-const bool kStockFontsInstalled = [] {
+// part of the program (and again on first use, whatever the order of static set-up).
+bool InstallStockFonts() {
   SetStockFontFactory(&MakeStockFont);
   return true;
-}();
+}
+const bool kStockFontsInstalled = InstallStockFonts();
 
 }  // namespace
+
+HFONT StockFont(int index) {
+  static const bool installed = InstallStockFonts();
+  (void)installed;
+  return GetStockObject(index);
+}
 
 std::string_view LogFontFaceName(const LOGFONT& lf) {
   const char* end = std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, '\0');

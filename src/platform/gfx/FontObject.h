@@ -61,6 +61,8 @@ HFONT CreateFontIndirect(const LOGFONT& lf);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, uint32_t italic,
                  uint32_t underline, uint32_t strikeOut, uint32_t charset, uint32_t outPrecision,
                  uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, std::string_view faceName);
+// GetStockObject for a font index, sure that the stock fonts can be made.
+HFONT StockFont(int index);
 // The LOGFONT of a live font handle (false for anything else): GetObject for fonts.
 bool GetFontLogFont(HFONT font, LOGFONT* lf);
 

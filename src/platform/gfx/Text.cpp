@@ -17,7 +17,7 @@ const TFontObject* SelectedFontObject(HDC dc) {
   const auto& font = dc->SelectedFont();
   if (font && font->Kind() == TGdiObjectKind::Font) return static_cast<const TFontObject*>(font.get());
   // A fresh DC draws with the system font, as every DC starts out with it.
-  static const std::shared_ptr<TFontObject> stock = GetGdiObjectAs<TFontObject>(GetStockObject(SYSTEM_FONT));
+  static const std::shared_ptr<TFontObject> stock = GetGdiObjectAs<TFontObject>(StockFont(SYSTEM_FONT));
   return stock.get();
 }
 
