@@ -67,6 +67,9 @@ TEST(DibTest, BadSizesAndDepthsAreRefused) {
   EXPECT_THROW(TDib(1, 1, 7), EOutOfResources);
   EXPECT_THROW(TDib(32767, 32767, 32), EOutOfResources);
   EXPECT_EQ(CreateBitmap(2, 2, 2, 8, nullptr), 0u);
+  TDib dib(2, 2, 8);
+  EXPECT_THROW(dib.ScanLine(2), ERangeError);  // checked in release builds too
+  EXPECT_THROW(dib.ScanLine(-1), ERangeError);
 }
 
 TEST(DibTest, DibBitsRoundTripThroughHandles) {

@@ -30,6 +30,7 @@ PLATFORM_EXCEPTION(EListError, Exception);
 PLATFORM_EXCEPTION(EStringListError, EListError);
 PLATFORM_EXCEPTION(EInvalidOperation, Exception);
 PLATFORM_EXCEPTION(EInvalidArgument, Exception);
+PLATFORM_EXCEPTION(ERangeError, Exception);
 PLATFORM_EXCEPTION(EOutOfResources, Exception);
 PLATFORM_EXCEPTION(EStreamError, Exception);
 PLATFORM_EXCEPTION(EFOpenError, EStreamError);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/base/AnsiString.h"
 #include "platform/base/Exception.h"
 #include "platform/gfx/DeviceContext.h"
 
@@ -33,6 +34,10 @@ unsigned NearestEntry(const std::vector<RGBQUAD>& table, TColor rgb) {
 }
 
 }  // namespace
+
+void TDib::RowOutOfRange(int y) const {
+  throw ERangeError(Format("Scan line %d outside a bitmap of %d rows", y, FHeight));
+}
 
 int DibStride(int width, int bitsPerPixel) {
   return static_cast<int>(((static_cast<int64_t>(width) * StorageBits(bitsPerPixel) + 31) / 32) * 4);

@@ -3,7 +3,6 @@
 // table; 15, 16, 24, 32 direct), rows padded to 4 bytes and stored bottom-up as in a DIB.
 // ScanLine(0) is the top row. 15-bit pixels are 5-5-5 and 16-bit ones 5-6-5 in 16-bit words;
 // 24-bit pixels are B, G, R bytes and 32-bit ones 0x00RRGGBB words.
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,12 +46,13 @@ public:
   TRect Bounds() const { return {0, 0, FWidth, FHeight}; }
   bool IsPaletted() const { return FBitsPerPixel <= 8; }
 
+  // Checked in every build: a row outside the bitmap raises ERangeError.
   uint8_t* ScanLine(int y) {
-    assert(y >= 0 && y < FHeight);
+    if (y < 0 || y >= FHeight) [[unlikely]] RowOutOfRange(y);
     return FBits.data() + static_cast<size_t>(FHeight - 1 - y) * FStride;
   }
   const uint8_t* ScanLine(int y) const {
-    assert(y >= 0 && y < FHeight);
+    if (y < 0 || y >= FHeight) [[unlikely]] RowOutOfRange(y);
     return FBits.data() + static_cast<size_t>(FHeight - 1 - y) * FStride;
   }
   // The bottom row first, as a DIB holds them.
@@ -82,6 +82,7 @@ public:
   void Resize(int width, int height, bool keep);
 
 private:
+  [[noreturn]] void RowOutOfRange(int y) const;
   int FWidth = 0;
   int FHeight = 0;
   int FBitsPerPixel = 32;

@@ -67,9 +67,10 @@ HBRUSH GetSysColorBrush(int index) {
   static std::map<int, HBRUSH> brushes;
   std::lock_guard guard(lock);
   auto it = brushes.find(index);
-  if (it != brushes.end()) return it->second;
+  // Deleting one by mistake must not break later fills: make it again.
+  if (it != brushes.end() && GetGdiObject(it->second)) return it->second;
   HBRUSH h = CreateSolidBrush(GetSysColor(index));
-  brushes.emplace(index, h);
+  brushes[index] = h;
   return h;
 }
 
