@@ -1,0 +1,25 @@
+// fuzz-library: htmlview
+// Page pictures as the application hands them over: recognised, sniffed for a GIF or PNG
+// transparent colour and loaded at 8-bit colour (the palette path). Nothing may raise or read
+// outside the input.
+#include <cstddef>
+#include <cstdint>
+
+#include "htmlview/ImageCache.h"
+#include "htmlview/PictureLoader.h"
+#include "htmlview/ViewerContext.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace htmlview;
+  static TViewerContext context(8);
+  platform::TMemoryStream stream;
+  if (size) stream.WriteBuffer(data, static_cast<int64_t>(size));
+  stream.SetPosition(0);
+  ImageTypeOfStream(stream);
+  GifTransparentColor(stream);
+  PngTransparentColor(stream);
+  int transp = trLowerLeft;
+  TLoadedPicture loaded = LoadPictureFromStream(context, &stream, transp);
+  if (loaded.Picture && loaded.Picture->Width() <= 0) __builtin_trap();
+  return 0;
+}
