@@ -4,6 +4,7 @@
 
 #include "PixelArt.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/gfx/FontObject.h"
 
 namespace platform {
 namespace {
@@ -14,7 +15,12 @@ using TArt = std::vector<std::string>;
 TEST(DeviceContextTest, SaveAndRestoreBringBackEveryAttribute) {
   TDeviceContext dc(Filled(4, 4, clWhite));
   HPEN pen = CreatePen(PS_SOLID, 1, clRed);
+  LOGFONT lf;
+  lf.lfHeight = -13;
+  HFONT font = CreateFontIndirect(lf);
+  const HFONT originalFont = dc.SelectedFontHandle();
   const int level = dc.Save();
+  EXPECT_EQ(dc.SelectObject(font), originalFont);
   EXPECT_EQ(level, 1);
   dc.SelectObject(pen);
   dc.SetTextColor(clBlue);
@@ -33,8 +39,13 @@ TEST(DeviceContextTest, SaveAndRestoreBringBackEveryAttribute) {
   EXPECT_EQ(dc.WindowOrg(), TPoint());
   EXPECT_EQ(dc.ROP2(), R2_COPYPEN);
   EXPECT_FALSE(dc.ClipRegion().has_value());
+  EXPECT_EQ(dc.SelectedFontHandle(), originalFont);
   EXPECT_FALSE(dc.Restore(1));  // nothing left to restore
+  LOGFONT back;
+  EXPECT_EQ(GetObject(font, sizeof back, &back), static_cast<int>(sizeof back));
+  EXPECT_EQ(back.lfHeight, -13);
   DeleteObject(pen);
+  DeleteObject(font);
 }
 
 TEST(DeviceContextTest, ClipCallsWorkInLogicalCoordinates) {

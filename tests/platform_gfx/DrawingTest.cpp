@@ -106,6 +106,24 @@ TEST(DrawingTest, PolygonFillsAndOutlines) {
   EXPECT_EQ(s.Picture(), (TArt{"XXXXX.", "Xr.X..", "X.X...", "XX....", "X....."}));
 }
 
+TEST(DrawingTest, PieTakesTheSweepCounterClockwiseFromStartToEnd) {
+  TSurface s(10, 10);
+  s.Dc.SelectObject(GetStockObject(NULL_PEN));
+  Pie(&s.Dc, 0, 0, 10, 10, 10, 5, 5, 0);  // from three o'clock to twelve: the top-right quarter
+  const TArt art = s.Picture();
+  EXPECT_EQ(art[2][7], 'r');
+  EXPECT_EQ(art[2][2], '.');
+  EXPECT_EQ(art[7][7], '.');
+  EXPECT_EQ(art[7][2], '.');
+  TSurface a(10, 10);
+  Arc(&a.Dc, 0, 0, 10, 10, 5, 0, 10, 5);  // twelve round to three: three quarters of the ring
+  const TArt ring = a.Picture();
+  EXPECT_EQ(ring[5][0], 'X');
+  EXPECT_EQ(ring[9][5], 'X');
+  EXPECT_EQ(ring[1][8], '.');
+  EXPECT_EQ(ring[5][5], '.');
+}
+
 TEST(DrawingTest, BrushFillsIgnoreTheMixModeAndAcceptSystemColourIndexes) {
   TSurface s(4, 2);
   s.Dc.SetROP2(R2_NOP);

@@ -1,6 +1,7 @@
 #pragma once
 // Colours as the component library passes them around: 0x00BBGGRR, or a system colour index in
 // the low byte under 0xFF000000 (resolved when drawn), or clNone / clDefault.
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -73,5 +74,24 @@ TColor ColorToRGB(TColor color);
 // Pixel words of 32-bit bitmaps are 0x00RRGGBB (blue in the lowest byte).
 constexpr uint32_t ColorToXrgb(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr TColor XrgbToColor(uint32_t v) { return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF); }
+
+// The index of the entry nearest to a colour (squared RGB distance; the first one on a tie);
+// colorOf(i) gives entry i as an RGB colour. Colour tables and palettes share it.
+template <class F>
+unsigned NearestColorIndex(size_t count, TColor rgb, F colorOf) {
+  const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+  unsigned best = 0;
+  int bestDistance = 1 << 30;
+  for (size_t i = 0; i < count && bestDistance > 0; ++i) {
+    const TColor c = colorOf(i);
+    const int dr = GetRValue(c) - r, dg = GetGValue(c) - g, db = GetBValue(c) - b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<unsigned>(i);
+    }
+  }
+  return best;
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/base/AnsiString.h"
 #include "platform/base/Exception.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/FontObject.h"
 
 namespace platform {
 
@@ -16,22 +17,6 @@ int StorageBits(int bitsPerPixel) { return bitsPerPixel == 15 ? 16 : bitsPerPixe
 
 constexpr uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 constexpr uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
-unsigned NearestEntry(const std::vector<RGBQUAD>& table, TColor rgb) {
-  const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
-  unsigned best = 0;
-  int bestDistance = 1 << 30;
-  for (size_t i = 0; i < table.size(); ++i) {
-    const int dr = table[i].rgbRed - r, dg = table[i].rgbGreen - g, db = table[i].rgbBlue - b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = static_cast<unsigned>(i);
-      if (d == 0) break;
-    }
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -153,7 +138,7 @@ uint32_t TDib::ColorToValue(TColor rgb) const {
     case 16: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
     case 24:
     case 32: return ColorToXrgb(rgb & 0xFFFFFF);
-    default: return NearestEntry(FColorTable, rgb);
+    default: return NearestColorIndex(FColorTable.size(), rgb, [&](size_t i) { return QuadToColor(FColorTable[i]); });
   }
 }
 
@@ -278,6 +263,13 @@ HBITMAP CreateDIBSection(TDeviceContext*, const BITMAPINFO* info, uint32_t, void
 }
 
 int GetObject(HGDIOBJ handle, int size, void* out) {
+  if (GetObjectType(handle) == OBJ_FONT) {
+    LOGFONT lf;
+    if (!out) return static_cast<int>(sizeof lf);
+    if (size < static_cast<int>(sizeof lf) || !GetFontLogFont(handle, &lf)) return 0;
+    std::memcpy(out, &lf, sizeof lf);
+    return static_cast<int>(sizeof lf);
+  }
   auto dib = GetDib(handle);
   if (!dib) return 0;
   if (!out) return static_cast<int>(sizeof(BITMAP));

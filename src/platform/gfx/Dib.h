@@ -137,7 +137,7 @@ class TDeviceContext;
 HBITMAP CreateCompatibleBitmap(TDeviceContext* dc, int width, int height);
 // A bitmap in the header's depth with its colour table; bits (if not null) receives its memory.
 HBITMAP CreateDIBSection(TDeviceContext* dc, const BITMAPINFO* info, uint32_t usage, void** bits);
-int GetObject(HGDIOBJ handle, int size, void* out);  // BITMAP for bitmaps; bytes written or 0
+int GetObject(HGDIOBJ handle, int size, void* out);  // BITMAP or LOGFONT; bytes written or 0
 // Rows [startScan, startScan + scanLines) counted from the bottom, in the header's depth
 // (1, 4, 8, 16, 24, 32; BI_RGB or BI_BITFIELDS 5-6-5/8-8-8). GetDIBits with bits null only
 // fills in the header (and colour table). Both return the number of rows moved, 0 on error.

@@ -7,18 +7,9 @@
 namespace platform {
 
 unsigned TPaletteObject::NearestIndex(TColor rgb) const {
-  const int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
-  unsigned best = 0;
-  int bestDistance = 1 << 30;
-  for (size_t i = 0; i < FEntries.size(); ++i) {
-    const int dr = FEntries[i].peRed - r, dg = FEntries[i].peGreen - g, db = FEntries[i].peBlue - b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = static_cast<unsigned>(i);
-    }
-  }
-  return best;
+  return NearestColorIndex(FEntries.size(), rgb, [&](size_t i) {
+    return RGB(FEntries[i].peRed, FEntries[i].peGreen, FEntries[i].peBlue);
+  });
 }
 
 HPALETTE CreatePalette(const LOGPALETTE& logPalette) { return CreatePalette(logPalette.palPalEntry); }
