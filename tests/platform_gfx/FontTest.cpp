@@ -138,6 +138,24 @@ TEST(FontTest, BoldIsWiderAndFixedWidthScalesTheFace) {
   DeleteObject(half);
 }
 
+TEST(FontTest, EqualFontsShareAFaceAndUnusedFacesAreLetGo) {
+  TFontEngine& engine = TFontEngine::Instance();
+  engine.ClearCache();
+  LOGFONT lf;
+  SetLogFontFaceName(lf, TestFontName);
+  lf.lfHeight = -7;
+  std::shared_ptr<TFontFace> held = engine.Realize(lf);
+  lf.lfUnderline = 1;  // drawn by the text code: the same face
+  EXPECT_EQ(engine.Realize(lf), held);
+  for (int h = 10; h < 210; ++h) {
+    lf.lfHeight = h;
+    engine.Realize(lf);
+  }
+  EXPECT_LE(engine.CachedFaceCount(), 64u);
+  lf.lfHeight = -7;
+  EXPECT_EQ(engine.Realize(lf), held);
+}
+
 TEST(FontTest, LogicalFontsRoundTripThroughTheirHandles) {
   HFONT f = CreateFont(-12, 0, 900, 0, FW_BOLD, 1, 0, 1, RUSSIAN_CHARSET, 0, 0, 0, FIXED_PITCH,
                        "A face name much longer than thirty-one characters");

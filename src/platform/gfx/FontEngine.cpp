@@ -33,6 +33,7 @@ constexpr TSubstitute kSubstitutes[] = {
     {"Wingdings", "DejaVu Sans"},
 };
 constexpr const char* kDefaultFamily = "Liberation Sans";
+constexpr size_t kKeptFaces = 64;
 
 // Symbol-font byte codes 0x20..0xFF as the Unicode characters they show (0: none).
 constexpr char16_t kSymbolFont[224] = {
@@ -321,9 +322,14 @@ std::shared_ptr<TFontFace> TFontEngine::Realize(const LOGFONT& lf) {
   }
   // Symbol faces take their byte codes as they are, whatever charset was asked for.
   face->FCodePage = kind != TSymbolKind::None ? CP_SYMBOL : CharsetCodePage(lf.lfCharSet);
+  // Faces no font holds any more are let go once many have gathered (zooming makes many sizes).
+  if (FImpl->Faces.size() >= kKeptFaces)
+    std::erase_if(FImpl->Faces, [](const auto& entry) { return entry.second.use_count() == 1; });
   FImpl->Faces.emplace(key, face);
   return face;
 }
+
+size_t TFontEngine::CachedFaceCount() const { return FImpl->Faces.size(); }
 
 void TFontEngine::ClearCache() {
   FImpl->Faces.clear();

@@ -42,6 +42,7 @@ public:
   TResolvedFace Resolve(std::string_view faceName, bool bold, bool italic);
   // Forgets the cached faces (they live on while fonts still hold them).
   void ClearCache();
+  size_t CachedFaceCount() const;
 
 private:
   TFontEngine();
