@@ -21,8 +21,8 @@ using TGetImageEvent =
 
 struct TImageRequestResult {
   // A TBitmap or a TGIFImage (several frames); null for no picture. When Cached the cache owns
-  // the picture and the mask and the document releases the source when done; otherwise they
-  // are in Owned... .
+  // the picture and the mask and the document releases the source when done; otherwise the
+  // caller owns them through OwnedImage and OwnedMask.
   platform::TObject* Image = nullptr;
   platform::TBitmap* Mask = nullptr;
   std::unique_ptr<platform::TObject> OwnedImage;
