@@ -1,6 +1,6 @@
 // GIF decoding side by side with giflib on the same data: a large photo-like still, a 100-frame
 // animation and an interlaced picture, all encoded by giflib in the set-up. Prints the time ratio
-// (ours / giflib, lower is better) and the peak heap each decoder needs for one picture.
+// (ours / giflib in CPU time, lower is better) and the peak heap each decoder needs for one picture.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <malloc.h>
@@ -258,7 +258,7 @@ int64_t PeakHeap(F decode) {
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedCPUTime();  // steadier than wall time on a busy machine
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> Times;

@@ -167,14 +167,13 @@ private:
     }
   }
 
-  // Sub-blocks up to a 0 length, appended to out (when given).
-  void ReadSubBlocks(std::vector<std::vector<uint8_t>>* blocks, std::vector<uint8_t>* joined) {
+  // Sub-blocks up to a 0 length, kept in blocks when given.
+  void ReadSubBlocks(std::vector<std::vector<uint8_t>>* blocks) {
     for (;;) {
       const uint8_t len = Byte();
       if (len == 0) return;
       const uint8_t* p = Bytes(len);
       if (blocks) blocks->emplace_back(p, p + len);
-      if (joined) joined->insert(joined->end(), p, p + len);
     }
   }
 
@@ -197,7 +196,7 @@ private:
       }
       case gifComment:
         try {
-          ReadSubBlocks(&ext.SubBlocks, nullptr);
+          ReadSubBlocks(&ext.SubBlocks);
         } catch (const platform::EInvalidGraphicOperation&) {
           if (FGif.FImages.empty()) throw;
           return false;
@@ -214,7 +213,7 @@ private:
         ext.CellHeight = Byte();
         ext.ForegroundIndex = Byte();
         ext.BackgroundIndex = Byte();
-        ReadSubBlocks(&ext.SubBlocks, nullptr);
+        ReadSubBlocks(&ext.SubBlocks);
         break;
       }
       case gifApplication: {
@@ -222,7 +221,7 @@ private:
         if (ext.BlockSize != 11) RaiseGifError(gifBadExtensionSize);
         std::memcpy(ext.Identifier.data(), Bytes(8), 8);
         std::memcpy(ext.Authentication.data(), Bytes(3), 3);
-        ReadSubBlocks(&ext.SubBlocks, nullptr);
+        ReadSubBlocks(&ext.SubBlocks);
         if (std::memcmp(ext.Identifier.data(), "NETSCAPE", 8) == 0 && !ext.SubBlocks.empty() &&
             ext.SubBlocks[0].size() == 3)
           FGif.FLoopCount = ext.SubBlocks[0][1] | ext.SubBlocks[0][2] << 8;
@@ -256,8 +255,11 @@ private:
     else
       RaiseGifError(gifNoColorTable);
     image.LzwMinimumCodeSize = Byte();
-    FCodes.clear();
-    ReadSubBlocks(nullptr, &FCodes);
+    // The codes are decoded from the sub-blocks where they stand, once the blocks are known whole.
+    const size_t codes = FPos;
+    ReadSubBlocks(nullptr);
+    FCodes = FData + codes;
+    FCodesSize = FPos - codes;
 
     // Sizes in 64 bits: 65535 x 65535 does not fit an int.
     const int64_t pixels = int64_t(image.Width) * image.Height;
@@ -271,19 +273,36 @@ private:
   void DecodePixels(TGifImageDescriptor& image) {
     const size_t count = image.Pixels.size();
     if (!image.Interlaced) {
-      CheckLzw(DecodeGifLzw(FCodes.data(), FCodes.size(), image.LzwMinimumCodeSize, image.Pixels.data(), count,
-                            false));
+      CheckLzw(DecodeGifLzw(FCodes, FCodesSize, image.LzwMinimumCodeSize, image.Pixels.data(), count, false));
       return;
     }
     // Interlaced rows arrive in pass order; decode in that order, then put the rows in place.
     // Pixels past the last pass start the passes over.
-    FPassOrder.assign(count, 0);
-    CheckLzw(DecodeGifLzw(FCodes.data(), FCodes.size(), image.LzwMinimumCodeSize, FPassOrder.data(), count, true));
-    if (count == 0) return;
-    const std::vector<int> rows = InterlacedRowOrder(image.Height);
+    CheckLzw(DecodeGifLzw(FCodes, FCodesSize, image.LzwMinimumCodeSize, image.Pixels.data(), count, true));
+    if (count > 0) PlaceInterlacedRows(image);
+  }
+
+  // Row i of the pass order belongs at row order[i]: the rows are moved along the cycles of that
+  // permutation, so no second picture is needed.
+  static void PlaceInterlacedRows(TGifImageDescriptor& image) {
+    const std::vector<int> order = InterlacedRowOrder(image.Height);
     const size_t width = image.Width;
-    for (size_t i = 0; i < rows.size(); ++i)
-      std::memcpy(image.Pixels.data() + static_cast<size_t>(rows[i]) * width, FPassOrder.data() + i * width, width);
+    std::vector<uint8_t> carry(width), swap(width);
+    std::vector<bool> placed(order.size(), false);
+    uint8_t* rows = image.Pixels.data();
+    for (size_t start = 0; start < order.size(); ++start) {
+      if (placed[start]) continue;
+      std::memcpy(carry.data(), rows + start * width, width);
+      size_t at = start;
+      do {
+        placed[at] = true;
+        const size_t target = static_cast<size_t>(order[at]);
+        std::memcpy(swap.data(), rows + target * width, width);
+        std::memcpy(rows + target * width, carry.data(), width);
+        carry.swap(swap);
+        at = target;
+      } while (at != start);
+    }
   }
 
   static void CheckLzw(TGifLzwResult result) {
@@ -296,8 +315,8 @@ private:
   size_t FSize;
   size_t FPos = 0;
   int64_t FTotalPixels = 0;
-  std::vector<uint8_t> FCodes;
-  std::vector<uint8_t> FPassOrder;
+  const uint8_t* FCodes = nullptr;
+  size_t FCodesSize = 0;
 };
 
 void TGif::Decode(platform::TStream& stream) {

@@ -1,5 +1,6 @@
 #include "htmlview/GifLzw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -10,28 +11,58 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr uint32_t kTableSize = 1u << kMaxCodeBits;
 
-// Codes least-significant bit first; reading past the end gives zero bits.
+// Codes least-significant bit first, straight from the sub-blocks (a length byte, then that many
+// bytes; a 0 length or the end of the buffer ends them). Past the last byte come zero bits.
 class TCodeReader {
 public:
-  TCodeReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
-  bool AtEnd() const { return (FBitPos >> 3) >= FSize; }
+  TCodeReader(const uint8_t* blocks, size_t size) : FPos(blocks), FEnd(blocks + size) {}
+  bool AtEnd() { return FDataBits == 0 && !MoreBytes(); }
   uint32_t Read(int width) {
-    const size_t byte = FBitPos >> 3;
-    uint32_t word = 0;
-    if (byte + 3 <= FSize) {
-      word = FData[byte] | uint32_t(FData[byte + 1]) << 8 | uint32_t(FData[byte + 2]) << 16;
-    } else {
-      for (size_t i = 0; byte + i < FSize && i < 3; ++i) word |= uint32_t(FData[byte + i]) << (8 * i);
+    if (FBits < width && FBlockLeft >= 4) {
+      // Most refills take four bytes from inside one sub-block.
+      const uint64_t word = FPos[0] | uint32_t(FPos[1]) << 8 | uint32_t(FPos[2]) << 16 | uint32_t(FPos[3]) << 24;
+      FAcc |= word << FBits;
+      FBits += 32;
+      FDataBits += 32;
+      FPos += 4;
+      FBlockLeft -= 4;
     }
-    const uint32_t code = (word >> (FBitPos & 7)) & ((1u << width) - 1);
-    FBitPos += static_cast<uint64_t>(width);
+    while (FBits < width) {
+      uint64_t byte = 0;
+      if (MoreBytes()) {
+        byte = *FPos++;
+        --FBlockLeft;
+        FDataBits += 8;
+      }
+      FAcc |= byte << FBits;
+      FBits += 8;
+    }
+    const uint32_t code = static_cast<uint32_t>(FAcc) & ((1u << width) - 1);
+    FAcc >>= width;
+    FBits -= width;
+    FDataBits = FDataBits > width ? FDataBits - width : 0;
     return code;
   }
 
 private:
-  const uint8_t* FData;
-  size_t FSize;
-  uint64_t FBitPos = 0;
+  bool MoreBytes() {
+    if (FBlockLeft > 0) return true;
+    if (FPos >= FEnd) return false;
+    const size_t len = *FPos++;
+    if (len == 0) {
+      FEnd = FPos;
+      return false;
+    }
+    FBlockLeft = std::min<size_t>(len, static_cast<size_t>(FEnd - FPos));
+    return FBlockLeft > 0;
+  }
+
+  const uint8_t* FPos;
+  const uint8_t* FEnd;
+  size_t FBlockLeft = 0;
+  uint64_t FAcc = 0;
+  int FBits = 0;      // bits in FAcc
+  int FDataBits = 0;  // of them, bits that came from the data
 };
 
 // The string table. Besides prefix and suffix every entry remembers where its string was first
@@ -146,12 +177,12 @@ private:
 
 }  // namespace
 
-TGifLzwResult DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* out, size_t count,
+TGifLzwResult DecodeGifLzw(const uint8_t* blocks, size_t size, int minCodeSize, uint8_t* out, size_t count,
                            bool wrap) {
   if (minCodeSize < 0 || minCodeSize + 1 > kMaxCodeBits) return TGifLzwResult::glBadCodeSize;
   const uint32_t clear = 1u << minCodeSize;
   const uint32_t end = clear + 1;
-  TCodeReader reader(data, size);
+  TCodeReader reader(blocks, size);
   TLzwDecoder decoder(out, count, wrap, clear);
 
   int width = 0;

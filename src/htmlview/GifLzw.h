@@ -12,10 +12,11 @@ enum class TGifLzwResult {
   glBadData,      // a code that cannot occur at its place in the stream
 };
 
-// Decodes the joined data sub-blocks of one image. Decoded pixel p goes to out[p] while p < count;
-// later pixels are dropped, or, with wrap set, land on out[p % count] (an interlaced image whose
-// passes start over). Bytes past the end of the data read as 0.
-TGifLzwResult DecodeGifLzw(const uint8_t* data, size_t size, int minCodeSize, uint8_t* out, size_t count,
+// Decodes the data sub-blocks of one image as stored (length byte, bytes, ..., a 0 length; the
+// end of the buffer also ends them). Decoded pixel p goes to out[p] while p < count; later
+// pixels are dropped, or, with wrap set, land on out[p % count] (an interlaced image whose passes
+// start over). Bytes past the end of the data read as 0.
+TGifLzwResult DecodeGifLzw(const uint8_t* blocks, size_t size, int minCodeSize, uint8_t* out, size_t count,
                            bool wrap);
 
 }  // namespace htmlview

@@ -27,8 +27,10 @@ std::vector<uint8_t> Runs(size_t count, int colors) {
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& codes, int minCodeSize, size_t count, bool wrap,
                             TGifLzwResult expected = TGifLzwResult::glOk) {
+  std::vector<uint8_t> blocks;
+  gif_test::PutSubBlocks(blocks, codes);
   std::vector<uint8_t> out(count, 0xEE);
-  EXPECT_EQ(DecodeGifLzw(codes.data(), codes.size(), minCodeSize, out.data(), count, wrap), expected);
+  EXPECT_EQ(DecodeGifLzw(blocks.data(), blocks.size(), minCodeSize, out.data(), count, wrap), expected);
   return out;
 }
 
