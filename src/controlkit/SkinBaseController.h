@@ -31,7 +31,7 @@ class TSkinBaseController : public TSkinCustomComponent {
 public:
   using TSkinCustomComponent::TSkinCustomComponent;
   ~TSkinBaseController() override;
-  const char* ClassName() const override { return "TSkinBaseController"; }
+  std::string ClassName() const override { return "TSkinBaseController"; }
 
   void RegisterChanges(TSkinChangeLink* link);
   void UnRegisterChanges(TSkinChangeLink* link);

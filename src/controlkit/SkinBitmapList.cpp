@@ -76,8 +76,8 @@ void TSkinBitmapListItem::SaveToStream(platform::TStream& stream) {
   WriteStoredBitmap(stream, Compressed(), FPixelFormat, *FBitmap);
 }
 
-void TSkinBitmapListItem::Assign(const TSkinListItem& source) {
-  if (auto* other = dynamic_cast<const TSkinBitmapListItem*>(&source)) {
+void TSkinBitmapListItem::Assign(const platform::TPersistent* source) {
+  if (auto* other = dynamic_cast<const TSkinBitmapListItem*>(source)) {
     FBitmap->Assign(*other->FBitmap);
     FPixelFormat = other->FPixelFormat;
   }

@@ -10,7 +10,7 @@ namespace controlkit {
 class TSkinBitmapListItem : public TSkinListItem {
 public:
   TSkinBitmapListItem();
-  const char* ClassName() const override { return "TSkinBitmapListItem"; }
+  std::string ClassName() const override { return "TSkinBitmapListItem"; }
 
   // The picture; an empty one is first looked for where the container's Source says.
   platform::TBitmap* Bitmap();
@@ -26,7 +26,7 @@ public:
   uint8_t GetFlags() const override;
   void LoadFromStream(platform::TStream& stream) override;
   void SaveToStream(platform::TStream& stream) override;
-  void Assign(const TSkinListItem& source) override;
+  void Assign(const platform::TPersistent* source) override;
 
 private:
   void LoadFromSource();
@@ -36,8 +36,8 @@ private:
 
 class TSkinBitmapList : public TSkinCustomImageList {
 public:
-  explicit TSkinBitmapList(TSkinCustomComponent* owner = nullptr) : TSkinCustomImageList(1, owner) {}
-  const char* ClassName() const override { return "TSkinBitmapList"; }
+  explicit TSkinBitmapList(platform::TComponent* owner = nullptr) : TSkinCustomImageList(1, owner) {}
+  std::string ClassName() const override { return "TSkinBitmapList"; }
   TSkinBitmapListItem* Items(int index) const { return static_cast<TSkinBitmapListItem*>(GetItem(index)); }
 
   platform::TCanvas* GetCanvas(int listIndex) override;

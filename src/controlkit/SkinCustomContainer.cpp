@@ -5,48 +5,56 @@
 
 namespace controlkit {
 
-TSkinCustomContainer::TSkinCustomContainer(uint8_t listType, TSkinCustomComponent* owner)
+TSkinCustomContainer::TSkinCustomContainer(uint8_t listType, platform::TComponent* owner)
     : TSkinBaseController(owner), FListType(listType) {}
 
 TSkinCustomContainer::~TSkinCustomContainer() {
   // Items must not report to a container that is going.
   BeginUpdate();
-  FItems.clear();
+  FreeItems();
+}
+
+void TSkinCustomContainer::FreeItems() {
+  std::vector<TSkinListItem*> items;
+  items.swap(FItems);
+  for (TSkinListItem* item : items) item->Free();
 }
 
 TSkinListItem* TSkinCustomContainer::GetItem(int index) const {
   if (index < 0 || index >= static_cast<int>(FItems.size())) throw platform::EListError("List index out of bounds");
-  return FItems[static_cast<size_t>(index)].get();
+  return FItems[static_cast<size_t>(index)];
 }
 
 TSkinListItem* TSkinCustomContainer::Add() {
-  std::unique_ptr<TSkinListItem> item = CreateItem();
-  item->SetOwner(this);
+  std::unique_ptr<TSkinListItem> created = CreateItem();
+  TSkinListItem* item = created.get();
   item->BeginUpdate();
   InitItem(*item);
   item->EndUpdate(false);
-  FItems.push_back(std::move(item));
+  InsertComponent(created.release());
+  FItems.push_back(item);
   Changed();
-  return FItems.back().get();
+  return item;
 }
 
 void TSkinCustomContainer::InitItem(TSkinListItem& item) { item.SetCompressed(FDefaultCompressed); }
 
 void TSkinCustomContainer::Delete(int index) {
-  GetItem(index);
+  TSkinListItem* item = GetItem(index);
   FItems.erase(FItems.begin() + index);
+  item->Free();
   Changed();
 }
 
 void TSkinCustomContainer::Clear() {
   if (FItems.empty()) return;
-  FItems.clear();
+  FreeItems();
   Changed();
 }
 
 void TSkinCustomContainer::LoadFromStream(platform::TStream& stream, bool indexed) {
   TUpdateScope<TSkinCustomContainer> bracket(*this);
-  FItems.clear();
+  FreeItems();
   // Every item takes at least its flags byte, and a table entry when indexed.
   const int32_t count = ReadCheckedCount(stream, indexed ? 5 : 1);
   if (count <= 0) return;
@@ -58,7 +66,7 @@ void TSkinCustomContainer::SaveToStream(platform::TStream& stream, bool indexed)
   const auto count = static_cast<int32_t>(FItems.size());
   stream.WriteBuffer(&count, 4);
   if (!indexed) {
-    for (auto& item : FItems) item->SaveToStream(stream);
+    for (TSkinListItem* item : FItems) item->SaveToStream(stream);
     return;
   }
   if (count <= 0) return;
@@ -90,12 +98,17 @@ void TSkinCustomContainer::SaveToFile(const platform::AnsiString& fileName) {
   platform::WriteFileAtomically(fileName, data.Memory(), static_cast<size_t>(data.Size()));
 }
 
-void TSkinCustomContainer::Assign(const TSkinCustomContainer& source) {
-  if (&source == this) return;
+void TSkinCustomContainer::Assign(const platform::TPersistent* source) {
+  auto* other = dynamic_cast<const TSkinCustomContainer*>(source);
+  if (!other) {
+    TSkinBaseController::Assign(source);
+    return;
+  }
+  if (other == this) return;
   TUpdateScope<TSkinCustomContainer> bracket(*this);
-  FDefaultCompressed = source.FDefaultCompressed;
-  FItems.clear();
-  for (const auto& item : source.FItems) Add()->Assign(*item);
+  FDefaultCompressed = other->FDefaultCompressed;
+  FreeItems();
+  for (TSkinListItem* item : other->FItems) Add()->Assign(item);
 }
 
 }  // namespace controlkit

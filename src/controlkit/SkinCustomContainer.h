@@ -12,9 +12,9 @@ namespace controlkit {
 
 class TSkinCustomContainer : public TSkinBaseController {
 public:
-  explicit TSkinCustomContainer(uint8_t listType, TSkinCustomComponent* owner = nullptr);
+  explicit TSkinCustomContainer(uint8_t listType, platform::TComponent* owner = nullptr);
   ~TSkinCustomContainer() override;
-  const char* ClassName() const override { return "TSkinCustomContainer"; }
+  std::string ClassName() const override { return "TSkinCustomContainer"; }
 
   bool DefaultCompressed() const { return FDefaultCompressed; }
   void SetDefaultCompressed(bool value) { FDefaultCompressed = value; }
@@ -49,7 +49,7 @@ public:
   void Delete(int index);
   void Clear();
   // Copies the other container's items and DefaultCompressed.
-  virtual void Assign(const TSkinCustomContainer& source);
+  void Assign(const platform::TPersistent* source) override;
 
 protected:
   virtual std::unique_ptr<TSkinListItem> CreateItem() = 0;
@@ -62,7 +62,9 @@ private:
   uint8_t FSource = 0;
   TSkinPathPrefix FPrefix = ppProgram;
   platform::AnsiString FFileName;
-  std::vector<std::unique_ptr<TSkinListItem>> FItems;
+  void FreeItems();
+  // Owned as components of this container; freed by it.
+  std::vector<TSkinListItem*> FItems;
 };
 
 // Ends an update bracket however the scope is left; notify chooses the one change notification.

@@ -2,8 +2,8 @@
 
 namespace controlkit {
 
-void TSkinCustomImageList::Assign(const TSkinCustomContainer& source) {
-  if (auto* other = dynamic_cast<const TSkinCustomImageList*>(&source)) FDefaultPixelFormat = other->FDefaultPixelFormat;
+void TSkinCustomImageList::Assign(const platform::TPersistent* source) {
+  if (auto* other = dynamic_cast<const TSkinCustomImageList*>(source)) FDefaultPixelFormat = other->FDefaultPixelFormat;
   TSkinCustomContainer::Assign(source);
 }
 

@@ -11,7 +11,7 @@ namespace controlkit {
 class TSkinCustomImageList : public TSkinCustomContainer {
 public:
   using TSkinCustomContainer::TSkinCustomContainer;
-  const char* ClassName() const override { return "TSkinCustomImageList"; }
+  std::string ClassName() const override { return "TSkinCustomImageList"; }
 
   TSkinSavePixelFormat DefaultPixelFormat() const { return FDefaultPixelFormat; }
   void SetDefaultPixelFormat(TSkinSavePixelFormat value) { FDefaultPixelFormat = value; }
@@ -31,7 +31,7 @@ public:
   virtual platform::TColor GetPixel(platform::TPoint point, int listIndex, int imageIndex) = 0;
   virtual void Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int imageIndex) = 0;
 
-  void Assign(const TSkinCustomContainer& source) override;
+  void Assign(const platform::TPersistent* source) override;
 
 protected:
   bool InRange(int listIndex) const { return listIndex >= 0 && listIndex < GetCount(); }

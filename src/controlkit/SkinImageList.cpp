@@ -18,6 +18,13 @@ void WriteInt32(platform::TStream& s, int32_t v) { s.WriteBuffer(&v, 4); }
 
 platform::TRect SizeRect(int w, int h) { return {0, 0, w, h}; }
 
+// Sizes a strip keeping its pixels. A strip without columns has nothing to keep: it is made 0 x 0
+// first, so no rows are copied from it.
+void SizeStrip(platform::TBitmap& strip, int width, int height) {
+  if (strip.Width() == 0) strip.SetSize(0, 0);
+  strip.SetSize(width, height);
+}
+
 // A position table entry: x in the low 16 bits, the Masked flag of the time in bits 16-23.
 uint32_t PositionEntry(int x, bool masked) {
   return (static_cast<uint32_t>(x) & 0xFFFF) | (masked ? 1u << 16 : 0u);
@@ -51,7 +58,7 @@ void TSkinImageListItem::SetMasked(bool value) {
   if (value == FMasked) return;
   FMasked = value;
   ResetMask();
-  if (FMasked) FMask->SetSize(FStrip->Width(), FHeight);
+  if (FMasked) SizeStrip(*FMask, FStrip->Width(), FHeight);
   BuildPositions(Count());
   Changed();
 }
@@ -89,12 +96,12 @@ void TSkinImageListItem::AddImages(TSkinImageListItem& other) {
   const int newUsed = FUsedWidth + added * FWidth;
   if (newUsed > MaxStripWidth) throw platform::EInvalidGraphicOperation("Too many images");
   if (added == 0) return;
-  if (FStrip->Width() < newUsed) FStrip->SetSize(newUsed, FHeight);
+  if (FStrip->Width() < newUsed) SizeStrip(*FStrip, newUsed, FHeight);
   const platform::TRect dest{FUsedWidth, 0, newUsed, FHeight};
   const platform::TRect source = SizeRect(added * FWidth, FHeight);
   FStrip->Canvas().CopyRect(dest, &other.FStrip->Canvas(), source);
   if (FMasked) {
-    if (FMask->Width() < newUsed) FMask->SetSize(newUsed, FHeight);
+    if (FMask->Width() < newUsed) SizeStrip(*FMask, newUsed, FHeight);
     if (other.FMasked) FMask->Canvas().CopyRect(dest, &other.FMask->Canvas(), source);
   }
   const int first = Count();
@@ -174,8 +181,8 @@ void TSkinImageListItem::LoadFromStream(platform::TStream& stream) {
 void TSkinImageListItem::SaveToStream(platform::TStream& stream) {
   const int count = Count();
   if (count > 0) {
-    FStrip->SetSize(count * FWidth, FHeight);
-    if (FMasked) FMask->SetSize(count * FWidth, FHeight);
+    SizeStrip(*FStrip, count * FWidth, FHeight);
+    if (FMasked) SizeStrip(*FMask, count * FWidth, FHeight);
   }
   WriteItemHeader(stream);
   WriteInt32(stream, FHeight);
@@ -189,8 +196,8 @@ void TSkinImageListItem::SaveToStream(platform::TStream& stream) {
   if (FMasked) WriteStoredBitmap(stream, Compressed(), spfMono, *FMask);
 }
 
-void TSkinImageListItem::Assign(const TSkinListItem& source) {
-  if (auto* other = dynamic_cast<const TSkinImageListItem*>(&source)) {
+void TSkinImageListItem::Assign(const platform::TPersistent* source) {
+  if (auto* other = dynamic_cast<const TSkinImageListItem*>(source)) {
     TUpdateScope<TSkinImageListItem> bracket(*this, false);
     FWidth = other->FWidth;
     FHeight = other->FHeight;
@@ -271,7 +278,7 @@ void TSkinImageList::Draw(platform::TCanvas& canvas, int x, int y, int listIndex
   if (TSkinImageListItem* item = ItemAt(listIndex)) item->Draw(canvas, x, y, imageIndex);
 }
 
-void TSkinImageList::Assign(const TSkinCustomContainer& source) {
+void TSkinImageList::Assign(const platform::TPersistent* source) {
   TSkinCustomImageList::Assign(source);
   SetCurrentIndex(0);
 }

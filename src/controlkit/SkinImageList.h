@@ -17,7 +17,7 @@ constexpr int MaxStripWidth = 32768;
 class TSkinImageListItem : public TSkinListItem {
 public:
   TSkinImageListItem();
-  const char* ClassName() const override { return "TSkinImageListItem"; }
+  std::string ClassName() const override { return "TSkinImageListItem"; }
 
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
@@ -58,7 +58,7 @@ public:
   uint8_t GetFlags() const override;
   void LoadFromStream(platform::TStream& stream) override;
   void SaveToStream(platform::TStream& stream) override;
-  void Assign(const TSkinListItem& source) override;
+  void Assign(const platform::TPersistent* source) override;
 
 private:
   void ResetMask();
@@ -83,8 +83,8 @@ private:
 
 class TSkinImageList : public TSkinCustomImageList {
 public:
-  explicit TSkinImageList(TSkinCustomComponent* owner = nullptr) : TSkinCustomImageList(0, owner) {}
-  const char* ClassName() const override { return "TSkinImageList"; }
+  explicit TSkinImageList(platform::TComponent* owner = nullptr) : TSkinCustomImageList(0, owner) {}
+  std::string ClassName() const override { return "TSkinImageList"; }
   TSkinImageListItem* Items(int index) const { return static_cast<TSkinImageListItem*>(GetItem(index)); }
 
   platform::TCanvas* GetCanvas(int listIndex) override;
@@ -100,7 +100,7 @@ public:
   void Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int imageIndex) override;
 
   // Copies items, DefaultCompressed and DefaultPixelFormat and resets the current index.
-  void Assign(const TSkinCustomContainer& source) override;
+  void Assign(const platform::TPersistent* source) override;
 
 protected:
   std::unique_ptr<TSkinListItem> CreateItem() override { return std::make_unique<TSkinImageListItem>(); }

@@ -84,10 +84,15 @@ void TSkinListItem::Changed() {
   if (TSkinCustomContainer* c = Container()) c->NotifyChange(this);
 }
 
-void TSkinListItem::Assign(const TSkinListItem& source) {
-  FDescription = source.FDescription;
-  FIdent = source.FIdent;
-  FCompressed = source.FCompressed;
+void TSkinListItem::Assign(const platform::TPersistent* source) {
+  auto* item = dynamic_cast<const TSkinListItem*>(source);
+  if (!item) {
+    TSkinCustomComponent::Assign(source);
+    return;
+  }
+  FDescription = item->FDescription;
+  FIdent = item->FIdent;
+  FCompressed = item->FCompressed;
   Changed();
 }
 

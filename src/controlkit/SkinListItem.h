@@ -31,7 +31,7 @@ TSkinSavePixelFormat PixelFormatFromFlags(uint8_t flags);
 class TSkinListItem : public TSkinCustomComponent {
 public:
   using TSkinCustomComponent::TSkinCustomComponent;
-  const char* ClassName() const override { return "TSkinListItem"; }
+  std::string ClassName() const override { return "TSkinListItem"; }
 
   const platform::AnsiString& Description() const { return FDescription; }
   void SetDescription(const platform::AnsiString& value);
@@ -58,8 +58,8 @@ public:
   TSkinCustomContainer* Container() const;
   // Own OnChange (unless inside the bracket), then the container's OnChange with this item as sender.
   void Changed() override;
-  // The parts a copy of another item takes over: description, ident and compression.
-  virtual void Assign(const TSkinListItem& source);
+  // Another item's description, ident and compression, and its kind's data when of the same kind.
+  void Assign(const platform::TPersistent* source) override;
 
 private:
   platform::AnsiString FDescription;

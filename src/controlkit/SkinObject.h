@@ -4,14 +4,15 @@
 #include <functional>
 
 #include "platform/base/AnsiString.h"
-#include "platform/base/Object.h"
+#include "platform/ui/Persistent.h"
 
 namespace controlkit {
 
 using TSkinNotifyEvent = std::function<void(platform::TObject* sender)>;
 
-class TSkinObject : public platform::TObject {
+class TSkinObject : public platform::TPersistent {
 public:
+  std::string ClassName() const override { return "TSkinObject"; }
   void BeginUpdate() { FUpdating = 1; }
   // Leaves the bracket; one change notification when notify is set.
   void EndUpdate(bool notify);

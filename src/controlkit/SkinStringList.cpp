@@ -36,8 +36,8 @@ void TSkinStringListItem::SaveToStream(platform::TStream& stream) {
   WriteStoredBlock(stream, Compressed(), text.data(), static_cast<int64_t>(text.size()));
 }
 
-void TSkinStringListItem::Assign(const TSkinListItem& source) {
-  if (auto* other = dynamic_cast<const TSkinStringListItem*>(&source)) FItems = other->FItems;
+void TSkinStringListItem::Assign(const platform::TPersistent* source) {
+  if (auto* other = dynamic_cast<const TSkinStringListItem*>(source)) FItems = other->FItems;
   TSkinListItem::Assign(source);
 }
 

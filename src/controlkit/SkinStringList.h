@@ -8,7 +8,7 @@ namespace controlkit {
 class TSkinStringListItem : public TSkinListItem {
 public:
   using TSkinListItem::TSkinListItem;
-  const char* ClassName() const override { return "TSkinStringListItem"; }
+  std::string ClassName() const override { return "TSkinStringListItem"; }
 
   platform::TStringList& Items() { return FItems; }
   const platform::TStringList& Items() const { return FItems; }
@@ -19,7 +19,7 @@ public:
   uint8_t GetFlags() const override;
   void LoadFromStream(platform::TStream& stream) override;
   void SaveToStream(platform::TStream& stream) override;
-  void Assign(const TSkinListItem& source) override;
+  void Assign(const platform::TPersistent* source) override;
 
 private:
   platform::TStringList FItems;
@@ -27,8 +27,8 @@ private:
 
 class TSkinStringList : public TSkinCustomContainer {
 public:
-  explicit TSkinStringList(TSkinCustomComponent* owner = nullptr) : TSkinCustomContainer(3, owner) {}
-  const char* ClassName() const override { return "TSkinStringList"; }
+  explicit TSkinStringList(platform::TComponent* owner = nullptr) : TSkinCustomContainer(3, owner) {}
+  std::string ClassName() const override { return "TSkinStringList"; }
   TSkinStringListItem* Items(int index) const { return static_cast<TSkinStringListItem*>(GetItem(index)); }
 
 protected:

@@ -77,14 +77,19 @@ void TSkinWave::Clear() {
   Change();
 }
 
-void TSkinWave::Assign(const TSkinWave& source) {
-  if (&source == this) return;
-  if (!source.FData) {
+void TSkinWave::Assign(const platform::TPersistent* source) {
+  auto* other = dynamic_cast<const TSkinWave*>(source);
+  if (!other) {
+    TSkinObject::Assign(source);
+    return;
+  }
+  if (other == this) return;
+  if (!other->FData) {
     Clear();
     return;
   }
   FData = std::make_unique<platform::TMemoryStream>();
-  FData->WriteBuffer(source.FData->Memory(), source.FData->Size());
+  FData->WriteBuffer(other->FData->Memory(), other->FData->Size());
   FData->SetPosition(0);
   Change();
 }
@@ -122,8 +127,8 @@ void TSkinWaveListItem::SaveToStream(platform::TStream& stream) {
   if (!IsEmpty()) FWave.WriteBlock(stream, Compressed());
 }
 
-void TSkinWaveListItem::Assign(const TSkinListItem& source) {
-  if (auto* other = dynamic_cast<const TSkinWaveListItem*>(&source)) FWave.Assign(other->FWave);
+void TSkinWaveListItem::Assign(const platform::TPersistent* source) {
+  if (auto* other = dynamic_cast<const TSkinWaveListItem*>(source)) FWave.Assign(&other->FWave);
   TSkinListItem::Assign(source);
 }
 

@@ -20,6 +20,7 @@ public:
 
 class TSkinWave : public TSkinObject {
 public:
+  std::string ClassName() const override { return "TSkinWave"; }
   void LoadFromFile(const platform::AnsiString& fileName);
   // The rest of the stream from its position.
   void LoadFromStream(platform::TStream& stream);
@@ -31,7 +32,8 @@ public:
   int64_t Size() const { return FData ? FData->Size() : 0; }
   const platform::TMemoryStream* Data() const { return FData.get(); }
   void Clear();
-  void Assign(const TSkinWave& source);
+  // Copies another wave's bytes.
+  void Assign(const platform::TPersistent* source) override;
 
   // Reads `size` bytes of stream and keeps them when they are a RIFF/WAVE file with a "fmt " chunk
   // (EInvalidWave otherwise, EErrorCheckingWave when they cannot be read); size 0 clears the wave.
@@ -52,18 +54,18 @@ private:
 class TSkinWaveListItem : public TSkinListItem {
 public:
   using TSkinListItem::TSkinListItem;
-  const char* ClassName() const override { return "TSkinWaveListItem"; }
+  std::string ClassName() const override { return "TSkinWaveListItem"; }
 
   TSkinWave& Wave() { return FWave; }
   const TSkinWave& Wave() const { return FWave; }
-  void SetWave(const TSkinWave& value) { FWave.Assign(value); }
+  void SetWave(const TSkinWave& value) { FWave.Assign(&value); }
 
   void Clear() override { FWave.Clear(); }
   bool IsEmpty() const override { return FWave.IsEmpty(); }
   uint8_t GetFlags() const override;
   void LoadFromStream(platform::TStream& stream) override;
   void SaveToStream(platform::TStream& stream) override;
-  void Assign(const TSkinListItem& source) override;
+  void Assign(const platform::TPersistent* source) override;
 
 private:
   TSkinWave FWave;
@@ -71,8 +73,8 @@ private:
 
 class TSkinWaveList : public TSkinCustomContainer {
 public:
-  explicit TSkinWaveList(TSkinCustomComponent* owner = nullptr) : TSkinCustomContainer(2, owner) {}
-  const char* ClassName() const override { return "TSkinWaveList"; }
+  explicit TSkinWaveList(platform::TComponent* owner = nullptr) : TSkinCustomContainer(2, owner) {}
+  std::string ClassName() const override { return "TSkinWaveList"; }
   TSkinWaveListItem* Items(int index) const { return static_cast<TSkinWaveListItem*>(GetItem(index)); }
 
 protected:

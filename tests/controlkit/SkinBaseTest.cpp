@@ -42,9 +42,9 @@ TEST(SkinBaseController, NotifiesOwnHandlerThenLinks) {
   c.BeginUpdate();
   c.Changed();
   c.EndUpdate(false);
-  c.SetLoading(true);
+  c.BeginLoading();
   c.Changed();
-  c.SetLoading(false);
+  c.EndLoading();
   EXPECT_EQ(order, "cab");
   c.UnRegisterChanges(&a);
   EXPECT_EQ(a.Sender(), nullptr);

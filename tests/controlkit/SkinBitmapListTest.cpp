@@ -228,7 +228,7 @@ TEST(SkinBitmapList, AssignCopiesItemsAndDefaults) {
   TSkinBitmapList a;
   Fill(a, 2, true, spf8bit);
   TSkinBitmapList b;
-  b.Assign(a);
+  b.Assign(&a);
   EXPECT_TRUE(b.DefaultCompressed());
   EXPECT_EQ(b.DefaultPixelFormat(), spf8bit);
   ASSERT_EQ(b.Count(), 2);

@@ -52,8 +52,8 @@ std::unique_ptr<TSkinImageListItem> MakeItem(int w, int h, int count, bool maske
 
 TSkinImageList& Fill(TSkinImageList& list, bool compressed) {
   list.SetDefaultCompressed(compressed);
-  static_cast<TSkinImageListItem*>(list.Add())->Assign(*MakeItem(4, 3, 3, true));
-  static_cast<TSkinImageListItem*>(list.Add())->Assign(*MakeItem(5, 2, 2, false));
+  static_cast<TSkinImageListItem*>(list.Add())->Assign(MakeItem(4, 3, 3, true).get());
+  static_cast<TSkinImageListItem*>(list.Add())->Assign(MakeItem(5, 2, 2, false).get());
   list.Items(1)->SetCompressed(compressed);
   list.Items(0)->SetCompressed(compressed);
   return list;

@@ -227,3 +227,16 @@ TEST(ListFile, DataFlagClearEmptiesStringsAndWaves) {
   EXPECT_EQ(strings.Ident(), 7);
   EXPECT_TRUE(wave.IsEmpty());
 }
+
+TEST(ListFile, ContainersAreOwnedComponentsAndOwnTheirItems) {
+  platform::TComponent owner(nullptr);
+  auto* list = new TSkinStringList(&owner);
+  Fill(*list, false);
+  EXPECT_EQ(owner.ComponentCount(), 1);
+  EXPECT_EQ(list->ComponentCount(), 3);
+  EXPECT_EQ(list->Items(1)->Owner(), list);
+  list->Delete(1);
+  EXPECT_EQ(list->ComponentCount(), 2);
+  EXPECT_EQ(list->Items(1)->Ident(), 20);
+  // The owner frees the list and the list its items (the sanitizer build sees any leak).
+}
