@@ -1,5 +1,10 @@
 #include "platform/gfx/Raster.h"
 
+// The row loops here are the hot path of every blit and fill; let GCC vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("tree-vectorize")
+#endif
+
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -11,24 +16,41 @@ namespace platform::raster {
 
 namespace {
 
-// The result of a truth table over whole words: bit i of the table (i = pattern*4 + source*2 +
-// dest) says whether that combination yields 1. Unused minterms vanish at compile time.
+// A function of two inputs given by its 4-bit truth table (bit source * 2 + dest), written out so
+// each one compiles to its shortest form.
+template <unsigned T>
+inline uint32_t TwoInput(uint32_t s, uint32_t d) {
+  if constexpr (T == 0x0) return 0;
+  else if constexpr (T == 0x1) return ~(s | d);
+  else if constexpr (T == 0x2) return ~s & d;
+  else if constexpr (T == 0x3) return ~s;
+  else if constexpr (T == 0x4) return s & ~d;
+  else if constexpr (T == 0x5) return ~d;
+  else if constexpr (T == 0x6) return s ^ d;
+  else if constexpr (T == 0x7) return ~(s & d);
+  else if constexpr (T == 0x8) return s & d;
+  else if constexpr (T == 0x9) return ~(s ^ d);
+  else if constexpr (T == 0xA) return d;
+  else if constexpr (T == 0xB) return ~s | d;
+  else if constexpr (T == 0xC) return s;
+  else if constexpr (T == 0xD) return s | ~d;
+  else if constexpr (T == 0xE) return s | d;
+  else return 0xFFFFFFFF;
+}
+
+// The result of a truth table over whole words: bit i of the table (i = pattern * 4 + source * 2
+// + dest) says whether that combination yields 1. Split on the pattern: its upper half applies
+// where the pattern bit is 1, its lower half where it is 0.
 template <uint8_t R>
 inline uint32_t RopWord(uint32_t p, uint32_t s, uint32_t d) {
-  uint32_t r = 0;
-  if constexpr ((R & 0x01) != 0) r |= ~p & ~s & ~d;
-  if constexpr ((R & 0x02) != 0) r |= ~p & ~s & d;
-  if constexpr ((R & 0x04) != 0) r |= ~p & s & ~d;
-  if constexpr ((R & 0x08) != 0) r |= ~p & s & d;
-  if constexpr ((R & 0x10) != 0) r |= p & ~s & ~d;
-  if constexpr ((R & 0x20) != 0) r |= p & ~s & d;
-  if constexpr ((R & 0x40) != 0) r |= p & s & ~d;
-  if constexpr ((R & 0x80) != 0) r |= p & s & d;
-  return r;
+  constexpr unsigned hi = R >> 4, lo = R & 0x0F;
+  if constexpr (hi == lo) return TwoInput<lo>(s, d);
+  else if constexpr (hi == 0xF && lo == 0x0) return p;
+  else return (p & TwoInput<hi>(s, d)) | (~p & TwoInput<lo>(s, d));
 }
 
 template <uint8_t R>
-void RopRowImpl(uint32_t* d, const uint32_t* s, const uint32_t* p, int n) {
+void RopRowImpl(uint32_t* d, const uint32_t* __restrict s, const uint32_t* __restrict p, int n) {
   for (int i = 0; i < n; ++i) d[i] = RopWord<R>(p[i], s[i], d[i]);
 }
 
@@ -138,12 +160,33 @@ auto WithFormat(int bitsPerPixel, F&& f) {
   }
 }
 
+// Monochrome rows unpacked a byte at a time: the eight values of every byte.
+struct TBitExpansion {
+  uint32_t Values[256][8];
+  TBitExpansion() {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i) Values[b][i] = (static_cast<unsigned>(b) >> (7 - i)) & 1;
+  }
+};
+
+void LoadMonoSpan(const uint8_t* row, int x0, int count, uint32_t* out) {
+  static const TBitExpansion expansion;
+  int i = 0;
+  for (; i < count && ((x0 + i) & 7) != 0; ++i) out[i] = TFmt1::Get(row, x0 + i);
+  for (; i + 8 <= count; i += 8) std::memcpy(out + i, expansion.Values[row[(x0 + i) >> 3]], sizeof(uint32_t) * 8);
+  for (; i < count; ++i) out[i] = TFmt1::Get(row, x0 + i);
+}
+
 }  // namespace
 
 void LoadSpan(const TDib& dib, int y, int x0, int count, uint32_t* out) {
   const uint8_t* row = dib.ScanLine(y);
   if (dib.BitsPerPixel() == 32) {
     std::memcpy(out, row + 4 * x0, static_cast<size_t>(count) * 4);
+    return;
+  }
+  if (dib.BitsPerPixel() == 1) {
+    LoadMonoSpan(row, x0, count, out);
     return;
   }
   WithFormat(dib.BitsPerPixel(), [&](auto fmt) {
@@ -209,8 +252,14 @@ void TValueConverter::Convert(uint32_t* values, int count) {
     return;
   }
   if (!FTable.empty()) {
-    const uint32_t last = static_cast<uint32_t>(FTable.size() - 1);
-    for (int i = 0; i < count; ++i) values[i] = FTable[std::min(values[i], last)];
+    const uint32_t mask = static_cast<uint32_t>(FTable.size() - 1);  // tables hold 2^bits entries
+    const uint32_t* table = FTable.data();
+    if (mask == 1) {  // monochrome: a select the compiler can vectorise
+      const uint32_t zero = table[0], one = table[1];
+      for (int i = 0; i < count; ++i) values[i] = (values[i] & 1) ? one : zero;
+      return;
+    }
+    for (int i = 0; i < count; ++i) values[i] = table[values[i] & mask];
     return;
   }
   if (FTarget.IsPaletted()) {
