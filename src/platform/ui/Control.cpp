@@ -183,7 +183,7 @@ void TControl::SetMouseCapture(bool value) {
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   TMessage m{msg, wParam, lParam, 0};
-  if (FWindowProc) FWindowProc(m);
+  if (TWndMethod method = FWindowProc) method(m);
   else WndProc(m);
   return m.Result;
 }
@@ -325,25 +325,21 @@ void TControl::Repaint() {
   Update();
 }
 
-void TControl::BringToFront() {
-  if (!FParent) return;
-  FParent->RemoveControl(this);
-  FParent->InsertControl(this);
-}
-
-void TControl::SendToBack() {
-  if (!FParent) return;
-  TWinControl* parent = FParent;
-  parent->RemoveControl(this);
-  parent->InsertControl(this);
-  auto& list = parent->FControls;
-  std::erase(list, this);
-  list.insert(list.begin(), this);
+void TControl::SetZOrder(bool topMost) {
+  if (FParent) {
+    auto& list = FParent->FControls;
+    std::erase(list, this);
+    if (topMost) list.push_back(this);
+    else list.insert(list.begin(), this);
+  }
   if (IsWindowed() && static_cast<TWinControl*>(this)->HandleAllocated())
-    SetWindowPos(static_cast<TWinControl*>(this)->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+    SetWindowPos(static_cast<TWinControl*>(this)->Handle(), topMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Invalidate();
 }
+
+void TControl::BringToFront() { SetZOrder(true); }
+void TControl::SendToBack() { SetZOrder(false); }
 
 bool TControl::IsShowing() const {
   for (const TControl* c = this; c; c = c->FParent)

@@ -92,6 +92,7 @@ public:
   void Refresh() { Repaint(); }
   void BringToFront();
   void SendToBack();
+  virtual void SetZOrder(bool topMost);
   bool IsShowing() const;  // visible here and in every parent
   virtual bool IsWindowed() const { return false; }
   TForm* GetParentForm() const;

@@ -98,6 +98,13 @@ void TForm::SetAlphaBlendValue(uint8_t value) {
 
 void TForm::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
+  if (Parent()) {
+    // A form placed inside another control is a child window with the border it asks for.
+    params.Style |= WS_CLIPCHILDREN;
+    if (FBorderStyle == bsSingle || FBorderStyle == bsDialog) params.Style |= WS_BORDER;
+    else if (FBorderStyle == bsSizeable) params.Style |= WS_BORDER | WS_THICKFRAME;
+    return;
+  }
   params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP | WS_CLIPSIBLINGS);
   params.Style |= WS_CLIPCHILDREN;
   params.ExStyle &= ~WS_EX_CONTROLPARENT;
@@ -160,7 +167,7 @@ void TForm::Show() {
 }
 
 void TForm::PlaceOnShow() {
-  if (FPlaced) return;
+  if (FPlaced || Parent()) return;
   FPlaced = true;
   TForm* center = nullptr;
   switch (FPosition) {

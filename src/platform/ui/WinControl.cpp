@@ -56,7 +56,8 @@ LRESULT TWinControlAccess::Attach(TWinControl* control, HWND hwnd, UINT msg, WPA
   window->Proc = [control](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     TMessage message{m, wp, lp, 0};
     try {
-      if (control->WindowProc()) control->WindowProc()(message);
+      // A copy: a handler may free the control (and with it the method) while it runs.
+      if (TWndMethod method = control->WindowProc()) method(message);
       else control->WndProc(message);
     } catch (...) {
       if (Application) Application->HandleException(control);

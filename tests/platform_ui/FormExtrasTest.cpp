@@ -1,0 +1,122 @@
+#include "UiFixture.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+
+namespace platform {
+namespace {
+
+class FormExtrasTest : public UiTest {
+protected:
+  TForm* NewForm(TRect bounds) {
+    TForm* f = TForm::Create<TForm>(&*Application);
+    f->SetBorderStyle(bsNone);
+    f->SetBoundsRect(bounds);
+    return f;
+  }
+};
+
+TEST_F(FormExtrasTest, AFormInsideAPanelIsAChildWindowThatMovesWithIt) {
+  TForm* host = NewForm({100, 100, 500, 400});
+  auto* panel = new TPanel(host);
+  panel->SetAlign(alClient);
+  panel->SetBevelOuter(bvNone);
+  panel->SetParent(host);
+  TForm* inner = TForm::Create<TForm>(&*Application);
+  inner->SetBorderStyle(bsNone);
+  inner->SetPosition(poScreenCenter);
+  inner->SetBounds(10, 20, 100, 50);
+  inner->SetParent(panel);
+  host->Show();
+  inner->Show();
+  EXPECT_TRUE(GetWindowLong(inner->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_EQ(GetParent(inner->Handle()), panel->Handle());
+  EXPECT_EQ(inner->BoundsRect(), Bounds(10, 20, 100, 50)) << "placement on the screen is for top-level forms";
+  EXPECT_EQ(inner->ClientToScreen({0, 0}), TPoint(110, 120));
+  EXPECT_EQ(inner->GetParentForm(), host);
+}
+
+TEST_F(FormExtrasTest, SystemMoveStartedFromAMouseMoveDragsTheMainWindow) {
+  TForm* main = NewForm({100, 100, 880, 670});
+  main->OnMouseMove = [main](TObject*, TShiftState shift, int, int y) {
+    if ((shift & ssLeft) && y < 90) {
+      ReleaseCapture();
+      SendMessage(main->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    }
+  };
+  main->Show();
+  // The move starts where the first move event found the pointer, (215, 160), and follows it.
+  FDriver.Drag({200, 150}, {260, 190});
+  TRect r;
+  GetWindowRect(main->Handle(), &r);
+  EXPECT_EQ(r.TopLeft(), TPoint(145, 130));
+  EXPECT_EQ(main->BoundsRect().TopLeft(), TPoint(145, 130)) << "the form's bounds follow its window";
+}
+
+TEST_F(FormExtrasTest, LabelSizesItselfToItsCaption) {
+  TForm* f = NewForm({0, 0, 200, 100});
+  auto* label = new TLabel(f);
+  label->SetParent(f);
+  label->SetCaption("");
+  const int emptyWidth = label->Width();
+  label->SetCaption("Hello, world");
+  EXPECT_GT(label->Width(), emptyWidth);
+  EXPECT_GT(label->Height(), 0);
+  label->SetAutoSize(false);
+  label->SetWidth(5);
+  label->SetCaption("Longer caption than before");
+  EXPECT_EQ(label->Width(), 5);
+}
+
+TEST_F(FormExtrasTest, ImageStretchesItsPictureOverTheControl) {
+  TForm* f = NewForm({0, 0, 100, 100});
+  f->SetColor(clWhite);
+  auto* image = new TImage(f);
+  image->SetBounds(10, 10, 40, 20);
+  image->SetParent(f);
+  TBitmap bmp;
+  bmp.SetWidth(4);
+  bmp.SetHeight(2);
+  bmp.Canvas().Brush()->SetColor(clGreen);
+  bmp.Canvas().FillRect({0, 0, 4, 2});
+  image->Picture()->SetGraphic(&bmp);
+  image->SetStretch(true);
+  f->Show();
+  FDriver.RunUntilIdle();
+  auto shot = FDriver.Screenshot();
+  EXPECT_EQ(shot->PixelColor(45, 25), clGreen);
+  EXPECT_EQ(shot->PixelColor(55, 25), clWhite);
+}
+
+TEST_F(FormExtrasTest, HooksSeeTheApplicationWindowsMessagesFirst) {
+  int seen = 0;
+  const int id = Application->HookMainWindow([&](TMessage& m) {
+    if (m.Msg != WM_USER + 7) return false;
+    ++seen;
+    m.Result = 99;
+    return true;
+  });
+  EXPECT_EQ(SendMessage(Application->Handle(), WM_USER + 7, 0, 0), 99);
+  Application->UnhookMainWindow(id);
+  EXPECT_EQ(SendMessage(Application->Handle(), WM_USER + 7, 0, 0), 0);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(FormExtrasTest, MinimizeAndRestoreTheApplication) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  int minimized = 0;
+  Application->OnMinimize = [&](TObject*) { ++minimized; };
+  Application->Minimize();
+  EXPECT_TRUE(IsIconic(main->Handle()));
+  EXPECT_EQ(main->WindowState(), wsMinimized);
+  Application->Restore();
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_EQ(minimized, 1);
+}
+
+}  // namespace
+}  // namespace platform
