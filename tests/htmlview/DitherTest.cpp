@@ -126,3 +126,10 @@ TEST(OctreeQuantizer, FoldsTheDeepestNodesFirst) {
   EXPECT_EQ(p[0], Entry(40, 30, 20));
   EXPECT_EQ(p[1], Entry(250, 250, 250));
 }
+
+TEST(OctreeQuantizer, NoColoursWantedFoldsEverythingIntoTheRoot) {
+  TColorQuantizer q(0, 8);
+  q.AddColor(0, 0, 0);
+  q.AddColor(255, 255, 255);
+  EXPECT_EQ(q.Palette(), (std::vector<PALETTEENTRY>{Entry(127, 127, 127)}));
+}

@@ -90,6 +90,12 @@ std::vector<TFixture> Fixtures() {
   table.push_back({"disposal 2", gif_test::Encode(dispose), 2, {30, 30},
                    {{1, 0, 0, kRed}, {1, 2, 0, kBlack}, {2, 0, 0, kClear}, {2, 1, 0, kClear}, {2, 2, 0, kGreen}}});
 
+  // Index 3 of a two-colour table: past the table's end, shown black.
+  auto shortTable = Picture(2, 1);
+  shortTable.GlobalPalette = {kWhite, kRed};
+  shortTable.Frames.push_back(gif_test::Frame(0, 0, 2, 1, {3, 1}));
+  table.push_back({"index past its table", gif_test::Encode(shortTable), 1, {30}, {{1, 0, 0, kBlack}, {1, 1, 0, kRed}}});
+
   auto noTable = Picture(1, 1);
   noTable.GlobalPalette.clear();
   noTable.Frames.push_back(gif_test::Frame(0, 0, 1, 1, {0}));
@@ -230,4 +236,18 @@ TEST(GifImage, ReaderRefusesPicturesTooLargeToLayOut) {
   pic.Frames.push_back(gif_test::Frame(0, 0, 1, 1, {1}));
   EXPECT_EQ(Read(gif_test::Encode(pic)), nullptr);
   EXPECT_EQ(GifLastError(), gifBadBitmapImage);
+}
+
+TEST(GifImage, FileReader) {
+  auto pic = Picture(1, 1);
+  pic.Frames.push_back(gif_test::Frame(0, 0, 1, 1, {3}));
+  const auto data = gif_test::Encode(pic);
+  const std::string path = std::string(LUDRA_BINARY_DIR) + "/gif_file_reader_test.gif";
+  platform::WriteFileAtomically(path, data.data(), data.size());
+  bool single = false;
+  auto image = CreateAGif(path, single);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(single);
+  EXPECT_EQ(image->FrameBitmap(1).Dib()->PixelColor(0, 0), kGreen);
+  EXPECT_EQ(CreateAGif(path + ".missing", single), nullptr);
 }
