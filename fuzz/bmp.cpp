@@ -1,5 +1,5 @@
 // fuzz-library: platform_gfx
-// BMP files decoded (with and without the file header), written back and drawn into a 32-bit
+// BMP files decoded, written back and read again, and drawn into a 32-bit
 // bitmap: corrupt data must raise, never crash or read outside the input.
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       StretchBlt(&target, 0, 0, 64, 64, &source, 0, 0, dib->Width(), dib->Height(), SRCCOPY);
     }
   } catch (const Exception&) {
-  }
-  if (size > 14) {
-    try {
-      ReadDib(data + 14, size - 14);
-    } catch (const Exception&) {
-    }
   }
   return 0;
 }

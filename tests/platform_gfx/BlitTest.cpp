@@ -165,6 +165,18 @@ TEST(BlitTest, CopyWithinOneBitmapReadsTheOriginalPixels) {
   EXPECT_EQ(Art(*dib), std::vector<std::string>{"rrgb"});
 }
 
+TEST(BlitTest, MaskBltChoosesTheOperationByTheMaskBit) {
+  auto mask = TDib::Create(3, 1, 1);
+  mask->SetPixelValue(1, 0, 1);
+  HBITMAP maskBitmap = RegisterGdiObject(mask);
+  TDeviceContext source(Filled(3, 1, clRed));
+  TDeviceContext dest(Filled(3, 1, clBlue));
+  // Foreground (mask 1) keeps the destination, background (mask 0) copies the source.
+  EXPECT_TRUE(MaskBlt(&dest, 0, 0, 3, 1, &source, 0, 0, maskBitmap, 0, 0, 0xCCAA0020));
+  EXPECT_EQ(Art(*dest.Surface()), std::vector<std::string>{"rbr"});
+  DeleteObject(maskBitmap);
+}
+
 TEST(BlitTest, TransparentBltSkipsTheKeyColour) {
   auto src = Filled(3, 1, clFuchsia);
   src->SetPixelValue(1, 0, src->ColorToValue(clRed));

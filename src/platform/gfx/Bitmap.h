@@ -64,8 +64,6 @@ public:
   void SaveToStream(TStream& stream) override;
   void Assign(const TGraphic& source) override;
   void Draw(TCanvas& canvas, const TRect& rect) override;
-  void Dormant() {}
-  void FreeImage() {}
 
 private:
   void EnsureDib();

@@ -44,24 +44,12 @@ bool PatBlt(HDC dest, int x, int y, int width, int height, uint32_t rop);
 // rop's high word), else the background one (bits 24..31).
 bool MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, HBITMAP mask, int mx,
              int my, uint32_t rop);
-// Draws source pixels except those of the transparent colour.
+// Draws source pixels except those of the transparent colour (transparent bitmaps use it).
 bool TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
                     int sourceHeight, TColor transparent);
 // Rows bottom-up as in a DIB; returns the number of rows drawn, 0 on error.
 int StretchDIBits(HDC dest, int x, int y, int width, int height, int sx, int sy, int sourceWidth,
                   int sourceHeight, const void* bits, const BITMAPINFO* info, uint32_t usage, uint32_t rop);
-int SetDIBitsToDevice(HDC dest, int x, int y, int width, int height, int sx, int sy, unsigned startScan,
-                      unsigned scanLines, const void* bits, const BITMAPINFO* info, uint32_t usage);
 
-// Constant-alpha / per-pixel-alpha blending as the msimg routine does it.
-enum : uint8_t { AC_SRC_OVER = 0, AC_SRC_ALPHA = 1 };
-struct BLENDFUNCTION {
-  uint8_t BlendOp = AC_SRC_OVER;
-  uint8_t BlendFlags = 0;
-  uint8_t SourceConstantAlpha = 255;
-  uint8_t AlphaFormat = 0;
-};
-bool AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
-                int sourceHeight, BLENDFUNCTION blend);
 
 }  // namespace platform

@@ -226,8 +226,6 @@ std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size) {
   return Decode(in, 14, offBits, offBits != 0);
 }
 
-std::shared_ptr<TDib> ReadDib(const uint8_t* data, size_t size) { return Decode(TReader(data, size), 0, 0, false); }
-
 std::shared_ptr<TDib> DibFromBits(const BITMAPINFO& info, const void* bits, size_t bitsSize) {
   // Lay the header out as the file holds it and decode with the same code as files.
   std::vector<uint8_t> header;

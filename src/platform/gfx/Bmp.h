@@ -13,8 +13,6 @@ namespace platform {
 
 // A whole file image ("BM" header first).
 std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size);
-// A DIB without the file header (info header, colour table, bits) as the clipboard holds it.
-std::shared_ptr<TDib> ReadDib(const uint8_t* data, size_t size);
 std::vector<uint8_t> WriteBmp(const TDib& dib);
 
 }  // namespace platform

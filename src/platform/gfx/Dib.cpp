@@ -240,28 +240,6 @@ int HeaderDepth(const BITMAPINFO& info) {
 
 }  // namespace
 
-HBITMAP CreateDIBSection(TDeviceContext*, const BITMAPINFO* info, uint32_t, void** bits) {
-  if (bits) *bits = nullptr;
-  if (!info) return 0;
-  const int depth = HeaderDepth(*info);
-  const int width = info->bmiHeader.biWidth;
-  const int height = std::abs(info->bmiHeader.biHeight);
-  if (!IsValidDibDepth(depth) || width < 0) return 0;
-  std::shared_ptr<TDib> dib;
-  try {
-    dib = TDib::Create(width, height, depth);
-  } catch (const Exception&) {
-    return 0;
-  }
-  if (dib->IsPaletted()) {
-    const uint32_t used = info->bmiHeader.biClrUsed;
-    const size_t n = std::min<size_t>(used ? used : (size_t{1} << depth), 256);
-    dib->SetColorTable(std::vector<RGBQUAD>(info->bmiColors, info->bmiColors + n));
-  }
-  if (bits) *bits = dib->Bits();
-  return RegisterGdiObject(dib);
-}
-
 int GetObject(HGDIOBJ handle, int size, void* out) {
   if (GetObjectType(handle) == OBJ_FONT) {
     LOGFONT lf;

@@ -135,8 +135,6 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPix
 // The DC's device format (32 bits) or, for a memory DC, its selected bitmap's format.
 class TDeviceContext;
 HBITMAP CreateCompatibleBitmap(TDeviceContext* dc, int width, int height);
-// A bitmap in the header's depth with its colour table; bits (if not null) receives its memory.
-HBITMAP CreateDIBSection(TDeviceContext* dc, const BITMAPINFO* info, uint32_t usage, void** bits);
 int GetObject(HGDIOBJ handle, int size, void* out);  // BITMAP or LOGFONT; bytes written or 0
 // Rows [startScan, startScan + scanLines) counted from the bottom, in the header's depth
 // (1, 4, 8, 16, 24, 32; BI_RGB or BI_BITFIELDS 5-6-5/8-8-8). GetDIBits with bits null only

@@ -268,19 +268,9 @@ bool Polyline(HDC dc, const TPoint* points, int count) {
   return true;
 }
 
-bool PolylineTo(HDC dc, const TPoint* points, int count) {
-  if (!dc || !points || count < 1) return false;
-  TPenDrawer pen(*dc);
-  TPoint from = dc->CurrentPosition();
-  for (int i = 0; i < count; ++i) {
-    pen.Line(dc->LPtoDP(from), dc->LPtoDP(points[i]));
-    from = points[i];
-  }
-  dc->SetCurrentPosition(from);
-  return true;
-}
+namespace {
 
-bool PolyPolygon(HDC dc, const TPoint* points, const int* counts, int polygons) {
+bool DrawPolyPolygon(HDC dc, const TPoint* points, const int* counts, int polygons) {
   if (!dc || !points || !counts || polygons < 1) return false;
   std::vector<TPoint> device;
   int total = 0;
@@ -299,9 +289,11 @@ bool PolyPolygon(HDC dc, const TPoint* points, const int* counts, int polygons) 
   return true;
 }
 
+}  // namespace
+
 bool Polygon(HDC dc, const TPoint* points, int count) {
   const int counts[1] = {count};
-  return PolyPolygon(dc, points, counts, 1);
+  return DrawPolyPolygon(dc, points, counts, 1);
 }
 
 bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
@@ -340,10 +332,6 @@ bool Arc(HDC dc, int left, int top, int right, int bottom, int x3, int y3, int x
 bool Pie(HDC dc, int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
   return DrawArc(dc, left, top, right, bottom, x3, y3, x4, y4, TArcKind::Pie);
 }
-bool Chord(HDC dc, int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
-  return DrawArc(dc, left, top, right, bottom, x3, y3, x4, y4, TArcKind::Chord);
-}
-
 int FillRect(HDC dc, const TRect* r, HBRUSH brush) {
   if (!dc || !r) return 0;
   auto b = BrushFromHandle(brush);
@@ -398,13 +386,6 @@ bool FillRgn(HDC dc, HRGN region, HBRUSH brush) {
   return true;
 }
 
-bool PaintRgn(HDC dc, HRGN region) {
-  const TRegion* r = GetRegion(region);
-  if (!dc || !r) return false;
-  FillWithSelectedBrush(*dc, DeviceRegion(*dc, *r));
-  return true;
-}
-
 bool FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
   const TRegion* r = GetRegion(region);
   auto b = BrushFromHandle(brush);
@@ -414,14 +395,6 @@ bool FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
   for (int k = 1; k <= width; ++k) core = core.Intersect(r->Offsetted(k, 0)).Intersect(r->Offsetted(-k, 0));
   for (int k = 1; k <= height; ++k) core = core.Intersect(r->Offsetted(0, k)).Intersect(r->Offsetted(0, -k));
   FillWithBrush(*dc, DeviceRegion(*dc, r->Subtract(core)), *b, raster::kPatCopy);
-  return true;
-}
-
-bool InvertRgn(HDC dc, HRGN region) {
-  const TRegion* r = GetRegion(region);
-  if (!dc || !r) return false;
-  TSpanPainter painter(*dc, RopIndex(DSTINVERT), nullptr);
-  painter.FillRegion(DeviceRegion(*dc, *r));
   return true;
 }
 

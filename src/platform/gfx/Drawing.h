@@ -10,16 +10,13 @@ namespace platform {
 
 bool LineTo(HDC dc, int x, int y);
 bool Polyline(HDC dc, const TPoint* points, int count);
-bool PolylineTo(HDC dc, const TPoint* points, int count);
 bool Polygon(HDC dc, const TPoint* points, int count);
-bool PolyPolygon(HDC dc, const TPoint* points, const int* counts, int polygons);
 bool Rectangle(HDC dc, int left, int top, int right, int bottom);
 bool RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 bool Ellipse(HDC dc, int left, int top, int right, int bottom);
 // Counter-clockwise from the ray through (x3, y3) to the ray through (x4, y4).
 bool Arc(HDC dc, int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
 bool Pie(HDC dc, int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
-bool Chord(HDC dc, int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
 
 // Brush fills ignore the mix mode, as the platform's do.
 int FillRect(HDC dc, const TRect* r, HBRUSH brush);
@@ -27,9 +24,7 @@ int FrameRect(HDC dc, const TRect* r, HBRUSH brush);
 bool InvertRect(HDC dc, const TRect* r);
 bool DrawFocusRect(HDC dc, const TRect* r);  // a dotted frame drawn by inverting
 bool FillRgn(HDC dc, HRGN region, HBRUSH brush);
-bool PaintRgn(HDC dc, HRGN region);  // with the selected brush
 bool FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
-bool InvertRgn(HDC dc, HRGN region);
 
 TColor GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the clip
 TColor SetPixel(HDC dc, int x, int y, TColor color);

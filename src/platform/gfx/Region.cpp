@@ -322,11 +322,6 @@ HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode) {
   if (!points || count < 2) return 0;
   return CreateRegionHandle(TRegion::Polygon(points, count, fillMode));
 }
-HRGN CreatePolyPolygonRgn(const TPoint* points, const int* counts, int polygons, int fillMode) {
-  if (!points || !counts || polygons < 1) return 0;
-  return CreateRegionHandle(TRegion::PolyPolygon(points, counts, polygons, fillMode));
-}
-
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
   if (TRegion* r = GetRegion(region)) *r = TRegion(TRect(left, top, right, bottom));
 }
@@ -369,12 +364,5 @@ bool EqualRgn(HRGN a, HRGN b) {
   const TRegion* rb = GetRegion(b);
   return ra && rb && ra->Rects() == rb->Rects();
 }
-
-std::vector<TRect> GetRegionRects(HRGN region) {
-  const TRegion* r = GetRegion(region);
-  return r ? r->Rects() : std::vector<TRect>{};
-}
-
-HRGN ExtCreateRegion(const std::vector<TRect>& rects) { return CreateRegionHandle(TRegion::FromRects(rects)); }
 
 }  // namespace platform

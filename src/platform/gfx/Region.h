@@ -79,7 +79,6 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 HRGN CreateEllipticRgnIndirect(const TRect& r);
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
 HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode);
-HRGN CreatePolyPolygonRgn(const TPoint* points, const int* counts, int polygons, int fillMode);
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 // dest may be one of the sources. Returns the kind of the result, RGN_ERROR on a bad handle.
 int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode);
@@ -88,9 +87,5 @@ bool PtInRegion(HRGN region, int x, int y);
 bool RectInRegion(HRGN region, const TRect& r);
 int GetRgnBox(HRGN region, TRect* box);
 bool EqualRgn(HRGN a, HRGN b);
-
-// The region's rectangles as a RGNDATA-like list.
-std::vector<TRect> GetRegionRects(HRGN region);
-HRGN ExtCreateRegion(const std::vector<TRect>& rects);
 
 }  // namespace platform
