@@ -132,6 +132,15 @@ TEST(BlitTest, StretchModes) {
   small.SetStretchBltMode(HALFTONE);
   StretchBlt(&small, 0, 0, 2, 1, &wideDc, 0, 0, 4, 1, SRCCOPY);
   EXPECT_EQ(small.Surface()->PixelColor(0, 0), RGB(128, 128, 128));
+  // Halftone keeps the order of the boxes, mirrored or not.
+  auto halves = Filled(4, 1, clWhite);
+  halves->SetPixelValue(2, 0, 0);
+  halves->SetPixelValue(3, 0, 0);
+  TDeviceContext halvesDc(halves);
+  StretchBlt(&small, 0, 0, 2, 1, &halvesDc, 0, 0, 4, 1, SRCCOPY);
+  EXPECT_EQ(Art(*small.Surface()), std::vector<std::string>{"#."});
+  StretchBlt(&small, 1, 0, -2, 1, &halvesDc, 0, 0, 4, 1, SRCCOPY);
+  EXPECT_EQ(Art(*small.Surface()), std::vector<std::string>{".#"});
 }
 
 TEST(BlitTest, ConversionsBetweenDepths) {
