@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 namespace {
@@ -116,6 +117,36 @@ TEST_F(FormExtrasTest, MinimizeAndRestoreTheApplication) {
   Application->Restore();
   EXPECT_FALSE(IsIconic(main->Handle()));
   EXPECT_EQ(minimized, 1);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+class CursorTest : public UiTest {};
+
+TEST_F(CursorTest, ScreenCursorOverridesControlCursorsWhichOverrideTheClass) {
+  TForm* f = TForm::Create<TForm>(&*Application);
+  f->SetBorderStyle(bsNone);
+  f->SetBounds(0, 0, 200, 200);
+  auto* label = new TLabel(f);
+  label->SetAutoSize(false);
+  label->SetBounds(10, 10, 50, 20);
+  label->SetCursor(crHandPoint);
+  label->SetParent(f);
+  f->Show();
+  FDriver.MoveTo({20, 20});
+  EXPECT_EQ(GetCursor(), static_cast<HCURSOR>(IDC_HAND));
+  FDriver.MoveTo({100, 100});
+  EXPECT_EQ(GetCursor(), static_cast<HCURSOR>(IDC_ARROW));
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursor(), static_cast<HCURSOR>(IDC_WAIT));
+  FDriver.MoveTo({20, 20});
+  EXPECT_EQ(GetCursor(), static_cast<HCURSOR>(IDC_WAIT));
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), static_cast<HCURSOR>(IDC_HAND));
 }
 
 }  // namespace

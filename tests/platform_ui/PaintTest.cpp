@@ -170,3 +170,33 @@ TEST_F(PaintTest, DesktopDCReadsTheComposedScreen) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class PaintClipTest : public UiTest {};
+
+TEST_F(PaintClipTest, GetDCExCutsTheVisibleAreaByARegionOrTheUpdateRegion) {
+  TRecorder rec;
+  HWND w = MakeWindow(rec, WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 50, 50});
+  FDriver.RunUntilIdle();
+  HRGN cut = CreateRectRgn(0, 0, 10, 10);
+  HDC dc = GetDCEx(w, cut, DCX_WINDOW | DCX_INTERSECTRGN);
+  dc->FillDeviceRect({0, 0, 50, 50}, clRed);
+  ReleaseDC(w, dc);
+  DeleteObject(cut);
+  TRect part{20, 20, 30, 30};
+  InvalidateRect(w, &part, false);
+  dc = GetDCEx(w, 0, DCX_INTERSECTUPDATE | DCX_VALIDATE);
+  dc->FillDeviceRect({0, 0, 48, 48}, clBlue);
+  ReleaseDC(w, dc);
+  EXPECT_FALSE(GetWindowNeedsPaint(w));
+  auto shot = FDriver.Screenshot();
+  EXPECT_EQ(shot->PixelColor(5, 5), clRed);
+  EXPECT_NE(shot->PixelColor(15, 15), clRed);
+  EXPECT_EQ(shot->PixelColor(25, 25), clBlue) << "client (20, 20) is window (21, 21)";
+  EXPECT_NE(shot->PixelColor(35, 35), clBlue);
+}
+
+}  // namespace
+}  // namespace platform

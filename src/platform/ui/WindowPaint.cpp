@@ -397,6 +397,25 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) { return WindowSystem().BeginPaint(hw
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps) { return WindowSystem().EndPaint(hwnd, ps); }
 HDC GetDC(HWND hwnd) { return WindowSystem().GetDC(hwnd, true); }
 HDC GetWindowDC(HWND hwnd) { return WindowSystem().GetDC(hwnd, false); }
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+  TWindowSystem& ws = WindowSystem();
+  HDC dc = ws.GetDC(hwnd, !(flags & DCX_WINDOW));
+  if (!dc || !dc->SystemClip()) return dc;
+  TRegion area = *dc->SystemClip();
+  if (const TRegion* r = GetRegion(clip)) {
+    if (flags & DCX_INTERSECTRGN) area = area.Intersect(*r);
+    if (flags & DCX_EXCLUDERGN) area = area.Subtract(*r);
+  }
+  if (TWindow* w = ws.Find(hwnd); w && (flags & (DCX_INTERSECTUPDATE | DCX_EXCLUDEUPDATE))) {
+    // The update region is in client coordinates; a window DC's origin is the window's corner.
+    const TRegion update = (flags & DCX_WINDOW) ? w->Update.Offsetted(w->Insets.Left, w->Insets.Top) : w->Update;
+    area = (flags & DCX_INTERSECTUPDATE) ? area.Intersect(update) : area.Subtract(update);
+    if ((flags & DCX_INTERSECTUPDATE) && (flags & DCX_VALIDATE)) ws.Validate(w, nullptr);
+  }
+  dc->SetSystemClip(area);
+  return dc;
+}
+
 int ReleaseDC(HWND, HDC dc) { return WindowSystem().ReleaseDC(dc) ? 1 : 0; }
 
 bool ScrollWindow(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* clip) {
