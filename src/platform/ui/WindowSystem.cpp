@@ -559,6 +559,7 @@ bool TWindowSystem::SetLayered(HWND hwnd, TColor key, uint8_t alpha, DWORD flags
 
 bool TWindowSystem::PostMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   std::shared_ptr<TMessageQueue> queue;
+  bool ownThread = true;
   {
     std::lock_guard lock(FTableLock);
     if (hwnd == 0) {
@@ -569,6 +570,7 @@ bool TWindowSystem::PostMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       auto it = FWindows.find(hwnd);
       if (it == FWindows.end()) return false;
       queue = it->second->Queue;
+      ownThread = it->second->Thread == std::this_thread::get_id();
     }
   }
   MSG m;
@@ -577,7 +579,8 @@ bool TWindowSystem::PostMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   m.wParam = w;
   m.lParam = l;
   m.time = GetTickCount();
-  m.pt = FCursorPos;
+  // The pointer position belongs to the interface thread; other threads post without it.
+  if (ownThread) m.pt = FCursorPos;
   queue->Post(m);
   return true;
 }
