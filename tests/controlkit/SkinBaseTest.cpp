@@ -82,3 +82,17 @@ TEST(SkinSystem, TrailingBackslash) {
   EXPECT_EQ(GetBaseDirectory(ppFixed, true), "");
   EXPECT_EQ(GetBaseDirectory(ppProgram, true).back(), '\\');
 }
+
+TEST(SkinSystem, GeometryHelpers) {
+  EXPECT_TRUE(RectInRect({1, 1, 5, 5}, {0, 0, 5, 5}));
+  EXPECT_FALSE(RectInRect({1, 1, 6, 5}, {0, 0, 5, 5}));
+  EXPECT_EQ(RotatedBounds({3, 4, 13, 24}, 0), (platform::TRect{3, 4, 13, 24}));
+  EXPECT_EQ(RotatedBounds({3, 4, 13, 24}, 90), (platform::TRect{0, 0, 20, 10}));
+  EXPECT_EQ(RotatedBounds({0, 0, 10, 0}, 45), (platform::TRect{0, 0, 8, 8}));  // corners 1.46..8.54, -3.54..3.54
+  EXPECT_EQ(MinOfArray({4, -2, 9}), -2);
+  EXPECT_EQ(MaxOfArray({4, -2, 9}), 9);
+  EXPECT_EQ(AverageOf(3, 4), 3);
+  EXPECT_EQ(AverageOf(-3, -4), -3);
+  EXPECT_EQ(SkinOSFlags().IsNT, true);
+  EXPECT_FALSE(SkinUserName().empty());
+}
