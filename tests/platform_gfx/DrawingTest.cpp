@@ -135,6 +135,10 @@ TEST(DrawingTest, BrushFillsIgnoreTheMixModeAndAcceptSystemColourIndexes) {
   EXPECT_EQ(s.Picture(), (TArt{"bbXX", "bb.."}));
   InvertRect(&s.Dc, &r);
   EXPECT_EQ(s.Picture(), (TArt{"bb..", "bb.."}));
+  // A system colour brush deleted by mistake is made again.
+  DeleteObject(GetSysColorBrush(COLOR_WINDOWTEXT));
+  FillRect(&s.Dc, &r, static_cast<HBRUSH>(COLOR_WINDOWTEXT + 1));
+  EXPECT_EQ(s.Picture(), (TArt{"bbXX", "bb.."}));
   DeleteObject(blue);
 }
 
