@@ -50,6 +50,27 @@ void PrintWindow(HWND hwnd, HDC dc, LPARAM flags) {
   dc->Restore(saved);
 }
 
+// A press on a window's own scroll bar: arrows step a line, the track a page, the thumb is dragged.
+void ScrollBarClick(HWND hwnd, bool vertical, TPoint screen) {
+  TWindow* w = WindowSystem().Find(hwnd);
+  TScrollBarLayout l;
+  if (!w || !ScrollBarLayout(*w, vertical, &l) || w->Scroll[vertical ? 1 : 0].Disabled) return;
+  const TPoint p = screen - w->ScreenOrigin();
+  const int along = vertical ? p.Y : p.X;
+  const int thumbStart = vertical ? l.Thumb.Top : l.Thumb.Left;
+  int code;
+  if (l.Arrow1.Contains(p)) code = SB_LINEUP;
+  else if (l.Arrow2.Contains(p)) code = SB_LINEDOWN;
+  else if (l.Thumb.IsEmpty()) return;
+  else if (l.Thumb.Contains(p)) {
+    WindowSystem().BeginScrollTrack(hwnd, vertical, along - thumbStart);
+    return;
+  } else code = along < thumbStart ? SB_PAGEUP : SB_PAGEDOWN;
+  const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(hwnd, msg, static_cast<WPARAM>(code), 0);
+  SendMessage(hwnd, msg, SB_ENDSCROLL, 0);
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -71,6 +92,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return NonClientHitTest(*w, LParamToPoint(lParam) - w->ScreenOrigin());
     case WM_NCLBUTTONDOWN:
       if (wParam == static_cast<WPARAM>(HTCAPTION)) ws.BeginMove(hwnd);
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        ScrollBarClick(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL), LParamToPoint(lParam));
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {

@@ -29,28 +29,73 @@ void Edge(HDC dc, const TRect& r, TColor topLeft, TColor bottomRight) {
   Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
 }
 
-void PaintScrollBar(HDC dc, const TRect& r, const TScrollBarState& s, bool vertical) {
-  Fill(dc, r, clScrollBar);
-  const int length = vertical ? r.Height() : r.Width();
-  const int range = s.Max - s.Min + 1;
-  if (range <= 0 || length <= 2 * kScrollBarSize) return;
-  const int track = length - 2 * kScrollBarSize;
-  const int thumb = s.Page > 0 ? std::max(8, track * std::min(s.Page, range) / range) : kScrollBarSize;
-  const int span = std::max(1, range - std::max(s.Page, 1));
-  const int offset = (track - thumb) * std::clamp(s.Pos - s.Min, 0, span) / span;
-  TRect arrow1 = vertical ? TRect{r.Left, r.Top, r.Right, r.Top + kScrollBarSize}
-                          : TRect{r.Left, r.Top, r.Left + kScrollBarSize, r.Bottom};
-  TRect arrow2 = vertical ? TRect{r.Left, r.Bottom - kScrollBarSize, r.Right, r.Bottom}
-                          : TRect{r.Right - kScrollBarSize, r.Top, r.Right, r.Bottom};
-  TRect thumbRect = vertical ? TRect{r.Left, r.Top + kScrollBarSize + offset, r.Right, r.Top + kScrollBarSize + offset + thumb}
-                             : TRect{r.Left + kScrollBarSize + offset, r.Top, r.Left + kScrollBarSize + offset + thumb, r.Bottom};
-  for (const TRect& b : {arrow1, arrow2, thumbRect}) {
+void PaintScrollBar(HDC dc, const TScrollBarLayout& l) {
+  Fill(dc, l.Bar, clScrollBar);
+  for (const TRect& b : {l.Arrow1, l.Arrow2, l.Thumb}) {
+    if (b.IsEmpty()) continue;
     Fill(dc, b, clBtnFace);
     Edge(dc, b, clBtnHighlight, clBtnShadow);
   }
 }
 
+// The client rectangle's frame in window coordinates: the inside of borders, caption and edges.
+TRect InsideFrame(const TWindow& w) {
+  TRect r{0, 0, w.Rect.Width(), w.Rect.Height()};
+  const int f = FrameWidth(w.Style, w.ExStyle);
+  r = r.Inflate(-f, -f);
+  if (HasCaption(w.Style)) r.Top += (w.ExStyle & WS_EX_TOOLWINDOW) ? kSmallCaptionHeight : kCaptionHeight;
+  if (w.ExStyle & WS_EX_CLIENTEDGE) r = r.Inflate(-2, -2);
+  if (w.ExStyle & WS_EX_STATICEDGE) r = r.Inflate(-1, -1);
+  return r;
+}
+
 }  // namespace
+
+bool ScrollBarLayout(const TWindow& w, bool vertical, TScrollBarLayout* layout) {
+  if (!(w.Style & (vertical ? WS_VSCROLL : WS_HSCROLL))) return false;
+  const TRect r = InsideFrame(w);
+  const bool leftBar = (w.ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
+  const bool both = (w.Style & WS_VSCROLL) && (w.Style & WS_HSCROLL);
+  TScrollBarLayout l;
+  if (vertical) {
+    const int bottom = (w.Style & WS_HSCROLL) ? r.Bottom - kScrollBarSize : r.Bottom;
+    l.Bar = leftBar ? TRect{r.Left, r.Top, r.Left + kScrollBarSize, bottom} : TRect{r.Right - kScrollBarSize, r.Top, r.Right, bottom};
+  } else {
+    l.Bar = {r.Left, r.Bottom - kScrollBarSize, r.Right, r.Bottom};
+    if (both) {
+      if (leftBar) l.Bar.Left += kScrollBarSize;
+      else l.Bar.Right -= kScrollBarSize;
+    }
+  }
+  const TScrollBarState& s = w.Scroll[vertical ? 1 : 0];
+  const int length = vertical ? l.Bar.Height() : l.Bar.Width();
+  const int arrow = std::min(kScrollBarSize, length / 2);
+  l.Arrow1 = vertical ? TRect{l.Bar.Left, l.Bar.Top, l.Bar.Right, l.Bar.Top + arrow}
+                      : TRect{l.Bar.Left, l.Bar.Top, l.Bar.Left + arrow, l.Bar.Bottom};
+  l.Arrow2 = vertical ? TRect{l.Bar.Left, l.Bar.Bottom - arrow, l.Bar.Right, l.Bar.Bottom}
+                      : TRect{l.Bar.Right - arrow, l.Bar.Top, l.Bar.Right, l.Bar.Bottom};
+  l.TrackStart = (vertical ? l.Bar.Top : l.Bar.Left) + arrow;
+  const int track = std::max(0, length - 2 * arrow);
+  const int range = s.Max - s.Min + 1;
+  if (range > 0 && track >= 8 && !s.Disabled) {
+    l.ThumbLength = s.Page > 0 ? std::max(8, track * std::min(s.Page, range) / range) : std::min(kScrollBarSize, track);
+    l.TrackLength = track - l.ThumbLength;
+    const int span = std::max(1, range - std::max(s.Page, 1));
+    const int offset = l.TrackLength * std::clamp(s.Pos - s.Min, 0, span) / span;
+    const int at = l.TrackStart + offset;
+    l.Thumb = vertical ? TRect{l.Bar.Left, at, l.Bar.Right, at + l.ThumbLength}
+                       : TRect{at, l.Bar.Top, at + l.ThumbLength, l.Bar.Bottom};
+  }
+  *layout = l;
+  return true;
+}
+
+int ScrollPosAtThumbOffset(const TScrollBarState& s, const TScrollBarLayout& layout, int offset) {
+  const int span = std::max(0, s.Max - s.Min + 1 - std::max(s.Page, 1));
+  if (layout.TrackLength <= 0) return s.Min;
+  offset = std::clamp(offset, 0, layout.TrackLength);
+  return s.Min + (offset * span + layout.TrackLength / 2) / layout.TrackLength;
+}
 
 TRect NonClientInsets(DWORD style, DWORD exStyle) {
   const int f = FrameWidth(style, exStyle);
@@ -122,23 +167,15 @@ void PaintNonClient(const TWindow& w, HDC dc, bool active) {
     Edge(dc, r, clBtnShadow, clBtnHighlight);
     r = r.Inflate(-1, -1);
   }
-  const bool leftBar = (w.ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
-  const int hBottom = (w.Style & WS_HSCROLL) ? r.Bottom - kScrollBarSize : r.Bottom;
-  if (w.Style & WS_VSCROLL) {
-    TRect bar = leftBar ? TRect{r.Left, r.Top, r.Left + kScrollBarSize, hBottom}
-                        : TRect{r.Right - kScrollBarSize, r.Top, r.Right, hBottom};
-    PaintScrollBar(dc, bar, w.Scroll[1], true);
-  }
-  if (w.Style & WS_HSCROLL) {
-    TRect bar{r.Left, hBottom, r.Right, r.Bottom};
+  TScrollBarLayout l;
+  if (ScrollBarLayout(w, true, &l)) PaintScrollBar(dc, l);
+  if (ScrollBarLayout(w, false, &l)) {
+    PaintScrollBar(dc, l);
     if (w.Style & WS_VSCROLL) {
-      TRect corner = leftBar ? TRect{r.Left, hBottom, r.Left + kScrollBarSize, r.Bottom}
-                             : TRect{r.Right - kScrollBarSize, hBottom, r.Right, r.Bottom};
-      Fill(dc, corner, clBtnFace);
-      if (leftBar) bar.Left += kScrollBarSize;
-      else bar.Right -= kScrollBarSize;
+      const bool leftBar = (w.ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
+      Fill(dc, leftBar ? TRect{l.Bar.Left - kScrollBarSize, l.Bar.Top, l.Bar.Left, l.Bar.Bottom}
+                       : TRect{l.Bar.Right, l.Bar.Top, l.Bar.Right + kScrollBarSize, l.Bar.Bottom}, clBtnFace);
     }
-    PaintScrollBar(dc, bar, w.Scroll[0], false);
   }
 }
 

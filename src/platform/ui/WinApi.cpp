@@ -410,6 +410,20 @@ int ClampPos(const TScrollBarState& s, int pos) {
   return std::max(s.Min, std::min(pos, std::max(s.Min, top)));
 }
 
+// A bar whose range leaves nothing to scroll is removed, or disabled when the caller asks so; a
+// range that needs it brings it back.
+void FitScrollBar(HWND hwnd, int bar, TScrollBarState& s, bool disableNoScroll) {
+  const bool needed = s.Max > s.Min && s.Page <= s.Max - s.Min;
+  if (needed) {
+    s.Disabled = false;
+    ShowScrollBar(hwnd, bar, true);
+  } else if (disableNoScroll) {
+    s.Disabled = true;
+  } else {
+    ShowScrollBar(hwnd, bar, false);
+  }
+}
+
 void RedrawFrame(HWND hwnd) { RedrawWindow(hwnd, nullptr, 0, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
 
 }  // namespace
@@ -424,8 +438,11 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
   if (info->fMask & SIF_PAGE) s->Page = static_cast<int>(info->nPage);
   if (info->fMask & SIF_POS) s->Pos = info->nPos;
   s->Pos = ClampPos(*s, s->Pos);
+  s->TrackPos = s->Pos;
+  const int pos = s->Pos;
+  if (info->fMask & (SIF_RANGE | SIF_PAGE)) FitScrollBar(hwnd, bar, *s, (info->fMask & SIF_DISABLENOSCROLL) != 0);
   if (redraw) RedrawFrame(hwnd);
-  return s->Pos;
+  return pos;
 }
 
 bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
@@ -437,7 +454,7 @@ bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
   }
   if (info->fMask & SIF_PAGE) info->nPage = static_cast<UINT>(s->Page);
   if (info->fMask & SIF_POS) info->nPos = s->Pos;
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->Pos;
+  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->TrackPos;
   return true;
 }
 
@@ -446,6 +463,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, bool redraw) {
   if (!s) return 0;
   const int old = s->Pos;
   s->Pos = ClampPos(*s, pos);
+  s->TrackPos = s->Pos;
   if (redraw) RedrawFrame(hwnd);
   return old;
 }
@@ -461,6 +479,7 @@ bool SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, bool redraw) {
   s->Min = minPos;
   s->Max = maxPos;
   s->Pos = ClampPos(*s, s->Pos);
+  FitScrollBar(hwnd, bar, *s, false);
   if (redraw) RedrawFrame(hwnd);
   return true;
 }
@@ -470,6 +489,16 @@ bool GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
   if (!s) return false;
   if (minPos) *minPos = s->Min;
   if (maxPos) *maxPos = s->Max;
+  return true;
+}
+
+bool EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
+  TWindow* w = Ws().Find(hwnd);
+  if (!w) return false;
+  const bool disable = arrows != ESB_ENABLE_BOTH;
+  if (bars == SB_HORZ || bars == SB_BOTH) w->Scroll[0].Disabled = disable;
+  if (bars == SB_VERT || bars == SB_BOTH) w->Scroll[1].Disabled = disable;
+  RedrawFrame(hwnd);
   return true;
 }
 

@@ -174,6 +174,10 @@ int GetScrollPos(HWND hwnd, int bar);
 bool SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, bool redraw);
 bool GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 bool ShowScrollBar(HWND hwnd, int bar, bool show);
+constexpr UINT ESB_ENABLE_BOTH = 0;
+constexpr UINT ESB_DISABLE_BOTH = 3;
+// Whole bars only: either arrow disabled disables the bar.
+bool EnableScrollBar(HWND hwnd, UINT bars, UINT arrows);
 
 // System settings.
 int GetSystemMetrics(int index);

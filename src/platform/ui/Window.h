@@ -20,7 +20,8 @@ struct TScrollBarState {
   int Max = 0;
   int Page = 0;
   int Pos = 0;
-  bool Visible = true;
+  int TrackPos = 0;
+  bool Disabled = false;
 };
 
 struct TWindow {

@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/gfx/Drawing.h"
+#include "platform/ui/NonClient.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -92,8 +93,43 @@ void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down
   if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) UpdateHover(hit == HTCLIENT ? hwnd : 0);
 }
 
+void TWindowSystem::BeginScrollTrack(HWND hwnd, bool vertical, int grab) {
+  if (!Find(hwnd) || !KeyDown(VK_LBUTTON)) return;
+  FScrollTrack = {hwnd, vertical, grab};
+  TWindow* w = Find(hwnd);
+  w->Scroll[vertical ? 1 : 0].TrackPos = w->Scroll[vertical ? 1 : 0].Pos;
+}
+
+void TWindowSystem::TrackScroll(TPoint screen, bool release) {
+  const TScrollTrack track = FScrollTrack;
+  if (release) FScrollTrack = {};
+  TWindow* w = Find(track.Window);
+  TScrollBarLayout layout;
+  if (!w || !ScrollBarLayout(*w, track.Vertical, &layout)) {
+    FScrollTrack = {};
+    return;
+  }
+  TScrollBarState& s = w->Scroll[track.Vertical ? 1 : 0];
+  const UINT msg = track.Vertical ? WM_VSCROLL : WM_HSCROLL;
+  const TPoint p = screen - w->ScreenOrigin();
+  const int offset = (track.Vertical ? p.Y : p.X) - track.Grab - layout.TrackStart;
+  const int pos = ScrollPosAtThumbOffset(s, layout, offset);
+  if (release) {
+    SendMessage(track.Window, msg, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+    SendMessage(track.Window, msg, SB_ENDSCROLL, 0);
+    return;
+  }
+  if (pos == s.TrackPos) return;
+  s.TrackPos = pos;
+  SendMessage(track.Window, msg, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
+}
+
 void TWindowSystem::InjectMouseMove(TPoint screen) {
   FCursorPos = screen;
+  if (FScrollTrack.Window) {
+    TrackScroll(screen, false);
+    return;
+  }
   if (FMove.Window) {
     if (TWindow* w = Find(FMove.Window)) {
       const TPoint p = FMove.StartPos + (screen - FMove.StartCursor);
@@ -110,6 +146,10 @@ void TWindowSystem::InjectMouseButton(int button, bool down, TPoint screen) {
   if (button < 0 || button > 2) return;
   FCursorPos = screen;
   FKeys[kButtonKey[button]] = down;
+  if (FScrollTrack.Window) {
+    if (!down) TrackScroll(screen, true);
+    return;
+  }
   if (FMove.Window) {
     if (!down) {
       const HWND moved = FMove.Window;

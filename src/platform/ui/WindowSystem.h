@@ -105,6 +105,9 @@ public:
   // button is released.
   void BeginMove(HWND hwnd);
   bool Moving() const { return FMove.Window != 0; }
+  // Starts dragging the thumb of a window's own scroll bar; grab is the pointer's distance from
+  // the thumb's leading edge. The pointer then sends SB_THUMBTRACK until a button is released.
+  void BeginScrollTrack(HWND hwnd, bool vertical, int grab);
   struct TBitmapCursor {
     std::shared_ptr<TDib> Color;
     std::shared_ptr<TDib> Mask;
@@ -188,6 +191,11 @@ private:
     TPoint StartCursor;
     TPoint StartPos;
   };
+  struct TScrollTrack {
+    HWND Window = 0;
+    bool Vertical = true;
+    int Grab = 0;
+  };
   struct TClick {
     HWND Window = 0;
     int Button = -1;
@@ -234,6 +242,8 @@ private:
   TPoint FCursorPos;
   bool FKeys[256] = {};
   TMoveState FMove;
+  TScrollTrack FScrollTrack;
+  void TrackScroll(TPoint screen, bool release);
   TClick FLastClick;
   HCURSOR FCursor = 0;
   std::map<HCURSOR, TBitmapCursor> FCursors;
