@@ -108,7 +108,7 @@ void TForm::CreateParams(TCreateParams& params) {
   params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP | WS_CLIPSIBLINGS);
   params.Style |= WS_CLIPCHILDREN;
   params.ExStyle &= ~WS_EX_CONTROLPARENT;
-  params.WndParent = (Application && Application.Get() != nullptr) ? Application->Handle() : 0;
+  params.WndParent = (Application && !FMeasuringOnly) ? Application->Handle() : 0;
   switch (FBorderStyle) {
     case bsNone: params.Style |= WS_POPUP; break;
     case bsSingle:

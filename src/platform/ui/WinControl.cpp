@@ -127,7 +127,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Y = Top();
   params.Width = Width();
   params.Height = Height();
-  params.WndParent = Parent() ? Parent()->Handle() : 0;
+  params.WndParent = (Parent() && !FMeasuringOnly) ? Parent()->Handle() : 0;
   params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   params.WindowClass.hCursor = IDC_ARROW;
   params.WinClassName = ClassName();
@@ -272,8 +272,12 @@ TRect TWinControl::ClientRect() const {
     GetClientRect(FHandle, &r);
     return r;
   }
+  // Only the styles are wanted: no window (of the parent or the application) is made for them.
   TCreateParams params;
-  const_cast<TWinControl*>(this)->CreateParams(params);
+  auto* self = const_cast<TWinControl*>(this);
+  self->FMeasuringOnly = true;
+  self->CreateParams(params);
+  self->FMeasuringOnly = false;
   const TRect in = NonClientInsets(params.Style, params.ExStyle);
   return {0, 0, std::max(0, Width() - in.Left - in.Right), std::max(0, Height() - in.Top - in.Bottom)};
 }

@@ -101,6 +101,8 @@ protected:
   void UpdateControlState();
   // Keeps the stored bounds in step with the window after the window system moved it.
   void UpdateBounds();
+  // Set while CreateParams runs only to learn the styles: it must not make windows then.
+  bool FMeasuringOnly = false;
   friend class TControl;
   friend class TWinControlAccess;
 
