@@ -15,7 +15,7 @@ platform::TBitmap* TSkinBitmapListItem::Bitmap() {
 
 void TSkinBitmapListItem::LoadFromSource() {
   TSkinCustomContainer* c = Container();
-  if (!c || c->Loading()) return;
+  if (!c || c->Loading() || (c->ComponentState() & platform::csDesigning)) return;
   TUpdateScope<TSkinBitmapListItem> bracket(*this, false);
   switch (c->Source()) {
     case 1: {

@@ -38,6 +38,8 @@ public:
   void SetImageType(TSkinImageType value) { FImageType = value; }
   TSkinSavePixelFormat PixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TSkinSavePixelFormat value) { FPixelFormat = value; }
+  bool ShareImages() const { return FShareImages; }
+  void SetShareImages(bool value) { FShareImages = value; }
 
   int Count() const { return static_cast<int>(FPositions.size()); }
   int UsedWidth() const { return FUsedWidth; }

@@ -240,3 +240,18 @@ TEST(ListFile, ContainersAreOwnedComponentsAndOwnTheirItems) {
   EXPECT_EQ(list->Items(1)->Ident(), 20);
   // The owner frees the list and the list its items (the sanitizer build sees any leak).
 }
+
+TEST(ListFile, InternalPropertyIsTheItemRecord) {
+  TSkinStringList list;
+  Fill(list, true);
+  TMemoryStream record, internal;
+  list.Items(2)->SaveToStream(record);
+  list.Items(2)->WriteInternal(internal);
+  EXPECT_EQ(StreamBytes(internal), StreamBytes(record));
+  internal.SetPosition(0);
+  TSkinStringListItem back;
+  back.ReadInternal(internal);
+  EXPECT_EQ(back.Items().Text(), "third item\r\n");
+  EXPECT_EQ(back.Description(), "item 2");
+  EXPECT_TRUE(back.Compressed());
+}
