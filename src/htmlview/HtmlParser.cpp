@@ -29,6 +29,7 @@ void ThlParser::Initialise() {
   FJustify = 1;
   FStyleBits = 0;
   FListLevel = 0;
+  FBodySeen = false;
   FSection.reset();
   NewSection(1);
   Attributes().Clear();
@@ -135,7 +136,9 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
 }
 
 void ThlParser::DoBody() {
-  if (FCell != FList || FList->Count() > 0) return;
+  // Only the first BODY, and only before anything is shown, sets the page's colours.
+  if (FBodySeen || FCell != FList || FList->Count() > 0 || (FSection && !FSection->Buff().Empty())) return;
+  FBodySeen = true;
   FSection.reset();
   for (int i = 0; i < Attributes().Count(); ++i) {
     const TAttribute& a = Attributes().Items(i);
@@ -278,6 +281,7 @@ bool ThlParser::DoInline(int) {
     case TextSy:
       EnsureSection();
       FSection->AddText(Token(), NoBreak());
+      SetParagraphJustOpened(false);
       break;
     default: return false;
   }

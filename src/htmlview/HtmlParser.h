@@ -81,6 +81,7 @@ private:
   int FListLevel = 0;
   TUrlTarget FLinkTarget;
   bool FInLink = false;
+  bool FBodySeen = false;
   TMetaType FOnMeta;
   TSoundType FOnSound;
   platform::TStringList* FAnchorList = nullptr;
