@@ -200,6 +200,7 @@ void ResetClipboard() {
   TClipboardStore& s = Store();
   FreeAll(s);
   s = TClipboardStore();
+  WindowSystem().Backend().SetClipboardText("");
 }
 
 // --- TClipboard ------------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ UINT RegisterClipboardFormat(const std::string& name);
 std::string GetClipboardFormatName(UINT format);
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
-// Forgets every format, registration and mirrored text (for tests).
+// Forgets every format, registration and mirrored text, the display's text too (for tests).
 void ResetClipboard();
 
 // The component library's clipboard object, opening and closing around each call as needed.
