@@ -1,6 +1,9 @@
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "PictureControlFixture.h"
+#include "TempDir.h"
 #include "app/DZScrollBar.h"
 #include "app/DZScrollBarGor.h"
 #include "app/DZScrollBarGor2.h"
@@ -206,6 +209,38 @@ TEST_F(ScrollBarTest, PaintAndPointerEventsReachTheirHandlers) {
   FDriver.MoveTo({18, 50});
   FDriver.MoveTo({200, 200});
   EXPECT_EQ(log, (std::vector<std::string>{"paint", "enter", "leave"}));
+}
+
+// The demo pictures the build draws must fit the places the screens give their bars.
+TEST_F(ScrollBarTest, DemoPicturesFitThePlacesOfTheirBars) {
+  const std::filesystem::path tool = std::filesystem::path(LUDRA_BINARY_DIR) / "tools" / "makepictures";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "the picture tool is not built";
+  TempDir dir;
+  ASSERT_EQ(std::system(("'" + tool.string() + "' '" + dir.Native("pdata") + "'").c_str()), 0);
+  auto load = [&](const std::string& name) {
+    auto b = std::make_unique<TBitmap>();
+    b->LoadFromFile(dir.Program("pdata/" + name + ".bmp"));
+    return b;
+  };
+  struct Case {
+    const char* bar;
+    bool horizontal;
+    TSize size;
+  };
+  for (const Case& c : {Case{"TLevel2.DZScrollBar1", false, {17, 324}}, Case{"TSearchForm.DZScrollBar1", false, {15, 152}},
+                        Case{"TFavForm.DZScrollBar1", false, {15, 310}}, Case{"TConfigForm.DZScrollBarGor1", true, {265, 14}},
+                        Case{"TConfigForm.DZScrollBarGor2", true, {292, 14}}, Case{"TConfigForm.DZScrollBarGor3", true, {292, 14}}}) {
+    std::unique_ptr<TPictureScrollBar> bar;
+    if (c.horizontal) bar = std::make_unique<TDZScrollBarGor>(nullptr);
+    else bar = std::make_unique<TDZScrollBar>(nullptr);
+    bar->SetLine(load(std::string(c.bar) + ".Line").get());
+    bar->SetScroll(load(std::string(c.bar) + ".Scroll").get());
+    EXPECT_EQ(TSize(bar->Width(), bar->Height()), c.size) << c.bar;
+    TBitmap* thumb = bar->Scroll();
+    EXPECT_EQ(thumb->Canvas().Pixels(0, 0), TPictureScrollBar::KeyColor) << c.bar;
+    EXPECT_NE(thumb->Canvas().Pixels(thumb->Width() / 2, thumb->Height() / 2), TPictureScrollBar::KeyColor) << c.bar;
+  }
+  EXPECT_GE(load("TFullscreen.DZScrollBarGor21.Line2")->Height(), TDZScrollBarGor2::MinTileHeight);
 }
 
 }  // namespace

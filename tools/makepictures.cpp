@@ -1,0 +1,202 @@
+// makepictures FOLDER   draws the pictures the screens' picture scroll bars and picture frames
+// show (tracks, thumbs keyed on magenta, frame strips and corners) into FOLDER as 24-bit BMP files
+// named <form class>.<control>.<property>.bmp, the pictures each screen keeps with its controls.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/base/Stream.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
+
+using namespace platform;
+
+namespace {
+
+using Picture = std::shared_ptr<TDib>;
+
+constexpr TColor Key = RGB(255, 0, 255);
+constexpr TColor Page = RGB(217, 205, 190);
+constexpr TColor Dark = RGB(86, 60, 38);
+constexpr TColor Mid = RGB(150, 112, 76);
+constexpr TColor Light = RGB(236, 224, 204);
+constexpr TColor Gold = RGB(198, 158, 92);
+
+TColor Mix(TColor a, TColor b, double t) {
+  auto channel = [t](int x, int y) { return static_cast<uint8_t>(x + (y - x) * t + 0.5); };
+  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)), channel(GetBValue(a), GetBValue(b)));
+}
+
+Picture Make(int width, int height, TColor fill) {
+  Picture p = TDib::Create(width, height, 24);
+  p->Fill(fill);
+  return p;
+}
+
+void Put(TDib& p, int x, int y, TColor c) { p.SetPixelValue(x, y, p.ColorToValue(c)); }
+
+void Fill(TDib& p, const TRect& r, TColor c) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) Put(p, x, y, c);
+}
+
+// Colours every pixel by its distance across (x) or down (y) the picture.
+void Shade(TDib& p, bool acrossX, const std::function<TColor(double)>& colorAt) {
+  const int n = acrossX ? p.Width() : p.Height();
+  for (int i = 0; i < n; ++i) {
+    const TColor c = colorAt(n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
+    if (acrossX) Fill(p, {i, 0, i + 1, p.Height()}, c);
+    else Fill(p, {0, i, p.Width(), i + 1}, c);
+  }
+}
+
+void Bevel(TDib& p, const TRect& r, TColor light, TColor dark) {
+  Fill(p, {r.Left, r.Top, r.Right, r.Top + 1}, light);
+  Fill(p, {r.Left, r.Top, r.Left + 1, r.Bottom}, light);
+  Fill(p, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, dark);
+  Fill(p, {r.Right - 1, r.Top, r.Right, r.Bottom}, dark);
+}
+
+// Horizontal pictures are the vertical ones turned over their diagonal.
+Picture Transposed(const TDib& p) {
+  Picture t = TDib::Create(p.Height(), p.Width(), 24);
+  for (int y = 0; y < p.Height(); ++y)
+    for (int x = 0; x < p.Width(); ++x) t->SetPixelValue(y, x, p.PixelValue(x, y));
+  return t;
+}
+
+// A vertical groove: a dark channel down the middle of a beige bed, with rounded ends when asked.
+Picture Groove(int width, int height, bool topEnd, bool bottomEnd) {
+  Picture p = Make(width, height, Page);
+  const int left = width / 2 - 2;
+  const int top = topEnd ? 3 : 0;
+  const int bottom = bottomEnd ? height - 3 : height;
+  Fill(*p, {left, top, left + 4, bottom}, Mix(Dark, Mid, 0.3));
+  Fill(*p, {left, top, left + 1, bottom}, Dark);
+  Fill(*p, {left + 4, top, left + 5, bottom}, Light);
+  if (topEnd) Fill(*p, {left + 1, top, left + 4, top + 1}, Dark);
+  if (bottomEnd) Fill(*p, {left, bottom, left + 5, bottom + 1}, Light);
+  return p;
+}
+
+// A thumb: a rounded bevelled body shaded across, with three grip lines; outside it is the key.
+Picture Thumb(int width, int height) {
+  Picture p = Make(width, height, Key);
+  Picture body = Make(width - 2, height, Key);
+  Shade(*body, true, [](double t) { return Mix(Gold, Dark, t * t); });
+  Bevel(*body, body->Bounds(), Light, Dark);
+  for (int i = -1; i <= 1; ++i) {
+    const int y = height / 2 + 3 * i;
+    Fill(*body, {3, y, body->Width() - 3, y + 1}, Dark);
+    Fill(*body, {3, y + 1, body->Width() - 3, y + 2}, Light);
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < body->Width(); ++x) Put(*p, x + 1, y, body->PixelColor(x, y));
+  for (int x : {1, width - 2})
+    for (int y : {0, height - 1}) Put(*p, x, y, Key);
+  return p;
+}
+
+// Frame strips run dark at the outer edge to light at the inner one; acrossX says which way.
+Picture Strip(int width, int height, bool acrossX, bool outerFirst) {
+  Picture p = Make(width, height, Mid);
+  Shade(*p, acrossX, [outerFirst](double t) {
+    const double u = outerFirst ? t : 1 - t;
+    return u > 0.85 ? Light : Mix(Dark, Mid, u / 0.85);
+  });
+  return p;
+}
+
+// A corner or plate: the strip with a gold diamond set in it.
+Picture Ornamented(Picture p, int cx, int cy, int radius) {
+  for (int y = cy - radius; y <= cy + radius; ++y)
+    for (int x = cx - radius; x <= cx + radius; ++x) {
+      const int d = std::abs(x - cx) + std::abs(y - cy);
+      if (d <= radius) Put(*p, x, y, d == radius ? Dark : Mix(Light, Gold, static_cast<double>(d) / radius));
+    }
+  return p;
+}
+
+Picture TitlePlate(int width, int height) {
+  Picture p = Strip(width, height, false, true);
+  const TRect plate{6, 8, width - 6, height - 10};
+  Fill(*p, plate, Page);
+  Bevel(*p, plate, Dark, Light);
+  return p;
+}
+
+Picture GripStrip(int width, int height) {
+  Picture p = Strip(width, height, false, false);
+  Put(*p, width / 2, height / 2 - 1, Light);
+  Put(*p, width / 2 + 1, height / 2, Dark);
+  return p;
+}
+
+void Save(const AnsiString& folder, const std::string& name, const Picture& p) {
+  const std::vector<uint8_t> bytes = WriteBmp(*p);
+  WriteFileAtomically(folder + "\\" + name + ".bmp", bytes.data(), bytes.size());
+}
+
+void SaveScrollBar(const AnsiString& folder, const std::string& prefix, int width, int length, int thumb) {
+  Save(folder, prefix + ".Line", Groove(width, length, true, true));
+  Save(folder, prefix + ".Scroll", Thumb(width, thumb));
+}
+
+void SaveSlider(const AnsiString& folder, const std::string& prefix, int length, int height) {
+  Save(folder, prefix + ".Line", Transposed(*Groove(height, length, true, true)));
+  Save(folder, prefix + ".Scroll", Transposed(*Thumb(height, 24)));
+}
+
+void SaveAll(const AnsiString& folder) {
+  // The vertical bars beside the article page, the search results and the favourites.
+  SaveScrollBar(folder, "TLevel2.DZScrollBar1", 17, 324, 40);
+  SaveScrollBar(folder, "TSearchForm.DZScrollBar1", 15, 152, 30);
+  SaveScrollBar(folder, "TFavForm.DZScrollBar1", 15, 310, 36);
+  // The options screen's sliders.
+  SaveSlider(folder, "TConfigForm.DZScrollBarGor1", 265, 14);
+  SaveSlider(folder, "TConfigForm.DZScrollBarGor2", 292, 14);
+  SaveSlider(folder, "TConfigForm.DZScrollBarGor3", 292, 14);
+  // The full-screen view's three-piece bar and its frame: top (corner and tile), left (tile and
+  // bottom-left corner), right (tile and top-right corner), bottom (tile and bottom-right corner)
+  // and the holder's title plate.
+  Save(folder, "TFullscreen.DZScrollBarGor21.Line", Groove(15, 24, true, false));
+  Save(folder, "TFullscreen.DZScrollBarGor21.Line2", Groove(15, 16, false, false));
+  Save(folder, "TFullscreen.DZScrollBarGor21.Line3", Groove(15, 24, false, true));
+  Save(folder, "TFullscreen.DZScrollBarGor21.Scroll", Thumb(15, 40));
+  constexpr int TopHeight = 48, Side = 12, RightSide = 30, BottomHeight = 12;
+  Save(folder, "TFullscreen.DZControl1.Picture1", Ornamented(Strip(64, TopHeight, false, true), 30, 24, 12));
+  Save(folder, "TFullscreen.DZControl1.Picture2", Strip(8, TopHeight, false, true));
+  Save(folder, "TFullscreen.DZControl2.Picture1", Strip(Side, 8, true, true));
+  Save(folder, "TFullscreen.DZControl2.Picture2", Ornamented(Strip(32, BottomHeight, false, false), 6, 6, 4));
+  Save(folder, "TFullscreen.DZControl3.Picture1", Strip(RightSide, 8, true, false));
+  Save(folder, "TFullscreen.DZControl3.Picture2", Ornamented(Strip(64, TopHeight, false, true), 34, 24, 12));
+  Save(folder, "TFullscreen.DZControl4.Picture1", Strip(8, BottomHeight, false, false));
+  Save(folder, "TFullscreen.DZControl4.Picture2", Ornamented(Strip(32, BottomHeight, false, false), 25, 6, 4));
+  Save(folder, "TFullscreen.DZControl5.Picture1", TitlePlate(200, TopHeight));
+  // The picture viewer's drag strip.
+  Save(folder, "TimageForm.DZControl1.Picture1", GripStrip(8, 18));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: makepictures FOLDER\n");
+    return 2;
+  }
+  try {
+    const AnsiString folder = FromNativePath(argv[1]);
+    ForceDirectories(folder);
+    SaveAll(folder);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "makepictures: %s\n", Cp1251ToUtf8(e.Message()).c_str());
+    return 1;
+  }
+  return 0;
+}
