@@ -109,8 +109,12 @@ void TSdlDisplay::WindowDestroyed(HWND hwnd) { DestroyMirror(hwnd); }
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
   TWindow* w = WindowSystem().Find(hwnd);
-  const bool shown = w && w->IsTopLevel() && w->Visible() && !(w->Style & WS_MINIMIZE) && w->Rect.Width() > 0 &&
-                     w->Rect.Height() > 0;
+  if (w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE)) {
+    // A minimised window stays with the desktop's window list, so the user can bring it back.
+    if (auto it = FMirrors.find(hwnd); it != FMirrors.end() && it->second.Window) SDL_MinimizeWindow(it->second.Window);
+    return;
+  }
+  const bool shown = w && w->IsTopLevel() && w->Visible() && w->Rect.Width() > 0 && w->Rect.Height() > 0;
   if (!shown) {
     if (auto it = FMirrors.find(hwnd); it != FMirrors.end() && it->second.Window) SDL_HideWindow(it->second.Window);
     return;
@@ -155,6 +159,7 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
   // Opacity needs a compositing window manager; without one the request is simply not honoured.
   SDL_SetWindowOpacity(m.Window, (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f);
   if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(m.Window);
+  if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.Window);
   if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
   SDL_SetWindowPosition(m.Window, r.Left, r.Top);
   Present(hwnd, {0, 0, r.Width(), r.Height()});
@@ -261,6 +266,10 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
       const HWND hwnd = WindowOf(e.window.windowID);
       if (!hwnd) break;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !IsIconic(hwnd))
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED && IsIconic(hwnd))
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.ActiveWindow() != hwnd) ws.SetActiveWindow(hwnd);
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         if (TWindow* w = ws.Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
