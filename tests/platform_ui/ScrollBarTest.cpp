@@ -1,83 +1,81 @@
-#include "UiFixture.h"
+#include "platform/ui/ScrollBar.h"
+
+#include "ControlFixture.h"
+#include "platform/base/Exception.h"
 
 namespace platform {
-namespace {
 
-class ScrollBarTest : public UiTest {
+class ScrollBarTest : public ControlTest {
 protected:
-  // A 100 x 100 window at the origin with a vertical bar along its right edge (x 84..99).
-  HWND Scrolling(TRecorder& rec) {
-    HWND w = MakeWindow(rec, WS_POPUP | WS_VISIBLE | WS_VSCROLL, {0, 0, 100, 100});
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = 99;
-    si.nPage = 10;
-    si.nPos = 0;
-    SetScrollInfo(w, SB_VERT, &si, true);
-    return w;
+  // A vertical bar 16 wide, 116 high: arrows of 16, a track of 84.
+  TScrollBar* MakeBar() {
+    TScrollBar* bar = Make<TScrollBar>({10, 10, 26, 126});
+    bar->SetKind(sbVertical);
+    bar->SetBounds(10, 10, 16, 116);
+    bar->SetParams(0, 0, 100);
+    bar->SetPageSize(20);
+    bar->SetSmallChange(5);
+    bar->SetLargeChange(20);
+    bar->OnScroll = [this](TObject*, TScrollCode code, int& pos) { Log.emplace_back(code, pos); };
+    bar->OnChange = [this](TObject*) { ++Changes; };
+    FDriver.RunUntilIdle();
+    return bar;
   }
-  std::vector<std::pair<int, int>> Scrolls(const TRecorder& rec) {
-    std::vector<std::pair<int, int>> out;
-    for (const MSG& m : rec.Log)
-      if (m.message == WM_VSCROLL) out.emplace_back(LOWORD(m.wParam), static_cast<int16_t>(HIWORD(m.wParam)));
-    return out;
-  }
+  std::vector<std::pair<TScrollCode, int>> Log;
+  int Changes = 0;
 };
 
-TEST_F(ScrollBarTest, ArrowsAndTrackSendLinesAndPages) {
-  TRecorder rec;
-  Scrolling(rec);
-  FDriver.Click({92, 5});
-  FDriver.Click({92, 95});
-  FDriver.Click({92, 60});
-  using P = std::pair<int, int>;
-  EXPECT_EQ(Scrolls(rec), (std::vector<P>{{SB_LINEUP, 0}, {SB_ENDSCROLL, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0},
-                                          {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+TEST_F(ScrollBarTest, ArrowsTrackAndKeysScrollWithinTheRange) {
+  TScrollBar* bar = MakeBar();
+  FDriver.Click(At(bar, 8, 110));  // down arrow
+  EXPECT_EQ(bar->Position(), 5);
+  FDriver.Click(At(bar, 8, 90));  // the track below the thumb
+  EXPECT_EQ(bar->Position(), 25);
+  FDriver.Click(At(bar, 8, 5));
+  EXPECT_EQ(bar->Position(), 20);
+  bar->SetFocus();
+  FDriver.Key(VK_END);
+  EXPECT_EQ(bar->Position(), 81);  // the last page starts at max - page + 1
+  FDriver.Key(VK_HOME);
+  EXPECT_EQ(bar->Position(), 0);
+  EXPECT_EQ(Changes, 5);
+  ASSERT_GE(Log.size(), 2u);
+  EXPECT_EQ(Log[0], std::make_pair(scLineDown, 5));
+  EXPECT_EQ(Log[1], std::make_pair(scEndScroll, 5));
 }
 
-TEST_F(ScrollBarTest, DraggingTheThumbTracksAndEndsWithItsPosition) {
-  TRecorder rec;
-  HWND w = Scrolling(rec);
-  // Track 16..84 (68 pixels), thumb 6 pixels high would be below the minimum: it is 8, so the
-  // thumb travels 60 pixels for positions 0..90.
-  FDriver.Drag({92, 20}, {92, 50}, 2);
-  auto scrolls = Scrolls(rec);
-  ASSERT_GE(scrolls.size(), 3u);
-  EXPECT_EQ(scrolls[0], std::make_pair(int(SB_THUMBTRACK), 23));
-  EXPECT_EQ(scrolls[scrolls.size() - 2], std::make_pair(int(SB_THUMBPOSITION), 45));
-  EXPECT_EQ(scrolls.back().first, SB_ENDSCROLL);
+TEST_F(ScrollBarTest, DraggingTheThumbTracksAndOnScrollMayChangeThePosition) {
+  TScrollBar* bar = MakeBar();
+  const TScrollGeometry g = ScrollGeometry(bar->ClientRect(), true, 0, 100, 20, 0);
+  EXPECT_EQ(g.Thumb, TRect(0, 16, 16, 16 + 84 * 20 / 101));
+  // Down by half the free track: half the positions (81 / 2, rounded).
+  const int free = 84 - g.Thumb.Height();
+  FDriver.Drag(At(bar, 8, 20), At(bar, 8, 20 + free / 2), 2);
+  EXPECT_EQ(Log.back().first, scEndScroll);
+  EXPECT_EQ(bar->Position(), (free / 2 * 81 + free / 2) / free);
+  bar->OnScroll = [](TObject*, TScrollCode, int& pos) { pos = 7; };
+  FDriver.Click(At(bar, 8, 110));
+  EXPECT_EQ(bar->Position(), 7);
+  EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+}
+
+TEST_F(ScrollBarTest, ScrollInfoMessagesReachTheControl) {
+  TScrollBar* bar = MakeBar();
   SCROLLINFO si;
-  si.fMask = SIF_POS;
-  GetScrollInfo(w, SB_VERT, &si);
-  EXPECT_EQ(si.nPos, 0) << "the bar moves only when its owner sets the position";
-  EXPECT_EQ(SetScrollPos(w, SB_VERT, 500, true), 0);
-  EXPECT_EQ(GetScrollPos(w, SB_VERT), 90) << "clamped to max - page + 1";
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = 500;
+  si.nPage = 50;
+  si.nPos = 120;
+  SendMessage(bar->Handle(), SBM_SETSCROLLINFO, 1, reinterpret_cast<LPARAM>(&si));
+  EXPECT_EQ(bar->Max(), 500);
+  EXPECT_EQ(bar->PageSize(), 50);
+  EXPECT_EQ(bar->Position(), 120);
+  SCROLLINFO out;
+  out.fMask = SIF_ALL;
+  SendMessage(bar->Handle(), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&out));
+  EXPECT_EQ(out.nPos, 120);
+  EXPECT_EQ(out.nPage, 50u);
 }
 
-TEST_F(ScrollBarTest, ABarWithNothingToScrollGoesAwayOrIsDisabledOnRequest) {
-  TRecorder rec;
-  HWND w = Scrolling(rec);
-  TRect client;
-  GetClientRect(w, &client);
-  EXPECT_EQ(client.Width(), 84);
-  SCROLLINFO si;
-  si.fMask = SIF_PAGE;
-  si.nPage = 200;
-  SetScrollInfo(w, SB_VERT, &si, true);
-  GetClientRect(w, &client);
-  EXPECT_EQ(client.Width(), 100);
-  EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
-  si.nPage = 10;
-  SetScrollInfo(w, SB_VERT, &si, true);
-  EXPECT_TRUE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
-  si.fMask = SIF_PAGE | SIF_DISABLENOSCROLL;
-  si.nPage = 200;
-  SetScrollInfo(w, SB_VERT, &si, true);
-  EXPECT_TRUE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL);
-  FDriver.Click({92, 5});
-  EXPECT_TRUE(Scrolls(rec).empty()) << "a disabled bar does not scroll";
-}
-
-}  // namespace
 }  // namespace platform
