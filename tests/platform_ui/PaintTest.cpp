@@ -200,3 +200,24 @@ TEST_F(PaintClipTest, GetDCExCutsTheVisibleAreaByARegionOrTheUpdateRegion) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class CaptionTest : public UiTest {};
+
+TEST_F(CaptionTest, TheDefaultFrameShowsTheCaptionText) {
+  TRecorder rec;
+  HWND w = MakeWindow(rec, WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 0, 200, 60});
+  SetWindowText(w, "Caption");
+  FDriver.RunUntilIdle();
+  auto shot = FDriver.Screenshot();
+  int textPixels = 0;
+  for (int y = 3; y < 3 + GetSystemMetrics(SM_CYCAPTION) - 1; ++y)
+    for (int x = 3; x < 100; ++x) textPixels += shot->PixelColor(x, y) != ColorToRGB(clActiveCaption);
+  EXPECT_GT(textPixels, 10);
+  EXPECT_EQ(GetWindowText(w), "Caption");
+}
+
+}  // namespace
+}  // namespace platform

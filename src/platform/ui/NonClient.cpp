@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Text.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowStyles.h"
 
@@ -156,6 +157,15 @@ void PaintNonClient(const TWindow& w, HDC dc, bool active) {
     const int h = (w.ExStyle & WS_EX_TOOLWINDOW) ? kSmallCaptionHeight : kCaptionHeight;
     Fill(dc, {r.Left, r.Top, r.Right, r.Top + h - 1}, active ? clActiveCaption : clInactiveCaption);
     Fill(dc, {r.Left, r.Top + h - 1, r.Right, r.Top + h}, clBtnFace);
+    if (!w.Text.empty()) {
+      const int saved = dc->Save();
+      dc->SelectObject(GetStockObject(DEFAULT_GUI_FONT));
+      dc->SetBkMode(TRANSPARENT);
+      dc->SetTextColor(ColorToRGB(active ? clCaptionText : clInactiveCaptionText));
+      TRect text{r.Left + 4, r.Top, r.Right - 4, r.Top + h - 1};
+      DrawText(dc, w.Text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+      dc->Restore(saved);
+    }
     r.Top += h;
   }
   if (w.ExStyle & WS_EX_CLIENTEDGE) {
