@@ -88,6 +88,14 @@ TEST_F(ScrollBarTest, ThumbIsDrawnAtItsOffsetWithTheKeyColourShowingTheTrack) {
   EXPECT_EQ(ScreenPixel(18, 77), Thumb);
   EXPECT_EQ(ScreenPixel(18, 82), Track);
   EXPECT_EQ(ScreenPixel(18, 12), Track) << "the old thumb place is track again";
+  // A paint message that brings its own DC gets the bar drawn on it.
+  TBitmap shot;
+  shot.SetPixelFormat(pf24bit);
+  shot.SetSize(16, 120);
+  bar->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shot.Canvas().Handle()), 0);
+  EXPECT_EQ(shot.Canvas().Pixels(8, 45), Track);
+  EXPECT_EQ(shot.Canvas().Pixels(8, 52), Thumb);
+  EXPECT_EQ(shot.Canvas().Pixels(8, 59), Track);
 }
 
 TEST_F(ScrollBarTest, DraggingTheThumbPutsItsMiddleUnderThePointer) {
