@@ -1,0 +1,125 @@
+#include "platform/ui/PopupMenu.h"
+
+#include "ControlFixture.h"
+#include "platform/base/CodePage.h"
+
+namespace platform {
+
+class PopupMenuTest : public ControlTest {
+protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    MenuFont()->SetName(AnsiString(TestFontName));
+    MenuFont()->SetHeight(16);
+    Menu = new TPopupMenu(Form);
+    for (const char* caption : {"&Открыть", "-", "&Удалить", "Ещё"}) {
+      auto* item = new TMenuItem(Form);
+      item->SetCaption(Ru(caption));
+      item->OnClick = [this](TObject* sender) { Picked.push_back(static_cast<TMenuItem*>(sender)->Caption()); };
+      Menu->Items()->Add(item);
+    }
+    auto* sub = new TMenuItem(Form);
+    sub->SetCaption("Sub");
+    sub->OnClick = Menu->Items()->Items(0)->OnClick;
+    Menu->Items()->Items(3)->Add(sub);
+  }
+  void TearDown() override {
+    TFont fresh;
+    MenuFont()->Assign(fresh);
+    ControlTest::TearDown();
+  }
+  TPoint Centre(int level, int index) const {
+    const TRect r = Menu->ItemScreenRect(level, index);
+    return {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+  }
+  TPopupMenu* Menu = nullptr;
+  std::vector<AnsiString> Picked;
+};
+
+TEST_F(PopupMenuTest, ClickAnItemClosesTheMenuThenRunsIt) {
+  Menu->Popup(50, 60);
+  FDriver.RunUntilIdle();
+  ASSERT_TRUE(Menu->IsOpen());
+  // Rows of 20 (text 16 + 4) inside a 2-pixel frame; the separator is 8 high.
+  EXPECT_EQ(Menu->ItemScreenRect(0, 0).Top, 62);
+  EXPECT_EQ(Menu->ItemScreenRect(0, 2).Top, 62 + 20 + 8);
+  FDriver.Click(Centre(0, 1));  // a separator does nothing
+  EXPECT_TRUE(Menu->IsOpen());
+  FDriver.MoveTo(Centre(0, 2));
+  FDriver.Click(Centre(0, 2));
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(Picked, (std::vector<AnsiString>{Ru("&Удалить")}));
+}
+
+TEST_F(PopupMenuTest, DisabledItemsStayOpenAndOutsideClickOrEscapeCloses) {
+  Menu->Items()->Items(0)->SetEnabled(false);
+  Menu->Popup(50, 60);
+  FDriver.Click(Centre(0, 0));
+  EXPECT_TRUE(Menu->IsOpen());
+  FDriver.Click({350, 280});
+  EXPECT_FALSE(Menu->IsOpen());
+  Menu->Popup(50, 60);
+  FDriver.Key(VK_ESCAPE);
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_TRUE(Picked.empty());
+}
+
+TEST_F(PopupMenuTest, SubMenusAndKeysReachNestedItems) {
+  Menu->Popup(50, 60);
+  FDriver.Click(Centre(0, 3));
+  ASSERT_EQ(Menu->OpenLevels(), 2);
+  EXPECT_EQ(Menu->ItemScreenRect(1, 0).Left, Menu->ItemScreenRect(0, 3).Right + 2);
+  FDriver.Click(Centre(1, 0));
+  EXPECT_EQ(Picked, (std::vector<AnsiString>{"Sub"}));
+  Menu->Popup(50, 60);
+  FDriver.Key(VK_DOWN);
+  FDriver.Key(VK_DOWN);  // over the separator
+  FDriver.Key(VK_RETURN);
+  EXPECT_EQ(Picked.back(), Ru("&Удалить"));
+  Menu->Popup(50, 60);
+  FDriver.Key(static_cast<int>(static_cast<uint8_t>(Ru("О")[0])));  // the access key
+  EXPECT_EQ(Picked.back(), Ru("&Открыть"));
+}
+
+TEST_F(PopupMenuTest, OwnerDrawMeasuresAndDrawsThroughTheEvents) {
+  Menu->SetOwnerDraw(true);
+  int drawn = 0;
+  for (int i = 0; i < Menu->Items()->Count(); ++i) {
+    TMenuItem* item = Menu->Items()->Items(i);
+    item->OnMeasureItem = [](TObject*, TCanvas*, int& w, int& h) {
+      w = 100;
+      h = 30;
+    };
+    item->OnDrawItem = [&](TObject*, TCanvas*, TRect r, bool) {
+      EXPECT_EQ(r.Height(), 30);
+      ++drawn;
+    };
+  }
+  Menu->Popup(10, 10);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(Menu->ItemScreenRect(0, 3), TRect(12, 12 + 90, 112, 12 + 120));
+  EXPECT_EQ(drawn, 4);
+  Menu->CloseMenu();
+}
+
+TEST(MenuItemTest, RadioGroupsHotkeysShortcutsAndOwnership) {
+  TMenu menu(nullptr);
+  auto* a = new TMenuItem(nullptr);
+  auto* b = new TMenuItem(nullptr);
+  a->SetRadioItem(true);
+  b->SetRadioItem(true);
+  menu.Items()->Add(a);
+  menu.Items()->Add(b);
+  a->SetChecked(true);
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  EXPECT_EQ(a->GetParentMenu(), &menu);
+  EXPECT_THROW(menu.Items()->Add(a), EInvalidOperation);
+  EXPECT_EQ(StripHotkey("&Save && exit"), "Save & exit");
+  EXPECT_EQ(ShortCutToText(ShortCut('S', ssCtrl)), "Ctrl+S");
+  EXPECT_EQ(ShortCutToText(ShortCut(VK_DELETE, ssShift)), "Shift+Del");
+  delete a;  // leaves its parent's list
+  EXPECT_EQ(menu.Items()->Count(), 1);
+}
+
+}  // namespace platform
