@@ -56,6 +56,8 @@ int FindMatch(const uint8_t* in, int p, int n, int16_t* table, int& q) {
 }  // namespace
 
 uint16_t LZRWCompress(const uint8_t* source, uint8_t* destination, uint16_t count) {
+  // A longer block would not decode: the decoder holds one chunk.
+  if (count > LZRWChunkSize) throw platform::EInvalidArgument("LZRWCompress: more than one chunk");
   std::vector<int16_t> table;
   try {
     table.assign(HashSize, -1);

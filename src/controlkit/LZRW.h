@@ -25,8 +25,8 @@ public:
   explicit ELZRWError(std::string message) : platform::EReadError(std::move(message)) {}
 };
 
-// Encodes n (0 .. LZRWChunkSize) bytes; destination must hold n + LZRWSlack bytes. Returns the block
-// length, at most n + 1.
+// Encodes n (0 .. LZRWChunkSize, EInvalidArgument above) bytes; destination must hold n + LZRWSlack
+// bytes. Returns the block length, at most n + 1.
 uint16_t LZRWCompress(const uint8_t* source, uint8_t* destination, uint16_t n);
 
 // Decodes one block of `length` bytes into destination, which must hold LZRWChunkSize bytes; returns

@@ -169,6 +169,10 @@ void TSkinImageListItem::LoadFromStream(platform::TStream& stream) {
   FHeight = height;
   FAllocBy = allocBy;
   FMasked = masked != 0;
+  ReadStrips(stream, count);
+}
+
+void TSkinImageListItem::ReadStrips(platform::TStream& stream, int32_t count) {
   Clear();
   if (count <= 0) return;
   ReadStoredBitmap(stream, Compressed(), *FStrip);
@@ -176,6 +180,14 @@ void TSkinImageListItem::LoadFromStream(platform::TStream& stream) {
   else ResetMask();
   FUsedWidth = FStrip->Width();
   BuildPositions(count);
+}
+
+void TSkinImageListItem::ReadBitmapProperty(platform::TStream& stream) {
+  const int32_t count = ReadInt32(stream);
+  if (count < 0 || static_cast<int64_t>(count) * FWidth > MaxStripWidth)
+    throw platform::EReadError("Image strip size out of range");
+  TUpdateScope<TSkinImageListItem> bracket(*this);
+  ReadStrips(stream, count);
 }
 
 void TSkinImageListItem::SaveToStream(platform::TStream& stream) {

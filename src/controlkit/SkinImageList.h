@@ -61,8 +61,13 @@ public:
   void LoadFromStream(platform::TStream& stream) override;
   void SaveToStream(platform::TStream& stream) override;
   void Assign(const platform::TPersistent* source) override;
+  // The older stored-form property "Bitmap": the image count, the strip and the mask, as in the
+  // record. Only read, never written.
+  void ReadBitmapProperty(platform::TStream& stream);
 
 private:
+  // The record's part after the item fields: the strip of `count` images and the mask.
+  void ReadStrips(platform::TStream& stream, int32_t count);
   void ResetMask();
   void BuildPositions(int count);
   void DrawMasked(platform::TCanvas& canvas, int x, int y, const platform::TRect& source);

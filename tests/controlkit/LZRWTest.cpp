@@ -133,6 +133,9 @@ TEST(LZRW, RejectsCorruptBlocks) {
   Bytes stored(LZRWMaxBlock + 1, 0x61);
   stored[0] = LZRWFlagStored;
   EXPECT_THROW(LZRWDecompress(stored.data(), out.data(), static_cast<uint16_t>(stored.size())), ELZRWError);
+  // Nor does the coder make a block the decoder would refuse.
+  Bytes big(LZRWChunkSize + 1, 0x62), coded(LZRWChunkSize + 1 + LZRWSlack);
+  EXPECT_THROW(LZRWCompress(big.data(), coded.data(), static_cast<uint16_t>(big.size())), platform::EInvalidArgument);
 }
 
 namespace {

@@ -196,3 +196,21 @@ TEST(SkinImageList, CorruptStripFieldsAreRefused) {
     EXPECT_THROW(item.LoadFromStream(rec), platform::EReadError);
   }
 }
+
+TEST(SkinImageList, ReadsTheOlderBitmapProperty) {
+  auto source = MakeItem(4, 3, 2, true);
+  TMemoryStream rec;
+  source->SaveToStream(rec);
+  // The property holds what follows the item fields: flags byte, three ints and the masked byte.
+  TMemoryStream property;
+  property.WriteBuffer(rec.Memory() + 1 + 12 + 1, rec.Size() - 14);
+  property.SetPosition(0);
+  TSkinImageListItem item;
+  item.SetWidth(4);
+  item.SetHeight(3);
+  item.SetMasked(true);
+  item.ReadBitmapProperty(property);
+  EXPECT_EQ(item.Count(), 2);
+  EXPECT_EQ(Pixels(item.Strip()), Pixels(source->Strip()));
+  EXPECT_EQ(Pixels(item.MaskStrip()), Pixels(source->MaskStrip()));
+}
