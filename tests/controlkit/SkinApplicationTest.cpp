@@ -34,6 +34,7 @@ TEST_F(SkinApplicationTest, StartValues) {
   EXPECT_EQ(app.CheckHeight(), 13);
   EXPECT_GT(app.TimerFrequency(), 0);
   EXPECT_FALSE(app.UseXPThemes());
+  EXPECT_EQ(ColorDepth(), 32);  // the virtual screen
 }
 
 TEST_F(SkinApplicationTest, ASecondCopySeesThePreviousInstance) {
