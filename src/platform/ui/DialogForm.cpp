@@ -129,6 +129,7 @@ int TDialogForm::Run(const AnsiString& kind) {
   record.Icon = FIcon;
   record.Result = result;
   record.Value = Value();
+  record.Items = Items();
   DialogScript().Record(std::move(record));
   return result;
 }

@@ -36,6 +36,8 @@ protected:
   // The value recorded (and typed from a scripted answer).
   virtual AnsiString Value() const;
   virtual void SetValue(const AnsiString& value);
+  // The entries of a list the dialog offers, recorded with it.
+  virtual std::vector<AnsiString> Items() const { return {}; }
   TRect MessageRect() const { return FMessageRect; }
 
 private:

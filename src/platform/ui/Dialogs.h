@@ -66,6 +66,7 @@ struct TDialogRecord {
   int Icon = 0;                     // MB_ICON... (0 none)
   int Result = 0;                   // the modal result the dialog ended with
   AnsiString Value;                 // text entered (input box, file name)
+  std::vector<AnsiString> Items;    // what a list in the dialog offered (the file chooser's files)
 };
 
 class TDialogScript {

@@ -1,0 +1,69 @@
+#include "platform/ui/FileDialog.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "UiFixture.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Path.h"
+#include "platform/ui/Dialogs.h"
+
+namespace platform {
+
+TEST(FileFilterTest, FilterPairsAndMasks) {
+  const auto pairs = ParseFilter(Ru("Wav файла (*.wav)|*.wav|Все файлы (*.*)|*.*"));
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0].first, Ru("Wav файла (*.wav)"));
+  EXPECT_EQ(pairs[0].second, "*.wav");
+  EXPECT_EQ(pairs[1].second, "*.*");
+  EXPECT_TRUE(ParseFilter("odd|").size() == 1 && ParseFilter("lonely").empty());
+  const struct {
+    const char* name;
+    const char* masks;
+    bool match;
+  } cases[] = {{"music.WAV", "*.wav", true}, {"music.wav.txt", "*.wav", false}, {"README", "*.*", true},
+               {"a1.bmp", "a?.bmp;*.jpg", true}, {"photo.jpg", "a?.bmp; *.jpg", true}, {"ab.bmp", "a?.bm", false},
+               {"x", "", false}};
+  for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.masks), c.match) << c.name << " " << c.masks;
+  EXPECT_TRUE(MatchesMask(Ru("Звук.wav"), Ru("з*.WAV")));
+}
+
+class FileDialogTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    DialogScript().Reset();
+    Dir = std::filesystem::path(LUDRA_BINARY_DIR) / "file-dialog-test";
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir / "sub.wav");
+    for (const char* name : {"one.wav", "TWO.WAV", "notes.txt"}) std::ofstream(Dir / name) << "x";
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(Dir);
+    DialogScript().Reset();
+    UiTest::TearDown();
+  }
+  std::filesystem::path Dir;
+};
+
+TEST_F(FileDialogTest, ChoosesAFileOfTheFolderOrGivesUp) {
+  TOpenDialog dialog(nullptr);
+  dialog.SetFilter(Ru("Wav файла (*.wav)|*.wav|Все файлы (*.*)|*.*"));
+  dialog.SetInitialDir(FromNativePath(Dir.string()));
+  dialog.SetOptions(ofFileMustExist);
+  DialogScript().Answer(mrOk, "two.wav");
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_TRUE(FileExists(dialog.FileName()));
+  EXPECT_EQ(ExtractFileName(dialog.FileName()), "two.wav");
+  EXPECT_EQ(dialog.Files()->Count(), 1);
+  EXPECT_EQ(DialogScript().Last().Kind, "OpenDialog");
+  EXPECT_EQ(DialogScript().Last().Items, (std::vector<AnsiString>{"TWO.WAV", "one.wav"}));  // no folders, no text
+
+  DialogScript().Answer(mrOk, "missing.wav");
+  EXPECT_FALSE(dialog.Execute());
+  DialogScript().Answer(mrCancel, "one.wav");
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(ExtractFileName(dialog.FileName()), "two.wav");  // unchanged
+}
+
+}  // namespace platform
