@@ -152,8 +152,9 @@ TEST_F(DragDropTest, RefusedDataDropsNothingAndDesktopFilesArrive) {
   ReleaseStgMedium(&m);
   EXPECT_EQ(m.hGlobal, 0u);
 
-  EXPECT_EQ(DropFromDesktop(Data.Get(), {30, 30}, DROPEFFECT_COPY), DROPEFFECT_COPY);
-  EXPECT_EQ(Target->Received, Ru("Перетащи меня"));
+  EXPECT_EQ(DropTextFromDesktop(Ru("С рабочего стола"), {30, 30}), DROPEFFECT_COPY);
+  EXPECT_EQ(Target->Received, Ru("С рабочего стола"));
+  EXPECT_EQ(DropFilesFromDesktop({"C:\\a.txt"}, {30, 30}), DROPEFFECT_NONE);
   EXPECT_EQ(DropFromDesktop(Data.Get(), {900, 700}), DROPEFFECT_NONE);  // nobody there
 }
 

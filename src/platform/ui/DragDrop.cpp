@@ -193,4 +193,16 @@ DWORD DropFromDesktop(IDataObject* data, TPoint screen, DWORD okEffects) {
   return tracker.Drop(screen, 0);
 }
 
+DWORD DropFilesFromDesktop(const std::vector<AnsiString>& files, TPoint screen) {
+  auto data = TComPtr<TDataObject>::Adopt(new TDataObject);
+  data->SetFiles(files);
+  return DropFromDesktop(data.Get(), screen, DROPEFFECT_COPY);
+}
+
+DWORD DropTextFromDesktop(const AnsiString& text, TPoint screen) {
+  auto data = TComPtr<TDataObject>::Adopt(new TDataObject);
+  data->SetText(text);
+  return DropFromDesktop(data.Get(), screen, DROPEFFECT_COPY);
+}
+
 }  // namespace platform

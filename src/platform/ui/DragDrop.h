@@ -51,6 +51,10 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
 // A drop from outside the program at a screen point: enter, over and drop on the target under
 // it. Returns the effect the target applied (DROPEFFECT_NONE when nobody took it).
 DWORD DropFromDesktop(IDataObject* data, TPoint screen, DWORD okEffects = DROPEFFECT_COPY);
+// What the display back end calls for files or text dropped from the desktop: wraps them in a
+// TDataObject (CF_HDROP, or CF_TEXT and CF_UNICODETEXT) and drops it at the screen point.
+DWORD DropFilesFromDesktop(const std::vector<AnsiString>& files, TPoint screen);
+DWORD DropTextFromDesktop(const AnsiString& text, TPoint screen);
 // Releases every registered target (for tests and shut-down).
 void RevokeAllDragDrop();
 
