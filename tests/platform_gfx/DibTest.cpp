@@ -60,6 +60,9 @@ TEST(DibTest, ResizeKeepsTheOverlap) {
   EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{"rrr.", "rrr.", "...."}));
   dib->Resize(2, 1, false);
   EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{".."}));
+  dib->Resize(0, 2, false);
+  dib->Resize(2, 2, true);  // growing from no columns keeps nothing and copies nothing
+  EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{"..", ".."}));
 }
 
 TEST(DibTest, BadSizesAndDepthsAreRefused) {

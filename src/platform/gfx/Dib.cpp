@@ -185,7 +185,7 @@ void TDib::Resize(int width, int height, bool keep) {
     const int w = std::min(width, FWidth);
     const size_t bytes = static_cast<size_t>((static_cast<int64_t>(w) * StorageBits(FBitsPerPixel)) / 8);
     for (int y = 0; y < rows; ++y) {
-      std::memcpy(resized.ScanLine(y), ScanLine(y), bytes);
+      if (bytes > 0) std::memcpy(resized.ScanLine(y), ScanLine(y), bytes);  // rows of a 0-wide store have no data
       for (int x = static_cast<int>(bytes * 8 / StorageBits(FBitsPerPixel)); x < w; ++x)
         resized.SetPixelValue(x, y, PixelValue(x, y));
     }
