@@ -49,4 +49,23 @@ TEST_F(MemoTest, WordWrapBreaksAtSpacesAndScrollsWithItsBar) {
   EXPECT_EQ(si.nPos, 0);
 }
 
+TEST_F(MemoTest, WithoutWrapTheHorizontalBarScrollsByPixels) {
+  // A 100-pixel text box (106 less the 6 of frame and margin) over a 20-character line; two
+  // lines need no vertical bar, so it hides.
+  TMemo* memo = Make<TMemo>({0, 0, 106, 60});
+  memo->SetWordWrap(false);
+  memo->SetScrollBars(ssBoth);
+  memo->Lines()->Add(std::string(20, 'x'));
+  memo->Lines()->Add("short");
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(memo->Handle(), SB_HORZ, &si));
+  EXPECT_EQ(si.nMax, 160);
+  EXPECT_EQ(si.nPage, 100u);
+  SendMessage(memo->Handle(), WM_HSCROLL, SB_LINEDOWN, 0);
+  SendMessage(memo->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+  GetScrollInfo(memo->Handle(), SB_HORZ, &si);
+  EXPECT_EQ(si.nPos, 61);
+}
+
 }  // namespace platform

@@ -101,37 +101,65 @@ std::vector<TCustomEdit::TLine> TMemo::Layout() {
 }
 
 void TMemo::UpdateScrollBar() {
-  if (!HandleAllocated() || !(FScrollBars == ssVertical || FScrollBars == ssBoth)) return;
+  if (!HandleAllocated()) return;
+  const bool vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  const bool horizontal = (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && !FWordWrap;
+  if (!vertical && !horizontal) return;
+  const std::vector<TLine> lines = Layout();
   SCROLLINFO si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = static_cast<int>(Layout().size()) - 1;
-  si.nPage = static_cast<UINT>(std::max(1, TextRect().Height() / LineHeight()));
-  si.nPos = FTopLine;
-  SetScrollInfo(Handle(), SB_VERT, &si, true);
+  if (vertical) {
+    si.nMax = static_cast<int>(lines.size()) - 1;
+    si.nPage = static_cast<UINT>(std::max(1, TextRect().Height() / LineHeight()));
+    si.nPos = FTopLine;
+    SetScrollInfo(Handle(), SB_VERT, &si, true);
+  }
+  if (horizontal) {
+    int widest = 0;
+    for (const TLine& l : lines) widest = std::max(widest, TextWidth(Text().substr(static_cast<size_t>(l.Start), static_cast<size_t>(l.Length))));
+    si.nMax = widest;
+    si.nPage = static_cast<UINT>(std::max(1, TextRect().Width()));
+    si.nPos = FScrollX;
+    SetScrollInfo(Handle(), SB_HORZ, &si, true);
+  }
 }
+
+namespace {
+
+// The new first row or pixel column a scroll request asks for.
+int ScrollTarget(WPARAM request, int current, int line, int page, int last) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return current - line;
+    case SB_LINEDOWN: return current + line;
+    case SB_PAGEUP: return current - page;
+    case SB_PAGEDOWN: return current + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<int16_t>(HIWORD(request));
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return current;
+  }
+}
+
+}  // namespace
 
 void TMemo::WndProc(TMessage& message) {
   if (message.Msg == WM_VSCROLL || message.Msg == WM_MOUSEWHEEL) {
     const int rows = static_cast<int>(Layout().size());
     const int page = std::max(1, TextRect().Height() / LineHeight());
-    int top = FTopLine;
-    if (message.Msg == WM_MOUSEWHEEL) {
-      top -= GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA * 3;
-    } else {
-      switch (LOWORD(message.WParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<int16_t>(HIWORD(message.WParam)); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = rows; break;
-        default: break;
-      }
-    }
+    const int top = message.Msg == WM_MOUSEWHEEL ? FTopLine - GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA * 3
+                                                 : ScrollTarget(message.WParam, FTopLine, 1, page, rows);
     FTopLine = std::clamp(top, 0, std::max(0, rows - page));
+    UpdateScrollBar();
+    Invalidate();
+    return;
+  }
+  if (message.Msg == WM_HSCROLL) {
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(Handle(), SB_HORZ, &si);
+    const int last = std::max(0, si.nMax - static_cast<int>(si.nPage) + 1);
+    FScrollX = std::clamp(ScrollTarget(message.WParam, FScrollX, TextWidth("W"), TextRect().Width(), last), 0, last);
     UpdateScrollBar();
     Invalidate();
     return;
