@@ -208,22 +208,8 @@ void TListBox::KeyPress(char& key) {
 
 void TListBox::WndProc(TMessage& message) {
   if (message.Msg == WM_VSCROLL || message.Msg == WM_MOUSEWHEEL) {
-    int top = FTopIndex;
-    if (message.Msg == WM_MOUSEWHEEL) {
-      top -= GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA * 3;
-    } else {
-      switch (LOWORD(message.WParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= VisibleCount(); break;
-        case SB_PAGEDOWN: top += VisibleCount(); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = static_cast<int16_t>(HIWORD(message.WParam)); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = Count(); break;
-        default: break;
-      }
-    }
+    const int top = message.Msg == WM_MOUSEWHEEL ? FTopIndex - GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA * 3
+                                                 : ScrollRequestTarget(message.WParam, FTopIndex, 1, VisibleCount(), Count());
     SetTopIndex(top);
     return;
   }

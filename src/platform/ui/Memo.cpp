@@ -124,31 +124,12 @@ void TMemo::UpdateScrollBar() {
   }
 }
 
-namespace {
-
-// The new first row or pixel column a scroll request asks for.
-int ScrollTarget(WPARAM request, int current, int line, int page, int last) {
-  switch (LOWORD(request)) {
-    case SB_LINEUP: return current - line;
-    case SB_LINEDOWN: return current + line;
-    case SB_PAGEUP: return current - page;
-    case SB_PAGEDOWN: return current + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return static_cast<int16_t>(HIWORD(request));
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return last;
-    default: return current;
-  }
-}
-
-}  // namespace
-
 void TMemo::WndProc(TMessage& message) {
   if (message.Msg == WM_VSCROLL || message.Msg == WM_MOUSEWHEEL) {
     const int rows = static_cast<int>(Layout().size());
     const int page = std::max(1, TextRect().Height() / LineHeight());
     const int top = message.Msg == WM_MOUSEWHEEL ? FTopLine - GET_WHEEL_DELTA_WPARAM(message.WParam) / WHEEL_DELTA * 3
-                                                 : ScrollTarget(message.WParam, FTopLine, 1, page, rows);
+                                                 : ScrollRequestTarget(message.WParam, FTopLine, 1, page, rows);
     FTopLine = std::clamp(top, 0, std::max(0, rows - page));
     UpdateScrollBar();
     Invalidate();
@@ -159,7 +140,7 @@ void TMemo::WndProc(TMessage& message) {
     si.fMask = SIF_RANGE | SIF_PAGE;
     GetScrollInfo(Handle(), SB_HORZ, &si);
     const int last = std::max(0, si.nMax - static_cast<int>(si.nPage) + 1);
-    FScrollX = std::clamp(ScrollTarget(message.WParam, FScrollX, TextWidth("W"), TextRect().Width(), last), 0, last);
+    FScrollX = std::clamp(ScrollRequestTarget(message.WParam, FScrollX, TextWidth("W"), TextRect().Width(), last), 0, last);
     UpdateScrollBar();
     Invalidate();
     return;

@@ -96,6 +96,20 @@ TWinControl* SelectNextControl(TWinControl* from, bool forward) {
   return stops[index];
 }
 
+int ScrollRequestTarget(WPARAM request, int current, int line, int page, int last) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return current - line;
+    case SB_LINEDOWN: return current + line;
+    case SB_PAGEUP: return current - page;
+    case SB_PAGEDOWN: return current + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<int16_t>(HIWORD(request));
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return current;
+  }
+}
+
 void FillSolid(HDC dc, const TRect& r, TColor color) { dc->FillDeviceRect(dc->LPtoDP(r), ColorToRGB(color)); }
 
 void DrawButtonFace(HDC dc, TRect r, bool pressed) {

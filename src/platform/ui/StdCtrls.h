@@ -27,6 +27,9 @@ protected:
 // in tab order, wrapping round. Returns the control focused (or null).
 TWinControl* SelectNextControl(TWinControl* from, bool forward);
 
+// The new first row (or pixel column) a WM_VSCROLL / WM_HSCROLL request asks for, before clamping.
+int ScrollRequestTarget(WPARAM request, int current, int line, int page, int last);
+
 // Fills a rectangle in a colour (system colours allowed).
 void FillSolid(HDC dc, const TRect& r, TColor color);
 // A push button's face: raised, or sunken while pressed.
