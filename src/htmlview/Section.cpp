@@ -179,6 +179,14 @@ void TSection::AppendSelection(SelTextCount& sink) {
   if (to > from) sink.AddText(FBuff.Text().data() + from, to - from);
 }
 
+void TSection::Refresh() {
+  if (ParentSectionList) {
+    FFont->SetName(FFont->Fixed() ? ParentSectionList->PreFontName() : ParentSectionList->FontName());
+    FFont->SetNormalSize(ParentSectionList->FontSize(), FFont->NormalSize());
+  }
+  TSectionBase::Refresh();
+}
+
 void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
   Measure(canvas);
   minWidth = maxWidth = 0;

@@ -45,6 +45,8 @@ public:
   bool CursorToPoint(int32_t cursor, int32_t& x, int32_t& y) override;
   bool CharAt(int32_t cursor, char& ch) override;
   void MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) override;
+  // Takes the document's font name (fixed-pitch or not) and base size again.
+  void Refresh() override;
 
 private:
   // Selects the font and measures the advance of every character, cumulated.

@@ -173,6 +173,18 @@ TEST(SectionTest, LaysOutAndHitTestsADocument) {
   EXPECT_EQ(doc.Canvas()->Pixels(1, 20), platform::clBlack);  // 'H' of the first line
 }
 
+TEST(SectionTest, NewDocumentFontsReachTheSections) {
+  TDoc doc;
+  TSection& text = doc.AddText("abc");
+  doc.List.Add(std::make_unique<TParagraphSpace>(&doc.List));
+  EXPECT_EQ(doc.LayOut(200), 18 + 14);
+  const platform::AnsiString face(platform::TestFontName);
+  doc.List.ApplyFonts(face, face, platform::DEFAULT_CHARSET, platform::clBlack, platform::clBlue,
+                      platform::clPurple, platform::clRed, false, platform::clWhite, 24);
+  EXPECT_EQ(text.SectionFont().NormalSize(), 12);
+  EXPECT_EQ(doc.LayOut(200), 36 + 28);  // 32-pixel glyphs with 4 of leading, and a doubled space
+}
+
 TEST(SectionTest, CellMinAndMaxWidths) {
   TDoc doc;
   doc.AddText("Hello wide world");
