@@ -41,9 +41,6 @@ TEST_F(DialogsTest, MessageDlgTitlesByTypeAndShowMessageUsesTheTitle) {
   ShowMessage(Ru("Вы ответили на 7 из 30 вопросов!"));
   EXPECT_EQ(DialogScript().Last().Caption, Ru("Людра"));
   EXPECT_EQ(DialogScript().Last().Buttons, (std::vector<AnsiString>{"OK"}));
-  // Cancel on a box without one is the close button: the answer is cancel.
-  DialogScript().Answer(mrCancel);
-  EXPECT_EQ(MessageBox(0, "x", "y", MB_OK), IDCANCEL);
 }
 
 TEST_F(DialogsTest, InputBoxGivesTheTypedTextOrTheDefault) {
@@ -55,6 +52,46 @@ TEST_F(DialogsTest, InputBoxGivesTheTypedTextOrTheDefault) {
   DialogScript().Answer(mrCancel);
   EXPECT_FALSE(InputQuery("c", "p", value));
   EXPECT_EQ(value, "keep");
+}
+
+// Without a script the box waits for the user: a timer stands in for one, pressing keys and
+// clicking while the modal loop runs.
+TEST_F(DialogsTest, TheUserAnswersWithTheKeyboardOrTheMouse) {
+  auto later = [](std::function<void()> act) {
+    SetTimer(0, 0, 100, [act](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(0, id);
+      act();
+    });
+  };
+  auto& ws = WindowSystem();
+  later([&] {
+    ws.InjectKey(VK_ESCAPE, true);
+    ws.InjectKey(VK_ESCAPE, false);
+  });
+  EXPECT_EQ(MessageBox(0, "?", "t", MB_YESNOCANCEL), IDCANCEL);
+  later([&] {
+    ws.InjectKey(VK_ESCAPE, true);  // Escape on a lone OK is OK
+    ws.InjectKey(VK_ESCAPE, false);
+  });
+  EXPECT_EQ(MessageBox(0, "!", "t", MB_OK), IDOK);
+  later([&] {
+    ws.InjectKey(VK_ESCAPE, true);  // no Cancel button: ignored
+    ws.InjectKey(VK_ESCAPE, false);
+    ws.InjectKey(VK_RETURN, true);
+    ws.InjectKey(VK_RETURN, false);
+  });
+  EXPECT_EQ(MessageBox(0, "?", "t", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  later([&] {
+    // The second of two 75-pixel buttons 6 apart, centred in the box.
+    TForm* box = Screen->ActiveForm();
+    ASSERT_NE(box, nullptr);
+    TPoint p{(box->ClientWidth() - (2 * 75 + 6)) / 2 + 75 + 6 + 30, box->ClientHeight() - 12 - 10};
+    ClientToScreen(box->Handle(), &p);
+    ws.InjectMouseMove(p);
+    ws.InjectMouseButton(0, true, p);
+    ws.InjectMouseButton(0, false, p);
+  });
+  EXPECT_EQ(MessageDlg(Ru("Удалить?"), mtConfirmation, mbYesNo), mrNo);
 }
 
 }  // namespace platform

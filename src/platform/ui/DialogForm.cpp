@@ -69,7 +69,7 @@ void TDialogForm::SetValue(const AnsiString& value) {
 
 void TDialogForm::PreviewKey(WORD& key) {
   if (key == VK_ESCAPE) {
-    SetModalResult(FCancelResult);
+    if (FCancelResult != mrNone) SetModalResult(FCancelResult);
     key = 0;
   } else if (key == VK_RETURN) {
     auto* focused = dynamic_cast<TButton*>(ActiveControl());
@@ -149,7 +149,7 @@ void TDialogForm::WndProc(TMessage& message) {
     return;
   }
   if (message.Msg == WM_CLOSE && (FormState() & fsModal)) {
-    SetModalResult(FCancelResult);
+    if (FCancelResult != mrNone) SetModalResult(FCancelResult);
     return;
   }
   TForm::WndProc(message);

@@ -22,6 +22,7 @@ public:
   TButton* AddButton(const AnsiString& caption, int modalResult, bool isDefault);
   TEdit* AddEdit(const AnsiString& text);
   TEdit* Edit() const { return FEdit; }
+  // What Escape and the close box answer; mrNone: they do nothing.
   void SetCancelResult(int value) { FCancelResult = value; }
   // Shows the form modally and records it under kind; returns the modal result.
   int Run(const AnsiString& kind);

@@ -81,7 +81,8 @@ int RunMessageForm(const AnsiString& kind, const AnsiString& caption, const Ansi
       cancelResult = spec.Result;
     }
   }
-  form->SetCancelResult(cancelResult == mrNone ? mrCancel : cancelResult);
+  // Without a cancel button (Yes / No) Escape and the close box do nothing, as on the desktop.
+  form->SetCancelResult(cancelResult);
   return form->Run(kind);
 }
 
