@@ -71,6 +71,10 @@ TEST_F(EditTest, MaxLengthSelectionAndClipboardKeys) {
   EXPECT_EQ(Edit->SelLength(), 5);
   FDriver.TypeText("z");
   EXPECT_EQ(Edit->Text(), "z");
+  Chord(VK_CONTROL, 'Z');  // undo, and again to redo
+  EXPECT_EQ(Edit->Text(), "deabc");
+  EXPECT_EQ(SendMessage(Edit->Handle(), EM_UNDO, 0, 0), 1);
+  EXPECT_EQ(Edit->Text(), "z");
 }
 
 TEST_F(EditTest, PasswordHidesTextAndStaysOffTheClipboard) {

@@ -26,6 +26,7 @@ void TCustomEdit::SetText(const AnsiString& value) {
   TStdControl::SetText(value);
   FAnchor = FCaret = 0;
   FScrollX = 0;
+  FCanUndo = false;
   TextEdited();
   UpdateCaret();
   Change();
@@ -70,10 +71,26 @@ void TCustomEdit::ReplaceRange(int start, int end, const AnsiString& with) {
     insert.resize(static_cast<size_t>(std::clamp(room, 0, static_cast<int>(insert.size()))));
   }
   if (insert.empty() && start == end) return;
+  FUndoText = text;
+  FUndoCaret = FCaret;
+  FCanUndo = true;
   text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), insert);
   TStdControl::SetText(text);
   FAnchor = FCaret = start + static_cast<int>(insert.size());
   FWantX = -1;
+  TextEdited();
+  ScrollToCaret();
+  Change();
+}
+
+void TCustomEdit::Undo() {
+  if (!FCanUndo || FReadOnly) return;
+  const AnsiString redo = Text();
+  const int redoCaret = FCaret;
+  TStdControl::SetText(FUndoText);
+  FAnchor = FCaret = std::min(FUndoCaret, static_cast<int>(FUndoText.size()));
+  FUndoText = redo;
+  FUndoCaret = redoCaret;
   TextEdited();
   ScrollToCaret();
   Change();
@@ -134,6 +151,12 @@ void TCustomEdit::WndProc(TMessage& message) {
       return;
     }
     case EM_LIMITTEXT: SetMaxLength(static_cast<int>(message.WParam)); return;
+    case EM_CANUNDO: message.Result = FCanUndo; return;
+    case WM_UNDO:
+    case EM_UNDO:
+      message.Result = FCanUndo;
+      Undo();
+      return;
     case WM_GETDLGCODE:
       message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL | (MultiLine() ? DLGC_WANTALLKEYS : 0);
       return;
@@ -287,6 +310,7 @@ void TCustomEdit::KeyPress(char& key) {
     case 3: CopyToClipboard(); break;
     case 22: PasteFromClipboard(); break;
     case 24: CutToClipboard(); break;
+    case 26: Undo(); break;
     case 8:
       if (FReadOnly) break;
       if (SelLength() > 0) ClearSelection();

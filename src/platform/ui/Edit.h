@@ -49,6 +49,10 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  // One level of undo: the text before the last edit (undoing again redoes it).
+  bool CanUndo() const { return FCanUndo; }
+  void Undo();
+  void ClearUndo() { FCanUndo = false; }
   // Where the caret stands (a character index).
   int CaretIndex() const { return FCaret; }
 
@@ -100,6 +104,9 @@ private:
   int FCaret = 0;
   int FWantX = -1;  // the column up and down keep to
   bool FHasCaret = false;
+  bool FCanUndo = false;
+  AnsiString FUndoText;
+  int FUndoCaret = 0;
 };
 
 class TEdit : public TCustomEdit {
