@@ -30,7 +30,7 @@ TFont* MenuFont() {
 // One open level of a pop-up menu.
 class TMenuWindow : public TCustomControl {
 public:
-  TMenuWindow(TPopupMenu* menu, TMenuItem* parent, size_t level) : TCustomControl(nullptr), FMenu(menu), FParent(parent), FLevel(level) {
+  TMenuWindow(TPopupMenu* menu, TMenuItem* parent, size_t level) : TCustomControl(nullptr), FMenu(menu), FLevel(level) {
     SetColor(clMenu);
     FControlStyle &= ~csClickEvents;
     for (int i = 0; i < parent->Count(); ++i)
@@ -244,7 +244,6 @@ private:
   }
 
   TPopupMenu* FMenu;
-  TMenuItem* FParent;
   size_t FLevel;
   std::vector<TMenuItem*> FShown;
   std::vector<int> FHeights;
