@@ -12,7 +12,8 @@ namespace platform {
 // The name is an abstract unix socket address: the kernel drops it when the last descriptor
 // closes, so it dies with the process and leaves no file behind. The user id keeps users apart.
 TInstanceGuard::TInstanceGuard(std::string_view name) {
-  std::string address = std::string(1, '\0') + std::string(name) + "." + std::to_string(::getuid());
+  std::string address(1, '\0');
+  address.append(name).append(".").append(std::to_string(::getuid()));
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   if (address.size() > sizeof(addr.sun_path)) return;
