@@ -1,5 +1,11 @@
 #include "controlkit/SkinApplication.h"
 
+#include "controlkit/SkinTheme.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WinApi.h"
+
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
 
@@ -43,10 +49,25 @@ platform::AnsiString TSkinApplication::LogFileName() const {
   return GetBaseDirectory(FLogPrefix, true) + platform::ExtractFileName(name);
 }
 
+bool TSkinApplication::UseXPThemes() const { return FUseXPThemes && ThemesAvailable(); }
+
 void TSkinApplication::SetUseXPThemes(bool value) {
-  // Asking for themes that are not there is ignored.
-  if (!value) FUseXPThemes = false;
+  if (value == FUseXPThemes || (value && !ThemesAvailable())) return;
+  FUseXPThemes = value;
+  const TSkinThemeLibrary& lib = ThemeLibrary();
+  if ((ComponentState() & platform::csDesigning) || !lib.Present) return;
+  if (platform::Screen)
+    for (int i = 0; i < platform::Screen->FormCount(); ++i)
+      if (platform::Screen->Forms(i)->HandleAllocated())
+        platform::SendMessage(platform::Screen->Forms(i)->Handle(), platform::WM_THEMECHANGED, 0, 0);
+  if (auto* setProperties = reinterpret_cast<void (*)(uint32_t)>(lib.Entry("SetThemeAppProperties"))) {
+    if (value) setProperties(3);
+    else if (!FKitOnly) setProperties(0);
+  }
+  BroadcastThemeChange();
 }
+
+void TSkinApplication::UpdateThemes() { FUseXPThemes = ThemesAvailable(); }
 
 platform::TBitmap* TSkinApplication::PatternBitmap(platform::TColor color) {
   if (FPattern && color == FPatternColor) return FPattern.get();

@@ -30,9 +30,12 @@ public:
   int32_t LogMaxSize() const { return FLogMaxSize; }
   void SetLogMaxSize(int32_t value) { FLogMaxSize = value; }
 
-  // Themes need the visual styles library, which this platform lacks: never in effect.
-  bool UseXPThemes() const { return false; }
+  // Themes are in use only when asked for and available (never here: no visual-style library).
+  bool UseXPThemes() const;
+  // Switching on while themes are unavailable is ignored; a switch tells the windows.
   void SetUseXPThemes(bool value);
+  // Asks for themes exactly when they are available.
+  void UpdateThemes();
 
   uint8_t EffectDelay() const { return FEffectDelay; }
   const platform::AnsiString& MaskText() const { return FMaskText; }
