@@ -1,5 +1,6 @@
 #include "controlkit/SkinBitmapList.h"
 
+#include "controlkit/SkinDraw.h"
 #include "controlkit/SkinListFile.h"
 #include "controlkit/StoredBitmap.h"
 #include "platform/base/Path.h"
@@ -139,6 +140,17 @@ platform::TColor TSkinBitmapList::GetPixel(platform::TPoint point, int listIndex
 
 void TSkinBitmapList::Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int) {
   if (platform::TBitmap* b = BitmapAt(listIndex)) canvas.Draw(x, y, b);
+}
+
+void TSkinBitmapList::DrawInRect(platform::TCanvas& canvas, const platform::TRect& rect, platform::TRect& drawn,
+                                 int listIndex, int, uint16_t flags) {
+  drawn = platform::TRect();
+  if (platform::TBitmap* b = BitmapAt(listIndex)) DrawBitmapInRect(canvas, rect, b, drawn, b->TransparentColor(), flags);
+}
+
+void TSkinBitmapList::DrawOffset(platform::TCanvas& canvas, const platform::TRect& rect, int listIndex, int,
+                                 int32_t offset, uint16_t flags) {
+  if (platform::TBitmap* b = BitmapAt(listIndex)) DrawBitmapClipped(canvas, rect, b, offset, b->TransparentColor(), flags);
 }
 
 }  // namespace controlkit

@@ -52,6 +52,11 @@ public:
   platform::TColor GetPixel(platform::TPoint point, int listIndex, int imageIndex) override;
   // The bitmap at (x, y) in its own size.
   void Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int imageIndex) override;
+  // The bitmap with its transparent colour and the flags.
+  void DrawInRect(platform::TCanvas& canvas, const platform::TRect& rect, platform::TRect& drawn, int listIndex,
+                  int imageIndex, uint16_t flags) override;
+  void DrawOffset(platform::TCanvas& canvas, const platform::TRect& rect, int listIndex, int imageIndex,
+                  int32_t offset, uint16_t flags) override;
 
 protected:
   std::unique_ptr<TSkinListItem> CreateItem() override { return std::make_unique<TSkinBitmapListItem>(); }

@@ -30,6 +30,13 @@ public:
   virtual platform::TColor GetTransparentColor(int listIndex, int imageIndex) = 0;
   virtual platform::TColor GetPixel(platform::TPoint point, int listIndex, int imageIndex) = 0;
   virtual void Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int imageIndex) = 0;
+  // Image I of item L drawn into rect by the bitmap drawing flags (SkinDraw.h); drawn receives what
+  // was painted.
+  virtual void DrawInRect(platform::TCanvas& canvas, const platform::TRect& rect, platform::TRect& drawn,
+                          int listIndex, int imageIndex, uint16_t flags) = 0;
+  // The same through the clip of rect moved by offset when flags has dfClip.
+  virtual void DrawOffset(platform::TCanvas& canvas, const platform::TRect& rect, int listIndex, int imageIndex,
+                          int32_t offset, uint16_t flags) = 0;
 
   void Assign(const platform::TPersistent* source) override;
 

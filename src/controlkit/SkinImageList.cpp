@@ -1,5 +1,6 @@
 #include "controlkit/SkinImageList.h"
 
+#include "controlkit/SkinDraw.h"
 #include "controlkit/SkinListFile.h"
 #include "controlkit/StoredBitmap.h"
 #include "platform/gfx/Blit.h"
@@ -288,6 +289,28 @@ platform::TColor TSkinImageList::GetPixel(platform::TPoint point, int listIndex,
 
 void TSkinImageList::Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int imageIndex) {
   if (TSkinImageListItem* item = ItemAt(listIndex)) item->Draw(canvas, x, y, imageIndex);
+}
+
+void TSkinImageList::DrawInRect(platform::TCanvas& canvas, const platform::TRect& rect, platform::TRect& drawn,
+                                int listIndex, int imageIndex, uint16_t flags) {
+  drawn = platform::TRect();
+  if (!IsValidImage(listIndex, imageIndex)) return;
+  TSkinImageListItem& item = *Items(listIndex);
+  const platform::HPALETTE palette = RealizeDrawingPalette(canvas, item.Strip().Palette(), flags);
+  if (item.Masked()) {
+    DrawBitmapExt(canvas, rect, &item.Strip().Canvas(), drawn, &item.MaskStrip(), palette,
+                  GetTransparentColor(listIndex, imageIndex), flags | dfMasked, item.ImageRect(imageIndex));
+  } else {
+    const platform::TColor key = GetTransparentColor(listIndex, imageIndex) | platform::PaletteRelativeBit;
+    DrawBitmapExt(canvas, rect, &item.Strip().Canvas(), drawn, &item.Strip(), palette, key, flags,
+                  item.ImageRect(imageIndex));
+  }
+}
+
+void TSkinImageList::DrawOffset(platform::TCanvas& canvas, const platform::TRect& rect, int listIndex,
+                                int imageIndex, int32_t offset, uint16_t flags) {
+  platform::TRect drawn;
+  DrawClipped(canvas, rect, offset, flags, [&] { DrawInRect(canvas, rect, drawn, listIndex, imageIndex, flags); });
 }
 
 void TSkinImageList::Assign(const platform::TPersistent* source) {

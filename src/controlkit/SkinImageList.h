@@ -105,6 +105,12 @@ public:
   platform::TColor GetTransparentColor(int listIndex, int imageIndex) override;
   platform::TColor GetPixel(platform::TPoint point, int listIndex, int imageIndex) override;
   void Draw(platform::TCanvas& canvas, int x, int y, int listIndex, int imageIndex) override;
+  // Masked items draw through the mask; others leave out the colour of the image's bottom-left pixel
+  // when the flags ask for transparency.
+  void DrawInRect(platform::TCanvas& canvas, const platform::TRect& rect, platform::TRect& drawn, int listIndex,
+                  int imageIndex, uint16_t flags) override;
+  void DrawOffset(platform::TCanvas& canvas, const platform::TRect& rect, int listIndex, int imageIndex,
+                  int32_t offset, uint16_t flags) override;
 
   // Copies items, DefaultCompressed and DefaultPixelFormat and resets the current index.
   void Assign(const platform::TPersistent* source) override;

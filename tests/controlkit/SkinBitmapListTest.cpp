@@ -2,6 +2,7 @@
 
 #include "ListTestUtil.h"
 #include "controlkit/SkinBitmapList.h"
+#include "controlkit/SkinDraw.h"
 #include "controlkit/SkinListFile.h"
 #include "controlkit/StoredBitmap.h"
 #include "platform/gfx/Bitmap.h"
@@ -222,6 +223,38 @@ TEST(SkinBitmapList, DrawsAPicture) {
     for (int x = 0; x < pic.Width(); ++x)
       ASSERT_EQ(target.Dib()->PixelColor(x + 3, y + 2), pic.Dib()->PixelColor(x, y)) << x << "," << y;
   EXPECT_EQ(target.Dib()->PixelColor(2, 2), platform::clBlack);
+}
+
+TEST(SkinBitmapList, DrawsInARectangleWithItsTransparentColour) {
+  TSkinBitmapList list;
+  Fill(list, 2, false);
+  TBitmap target;
+  target.SetPixelFormat(platform::pf32bit);
+  target.SetSize(30, 20);
+  target.Dib()->Fill(platform::clGray);
+  TBitmap& pic = *list.Items(1)->Bitmap();
+  const TColor key = pic.TransparentColor();
+  platform::TRect drawn;
+  list.DrawInRect(target.Canvas(), {3, 2, 29, 19}, drawn, 1, 0, dfTransparent);
+  EXPECT_EQ(drawn, platform::Bounds(3, 2, pic.Width(), pic.Height()));
+  int left = 0;
+  for (int y = 0; y < pic.Height(); ++y)
+    for (int x = 0; x < pic.Width(); ++x) {
+      const TColor c = pic.Dib()->PixelColor(x, y);
+      left += c == key;
+      ASSERT_EQ(target.Dib()->PixelColor(x + 3, y + 2), c == key ? platform::clGray : c) << x << "," << y;
+    }
+  EXPECT_GT(left, 0);
+  list.DrawInRect(target.Canvas(), {3, 2, 29, 19}, drawn, 2, 0, 0);
+  EXPECT_EQ(drawn, platform::TRect());
+  // Through a clip one pixel right of the rectangle: what lands is the overlap of the two.
+  target.Dib()->Fill(platform::clGray);
+  list.DrawOffset(target.Canvas(), {0, 0, 4, 4}, 1, 0, 1, dfClip | dfTile);
+  EXPECT_EQ(target.Dib()->PixelColor(0, 0), platform::clGray);
+  EXPECT_EQ(target.Dib()->PixelColor(1, 0), pic.Dib()->PixelColor(1, 0));
+  EXPECT_EQ(target.Dib()->PixelColor(3, 3), pic.Dib()->PixelColor(3, 3));
+  EXPECT_EQ(target.Dib()->PixelColor(4, 0), platform::clGray);
+  EXPECT_EQ(target.Dib()->PixelColor(1, 4), platform::clGray);
 }
 
 TEST(SkinBitmapList, AssignCopiesItemsAndDefaults) {

@@ -2,40 +2,19 @@
 
 #include <string>
 
+#include "DrawTestSheet.h"
 #include "controlkit/SkinFrames.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Drawing.h"
 
 using namespace controlkit;
+using cktest::Paper;
+using cktest::Sheet;
 using platform::TBitmap;
 using platform::TColor;
 using platform::TRect;
 
 namespace {
-
-constexpr TColor Paper = 0x00123456;  // a colour no frame uses
-
-struct Sheet {
-  TBitmap bmp;
-  explicit Sheet(int w = 12, int h = 12) {
-    bmp.SetPixelFormat(platform::pf32bit);
-    bmp.SetSize(w, h);
-    bmp.Dib()->Fill(Paper);
-  }
-  TColor At(int x, int y) { return bmp.Dib()->PixelColor(x, y); }
-  // Row y as letters: '.' paper, otherwise the letter of the colour in the key.
-  std::string Row(int y, const std::string& key, const TColor* colours) {
-    std::string s;
-    for (int x = 0; x < bmp.Width(); ++x) {
-      TColor c = At(x, y);
-      char ch = c == Paper ? '.' : '?';
-      for (size_t i = 0; i < key.size(); ++i)
-        if (c == colours[i]) ch = key[i];
-      s += ch;
-    }
-    return s;
-  }
-};
 
 TColor Sys(TColor c) { return platform::ColorToRGB(c); }
 

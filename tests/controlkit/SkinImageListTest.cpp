@@ -3,6 +3,7 @@
 #include "ListTestUtil.h"
 #include "controlkit/SkinBitmapList.h"
 #include "controlkit/SkinImageList.h"
+#include "controlkit/SkinDraw.h"
 #include "controlkit/StoredBitmap.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
@@ -169,6 +170,42 @@ TEST(SkinImageList, DrawsThroughTheMaskAndBlends) {
   list.Draw(target.Canvas(), 0, 0, 0, 0);
   EXPECT_EQ(target.Dib()->PixelColor(0, 0), platform::clWhite);
   EXPECT_EQ(target.Dib()->PixelColor(1, 0), platform::clBlack);
+}
+
+TEST(SkinImageList, DrawsInARectangleThroughTheMaskOrTheCornerColour) {
+  TSkinImageList list;
+  Fill(list, false);
+  TBitmap target;
+  target.SetPixelFormat(platform::pf32bit);
+  target.SetSize(10, 8);
+  target.Dib()->Fill(platform::clGray);
+  platform::TRect drawn;
+  // Masked item, stretched twice: the masked-out top-left pixel becomes a 2 x 2 hole.
+  list.DrawInRect(target.Canvas(), {0, 0, 8, 6}, drawn, 0, 2, dfStretch);
+  EXPECT_EQ(drawn, (platform::TRect{0, 0, 8, 6}));
+  EXPECT_EQ(target.Dib()->PixelColor(1, 1), platform::clGray);
+  EXPECT_EQ(target.Dib()->PixelColor(2, 0), platform::clBlue);
+  EXPECT_EQ(target.Dib()->PixelColor(7, 5), platform::clBlue);
+  EXPECT_EQ(target.Dib()->PixelColor(8, 0), platform::clGray);
+  // Unmasked item: the bottom-left colour (lime for image 1) is left out, the black corner stays.
+  target.Dib()->Fill(platform::clGray);
+  list.DrawInRect(target.Canvas(), {1, 1, 9, 7}, drawn, 1, 1, dfTransparent);
+  EXPECT_EQ(drawn, (platform::TRect{1, 1, 6, 3}));
+  EXPECT_EQ(target.Dib()->PixelColor(1, 1), platform::clBlack);
+  EXPECT_EQ(target.Dib()->PixelColor(2, 1), platform::clGray);
+  list.DrawInRect(target.Canvas(), {1, 1, 9, 7}, drawn, 1, 1, 0);
+  EXPECT_EQ(target.Dib()->PixelColor(2, 1), platform::clLime);
+  // Invalid images draw nothing.
+  list.DrawInRect(target.Canvas(), {1, 1, 9, 7}, drawn, 1, 2, 0);
+  EXPECT_EQ(drawn, platform::TRect());
+  list.DrawInRect(target.Canvas(), {1, 1, 9, 7}, drawn, 2, 0, 0);
+  EXPECT_EQ(drawn, platform::TRect());
+  // Clipped one pixel left of the rectangle.
+  target.Dib()->Fill(platform::clGray);
+  list.DrawOffset(target.Canvas(), {2, 2, 6, 5}, 0, 0, 0xFFFF, dfClip);
+  EXPECT_EQ(target.Dib()->PixelColor(3, 3), platform::clRed);
+  EXPECT_EQ(target.Dib()->PixelColor(5, 3), platform::clGray);
+  EXPECT_EQ(target.Dib()->PixelColor(2, 2), platform::clGray);  // masked out
 }
 
 TEST(SkinImageList, MaskedFlagRebuildsTheMask) {
