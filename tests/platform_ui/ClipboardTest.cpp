@@ -50,8 +50,10 @@ TEST_F(ClipboardTest, EveryFormatRoundTripsInTheOrderSet) {
     EXPECT_EQ(GlobalBytes(GetClipboardData(format)), bytes);
   }
   EXPECT_EQ(EnumClipboardFormats(format), 0u);
-  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
-  EXPECT_EQ(GetClipboardData(CF_BITMAP), 0u);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+  EXPECT_EQ(GetClipboardData(CF_ENHMETAFILE), 0u);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));  // offered from the DIB...
+  EXPECT_EQ(GetClipboardData(CF_BITMAP), 0u);          // ...which is not a readable one
   EmptyClipboard();
   CloseClipboard();
   EXPECT_EQ(GlobalBlockCount(), blocksBefore);  // the clipboard freed what it owned
@@ -105,6 +107,31 @@ TEST_F(ClipboardTest, SeveralFormatsInOneOpenStayTogether) {
   EXPECT_FALSE(cb->HasFormat(url));
   EXPECT_EQ(cb->AsText(), "b");
   EXPECT_THROW(cb->Formats(5), EListError);
+}
+
+TEST_F(ClipboardTest, BitmapsTravelAsCfBitmapAndCfDib) {
+  TBitmap picture;
+  picture.SetPixelFormat(pf24bit);
+  picture.SetSize(3, 2);
+  picture.Canvas().SetPixels(2, 1, clRed);
+  Clipboard()->Assign(picture);
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+  EXPECT_TRUE(Clipboard()->HasFormat(CF_DIB));  // made on request
+
+  // The DIB block alone brings the bitmap back, pixels and all.
+  ASSERT_TRUE(OpenClipboard(0));
+  const std::string dib(GlobalBytes(GetClipboardData(CF_DIB)));
+  EmptyClipboard();
+  SetClipboardData(CF_DIB, GlobalFromBytes(dib));
+  CloseClipboard();
+  TBitmap back;
+  ASSERT_TRUE(Clipboard()->AssignTo(back));
+  EXPECT_EQ(back.Width(), 3);
+  EXPECT_EQ(back.Height(), 2);
+  EXPECT_EQ(back.Canvas().Pixels(2, 1), clRed);
+  EXPECT_EQ(BitmapFromPackedDib(dib.substr(0, 30)), 0u);  // too short to be one
+  Clipboard()->Clear();
+  EXPECT_FALSE(Clipboard()->AssignTo(back));
 }
 
 }  // namespace platform

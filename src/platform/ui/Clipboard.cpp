@@ -6,6 +6,8 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Bmp.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -39,7 +41,7 @@ void FreeData(UINT format, HANDLE h) {
 
 void FreeAll(TClipboardStore& s) {
   for (auto& [format, h] : s.Formats) FreeData(format, h);
-  for (auto& [format, h] : s.Synthesized) GlobalFree(h);
+  for (auto& [format, h] : s.Synthesized) FreeData(format, h);
   s.Formats.clear();
   s.Synthesized.clear();
 }
@@ -135,9 +137,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   } else {
     s.Formats.emplace_back(format, data);
   }
-  if (auto syn = s.Synthesized.find(format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT); syn != s.Synthesized.end()) {
-    GlobalFree(syn->second);
-    s.Synthesized.erase(syn);
+  // What was made from the old data is stale now.
+  for (auto syn = s.Synthesized.begin(); syn != s.Synthesized.end();) {
+    FreeData(syn->first, syn->second);
+    syn = s.Synthesized.erase(syn);
   }
   if (format == CF_TEXT || format == CF_UNICODETEXT) s.TextChanged = true;
   return data;
@@ -147,8 +150,15 @@ HANDLE GetClipboardData(UINT format) {
   TClipboardStore& s = Store();
   if (!s.Open) return 0;
   if (HANDLE h = Find(s, format)) return h;
-  if (format != CF_TEXT && format != CF_UNICODETEXT) return 0;
   if (auto it = s.Synthesized.find(format); it != s.Synthesized.end()) return it->second;
+  if (format == CF_DIB || format == CF_BITMAP) {
+    const HANDLE other = Find(s, format == CF_DIB ? CF_BITMAP : CF_DIB);
+    if (!other) return 0;
+    const HANDLE made = format == CF_DIB ? GlobalFromBytes(PackedDibFromBitmap(other)) : BitmapFromPackedDib(GlobalBytes(other));
+    if (made) s.Synthesized[format] = made;
+    return made;
+  }
+  if (format != CF_TEXT && format != CF_UNICODETEXT) return 0;
   const HANDLE other = Find(s, format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT);
   if (!other) return 0;
   const std::string text = StoredText(s);
@@ -163,6 +173,8 @@ bool IsClipboardFormatAvailable(UINT format) {
   if (Find(s, format)) return true;
   if (format == CF_TEXT) return Find(s, CF_UNICODETEXT) != 0;
   if (format == CF_UNICODETEXT) return Find(s, CF_TEXT) != 0;
+  if (format == CF_DIB) return Find(s, CF_BITMAP) != 0;
+  if (format == CF_BITMAP) return Find(s, CF_DIB) != 0;
   return false;
 }
 
@@ -261,6 +273,74 @@ UINT TClipboard::Formats(int index) const {
   const TClipboardStore& s = Store();
   if (index < 0 || static_cast<size_t>(index) >= s.Formats.size()) throw EListError("List index out of bounds");
   return s.Formats[static_cast<size_t>(index)].first;
+}
+
+void TClipboard::Assign(const TGraphic& graphic) {
+  const auto* source = dynamic_cast<const TBitmap*>(&graphic);
+  if (!source) throw EConvertError("Cannot assign a " + std::string(graphic.ClassName()) + " to a TClipboard");
+  TBitmap copy;
+  copy.Assign(*source);
+  SetAsHandle(CF_BITMAP, copy.ReleaseHandle());
+}
+
+bool TClipboard::AssignTo(TBitmap& bitmap) const {
+  auto* self = const_cast<TClipboard*>(this);
+  self->Open();
+  const HANDLE h = GetClipboardData(CF_BITMAP);
+  std::shared_ptr<TDib> dib = h ? GetDib(h) : nullptr;
+  if (dib) {
+    // The clipboard keeps its own; the bitmap gets a copy.
+    bitmap.SetHandle(RegisterGdiObject(std::make_shared<TDib>(*dib)));
+  }
+  self->Close();
+  return dib != nullptr;
+}
+
+// --- DIB blocks ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+
+uint32_t ReadU32(std::string_view s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+}  // namespace
+
+std::string PackedDibFromBitmap(HBITMAP bitmap) {
+  const std::shared_ptr<TDib> dib = GetDib(bitmap);
+  if (!dib) return {};
+  const std::vector<uint8_t> file = WriteBmp(*dib);
+  if (file.size() <= kFileHeaderSize) return {};
+  return std::string(reinterpret_cast<const char*>(file.data()) + kFileHeaderSize, file.size() - kFileHeaderSize);
+}
+
+HBITMAP BitmapFromPackedDib(std::string_view block) {
+  if (block.size() < 40) return 0;
+  // A file header in front lets the file reader take the block; the bits follow the info
+  // header, the bit-field masks and the colour table.
+  const uint32_t headerSize = ReadU32(block, 0);
+  const uint32_t bitCount = static_cast<uint8_t>(block[14]) | (static_cast<uint8_t>(block[15]) << 8);
+  const uint32_t compression = ReadU32(block, 16);
+  const uint32_t used = ReadU32(block, 32);
+  uint64_t colours = used != 0 ? used : (bitCount <= 8 ? (uint64_t{1} << bitCount) : 0);
+  const uint64_t masks = (compression == 3 && headerSize == 40) ? 12 : 0;
+  const uint64_t offset = kFileHeaderSize + uint64_t{headerSize} + masks + colours * 4;
+  if (headerSize < 40 || offset > kFileHeaderSize + block.size()) return 0;
+  std::string file = "BM";
+  const uint64_t total = kFileHeaderSize + block.size();
+  for (uint64_t v : {total, uint64_t{0}, offset})
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  file.append(block);
+  try {
+    std::shared_ptr<TDib> dib = ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    return dib ? RegisterGdiObject(dib) : 0;
+  } catch (const Exception&) {
+    return 0;
+  }
 }
 
 TClipboard* Clipboard() {

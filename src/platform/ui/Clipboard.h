@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/AnsiString.h"
+#include "platform/gfx/GdiObject.h"
 #include "platform/ui/GlobalMemory.h"
 #include "platform/ui/WinTypes.h"
 
@@ -54,6 +55,14 @@ HWND GetOpenClipboardWindow();
 // Forgets every format, registration and mirrored text, the display's text too (for tests).
 void ResetClipboard();
 
+class TBitmap;
+class TGraphic;
+
+// A packed DIB (CF_DIB: header, colour table, bits) of a bitmap, and a bitmap back from one
+// (null when the block is not a readable DIB).
+std::string PackedDibFromBitmap(HBITMAP bitmap);
+HBITMAP BitmapFromPackedDib(std::string_view block);
+
 // The component library's clipboard object, opening and closing around each call as needed.
 class TClipboard {
 public:
@@ -68,6 +77,10 @@ public:
   void SetAsHandle(UINT format, HANDLE value);
   int FormatCount() const { return CountClipboardFormats(); }
   UINT Formats(int index) const;
+  // A bitmap goes on as CF_BITMAP (a copy the clipboard owns); other graphics are refused.
+  void Assign(const TGraphic& graphic);
+  // Copies the clipboard's bitmap (CF_BITMAP or CF_DIB) into bitmap; false when there is none.
+  bool AssignTo(TBitmap& bitmap) const;
 
 private:
   int FOpenRefCount = 0;
