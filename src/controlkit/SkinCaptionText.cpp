@@ -251,6 +251,15 @@ void MeasureCaption(const AnsiString& text, TSkin3DCaption* caption, TRect& rect
   rect.Bottom += grow;
 }
 
+TRect PlaceCaption(TSkinAlignment alignment, const AnsiString& text, TSkin3DCaption* caption, const TRect& rect,
+                   int extraDepth, bool showPrefix, bool wordBreak, platform::TFont& font) {
+  TRect measured{rect.Left, rect.Top, rect.Right - 1, rect.Bottom};
+  MeasureCaption(text, caption, measured, extraDepth, showPrefix, wordBreak, font);
+  TRect placed;
+  PlaceAligned(alignment, measured, rect, placed);
+  return placed;
+}
+
 bool IsTrueTypeFont(platform::TCanvas& canvas) {
   canvas.RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
   platform::TEXTMETRIC tm;

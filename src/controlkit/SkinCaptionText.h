@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "controlkit/SkinCaption.h"
+#include "controlkit/SkinDraw.h"
 #include "platform/base/AnsiString.h"
 #include "platform/base/Geometry.h"
 #include "platform/gfx/Canvas.h"
@@ -23,6 +24,12 @@ void DrawCaptionText(platform::TCanvas& canvas, const platform::AnsiString& text
 // turned text in its bounding box; other FX captions get 0, 0.
 void MeasureCaption(const platform::AnsiString& text, TSkin3DCaption* caption, platform::TRect& rect, int extraDepth,
                     bool showPrefix, bool wordBreak, platform::TFont& font);
+
+// Measures the caption within rect (one pixel narrower) and answers where the measured box sits
+// in rect by the alignment.
+platform::TRect PlaceCaption(TSkinAlignment alignment, const platform::AnsiString& text, TSkin3DCaption* caption,
+                             const platform::TRect& rect, int extraDepth, bool showPrefix, bool wordBreak,
+                             platform::TFont& font);
 
 // True when the canvas font is a TrueType font.
 bool IsTrueTypeFont(platform::TCanvas& canvas);

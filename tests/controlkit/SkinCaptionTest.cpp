@@ -215,6 +215,17 @@ TEST(SkinCaption, MeasureCentresARotatedCaption) {
   EXPECT_EQ(flat.PosX(), 0);
 }
 
+TEST(SkinCaption, PlaceCaptionAlignsTheMeasuredBox) {
+  platform::TFont font;
+  font.SetName(platform::AnsiString(platform::TestFontName));
+  font.SetHeight(16);
+  const platform::TRect r{0, 0, 40, 40};
+  EXPECT_EQ(PlaceCaption(agCenter, "AB", nullptr, r, 0, false, false, font), (platform::TRect{11, 11, 29, 29}));
+  EXPECT_EQ(PlaceCaption(agBottomRight, "AB", nullptr, r, 0, false, false, font), (platform::TRect{22, 22, 40, 40}));
+  // Word breaking measures within the rectangle less one pixel: "AB CD" wraps in 40 pixels.
+  EXPECT_EQ(PlaceCaption(agTopLeft, "AB CD", nullptr, r, 0, false, true, font), (platform::TRect{0, 0, 18, 34}));
+}
+
 TEST(SkinCaption, TestFontIsTrueType) {
   TSheet sheet;
   EXPECT_TRUE(IsTrueTypeFont(sheet.Bmp.Canvas()));
