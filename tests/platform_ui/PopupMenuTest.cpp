@@ -2,6 +2,7 @@
 
 #include "ControlFixture.h"
 #include "platform/base/CodePage.h"
+#include "platform/ui/Edit.h"
 
 namespace platform {
 
@@ -62,6 +63,21 @@ TEST_F(PopupMenuTest, DisabledItemsStayOpenAndOutsideClickOrEscapeCloses) {
   FDriver.Key(VK_ESCAPE);
   EXPECT_FALSE(Menu->IsOpen());
   EXPECT_TRUE(Picked.empty());
+}
+
+TEST_F(PopupMenuTest, TheFocusStaysWhereItWasAndGetsItsKeysBack) {
+  auto* edit = Make<TEdit>({10, 250, 200, 274});
+  edit->SetFocus();
+  int deactivations = 0;
+  Form->OnDeactivate = [&](TObject*) { ++deactivations; };
+  Menu->Popup(50, 60);
+  FDriver.TypeText("x");  // the menu hears the keys; the edit gets none
+  FDriver.Key(VK_ESCAPE);
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_TRUE(edit->Focused());
+  EXPECT_EQ(deactivations, 0);
+  FDriver.TypeText("ok");
+  EXPECT_EQ(edit->Text(), "ok");
 }
 
 TEST_F(PopupMenuTest, SubMenusAndKeysReachNestedItems) {

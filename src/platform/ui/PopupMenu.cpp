@@ -19,6 +19,8 @@ constexpr int kEdge = 2;          // the raised frame
 constexpr int kCheckColumn = 20;  // room for the check mark (and a glyph)
 constexpr int kArrowColumn = 16;  // room for the sub-menu arrow
 constexpr int kSeparatorHeight = 8;
+// Posted to a closed level so the key hook comes off outside the hooked window's procedure.
+constexpr UINT WM_UNHOOK_KEYS = WM_APP + 0x3B0;
 
 }  // namespace
 
@@ -104,6 +106,11 @@ public:
   }
 
   void WndProc(TMessage& message) override {
+    ++FMenu->FBusy;
+    struct TLeave {
+      TPopupMenu* Menu;
+      ~TLeave() { --Menu->FBusy; }
+    } leave{FMenu};
     switch (message.Msg) {
       case WM_MOUSEMOVE: {
         const int index = ItemAt(LParamToPoint(message.LParam));
@@ -127,6 +134,12 @@ public:
         Key(static_cast<WORD>(message.WParam));
         return;
       case WM_CHAR:
+        return;
+      case WM_UNHOOK_KEYS:
+        // Runs inside this window's handler, not the hooked one's.
+        --FMenu->FBusy;
+        if (!FMenu->IsOpen()) FMenu->UnhookKeys();
+        ++FMenu->FBusy;
         return;
       default:
         break;
@@ -252,15 +265,43 @@ private:
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
-TPopupMenu::~TPopupMenu() { CloseMenu(); }
+TPopupMenu::~TPopupMenu() {
+  CloseMenu();
+  UnhookKeys();
+}
 
 void TPopupMenu::Popup(int x, int y) {
   CloseMenu();
-  FClosed.clear();
+  if (FBusy == 0) {
+    UnhookKeys();
+    FClosed.clear();
+  }
   if (OnPopup) OnPopup(this);
   if (Items()->Count() == 0) return;
-  FPreviousFocus = GetFocus();
   OpenLevel(Items(), {x, y});
+  if (!FHooked) HookKeys();
+}
+
+void TPopupMenu::HookKeys() {
+  FHooked = GetFocus();
+  if (!FHooked) return;
+  FHookedProc = GetWindowProc(FHooked);
+  SetWindowProc(FHooked, [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    if (IsOpen() && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR)) {
+      ++FBusy;
+      if (msg != WM_CHAR && msg != WM_SYSCHAR) FWindows.back()->Key(static_cast<WORD>(w));
+      --FBusy;
+      return 0;
+    }
+    return CallWindowProc(FHookedProc, hwnd, msg, w, l);
+  });
+}
+
+void TPopupMenu::UnhookKeys() {
+  if (FBusy > 0) return;
+  if (FHooked && IsWindow(FHooked)) SetWindowProc(FHooked, FHookedProc);
+  FHooked = 0;
+  FHookedProc = nullptr;
 }
 
 void TPopupMenu::OpenLevel(TMenuItem* parent, TPoint at) {
@@ -272,9 +313,8 @@ void TPopupMenu::OpenLevel(TMenuItem* parent, TPoint at) {
     else if (FAlignment == paCenter) at.X -= window->Width() / 2;
     if (FAlignment != paLeft) window->Place(at);
   }
-  // The deepest level hears the pointer and the keys.
+  // The deepest level hears the pointer.
   SetCapture(window->Handle());
-  ::platform::SetFocus(window->Handle());
 }
 
 void TPopupMenu::CloseFrom(size_t level) {
@@ -286,17 +326,13 @@ void TPopupMenu::CloseFrom(size_t level) {
     // It may be closing from inside its own handler: freed at the next popup or with the menu.
     FClosed.emplace_back(window);
   }
-  if (!FWindows.empty()) {
-    SetCapture(FWindows.back()->Handle());
-    ::platform::SetFocus(FWindows.back()->Handle());
-  }
+  if (!FWindows.empty()) SetCapture(FWindows.back()->Handle());
 }
 
 void TPopupMenu::CloseMenu() {
   if (FWindows.empty()) return;
   CloseFrom(0);
-  if (IsWindow(FPreviousFocus)) ::platform::SetFocus(FPreviousFocus);
-  FPreviousFocus = 0;
+  if (FHooked && !FClosed.empty()) PostMessage(FClosed.back()->Handle(), WM_UNHOOK_KEYS, 0, 0);
 }
 
 void TPopupMenu::Picked(TMenuItem* item) {

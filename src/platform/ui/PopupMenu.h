@@ -1,8 +1,9 @@
 #pragma once
 // A pop-up menu shown at a screen point: a top-most window listing the items (sub-menus open
-// beside their item). It holds the pointer while open; a click on an enabled item closes the menu
-// and then runs the item's click, a click outside or Escape closes it. Popup returns at once:
-// the menu lives on until one of those ends it.
+// beside their item). It holds the pointer while open and, without taking the focus, hears the
+// keys the focused window gets; a click on an enabled item closes the menu and then runs the
+// item's click, a click outside or Escape closes it. Popup returns at once: the menu lives on
+// until one of those ends it.
 #include <vector>
 
 #include "platform/ui/Menus.h"
@@ -45,13 +46,20 @@ private:
   void CloseFrom(size_t level);
   void Picked(TMenuItem* item);
   TMenuWindow* LevelAt(TPoint screen) const;
+  // Lends the focused window's keys to the menu while it is open.
+  void HookKeys();
+  void UnhookKeys();
 
   std::vector<TMenuWindow*> FWindows;
   std::vector<std::unique_ptr<TMenuWindow>> FClosed;  // kept hidden until the next popup
   TComponent* FPopupComponent = nullptr;
   bool FAutoPopup = true;
   TPopupAlignment FAlignment = paLeft;
-  HWND FPreviousFocus = 0;
+  // Handlers of the menu's own windows and of the key hook running right now: while one is,
+  // nothing they stand in is freed or replaced.
+  int FBusy = 0;
+  HWND FHooked = 0;
+  WNDPROC FHookedProc;
 };
 
 }  // namespace platform
