@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <vector>
 
-#include "controlkit/SkinGradient.h"
 #include "controlkit/SkinSystem.h"
 #include "platform/base/Rounding.h"
 #include "platform/gfx/Bitmap.h"
@@ -101,24 +99,11 @@ void StrokeText(HDC dc, const TCaptionPass& pass, TColor color, int width, platf
   dc->BlendMask(at.X, at.Y, coverage.data(), w, h, w, color);
 }
 
-}  // namespace
-
-void DrawCaptionText(platform::TCanvas& canvas, const AnsiString& text, const TSkin3DCaption* caption,
-                     const TRect& clip, uint32_t state, uint32_t format, const TRect& rect) {
-  if (text.empty() || IsEmptyRect(rect)) return;
-  canvas.RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
+// The passes of a caption's effect, in its colours and at its offsets.
+void DrawPasses(platform::TCanvas& canvas, const AnsiString& text, const TSkin3DCaption& settings, uint32_t state,
+                uint32_t format, const TRect& rect) {
   HDC dc = canvas.Handle();
-  const int oldBkMode = platform::SetBkMode(dc, platform::TRANSPARENT);
-  if (!caption) {
-    TRect r = rect;
-    platform::SetTextColor(dc, canvas.Font()->Color());
-    platform::DrawText(dc, text.data(), static_cast<int>(text.size()), &r, format);
-    platform::SetBkMode(dc, oldBkMode);
-    return;
-  }
-  std::optional<TSkinClipScope> clipScope;
-  if (state & cfClip) clipScope.emplace(dc, IsEmptyRect(clip) ? rect : clip);
-
+  const TSkin3DCaption* caption = &settings;
   TSkinThreeDStyle style = caption->Style();
   TColor main = canvas.Font()->Color();
   if (!(state & cfEnabled) && caption->DisabledStyle() != dsNone) {
@@ -210,6 +195,26 @@ void DrawCaptionText(platform::TCanvas& canvas, const AnsiString& text, const TS
     platform::SelectObject(dc, oldFont);
     platform::DeleteObject(rotatedFont);
   }
+}
+
+}  // namespace
+
+void DrawCaptionText(platform::TCanvas& canvas, const AnsiString& text, const TSkin3DCaption* caption,
+                     const TRect& clip, uint32_t state, uint32_t format, const TRect& rect) {
+  if (text.empty() || IsEmptyRect(rect)) return;
+  canvas.RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
+  HDC dc = canvas.Handle();
+  const int oldBkMode = platform::SetBkMode(dc, platform::TRANSPARENT);
+  if (!caption) {
+    TRect r = rect;
+    platform::SetTextColor(dc, canvas.Font()->Color());
+    platform::DrawText(dc, text.data(), static_cast<int>(text.size()), &r, format);
+    platform::SetBkMode(dc, oldBkMode);
+    return;
+  }
+  const TRect clipRect = IsEmptyRect(clip) ? rect : clip;
+  DrawClipped(canvas, clipRect, 0, (state & cfClip) ? dfClip : 0,
+              [&] { DrawPasses(canvas, text, *caption, state, format, rect); });
   platform::SetBkMode(dc, oldBkMode);
 }
 

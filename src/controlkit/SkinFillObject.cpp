@@ -110,8 +110,9 @@ bool TSkinFillObject::FillRect(platform::TCanvas& canvas, const TRect& rect, pla
     case sfBitmapList: return FillPicture(canvas, rect, color);
     case sfGradient: {
       const TSkinGradient& g = *Gradient();
-      const uint32_t flags = ((FOptions & foGrUseBitmap) ? gfUseBitmap : 0u) |
-                             (g.PaletteRealize() ? uint32_t(gfRealizePalette) : 0u);
+      uint16_t flags = 0;
+      if (FOptions & foGrUseBitmap) flags |= gfUseBitmap;
+      if (g.PaletteRealize()) flags |= gfRealizePalette;
       DrawGradient(canvas, rect, g.Style(), 0, flags, g.Palette(), g.Ramp());
       return true;
     }

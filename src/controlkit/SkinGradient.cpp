@@ -1,11 +1,10 @@
 #include "controlkit/SkinGradient.h"
 
-#include <optional>
+#include "controlkit/SkinDraw.h"
 
 #include "platform/base/Rounding.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Palette.h"
-#include "platform/gfx/Region.h"
 
 namespace controlkit {
 
@@ -64,37 +63,12 @@ void PaintShapes(platform::TCanvas& canvas, platform::TPoint at, int w, int h, T
   }
 }
 
-// Selects and realises the palette when asked; answers the palette it replaced.
-platform::HPALETTE UsePalette(platform::TCanvas& canvas, platform::HPALETTE palette, uint32_t flags) {
-  if (!(flags & gfRealizePalette) || !palette) return 0;
-  platform::HPALETTE old = platform::SelectPalette(canvas.Handle(), palette, false);
-  platform::RealizePalette(canvas.Handle());
-  return old;
-}
-
-void RestorePalette(platform::TCanvas& canvas, platform::HPALETTE old, platform::HPALETTE palette, uint32_t flags) {
-  if (!(flags & gfRealizePalette) || !palette) return;
-  platform::SelectPalette(canvas.Handle(), old, false);
-  platform::RealizePalette(canvas.Handle());
-}
-
 void PrepareSolid(platform::TCanvas& canvas) {
   canvas.Brush()->SetStyle(platform::bsSolid);
   canvas.Pen()->SetStyle(platform::psClear);
 }
 
 }  // namespace
-
-TSkinClipScope::TSkinClipScope(platform::HDC dc, const TRect& clip) : FDC(dc) {
-  FSaved = platform::CreateRectRgn(0, 0, 0, 0);
-  FHadClip = platform::GetClipRgn(dc, FSaved) == 1;
-  platform::IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
-}
-
-TSkinClipScope::~TSkinClipScope() {
-  platform::SelectClipRgn(FDC, FHadClip ? FSaved : 0);
-  platform::DeleteObject(FSaved);
-}
 
 TSkinGradient::TSkinGradient() { BuildRamp(); }
 
@@ -182,30 +156,26 @@ void TSkinGradient::BuildRamp() {
   }
 }
 
-void DrawGradient(platform::TCanvas& canvas, const TRect& rect, TSkinGradientStyle style, uint32_t offset,
-                  uint32_t flags, platform::HPALETTE palette, const TSkinColorRamp& ramp) {
+void DrawGradient(platform::TCanvas& canvas, const TRect& rect, TSkinGradientStyle style, int32_t offset,
+                  uint16_t flags, platform::HPALETTE palette, const TSkinColorRamp& ramp) {
   const int w = rect.Width(), h = rect.Height();
   if (ramp.empty() || w <= 0 || h <= 0) return;
-  const platform::HPALETTE old = UsePalette(canvas, palette, flags);
+  RealizeDrawingPalette(canvas, palette, flags);
   if (flags & gfUseBitmap) {
     platform::TBitmap buffer;
     buffer.SetSize(w, h);
     platform::TCanvas& bc = buffer.Canvas();
-    const platform::HPALETTE bufferOld = UsePalette(bc, palette, flags);
+    RealizeDrawingPalette(bc, palette, flags);
     PrepareSolid(bc);
     PaintShapes(bc, {0, 0}, w, h, style, ramp);
-    RestorePalette(bc, bufferOld, palette, flags);
     platform::BitBlt(canvas.Handle(), rect.Left, rect.Top, w, h, bc.Handle(), 0, 0, platform::SRCCOPY);
   } else {
-    std::optional<TSkinClipScope> clip;
-    if (flags & gfClip) {
-      const int dx = static_cast<int16_t>(offset & 0xFFFF), dy = static_cast<int16_t>(offset >> 16);
-      clip.emplace(canvas.Handle(), TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy});
-    }
-    PrepareSolid(canvas);
-    PaintShapes(canvas, rect.TopLeft(), w, h, style, ramp);
+    DrawClipped(canvas, rect, offset, flags, [&] {
+      PrepareSolid(canvas);
+      PaintShapes(canvas, rect.TopLeft(), w, h, style, ramp);
+    });
   }
-  RestorePalette(canvas, old, palette, flags);
+  RealizeDrawingPalette(canvas, palette, flags);
 }
 
 }  // namespace controlkit

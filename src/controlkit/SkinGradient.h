@@ -18,8 +18,9 @@ enum TSkinGradientStyle {
 
 using TSkinColorRamp = std::vector<platform::TColor>;
 
-// Painter flags: clip to the rectangle, draw off-screen first, realise the palette.
-enum : uint32_t { gfClip = 0x0001, gfUseBitmap = 0x0004, gfRealizePalette = 0x1000 };
+// Painter flags: clip to the rectangle, draw off-screen first, realise the palette (the clip and
+// palette bits are those of the bitmap painter).
+enum : uint16_t { gfClip = 0x0001, gfUseBitmap = 0x0004, gfRealizePalette = 0x1000 };
 
 class TSkinGradient : public TSkinObject {
 public:
@@ -67,27 +68,13 @@ private:
   platform::HPALETTE FPalette = 0;
 };
 
-// Intersects a DC's clip with a rectangle for the scope's life and puts the previous clip back.
-class TSkinClipScope {
-public:
-  TSkinClipScope(platform::HDC dc, const platform::TRect& clip);
-  ~TSkinClipScope();
-  TSkinClipScope(const TSkinClipScope&) = delete;
-  TSkinClipScope& operator=(const TSkinClipScope&) = delete;
-
-private:
-  platform::HDC FDC;
-  platform::HRGN FSaved = 0;
-  bool FHadClip = false;
-};
-
 // Appends a ramp segment of `count` colours from `from` to `to`; skipFirst leaves out entry 0
 // (a segment that continues the previous one).
 void AppendRampSegment(TSkinColorRamp& ramp, platform::TColor from, platform::TColor to, int count, bool skipFirst);
 
 // Paints the ramp over the rectangle in the style. offset holds a clip shift (x low word, y high
 // word) used with gfClip when drawing directly.
-void DrawGradient(platform::TCanvas& canvas, const platform::TRect& rect, TSkinGradientStyle style, uint32_t offset,
-                  uint32_t flags, platform::HPALETTE palette, const TSkinColorRamp& ramp);
+void DrawGradient(platform::TCanvas& canvas, const platform::TRect& rect, TSkinGradientStyle style, int32_t offset,
+                  uint16_t flags, platform::HPALETTE palette, const TSkinColorRamp& ramp);
 
 }  // namespace controlkit

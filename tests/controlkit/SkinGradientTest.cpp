@@ -113,7 +113,7 @@ TEST(SkinGradient, HorizontalBandsCoverNarrowRectangles) {
 }
 
 TEST(SkinGradient, OffScreenAndClippedDrawingStayInTheRectangle) {
-  for (uint32_t flags : {uint32_t(gfUseBitmap), uint32_t(gfClip), 0u}) {
+  for (uint16_t flags : {uint16_t(gfUseBitmap), uint16_t(gfClip), uint16_t(0)}) {
     TBitmap bmp;
     Clear(bmp, 14, 14);
     DrawGradient(bmp.Canvas(), {2, 2, 12, 12}, gstSquare, 0, flags, 0, {A, B});
