@@ -30,7 +30,11 @@ public:
     TSkinWndProcComponent::WndProc(m);
     if (m.Msg == Probe) m.Result += 100;
   }
-  std::vector<platform::UINT> Seen;
+  bool AppMessage(TMessage& m) override {
+    AppSeen.push_back(m.Msg);
+    return m.Msg == Probe;
+  }
+  std::vector<platform::UINT> Seen, AppSeen;
 };
 
 class SkinWndProc : public ::testing::Test {
@@ -75,6 +79,18 @@ TEST_F(SkinWndProc, SubclassesTheOwnerWindowAndPassesMessagesOn) {
   hook.Unhook();
   EXPECT_EQ(platform::SendMessage(form->Handle(), Probe, 0, 0), 7);
   EXPECT_EQ(hook.Seen.size(), 2u);
+}
+
+TEST_F(SkinWndProc, HandleAppAlsoWatchesTheApplicationWindow) {
+  auto* form = NewForm();
+  TRecordingHook hook(form);
+  hook.SetHandleApp(true);
+  ASSERT_TRUE(hook.Hook());
+  platform::SendMessage(platform::Application->Handle(), Probe, 0, 0);
+  EXPECT_EQ(hook.AppSeen, std::vector<platform::UINT>{Probe});
+  hook.Unhook();
+  platform::SendMessage(platform::Application->Handle(), Probe, 0, 0);
+  EXPECT_EQ(hook.AppSeen.size(), 1u);
 }
 
 TEST_F(SkinWndProc, EnabledSwitchAndLoading) {
