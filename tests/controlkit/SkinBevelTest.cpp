@@ -3,6 +3,7 @@
 #include "controlkit/SkinBevel.h"
 #include "controlkit/SkinShadow.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Drawing.h"
 
 using namespace controlkit;
 using platform::TBitmap;
@@ -181,6 +182,25 @@ TEST(SkinBevel, EdgeModeDrawsChosenSidesAndFillsTheRest) {
     EXPECT_EQ(s.At(8, 5), strip);
     EXPECT_EQ(s.At(5, 9), strip);
     EXPECT_EQ(s.At(7, 5), Paper);
+  }
+}
+
+TEST(SkinBevel, EveryEdgeStyleDrawsItsSystemEdge) {
+  const std::pair<TSkinEdgeStyle, uint32_t> cases[] = {
+      {etRaisedInner, platform::BDR_RAISEDINNER}, {etRaisedOuter, platform::BDR_RAISEDOUTER},
+      {etSunkenInner, platform::BDR_SUNKENINNER}, {etSunkenOuter, platform::BDR_SUNKENOUTER},
+      {etBump, platform::EDGE_BUMP},             {etEtched, platform::EDGE_ETCHED},
+      {etRaised, platform::EDGE_RAISED},         {etSunken, platform::EDGE_SUNKEN}};
+  for (auto [style, edge] : cases) {
+    TBevelSheet s;
+    s.Bevel.SetMode(bmEdge);
+    s.Bevel.SetEdgeStyle(style);
+    EXPECT_EQ(s.Paint(), (TRect{2, 2, 8, 8}));
+    TBevelSheet expected;
+    TRect r{0, 0, 10, 10};
+    platform::DrawEdge(expected.Bmp.Canvas().Handle(), &r, edge, platform::BF_RECT);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) ASSERT_EQ(s.At(x, y), expected.At(x, y)) << int(style) << " at " << x << "," << y;
   }
 }
 

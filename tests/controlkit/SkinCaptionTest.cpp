@@ -137,6 +137,16 @@ TEST(SkinCaption, OutlineStrokesTheEdgeOnly) {
   EXPECT_EQ(sheet.At(7, 15), Main);
   EXPECT_EQ(sheet.At(3, 8), Paper);  // the inside stays open
   EXPECT_EQ(sheet.At(8, 8), Paper);
+  // A wider pen: the glyph box moves to (1, 1) and its edge becomes three pixels wide.
+  TSheet wide;
+  auto thick = Caption(tdOutline, 1, 3);
+  wide.Draw(&thick);
+  EXPECT_EQ(wide.At(0, 8), Main);
+  EXPECT_EQ(wide.At(2, 8), Main);
+  EXPECT_EQ(wide.At(3, 8), Paper);
+  EXPECT_EQ(wide.At(9, 8), Main);
+  EXPECT_EQ(wide.At(5, 17), Main);
+  EXPECT_EQ(wide.At(5, 14), Paper);
 }
 
 TEST(SkinCaption, DisabledCaptionsTurnGreyAndSunken) {
