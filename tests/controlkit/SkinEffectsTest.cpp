@@ -101,3 +101,11 @@ TEST(SkinEffects, RectanglesOutsideTheBitmapsAreCut) {
   InvertColors(*b, {0, 0, 3, 3}, *b, {50, 50});  // nothing lands
   EXPECT_EQ(At(*b, 2, 2), platform::RGB(255 - 20, 255 - 20, 255 - 7));
 }
+
+TEST(SkinEffects, RowsWiderThanAFixedBufferMirror) {
+  auto b = Solid(11000, 2, platform::clWhite);
+  b->Canvas().SetPixels(10999, 0, platform::clRed);
+  MirrorTopBottom(*b, {0, 0, 11000, 2}, *b, {0, 0});
+  EXPECT_EQ(At(*b, 10999, 1), platform::clRed);
+  EXPECT_EQ(At(*b, 10999, 0), platform::clWhite);
+}
