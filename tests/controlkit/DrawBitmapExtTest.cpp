@@ -20,8 +20,9 @@ namespace {
 
 constexpr TColor Key = platform::clFuchsia;
 
-void MakeBitmap(TBitmap& b, int w, int h, const std::function<TColor(int, int)>& colour) {
-  b.SetPixelFormat(platform::pf24bit);
+void MakeBitmap(TBitmap& b, int w, int h, const std::function<TColor(int, int)>& colour,
+                platform::TPixelFormat format = platform::pf24bit) {
+  b.SetPixelFormat(format);
   b.SetSize(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) b.Dib()->SetPixelValue(x, y, b.Dib()->ColorToValue(colour(x, y)));
@@ -75,6 +76,11 @@ TEST(DrawBitmapExt, AspectRoundsHalvesToEven) {
   MakeBitmap(wide, 100, 50, [](int, int) { return platform::clRed; });
   DrawBitmapExt(s.bmp.Canvas(), {0, 0, 100, 100}, &wide.Canvas(), drawn, nullptr, 0, 0, dfStretch | dfStretchFit, Bounds(0, 0, 100, 50));
   EXPECT_EQ(drawn, (TRect{0, 0, 100, 50}));
+  // A target rounded to no height: the drawn rectangle is the destination, nothing is painted.
+  Sheet flat;
+  DrawBitmapExt(flat.bmp.Canvas(), {2, 2, 3, 9}, &src.Canvas(), drawn, nullptr, 0, 0, dfStretch | dfStretchWidth, Bounds(0, 0, 4, 2));
+  EXPECT_EQ(drawn, (TRect{2, 2, 3, 9}));
+  flat.Expect({}, nullptr, "no area");
 }
 
 TEST(DrawBitmapExt, TilesCutAtTheDestination) {
@@ -150,6 +156,20 @@ TEST(DrawBitmapExt, TransparentColourLeavesThePixelsOut) {
   Sheet plain;
   DrawBitmapExt(plain.bmp.Canvas(), {0, 0, 4, 2}, &src.Canvas(), drawn, nullptr, 0, Key, 0, Bounds(0, 0, 4, 2));
   plain.Expect({0, 0, 4, 2}, Keyed, "plain");
+}
+
+TEST(DrawBitmapExt, TransparentColourOnAPalettedSource) {
+  TBitmap src;
+  MakeBitmap(src, 4, 2, Keyed, platform::pf8bit);
+  Sheet s;
+  TRect drawn;
+  DrawBitmapExt(s.bmp.Canvas(), {1, 1, 9, 9}, &src.Canvas(), drawn, nullptr, 0, Key, dfTransparent, Bounds(0, 0, 4, 2));
+  s.Expect(drawn, [&](int x, int y) {
+    const TColor c = src.Dib()->PixelColor(x - 1, y - 1);
+    return c == Key ? Paper : c;
+  }, "paletted");
+  EXPECT_EQ(s.At(1, 1), Paper);
+  EXPECT_NE(s.At(2, 1), Paper);
 }
 
 TEST(DrawBitmapExt, BitmapTransparentColourPaintsTheBrush) {
@@ -255,6 +275,9 @@ TEST(DrawBitmapExt, PaletteOnlyWhenAsked) {
   EXPECT_EQ(RealizeDrawingPalette(s.bmp.Canvas(), pal, dfPalette), pal);
   EXPECT_EQ(s.bmp.Canvas().Handle()->Palette(), platform::GetPaletteObject(pal));
   EXPECT_EQ(RealizeDrawingPalette(s.bmp.Canvas(), 0, dfPalette), 0u);
+  // Keeping palettes out only matters on displays of 8 bits or fewer.
+  SkinApplication().SetOptions(SkinApplication().Options() | 1);
+  EXPECT_EQ(RealizeDrawingPalette(s.bmp.Canvas(), pal, dfPalette), pal);
   platform::DeleteObject(pal);
   FreeSkinApplication();
 }
