@@ -5,129 +5,373 @@
 
 #include "htmlview/SelText.h"
 #include "htmlview/SectionList.h"
+#include "platform/base/Rounding.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Text.h"
 
 namespace htmlview {
 
+namespace {
+
+int64_t ExtentCalls = 0;
+
+// Runs of a section without a document take their settings from here.
+const TFontDocument DefaultDocument{};
+
+bool BreaksWords(char c) { return c == ' ' || c == ControlMark || c == ImageMark; }
+bool IsMark(char c) { return c == ControlMark || c == ImageMark || c == NoBreakControlMark || c == NoBreakImageMark; }
+
+// Index of the run that holds character i.
+int RunAt(const TFontList& fonts, int i) {
+  int lo = 0, hi = fonts.Count() - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (fonts.Items(mid).Pos() <= i) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+}  // namespace
+
+int64_t TextExtentCounter::Value() { return ExtentCalls; }
+void TextExtentCounter::Reset() { ExtentCalls = 0; }
+void TextExtentCounter::Add() { ++ExtentCalls; }
+
 TSection::TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, int justify)
-    : TSectionBase(owner), FLevel(level), FJustify(justify), FFont(std::make_unique<TMyFont>()) {
+    : TSectionBase(owner), FFont(std::make_unique<TMyFont>()), FLevel(level), FJustify(justify) {
   FFont->Assign(font);
-  if (link) FLink.Assign(link->Url, link->Target);
+  FIndent = level * IndentManagerBasic::ListIndent;
+  ChangeFont(font, scriptNone, link);
 }
 
 TSection::~TSection() = default;
 
+std::vector<int> TSection::LineStarts() const {
+  std::vector<int> starts;
+  for (const LineRec& line : FLines)
+    if (line.Ln > 0) starts.push_back(line.Start);
+  return starts;
+}
+
+void TSection::Append(const char* text, const int32_t* positions, int count) {
+  if (FFinished) return;
+  for (int i = 0; i < count; ++i) FBuff.AddChar(text[i], positions[i]);
+  FMeasured = false;
+}
+
 void TSection::AddText(const TokenObj& token, bool noBreak) {
-  (void)noBreak;
-  if (!FFinished) FBuff.Concat(token);
+  if (token.Empty() || FFinished) return;
+  const std::string& in = token.Text();
+  const auto& pos = token.Positions();
+  std::string out;
+  std::vector<int32_t> outPos;
+  auto last = [&]() -> int {
+    if (!out.empty()) return static_cast<unsigned char>(out.back());
+    return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back());
+  };
+  bool afterMarker = false;  // the previous character was a NOBR blank turned into 160
+  for (size_t i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (noBreak) {
+      if (c == NoBreakBlank) {
+        const int l = last();
+        if (l < 0 || l == ' ' || l == 160 || IsMark(static_cast<char>(l))) continue;
+        c = NbSpace;
+        afterMarker = true;
+      } else if (c == ' ' && afterMarker) {
+        continue;  // a marker and a space stand for one blank
+      } else {
+        afterMarker = false;
+      }
+    } else {
+      if (c == NoBreakBlank) c = ' ';
+      if (c == ' ' && out.empty()) {
+        const int l = last();
+        if (l < 0 || l == ' ') continue;
+      }
+    }
+    out.push_back(c);
+    outPos.push_back(pos[i]);
+  }
+  Append(out.data(), outPos.data(), static_cast<int>(out.size()));
+}
+
+void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* link) {
+  const TFontDocument* doc = ParentSectionList ? &ParentSectionList->FontDocument() : &DefaultDocument;
+  TMyFont f;
+  f.Assign(font);
+  if (sscript != scriptNone) f.SetNormalSize(BaseFontSize(), platform::MulDiv(font.NormalSize(), 3, 4));
+  const int n = FBuff.Length();
+  TFontObj* run = nullptr;
+  if (FFonts.Count() > 0 && FFonts.Items(FFonts.Count() - 1).Pos() == n) {
+    run = &FFonts.Items(FFonts.Count() - 1);
+    run->TheFont().Assign(f);
+  } else {
+    run = &FFonts.Add(std::make_unique<TFontObj>(this, f, n, doc));
+  }
+  run->SetSScript(sscript);
+  if (link) run->UrlTarget().Assign(link->Url, link->Target);
+  else run->UrlTarget().Clear();
+  FMeasured = false;
+}
+
+void TSection::AddBreak(int32_t pos) {
+  if (FBuff.Empty()) Append(" ", &pos, 1);
+}
+
+void TSection::Finish() {
+  if (FFinished) return;
+  FFinished = true;
+  const auto& p = FBuff.Positions();
+  FIndex.clear();
+  for (int i = 0; i < FBuff.Length(); ++i)
+    if (i == 0 || p[static_cast<size_t>(i)] != p[static_cast<size_t>(i) - 1] + 1)
+      FIndex.push_back({i, p[static_cast<size_t>(i)]});
+  if (ParentSectionList)
+    for (int r = 0; r < FFonts.Count(); ++r)
+      if (!FFonts.Items(r).UrlTarget().Url.empty()) ParentSectionList->LinkList().push_back(&FFonts.Items(r));
+}
+
+void TSection::SelectFont(platform::TCanvas* canvas, const TMyFont& font) {
+  canvas->Font()->Assign(static_cast<const platform::TFont&>(font));
+  canvas->RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
 }
 
 void TSection::Measure(platform::TCanvas* canvas) {
-  canvas->Font()->Assign(*FFont);
-  canvas->RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
-  platform::HDC dc = canvas->Handle();
-  platform::TEXTMETRIC tm;
-  platform::GetTextMetrics(dc, &tm);
-  FLineHeight = tm.tmHeight + tm.tmExternalLeading;
   const int n = FBuff.Length();
+  if (FMeasured && static_cast<int>(FRight.size()) == n) return;
   FRight.assign(static_cast<size_t>(n), 0);
-  if (n == 0) return;
-  int fit = 0;
-  platform::TSize size;
-  platform::GetTextExtentExPoint(dc, FBuff.Text().data(), n, INT_MAX, &fit, FRight.data(), &size);
+  const char* text = FBuff.Text().data();
+  int32_t base = 0;
+  for (int r = 0; r < FFonts.Count(); ++r) {
+    const int s = std::clamp(FFonts.Items(r).Pos(), 0, n);
+    const int e = r + 1 < FFonts.Count() ? std::clamp(FFonts.Items(r + 1).Pos(), s, n) : n;
+    if (e <= s) continue;
+    SelectFont(canvas, FFonts.Items(r).TheFont());
+    int fit = 0;
+    platform::TSize size;
+    TextExtentCounter::Add();
+    platform::GetTextExtentExPoint(canvas->Handle(), text + s, e - s, INT_MAX, &fit, FRight.data() + s, &size);
+    for (int i = s; i < e; ++i) FRight[static_cast<size_t>(i)] += base;
+    base = FRight[static_cast<size_t>(e) - 1];
+  }
+  FMeasured = true;
 }
 
-int TSection::LineEnd(int line) const {
-  return line + 1 < static_cast<int>(FLineStarts.size()) ? FLineStarts[static_cast<size_t>(line) + 1] : FBuff.Length();
-}
-
-int32_t TSection::LineWidth(int line) const {
-  const int start = FLineStarts[static_cast<size_t>(line)];
-  const int end = LineEnd(line);
-  if (end <= start) return 0;
-  return FRight[static_cast<size_t>(end) - 1] - (start > 0 ? FRight[static_cast<size_t>(start) - 1] : 0);
-}
-
-int32_t TSection::LineLeft(int line, int32_t left, int32_t right) const {
-  const int32_t w = LineWidth(line);
-  switch (FJustify) {
-    case 2: return left + (right - left - w) / 2;
-    case 3: return right - w;
-    default: return left;
+int32_t TSection::ClearSpace(int32_t y, const IndentManagerBasic& im) const {
+  const int32_t left = std::max(0, im.GetClearLeftY() - y - 1);
+  const int32_t right = std::max(0, im.GetClearRightY() - y - 1);
+  switch (FClearMode) {
+    case 1: return left;
+    case 2: return right;
+    case 3: return std::max(left, right);
+    default: return 0;
   }
 }
 
-int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, IndentManagerBasic& im) {
-  StartCurs = curs;
-  Measure(canvas);
-  FLeft = im.LeftIndent(y);
-  FRightEdge = im.RightSide(y);
-  const int32_t width = std::max<int32_t>(1, FRightEdge - FLeft);
+int TSection::BreakLine(int start, int32_t room, int32_t& overlong) const {
   const std::string& text = FBuff.Text();
   const int n = FBuff.Length();
-  FLineStarts.clear();
+  const int32_t base = XOf(start);
+  // Binary search over the cumulated advances: the characters whose right edge fits.
+  const auto it = std::upper_bound(FRight.begin() + start, FRight.end(), base + room);
+  const int cut = std::max(start + 1, static_cast<int>(it - FRight.begin()));
+  if (cut >= n) return n;
+  auto takeSpaces = [&](int e) {
+    while (e < n && text[static_cast<size_t>(e)] == ' ') ++e;
+    return e;
+  };
+  // A word that ends exactly at the cut fits.
+  if (text[static_cast<size_t>(cut) - 1] == ' ' || text[static_cast<size_t>(cut)] == ' ') return takeSpaces(cut);
+  if (text[static_cast<size_t>(cut)] == ControlMark || text[static_cast<size_t>(cut)] == ImageMark) return cut;
+  for (int j = cut - 1; j >= start; --j)
+    if (BreaksWords(text[static_cast<size_t>(j)])) return takeSpaces(j + 1);
+  // One word wider than the room: it runs on to its end.
+  int e = cut;
+  while (e < n && !BreaksWords(text[static_cast<size_t>(e)])) ++e;
+  overlong = XOf(e) - base;
+  return takeSpaces(e);
+}
+
+void TSection::LineMetrics(LineRec& line) const {
+  line.LineHt = 0;
+  line.Descent = 0;
+  const int end = line.Start + line.Ln;
+  for (int r = RunAt(FFonts, line.Start); r < FFonts.Count() && FFonts.Items(r).Pos() < end; ++r) {
+    const int next = r + 1 < FFonts.Count() ? FFonts.Items(r + 1).Pos() : end;
+    if (next <= line.Start) continue;  // an empty run
+    line.LineHt = std::max(line.LineHt, FFonts.Items(r).FontHeight());
+    line.Descent = std::max(line.Descent, FFonts.Items(r).Descent());
+  }
+  line.Height = line.LineHt;
+}
+
+int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth,
+                         IndentManagerBasic& im) {
+  StartCurs = curs;
+  FLines.clear();
+  FCellLeft = im.LeftEdge();
+  // A stray list item indents like a block.
+  if (FIndent == IndentManagerBasic::BlockIndent) im.SetBlockLevel(y, FLevel);
+  else im.SetListLevel(y, FLevel);
+  const int n = FBuff.Length();
+  Len = n;
+  maxWidth = 0;
+  int32_t h = ClearSpace(y, im);
+  if (n == 0) {
+    SectionHeight = DrawHeight = h;
+    return h;
+  }
+  Measure(canvas);
+  if (h > 0) FLines.push_back({0, 0, 0, 0, im.LeftIndent(y), 0, h});
+  const std::string& text = FBuff.Text();
   for (int start = 0; start < n;) {
-    const int32_t base = start > 0 ? FRight[static_cast<size_t>(start) - 1] : 0;
-    int end = start + 1;
-    while (end < n && FRight[static_cast<size_t>(end)] - base <= width) ++end;
-    if (end < n) {
-      // Break after the last blank that fits, if there is one.
-      for (int j = end - 1; j > start; --j)
-        if (text[static_cast<size_t>(j)] == ' ') {
-          end = j + 1;
-          break;
-        }
+    const int32_t ly = y + h;
+    const int32_t left = im.LeftIndent(ly), right = im.RightSide(ly);
+    int32_t overlong = 0;
+    const int end = Wraps() ? BreakLine(start, right - left, overlong) : n;
+    LineRec line;
+    line.Start = start;
+    line.Ln = end - start;
+    LineMetrics(line);
+    int trimmed = end;
+    while (trimmed > start && text[static_cast<size_t>(trimmed) - 1] == ' ') --trimmed;
+    const int32_t width = XOf(trimmed) - XOf(start);
+    switch (FJustify) {
+      case 2: line.LineX = std::max(left, (left + right - width) / 2); break;
+      case 3: line.LineX = right - width - 1; break;
+      default: line.LineX = left;
     }
-    FLineStarts.push_back(start);
+    line.Top = h;
+    h += line.Height;
+    maxWidth = std::max({maxWidth, width + left - FCellLeft, overlong + left - FCellLeft});
+    FLines.push_back(line);
     start = end;
   }
-  maxWidth = 0;
-  for (int i = 0; i < static_cast<int>(FLineStarts.size()); ++i) maxWidth = std::max(maxWidth, LineWidth(i));
-  SectionHeight = static_cast<int32_t>(FLineStarts.size()) * FLineHeight;
-  DrawHeight = SectionHeight;
-  Len = n;
+  if (FLevel > 0) h = std::max(h, im.NextWiderY() - y);
+  SectionHeight = h;
+  DrawHeight = std::max(h, im.GetClearY() - y);
   curs += n;
-  return SectionHeight;
+  return h;
+}
+
+void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top) {
+  const std::string& text = FBuff.Text();
+  const int end = line.Start + line.Ln;
+  const int32_t baseline = top + line.Height - line.Descent;
+  const int32_t base = XOf(line.Start);
+  int selB = INT_MAX, selE = INT_MIN;
+  platform::TColor background = platform::clWhite;
+  if (ParentSectionList) {
+    selB = ParentSectionList->SelB() - StartCurs;
+    selE = ParentSectionList->SelE() - StartCurs;
+    background = ParentSectionList->Background();
+  }
+  for (int r = RunAt(FFonts, line.Start); r < FFonts.Count() && FFonts.Items(r).Pos() < end; ++r) {
+    const TFontObj& run = FFonts.Items(r);
+    const int s = std::max(run.Pos(), line.Start);
+    const int e = r + 1 < FFonts.Count() ? std::min(FFonts.Items(r + 1).Pos(), end) : end;
+    if (e <= s) continue;
+    int32_t glyphTop = baseline - (run.TmHeight() - run.Descent());
+    if (run.SScript() == scriptSub) glyphTop += run.Descent() / 2 + 1;
+    else if (run.SScript() == scriptSuper) glyphTop -= line.LineHt / 3;
+    // Unselected, selected and unselected again.
+    const int cuts[4] = {s, std::clamp(selB, s, e), std::clamp(selE, s, e), e};
+    for (int k = 0; k < 3; ++k) {
+      const int a = k == 1 ? cuts[1] : (k == 0 ? cuts[0] : std::max(cuts[1], cuts[2]));
+      const int b = k == 1 ? std::max(cuts[1], cuts[2]) : (k == 0 ? cuts[1] : cuts[3]);
+      if (b <= a) continue;
+      std::string piece = text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
+      std::replace(piece.begin(), piece.end(), NbSpace, ' ');
+      const int32_t px = x + XOf(a) - base;
+      SelectFont(canvas, run.TheFont());
+      if (k == 1) {
+        const platform::TColor ink = run.TheFont().Color();
+        canvas->Brush()->SetStyle(platform::bsSolid);
+        canvas->Brush()->SetColor(ink);
+        canvas->Font()->SetColor(background);
+        canvas->TextRect({px, top, px + XOf(b) - XOf(a), top + line.Height}, px, glyphTop, piece);
+      } else {
+        canvas->Brush()->SetStyle(platform::bsClear);
+        canvas->TextOut(px, glyphTop, piece);
+      }
+    }
+  }
 }
 
 int32_t TSection::Paint(platform::TCanvas* canvas, const platform::TRect& clip, int32_t y, int32_t x,
                         IndentManagerBasic& im) {
   const int32_t next = TSectionBase::Paint(canvas, clip, y, x, im);
   const int32_t top = y - (ParentSectionList ? ParentSectionList->ScrollOffset() : 0);
-  if (top > clip.Bottom || top + SectionHeight < clip.Top || FLineStarts.empty()) return next;
-  canvas->Font()->Assign(*FFont);
-  canvas->Brush()->SetStyle(platform::bsClear);
-  const int32_t left = im.LeftIndent(y), right = im.RightSide(y);
-  for (int i = 0; i < static_cast<int>(FLineStarts.size()); ++i) {
-    const int start = FLineStarts[static_cast<size_t>(i)];
-    canvas->TextOut(LineLeft(i, left, right), top + i * FLineHeight,
-                    FBuff.Text().substr(static_cast<size_t>(start), static_cast<size_t>(LineEnd(i) - start)));
+  if (top > clip.Bottom || top + DrawHeight < clip.Top || FLines.empty()) return next;
+  FPaintShift = im.LeftEdge() - FCellLeft;
+  bool first = true;
+  for (const LineRec& line : FLines) {
+    if (line.Ln == 0) continue;
+    const int32_t lineTop = top + line.Top;
+    if (first) DrawMarker(canvas, line.LineX + FPaintShift, lineTop, line);
+    first = false;
+    if (lineTop > clip.Bottom) break;
+    if (lineTop + line.Height < clip.Top) continue;
+    PaintLine(canvas, line, line.LineX + FPaintShift, lineTop);
   }
   return next;
 }
 
+int TSection::LineAtY(int32_t y) const {
+  int found = 0;
+  for (int i = 0; i < static_cast<int>(FLines.size()); ++i)
+    if (FLines[static_cast<size_t>(i)].Top <= y) found = i;
+  // The clear space above the first line belongs to that line.
+  while (found + 1 < static_cast<int>(FLines.size()) && FLines[static_cast<size_t>(found)].Ln == 0) ++found;
+  return found;
+}
+
+int TSection::LineOf(int index) const {
+  int found = 0;
+  for (int i = 0; i < static_cast<int>(FLines.size()); ++i)
+    if (FLines[static_cast<size_t>(i)].Ln > 0 && FLines[static_cast<size_t>(i)].Start <= index) found = i;
+  return found;
+}
+
 int32_t TSection::CursorAt(platform::TCanvas*, int32_t x, int32_t y) {
-  if (FLineStarts.empty() || FLineHeight <= 0) return -1;
-  const int line = std::clamp((y - YValue) / FLineHeight, 0, static_cast<int>(FLineStarts.size()) - 1);
-  const int start = FLineStarts[static_cast<size_t>(line)];
-  const int end = LineEnd(line);
-  const int32_t base = start > 0 ? FRight[static_cast<size_t>(start) - 1] : 0;
-  const int32_t lineX = x - LineLeft(line, FLeft, FRightEdge);
-  int i = start;
-  while (i < end && FRight[static_cast<size_t>(i)] - base <= lineX) ++i;
+  if (FLines.empty()) return -1;
+  const LineRec& line = FLines[static_cast<size_t>(LineAtY(y - YValue))];
+  const int32_t lx = x - line.LineX;
+  if (lx < 0) return StartCurs + line.Start;
+  const int end = line.Start + line.Ln;
+  const int32_t base = XOf(line.Start);
+  const auto it = std::upper_bound(FRight.begin() + line.Start, FRight.begin() + end, base + lx);
+  int i = static_cast<int>(it - FRight.begin());
+  // Past the middle of the character: the position after it.
+  if (i < end && 2 * (lx + base) > XOf(i) + FRight[static_cast<size_t>(i)]) ++i;
   return StartCurs + i;
+}
+
+bool TSection::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
+  if (FLines.empty() || y < YValue || y >= YValue + SectionHeight) return false;
+  const LineRec& line = FLines[static_cast<size_t>(LineAtY(y - YValue))];
+  const int32_t lx = x - line.LineX;
+  const int end = line.Start + line.Ln;
+  const int32_t base = XOf(line.Start);
+  if (lx < 0 || line.Ln == 0 || lx >= XOf(end) - base) return false;
+  const auto it = std::upper_bound(FRight.begin() + line.Start, FRight.begin() + end, base + lx);
+  const int i = static_cast<int>(it - FRight.begin());
+  if (i >= end || IsMark(FBuff.Text()[static_cast<size_t>(i)])) return false;
+  TFontObj& run = FFonts.Items(RunAt(FFonts, i));
+  if (run.UrlTarget().Url.empty()) return false;
+  hit.Target = &run.UrlTarget();
+  hit.LinkRun = &run;
+  return true;
 }
 
 bool TSection::CursorToPoint(int32_t cursor, int32_t& x, int32_t& y) {
   const int i = cursor - StartCurs;
-  if (i < 0 || i >= Len) return false;
-  int line = 0;
-  while (line + 1 < static_cast<int>(FLineStarts.size()) && FLineStarts[static_cast<size_t>(line) + 1] <= i) ++line;
-  const int start = FLineStarts[static_cast<size_t>(line)];
-  const int32_t base = start > 0 ? FRight[static_cast<size_t>(start) - 1] : 0;
-  x = LineLeft(line, FLeft, FRightEdge) + (i > start ? FRight[static_cast<size_t>(i) - 1] - base : 0);
-  y = YValue + line * FLineHeight;
+  if (i < 0 || i >= Len || FLines.empty()) return false;
+  const LineRec& line = FLines[static_cast<size_t>(LineOf(i))];
+  x = line.LineX + XOf(i) - XOf(line.Start);
+  y = YValue + line.Top;
   return true;
 }
 
@@ -157,26 +401,43 @@ int32_t TSection::FindText(const platform::AnsiString& text, int32_t from, bool 
 int32_t TSection::CursorToSource(int32_t cursor) {
   const int i = cursor - StartCurs;
   if (i < 0 || i >= FBuff.Length()) return -1;
-  return FBuff.Positions()[static_cast<size_t>(i)];
+  if (FIndex.empty()) return FBuff.Positions()[static_cast<size_t>(i)];
+  const auto it = std::upper_bound(FIndex.begin(), FIndex.end(), i, [](int v, const IndexObj& r) { return v < r.Pos; });
+  const IndexObj& run = *(it - 1);
+  return run.Index + (i - run.Pos);
 }
 
 int32_t TSection::SourceToCursor(int32_t source, bool backwards) {
-  const auto& p = FBuff.Positions();
-  if (backwards) {
-    for (int i = FBuff.Length() - 1; i >= 0; --i)
-      if (p[static_cast<size_t>(i)] <= source) return StartCurs + i;
-    return -1;
+  const int n = FBuff.Length();
+  if (n == 0) return -1;
+  if (FIndex.empty()) Finish();
+  for (size_t k = 0; k < FIndex.size(); ++k) {
+    const IndexObj& run = FIndex[k];
+    const int runEnd = k + 1 < FIndex.size() ? FIndex[k + 1].Pos : n;
+    if (source < run.Index) {  // in the gap before this run
+      if (!backwards) return StartCurs + run.Pos;
+      return run.Pos > 0 ? StartCurs + run.Pos - 1 : -1;
+    }
+    if (source < run.Index + (runEnd - run.Pos)) return StartCurs + run.Pos + (source - run.Index);
   }
-  for (int i = 0; i < FBuff.Length(); ++i)
-    if (p[static_cast<size_t>(i)] >= source) return StartCurs + i;
-  return -1;
+  return backwards ? StartCurs + n - 1 : -1;
 }
 
 void TSection::AppendSelection(SelTextCount& sink) {
   if (!ParentSectionList) return;
-  const int32_t from = std::max(ParentSectionList->SelB(), StartCurs) - StartCurs;
-  const int32_t to = std::min(ParentSectionList->SelE(), StartCurs + Len) - StartCurs;
-  if (to > from) sink.AddText(FBuff.Text().data() + from, to - from);
+  const int32_t selB = ParentSectionList->SelB() - StartCurs;
+  const int32_t selE = ParentSectionList->SelE() - StartCurs;
+  for (const LineRec& line : FLines) {
+    if (line.Ln == 0) continue;
+    const int end = line.Start + line.Ln;
+    const int from = std::max(selB, line.Start), to = std::min(selE, end);
+    if (to <= from) continue;
+    if (selB <= line.Start)
+      for (int32_t steps = (line.LineX - FCellLeft) / IndentManagerBasic::ListIndent; steps > 0; --steps)
+        sink.AddText("   ", 3);
+    sink.AddText(FBuff.Text().data() + from, to - from);
+    if (selE >= end) sink.AddText("\r\n", 2);
+  }
 }
 
 void TSection::Refresh() {
@@ -184,19 +445,22 @@ void TSection::Refresh() {
     FFont->SetName(FFont->Fixed() ? ParentSectionList->PreFontName() : ParentSectionList->FontName());
     FFont->SetNormalSize(ParentSectionList->FontSize(), FFont->NormalSize());
   }
+  for (int r = 0; r < FFonts.Count(); ++r) FFonts.Items(r).UpdateFont();
+  FMeasured = false;
   TSectionBase::Refresh();
 }
 
 void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
   Measure(canvas);
-  minWidth = maxWidth = 0;
+  minWidth = 0;
   const std::string& text = FBuff.Text();
-  int32_t wordStart = 0;
+  int wordStart = 0;
   for (int i = 0; i < FBuff.Length(); ++i) {
-    if (text[static_cast<size_t>(i)] == ' ') wordStart = FRight[static_cast<size_t>(i)];
-    else minWidth = std::max(minWidth, FRight[static_cast<size_t>(i)] - wordStart);
+    if (BreaksWords(text[static_cast<size_t>(i)])) wordStart = i + 1;
+    else minWidth = std::max(minWidth, XOf(i + 1) - XOf(wordStart));
   }
-  if (!FRight.empty()) maxWidth = FRight.back();
+  minWidth += FIndent;
+  maxWidth = TextWidth() + FIndent;
 }
 
 }  // namespace htmlview

@@ -205,9 +205,9 @@ TEST(SectionTest, SelectionText) {
   char buf[32];
   EXPECT_EQ(doc.List.SelectionLength(), 0);
   doc.List.SetSelection(3, 7);
-  EXPECT_EQ(doc.List.SelectionLength(), 6);
+  EXPECT_EQ(doc.List.SelectionLength(), 8);  // the paragraph's line end, then the space's
   doc.List.CopySelection(buf, sizeof buf);
-  EXPECT_STREQ(buf, "lo\r\nwo");
+  EXPECT_STREQ(buf, "lo\r\n\r\nwo");
   doc.List.CopySelection(buf, 4);
   EXPECT_STREQ(buf, "lo\r");
 
