@@ -1,7 +1,6 @@
 #include "controlkit/SkinDraw.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "controlkit/SkinApplication.h"
 #include "controlkit/SkinSystem.h"
@@ -14,11 +13,31 @@ using namespace platform;
 
 namespace {
 
-// One copy: where it lands and which part of the source it takes.
-struct TPiece {
-  TRect Dest;
+// Where the copies go: one target, or tiles of the source's size from the destination's corner,
+// the last row and column cut at the destination's edge. Tiles outside the visible part are skipped,
+// and none are stored, so a tiny picture over a large area costs no memory.
+struct TPieces {
+  bool Tiled = false;
+  TRect Dest;  // the target, or the tiled destination
   TRect Source;
+  TRect Visible;
 };
+
+template <class F>
+void ForEachPiece(const TPieces& p, F&& fn) {
+  if (!p.Tiled) {
+    if (!p.Dest.IsEmpty()) fn(p.Dest, p.Source);
+    return;
+  }
+  const int w = p.Source.Width(), h = p.Source.Height();
+  const TRect area = p.Dest.Intersect(p.Visible);
+  if (area.IsEmpty()) return;
+  for (int y = p.Dest.Top + (area.Top - p.Dest.Top) / h * h; y < area.Bottom; y += h)
+    for (int x = p.Dest.Left + (area.Left - p.Dest.Left) / w * w; x < area.Right; x += w) {
+      const TRect cut = Bounds(x, y, w, h).Intersect(p.Dest);
+      fn(cut, Bounds(p.Source.Left + cut.Left - x, p.Source.Top + cut.Top - y, cut.Width(), cut.Height()));
+    }
+}
 
 TRect StretchTarget(const TRect& d, int w, int h, uint16_t flags) {
   const double dw = d.Width(), dh = d.Height();
@@ -36,21 +55,6 @@ TRect StretchTarget(const TRect& d, int w, int h, uint16_t flags) {
   }
 }
 
-// Tiles from the destination's corner; the last row and column are cut at the destination's edge.
-std::vector<TPiece> Tiles(const TRect& d, const TRect& source) {
-  const int w = source.Width(), h = source.Height();
-  std::vector<TPiece> pieces;
-  for (int j = 0; j <= d.Height() / h; ++j)
-    for (int i = 0; i <= d.Width() / w; ++i) {
-      const TRect tile = Bounds(d.Left + i * w, d.Top + j * h, w, h);
-      const TRect cut = tile.Intersect(d);
-      if (cut.IsEmpty()) continue;
-      const int dx = cut.Left - tile.Left, dy = cut.Top - tile.Top;
-      pieces.push_back({cut, Bounds(source.Left + dx, source.Top + dy, cut.Width(), cut.Height())});
-    }
-  return pieces;
-}
-
 bool Blit(HDC dest, const TRect& d, HDC source, const TRect& s, uint32_t rop) {
   if (d.Width() == s.Width() && d.Height() == s.Height())
     return BitBlt(dest, d.Left, d.Top, d.Width(), d.Height(), source, s.Left, s.Top, rop);
@@ -59,19 +63,19 @@ bool Blit(HDC dest, const TRect& d, HDC source, const TRect& s, uint32_t rop) {
 
 // The image drawn through a mask: AND the mask (1 keeps the destination), then OR-paint the image,
 // which is black wherever the mask is 1.
-void DrawThroughMask(HDC dest, const std::vector<TPiece>& pieces, HDC image, HDC mask, TPoint maskOrigin) {
+void DrawThroughMask(HDC dest, const TPieces& pieces, HDC image, HDC mask, TPoint maskOrigin) {
   const TColor oldBk = SetBkColor(dest, clWhite), oldText = SetTextColor(dest, clBlack);
-  for (const TPiece& p : pieces) {
-    Blit(dest, p.Dest, mask, p.Source.Offset(maskOrigin.X, maskOrigin.Y), SRCAND);
-    Blit(dest, p.Dest, image, p.Source.Offset(maskOrigin.X, maskOrigin.Y), SRCPAINT);
-  }
+  ForEachPiece(pieces, [&](const TRect& d, const TRect& s) {
+    Blit(dest, d, mask, s.Offset(maskOrigin.X, maskOrigin.Y), SRCAND);
+    Blit(dest, d, image, s.Offset(maskOrigin.X, maskOrigin.Y), SRCPAINT);
+  });
   SetBkColor(dest, oldBk);
   SetTextColor(dest, oldText);
 }
 
 // Builds the mask of the pixels of colour in the source rectangle and an image copy with them
 // blackened, then draws through the pair.
-void DrawColourKeyed(HDC dest, const std::vector<TPiece>& pieces, HDC source, const TRect& s, HPALETTE palette,
+void DrawColourKeyed(HDC dest, const TPieces& pieces, HDC source, const TRect& s, HPALETTE palette,
                      TColor color) {
   const int w = s.Width(), h = s.Height();
   TDeviceContext maskDC(TDib::Create(w, h, 1));
@@ -96,9 +100,13 @@ void DrawBitmapExt(TCanvas& dest, const TRect& destRect, TCanvas* source, TRect&
   // A source without area has nothing to place, tile or scale by.
   if (destRect.IsEmpty() || w <= 0 || h <= 0) return;
 
-  std::vector<TPiece> pieces;
+  HDC dc = dest.Handle();
+  TPieces pieces;
+  pieces.Source = sourceRect;
   if (flags & dfTile) {
-    pieces = Tiles(destRect, sourceRect);
+    pieces.Tiled = true;
+    pieces.Dest = destRect;
+    if (GetClipBox(dc, &pieces.Visible) == ERROR) pieces.Visible = destRect;
     drawn = destRect;
   } else {
     TRect target;
@@ -107,20 +115,19 @@ void DrawBitmapExt(TCanvas& dest, const TRect& destRect, TCanvas* source, TRect&
       target = Bounds(destRect.Left + (destRect.Width() - w) / 2, destRect.Top + (destRect.Height() - h) / 2, w, h);
     else target = Bounds(destRect.Left, destRect.Top, w, h);
     drawn = target.IsEmpty() ? destRect : target;
-    if (!target.IsEmpty()) pieces.push_back({target, sourceRect});
+    pieces.Dest = target;
   }
 
-  HDC dc = dest.Handle();
   const int oldStretchMode = (flags & dfStretch) ? SetStretchBltMode(dc, COLORONCOLOR) : 0;
   if ((flags & dfBitmapTransparent) && bitmap) {
     dest.Brush()->SetColor(color);
-    for (const TPiece& p : pieces) dest.BrushCopy(p.Dest, bitmap, p.Source, bitmap->TransparentColor());
+    ForEachPiece(pieces, [&](const TRect& d, const TRect& s) { dest.BrushCopy(d, bitmap, s, bitmap->TransparentColor()); });
   } else if ((flags & dfMasked) && bitmap && source) {
     DrawThroughMask(dc, pieces, source->Handle(), bitmap->Canvas().Handle(), {0, 0});
   } else if ((flags & dfTransparent) && source) {
     DrawColourKeyed(dc, pieces, source->Handle(), sourceRect, palette, color);
   } else if (source) {
-    for (const TPiece& p : pieces) Blit(dc, p.Dest, source->Handle(), p.Source, SRCCOPY);
+    ForEachPiece(pieces, [&](const TRect& d, const TRect& s) { Blit(dc, d, source->Handle(), s, SRCCOPY); });
   }
   if (flags & dfStretch) SetStretchBltMode(dc, oldStretchMode);
 }

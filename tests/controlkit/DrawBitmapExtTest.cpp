@@ -98,6 +98,20 @@ TEST(DrawBitmapExt, TilesCutAtTheDestination) {
   part.Expect({0, 0, 5, 3}, [](int x, int y) { return Cell(1 + x % 2, y % 2); }, "part");
 }
 
+TEST(DrawBitmapExt, TilesOnlyWhereTheyCanShow) {
+  TBitmap src;
+  MakeBitmap(src, 4, 2, Cell);
+  Sheet s;
+  TRect drawn;
+  // Far more tiles than pixels: only those over the sheet are drawn, in the same grid.
+  const TRect dest{-30001, -30000, 30000, 30000};
+  DrawBitmapExt(s.bmp.Canvas(), dest, &src.Canvas(), drawn, nullptr, 0, 0, dfTile, {1, 0, 2, 1});
+  EXPECT_EQ(drawn, dest);
+  s.Expect({0, 0, 12, 12}, [](int, int) { return Cell(1, 0); }, "one-pixel tiles");
+  DrawBitmapExt(s.bmp.Canvas(), dest, &src.Canvas(), drawn, nullptr, 0, 0, dfTile, Bounds(0, 0, 4, 2));
+  s.Expect({0, 0, 12, 12}, [](int x, int y) { return Cell((x + 30001) % 4, y % 2); }, "grid");
+}
+
 TEST(DrawBitmapExt, EmptySourceOrDestinationDrawsNothing) {
   TBitmap src;
   MakeBitmap(src, 4, 2, Cell);
