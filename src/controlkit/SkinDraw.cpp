@@ -39,17 +39,20 @@ void ForEachPiece(const TPieces& p, F&& fn) {
     }
 }
 
+// A scaled length, rounded halves to even; held to a size a rectangle can take.
+int ScaledLength(double length) { return static_cast<int>(std::clamp<double>(Round(length), 0, 1 << 30)); }
+
 TRect StretchTarget(const TRect& d, int w, int h, uint16_t flags) {
   const double dw = d.Width(), dh = d.Height();
   switch (flags & dfStretchFit) {
     case dfStretchFit: {
       const double scale = std::min(dw / w, dh / h);
-      return Bounds(d.Left, d.Top, static_cast<int>(Round(w * scale)), static_cast<int>(Round(h * scale)));
+      return Bounds(d.Left, d.Top, ScaledLength(w * scale), ScaledLength(h * scale));
     }
     case dfStretchWidth:
-      return Bounds(d.Left, d.Top, d.Width(), static_cast<int>(Round(dw / w * h)));
+      return Bounds(d.Left, d.Top, d.Width(), ScaledLength(dw / w * h));
     case dfStretchHeight:
-      return Bounds(d.Left, d.Top, static_cast<int>(Round(dh / h * w)), d.Height());
+      return Bounds(d.Left, d.Top, ScaledLength(dh / h * w), d.Height());
     default:
       return d;
   }
