@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "htmlview/HorzLine.h"
+#include "htmlview/HtmlTable.h"
 #include "htmlview/HtmlTables.h"
 #include "htmlview/ParseColour.h"
 #include "htmlview/Section.h"
@@ -127,6 +128,9 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
       case CenterSy:
       case DivSy:
         DoCenterDiv(level, stop, depth);
+        break;
+      case TableSy:
+        DoTable(level, depth);
         break;
       default:
         if (!DoInline(level)) NextSymbol();
@@ -287,6 +291,110 @@ bool ThlParser::DoInline(int) {
   }
   NextSymbol();
   return true;
+}
+
+void ThlParser::DoTable(int level, int depth) {
+  if (depth >= MaxNestingDepth) {
+    // Too deep to nest further: the table's content goes on in the current block.
+    NextSymbol();
+    return;
+  }
+  const int fonts = FontStackCount();
+  TCell* const outer = FCell;
+  const int justify = FJustify;
+  const uint8_t styleBits = FStyleBits;
+  const bool noBreak = NoBreak();
+  FinishSection();
+  auto table = std::make_unique<ThtmlTable>(FList, level, outer, FJustify, Attributes());
+  std::unique_ptr<TCellList> row;
+  std::unique_ptr<TCellObj> cell;
+  int rowAlign = 0;
+  TVAlignment rowVAlign = vaMiddle;
+  const SymbSet stop{TDSy, THSy, TRSy, CaptionSy, TDEndSy, THEndSy, TREndSy, CaptionEndSy, TableEndSy};
+  auto restoreFonts = [&] {
+    while (FontStackCount() > fonts) PopFont();
+    FStyleBits = styleBits;
+  };
+  auto finishCell = [&] {
+    FinishSection();
+    if (!cell) return;
+    if (!row) row = std::make_unique<TCellList>();
+    row->Add(std::move(cell));
+  };
+  auto finishRow = [&] {
+    finishCell();
+    if (row) table->AddRow(std::move(row));
+  };
+  const TAttribute* a = nullptr;
+  NextSymbol();
+  while (Sy() != TableEndSy && Sy() != EofSy) {
+    switch (Sy()) {
+      case TRSy:
+        finishRow();
+        row = std::make_unique<TCellList>(Attributes());
+        rowAlign = AttributeAlign(0);
+        rowVAlign = vaMiddle;
+        if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, rowVAlign);
+        NextSymbol();
+        break;
+      case TDSy:
+      case THSy: {
+        restoreFonts();
+        SetNoBreak(Attributes().Find(NoWrapAttr, a) && !Attributes().Find(WidthAttr, a));
+        finishCell();
+        if (!row) row = std::make_unique<TCellList>();
+        FJustify = AttributeAlign(rowAlign ? rowAlign : Sy() == THSy ? 2 : 1);
+        SetStyleBit(0, Sy() == THSy);
+        TVAlignment vAlign = rowVAlign;
+        if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, vAlign);
+        cell = std::make_unique<TCellObj>(FList, vAlign, Attributes());
+        FCell = cell->Cell.get();
+        SkipBlanks();
+        NextSymbol();
+        SetParagraphJustOpened(true);
+        DoBlock(level, stop, depth + 1);
+        break;
+      }
+      case TDEndSy:
+      case THEndSy:
+        finishCell();
+        NextSymbol();
+        break;
+      case TREndSy:
+        finishRow();
+        NextSymbol();
+        break;
+      case CaptionSy:
+        restoreFonts();
+        SetNoBreak(false);
+        finishCell();
+        table->SetTopCaption(!(Attributes().Find(AlignAttr, a) && platform::SameText(a->Text, "bottom")));
+        FCell = table->Caption().Cell.get();
+        FJustify = 2;
+        NextSymbol();
+        DoBlock(level, stop, depth + 1);
+        FinishSection();
+        if (Sy() == CaptionEndSy) NextSymbol();
+        break;
+      case CaptionEndSy:
+        NextSymbol();
+        break;
+      default:
+        // Text outside the cells shows before the table.
+        FinishSection();
+        FCell = outer;
+        DoBlock(level, stop, depth + 1);
+        FinishSection();
+        break;
+    }
+  }
+  restoreFonts();
+  finishRow();
+  FCell = outer;
+  outer->Add(std::move(table));
+  SetNoBreak(noBreak);
+  FJustify = justify;
+  NextSymbol();
 }
 
 }  // namespace htmlview

@@ -59,6 +59,8 @@ private:
   void DoHeading();
   void DoHeadingEnd();
   void DoLineBreak();
+  // TABLE up to its end: rows, cells and the caption; text outside the cells goes before it.
+  void DoTable(int level, int depth);
   void SetStyleBit(int bit, bool on);
 
   void FinishSection();

@@ -284,15 +284,19 @@ void ThtmlTable::FindColumnWidths(platform::TCanvas* canvas, int32_t room) {
     GetMinMaxAbs(canvas, mins, maxs);
     FWidths = InterpolateWidths(mins, maxs, width);
   }
+  TIntArray lefts(FWidths.size() + 1, 0);
+  for (size_t c = 0; c < FWidths.size(); ++c) lefts[c + 1] = lefts[c] + FWidths[c];
   for (TPlaced& p : FPlaced) {
-    p.X = Sum(FWidths, 0, p.Col);
+    p.X = lefts[std::min(static_cast<size_t>(p.Col), FWidths.size())];
     p.Obj->Wd = SpannedWidth(p);
   }
 }
 
 int32_t ThtmlTable::SpannedWidth(const TPlaced& p) const { return Sum(FWidths, p.Col, p.Obj->ColSpan); }
 
-int32_t ThtmlTable::RowTop(int row) const { return Sum(FRowHeights, 0, row); }
+int32_t ThtmlTable::RowTop(int row) const {
+  return row >= 0 && row < static_cast<int>(FRowTops.size()) ? FRowTops[static_cast<size_t>(row)] : 0;
+}
 
 void ThtmlTable::FindRowHeights(platform::TCanvas* canvas, int32_t y) {
   FRowHeights.assign(FRows.size(), 0);
@@ -329,7 +333,12 @@ void ThtmlTable::PlaceCells(platform::TCanvas* canvas, int32_t top, int32_t& cur
   FCaptionHeight = 0;
   if (FTopCaption) FCaptionHeight = FCaption->Cell->LayOut(canvas, top, curs, maxWidth, FTableWidth);
   FRowsTop = FTopCaption ? FCaptionHeight : 0;
-  FRowsHeight = Sum(FRowHeights, 0, static_cast<int>(FRowHeights.size()));
+  FRowsHeight = 0;
+  FRowTops.clear();
+  for (int32_t h : FRowHeights) {
+    FRowTops.push_back(FRowsHeight);
+    FRowsHeight += h;
+  }
   for (const TPlaced& p : FPlaced) {
     TCellObj& obj = *p.Obj;
     obj.Ht = Sum(FRowHeights, p.Row, obj.RowSpan);

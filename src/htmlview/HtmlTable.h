@@ -127,6 +127,7 @@ private:
   bool FHasPixels = false;
   TIntArray FWidths;
   TIntArray FRowHeights;
+  TIntArray FRowTops;  // each row's top below the first's
   std::vector<TPlaced> FPlaced;
 
   int32_t FTableWidth = 0;
