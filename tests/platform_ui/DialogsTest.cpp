@@ -29,6 +29,9 @@ TEST_F(DialogsTest, MessageBoxShowsItsButtonsAndReturnsTheAnswer) {
   EXPECT_EQ(shown.Icon, static_cast<int>(MB_ICONQUESTION));
   EXPECT_FALSE(DialogScript().HasAnswer());
   EXPECT_EQ(Screen->FormCount(), 0);  // the box is gone again
+  DialogScript().Answer(mrYes);
+  EXPECT_EQ(Application->MessageBox(Ru("Ещё раз?"), Ru("Людра"), MB_YESNO), IDYES);
+  EXPECT_EQ(DialogScript().Last().Text, Ru("Ещё раз?"));
 }
 
 TEST_F(DialogsTest, MessageDlgTitlesByTypeAndShowMessageUsesTheTitle) {

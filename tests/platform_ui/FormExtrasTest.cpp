@@ -39,6 +39,21 @@ TEST_F(FormExtrasTest, AFormInsideAPanelIsAChildWindowThatMovesWithIt) {
   EXPECT_EQ(inner->GetParentForm(), host);
 }
 
+TEST_F(FormExtrasTest, ClientOriginOfAFramedFormLiesInsideItsFrameAndCaption) {
+  TForm* form = TForm::Create<TForm>(&*Application);
+  form->SetBorderStyle(bsDialog);
+  form->SetBounds(100, 100, 300, 200);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetBounds(5, 7, 40, 12);
+  form->Show();
+  TPoint api{0, 0};
+  ASSERT_TRUE(ClientToScreen(form->Handle(), &api));
+  EXPECT_GT(api.Y, 100) << "the caption lies above the client area";
+  EXPECT_EQ(form->ClientToScreen({0, 0}), api);
+  EXPECT_EQ(label->ClientToScreen({0, 0}), api + TPoint(5, 7));
+}
+
 TEST_F(FormExtrasTest, SystemMoveStartedFromAMouseMoveDragsTheMainWindow) {
   TForm* main = NewForm({100, 100, 880, 670});
   main->OnMouseMove = [main](TObject*, TShiftState shift, int, int y) {

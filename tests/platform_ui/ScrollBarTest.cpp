@@ -59,7 +59,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndOnScrollMayChangeThePosition) {
   EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
 }
 
-TEST_F(ScrollBarTest, ScrollInfoMessagesReachTheControl) {
+TEST_F(ScrollBarTest, ScrollInfoCallsWithTheControlBarReachTheControl) {
   TScrollBar* bar = MakeBar();
   SCROLLINFO si;
   si.fMask = SIF_ALL;
@@ -67,13 +67,13 @@ TEST_F(ScrollBarTest, ScrollInfoMessagesReachTheControl) {
   si.nMax = 500;
   si.nPage = 50;
   si.nPos = 120;
-  SendMessage(bar->Handle(), SBM_SETSCROLLINFO, 1, reinterpret_cast<LPARAM>(&si));
+  EXPECT_EQ(SetScrollInfo(bar->Handle(), SB_CTL, &si, true), 120);
   EXPECT_EQ(bar->Max(), 500);
   EXPECT_EQ(bar->PageSize(), 50);
   EXPECT_EQ(bar->Position(), 120);
   SCROLLINFO out;
   out.fMask = SIF_ALL;
-  SendMessage(bar->Handle(), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&out));
+  EXPECT_TRUE(GetScrollInfo(bar->Handle(), SB_CTL, &out));
   EXPECT_EQ(out.nPos, 120);
   EXPECT_EQ(out.nPage, 50u);
 }

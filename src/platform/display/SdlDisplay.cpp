@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/WindowSystem.h"
@@ -261,6 +262,26 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       for (char16_t c : Utf8ToUtf16(e.text.text)) ws.InjectChar(c);
+      break;
+    // Desktop drops: files arrive one event each and are handed over together at the end.
+    case SDL_DROPBEGIN:
+      FDroppedFiles.clear();
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        FDroppedFiles.push_back(Utf8ToCp1251(e.drop.file));
+        SDL_free(e.drop.file);
+      }
+      break;
+    case SDL_DROPTEXT:
+      if (e.drop.file) {
+        DropTextFromDesktop(Utf8ToCp1251(e.drop.file), ws.CursorPos());
+        SDL_free(e.drop.file);
+      }
+      break;
+    case SDL_DROPCOMPLETE:
+      if (!FDroppedFiles.empty()) DropFilesFromDesktop(FDroppedFiles, ws.CursorPos());
+      FDroppedFiles.clear();
       break;
     case SDL_WINDOWEVENT: {
       const HWND hwnd = WindowOf(e.window.windowID);

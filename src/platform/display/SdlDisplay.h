@@ -5,6 +5,8 @@
 // includes SDL.
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/DisplayBackend.h"
 
@@ -45,6 +47,7 @@ private:
   std::map<HWND, TMirror> FMirrors;
   std::map<HCURSOR, SDL_Cursor*> FCursors;
   bool FInHandler = false;
+  std::vector<std::string> FDroppedFiles;  // files of a drop in progress (cp1251)
 };
 
 }  // namespace platform

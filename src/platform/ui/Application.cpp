@@ -4,6 +4,9 @@
 
 #include "platform/base/Exception.h"
 #include "platform/ui/ControlCanvas.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WinApi.h"
@@ -62,6 +65,9 @@ void ResetUi() {
     }
   }
   ResetScreenInstance();
+  ResetClipboard();
+  RevokeAllDragDrop();
+  DialogScript().Reset();
   SetCaptureControl(nullptr);
   TControlCanvas::FreeDeviceContexts();
   ResetWindowSystem();
@@ -213,6 +219,10 @@ void TApplication::Restore() {
   if (FMainForm && FMainForm->HandleAllocated() && IsIconic(FMainForm->Handle()))
     ShowWindow(FMainForm->Handle(), SW_RESTORE);
   if (OnRestore) OnRestore(this);
+}
+
+int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, UINT flags) {
+  return ::platform::MessageBox(GetActiveWindow(), text, caption, flags);
 }
 
 // --- hints -------------------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ public:
   bool Terminated() const { return FTerminated; }
   void Minimize();
   void Restore();
+  // A modal message box over the active form; answers the pressed button (IDOK, IDYES, ...).
+  int MessageBox(const AnsiString& text, const AnsiString& caption, UINT flags = MB_OK);
 
   const AnsiString& Title() const { return FTitle; }
   void SetTitle(const AnsiString& value);

@@ -99,6 +99,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 TPoint TControl::ClientOrigin() const {
+  // A window knows where its client area lies on the screen, its frame and caption included.
+  if (const auto* win = dynamic_cast<const TWinControl*>(this); win && win->HandleAllocated()) {
+    TPoint origin{0, 0};
+    ::platform::ClientToScreen(const_cast<TWinControl*>(win)->Handle(), &origin);
+    return origin;
+  }
   if (!FParent) return {FLeft, FTop};
   return FParent->ClientOrigin() + TPoint{FLeft, FTop};
 }

@@ -6,14 +6,6 @@
 
 namespace platform {
 
-// Messages a scroll bar control answers (SetScrollInfo with SB_CTL arrives as these).
-constexpr UINT SBM_SETPOS = 0x00E0;
-constexpr UINT SBM_GETPOS = 0x00E1;
-constexpr UINT SBM_SETRANGE = 0x00E2;
-constexpr UINT SBM_GETRANGE = 0x00E3;
-constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
-constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
-
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 using TScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& scrollPos)>;

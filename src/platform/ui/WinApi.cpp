@@ -429,6 +429,8 @@ void RedrawFrame(HWND hwnd) { RedrawWindow(hwnd, nullptr, 0, RDW_FRAME | RDW_INV
 }  // namespace
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
+  if (bar == SB_CTL)  // a scroll bar control keeps its own state
+    return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
   TScrollBarState* s = ScrollState(hwnd, bar);
   if (!s || !info) return 0;
   if (info->fMask & SIF_RANGE) {
@@ -446,6 +448,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
 }
 
 bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+  if (bar == SB_CTL) return SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) != 0;
   TScrollBarState* s = ScrollState(hwnd, bar);
   if (!s || !info) return false;
   if (info->fMask & SIF_RANGE) {
