@@ -61,7 +61,7 @@ void TOListItem::DrawMarker(platform::TCanvas* canvas, int32_t x, int32_t top, c
   platform::TEXTMETRIC tm;
   platform::GetTextMetrics(canvas->Handle(), &tm);
   // On the first line's baseline.
-  canvas->TextOut(x - 5 - w, top + line.Height - line.Descent - tm.tmAscent, label);
+  canvas->TextOut(x - 5 - w, top + line.SpaceBefore + line.LineHt - line.Descent - tm.tmAscent, label);
 }
 
 }  // namespace htmlview

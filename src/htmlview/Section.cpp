@@ -116,6 +116,34 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
   FMeasured = false;
 }
 
+TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noBreak) {
+  const char mark = noBreak ? NoBreakImageMark : ImageMark;
+  auto image = std::make_unique<TImageObj>(ParentSectionList, FBuff.Length(), attrs);
+  image->InLink = FFonts.Count() > 0 && !FFonts.Items(FFonts.Count() - 1).UrlTarget().Url.empty();
+  Append(&mark, &pos, 1);
+  FImages.push_back(std::move(image));
+  return *FImages.back();
+}
+
+TImageObj* TSection::ImageAt(int index) const {
+  const auto it = std::lower_bound(FImages.begin(), FImages.end(), index,
+                                   [](const std::unique_ptr<TImageObj>& a, int v) { return a->Pos < v; });
+  return it != FImages.end() && (*it)->Pos == index ? it->get() : nullptr;
+}
+
+void TSection::PlaceFloat(TImageObj& image, int32_t y, int32_t sectionY, IndentManagerBasic& im) const {
+  const int32_t width = image.ImageWidth() + image.HSpace;
+  const int32_t height = image.ImageHeight() + 2 * image.VSpace;
+  if (image.ObjAlign == iaLeft) {
+    image.DrawX = im.LeftIndent(y);
+    im.AddFloat(y, width, isLeft, height);
+  } else {
+    image.DrawX = im.RightSide(y) - image.ImageWidth();
+    im.AddFloat(y, width, isRight, height);
+  }
+  image.DrawY = y - sectionY + image.VSpace;
+}
+
 void TSection::AddBreak(int32_t pos) {
   if (FBuff.Empty()) Append(" ", &pos, 1);
 }
@@ -155,6 +183,16 @@ void TSection::Measure(platform::TCanvas* canvas) {
     platform::GetTextExtentExPoint(canvas->Handle(), text + s, e - s, INT_MAX, &fit, FRight.data() + s, &size);
     for (int i = s; i < e; ++i) FRight[static_cast<size_t>(i)] += base;
     base = FRight[static_cast<size_t>(e) - 1];
+  }
+  // Pictures take their box (and HSPACE) instead of the mark's glyph.
+  if (!FImages.empty()) {
+    int32_t shift = 0, prev = 0;
+    for (int i = 0; i < n; ++i) {
+      const int32_t advance = FRight[static_cast<size_t>(i)] - prev;
+      prev = FRight[static_cast<size_t>(i)];
+      if (const TImageObj* image = ImageAt(i)) shift += image->LineWidth() - advance;
+      FRight[static_cast<size_t>(i)] += shift;
+    }
   }
   FMeasured = true;
 }
@@ -198,13 +236,37 @@ void TSection::LineMetrics(LineRec& line) const {
   line.LineHt = 0;
   line.Descent = 0;
   const int end = line.Start + line.Ln;
+  const std::string& text = FBuff.Text();
   for (int r = RunAt(FFonts, line.Start); r < FFonts.Count() && FFonts.Items(r).Pos() < end; ++r) {
-    const int next = r + 1 < FFonts.Count() ? FFonts.Items(r + 1).Pos() : end;
-    if (next <= line.Start) continue;  // an empty run
+    const int s = std::max(FFonts.Items(r).Pos(), line.Start);
+    const int next = r + 1 < FFonts.Count() ? std::min(FFonts.Items(r + 1).Pos(), end) : end;
+    bool hasText = false;  // a line of pictures only has no text height
+    for (int i = s; i < next && !hasText; ++i) hasText = !IsMark(text[static_cast<size_t>(i)]);
+    if (!hasText) continue;
     line.LineHt = std::max(line.LineHt, FFonts.Items(r).FontHeight());
     line.Descent = std::max(line.Descent, FFonts.Items(r).Descent());
   }
-  line.Height = line.LineHt;
+  const int32_t h = line.LineHt;
+  line.SpaceBefore = line.SpaceAfter = 0;
+  for (auto it = std::lower_bound(FImages.begin(), FImages.end(), line.Start,
+                                  [](const std::unique_ptr<TImageObj>& a, int v) { return a->Pos < v; });
+       it != FImages.end() && (*it)->Pos < end; ++it) {
+    const TImageObj& image = **it;
+    const int32_t d = image.ImageHeight() + 2 * image.VSpace;
+    int32_t above = 0, below = 0;
+    switch (image.ObjAlign) {
+      case iaMiddle:
+        above = (d - h) / 2;
+        below = d - h - above;
+        break;
+      case iaTop: below = d - h; break;
+      case iaBottom: above = d + line.Descent - h; break;
+      default: break;  // floating
+    }
+    line.SpaceBefore = std::max(line.SpaceBefore, above);
+    line.SpaceAfter = std::max(line.SpaceAfter, below);
+  }
+  line.Height = h + line.SpaceBefore + line.SpaceAfter;
 }
 
 int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth,
@@ -223,11 +285,32 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     SectionHeight = DrawHeight = h;
     return h;
   }
+  if (!FImages.empty()) {
+    for (auto& image : FImages) {
+      image->DrawLogic(canvas, im.Width(y));
+      maxWidth = std::max(maxWidth, image->ImageWidth() + 2 * image->HSpace + im.LeftIndent(y) - FCellLeft);
+    }
+    FMeasured = false;  // picture widths may follow the room
+  }
   Measure(canvas);
-  if (h > 0) FLines.push_back({0, 0, 0, 0, im.LeftIndent(y), 0, h});
+  if (h > 0) {
+    LineRec clear;
+    clear.LineX = im.LeftIndent(y);
+    clear.Height = clear.DrawHt = h;
+    FLines.push_back(clear);
+  }
   const std::string& text = FBuff.Text();
+  std::vector<TImageObj*> queued;
   for (int start = 0; start < n;) {
     const int32_t ly = y + h;
+    // Floating pictures at the start of the line go into the margins at once.
+    int32_t floatHeight = 0;
+    for (int i = start; i < n; ++i) {
+      TImageObj* image = ImageAt(i);
+      if (!image || !image->Floating()) break;
+      PlaceFloat(*image, ly, y, im);
+      floatHeight = std::max(floatHeight, image->ImageHeight() + 2 * image->VSpace);
+    }
     const int32_t left = im.LeftIndent(ly), right = im.RightSide(ly);
     int32_t overlong = 0;
     const int end = Wraps() ? BreakLine(start, right - left, overlong) : n;
@@ -244,7 +327,28 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
       default: line.LineX = left;
     }
     line.Top = h;
+    line.DrawHt = std::max(line.Height, floatHeight);
+    // Inline pictures stand on the line; floating ones met later wait below it.
+    for (int i = start; i < end; ++i) {
+      TImageObj* image = ImageAt(i);
+      if (!image) continue;
+      if (image->Floating()) {
+        bool placed = true;
+        for (int k = start; k < i && placed; ++k) placed = ImageAt(k) && ImageAt(k)->Floating();
+        if (!placed) queued.push_back(image);
+        continue;
+      }
+      image->DrawX = line.LineX + XOf(i) - XOf(start) + image->HSpace;
+      const int32_t ih = image->ImageHeight();
+      switch (image->ObjAlign) {
+        case iaTop: image->DrawY = h + image->VSpace; break;
+        case iaMiddle: image->DrawY = h + (line.Height - ih) / 2; break;
+        default: image->DrawY = h + line.SpaceBefore + line.LineHt - line.Descent - ih - image->VSpace;
+      }
+    }
     h += line.Height;
+    for (TImageObj* image : queued) PlaceFloat(*image, y + h, y, im);
+    queued.clear();
     maxWidth = std::max({maxWidth, width + left - FCellLeft, overlong + left - FCellLeft});
     FLines.push_back(line);
     start = end;
@@ -259,7 +363,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
 void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top) {
   const std::string& text = FBuff.Text();
   const int end = line.Start + line.Ln;
-  const int32_t baseline = top + line.Height - line.Descent;
+  const int32_t baseline = top + line.SpaceBefore + line.LineHt - line.Descent;
   const int32_t base = XOf(line.Start);
   int selB = INT_MAX, selE = INT_MIN;
   platform::TColor background = platform::clWhite;
@@ -316,6 +420,10 @@ int32_t TSection::Paint(platform::TCanvas* canvas, const platform::TRect& clip, 
     if (lineTop + line.Height < clip.Top) continue;
     PaintLine(canvas, line, line.LineX + FPaintShift, lineTop);
   }
+  const platform::TColor border = ParentSectionList ? ParentSectionList->LinkColor() : platform::clBlue;
+  for (auto& image : FImages)
+    if (top + image->DrawY <= clip.Bottom && top + image->DrawY + image->ImageHeight() >= clip.Top)
+      image->Draw(canvas, image->DrawX + FPaintShift, top + image->DrawY, border);
   return next;
 }
 
@@ -349,7 +457,29 @@ int32_t TSection::CursorAt(platform::TCanvas*, int32_t x, int32_t y) {
   return StartCurs + i;
 }
 
+TImageObj* TSection::ImageHit(int32_t x, int32_t y) const {
+  for (const auto& image : FImages) {
+    const int32_t ix = x - image->DrawX, iy = y - YValue - image->DrawY;
+    if (ix >= 0 && iy >= 0 && ix < image->ImageWidth() && iy < image->ImageHeight()) return image.get();
+  }
+  return nullptr;
+}
+
+bool TSection::ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) {
+  TImageObj* image = ImageHit(x, y);
+  if (!image) return false;
+  obj = image;
+  return true;
+}
+
 bool TSection::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
+  if (TImageObj* image = ImageHit(x, y)) {
+    TFontObj& run = FFonts.Items(RunAt(FFonts, image->Pos));
+    if (run.UrlTarget().Url.empty()) return false;
+    hit.Target = &run.UrlTarget();
+    hit.Image = image;
+    return true;
+  }
   if (FLines.empty() || y < YValue || y >= YValue + SectionHeight) return false;
   const LineRec& line = FLines[static_cast<size_t>(LineAtY(y - YValue))];
   const int32_t lx = x - line.LineX;
@@ -451,16 +581,25 @@ void TSection::Refresh() {
 }
 
 void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
+  int32_t floats = 0, widestImage = 0;
+  if (!FImages.empty()) {
+    for (auto& image : FImages) {
+      image->DrawLogic(canvas, -1);
+      if (image->Floating()) floats += image->ImageWidth() + image->HSpace;
+      else widestImage = std::max(widestImage, image->ImageWidth());
+    }
+    FMeasured = false;
+  }
   Measure(canvas);
-  minWidth = 0;
+  minWidth = widestImage;
   const std::string& text = FBuff.Text();
   int wordStart = 0;
   for (int i = 0; i < FBuff.Length(); ++i) {
-    if (BreaksWords(text[static_cast<size_t>(i)])) wordStart = i + 1;
+    if (BreaksWords(text[static_cast<size_t>(i)]) || ImageAt(i)) wordStart = i + 1;
     else minWidth = std::max(minWidth, XOf(i + 1) - XOf(wordStart));
   }
-  minWidth += FIndent;
-  maxWidth = TextWidth() + FIndent;
+  minWidth += floats + FIndent;
+  maxWidth = TextWidth() + floats + FIndent;
 }
 
 }  // namespace htmlview

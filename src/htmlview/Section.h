@@ -7,6 +7,7 @@
 
 #include "htmlview/FontObj.h"
 #include "htmlview/HtmlLexerToken.h"
+#include "htmlview/ImageObj.h"
 #include "htmlview/MyFont.h"
 #include "htmlview/SectionBase.h"
 #include "htmlview/UrlTarget.h"
@@ -23,9 +24,11 @@ struct LineRec {
   int Ln = 0;             // characters
   int32_t LineHt = 0;     // text height (character height + external leading), largest of the runs
   int32_t Descent = 0;    // largest run descent
+  int32_t SpaceBefore = 0, SpaceAfter = 0;  // for pictures taller than the text
   int32_t LineX = 0;      // X of the line start (layout coordinates)
   int32_t Top = 0;        // from the section's top
-  int32_t Height = 0;
+  int32_t Height = 0;     // LineHt + SpaceBefore + SpaceAfter
+  int32_t DrawHt = 0;     // at least the floating pictures placed at its start
 };
 
 // A run of consecutive source positions: character Pos comes from source position Index.
@@ -52,6 +55,8 @@ public:
   // From here on the text is in this font (sscript: scriptNone, scriptSub, scriptSuper) and belongs
   // to link (null: no link).
   void ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* link);
+  // A picture (IMG) at source position pos.
+  TImageObj& AddImage(const TAttributeList& attrs, int32_t pos, bool noBreak);
   // A line break (BR) at source position pos: an empty section gets one space.
   void AddBreak(int32_t pos);
   // Clear mode from BR CLEAR: 1 left, 2 right, 3 both.
@@ -67,6 +72,7 @@ public:
   const TMyFont& SectionFont() const { return *FFont; }
   const TFontList& Fonts() const { return FFonts; }
   const std::vector<LineRec>& Lines() const { return FLines; }
+  const std::vector<std::unique_ptr<TImageObj>>& Images() const { return FImages; }
   // First character of every line of the last layout.
   std::vector<int> LineStarts() const;
 
@@ -76,6 +82,7 @@ public:
   int32_t Paint(platform::TCanvas* canvas, const platform::TRect& clip, int32_t y, int32_t x,
                 IndentManagerBasic& im) override;
   bool LinkAt(int32_t x, int32_t y, TLinkHit& hit) override;
+  bool ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) override;
   int32_t CursorAt(platform::TCanvas* canvas, int32_t x, int32_t y) override;
   int32_t FindText(const platform::AnsiString& text, int32_t from, bool backwards) override;
   int32_t CursorToSource(int32_t cursor) override;
@@ -112,6 +119,10 @@ private:
   void LineMetrics(LineRec& line) const;
   int LineAtY(int32_t y) const;
   int LineOf(int index) const;
+  TImageObj* ImageAt(int index) const;
+  TImageObj* ImageHit(int32_t x, int32_t y) const;
+  // Puts a floating picture into the margins at y.
+  void PlaceFloat(TImageObj& image, int32_t y, int32_t sectionY, IndentManagerBasic& im) const;
   void PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top);
 
   int FLevel = 0;
@@ -119,6 +130,7 @@ private:
   int FClearMode = 0;
   int32_t FIndent = 0;
   TFontList FFonts;
+  std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order
   TokenObj FBuff;
   std::vector<IndexObj> FIndex;
   bool FFinished = false;
