@@ -67,9 +67,22 @@ void ThlParser::FinishSection() {
   if (FSection) FCell->Add(std::move(FSection));
 }
 
+namespace {
+
+// The font with the builder's style bits (bold, italic, underline, strike-out, as the font's own
+// style flags) added.
+void StyledFont(const TMyFont& font, uint8_t styleBits, TMyFont& out) {
+  out.Assign(font);
+  out.SetStyle(static_cast<platform::TFontStyles>(font.Style() | styleBits));
+}
+
+}  // namespace
+
 void ThlParser::NewSection(int justify) {
   FinishSection();
-  FSection = std::make_unique<TSection>(FList, FListLevel, CurrentFont(), FInLink ? &FLinkTarget : nullptr, justify);
+  TMyFont font;
+  StyledFont(CurrentFont(), FStyleBits, font);
+  FSection = std::make_unique<TSection>(FList, FListLevel, font, FInLink ? &FLinkTarget : nullptr, justify);
 }
 
 bool ThlParser::PushFont() {
@@ -215,8 +228,13 @@ void ThlParser::DoCenterDiv(int level, const SymbSet& stop, int depth) {
 }
 
 void ThlParser::SetStyleBit(int bit, bool on) {
+  const uint8_t old = FStyleBits;
   if (on) FStyleBits = static_cast<uint8_t>(FStyleBits | (1u << bit));
   else FStyleBits = static_cast<uint8_t>(FStyleBits & ~(1u << bit));
+  if (FStyleBits == old || !FSection) return;
+  TMyFont font;
+  StyledFont(CurrentFont(), FStyleBits, font);
+  FSection->ChangeFont(font, scriptNone, FInLink ? &FLinkTarget : nullptr);
 }
 
 void ThlParser::DoParagraph() {
@@ -253,8 +271,14 @@ void ThlParser::DoHeadingEnd() {
 
 void ThlParser::DoLineBreak() {
   const int justify = FSection ? FSection->Justify() : FJustify;
+  if (FSection) FSection->AddBreak(TagPos());  // an empty line keeps one space's height
   FinishSection();
   NewSection(justify);
+  const TAttribute* clear = nullptr;
+  if (Attributes().Find(ClearAttr, clear)) {
+    const AnsiString side = platform::AnsiUpperCase(platform::Trim(clear->Text));
+    FSection->SetClearMode(side == "LEFT" ? 1 : side == "RIGHT" ? 2 : 3);
+  }
 }
 
 bool ThlParser::DoInline(int) {
@@ -282,6 +306,11 @@ bool ThlParser::DoInline(int) {
     case BRSy: DoLineBreak(); break;
     case HSy: DoHeading(); break;
     case HEndSy: DoHeadingEnd(); break;
+    case ImgSy:
+      EnsureSection();
+      FSection->AddImage(Attributes(), TagPos(), NoBreak());
+      SetParagraphJustOpened(false);
+      break;
     case TextSy:
       EnsureSection();
       FSection->AddText(Token(), NoBreak());

@@ -60,6 +60,7 @@ public:
   // A line break (BR) at source position pos: an empty section gets one space.
   void AddBreak(int32_t pos);
   // Clear mode from BR CLEAR: 1 left, 2 right, 3 both.
+  int ClearMode() const { return FClearMode; }
   void SetClearMode(int value) { FClearMode = value; }
   // The text is complete (the cell calls this when the section is added): the source positions
   // are compressed into runs and link runs join the document.

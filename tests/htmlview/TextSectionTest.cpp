@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "htmlview/HtmlParser.h"
 #include "htmlview/ListItem.h"
 #include "htmlview/PreFormated.h"
 #include "htmlview/SectionList.h"
@@ -312,6 +313,29 @@ TEST(TextSectionTest, LongPreformattedLineAndLongWord) {
   empty.MeasureWidths(doc.Canvas(), mn, mx);
   EXPECT_EQ(mn, 35);
   EXPECT_EQ(mx, 35);
+}
+
+TEST(TextSectionTest, TheBuilderFeedsRunsBreaksClearAndPictures) {
+  TSectionList list;
+  ThlParser parser;
+  parser.ParseHtml("a <b>bold</b> c<br><br clear=left><img src=x.gif align=left>d", &list, nullptr, nullptr, nullptr,
+                   nullptr);
+  ASSERT_EQ(list.Count(), 3);
+  const auto& first = dynamic_cast<const TSection&>(list.Items(0));
+  EXPECT_EQ(first.Buff().Text(), "a bold c");
+  ASSERT_EQ(first.Fonts().Count(), 3);
+  EXPECT_EQ(first.Fonts().Items(1).Pos(), 2);
+  EXPECT_EQ(first.Fonts().Items(1).TheFont().Style(), platform::fsBold);
+  EXPECT_EQ(first.Fonts().Items(2).Pos(), 6);
+  EXPECT_EQ(first.Fonts().Items(2).TheFont().Style(), 0);
+  const auto& empty = dynamic_cast<const TSection&>(list.Items(1));
+  EXPECT_EQ(empty.Buff().Text(), " ");  // the second BR's empty line
+  const auto& last = dynamic_cast<const TSection&>(list.Items(2));
+  EXPECT_EQ(last.ClearMode(), 1);
+  EXPECT_EQ(last.Buff().Text(), "\x04" "d");
+  ASSERT_EQ(last.Images().size(), 1u);
+  EXPECT_EQ(last.Images()[0]->ObjAlign, iaLeft);
+  EXPECT_EQ(last.Images()[0]->Source, "x.gif");
 }
 
 }  // namespace
