@@ -429,9 +429,14 @@ int32_t ThtmlTable::Paint(platform::TCanvas* canvas, const TRect& clip, int32_t 
     return TRect{bx, by, bx + p.Obj->Wd - FCellSpacing, by + p.Obj->Ht - FCellSpacing};
   };
   if (FHasBorderColor) {
-    // The spacing between the cells shows the border colour.
-    platform::TRegion spacing(rows);
-    for (const TPlaced& p : FPlaced) spacing = spacing.Subtract(platform::TRegion(box(p)));
+    // The spacing between the cells shows the border colour; only the part in the clip is worked
+    // out, so a long table costs what shows of it.
+    const TRect visible = rows.Intersect(clip);
+    platform::TRegion spacing(visible);
+    for (const TPlaced& p : FPlaced) {
+      const TRect b = box(p);
+      if (b.Bottom > visible.Top && b.Top < visible.Bottom) spacing = spacing.Subtract(platform::TRegion(b));
+    }
     for (const TRect& r : spacing.Rects()) FillSolid(canvas, FBorderColor, r);
   }
   for (const TPlaced& p : FPlaced) {
