@@ -65,6 +65,17 @@ TEST(TableLayoutTest, ColumnWidthsFollowTheRoom) {
   }
 }
 
+TEST(TableLayoutTest, PaddingOf80IsUsedAs50) {
+  TTableDoc doc;
+  auto t = doc.NewTable({Attr(CellPaddingAttr, 80, "80")});
+  TBox& box = doc.BoxCell(TTableDoc::Row(*t), 10, 40);
+  ThtmlTable& table = doc.Add(std::move(t));
+  EXPECT_EQ(doc.LayOut(400), 10 + 100 + 2 + 2);
+  EXPECT_EQ(table.Widths(), (std::vector<int32_t>{40 + 100 + 2}));
+  EXPECT_EQ(box.LaidWidth, 40);
+  EXPECT_EQ(box.LaidY, 2 + 50);
+}
+
 TEST(TableLayoutTest, WidthsFromTextInTheTestFont) {
   TTableDoc doc;
   auto t = doc.NewTable();
