@@ -71,6 +71,10 @@ TImageObj::TImageObj(TSectionList* owner, int pos, const TAttributeList& attrs) 
 
 TImageObj::~TImageObj() = default;
 
+void TImageObj::SetHover(bool value) {
+  if (Active && FGif) FGif->SetAnimate(value);
+}
+
 void TImageObj::DrawLogic(platform::TCanvas* canvas, int32_t room) {
   if (!FFetched) {
     FFetched = true;
@@ -79,6 +83,12 @@ void TImageObj::DrawLogic(platform::TCanvas* canvas, int32_t room) {
       FImage = FOwner->FetchImage(Source, transp);
       Transparent = transp;
       if (FImage.Delayed) FOwner->MissingImages().Add(Source);
+      // Each occurrence of an animated picture runs through its frames on its own.
+      if (auto* gif = dynamic_cast<TGIFImage*>(FImage.Image); gif && gif->Animated()) {
+        FGif = std::make_unique<TGIFImage>(*gif);
+        FGif->SetAnimate(!Active);
+        FOwner->AGifList().push_back(FGif.get());
+      }
     }
   }
   int32_t natW = 0, natH = 0;
@@ -137,7 +147,8 @@ void TImageObj::Draw(platform::TCanvas* canvas, int32_t x, int32_t y, platform::
   }
   if (auto* bitmap = dynamic_cast<platform::TBitmap*>(FImage.Image)) {
     DrawMaskedPicture(*canvas, box, *bitmap, FImage.Mask);
-  } else if (auto* gif = dynamic_cast<TGIFImage*>(FImage.Image)) {
+  } else if (auto* gif = FGif ? FGif.get() : dynamic_cast<TGIFImage*>(FImage.Image)) {
+    gif->SetVisible(true);  // the animation steps only pictures that were drawn
     gif->Draw(*canvas, box.Left, box.Top, box.Width(), box.Height());
   } else {
     DrawFrame3D(*canvas, box.Left, box.Top, box.Right - 1, box.Bottom - 1, false,

@@ -10,6 +10,8 @@
 
 namespace htmlview {
 
+class TGIFImage;
+
 enum : int { iaTop = 0, iaMiddle = 1, iaBottom = 2, iaLeft = 3, iaRight = 4 };
 
 class TImageObj : public THoverObject {
@@ -28,6 +30,10 @@ public:
   // Room taken on the line: floating pictures take none.
   int32_t LineWidth() const { return Floating() ? 0 : FImageWidth + 2 * HSpace; }
   bool HasPicture() const { return FImage.Image != nullptr; }
+  // The animated picture, a copy of its own (null for still pictures).
+  TGIFImage* Gif() const { return FGif.get(); }
+  // An ACTIVE picture animates only while the mouse is over it.
+  void SetHover(bool value) override;
   // Paints the box with its top-left corner at x, y.
   void Draw(platform::TCanvas* canvas, int32_t x, int32_t y, platform::TColor border);
 
@@ -49,6 +55,7 @@ private:
   TSectionList* FOwner = nullptr;
   bool FFetched = false;
   TImageRequestResult FImage;
+  std::unique_ptr<TGIFImage> FGif;
   int32_t FImageWidth = 0, FImageHeight = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PictureLoadTestUtil.h"
+#include "htmlview/GifImage.h"
 #include "htmlview/Section.h"
 #include "htmlview/SectionList.h"
 #include "htmlview/ViewerContext.h"
@@ -198,6 +199,30 @@ TEST(ImageObjTest, APictureInALinkAnswersWithTheLink) {
   EXPECT_EQ(hit.Target->Url, "next.htm");
   page.List.DoPaint(page.Canvas(), {0, 0, 200, 120}, 0);
   EXPECT_EQ(page.Canvas()->Pixels(image.DrawX, image.DrawY), platform::clBlue);  // the border, in the link colour
+}
+
+TEST(ImageObjTest, EachAnimatedPictureRunsOnItsOwnAndActiveOnesWaitForTheMouse) {
+  TPage page;
+  page.List.OnImageRequest = [&page](platform::TObject*, const AnsiString&, platform::TMemoryStream*& stream) {
+    page.Streams.push_back(picture_test::Stream(picture_test::Gif(-1, 3)));
+    stream = page.Streams.back().get();
+  };
+  auto filled = page.Section();
+  TImageObj& a = filled->AddImage(Attrs({{SrcAttr, 0, "anim.gif"}}), 0, false);
+  TImageObj& b = filled->AddImage(Attrs({{SrcAttr, 0, "anim.gif"}, {ActiveAttr, 0, ""}}), 1, false);
+  page.Add(std::move(filled));
+  page.LayOut(200);
+  ASSERT_NE(a.Gif(), nullptr);
+  ASSERT_NE(b.Gif(), nullptr);
+  EXPECT_NE(a.Gif(), b.Gif());
+  EXPECT_EQ(page.List.AGifList(), (std::vector<TGIFImage*>{a.Gif(), b.Gif()}));
+  EXPECT_TRUE(a.Gif()->Animate());
+  EXPECT_FALSE(b.Gif()->Animate());
+  b.SetHover(true);
+  EXPECT_TRUE(b.Gif()->Animate());
+  b.SetHover(false);
+  EXPECT_FALSE(b.Gif()->Animate());
+  EXPECT_EQ(a.ImageWidth(), 2);
 }
 
 }  // namespace
