@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "controlkit/SkinCustomControl.h"
 #include "platform/base/InstanceGuard.h"
+#include "platform/ui/Timer.h"
 
 namespace app {
 
@@ -32,5 +34,25 @@ bool CheckSingleInstance() {
 }
 
 bool IsWindows2000OrLater() { return true; }
+
+void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer) {
+  if (!panel || !panel->ImageList() || (direction != 1 && direction != 2)) return;
+  const int index = panel->ListIndex();
+  const int last = panel->ImageList()->Count() - 1;
+  if (direction == 1 && index < last)
+    panel->SetListIndex(index + 1);
+  else if (direction == 2 && index > 0)
+    panel->SetListIndex(index - 1);
+  else if (timer)
+    timer->SetEnabled(false);
+}
+
+void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top) {
+  if (!panel) return;
+  controlkit::TSkinCustomImageList* list = panel->ImageList();
+  const int width = list ? list->GetImageSize(0, 0) : panel->Width();
+  const int height = list ? list->GetImageSize(0, 1) : panel->Height();
+  panel->SetBounds(left, top, width, height);
+}
 
 }  // namespace app

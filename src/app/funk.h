@@ -4,6 +4,13 @@
 
 #include "platform/base/AnsiString.h"
 
+namespace controlkit {
+class TSkinCustomControl;
+}
+namespace platform {
+class TTimer;
+}
+
 namespace app {
 
 using platform::AnsiString;
@@ -19,5 +26,13 @@ bool CheckSingleInstance();
 
 // Layered windows and the like are always available here.
 bool IsWindows2000OrLater();
+
+// One frame of a skinned button's hover animation: direction 1 steps the list index towards the
+// last picture of the panel's image list, 2 back towards 0; at either end the timer is disabled.
+// Other directions, and a panel without an image list, do nothing.
+void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer);
+
+// Sizes the panel to the first picture of its image list and moves it to (left, top).
+void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top);
 
 }  // namespace app

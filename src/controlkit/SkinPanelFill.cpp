@@ -103,7 +103,12 @@ void TSkinCustomPanelFill::RebuildBackBuffer(bool force) {
   if (existed && !force && GetFaceFillObject()->Style() != sfGradient && buffer.Width() >= Width() &&
       buffer.Height() >= Height())
     return;
-  buffer.SetSize(Width(), Height());
+  if (buffer.Width() != Width() || buffer.Height() != Height()) {
+    // A fresh bitmap of the new size rather than a resized one: nothing of the old picture stays.
+    DropBuffer();
+    Buffer().SetPixelFormat(platform::pf24bit);
+    Buffer().SetSize(Width(), Height());
+  }
   if (faceTransparent && effectPass) {
     DropBuffer();
     if (!TSkinCustomControl::GetBackBitmap()) return;
@@ -113,7 +118,7 @@ void TSkinCustomPanelFill::RebuildBackBuffer(bool force) {
     TSkinCustomPanel::DrawBackground(back.Canvas(), ClientRect(), 0, {0, 0});
     Buffer().Assign(back);
   } else {
-    GetFaceFillObject()->FillRect(buffer.Canvas(), {0, 0, buffer.Width(), buffer.Height()}, Color());
+    GetFaceFillObject()->FillRect(BackBuffer()->Canvas(), {0, 0, Width(), Height()}, Color());
   }
   BackBuffer()->SetPixelFormat(platform::pf24bit);
   if (GetFaceBackFX()->Active()) GetFaceBackFX()->ApplyEffects(*BackBuffer());

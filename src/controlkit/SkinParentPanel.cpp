@@ -40,7 +40,9 @@ void TSkinCustomParentPanel::RebuildBackBuffer(bool force) {
                     (faceTransparent && GetFaceBackFX()->Active() && BackFXPass());
   if (!keep) return DropBuffer();
   if (!force && FBuffer && FBuffer->Width() == Width() && FBuffer->Height() == Height()) return;
+  if (FBuffer && (FBuffer->Width() != Width() || FBuffer->Height() != Height())) FBuffer.reset();
   platform::TBitmap& buffer = Buffer();
+  buffer.SetPixelFormat(platform::pf24bit);
   buffer.SetSize(Width(), Height());
   if (!HasValidImage()) return;
   const bool paletteOff = (SkinApplication().Options() & 1) != 0 && ColorDepth() < 9;
@@ -99,14 +101,16 @@ void TSkinCustomParentPanel::Loaded() {
   RebuildBackBuffer(true);
 }
 
+// Runs for every size change, with or without a window yet.
+void TSkinCustomParentPanel::Resize() {
+  TSkinCustomBevelPanel::Resize();
+  if (!(ComponentState() & platform::csLoading)) RebuildBackBuffer(false);
+}
+
 void TSkinCustomParentPanel::WndProc(platform::TMessage& message) {
   switch (message.Msg) {
     case CM_SKINBEVELCHANGED:
       if (Bevel()->SystemBorder() && HandleAllocated()) RecreateWnd();
-      return;
-    case platform::WM_SIZE:
-      TSkinCustomBevelPanel::WndProc(message);
-      if (!(ComponentState() & platform::csLoading)) RebuildBackBuffer(false);
       return;
     default: TSkinCustomBevelPanel::WndProc(message);
   }

@@ -37,6 +37,7 @@ public:
 
 protected:
   void WndProc(platform::TMessage& message) override;
+  void Resize() override;
   // Frees the buffer; drawing then falls back to the face colour.
   void DropBuffer();
   // The buffer, created when missing.

@@ -82,3 +82,125 @@ TEST(InstanceGuard, HoldEndsWhenTheHoldingProcessIsKilled) {
   ::close(ready[0]);
   ::close(ready[1]);
 }
+
+// Skinned buttons: the hover animation and the sizing helper, on a button loaded from a list file
+// as the screens load theirs.
+#include <filesystem>
+
+#include "PictureControlFixture.h"
+#include "TempDir.h"
+#include "controlkit/SkinBitmapList.h"
+#include "controlkit/SkinPanelFill.h"
+#include "platform/ui/Timer.h"
+
+namespace {
+
+using controlkit::TSkinBitmapList;
+using controlkit::TSkinPanelFill;
+
+class SkinButtonTest : public PictureControlTest {
+protected:
+  void SetUp() override {
+    PictureControlTest::SetUp();
+    // The demo's own close button when the pictures are built; else five pictures of our own
+    // written as a compressed list file.
+    const std::filesystem::path demo = std::filesystem::path(LUDRA_BINARY_DIR) / "ludra" / "pdata" / "clos.bml";
+    std::string file = demo.string();
+    if (!std::filesystem::exists(demo)) {
+      TSkinBitmapList own;
+      own.SetDefaultCompressed(true);
+      for (int i = 0; i < 5; ++i) {
+        auto picture = Solid(115, 23, RGB(60 + 40 * i, 90, 200 - 40 * i), RGB(250, 250, 250));
+        static_cast<controlkit::TSkinBitmapListItem*>(own.Add())->SetBitmap(picture.get());
+      }
+      file = FDir.Native("clos.bml");
+      own.SaveToFile(FromNativePath(file));
+    }
+    FList.LoadFromFile(FromNativePath(file));
+    FButton = new TSkinPanelFill(FForm);
+    FButton->SetParent(FForm);
+    FButton->Bevel()->SetMode(controlkit::bmCustom);
+    FButton->FillObject()->SetStyle(controlkit::sfBitmapList);
+    FButton->SetImageList(&FList);
+    FitPanelToImage(FButton, 10, 12);
+    FTimer = new TTimer(FForm);
+    FTimer->SetInterval(35);
+    FTimer->SetEnabled(false);
+    FTimer->OnTimer = [this](TObject*) { AnimateButtonStep(FDirection, FButton, FTimer); };
+    FButton->OnMouseEnter = [this](TObject*) { FDirection = 1, FTimer->SetEnabled(true); };
+    FButton->OnMouseExit = [this](TObject*) { FDirection = 2, FTimer->SetEnabled(true); };
+  }
+  bool ShowsPicture(int n) {
+    FDriver.RunUntilIdle();
+    TBitmap* picture = FList.Items(n)->Bitmap();
+    auto shot = FDriver.Screenshot();
+    for (int y = 0; y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x)
+        if (shot->PixelColor(10 + x, 12 + y) != picture->Canvas().Pixels(x, y)) return false;
+    return true;
+  }
+
+  TempDir FDir;
+  TSkinBitmapList FList;
+  TSkinPanelFill* FButton = nullptr;
+  TTimer* FTimer = nullptr;
+  int FDirection = 0;
+};
+
+TEST_F(SkinButtonTest, FitsItsFirstPictureAndShowsThePictureOfItsListIndex) {
+  ASSERT_GE(FList.Count(), 2);
+  EXPECT_EQ(FButton->BoundsRect(), Bounds(10, 12, FList.GetImageSize(0, 0), FList.GetImageSize(0, 1)));
+  for (int n = FList.Count() - 1; n >= 0; --n) {
+    FButton->SetListIndex(n);
+    EXPECT_TRUE(ShowsPicture(n)) << n;
+  }
+}
+
+TEST_F(SkinButtonTest, HoverStepsToTheLastPictureOnTheTimerAndLeavingStepsBack) {
+  const int last = FList.Count() - 1;
+  FDriver.MoveTo({200, 200});
+  FDriver.RunUntilIdle();
+  FDriver.MoveTo({20, 20});
+  FDriver.RunUntilIdle();
+  EXPECT_TRUE(FTimer->Enabled());
+  for (int step = 1; step <= last; ++step) {
+    FDriver.Advance(35);
+    EXPECT_EQ(FButton->ListIndex(), step);
+  }
+  EXPECT_TRUE(ShowsPicture(last));
+  FDriver.Advance(35);
+  EXPECT_EQ(FButton->ListIndex(), last);
+  EXPECT_FALSE(FTimer->Enabled()) << "the last picture stops the timer";
+
+  FDriver.MoveTo({250, 250});
+  FDriver.RunUntilIdle();
+  FDriver.Advance(34);
+  EXPECT_EQ(FButton->ListIndex(), last) << "not before the interval";
+  FDriver.Advance(1 + 35 * (last - 1));
+  EXPECT_EQ(FButton->ListIndex(), 0);
+  FDriver.Advance(35);
+  EXPECT_FALSE(FTimer->Enabled());
+  EXPECT_TRUE(ShowsPicture(0));
+}
+
+TEST_F(SkinButtonTest, AnimateButtonStepAtTheEndsAndOtherDirections) {
+  const int last = FList.Count() - 1;
+  struct Case {
+    int direction, from, to;
+    bool enabled;
+  };
+  for (const Case& c : {Case{1, 0, 1, true}, Case{1, last, last, false}, Case{2, 1, 0, true}, Case{2, 0, 0, false},
+                        Case{0, 1, 1, true}, Case{3, 1, 1, true}}) {
+    FButton->SetListIndex(c.from);
+    FTimer->SetEnabled(true);
+    AnimateButtonStep(c.direction, FButton, FTimer);
+    EXPECT_EQ(FButton->ListIndex(), c.to) << c.direction << " from " << c.from;
+    EXPECT_EQ(FTimer->Enabled(), c.enabled) << c.direction << " from " << c.from;
+  }
+  FButton->SetImageList(nullptr);
+  AnimateButtonStep(1, FButton, FTimer);  // no list: nothing to step, nothing fails
+  FitPanelToImage(FButton, 3, 4);
+  EXPECT_EQ(FButton->BoundsRect().TopLeft(), TPoint(3, 4));
+}
+
+}  // namespace

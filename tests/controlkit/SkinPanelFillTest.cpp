@@ -123,6 +123,17 @@ TEST_F(SkinPanelFillTest, MouseEnterAndExitFireTheirEvents) {
   EXPECT_FALSE(button->IsMouseOver());
 }
 
+TEST_F(SkinPanelFillTest, APanelGrownPastItsBufferShowsItsWholePicture) {
+  TSkinBitmapList wide;
+  FillList(wide, 2, 130, 50);
+  TSkinPanelFill* button = MakeButton(&FList);
+  FDriver.RunUntilIdle();
+  button->SetImageList(&wide);
+  button->SetBounds(20, 20, 130, 50);
+  EXPECT_TRUE(ShowsPicture(*wide.Items(0)->Bitmap(), 20, 20, false));
+  button->SetImageList(nullptr);
+}
+
 TEST(SkinPanelFill, AlignmentTextFlags) {
   using namespace platform;
   EXPECT_EQ(AlignmentTextFlags(agTopLeft), 0u);
