@@ -5,7 +5,8 @@
 // the article screen follows it (a page of this section, "../N/page" of section N, "big..." a
 // picture of this section) except the deliberately broken ones, whose file names start with
 // "lost" and which must stay unresolved; every picture decodes; no entry is left unreferenced;
-// the quiz file 5.dbi holds 100 questions of six lines. Prints each problem and exits with 1 when
+// every section has a table, a list, a plain text page, a link to another section, a large
+// picture, a deliberately broken link and a deliberately missing picture; the quiz file 5.dbi holds 100 questions of six lines. Prints each problem and exits with 1 when
 // there is any, else prints a summary and exits with 0.
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,8 @@ struct TSection {
   std::set<AnsiString> Referenced;
   int BrokenLinks = 0;
   int MissingPictures = 0;
+  // What every section shows at least once.
+  std::set<std::string> Features;
 };
 
 class TChecker {
@@ -215,6 +218,8 @@ private:
     const bool deliberate = Upper(FileNameOf(entry)).rfind("LOST", 0) == 0;
     const bool found = section >= 1 && section <= Sections && FSections[section] &&
                        FSections[section]->Entries.count(entry) != 0;
+    if (link.Tag == "a" && link.Value.rfind("..", 0) == 0) FSections[from]->Features.insert("a link to another section");
+    if (link.Tag == "a" && link.Value.rfind("big", 0) == 0) FSections[from]->Features.insert("a large picture");
     if (deliberate) {
       if (found) Problem(where + ": the deliberately broken " + link.Value + " resolves");
       if (link.Tag == "img") ++FSections[from]->MissingPictures;
@@ -269,7 +274,13 @@ private:
       }
       ++FPages;
       CheckText(Where(n, name), bytes);
-      if (!IsHtml(name)) continue;
+      if (!IsHtml(name)) {
+        s.Features.insert("a plain text page");
+        continue;
+      }
+      const std::string lower = Lower(bytes);
+      if (lower.find("<table") != std::string::npos) s.Features.insert("a table");
+      if (lower.find("<ul") != std::string::npos || lower.find("<ol") != std::string::npos) s.Features.insert("a list");
       if (name != "INDEX.HTM") ++articles;
       const AnsiString title = app::ExtractTitle(bytes);
       if (title.empty()) Problem(Where(n, name) + ": no title");
@@ -293,6 +304,8 @@ private:
       if (s.Referenced.count(entry.first) == 0) Problem(Where(n, entry.first) + ": nothing links to it");
     if (s.BrokenLinks == 0) Problem("section " + std::to_string(n) + ": no deliberately broken link");
     if (s.MissingPictures == 0) Problem("section " + std::to_string(n) + ": no deliberately missing picture");
+    for (const char* feature : {"a table", "a list", "a plain text page", "a link to another section", "a large picture"})
+      if (s.Features.count(feature) == 0) Problem("section " + std::to_string(n) + " lacks " + feature);
   }
 
   void CheckQuiz() {

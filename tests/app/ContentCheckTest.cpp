@@ -123,6 +123,11 @@ TEST(ContentCheck, ReportsDamage) {
          });
        },
        "3/PYATNO.HTM: the text is UTF-8, not code page 1251"},
+      {"table taken out",
+       [](const TempDir& d) {
+         RewriteSection(d, 3, [](Entries& e) { Find(e, "SPUTNIKI.HTM").Bytes = Bytes("<title>t</title>"); });
+       },
+       "section 3 lacks a table"},
       {"orphan entry",
        [](const TempDir& d) { RewriteSection(d, 4, [](Entries& e) { e.push_back({"SPARE.TXT", Bytes("x\r\n")}); }); },
        "4/SPARE.TXT: nothing links to it"},
