@@ -110,8 +110,11 @@ int32_t TCell::CursorAt(platform::TCanvas* canvas, int32_t x, int32_t y) {
   int32_t top = 0;
   const int i = FindSectionAtY(y, top);
   if (i < 0) return -1;
+  // Record this cell first: a cell nested in the section answers after us and so wins.
+  TCell* previous = FOwner ? FOwner->CellFound : nullptr;
+  if (FOwner) FOwner->CellFound = this;
   const int32_t result = FSections[static_cast<size_t>(i)]->CursorAt(canvas, x, y);
-  if (result >= 0 && FOwner) FOwner->CellFound = this;
+  if (result < 0 && FOwner) FOwner->CellFound = previous;
   return result;
 }
 

@@ -123,4 +123,26 @@ TEST(TablePaintTest, CursorFindAndCopyReachTheCells) {
   EXPECT_EQ(doc.Canvas()->Pixels(48, 25), platform::clBlack);  // 'f'
 }
 
+TEST(TablePaintTest, TheInnermostCellUnderTheCursorIsTheCellFound) {
+  TTableDoc doc;
+  auto outer = doc.NewTable();
+  TCellObj& holder = doc.Cell(TTableDoc::Row(*outer));
+  auto inner = doc.NewTable({}, holder.Cell.get());
+  TCellObj& innerCell = doc.Cell(TTableDoc::Row(*inner));
+  doc.Text(*innerCell.Cell, "abc", 200);
+  holder.Cell->Add(std::move(inner));
+  doc.Add(std::move(outer));
+  doc.LayOut(400);
+  bool hit = false;
+  for (int y = 0; y < 60 && !hit; ++y)
+    for (int x = 0; x < 80 && !hit; ++x) {
+      doc.List.CellFound = nullptr;
+      if (doc.List.CursorAt(doc.Canvas(), x, y) >= 0) {
+        hit = true;
+        EXPECT_EQ(doc.List.CellFound, innerCell.Cell.get()) << x << "," << y;
+      }
+    }
+  EXPECT_TRUE(hit);
+}
+
 }  // namespace
