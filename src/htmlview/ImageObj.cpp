@@ -136,6 +136,21 @@ void TImageObj::DrawLogic(platform::TCanvas* canvas, int32_t room) {
   FImageHeight = std::max<int32_t>(h, 0);
 }
 
+TUrlTarget* TImageObj::LinkAt(int32_t x, int32_t y, const TUrlTarget* linkTarget) {
+  FHitTarget.reset();
+  if (UseMap && FOwner) {
+    for (const auto& map : FOwner->MapList())
+      if (map->MapName == MapName) {
+        FHitTarget = map->GetURL(x, y);
+        break;
+      }
+  } else if (linkTarget && !linkTarget->Url.empty()) {
+    FHitTarget = std::make_unique<TUrlTarget>(linkTarget->Url, linkTarget->Target);
+    if (IsMap) FHitTarget->Url += "?" + platform::IntToStr(x) + "," + platform::IntToStr(y);
+  }
+  return FHitTarget.get();
+}
+
 void TImageObj::Draw(platform::TCanvas* canvas, int32_t x, int32_t y, platform::TColor border) {
   platform::TRect box{x, y, x + FImageWidth, y + FImageHeight};
   if (InLink && !NoBorder) {

@@ -7,6 +7,7 @@
 #include "htmlview/HtmlImages.h"
 #include "htmlview/HtmlLexerAttributes.h"
 #include "htmlview/SectionBase.h"
+#include "htmlview/UrlTarget.h"
 
 namespace htmlview {
 
@@ -48,6 +49,10 @@ public:
   int Transparent = 0;
   bool IsMap = false, UseMap = false, Active = false;
   platform::AnsiString MapName;
+  // The link a click at x, y inside the box (box coordinates) follows: an image map's area, or
+  // for ISMAP the link's address with "?x,y"; null when there is none. linkTarget: the link
+  // the picture is in (may be null). The answer stays valid until the next call.
+  TUrlTarget* LinkAt(int32_t x, int32_t y, const TUrlTarget* linkTarget);
   // Where the last layout put the box: X in layout coordinates, Y from the section's top.
   int32_t DrawX = 0, DrawY = 0;
 
@@ -56,6 +61,7 @@ private:
   bool FFetched = false;
   TImageRequestResult FImage;
   std::unique_ptr<TGIFImage> FGif;
+  std::unique_ptr<TUrlTarget> FHitTarget;
   int32_t FImageWidth = 0, FImageHeight = 0;
 };
 

@@ -475,8 +475,9 @@ bool TSection::ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) {
 bool TSection::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
   if (TImageObj* image = ImageHit(x, y)) {
     TFontObj& run = FFonts.Items(RunAt(FFonts, image->Pos));
-    if (run.UrlTarget().Url.empty()) return false;
-    hit.Target = &run.UrlTarget();
+    TUrlTarget* target = image->LinkAt(x - image->DrawX, y - YValue - image->DrawY, &run.UrlTarget());
+    if (!target) return false;
+    hit.Target = target;
     hit.Image = image;
     return true;
   }

@@ -201,6 +201,32 @@ TEST(ImageObjTest, APictureInALinkAnswersWithTheLink) {
   EXPECT_EQ(page.Canvas()->Pixels(image.DrawX, image.DrawY), platform::clBlue);  // the border, in the link colour
 }
 
+TEST(ImageObjTest, ServerAndClientImageMaps) {
+  TPage page;
+  TUrlTarget link("map.cgi", "main");
+  auto filled = page.Section(&link);
+  TImageObj& server = filled->AddImage(Attrs({{SrcAttr, 0, "pic.bmp"}, {IsMapAttr, 0, ""}, {BorderAttr, 0, "0"},
+                                              {WidthAttr, 20, "20"}, {HeightAttr, 20, "20"}}),
+                                       0, false);
+  TImageObj& client = filled->AddImage(Attrs({{SrcAttr, 0, "pic.bmp"}, {UseMapAttr, 0, "#nav"}, {BorderAttr, 0, "0"},
+                                              {WidthAttr, 20, "20"}, {HeightAttr, 20, "20"}}),
+                                       1, false);
+  page.Add(std::move(filled));
+  auto map = std::make_unique<TMapItem>();
+  map->MapName = "NAV";
+  map->AddArea(Attrs({{HrefAttr, 0, "left.htm"}, {CoordsAttr, 0, "0,0,10,20"}}));
+  page.List.MapList().push_back(std::move(map));
+  page.LayOut(200);
+  TLinkHit hit;
+  ASSERT_TRUE(page.List.LinkAt(server.DrawX + 3, server.DrawY + 4, hit));
+  EXPECT_EQ(hit.Target->Url, "map.cgi?3,4");
+  EXPECT_EQ(hit.Target->Target, "main");
+  EXPECT_EQ(link.Url, "map.cgi");  // the section's link is not changed
+  ASSERT_TRUE(page.List.LinkAt(client.DrawX + 5, client.DrawY + 5, hit));
+  EXPECT_EQ(hit.Target->Url, "left.htm");
+  EXPECT_FALSE(page.List.LinkAt(client.DrawX + 15, client.DrawY + 5, hit));  // no area there
+}
+
 TEST(ImageObjTest, EachAnimatedPictureRunsOnItsOwnAndActiveOnesWaitForTheMouse) {
   TPage page;
   page.List.OnImageRequest = [&page](platform::TObject*, const AnsiString&, platform::TMemoryStream*& stream) {
