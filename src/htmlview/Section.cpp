@@ -514,19 +514,32 @@ bool TSection::CharAt(int32_t cursor, char& ch) {
 }
 
 int32_t TSection::FindText(const platform::AnsiString& text, int32_t from, bool backwards) {
-  if (text.empty()) return -1;
-  const platform::AnsiString hay = platform::AnsiUpperCase(FBuff.Text());
-  const platform::AnsiString needle = platform::AnsiUpperCase(text);
+  return FindString(text, from, backwards, false);
+}
+
+int32_t TSection::FindString(const platform::AnsiString& text, int32_t from, bool backwards, bool matchCase) const {
+  const int n = FBuff.Length();
+  const int len = static_cast<int>(text.size());
+  if (len == 0 || len > n) return -1;
+  const std::string& hay = FBuff.Text();
+  const platform::AnsiString upper = platform::AnsiUpperCase(text);
+  const platform::AnsiString lower = platform::AnsiLowerCase(text);
+  auto matches = [&](int i) {
+    if (matchCase) return hay.compare(static_cast<size_t>(i), static_cast<size_t>(len), text) == 0;
+    // The first character in either case, then the candidate compared without case.
+    if (hay[static_cast<size_t>(i)] != upper[0] && hay[static_cast<size_t>(i)] != lower[0]) return false;
+    return platform::AnsiCompareText(std::string_view(hay).substr(static_cast<size_t>(i), static_cast<size_t>(len)),
+                                     text) == 0;
+  };
   const int32_t local = from - StartCurs;
-  size_t found = std::string::npos;
   if (backwards) {
-    if (local <= 0) return -1;
-    found = hay.rfind(needle, static_cast<size_t>(std::min<int32_t>(local, FBuff.Length())) - 1);
+    for (int i = std::min<int32_t>(local - 1, n - len); i >= 0; --i)
+      if (matches(i)) return StartCurs + i;
   } else {
-    if (local >= FBuff.Length()) return -1;
-    found = hay.find(needle, static_cast<size_t>(std::max<int32_t>(local, 0)));
+    for (int i = std::max<int32_t>(local, 0); i <= n - len; ++i)
+      if (matches(i)) return StartCurs + i;
   }
-  return found == std::string::npos ? -1 : StartCurs + static_cast<int32_t>(found);
+  return -1;
 }
 
 int32_t TSection::CursorToSource(int32_t cursor) {

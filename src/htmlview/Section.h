@@ -85,7 +85,10 @@ public:
   bool LinkAt(int32_t x, int32_t y, TLinkHit& hit) override;
   bool ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) override;
   int32_t CursorAt(platform::TCanvas* canvas, int32_t x, int32_t y) override;
+  // Case-insensitive, as the document's find asks.
   int32_t FindText(const platform::AnsiString& text, int32_t from, bool backwards) override;
+  // The first occurrence at or after from (backwards: starting before from), or -1.
+  int32_t FindString(const platform::AnsiString& text, int32_t from, bool backwards, bool matchCase) const;
   int32_t CursorToSource(int32_t cursor) override;
   int32_t SourceToCursor(int32_t source, bool backwards) override;
   bool CursorToPoint(int32_t cursor, int32_t& x, int32_t& y) override;

@@ -225,6 +225,11 @@ TEST(TextSectionTest, FindAndCopyCyrillic) {
   EXPECT_EQ(doc.List.FindText(platform::Ru("Мир"), 8, false), 14);
   EXPECT_EQ(doc.List.FindText(platform::Ru("ещё"), 0, false), 10);
   EXPECT_EQ(doc.List.FindText(platform::Ru("мира"), 0, false), -1);
+  const auto& second = dynamic_cast<const TSection&>(doc.List.Items(1));
+  EXPECT_EQ(second.FindString(platform::Ru("МИР"), 10, false, true), 14);
+  EXPECT_EQ(second.FindString(platform::Ru("мир"), 10, false, true), -1);
+  EXPECT_EQ(second.FindString(platform::Ru("мир"), 17, true, false), 14);
+  EXPECT_EQ(second.FindString(platform::Ru("мир"), 14, true, false), -1);
   doc.List.SetSelection(7, 17);
   char buf[64];
   doc.List.CopySelection(buf, sizeof buf);
