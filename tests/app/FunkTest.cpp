@@ -86,6 +86,7 @@ TEST(InstanceGuard, HoldEndsWhenTheHoldingProcessIsKilled) {
 // Skinned buttons: the hover animation and the sizing helper, on a button loaded from a list file
 // as the screens load theirs.
 #include <filesystem>
+#include <fstream>
 
 #include "PictureControlFixture.h"
 #include "TempDir.h"
@@ -201,6 +202,46 @@ TEST_F(SkinButtonTest, AnimateButtonStepAtTheEndsAndOtherDirections) {
   AnimateButtonStep(1, FButton, FTimer);  // no list: nothing to step, nothing fails
   FitPanelToImage(FButton, 3, 4);
   EXPECT_EQ(FButton->BoundsRect().TopLeft(), TPoint(3, 4));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's button lists as the build draws them: every file the screens load, each with its size
+// and picture count.
+TEST(DemoButtonLists, EveryListLoadsWithItsSizeAndPictures) {
+  const std::filesystem::path pdata = std::filesystem::path(LUDRA_BINARY_DIR) / "ludra" / "pdata";
+  if (!std::filesystem::exists(pdata / "r1.bml")) GTEST_SKIP() << "the button lists are not built";
+  struct Case {
+    const char* name;
+    int width, height, pictures;
+  };
+  const Case cases[] = {{"clos", 115, 23, 5}, {"mini", 115, 23, 5}, {"Copy", 117, 24, 5}, {"Fav", 115, 23, 5},
+                        {"Back", 85, 23, 5},  {"Up", 85, 23, 5},    {"Speeh", 260, 23, 5}, {"Full", 205, 23, 5},
+                        {"Min", 37, 23, 5},   {"ser", 116, 24, 5},  {"cnf", 122, 27, 5},  {"ab", 140, 23, 5},
+                        {"hlp", 117, 23, 5},  {"Scr", 169, 23, 5},  {"Izm", 110, 23, 5},  {"r1", 260, 26, 6},
+                        {"r2", 260, 26, 6},   {"r3", 260, 26, 6},   {"r4", 260, 26, 6},   {"r5", 260, 26, 6}};
+  for (const Case& c : cases) {
+    const std::filesystem::path file = pdata / (std::string(c.name) + ".bml");
+    char magic[9] = {};
+    std::ifstream(file, std::ios::binary).read(magic, 9);
+    EXPECT_EQ(std::string(magic, 9), std::string("\x08SKNBML30", 9)) << c.name;
+    TSkinBitmapList list;
+    list.LoadFromFile(FromNativePath(file.string()));
+    ASSERT_EQ(list.Count(), c.pictures) << c.name;
+    for (int i = 0; i < list.Count(); ++i) {
+      EXPECT_EQ(list.GetImageSize(i, 0), c.width) << c.name << " " << i;
+      EXPECT_EQ(list.GetImageSize(i, 1), c.height) << c.name << " " << i;
+      EXPECT_TRUE(list.Items(i)->Compressed()) << c.name;
+    }
+    // Lit differs from at rest; the corners are keyed by the bottom-left pixel.
+    TBitmap* rest = list.Items(c.pictures == 6 ? 1 : 0)->Bitmap();
+    TBitmap* lit = list.Items(list.Count() - 1)->Bitmap();
+    EXPECT_NE(rest->Canvas().Pixels(c.width / 2, 3), lit->Canvas().Pixels(c.width / 2, 3)) << c.name;
+    EXPECT_EQ(rest->Canvas().Pixels(0, 0), rest->TransparentColor()) << c.name;
+    EXPECT_NE(rest->Canvas().Pixels(c.width / 2, c.height / 2), rest->TransparentColor()) << c.name;
+  }
 }
 
 }  // namespace

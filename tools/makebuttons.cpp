@@ -1,0 +1,140 @@
+// makebuttons FOLDER   draws the skinned buttons and menu entries the screens load into FOLDER as
+// chunk-compressed bitmap list files (<name>.bml): each button's pictures run from at rest to fully
+// lit; the five menu entries r1..r5.bml hold six pictures (0 sets the size, 1 at rest, 5 lit). The
+// corners outside the rounded face are the page colour, which the bottom-left pixel keys.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controlkit/SkinBitmapList.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr TColor Page = RGB(217, 205, 190);
+constexpr TColor DarkEdge = RGB(70, 48, 30);
+
+struct Button {
+  const char* File;
+  int Width;
+  int Height;
+  const char* Caption;  // UTF-8
+};
+
+// Names and sizes as the screens place them.
+const Button Buttons[] = {
+    {"clos", 115, 23, "Выход"},          {"mini", 115, 23, "Свернуть"},
+    {"Copy", 117, 24, "Копировать"},     {"Fav", 115, 23, "Избранное"},
+    {"Back", 85, 23, "Назад"},           {"Up", 85, 23, "Вверх"},
+    {"Speeh", 260, 23, "Прочитать вслух"}, {"Full", 205, 23, "Во весь экран"},
+    {"Min", 37, 23, "Меню"},             {"ser", 116, 24, "Поиск"},
+    {"cnf", 122, 27, "Настройки"},       {"ab", 140, 23, "О программе"},
+    {"hlp", 117, 23, "Помощь"},          {"Scr", 169, 23, "Оконный режим"},
+    {"Izm", 110, 23, "Изменить"},
+};
+
+const char* const Entries[] = {"Солнце", "Планеты земной группы", "Планеты-гиганты", "Малые тела и исследования",
+                               "Викторина"};
+constexpr int EntryWidth = 260;
+constexpr int EntryHeight = 26;
+
+TColor Mix(TColor a, TColor b, double t) {
+  auto channel = [t](int x, int y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+             channel(GetBValue(a), GetBValue(b)));
+}
+
+// Inside a rounded rectangle of corner radius r (pixel centres).
+bool InsideRounded(int x, int y, int w, int h, int r) {
+  const double cx = std::clamp(x + 0.5, double(r), double(w - r));
+  const double cy = std::clamp(y + 0.5, double(r), double(h - r));
+  const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+  return dx * dx + dy * dy <= double(r) * r;
+}
+
+// One picture: a rounded face shaded from top to bottom, a dark rim, a light inner line at the top,
+// and the caption centred; lit (0..1) warms the face towards gold and the caption towards white.
+std::unique_ptr<TBitmap> Draw(int w, int h, const AnsiString& caption, double lit, bool entry) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(w, h);
+  TCanvas& c = b->Canvas();
+  c.Brush()->SetColor(Page);
+  c.FillRect({0, 0, w, h});
+  const TColor topRest = entry ? RGB(122, 88, 58) : RGB(140, 104, 70);
+  const TColor bottomRest = entry ? RGB(74, 50, 32) : RGB(88, 62, 40);
+  const TColor top = Mix(topRest, RGB(236, 196, 120), lit);
+  const TColor bottom = Mix(bottomRest, RGB(176, 120, 52), lit);
+  const int r = std::min(6, h / 2 - 1);
+  for (int y = 0; y < h; ++y) {
+    const TColor row = Mix(top, bottom, h > 1 ? double(y) / (h - 1) : 0.0);
+    for (int x = 0; x < w; ++x) {
+      if (!InsideRounded(x, y, w, h, r)) continue;
+      const bool rim = !InsideRounded(x - 1, y, w, h, r) || !InsideRounded(x + 1, y, w, h, r) ||
+                       !InsideRounded(x, y - 1, w, h, r) || !InsideRounded(x, y + 1, w, h, r);
+      TColor pixel = rim ? DarkEdge : row;
+      if (!rim && y == 1) pixel = Mix(row, clWhite, 0.45);
+      c.SetPixels(x, y, pixel);
+    }
+  }
+  c.Font()->SetName("Arial");
+  c.Font()->SetHeight(-std::max(9, h / 2));
+  c.Font()->SetStyle(fsBold);
+  SetBkMode(c.Handle(), TRANSPARENT);
+  const TSize extent = c.TextExtent(caption);
+  const int x = (w - extent.cx) / 2, y = (h - extent.cy) / 2;
+  c.Font()->SetColor(Mix(RGB(40, 26, 14), RGB(120, 70, 20), lit));
+  c.TextOut(x + 1, y + 1, caption);
+  c.Font()->SetColor(Mix(RGB(246, 236, 220), clWhite, lit));
+  c.TextOut(x, y, caption);
+  return b;
+}
+
+void WriteList(const std::string& folder, const std::string& name, const std::vector<std::unique_ptr<TBitmap>>& pictures) {
+  controlkit::TSkinBitmapList list;
+  list.SetDefaultCompressed(true);
+  for (const auto& picture : pictures)
+    static_cast<controlkit::TSkinBitmapListItem*>(list.Add())->SetBitmap(picture.get());
+  list.SaveToFile(FromNativePath(folder + "/" + name + ".bml"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: makebuttons FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  try {
+    ForceDirectories(FromNativePath(folder));
+    constexpr int Steps = 5;
+    for (const Button& button : Buttons) {
+      std::vector<std::unique_ptr<TBitmap>> pictures;
+      for (int i = 0; i < Steps; ++i)
+        pictures.push_back(Draw(button.Width, button.Height, Ru(button.Caption), double(i) / (Steps - 1), false));
+      WriteList(folder, button.File, pictures);
+    }
+    for (int n = 1; n <= 5; ++n) {
+      std::vector<std::unique_ptr<TBitmap>> pictures;
+      const AnsiString caption = Ru(Entries[n - 1]);
+      pictures.push_back(Draw(EntryWidth, EntryHeight, caption, 0.0, true));
+      for (int i = 1; i <= 5; ++i) pictures.push_back(Draw(EntryWidth, EntryHeight, caption, (i - 1) / 4.0, true));
+      WriteList(folder, "r" + std::to_string(n), pictures);
+    }
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "makebuttons: %s\n", e.Message().c_str());
+    return 1;
+  }
+  return 0;
+}
