@@ -255,6 +255,32 @@ TEST(TextSectionTest, SelectionPaintsInverted) {
   EXPECT_EQ(doc.Pixel(28, 0), platform::clWhite);
 }
 
+TEST(TextSectionTest, SubscriptsAreLoweredAndSuperscriptsRaised) {
+  // The line: 18 high, baseline at 15. A 9-point run: 12 high, ascent 10, descent 2.
+  struct TCase {
+    int Script;
+    int32_t Top, Bottom;  // rows of the second glyph
+  } cases[] = {{scriptNone, 2, 17}, {scriptSuper, 0, 10}, {scriptSub, 7, 17}};
+  for (const TCase& c : cases) {
+    TDoc doc;
+    auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, 1);
+    s->AddText(TDoc::Token("a"), false);
+    s->ChangeFont(doc.Font(), c.Script, nullptr);
+    s->AddText(TDoc::Token("b"), false);
+    doc.List.Add(std::move(s));
+    EXPECT_EQ(doc.LayOut(200), 18);
+    doc.Paint();
+    EXPECT_EQ(doc.Pixel(9, c.Top), platform::clBlack) << c.Script;
+    EXPECT_EQ(doc.Pixel(9, c.Bottom), platform::clBlack) << c.Script;
+    if (c.Top > 0) {
+      EXPECT_EQ(doc.Pixel(9, c.Top - 1), platform::clWhite) << c.Script;
+    }
+    if (c.Bottom < 17) {
+      EXPECT_EQ(doc.Pixel(9, c.Bottom + 1), platform::clWhite) << c.Script;
+    }
+  }
+}
+
 TEST(TextSectionTest, ListMarkers) {
   struct TCase {
     const char* Name;
