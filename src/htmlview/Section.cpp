@@ -102,6 +102,11 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
   TMyFont f;
   f.Assign(font);
   if (sscript != scriptNone) f.SetNormalSize(BaseFontSize(), platform::MulDiv(font.NormalSize(), 3, 4));
+  if (link && !link->Url.empty()) {
+    // Links show in the document's link colour and style.
+    f.SetColor(doc->LinkColor | platform::PaletteRelativeBit);
+    if (ParentSectionList) f.SetStyle(static_cast<platform::TFontStyles>(f.Style() | ParentSectionList->UnLine()));
+  }
   const int n = FBuff.Length();
   TFontObj* run = nullptr;
   if (FFonts.Count() > 0 && FFonts.Items(FFonts.Count() - 1).Pos() == n) {
