@@ -69,7 +69,14 @@ TImageObj::TImageObj(TSectionList* owner, int pos, const TAttributeList& attrs) 
   if (!hspaceGiven && Floating()) HSpace = 5;
 }
 
-TImageObj::~TImageObj() = default;
+TImageObj::~TImageObj() {
+  // A picture dropped on its own (a section removed after a layout error) must not stay in the
+  // document's animation list.
+  if (FGif && FOwner) {
+    auto& list = FOwner->AGifList();
+    list.erase(std::remove(list.begin(), list.end(), FGif.get()), list.end());
+  }
+}
 
 void TImageObj::SetHover(bool value) {
   if (Active && FGif) FGif->SetAnimate(value);

@@ -26,9 +26,9 @@ void TSectionList::Clear() {
   FBackgroundName.clear();
   FHtmlFormList.clear();
   FMapList.clear();
+  FAGifList.clear();  // first, so pictures going with their sections have nothing to look up
   ClearSections();
   FFormControlList.clear();
-  FAGifList.clear();
   FLinkList.clear();
   FMissingImages.Clear();
   FTimer.reset();

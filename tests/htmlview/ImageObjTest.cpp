@@ -251,4 +251,18 @@ TEST(ImageObjTest, EachAnimatedPictureRunsOnItsOwnAndActiveOnesWaitForTheMouse) 
   EXPECT_EQ(a.ImageWidth(), 2);
 }
 
+TEST(ImageObjTest, APictureDroppedOnItsOwnLeavesTheAnimationList) {
+  TPage page;
+  page.List.OnImageRequest = [&page](platform::TObject*, const AnsiString&, platform::TMemoryStream*& stream) {
+    page.Streams.push_back(picture_test::Stream(picture_test::Gif(-1, 3)));
+    stream = page.Streams.back().get();
+  };
+  auto image = std::make_unique<TImageObj>(&page.List, 0, Attrs({{SrcAttr, 0, "anim.gif"}}));
+  image->DrawLogic(page.Canvas(), 200);
+  ASSERT_NE(image->Gif(), nullptr);
+  EXPECT_EQ(page.List.AGifList(), (std::vector<TGIFImage*>{image->Gif()}));
+  image.reset();
+  EXPECT_TRUE(page.List.AGifList().empty());
+}
+
 }  // namespace
