@@ -134,6 +134,40 @@ TEST_F(SkinPanelFillTest, APanelGrownPastItsBufferShowsItsWholePicture) {
   button->SetImageList(nullptr);
 }
 
+TEST_F(SkinPanelFillTest, TransparentWithoutPictureOrProviderPaintsItsFaceColour) {
+  TSkinPanelFill* panel = MakeButton(nullptr);
+  panel->FillObject()->SetStyle(sfNone);
+  panel->SetColor(platform::RGB(9, 8, 7));
+  panel->SetTransparent(true);
+  FDriver.RunUntilIdle();
+  EXPECT_FALSE(panel->ShapedToPicture());
+  EXPECT_EQ(ScreenPixel(25, 25), platform::RGB(9, 8, 7));
+}
+
+TEST_F(SkinPanelFillTest, HitTestsForMovingAndSizing) {
+  TSkinPanelFill* panel = MakeButton(nullptr);
+  panel->SetBounds(20, 20, 60, 40);
+  FDriver.RunUntilIdle();
+  auto hit = [&](int x, int y) {
+    const platform::TPoint s = panel->ClientToScreen({x, y});
+    return panel->Perform(platform::WM_NCHITTEST, 0,
+                          static_cast<platform::LPARAM>((s.Y & 0xFFFF) << 16 | (s.X & 0xFFFF)));
+  };
+  EXPECT_EQ(hit(30, 20), platform::HTCLIENT);
+  panel->SetAllowMove(true);
+  int moved = 0;
+  panel->SetOnMoved([&](platform::TObject*) { ++moved; });
+  EXPECT_EQ(hit(30, 20), platform::HTCAPTION);
+  panel->SetAllowSize(true);
+  EXPECT_EQ(hit(1, 20), platform::HTLEFT);
+  EXPECT_EQ(hit(58, 38), platform::HTBOTTOMRIGHT);
+  EXPECT_EQ(hit(30, 20), platform::HTCAPTION) << "inside the border it still moves";
+  panel->SetHitTestDisabled(true);
+  EXPECT_EQ(hit(1, 20), platform::HTCLIENT);
+  panel->SetLeft(25);
+  EXPECT_EQ(moved, 1) << "the move the hit test started is reported once";
+}
+
 TEST(SkinPanelFill, AlignmentTextFlags) {
   using namespace platform;
   EXPECT_EQ(AlignmentTextFlags(agTopLeft), 0u);
