@@ -36,6 +36,10 @@ TEST(BitmapTest, SizeFormatAndScanLines) {
   EXPECT_EQ(b->Canvas().Pixels(0, 1), clFuchsia);
   EXPECT_THROW(b->ScanLine(2), EInvalidGraphic);
   EXPECT_THROW(b->ScanLine(-1), EInvalidGraphic);
+  b->SetSize(4, 3);  // the canvas's DC already exists: it must draw over the whole new size
+  b->Canvas().Brush()->SetColor(clLime);
+  b->Canvas().FillRect({0, 0, 4, 3});
+  EXPECT_EQ(b->Canvas().Pixels(3, 2), clLime);
   TBitmap empty;
   EXPECT_TRUE(empty.Empty());
   EXPECT_EQ(empty.PixelFormat(), pfDevice);

@@ -80,6 +80,8 @@ void TBitmap::SetSize(int width, int height) {
   if (width < 0 || height < 0) throw EInvalidGraphic(SInvalidBitmap);
   if (width == Width() && height == Height()) return;
   FDib->Resize(width, height, true);
+  // The canvas's DC worked out its clip from the old size.
+  if (FCanvas) static_cast<TBitmapCanvas&>(*FCanvas).Reselect();
   Changed();
 }
 
