@@ -74,11 +74,11 @@ int RunMessageForm(const AnsiString& kind, const AnsiString& caption, const Ansi
   form->SetMessage(text, icon);
   int cancelResult = mrNone;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    const TButtonSpec& spec = kButtons[buttons[i]];
-    TButton* b = form->AddButton(Ru(spec.Caption), spec.Result, i == defaultButton);
-    if (spec.Result == mrCancel || (buttons.size() == 1 && spec.Result == mrOk)) {
+    const TButtonSpec& entry = kButtons[buttons[i]];
+    TButton* b = form->AddButton(Ru(entry.Caption), entry.Result, i == defaultButton);
+    if (entry.Result == mrCancel || (buttons.size() == 1 && entry.Result == mrOk)) {
       b->SetCancel(true);
-      cancelResult = spec.Result;
+      cancelResult = entry.Result;
     }
   }
   // Without a cancel button (Yes / No) Escape and the close box do nothing, as on the desktop.
