@@ -89,9 +89,13 @@ protected:
   // A pixel of the composed screen, in the hint window's coordinates.
   TColor At(TSkinShapeHintWindow* w, int x, int y) {
     HDC screen = GetDC(0);
-    const TColor c = GetPixel(screen, w->Left() + x, w->Top() + y);
+    const TColor c = At(screen, w, x, y);
     ReleaseDC(0, screen);
     return c;
+  }
+  // Reading many pixels: the screen is composed once, when its DC is taken.
+  static TColor At(HDC screen, TSkinShapeHintWindow* w, int x, int y) {
+    return GetPixel(screen, w->Left() + x, w->Top() + y);
   }
 
   TVirtualClockScope FClock;
@@ -169,8 +173,10 @@ TEST_F(ShapeHintTest, HoverShowsARectangleWithShadowOverTheScreenBeneath) {
   EXPECT_EQ(At(w, 20, 8), ColorToRGB(clBtnShadow));
   EXPECT_EQ(At(w, 23, 23), ColorToRGB(clWhite));
   int text = 0;
+  HDC screen = GetDC(0);
   for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x) text += At(w, x, y) == ColorToRGB(clInfoText);
+    for (int x = 0; x < 24; ++x) text += At(screen, w, x, y) == ColorToRGB(clInfoText);
+  ReleaseDC(0, screen);
   EXPECT_GT(text, 100);
 }
 
@@ -213,8 +219,10 @@ TEST_F(ShapeHintTest, EveryStyleAndPositionPaintsItsBodyWhereWanted) {
       const TSkinHintPlacement p = PlaceShapeHint(anchor, {w->Width(), w->Height()}, w->PaintedPosition(), kScreen);
       EXPECT_EQ((TPoint{w->Left(), w->Top()}), p.TopLeft);
       int body = 0;
+      HDC screen = GetDC(0);
       for (int y = 0; y < w->Height(); ++y)
-        for (int x = 0; x < w->Width(); ++x) body += At(w, x, y) == ColorToRGB(clInfoBk);
+        for (int x = 0; x < w->Width(); ++x) body += At(screen, w, x, y) == ColorToRGB(clInfoBk);
+      ReleaseDC(0, screen);
       EXPECT_GT(body * 6, w->Width() * w->Height()) << style << " " << pos;
     }
 }
