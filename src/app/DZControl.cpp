@@ -1,6 +1,6 @@
 #include "app/DZControl.h"
 
-#include "app/PaintCanvasScope.h"
+#include "platform/ui/ControlCanvas.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ void TDZControl::WndProc(TMessage& message) {
 void TDZControl::WMPaint(TMessage& message) {
   HDC dc = reinterpret_cast<HDC>(message.WParam);
   // The canvas stays on a handed-in DC for the whole message and lets go of it before returning.
-  TPaintCanvasScope bound(ControlCanvas(), dc);
+  platform::TPaintCanvasScope bound(ControlCanvas(), dc);
   if (dc && FAutoDraw) DoPaintEvent();
   TPictureControl::WndProc(message);
   DoPaintEvent();

@@ -1,6 +1,6 @@
 #include "app/PictureScrollBar.h"
 
-#include "app/PaintCanvasScope.h"
+#include "platform/ui/ControlCanvas.h"
 #include "platform/base/Rounding.h"
 
 namespace app {
@@ -66,7 +66,7 @@ void TPictureScrollBar::WMPaint(TMessage& message) {
   FScroll->SetTransparent(true);
   HDC dc = reinterpret_cast<HDC>(message.WParam);
   if (dc) {
-    TPaintCanvasScope bound(ControlCanvas(), dc);
+    platform::TPaintCanvasScope bound(ControlCanvas(), dc);
     DrawBar(*Canvas());
   }
   TPictureControl::WndProc(message);

@@ -28,4 +28,28 @@ private:
   HWND FFetchedFrom = 0;
 };
 
+// Binds a control's canvas to the DC a paint message brings for as long as the scope lives, so the
+// canvas never keeps a DC its caller is about to let go of. A null DC binds nothing: the canvas
+// keeps fetching the control's own window DC.
+class TPaintCanvasScope {
+public:
+  TPaintCanvasScope(TControlCanvas& canvas, HDC dc) : FCanvas(canvas), FBound(dc != nullptr) {
+    if (!FBound) return;
+    FCanvas.FreeHandle();
+    FCanvas.Lock();
+    FCanvas.SetHandle(dc);
+  }
+  ~TPaintCanvasScope() {
+    if (!FBound) return;
+    FCanvas.SetHandle(nullptr);
+    FCanvas.Unlock();
+  }
+  TPaintCanvasScope(const TPaintCanvasScope&) = delete;
+  TPaintCanvasScope& operator=(const TPaintCanvasScope&) = delete;
+
+private:
+  TControlCanvas& FCanvas;
+  bool FBound;
+};
+
 }  // namespace platform

@@ -11,19 +11,8 @@ TGraphicControl::~TGraphicControl() { FCanvas->SetControl(nullptr); }
 
 void TGraphicControl::WndProc(TMessage& message) {
   if (message.Msg == WM_PAINT && message.WParam) {
-    HDC dc = reinterpret_cast<HDC>(message.WParam);
-    FCanvas->FreeHandle();
-    FCanvas->Lock();
-    FCanvas->SetHandle(dc);
-    try {
-      Paint();
-    } catch (...) {
-      FCanvas->SetHandle(nullptr);
-      FCanvas->Unlock();
-      throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    TPaintCanvasScope bound(*FCanvas, reinterpret_cast<HDC>(message.WParam));
+    Paint();
     return;
   }
   TControl::WndProc(message);
