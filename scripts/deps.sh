@@ -4,7 +4,7 @@
 set -euo pipefail
 
 LUDRA_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
   libsdl2-dev libespeak-ng-dev libgif-dev libgumbo-dev libxml2-dev
