@@ -217,6 +217,24 @@ TEST_F(FormTest, UnhandledExceptionsReachTheErrorBox) {
   EXPECT_EQ(Application->ShownErrors().size(), 3u) << "two clicks fail loudly, the abort quietly";
 }
 
+TEST_F(FormTest, FreeingTheFocusedControlLeavesNoActiveControlBehind) {
+  TForm* f = NewForm({0, 0, 200, 100});
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  auto* inner = new TPanel(panel);
+  inner->SetParent(panel);
+  f->Show();
+  inner->SetFocus();
+  ASSERT_EQ(f->ActiveControl(), inner);
+  inner->Free();
+  EXPECT_EQ(f->ActiveControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveControl(), nullptr);
+  panel->SetFocus();
+  panel->Free();  // a focused control freed with its parent
+  EXPECT_EQ(f->ActiveControl(), nullptr);
+  f->Free();
+}
+
 TEST_F(FormTest, FormPaintsThroughItsCanvasAndChildrenOnTop) {
   TForm* f = NewForm({0, 0, 100, 100});
   f->SetColor(clWhite);

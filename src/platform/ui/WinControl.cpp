@@ -70,6 +70,10 @@ LRESULT TWinControlAccess::Attach(TWinControl* control, HWND hwnd, UINT msg, WPA
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  // Leave the form while this is still a windowed control: by the time ~TControl removes it from
+  // its parent it is a plain control, and the form and the screen would keep pointing at it.
+  if (FParent)
+    if (TForm* form = GetParentForm()) form->ControlRemoved(this);
   if (FHandle) {
     // The derived parts are gone: the window hears its end through the default procedure only.
     for (TControl* c : FControls)
