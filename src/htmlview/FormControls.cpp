@@ -55,7 +55,19 @@ TFormControlObj::TFormControlObj(TSectionList* master, ThtmlForm& form, int pos,
   if (const TAttribute* a = FindAttr(attrs, OnClickAttr)) OnClickText = a->Text;
 }
 
-TFormControlObj::~TFormControlObj() = default;
+TFormControlObj::~TFormControlObj() {
+  platform::TWinControl* window = Control();
+  if (!window) return;
+  // The windows go with the holder; nothing they report may reach this object any more.
+  for (platform::TWinControl* control : FWired) {
+    control->OnEnter = nullptr;
+    control->OnExit = nullptr;
+    control->OnClick = nullptr;
+    control->OnKeyPress = nullptr;
+  }
+  // Taken off the panel while whole, so that its form lets go of the focus it may hold.
+  window->SetParent(nullptr);
+}
 
 platform::TWinControl* TFormControlObj::Control() const {
   // The parent frees its children: a window freed that way has left the holder.
@@ -71,6 +83,7 @@ T* TFormControlObj::MakeControl(int32_t width, int32_t height) {
 }
 
 void TFormControlObj::WireEvents(platform::TWinControl* control) {
+  FWired.push_back(control);
   control->OnEnter = [this](platform::TObject*) {
     if (!FMasterList) return;
     if (FMasterList->OnFormControlEnter) FMasterList->OnFormControlEnter(this);
