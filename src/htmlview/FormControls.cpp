@@ -123,14 +123,14 @@ bool TFormControlObj::HasFocus() const {
 void TFormControlObj::PlaceAt(int32_t x, int32_t y) {
   ShowIt = true;
   platform::TWinControl* control = Control();
-  if (!control) return;
+  if (!control || !control->Parent()) return;  // never a window of its own
   control->SetBounds(x, y, control->Width(), control->Height());
   control->Show();
 }
 
 void TFormControlObj::ShowAtLeft(int32_t left) {
   platform::TWinControl* control = Control();
-  if (!control) return;
+  if (!control || !control->Parent()) return;
   control->SetLeft(left);
   control->Show();
 }

@@ -382,6 +382,36 @@ TEST_F(FormsTest, ControlsStandOnTheirLineAndPaintingPlacesThem) {
   EXPECT_FALSE(check.CheckBox()->Visible());
 }
 
+TEST_F(FormsTest, ARadioButtonTakesTheColourOfItsCell) {
+  ThtmlForm& form = NewForm();
+  TCell cell(List.get());
+  cell.SetBkColor(platform::clYellow);
+  Para();
+  auto& plain = Add<TRadioButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "radio")});
+  auto* inCell = dynamic_cast<TRadioButtonFormControlObj*>(
+      Open->AddFormControl(InputSy, form, Attrs({Attr(TypeAttr, 0, "radio")}), &cell, 7, false));
+  ASSERT_NE(inCell, nullptr);
+  Close();
+  List->SetBackground(platform::clAqua);
+  Show();
+  EXPECT_EQ(plain.Control()->Color(), platform::clAqua);
+  EXPECT_EQ(inCell->Control()->Color(), platform::clYellow);
+  EXPECT_EQ(plain.Width(), 13);
+  EXPECT_EQ(plain.Height(), 14);
+}
+
+TEST_F(FormsTest, WithoutAPanelNoControlIsShown) {
+  List->SetControlParent(nullptr);
+  ThtmlForm& form = NewForm();
+  Para();
+  auto& edit = Add<TEditFormControlObj>(form, InputSy, {});
+  Close();
+  Show();
+  EXPECT_TRUE(edit.ShowIt);
+  EXPECT_EQ(edit.Edit()->Parent(), nullptr);
+  EXPECT_FALSE(edit.Edit()->HandleAllocated());
+}
+
 TEST_F(FormsTest, FocusKeepsUnpaintedControlsReachableOffScreen) {
   ThtmlForm& form = NewForm();
   Para();
@@ -436,13 +466,17 @@ TEST_F(FormsTest, ObjectClicksComeFromTheReaderOnly) {
   std::vector<std::pair<platform::TObject*, std::string>> clicks;
   List->OnObjectClick = [&](platform::TObject* obj, const AnsiString& onClick) { clicks.emplace_back(obj, onClick); };
   Show();
-  form.ResetControls();
-  EXPECT_TRUE(clicks.empty());  // a reset is no click
+  EXPECT_TRUE(clicks.empty());
   ClickOn(check.CheckBox());
   ClickOn(radio.RadioButton());
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[0], std::make_pair(static_cast<platform::TObject*>(&check), std::string("tick()")));
   EXPECT_EQ(clicks[1].first, &radio);
+  // Putting both back is no click.
+  form.ResetControls();
+  EXPECT_TRUE(check.CheckBox()->Checked());
+  EXPECT_FALSE(radio.Checked());
+  EXPECT_EQ(clicks.size(), 2u);
 }
 
 TEST_F(FormsTest, WithoutAHandlerSubmittingDoesNothing) {
