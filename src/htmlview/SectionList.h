@@ -116,6 +116,7 @@ public:
   std::function<void(const platform::TRect&)> OnInvalidate;
   // A section could not be laid out; the viewer shows the message in an error box.
   std::function<void(const platform::AnsiString& message)> OnLayoutError;
+  std::function<void(platform::TObject* Sender, const platform::AnsiString& Name, const platform::AnsiString& Language, const platform::AnsiString& Script)> OnScript;  // TScriptEvent
 
   // Set by the builder while it fills the document (for its current style bits).
   ThlParser* Parser = nullptr;
