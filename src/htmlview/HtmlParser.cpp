@@ -53,6 +53,9 @@ void ThlParser::Initialise() {
 
 void ThlParser::CleanUp() {
   Attributes().Clear();
+  // Preformatted text read when the page broke off still shows.
+  if (FSection && !FPreToken.Empty()) FSection->AddText(FPreToken, false);
+  FPreToken.Clear();
   if (FSection) FCell->Add(std::move(FSection));
   FFonts.clear();
   FList->Parser = nullptr;
