@@ -42,6 +42,7 @@ void ThlParser::Initialise() {
   FSScript = scriptNone;
   FListLevel = 0;
   FBodySeen = false;
+  FCurrentForm = nullptr;
   FPreToken.Clear();
   FSection.reset();
   NewSection(1);
