@@ -134,6 +134,9 @@ TEST(HtmlBuilderTest, BuildsTrees) {
       {"<table>", "T[]"},
       {"<pre>open", "Pre(open)"},
       {"<ol><li>open<ul><li>nested", "O1:1(open) U2(nested)"},
+      // A page that ends inside a comment keeps what was built, in tables and lines too.
+      {"<table><tr><td>cell<table><tr><td>inner<b><!-- open", "T[{S1(cell) T[{S1(inner)}]}]"},
+      {"<pre>line<!-- open", "Pre(line)"},
   };
   for (const TCase& c : cases) {
     TParsed p(c.Page);
