@@ -325,6 +325,11 @@ TEST(HtmlBuilderTest, ListItemsLayOutOneLineHigh) {
   ASSERT_GT(line, 0);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(p.Text(i).SectionHeight, line) << i;
   EXPECT_LT(height, 10 * line);
+  // A list item is indented 35 pixels a level, a stray LI 15.
+  ASSERT_FALSE(p.Text(1).Lines().empty());
+  ASSERT_FALSE(p.Text(4).Lines().empty());
+  EXPECT_EQ(p.Text(1).Lines()[0].LineX, 70);
+  EXPECT_EQ(p.Text(4).Lines()[0].LineX, 15);
 }
 
 }  // namespace
