@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "htmlview/FormControls.h"
-#include "htmlview/HtmlForm.h"
 #include "htmlview/HtmlParser.h"
 #include "htmlview/SectionList.h"
 #include "platform/gfx/Bitmap.h"
@@ -29,8 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bitmap.SetWidth(64);
   bitmap.SetHeight(64);
   int32_t curs = 0, maxWidth = 0;
-  for (auto& form : list.HtmlFormList())
-    for (auto& control : form->ControlList()) control->FitControl(&bitmap.Canvas());
   list.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 64);
   if (curs < 0 || list.Len() != curs) std::abort();
   list.DoPaint(&bitmap.Canvas(), {0, 0, 64, 64}, 0);

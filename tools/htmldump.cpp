@@ -25,6 +25,8 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 
 using namespace htmlview;
 
@@ -139,7 +141,10 @@ void PrintCell(const TCell& cell, int indent) {
 // The document the builder makes of the page (of a plain-text page with plain), laid out at a
 // width of 600 pixels.
 void PrintSections(std::string page, bool plain) {
+  // Form controls sit on a window, as on the viewer's panel.
+  platform::TForm* window = platform::TForm::Create<platform::TForm>(&*platform::Application);
   TSectionList list;
+  list.SetControlParent(window);
   ThlParser parser;
   platform::TStringList anchors;
   if (plain) parser.ParsePlainText(std::move(page), &list, &anchors);

@@ -300,13 +300,13 @@ TEST(HtmlBuilderTest, FormsOfEveryControl) {
                             const platform::AnsiString&, std::unique_ptr<platform::TStringList> results) {
     for (int i = 0; i < results->Count(); ++i) lines.push_back(results->Strings(i));
   };
-  // Placed on a window, the controls take the page's values.
+  // Laid out on a window, the controls take the page's values.
   platform::TForm* window = platform::TForm::Create<platform::TForm>(&*platform::Application);
   p.List.SetControlParent(window);
   platform::TBitmap bitmap;
   bitmap.SetSize(1, 1);
-  for (const auto& control : form.ControlList()) control->FitControl(&bitmap.Canvas());
-  form.ResetControls();
+  int32_t curs = 0, maxWidth = 0;
+  p.List.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 600);
   form.Submit();
   EXPECT_EQ(lines, (std::vector<std::string>{"t=hi", "p=", "c=on", "r=1", "h=x", "s1=Two bold", "m=bv",
                                              "ta=line1\r\na < b <b>\r\n<tail"}));
