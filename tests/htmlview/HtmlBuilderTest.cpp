@@ -332,4 +332,23 @@ TEST(HtmlBuilderTest, ListItemsLayOutOneLineHigh) {
   EXPECT_EQ(p.Text(5).Lines()[0].LineX, 15);
 }
 
+TEST(HtmlBuilderTest, ParserIsReusedPageAfterPage) {
+  TSectionList list;
+  ThlParser parser;
+  auto include = [](platform::TObject*, const platform::AnsiString& command, platform::TStringList*,
+                    platform::AnsiString& text) { text = "<b>" + command + "</b>"; };
+  parser.ParseHtml("<title>One</title><form action=one><input name=a><!--#inc-->", &list, nullptr, nullptr, include,
+                   nullptr);
+  EXPECT_EQ(Tree(list), std::string("S1(") + ControlMark + "inc)");
+  list.Clear();
+  // The last page's form went with it: a control now makes a form of its own.
+  parser.ParseHtml("<input name=b><a href=x>open link", &list, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(parser.Title(), "");
+  ASSERT_EQ(list.HtmlFormList().size(), 1u);
+  EXPECT_EQ(list.HtmlFormList()[0]->Action(), "");
+  list.Clear();
+  parser.ParseHtml("plain", &list, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Runs(dynamic_cast<TSection&>(list.Items(0))), "0:12");  // no link left open
+}
+
 }  // namespace
