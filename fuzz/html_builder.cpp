@@ -9,12 +9,17 @@
 #include "htmlview/SectionList.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 
 using namespace htmlview;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string page(reinterpret_cast<const char*>(data), size);
+  // Form controls sit on a window, as on the viewer's panel.
+  static platform::TForm* const window = platform::TForm::Create<platform::TForm>(&*platform::Application);
   TSectionList list;
+  list.SetControlParent(window);
   ThlParser parser;
   parser.ParseHtml(page, &list, nullptr, nullptr, nullptr, nullptr);
   platform::TBitmap bitmap;

@@ -118,6 +118,7 @@ public:
   std::function<void(const platform::TRect&)> OnInvalidate;
   // A section could not be laid out; the viewer shows the message in an error box.
   std::function<void(const platform::AnsiString& message)> OnLayoutError;
+  std::function<void(platform::TObject* Sender, const platform::AnsiString& Name, const platform::AnsiString& Language, const platform::AnsiString& Script)> OnScript;  // TScriptEvent
 
   // Forms: the window the controls sit on (the viewer's paint panel), and what they report.
   platform::TWinControl* ControlParent() const { return FControlParent; }
