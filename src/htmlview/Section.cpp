@@ -330,6 +330,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
   // A stray list item indents like a block.
   if (FIndent == IndentManagerBasic::BlockIndent) im.SetBlockLevel(y, FLevel);
   else im.SetListLevel(y, FLevel);
+  im.SetCurrentID(FLevel);  // the next wider Y is asked for this section's own level
   const int n = FBuff.Length();
   Len = n;
   maxWidth = 0;
