@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include "HtmlViewFixture.h"
+#include "htmlview/FormControls.h"
 #include "platform/base/Path.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 
 namespace htmlview {
 namespace {
@@ -206,6 +208,45 @@ TEST_F(HtmlViewLinkTest, PictureRequestReachesItsEvent) {
   };
   Load("<img src=\"pics/one.gif\" width=20 height=20> text");
   EXPECT_EQ(requests, std::vector<AnsiString>{"pics/one.gif"});
+}
+
+}  // namespace
+}  // namespace htmlview
+
+namespace htmlview {
+namespace {
+
+TEST_F(HtmlViewLinkTest, SubmitButtonDeliversAfterTheClickOncePerSubmission) {
+  Load("<form action=\"go.cgi\" method=post><input name=a value=1><input type=submit name=s value=OK></form>");
+  TButtonFormControlObj* submit = nullptr;
+  for (TFormControlObj* c : View->SectionList().FormControlList())
+    if (auto* b = dynamic_cast<TButtonFormControlObj*>(c)) submit = b;
+  ASSERT_NE(submit, nullptr);
+  std::vector<std::string> got;
+  View->OnFormSubmit = [&](platform::TObject* sender, const AnsiString& action, const AnsiString&, const AnsiString&,
+                           const AnsiString& method, std::unique_ptr<platform::TStringList> results) {
+    EXPECT_EQ(sender, View);
+    got.push_back(action + " " + method + " " + results->CommaText());
+  };
+  Driver.Click(submit->Button()->ClientToScreen({3, 3}));
+  EXPECT_EQ(got, std::vector<std::string>{"go.cgi post a=1,s=OK"});
+  // Two presses before the loop runs: two deliveries, each with its own list.
+  got.clear();
+  submit->Button()->Click();
+  submit->Button()->Click();
+  EXPECT_TRUE(got.empty());
+  Driver.RunUntilIdle();
+  EXPECT_EQ(got, (std::vector<std::string>{"go.cgi post a=1,s=OK", "go.cgi post a=1,s=OK"}));
+}
+
+TEST_F(HtmlViewLinkTest, WithoutAHandlerASubmitButtonDoesNothing) {
+  Load("<form action=\"go.cgi\"><input type=submit value=OK></form>");
+  ASSERT_FALSE(View->SectionList().FormControlList().empty());
+  auto* submit = dynamic_cast<TButtonFormControlObj*>(View->SectionList().FormControlList()[0]);
+  ASSERT_NE(submit, nullptr);
+  submit->Button()->Click();
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
 }
 
 }  // namespace
