@@ -251,3 +251,25 @@ TEST_F(HtmlViewLinkTest, WithoutAHandlerASubmitButtonDoesNothing) {
 
 }  // namespace
 }  // namespace htmlview
+
+namespace htmlview {
+namespace {
+
+TEST_F(HtmlViewLinkTest, FocusedFormControlScrollsIntoView) {
+  Load("<form><input name=a><br>" + Lines(40) + "<input name=b><br>" + Lines(40) + "</form>");
+  ASSERT_EQ(View->SectionList().FormControlList().size(), 2u);
+  TFormControlObj* first = View->SectionList().FormControlList()[0];
+  TFormControlObj* second = View->SectionList().FormControlList()[1];
+  first->PlatformControl()->SetFocus();
+  Driver.RunUntilIdle();
+  EXPECT_EQ(View->GetScrollTop(), 0);  // in view already
+  second->PlatformControl()->SetFocus();
+  Driver.RunUntilIdle();
+  // Half a panel below the view top: the second control's line is the 42nd.
+  const int32_t top = View->GetScrollTop() + View->PaintPanel()->ClientHeight() / 2;
+  EXPECT_GT(View->GetScrollTop(), 0);
+  EXPECT_NEAR(top, 5 + 41 * 18, 30);
+}
+
+}  // namespace
+}  // namespace htmlview
