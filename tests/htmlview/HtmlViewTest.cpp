@@ -344,6 +344,14 @@ TEST_F(HtmlViewTest, MiddleButtonPans) {
   Driver.Click(At(100, 170));
   Driver.Advance(500);
   EXPECT_EQ(View->GetScrollTop(), 48);
+  // So does any key, which then does nothing else.
+  Driver.Advance(1000);
+  Driver.Click(At(100, 100), 2);
+  Driver.MoveTo(At(100, 40));  // 60 above: 8 a step up
+  EXPECT_EQ(View->GetScrollTop(), 40);
+  Driver.Key(platform::VK_DOWN);
+  Driver.Advance(500);
+  EXPECT_EQ(View->GetScrollTop(), 40);
 }
 
 // --- Form submissions ---
