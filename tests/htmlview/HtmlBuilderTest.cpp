@@ -315,16 +315,21 @@ TEST(HtmlBuilderTest, FormsOfEveryControl) {
 }
 
 TEST(HtmlBuilderTest, ListItemsLayOutOneLineHigh) {
-  TParsed p("<ul><li>a<ol><li>b</ol><li>c</ul><blockquote>d</blockquote><li>e<p>f");
-  ASSERT_EQ(Tree(p.List), "U1(a) O2:1(b) U1(c) S1L1(d) U1(e) P S1(f)");
+  TParsed p("<ul><li>a<ol><li>b</ol><li>c</ul><blockquote>d</blockquote>x<li>e<p>f");
+  ASSERT_EQ(Tree(p.List), "U1(a) O2:1(b) U1(c) S1L1(d) S1(x) U1(e) P S1(f)");
   platform::TBitmap bitmap;
   bitmap.SetSize(1, 1);
   int32_t curs = 0, maxWidth = 0;
   const int32_t height = p.List.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 600);
-  const int32_t line = p.Text(5).SectionHeight;  // f, outside any list
+  const int32_t line = p.Text(6).SectionHeight;  // f, outside any list
   ASSERT_GT(line, 0);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.Text(i).SectionHeight, line) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(p.Text(i).SectionHeight, line) << i;
   EXPECT_LT(height, 10 * line);
+  // A list item is indented 35 pixels a level, a stray LI 15.
+  ASSERT_FALSE(p.Text(1).Lines().empty());
+  ASSERT_FALSE(p.Text(5).Lines().empty());
+  EXPECT_EQ(p.Text(1).Lines()[0].LineX, 70);
+  EXPECT_EQ(p.Text(5).Lines()[0].LineX, 15);
 }
 
 }  // namespace
