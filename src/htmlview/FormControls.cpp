@@ -289,8 +289,10 @@ bool TRadioButtonFormControlObj::SubmissionLine(int index, platform::AnsiString&
 void TRadioButtonFormControlObj::PlaceAt(int32_t x, int32_t y) {
   if (platform::TWinControl* panel = Control()) {
     platform::TColor color = platform::clWhite;
-    if (FCell && FCell->BkGnd()) color = FCell->BkColor();
-    else if (MasterList()) color = MasterList()->Background();
+    if (FCell && FCell->BkGnd())
+      color = FCell->BkColor();
+    else if (MasterList())
+      color = MasterList()->Background();
     panel->SetColor(color);
   }
   TFormControlObj::PlaceAt(x, y);
@@ -365,8 +367,10 @@ void TListBoxFormControlObj::ResetValue() {
   list->SetItemIndex(-1);
   for (int i = 0; i < FOptions.Count(); ++i) {
     if (!Option(i).Selected) continue;
-    if (FMultiple) list->SetSelected(i, true);
-    else list->SetItemIndex(i);
+    if (FMultiple)
+      list->SetSelected(i, true);
+    else
+      list->SetItemIndex(i);
   }
   if (list->ItemIndex() < 0 && list->Count() > 0) list->SetItemIndex(0);
   list->SetTopIndex(0);
@@ -396,8 +400,7 @@ void TListBoxFormControlObj::FitControl(platform::TCanvas* canvas) {
 
 // --- TComboFormControlObj ---
 
-TComboFormControlObj::TComboFormControlObj(TSectionList* master, ThtmlForm& form, int pos,
-                                           const TAttributeList& attrs)
+TComboFormControlObj::TComboFormControlObj(TSectionList* master, ThtmlForm& form, int pos, const TAttributeList& attrs)
     : TListBoxFormControlObj(master, form, pos, attrs, TNoList{}) {
   platform::TComboBox* combo = MakeControl<platform::TComboBox>(120, 21);
   combo->SetStyle(platform::csDropDownList);
@@ -487,8 +490,8 @@ void TTextAreaFormControlObj::FitControl(platform::TCanvas* canvas) {
 // --- TFormControlList ---
 
 TFormControlObj* TFormControlList::FindControl(int pos) const {
-  const auto it = std::lower_bound(FItems.begin(), FItems.end(), pos,
-                                   [](const TFormControlObj* c, int v) { return c->Pos < v; });
+  const auto it =
+      std::lower_bound(FItems.begin(), FItems.end(), pos, [](const TFormControlObj* c, int v) { return c->Pos < v; });
   return it != FItems.end() && (*it)->Pos == pos ? *it : nullptr;
 }
 

@@ -133,44 +133,46 @@ TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noB
 
 TFormControlObj* TSection::AddFormControl(Symb which, ThtmlForm& form, const TAttributeList& attrs, TCell* cell,
                                           int32_t pos, bool noBreak) {
+  TSectionList* master = ParentSectionList;
   const int at = FBuff.Length();
   std::unique_ptr<TFormControlObj> control;
-  enum { cText, cHidden, cImage } kind = cText;
+  TImageFormControlObj* imageInput = nullptr;
+  bool marked = true;  // hidden inputs and image inputs take no control mark
+  const TAttribute* a = nullptr;
   if (which == SelectSy) {
-    const TAttribute* size = nullptr;
-    attrs.Find(SizeAttr, size);
-    const TAttribute* multiple = nullptr;
-    if (!attrs.Find(MultipleAttr, multiple) && (!size || size->Value <= 1))
-      control = std::make_unique<TComboFormControlObj>(ParentSectionList, form, at, attrs);
-    else
-      control = std::make_unique<TListBoxFormControlObj>(ParentSectionList, form, at, attrs);
+    const bool multiple = attrs.Find(MultipleAttr, a);
+    const bool rows = attrs.Find(SizeAttr, a) && a->Value > 1;
+    if (multiple || rows) control = std::make_unique<TListBoxFormControlObj>(master, form, at, attrs);
+    else control = std::make_unique<TComboFormControlObj>(master, form, at, attrs);
   } else if (which == TextAreaSy) {
-    control = std::make_unique<TTextAreaFormControlObj>(ParentSectionList, form, at, attrs);
+    control = std::make_unique<TTextAreaFormControlObj>(master, form, at, attrs);
   } else {
-    const TAttribute* type = nullptr;
-    attrs.Find(TypeAttr, type);
-    const platform::AnsiString t = type ? platform::Trim(type->Text) : platform::AnsiString();
-    auto is = [&t](const char* name) { return platform::SameText(t, name); };
-    if (is("submit")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkSubmit);
-    else if (is("reset")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkReset);
-    else if (is("button")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkButton);
-    else if (is("checkbox")) control = std::make_unique<TCheckBoxFormControlObj>(ParentSectionList, form, at, attrs);
-    else if (is("radio")) control = std::make_unique<TRadioButtonFormControlObj>(ParentSectionList, form, at, attrs, cell);
-    else if (is("hidden")) {
-      control = std::make_unique<THiddenFormControlObj>(ParentSectionList, form, at, attrs);
-      kind = cHidden;
+    const platform::AnsiString type = attrs.Find(TypeAttr, a) ? platform::Trim(a->Text) : platform::AnsiString();
+    auto is = [&type](const char* name) { return platform::SameText(type, name); };
+    if (is("submit") || is("reset") || is("button")) {
+      const TButtonKind kind = is("submit") ? bkSubmit : is("reset") ? bkReset : bkButton;
+      control = std::make_unique<TButtonFormControlObj>(master, form, at, attrs, kind);
+    } else if (is("checkbox")) {
+      control = std::make_unique<TCheckBoxFormControlObj>(master, form, at, attrs);
+    } else if (is("radio")) {
+      control = std::make_unique<TRadioButtonFormControlObj>(master, form, at, attrs, cell);
+    } else if (is("hidden")) {
+      control = std::make_unique<THiddenFormControlObj>(master, form, at, attrs);
+      marked = false;
     } else if (is("image")) {
-      control = std::make_unique<TImageFormControlObj>(ParentSectionList, form, at, attrs);
-      kind = cImage;
+      auto image = std::make_unique<TImageFormControlObj>(master, form, at, attrs);
+      imageInput = image.get();
+      control = std::move(image);
+      marked = false;
     } else {
       // Text, password and any type not known.
-      control = std::make_unique<TEditFormControlObj>(ParentSectionList, form, at, attrs, is("password"));
+      control = std::make_unique<TEditFormControlObj>(master, form, at, attrs, is("password"));
     }
   }
   TFormControlObj& ref = form.InsertControl(std::move(control));
-  if (kind == cImage) {
-    AddImage(attrs, pos, noBreak).FormControl = static_cast<TImageFormControlObj*>(&ref);
-  } else if (kind == cText && !FFinished) {
+  if (imageInput) {
+    AddImage(attrs, pos, noBreak).FormControl = imageInput;
+  } else if (marked && !FFinished) {
     const char mark = noBreak ? NoBreakControlMark : ControlMark;
     Append(&mark, &pos, 1);
     FFormControls.Add(&ref);

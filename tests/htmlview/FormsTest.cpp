@@ -34,6 +34,9 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
+// An attribute as written, without a number.
+TAttribute Txt(Symb symbol, const char* text) { return Attr(symbol, 0, text); }
+
 // A document in the test font (12 points: glyphs 8 x 16, ascent 13, descent 3, lines of 18;
 // the controls' 10 points: glyphs 6 x 13) whose controls sit on a borderless form at the screen's
 // origin, so paint, client and screen points agree.
@@ -68,7 +71,9 @@ protected:
     platform::ResetUi();
   }
 
-  ThtmlForm& NewForm(std::initializer_list<TAttribute> attrs = {}) { return ThtmlForm::Create(List.get(), Attrs(attrs)); }
+  ThtmlForm& NewForm(std::initializer_list<TAttribute> attrs = {}) {
+    return ThtmlForm::Create(List.get(), Attrs(attrs));
+  }
   // A paragraph under construction; Close adds it to the document.
   TSection& Para(const char* text = "") {
     TMyFont font;
@@ -119,25 +124,25 @@ protected:
 };
 
 TEST_F(FormsTest, FilledFormSubmitsItsLinesAndResetRestoresTheDefaults) {
-  ThtmlForm& form = NewForm({Attr(ActionAttr, 0, "quiz.htm"), Attr(MethodAttr, 0, "POST"), Attr(TargetAttr, 0, "main")});
+  ThtmlForm& form = NewForm({Txt(ActionAttr, "quiz.htm"), Txt(MethodAttr, "POST"), Txt(TargetAttr, "main")});
   Para("Name ");
-  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Attr(NameAttr, 0, "who"), Attr(ValueAttr, 0, "me")});
-  Add(form, InputSy, {Attr(TypeAttr, 0, "hidden"), Attr(NameAttr, 0, "page"), Attr(ValueAttr, 0, "7")});
+  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Txt(NameAttr, "who"), Txt(ValueAttr, "me")});
+  Add(form, InputSy, {Txt(TypeAttr, "hidden"), Txt(NameAttr, "page"), Txt(ValueAttr, "7")});
   // Two names differing in case make one group.
   auto& r1 = Add<TRadioButtonFormControlObj>(
-      form, InputSy, {Attr(TypeAttr, 0, "radio"), Attr(NameAttr, 0, "q1"), Attr(ValueAttr, 0, "a"), Attr(CheckedAttr, 0)});
+      form, InputSy, {Txt(TypeAttr, "radio"), Txt(NameAttr, "q1"), Txt(ValueAttr, "a"), Attr(CheckedAttr, 0)});
   auto& r2 = Add<TRadioButtonFormControlObj>(form, InputSy,
-                                             {Attr(TypeAttr, 0, "RADIO"), Attr(NameAttr, 0, "Q1"), Attr(ValueAttr, 0, "b")});
+                                             {Txt(TypeAttr, "RADIO"), Txt(NameAttr, "Q1"), Txt(ValueAttr, "b")});
   auto& r3 = Add<TRadioButtonFormControlObj>(form, InputSy,
-                                             {Attr(TypeAttr, 0, "radio"), Attr(NameAttr, 0, "q2"), Attr(ValueAttr, 0, "c")});
-  auto& check = Add<TCheckBoxFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "checkbox"), Attr(NameAttr, 0, "ok")});
-  auto& combo = Add<TComboFormControlObj>(form, SelectSy, {Attr(NameAttr, 0, "pick")});
+                                             {Txt(TypeAttr, "radio"), Txt(NameAttr, "q2"), Txt(ValueAttr, "c")});
+  auto& check = Add<TCheckBoxFormControlObj>(form, InputSy, {Txt(TypeAttr, "checkbox"), Txt(NameAttr, "ok")});
+  auto& combo = Add<TComboFormControlObj>(form, SelectSy, {Txt(NameAttr, "pick")});
   combo.AddOption("One", "", false, false);
   combo.AddOption("Two", "2", true, false);
   combo.AddOption("Three", "3", true, false);
-  auto& submit = Add<TButtonFormControlObj>(form, InputSy,
-                                            {Attr(TypeAttr, 0, "submit"), Attr(NameAttr, 0, "go"), Attr(ValueAttr, 0, "Send")});
-  auto& reset = Add<TButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "reset")});
+  auto& submit =
+      Add<TButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "submit"), Txt(NameAttr, "go"), Txt(ValueAttr, "Send")});
+  auto& reset = Add<TButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "reset")});
   Close();
   Show();
 
@@ -176,9 +181,9 @@ TEST_F(FormsTest, FilledFormSubmitsItsLinesAndResetRestoresTheDefaults) {
 TEST_F(FormsTest, EnterInAnEditSubmitsWithoutTheButtonLine) {
   ThtmlForm& form = NewForm();
   Para();
-  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Attr(NameAttr, 0, "q")});
-  Add(form, InputSy, {Attr(TypeAttr, 0, "submit"), Attr(NameAttr, 0, "go"), Attr(ValueAttr, 0, "x")});
-  auto& memo = Add<TTextAreaFormControlObj>(form, TextAreaSy, {Attr(NameAttr, 0, "t")});
+  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Txt(NameAttr, "q")});
+  Add(form, InputSy, {Txt(TypeAttr, "submit"), Txt(NameAttr, "go"), Txt(ValueAttr, "x")});
+  auto& memo = Add<TTextAreaFormControlObj>(form, TextAreaSy, {Txt(NameAttr, "t")});
   memo.AddLine("first");
   memo.AddLine("second");
   Close();
@@ -198,19 +203,19 @@ TEST_F(FormsTest, SubmissionLinesOfEachKind) {
   ThtmlForm& form = NewForm();
   Para();
   // A checked box without VALUE sends "on"; an unchecked one sends nothing.
-  Add(form, InputSy, {Attr(TypeAttr, 0, "checkbox"), Attr(NameAttr, 0, "c1"), Attr(CheckedAttr, 0)});
-  Add(form, InputSy, {Attr(TypeAttr, 0, "checkbox"), Attr(NameAttr, 0, "c2"), Attr(ValueAttr, 0, "v")});
-  auto& multi = Add<TListBoxFormControlObj>(form, SelectSy, {Attr(NameAttr, 0, "m"), Attr(MultipleAttr, 0)});
+  Add(form, InputSy, {Txt(TypeAttr, "checkbox"), Txt(NameAttr, "c1"), Attr(CheckedAttr, 0)});
+  Add(form, InputSy, {Txt(TypeAttr, "checkbox"), Txt(NameAttr, "c2"), Txt(ValueAttr, "v")});
+  auto& multi = Add<TListBoxFormControlObj>(form, SelectSy, {Txt(NameAttr, "m"), Attr(MultipleAttr, 0)});
   multi.AddOption("a", "", false, true);
   multi.AddOption("b", "", false, false);
   multi.AddOption("c", "C", true, true);
-  auto& single = Add<TListBoxFormControlObj>(form, SelectSy, {Attr(NameAttr, 0, "s"), Attr(SizeAttr, 3, "3")});
+  auto& single = Add<TListBoxFormControlObj>(form, SelectSy, {Txt(NameAttr, "s"), Attr(SizeAttr, 3, "3")});
   single.AddOption("x", "", false, true);
   single.AddOption("y", "", false, true);  // the last SELECTED is current
-  auto& wrapped = Add<TTextAreaFormControlObj>(form, TextAreaSy, {Attr(NameAttr, 0, "w"), Attr(WrapAttr, 0, "Soft")});
+  auto& wrapped = Add<TTextAreaFormControlObj>(form, TextAreaSy, {Txt(NameAttr, "w"), Txt(WrapAttr, "Soft")});
   wrapped.AddLine("one");
   wrapped.AddLine("two");
-  Add(form, InputSy, {Attr(TypeAttr, 0, "password"), Attr(NameAttr, 0, "p"), Attr(ValueAttr, 0, "secret")});
+  Add(form, InputSy, {Txt(TypeAttr, "password"), Txt(NameAttr, "p"), Txt(ValueAttr, "secret")});
   Close();
   Show();
   form.Submit("extra=1");
@@ -223,8 +228,8 @@ TEST_F(FormsTest, ImageInputSubmitsItsClickPointOnce) {
   ThtmlForm& form = NewForm();
   Para("ab");
   auto& image = Add<TImageFormControlObj>(
-      form, InputSy, {Attr(TypeAttr, 0, "image"), Attr(NameAttr, 0, "map"), Attr(WidthAttr, 40), Attr(HeightAttr, 30)});
-  auto& bare = Add<TImageFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "image")});
+      form, InputSy, {Txt(TypeAttr, "image"), Txt(NameAttr, "map"), Attr(WidthAttr, 40), Attr(HeightAttr, 30)});
+  auto& bare = Add<TImageFormControlObj>(form, InputSy, {Txt(TypeAttr, "image")});
   TSection& s = Close();
   // The input is its section's picture.
   ASSERT_EQ(s.Images().size(), 2u);
@@ -255,13 +260,13 @@ TEST_F(FormsTest, TheTagAndTypePickTheClassAndTheMark) {
     const char* Class;
     bool Marked;
   } cases[] = {
-      {InputSy, "", false, 0, "edit", true},           {InputSy, "text", false, 0, "edit", true},
-      {InputSy, "Password", false, 0, "edit", true},   {InputSy, "date", false, 0, "edit", true},
-      {InputSy, "submit", false, 0, "button", true},   {InputSy, "RESET", false, 0, "button", true},
-      {InputSy, "button", false, 0, "button", true},   {InputSy, "checkbox", false, 0, "check", true},
-      {InputSy, "radio", false, 0, "radio", true},     {InputSy, "hidden", false, 0, "hidden", false},
-      {SelectSy, "", false, 0, "combo", true},         {SelectSy, "", false, 1, "combo", true},
-      {SelectSy, "", false, 2, "list", true},          {SelectSy, "", true, 0, "list", true},
+      {InputSy, "", false, 0, "edit", true},         {InputSy, "text", false, 0, "edit", true},
+      {InputSy, "Password", false, 0, "edit", true}, {InputSy, "date", false, 0, "edit", true},
+      {InputSy, "submit", false, 0, "button", true}, {InputSy, "RESET", false, 0, "button", true},
+      {InputSy, "button", false, 0, "button", true}, {InputSy, "checkbox", false, 0, "check", true},
+      {InputSy, "radio", false, 0, "radio", true},   {InputSy, "hidden", false, 0, "hidden", false},
+      {SelectSy, "", false, 0, "combo", true},       {SelectSy, "", false, 1, "combo", true},
+      {SelectSy, "", false, 2, "list", true},        {SelectSy, "", true, 0, "list", true},
       {TextAreaSy, "", false, 0, "memo", true},
   };
   ThtmlForm& form = NewForm();
@@ -269,20 +274,20 @@ TEST_F(FormsTest, TheTagAndTypePickTheClassAndTheMark) {
     SCOPED_TRACE(std::string(c.Type) + " " + c.Class);
     Para("x");
     TAttributeList list;
-    if (*c.Type) list.Add(Attr(TypeAttr, 0, c.Type));
+    if (*c.Type) list.Add(Txt(TypeAttr, c.Type));
     if (c.Multiple) list.Add(Attr(MultipleAttr, 0));
     if (c.Size) list.Add(Attr(SizeAttr, c.Size, std::to_string(c.Size).c_str()));
     TFormControlObj* control = Open->AddFormControl(c.Which, form, list, List.get(), 50, true);
     ASSERT_NE(control, nullptr);
-    const std::string cls = dynamic_cast<TComboFormControlObj*>(control)      ? "combo"
-                            : dynamic_cast<TListBoxFormControlObj*>(control)  ? "list"
-                            : dynamic_cast<TEditFormControlObj*>(control)     ? "edit"
-                            : dynamic_cast<TButtonFormControlObj*>(control)   ? "button"
-                            : dynamic_cast<TCheckBoxFormControlObj*>(control) ? "check"
+    const std::string cls = dynamic_cast<TComboFormControlObj*>(control)         ? "combo"
+                            : dynamic_cast<TListBoxFormControlObj*>(control)     ? "list"
+                            : dynamic_cast<TEditFormControlObj*>(control)        ? "edit"
+                            : dynamic_cast<TButtonFormControlObj*>(control)      ? "button"
+                            : dynamic_cast<TCheckBoxFormControlObj*>(control)    ? "check"
                             : dynamic_cast<TRadioButtonFormControlObj*>(control) ? "radio"
-                            : dynamic_cast<THiddenFormControlObj*>(control)   ? "hidden"
-                            : dynamic_cast<TTextAreaFormControlObj*>(control) ? "memo"
-                                                                                : "?";
+                            : dynamic_cast<THiddenFormControlObj*>(control)      ? "hidden"
+                            : dynamic_cast<TTextAreaFormControlObj*>(control)    ? "memo"
+                                                                                 : "?";
     EXPECT_EQ(cls, c.Class);
     EXPECT_EQ(Open->Buff().Text(), c.Marked ? std::string("x") + NoBreakControlMark : "x");
     EXPECT_EQ(Open->FormControls().Count(), c.Marked ? 1 : 0);
@@ -300,8 +305,8 @@ TEST_F(FormsTest, ControlsAreSizedFromTheirFonts) {
   // Controls measure in the 10-point test font: "A" is 6 wide and 13 high.
   ThtmlForm& form = NewForm();
   Para();
-  auto& e1 = Add<TEditFormControlObj>(form, InputSy, {Attr(SizeAttr, 0, "40,2")});
-  auto& e2 = Add<TEditFormControlObj>(form, InputSy, {Attr(SizeAttr, 0, "wide")});
+  auto& e1 = Add<TEditFormControlObj>(form, InputSy, {Txt(SizeAttr, "40,2")});
+  auto& e2 = Add<TEditFormControlObj>(form, InputSy, {Txt(SizeAttr, "wide")});
   auto& e3 = Add<TEditFormControlObj>(form, InputSy, {Attr(SizeAttr, 5, "5")});
   auto& list = Add<TListBoxFormControlObj>(form, SelectSy, {Attr(SizeAttr, 3, "3")});
   list.AddOption("abcdef", "", false, false);
@@ -331,9 +336,9 @@ TEST_F(FormsTest, ControlsAreSizedFromTheirFonts) {
 TEST_F(FormsTest, ButtonsTakeTheirCaptionsAndSize) {
   ThtmlForm& form = NewForm();
   Para();
-  auto& submit = Add<TButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "submit")});
-  auto& reset = Add<TButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "reset")});
-  auto& other = Add<TButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "button"), Attr(ValueAttr, 0, "Go on")});
+  auto& submit = Add<TButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "submit")});
+  auto& reset = Add<TButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "reset")});
+  auto& other = Add<TButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "button"), Txt(ValueAttr, "Go on")});
   Close();
   LayOut();
   EXPECT_EQ(submit.Button()->Caption(), "Submit");
@@ -351,7 +356,7 @@ TEST_F(FormsTest, ControlsStandOnTheirLineAndPaintingPlacesThem) {
   Para("ab");
   auto& edit = Add<TEditFormControlObj>(form, InputSy, {Attr(SizeAttr, 5, "5")});
   Text("cd");
-  auto& check = Add<TCheckBoxFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "checkbox")});
+  auto& check = Add<TCheckBoxFormControlObj>(form, InputSy, {Txt(TypeAttr, "checkbox")});
   TSection& s = Close();
   const int32_t height = LayOut();
   // The 20-high edit ends at the line's bottom and reaches 2 above the text's 18.
@@ -387,9 +392,9 @@ TEST_F(FormsTest, ARadioButtonTakesTheColourOfItsCell) {
   TCell cell(List.get());
   cell.SetBkColor(platform::clYellow);
   Para();
-  auto& plain = Add<TRadioButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "radio")});
+  auto& plain = Add<TRadioButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "radio")});
   auto* inCell = dynamic_cast<TRadioButtonFormControlObj*>(
-      Open->AddFormControl(InputSy, form, Attrs({Attr(TypeAttr, 0, "radio")}), &cell, 7, false));
+      Open->AddFormControl(InputSy, form, Attrs({Txt(TypeAttr, "radio")}), &cell, 7, false));
   ASSERT_NE(inCell, nullptr);
   Close();
   List->SetBackground(platform::clAqua);
@@ -441,8 +446,8 @@ TEST_F(FormsTest, FocusKeepsUnpaintedControlsReachableOffScreen) {
 TEST_F(FormsTest, ANewLayoutKeepsWhatTheReaderEntered) {
   ThtmlForm& form = NewForm();
   Para();
-  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Attr(NameAttr, 0, "q"), Attr(ValueAttr, 0, "start")});
-  auto& check = Add<TCheckBoxFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "checkbox"), Attr(NameAttr, 0, "c")});
+  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Txt(NameAttr, "q"), Txt(ValueAttr, "start")});
+  auto& check = Add<TCheckBoxFormControlObj>(form, InputSy, {Txt(TypeAttr, "checkbox"), Txt(NameAttr, "c")});
   Close();
   Show();
   edit.Edit()->SetText("typed");
@@ -459,9 +464,9 @@ TEST_F(FormsTest, ObjectClicksComeFromTheReaderOnly) {
   ThtmlForm& form = NewForm();
   Para();
   auto& check = Add<TCheckBoxFormControlObj>(
-      form, InputSy, {Attr(TypeAttr, 0, "checkbox"), Attr(CheckedAttr, 0), Attr(OnClickAttr, 0, "tick()")});
-  auto& radio = Add<TRadioButtonFormControlObj>(form, InputSy, {Attr(TypeAttr, 0, "radio"), Attr(NameAttr, 0, "r")});
-  Add(form, InputSy, {Attr(TypeAttr, 0, "radio"), Attr(NameAttr, 0, "R"), Attr(CheckedAttr, 0)});
+      form, InputSy, {Txt(TypeAttr, "checkbox"), Attr(CheckedAttr, 0), Txt(OnClickAttr, "tick()")});
+  auto& radio = Add<TRadioButtonFormControlObj>(form, InputSy, {Txt(TypeAttr, "radio"), Txt(NameAttr, "r")});
+  Add(form, InputSy, {Txt(TypeAttr, "radio"), Txt(NameAttr, "R"), Attr(CheckedAttr, 0)});
   Close();
   std::vector<std::pair<platform::TObject*, std::string>> clicks;
   List->OnObjectClick = [&](platform::TObject* obj, const AnsiString& onClick) { clicks.emplace_back(obj, onClick); };
@@ -483,7 +488,7 @@ TEST_F(FormsTest, WithoutAHandlerSubmittingDoesNothing) {
   List->OnFormSubmit = nullptr;
   ThtmlForm& form = NewForm();
   Para();
-  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Attr(NameAttr, 0, "q")});
+  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Txt(NameAttr, "q")});
   Close();
   Show();
   ClickOn(edit.Edit());
