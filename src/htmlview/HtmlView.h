@@ -11,8 +11,7 @@
 #include "htmlview/HtmlParser.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/StringList.h"
-#include "platform/ui/Memo.h"
-#include "platform/ui/Panel.h"
+#include "platform/ui/Memo.h"  // TScrollStyle
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Timer.h"
 
