@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Startup.h"
+#include "htmlview/HtmlView.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Random.h"
 #include "platform/ui/Application.h"
@@ -98,6 +99,17 @@ int ReportQuizScore(const TStringList& results) {
   platform::Application->MessageBox(QuizScoreText(QuizState.LastScore, static_cast<int>(QuizState.Drawn.count())),
                                     ApplicationTitle, platform::MB_OK);
   return QuizState.LastScore;
+}
+
+void newtest(htmlview::ThtmlView* view) {
+  TStringList questions;
+  questions.LoadFromFile(QuizFileName());
+  view->LoadFromStrings(BuildQuizPage(questions), "");
+}
+
+void QuizFormSubmit(htmlview::ThtmlView* view, const TStringList& results) {
+  ReportQuizScore(results);
+  newtest(view);
 }
 
 }  // namespace app

@@ -8,6 +8,10 @@
 #include "platform/base/AnsiString.h"
 #include "platform/base/StringList.h"
 
+namespace htmlview {
+class ThtmlView;
+}
+
 namespace app {
 
 using platform::AnsiString;
@@ -43,5 +47,11 @@ int ScoreQuiz(const platform::TStringList& results);
 AnsiString QuizScoreText(int score, int asked);
 // Scores the submission, keeps the score and reports it in a message box.
 int ReportQuizScore(const platform::TStringList& results);
+
+// What both quiz screens do. newtest reads the question file and shows a new quiz in the
+// viewer (as a page without a name); QuizFormSubmit serves the viewer's OnFormSubmit: it
+// reports the score of the submitted quiz and shows a new one.
+void newtest(htmlview::ThtmlView* view);
+void QuizFormSubmit(htmlview::ThtmlView* view, const platform::TStringList& results);
 
 }  // namespace app
