@@ -77,6 +77,19 @@ ThtmlView::ThtmlView(platform::TComponent* owner) : platform::TWinControl(owner)
   FSectionList->OnInvalidate = [this](const platform::TRect& r) {
     if (FPaintPanel->HandleAllocated()) platform::InvalidateRect(FPaintPanel->Handle(), &r, false);
   };
+  FSectionList->SetControlParent(FPaintPanel);
+  FSectionList->OnFormSubmit = [this](const AnsiString& action, const AnsiString& target, const AnsiString& encType,
+                                      const AnsiString& method, std::unique_ptr<platform::TStringList> results) {
+    SubmitForm(action, target, encType, method, std::move(results));
+  };
+  FSectionList->OnFormControlEnter = [this](TFormControlObj* control) { FormControlEnter(control); };
+  FSectionList->OnObjectClick = [this](platform::TObject* obj, const AnsiString& onClick) {
+    if (OnObjectClick) OnObjectClick(this, obj, onClick);
+  };
+  FSectionList->OnScript = [this](platform::TObject*, const AnsiString& name, const AnsiString& language,
+                                  const AnsiString& script) {
+    if (OnScript) OnScript(this, name, language, script);
+  };
 
   FNameList.SetSorted(true);
   FNameList.SetDuplicates(platform::dupIgnore);
@@ -193,7 +206,6 @@ void ThtmlView::InitDocument() {
 }
 
 void ThtmlView::Parse(const AnsiString& text, int type) {
-  (void)type;  // every text the loaders hand over is read as HTML
   if (FProcessing) return;
   SetProcessing(true);
   try {
@@ -206,12 +218,16 @@ void ThtmlView::Parse(const AnsiString& text, int type) {
     FSelAnchor = -1;
     if (OnSoundRequest) OnSoundRequest(this, "", 1, false);
     FParser->SetSender(this);
-    FParser->ParseHtml(
-        text, FSectionList.get(),
-        [this](platform::TObject*, const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
-          HandleMeta(httpEq, name, content);
-        },
-        OnSoundRequest, OnInclude, &FNameList);
+    if (type == 1) {
+      FParser->ParsePlainText(text, FSectionList.get(), &FNameList);
+    } else {
+      FParser->ParseHtml(
+          text, FSectionList.get(),
+          [this](platform::TObject*, const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
+            HandleMeta(httpEq, name, content);
+          },
+          OnSoundRequest, OnInclude, &FNameList);
+    }
     if (FSectionList->Count() > 0) {
       FTitle = FParser->Title();
       FBase = FParser->Base();

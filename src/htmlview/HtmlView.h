@@ -53,7 +53,7 @@ using THotSpotEvent = std::function<void(platform::TObject* Sender, const platfo
 using THotSpotClickEvent =
     std::function<void(platform::TObject* Sender, const platform::AnsiString& SRC, bool& Handled)>;
 using TScriptEvent = std::function<void(platform::TObject* Sender, const platform::AnsiString& Name,
-                                        const platform::AnsiString& Language, const char* Script)>;
+                                        const platform::AnsiString& Language, const platform::AnsiString& Script)>;
 using TFormSubmitEvent = std::function<void(
     platform::TObject* Sender, const platform::AnsiString& Action, const platform::AnsiString& Target,
     const platform::AnsiString& EncType, const platform::AnsiString& Method,
@@ -224,6 +224,7 @@ private:
   void CheckVisitedLinks();
   void PushHistory(const platform::AnsiString& name, int fileType, int32_t pos, const platform::AnsiString& title);
   void DeliverFormSubmit(platform::WPARAM id);
+  void FormControlEnter(TFormControlObj* control);
 
   // Layout and scrolling.
   void DoLayout();

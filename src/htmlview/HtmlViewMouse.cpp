@@ -2,6 +2,7 @@
 // hover timer.
 #include <algorithm>
 
+#include "htmlview/FormControls.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ImageObj.h"
 #include "htmlview/PaintPanel.h"
@@ -199,6 +200,17 @@ void ThtmlView::PanelMouseUp(platform::TMouseButton button, platform::TShiftStat
   ExtendSelection(y, x);
   FSelecting = false;
   if (FLeftButtonDown) {
+    // A picture that submits its form answers the click itself, with the point inside it.
+    platform::TObject* object = nullptr;
+    if (FSectionList->ObjectAt(dx, dy, object))
+      if (auto* image = dynamic_cast<TImageObj*>(object); image && image->FormControl) {
+        int32_t top = 0;
+        const int section = FSectionList->FindSectionAtY(dy, top);
+        FLeftButtonDown = false;
+        image->FormControl->ImageClick(dx - image->DrawX,
+                                       dy - (section >= 0 ? FSectionList->Items(section).YValue : 0) - image->DrawY);
+        return;
+      }
     TLinkHit hit;
     if (FSectionList->LinkAt(dx, dy, hit) && hit.Target && FSectionList->SelE() <= FSectionList->SelB()) {
       FURL = hit.Target->Url;

@@ -2,6 +2,7 @@
 // painting the background and the document.
 #include <algorithm>
 
+#include "htmlview/FormControls.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/PaintPanel.h"
 #include "htmlview/T32ScrollBar.h"
@@ -159,6 +160,14 @@ void ThtmlView::SetPosition(int32_t value) {
   int32_t top = FMarginHeightX;
   for (int i = 0; i < index; ++i) top += FSectionList->Items(i).SectionHeight;
   ScrollTo(top - FMarginHeightX + (value & 0xFFFF));
+}
+
+void ThtmlView::FormControlEnter(TFormControlObj* control) {
+  platform::TWinControl* window = control ? control->PlatformControl() : nullptr;
+  if (!window) return;
+  const int32_t top = window->Top() + GetScrollTop(), height = FPaintPanel->ClientHeight();
+  if (top >= GetScrollTop() && top <= GetScrollTop() + height - 20) return;
+  ScrollTo(top - height / 2);
 }
 
 void ThtmlView::VScroll(platform::TScrollCode code, int32_t trackPos) {
