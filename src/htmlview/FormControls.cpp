@@ -55,7 +55,19 @@ TFormControlObj::TFormControlObj(TSectionList* master, ThtmlForm& form, int pos,
   if (const TAttribute* a = FindAttr(attrs, OnClickAttr)) OnClickText = a->Text;
 }
 
-TFormControlObj::~TFormControlObj() = default;
+TFormControlObj::~TFormControlObj() {
+  platform::TWinControl* window = Control();
+  if (!window) return;
+  // The windows go with the holder; nothing they report may reach this object any more.
+  for (platform::TWinControl* control : FWired) {
+    control->OnEnter = nullptr;
+    control->OnExit = nullptr;
+    control->OnClick = nullptr;
+    control->OnKeyPress = nullptr;
+  }
+  // Taken off the panel while whole, so that its form lets go of the focus it may hold.
+  window->SetParent(nullptr);
+}
 
 platform::TWinControl* TFormControlObj::Control() const {
   // The parent frees its children: a window freed that way has left the holder.
@@ -71,6 +83,7 @@ T* TFormControlObj::MakeControl(int32_t width, int32_t height) {
 }
 
 void TFormControlObj::WireEvents(platform::TWinControl* control) {
+  FWired.push_back(control);
   control->OnEnter = [this](platform::TObject*) {
     if (!FMasterList) return;
     if (FMasterList->OnFormControlEnter) FMasterList->OnFormControlEnter(this);
@@ -110,14 +123,14 @@ bool TFormControlObj::HasFocus() const {
 void TFormControlObj::PlaceAt(int32_t x, int32_t y) {
   ShowIt = true;
   platform::TWinControl* control = Control();
-  if (!control) return;
+  if (!control || !control->Parent()) return;  // never a window of its own
   control->SetBounds(x, y, control->Width(), control->Height());
   control->Show();
 }
 
 void TFormControlObj::ShowAtLeft(int32_t left) {
   platform::TWinControl* control = Control();
-  if (!control) return;
+  if (!control || !control->Parent()) return;
   control->SetLeft(left);
   control->Show();
 }

@@ -42,7 +42,7 @@ ThtmlView::ThtmlView(platform::TComponent* owner) : platform::TWinControl(owner)
   StoreBounds(Left(), Top(), 150, 150);
   FParser = std::make_unique<ThlParser>();
 
-  FBorderPanel = new platform::TPanel(this);
+  FBorderPanel = new TBorderPanel(this);
   FBorderPanel->SetBevelInner(platform::bvNone);
   FBorderPanel->SetBevelOuter(platform::bvNone);
   FBorderPanel->SetCtl3D(false);
@@ -67,7 +67,10 @@ ThtmlView::ThtmlView(platform::TComponent* owner) : platform::TWinControl(owner)
   FHScrollBar->SetVisible(false);
   FHScrollBar->SetTabStop(false);
   FHScrollBar->SetSmallChange(15);
-  FHScrollBar->OnScroll = [this](platform::TObject*, platform::TScrollCode, int& pos) { HScroll(pos); };
+  FHScrollBar->OnScroll = [this](platform::TObject*, platform::TScrollCode, int& pos) {
+    if (CanFocus()) SetFocus();
+    HScroll(pos);
+  };
   FHScrollBar->SetParent(this);
 
   FSectionList = std::make_unique<TSectionList>(this);

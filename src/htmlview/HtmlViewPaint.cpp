@@ -6,6 +6,7 @@
 #include "htmlview/HtmlView.h"
 #include "htmlview/PaintPanel.h"
 #include "htmlview/T32ScrollBar.h"
+#include "htmlview/ViewerContext.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/WinApi.h"
@@ -171,7 +172,7 @@ void ThtmlView::FormControlEnter(TFormControlObj* control) {
 }
 
 void ThtmlView::VScroll(platform::TScrollCode code, int32_t trackPos) {
-  SetFocus();
+  if (CanFocus()) SetFocus();
   int32_t pos = GetScrollTop();
   switch (code) {
     case platform::scLineUp: pos -= FVScrollBar->SmallChange(); break;
@@ -187,7 +188,6 @@ void ThtmlView::VScroll(platform::TScrollCode code, int32_t trackPos) {
 }
 
 void ThtmlView::HScroll(int& pos) {
-  if (!FCreating && CanFocus() && HandleAllocated()) SetFocus();
   pos = std::max(0, std::min(pos, FHScrollBar->Max() - PanelWidth()));
   if (pos != FHScrollBar->Position()) FHScrollBar->SetPosition(pos);
   FPaintPanel->Invalidate();
@@ -234,6 +234,17 @@ void ThtmlView::WndProc(platform::TMessage& message) {
     case WM_FORMSUBMIT: DeliverFormSubmit(message.WParam); return;
     case WM_MOUSESCROLL: StartAutoScroll(); return;
     case platform::WM_GETDLGCODE: message.Result = platform::DLGC_WANTARROWS; return;
+    case platform::WM_QUERYNEWPALETTE:
+      if (platform::HPALETTE palette = ViewerContext().ThePalette()) {
+        platform::HDC dc = platform::GetDC(Handle());
+        const platform::HPALETTE old = platform::SelectPalette(dc, palette, false);
+        message.Result = platform::RealizePalette(dc);
+        platform::SelectPalette(dc, old, false);
+        platform::ReleaseDC(Handle(), dc);
+        Invalidate();
+        return;
+      }
+      break;
     case platform::WM_MOUSEWHEEL: {
       // Three lines a notch, as the system's wheel setting has it.
       platform::UINT lines = 3;
@@ -252,20 +263,34 @@ void ThtmlView::WndProc(platform::TMessage& message) {
 void ThtmlView::UpdateBorder() {
   const bool single = (FBorderStyle == htFocused && Focused()) || FBorderStyle == htSingle ||
                       (ComponentState() & platform::csDesigning);
-  const platform::TBorderStyle style = single ? platform::bsSingle : platform::bsNone;
-  if (FBorderPanel->BorderStyle() == style) return;
-  FBorderPanel->SetBorderStyle(style);
-  FBorderPanel->SendToBack();  // a new frame may bring the panel's window up
+  SetBorderFrame(single);
+}
+
+void ThtmlView::SetBorderFrame(bool single) {
+  FBorderPanel->SetSingle(single);
 }
 
 void ThtmlView::DoEnter() {
   platform::TWinControl::DoEnter();
   UpdateBorder();
+  if ((FOptions & htShowDummyCaret) && FPaintPanel->HandleAllocated()) {
+    platform::CreateCaret(FPaintPanel->Handle(), 0, 1, 1);
+    platform::SetCaretPos(0, 0);
+    platform::ShowCaret(FPaintPanel->Handle());
+  }
 }
 
 void ThtmlView::DoExit() {
   platform::TWinControl::DoExit();
   UpdateBorder();
+  if (FOptions & htShowDummyCaret) platform::DestroyCaret();
+}
+
+void ThtmlView::Repaint() {
+  // Form controls show again when the document draws them at their place.
+  for (TFormControlObj* control : FSectionList->FormControlList()) control->Hide();
+  SetBorderFrame(false);
+  platform::TWinControl::Repaint();
 }
 
 // --- Painting ------------------------------------------------------------------------------------

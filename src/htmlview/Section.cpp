@@ -237,13 +237,14 @@ void TSection::Measure(platform::TCanvas* canvas) {
     for (int i = s; i < e; ++i) FRight[static_cast<size_t>(i)] += base;
     base = FRight[static_cast<size_t>(e) - 1];
   }
-  // Pictures take their box (and HSPACE) instead of the mark's glyph.
-  if (!FImages.empty()) {
+  // Pictures take their box (and HSPACE) and controls their width instead of the mark's glyph.
+  if (!FImages.empty() || !FFormControls.Empty()) {
     int32_t shift = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
       const int32_t advance = FRight[static_cast<size_t>(i)] - prev;
       prev = FRight[static_cast<size_t>(i)];
       if (const TImageObj* image = ImageAt(i)) shift += image->LineWidth() - advance;
+      else if (const TFormControlObj* control = FFormControls.FindControl(i)) shift += control->Width() - advance;
       FRight[static_cast<size_t>(i)] += shift;
     }
   }
@@ -319,6 +320,12 @@ void TSection::LineMetrics(LineRec& line) const {
     line.SpaceBefore = std::max(line.SpaceBefore, above);
     line.SpaceAfter = std::max(line.SpaceAfter, below);
   }
+  // Check boxes and radio buttons stand on the baseline; other controls end at the line's bottom.
+  for (const TFormControlObj* control : FFormControls) {
+    if (control->Pos < line.Start || control->Pos >= end) continue;
+    const int32_t d = control->Height();
+    line.SpaceBefore = std::max(line.SpaceBefore, control->BaseLine ? d + line.Descent - h : d - h);
+  }
   line.Height = h + line.SpaceBefore + line.SpaceAfter;
 }
 
@@ -330,6 +337,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
   // A stray list item indents like a block.
   if (FIndent == IndentManagerBasic::BlockIndent) im.SetBlockLevel(y, FLevel);
   else im.SetListLevel(y, FLevel);
+  im.SetCurrentID(FLevel);  // the next wider Y is asked for this section's own level
   const int n = FBuff.Length();
   Len = n;
   maxWidth = 0;
@@ -344,6 +352,11 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
       maxWidth = std::max(maxWidth, image->ImageWidth() + 2 * image->HSpace + im.LeftIndent(y) - FCellLeft);
     }
     FMeasured = false;  // picture widths may follow the room
+  }
+  if (!FFormControls.Empty()) {
+    for (const TFormControlObj* control : FFormControls)
+      maxWidth = std::max(maxWidth, control->Width() + im.LeftIndent(y) - FCellLeft);
+    FMeasured = false;  // the controls were sized again
   }
   Measure(canvas);
   if (h > 0) {
@@ -398,6 +411,13 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
         case iaMiddle: image->DrawY = h + (line.Height - ih) / 2; break;
         default: image->DrawY = h + line.SpaceBefore + line.LineHt - line.Descent - ih - image->VSpace;
       }
+    }
+    for (TFormControlObj* control : FFormControls) {
+      if (control->Pos < start || control->Pos >= end) continue;
+      control->DrawX = line.LineX + XOf(control->Pos) - XOf(start);
+      const int32_t bottom = control->BaseLine ? line.SpaceBefore + line.LineHt - line.Descent
+                                               : line.SpaceBefore + line.LineHt;
+      control->DrawY = h + bottom - control->Height();
     }
     h += line.Height;
     for (TImageObj* image : queued) PlaceFloat(*image, y + h, y, im);
@@ -477,6 +497,9 @@ int32_t TSection::Paint(platform::TCanvas* canvas, const platform::TRect& clip, 
   for (auto& image : FImages)
     if (top + image->DrawY <= clip.Bottom && top + image->DrawY + image->ImageHeight() >= clip.Top)
       image->Draw(canvas, image->DrawX + FPaintShift, top + image->DrawY, border);
+  for (TFormControlObj* control : FFormControls)
+    if (top + control->DrawY <= clip.Bottom && top + control->DrawY + control->Height() >= clip.Top)
+      control->PlaceAt(control->DrawX + FPaintShift, top + control->DrawY);
   return next;
 }
 
@@ -519,14 +542,29 @@ TImageObj* TSection::ImageHit(int32_t x, int32_t y) const {
 }
 
 bool TSection::ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) {
-  TImageObj* image = ImageHit(x, y);
-  if (!image) return false;
-  obj = image;
-  return true;
+  if (TImageObj* image = ImageHit(x, y)) {
+    obj = image;
+    return true;
+  }
+  for (TFormControlObj* control : FFormControls) {
+    const int32_t cx = x - control->DrawX, cy = y - YValue - control->DrawY;
+    if (cx >= 0 && cy >= 0 && cx < control->Width() && cy < control->Height()) {
+      obj = control;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TSection::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
   if (TImageObj* image = ImageHit(x, y)) {
+    if (image->FormControl) {  // an image input: the control and the point inside the picture
+      hit.FormControl = image->FormControl;
+      hit.ControlX = x - image->DrawX;
+      hit.ControlY = y - YValue - image->DrawY;
+      hit.Image = image;
+      return true;
+    }
     TFontObj& run = FFonts.Items(RunAt(FFonts, image->Pos));
     TUrlTarget* target = image->LinkAt(x - image->DrawX, y - YValue - image->DrawY, &run.UrlTarget());
     if (!target) return false;
@@ -657,6 +695,9 @@ void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32
     }
     FMeasured = false;
   }
+  // A control is never broken.
+  for (const TFormControlObj* control : FFormControls) widestImage = std::max(widestImage, control->Width());
+  if (!FFormControls.Empty()) FMeasured = false;
   Measure(canvas);
   minWidth = widestImage;
   const std::string& text = FBuff.Text();

@@ -141,6 +141,22 @@ TEST_F(HtmlViewTest, NoBorderAndNoBars) {
   EXPECT_EQ(View->DocumentHeight(), 40 * 18 + 5);
 }
 
+TEST_F(HtmlViewTest, FocusFrame) {
+  Load(Lines(3));
+  EXPECT_FALSE(View->BorderPanel()->Single());
+  View->SetFocus();
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(View->BorderPanel()->Single());
+  auto shot = Driver.WindowShot(View->Handle());
+  EXPECT_EQ(shot->PixelColor(0, 100), platform::ColorToRGB(platform::clWindowFrame));
+  Form->SetFocus();
+  Driver.RunUntilIdle();
+  EXPECT_FALSE(View->BorderPanel()->Single());
+  View->SetBorderStyle(htSingle);
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(View->BorderPanel()->Single());
+}
+
 TEST_F(HtmlViewTest, PropertiesClampTheirValues) {
   View->SetImageCacheCount(50);
   EXPECT_EQ(View->ImageCacheCount(), 20);
@@ -364,6 +380,138 @@ TEST_F(HtmlViewTest, WithoutAHandlerSubmissionsDoNothing) {
   View->OnFormSubmit = nullptr;
   Driver.RunUntilIdle();
   EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace htmlview
+
+namespace htmlview {
+namespace {
+
+using platform::AnsiString;
+
+TEST_F(HtmlViewTest, BackgroundPictureTilesAlignedToTheDocument) {
+  // Three rows: red, blue, blue.
+  platform::TBitmap picture;
+  picture.SetPixelFormat(platform::pf24bit);
+  picture.SetSize(3, 3);
+  picture.Canvas().Brush()->SetColor(platform::clBlue);
+  picture.Canvas().FillRect({0, 0, 3, 3});
+  picture.Canvas().Brush()->SetColor(platform::clRed);
+  picture.Canvas().FillRect({0, 0, 3, 1});
+  platform::TMemoryStream stream;
+  picture.SaveToStream(stream);
+  View->OnImageRequest = [&](platform::TObject*, const AnsiString&, platform::TMemoryStream*& s) { s = &stream; };
+  Load("<body background=\"bg.bmp\">" + Lines(40));
+  auto shot = Driver.WindowShot(View->PaintPanel()->Handle());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->PixelColor(1, 0), platform::clRed);
+  EXPECT_EQ(shot->PixelColor(1, 1), platform::clBlue);
+  EXPECT_EQ(shot->PixelColor(1, 3), platform::clRed);
+  // 16 down: the document row 16 (16 mod 3 = 1, a blue row) is now at the top.
+  View->SetFocus();
+  Driver.Key(platform::VK_DOWN);
+  shot = Driver.WindowShot(View->PaintPanel()->Handle());
+  EXPECT_EQ(shot->PixelColor(1, 0), platform::clBlue);
+  EXPECT_EQ(shot->PixelColor(1, 2), platform::clRed);
+}
+
+TEST_F(HtmlViewTest, WideLineScrollsSideways) {
+  Load(AnsiString(100, 'x'));  // one unbreakable word, 800 wide
+  EXPECT_TRUE(View->HScrollBar()->Visible());
+  EXPECT_EQ(View->PaintPanel()->Height(), 200 - 2 - 16);
+  View->SetFocus();
+  Driver.Key(platform::VK_RIGHT);
+  EXPECT_EQ(View->GetScrollLeft(), 15);
+  Driver.Key(platform::VK_LEFT);
+  Driver.Key(platform::VK_LEFT);
+  EXPECT_EQ(View->GetScrollLeft(), 0);
+  // The horizontal range ends a panel short of the widest line and its margins.
+  for (int i = 0; i < 100; ++i) Driver.Key(platform::VK_RIGHT);
+  EXPECT_EQ(View->GetScrollLeft(), 800 + 20 - View->PaintPanel()->Width());
+}
+
+TEST_F(HtmlViewTest, VerticalBarScrollsTheView) {
+  Load(Lines(40));
+  const platform::TRect bar = View->VScrollBar()->BoundsRect();
+  // The down arrow at the bar's foot: one line.
+  Driver.Click(View->ClientToScreen({bar.Left + 8, bar.Bottom - 4}));
+  EXPECT_EQ(View->GetScrollTop(), 16);
+  EXPECT_EQ(View->VScrollBar()->Position32(), 16);
+  // The track below the thumb: a page.
+  Driver.Advance(1000);
+  Driver.Click(View->ClientToScreen({bar.Left + 8, bar.Bottom - 30}));
+  EXPECT_EQ(View->GetScrollTop(), 16 + PanelH - 16);
+}
+
+TEST_F(HtmlViewTest, ResizeLaysOutAgainAndKeepsThePlace) {
+  Load(Lines(40));
+  View->SetScrollTop(200);
+  View->SetBounds(0, 0, 360, 250);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(View->PaintPanel()->Height(), 248);
+  EXPECT_EQ(View->GetScrollTop(), 200);
+  View->SetBounds(0, 0, 360, 800);  // taller than the page
+  Driver.RunUntilIdle();
+  EXPECT_EQ(View->GetScrollTop(), 0);
+}
+
+TEST_F(HtmlViewTest, PictureOverAndClickEvents) {
+  platform::TMemoryStream none;
+  View->OnImageRequest = [&](platform::TObject*, const AnsiString&, platform::TMemoryStream*& s) { s = nullptr; };
+  Load("<img src=\"a.bmp\" width=40 height=30>");
+  int over = 0, clicks = 0;
+  View->OnImageOver = [&](platform::TObject*, platform::TObject* obj, platform::TShiftState, int, int) {
+    EXPECT_NE(obj, nullptr);
+    ++over;
+  };
+  View->OnImageClick = [&](platform::TObject*, platform::TObject*, platform::TMouseButton b, platform::TShiftState,
+                           int x, int y) {
+    EXPECT_EQ(b, platform::mbLeft);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 15);
+    ++clicks;
+  };
+  Driver.MoveTo(At(20, 15));
+  Driver.Click(At(20, 15));
+  EXPECT_GE(over, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+// The whole way a reader goes: a page loads, scrolls by key and wheel, a selection is dragged past
+// the bottom, a word is double-clicked and copied, a link is clicked and a picture asked for.
+TEST_F(HtmlViewTest, ScriptedSession) {
+  std::vector<AnsiString> pictures, links;
+  View->OnImageRequest = [&](platform::TObject*, const AnsiString& src, platform::TMemoryStream*& s) {
+    pictures.push_back(src);
+    s = nullptr;
+  };
+  View->OnHotSpotClick = [&](platform::TObject*, const AnsiString& src, bool& handled) {
+    links.push_back(src);
+    handled = true;
+  };
+  Load(platform::Ru("<a href=\"next.htm\">далее</a> слово, ещё<br><img src=\"p.gif\" width=10 height=10><br>") +
+       Lines(60));
+  EXPECT_EQ(pictures, std::vector<AnsiString>{"p.gif"});
+  View->SetFocus();
+  Driver.Key(platform::VK_NEXT);
+  Driver.Wheel(-platform::WHEEL_DELTA, At(50, 50));
+  EXPECT_EQ(View->GetScrollTop(), PanelH - 16 + 48);
+  Driver.Key(platform::VK_HOME);
+  Driver.Press(At(11, 60));
+  Driver.MoveTo(At(11, PanelH + 30));
+  Driver.Advance(200);
+  Driver.Release(At(11, PanelH + 30));
+  EXPECT_EQ(View->GetScrollTop(), 3 * 128);
+  EXPECT_FALSE(View->GetSelectedText().empty());
+  Driver.Key(platform::VK_HOME);
+  Driver.Advance(1000);
+  Driver.DoubleClick(At(10 + 7 * 8, 10));
+  View->CopySelectionToClipboard();
+  EXPECT_EQ(platform::Clipboard()->AsText(), platform::Ru("слово"));
+  Driver.Advance(1000);
+  Driver.Click(At(14, 10));
+  EXPECT_EQ(links, std::vector<AnsiString>{"next.htm"});
 }
 
 }  // namespace
