@@ -16,9 +16,9 @@
 #include "platform/gfx/TestFont.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RadioButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RadioButton.h"
 #include "platform/ui/UiDriver.h"
 
 using namespace app;
@@ -65,7 +65,7 @@ protected:
     ResetGlobals();
   }
 
-  // The file's question numbers in the quiz shown, in the order asked.
+  // The file's questions in the quiz shown.
   std::vector<int> Drawn() const {
     std::vector<int> drawn;
     for (int k = 0; k < 100; ++k)
