@@ -201,11 +201,15 @@ void ThtmlView::FinishLoad(const AnsiString& oldFile, const AnsiString& anchor, 
 
 void ThtmlView::InitDocument() {
   FSectionList->Clear();
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FBackground, FFontSize);
+  ApplyFonts(FBackground);
   FSectionList->SetUnLine((FOptions & htNoLinkUnderline) ? platform::TFontStyles{} : platform::TFontStyles{platform::fsUnderline});
   FSectionList->OnImageRequest = OnImageRequest;
   FNameList.Clear();
+}
+
+void ThtmlView::ApplyFonts(platform::TColor background) {
+  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
+                           (FOptions & htOverLinksActive) != 0, background, FFontSize);
 }
 
 void ThtmlView::Parse(const AnsiString& text, int type) {
@@ -478,23 +482,20 @@ void ThtmlView::SetHistoryMaxCount(int value) {
 void ThtmlView::SetDefFontName(const AnsiString& value) {
   if (platform::SameText(value, FFontName)) return;
   FFontName = value;
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FSectionList->Background(), FFontSize);
+  ApplyFonts(FSectionList->Background());
   ReLayout();
 }
 
 void ThtmlView::SetDefPreFontName(const AnsiString& value) {
   if (platform::SameText(value, FPreFontName)) return;
   FPreFontName = value;
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FSectionList->Background(), FFontSize);
+  ApplyFonts(FSectionList->Background());
   ReLayout();
 }
 
 void ThtmlView::SetDefFontSize(int value) {
   FFontSize = std::max(value, 6);
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FSectionList->Background(), FFontSize);
+  ApplyFonts(FSectionList->Background());
   ReLayout();
 }
 

@@ -221,6 +221,8 @@ private:
                   const platform::AnsiString& content);
   void SetProcessing(bool value);
   void InitDocument();
+  // The default fonts and colours into the document.
+  void ApplyFonts(platform::TColor background);
 
   // Links, visited list and history.
   platform::AnsiString FullLinkName(const platform::AnsiString& url);

@@ -5,6 +5,7 @@
 #include "htmlview/FormControls.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/PaintPanel.h"
+#include "htmlview/Section.h"
 #include "htmlview/T32ScrollBar.h"
 #include "htmlview/ViewerContext.h"
 #include "platform/gfx/Blit.h"
@@ -164,9 +165,20 @@ void ThtmlView::SetPosition(int32_t value) {
 }
 
 void ThtmlView::FormControlEnter(TFormControlObj* control) {
-  platform::TWinControl* window = control ? control->PlatformControl() : nullptr;
-  if (!window) return;
-  const int32_t top = window->Top() + GetScrollTop(), height = FPaintPanel->ClientHeight();
+  if (!control) return;
+  // The control's top in the document: its section's top and its place there; a control the
+  // top level does not hold (one in a table) has it from its window, when painted.
+  int32_t top = -1;
+  for (int i = 0; i < FSectionList->Count() && top < 0; ++i)
+    if (auto* section = dynamic_cast<TSection*>(&FSectionList->Items(i))) {
+      const auto& controls = section->FormControls();
+      if (std::find(controls.begin(), controls.end(), control) != controls.end())
+        top = section->YValue + control->DrawY;
+    }
+  platform::TWinControl* window = control->PlatformControl();
+  if (top < 0 && window && control->ShowIt) top = window->Top() + GetScrollTop();
+  if (top < 0) return;
+  const int32_t height = FPaintPanel->ClientHeight();
   if (top >= GetScrollTop() && top <= GetScrollTop() + height - 20) return;
   ScrollTo(top - height / 2);
 }
