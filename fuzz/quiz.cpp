@@ -1,0 +1,25 @@
+// fuzz-library: app
+// The quiz: the input read as a question file builds a page (never more than 30 questions,
+// five lines each, around the fixed head and foot), and read as a submitted form it scores 0..30.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/Quiz.h"
+#include "platform/base/StringList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace app;
+  platform::TStringList lines;
+  lines.SetText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const platform::TStringList page = BuildQuizPage(lines);
+  const int asked = static_cast<int>(QuizState.Drawn.count());
+  if (asked > QuizQuestions || asked != std::min(QuizQuestions, QuizQuestionsIn(lines))) std::abort();
+  if (page.Count() != 3 + asked * 5 + 1) std::abort();
+  if (asked > 0 && !QuizState.Drawn[0]) std::abort();
+  const int score = ScoreQuiz(lines);
+  if (score < 0 || score > QuizQuestions) std::abort();
+  ResetQuizState();
+  return 0;
+}

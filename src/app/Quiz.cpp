@@ -1,0 +1,115 @@
+#include "app/Quiz.h"
+
+#include <algorithm>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "htmlview/HtmlView.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Random.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace app {
+
+using platform::IntToStr;
+using platform::Ru;
+using platform::TStringList;
+
+TQuizState QuizState;
+
+void ResetQuizState() { QuizState = TQuizState{}; }
+
+AnsiString QuizFileName() { return ContentRoot + "\\data\\" + IntToStr(QuizSectionNo) + ".dbi"; }
+
+int QuizQuestionsIn(const TStringList& questions) {
+  // A question needs its text, three answers and the right answer's number; the separator
+  // after the last one may be missing.
+  return std::min(QuizFileQuestions, (questions.Count() + 1) / QuizLinesPerQuestion);
+}
+
+namespace {
+
+// The index-th question (0-based) not yet drawn among the first count.
+int NthUndrawn(int count, int index) {
+  for (int k = 0; k < count; ++k)
+    if (!QuizState.Drawn[static_cast<size_t>(k)] && index-- == 0) return k;
+  return -1;
+}
+
+}  // namespace
+
+TStringList BuildQuizPage(const TStringList& questions) {
+  static const AnsiString kHeading1 = Ru("<center><h2>Здесь мы вам предлагаем проверить знания в людрской области!<br>");
+  static const AnsiString kHeading2 =
+      Ru("Чтобы узнать результаты ответьте на все вопросы и нажмите \"Готово\"</center></h2>");
+  static const AnsiString kButtons = Ru(
+      "<center><INPUT TYPE=reset value=\"Очистить\"> <INPUT  Type=submit Name=\"Send\" value=\"Готово\"  Active>"
+      "<center></form>");
+
+  TStringList page;
+  page.Add(kHeading1);
+  page.Add(kHeading2);
+  page.Add("<form Action=\"send\" Method=\"Get\">");
+
+  // Seeded once: seeding again before every draw repeats the draw while the clock stands
+  // still. Each draw picks among the questions still free, so it never has to retry.
+  platform::Randomize();
+  QuizState.Drawn.reset();
+  const int available = QuizQuestionsIn(questions);
+  const int asked = std::min(QuizQuestions, available);
+  for (int n = 1; n <= asked; ++n) {
+    int k = 0;
+    if (n > 1) {
+      const int free = available - (n - 1);
+      k = NthUndrawn(available, std::clamp(platform::Random(free), 0, free - 1));
+    }
+    QuizState.Drawn.set(static_cast<size_t>(k));
+    const int line = k * QuizLinesPerQuestion;
+    const AnsiString number = IntToStr(n);
+    page.Add(number + ". <b>" + questions[line] + "</b>:<br>");
+    for (int j = 1; j <= 3; ++j)
+      page.Add("<input type=radio Name=V" + number + " value=\"" + IntToStr(j) + "\"> " + questions[line + j] +
+               ";<br>");
+    page.Add("<input type=hidden Name=O" + number + " value=\"" + questions[line + 4] + "\"><hr>");
+  }
+  page.Add(kButtons);
+  return page;
+}
+
+int ScoreQuiz(const TStringList& results) {
+  int score = 0;
+  for (int n = 1; n <= QuizQuestions; ++n) {
+    const AnsiString number = IntToStr(n);
+    const AnsiString chosen = results.Values("V" + number);
+    const AnsiString right = results.Values("O" + number);
+    // An empty value has no first character to compare: a question without a right answer
+    // on file never scores.
+    if (!chosen.empty() && !right.empty() && chosen[0] == right[0]) ++score;
+  }
+  return score;
+}
+
+AnsiString QuizScoreText(int score, int asked) {
+  return Ru("Вы ответили на ") + IntToStr(score) + Ru(" из ") + IntToStr(asked) + Ru(" вопросов!");
+}
+
+int ReportQuizScore(const TStringList& results) {
+  QuizState.LastScore = ScoreQuiz(results);
+  platform::Application->MessageBox(QuizScoreText(QuizState.LastScore, static_cast<int>(QuizState.Drawn.count())),
+                                    ApplicationTitle, platform::MB_OK);
+  return QuizState.LastScore;
+}
+
+void newtest(htmlview::ThtmlView* view) {
+  TStringList questions;
+  questions.LoadFromFile(QuizFileName());
+  view->LoadFromStrings(BuildQuizPage(questions), "");
+}
+
+void QuizFormSubmit(htmlview::ThtmlView* view, const TStringList& results) {
+  ReportQuizScore(results);
+  newtest(view);
+}
+
+}  // namespace app
