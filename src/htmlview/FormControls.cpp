@@ -39,6 +39,13 @@ int Number(const TAttribute* a, int def) {
   return n > 0 && n <= 0x7FFF ? static_cast<int>(n) : def;
 }
 
+// count cells of unit pixels plus extra, held to what a window can be: a page may ask for any
+// number of rows or characters.
+int Extent(int unit, int count, int extra) {
+  constexpr int64_t MaxExtent = 0x7FFF;
+  return static_cast<int>(std::clamp<int64_t>(int64_t{unit} * count + extra, 0, MaxExtent));
+}
+
 // Selects the control's font into the canvas for measuring.
 void MeasureWith(platform::TCanvas* canvas, const platform::TWinControl* control) {
   canvas->Font()->Assign(*control->Font());
@@ -176,7 +183,7 @@ void TEditFormControlObj::FitControl(platform::TCanvas* canvas) {
   platform::TEdit* edit = Edit();
   if (!edit) return;
   MeasureWith(canvas, edit);
-  edit->SetWidth(canvas->TextWidth("A") * FEditSize + 5);
+  edit->SetWidth(Extent(canvas->TextWidth("A"), FEditSize, 5));
 }
 
 // --- TButtonFormControlObj ---
@@ -394,8 +401,8 @@ void TListBoxFormControlObj::FitControl(platform::TCanvas* canvas) {
   if (!list) return;
   MeasureWith(canvas, list);
   const int rows = FRows > 0 ? FRows : std::clamp(FOptions.Count(), 1, 8);
-  list->SetClientHeight(canvas->TextHeight("A") * rows);
-  list->SetClientWidth(canvas->TextWidth("A") * FWidthChars + 15);
+  list->SetClientHeight(Extent(canvas->TextHeight("A"), rows, 0));
+  list->SetClientWidth(Extent(canvas->TextWidth("A"), FWidthChars, 15));
 }
 
 // --- TComboFormControlObj ---
@@ -430,7 +437,7 @@ void TComboFormControlObj::FitControl(platform::TCanvas* canvas) {
   platform::TComboBox* combo = ComboBox();
   if (!combo) return;
   MeasureWith(canvas, combo);
-  combo->SetClientWidth(canvas->TextWidth("A") * FWidthChars + 30);
+  combo->SetClientWidth(Extent(canvas->TextWidth("A"), FWidthChars, 30));
 }
 
 // --- TTextAreaFormControlObj ---
@@ -483,8 +490,8 @@ void TTextAreaFormControlObj::FitControl(platform::TCanvas* canvas) {
   platform::TMemo* memo = Memo();
   if (!memo) return;
   MeasureWith(canvas, memo);
-  memo->SetClientHeight(canvas->TextHeight("A") * FRows + 5);
-  memo->SetClientWidth(canvas->TextWidth("A") * FCols + 5);
+  memo->SetClientHeight(Extent(canvas->TextHeight("A"), FRows, 5));
+  memo->SetClientWidth(Extent(canvas->TextWidth("A"), FCols, 5));
 }
 
 // --- TFormControlList ---

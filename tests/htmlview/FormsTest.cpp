@@ -333,6 +333,20 @@ TEST_F(FormsTest, ControlsAreSizedFromTheirFonts) {
   EXPECT_TRUE(plain.Memo()->WordWrap() == false && plain.Memo()->ScrollBars() == platform::ssBoth);
 }
 
+TEST_F(FormsTest, HugeRowAndCharacterCountsAreHeldToAWindowsReach) {
+  ThtmlForm& form = NewForm();
+  Para();
+  auto& edit = Add<TEditFormControlObj>(form, InputSy, {Attr(SizeAttr, 999999999, "999999999")});
+  auto& list = Add<TListBoxFormControlObj>(form, SelectSy, {Attr(SizeAttr, 999999999, "999999999")});
+  auto& memo = Add<TTextAreaFormControlObj>(form, TextAreaSy, {Attr(RowsAttr, 999999999), Attr(ColsAttr, 999999999)});
+  Close();
+  LayOut();
+  EXPECT_EQ(edit.Width(), 0x7FFF);
+  EXPECT_EQ(list.ListBox()->ClientHeight(), 0x7FFF);
+  EXPECT_EQ(memo.Memo()->ClientHeight(), 0x7FFF);
+  EXPECT_EQ(memo.Memo()->ClientWidth(), 0x7FFF);
+}
+
 TEST_F(FormsTest, ButtonsTakeTheirCaptionsAndSize) {
   ThtmlForm& form = NewForm();
   Para();
