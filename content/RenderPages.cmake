@@ -1,0 +1,28 @@
+# Renders every demo page of the staged content with htmlrender and checks each picture.
+#   cmake -DRENDER=htmlrender -DSTAGE=stage-dir -DOUT=out-dir -P RenderPages.cmake
+# A page fails when htmlrender reports an error or writes no picture, or a picture too small to
+# hold anything but a blank page.
+file(GLOB pages ${STAGE}/*/*.htm)
+list(LENGTH pages count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no demo pages under ${STAGE}")
+endif()
+file(MAKE_DIRECTORY ${OUT})
+set(failed 0)
+foreach(page ${pages})
+  get_filename_component(section ${page} DIRECTORY)
+  get_filename_component(section ${section} NAME)
+  get_filename_component(name ${page} NAME_WE)
+  set(png ${OUT}/${section}-${name}.png)
+  file(REMOVE ${png})
+  execute_process(COMMAND ${RENDER} ${page} ${png} RESULT_VARIABLE status ERROR_VARIABLE errors)
+  set(size 0)
+  if(EXISTS ${png})
+    file(SIZE ${png} size)
+  endif()
+  if(NOT status EQUAL 0 OR size LESS 1000)
+    message(SEND_ERROR "${section}/${name}.htm: status ${status}, ${size} bytes of PNG ${errors}")
+    math(EXPR failed "${failed} + 1")
+  endif()
+endforeach()
+message(STATUS "${count} pages rendered, ${failed} failed")
