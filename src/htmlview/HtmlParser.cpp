@@ -5,6 +5,7 @@
 #include "htmlview/HorzLine.h"
 #include "htmlview/HtmlTable.h"
 #include "htmlview/HtmlTables.h"
+#include "htmlview/PreFormated.h"
 #include "htmlview/ParseColour.h"
 #include "htmlview/Section.h"
 #include "htmlview/SectionList.h"
@@ -17,6 +18,13 @@ ThlParser::ThlParser() = default;
 ThlParser::~ThlParser() = default;
 
 void ThlParser::Initialise() {
+  FTitle.clear();
+  FBase.clear();
+  FBaseTarget.clear();
+  FHttpEq.clear();
+  FMetaName.clear();
+  FMetaContent.clear();
+  FMarginWidth = FMarginHeight = -1;
   FCell = FList;
   FFonts.clear();
   auto base = std::make_unique<TMyFont>();
@@ -27,16 +35,30 @@ void ThlParser::Initialise() {
   FFonts.push_back(std::move(base));
   FLinkTarget.Clear();
   FInLink = false;
+  FLinkFontDepth = 0;
+  FBaseFontSize = 3;
   FJustify = 1;
   FStyleBits = 0;
+  FSScript = scriptNone;
   FListLevel = 0;
   FBodySeen = false;
+  FPreToken.Clear();
   FSection.reset();
   NewSection(1);
   Attributes().Clear();
   SetCommentSuppression(false);
   SetParagraphJustOpened(false);
   SetNoBreak(false);
+}
+
+void ThlParser::CleanUp() {
+  Attributes().Clear();
+  // Preformatted text read when the page broke off still shows.
+  if (FSection && !FPreToken.Empty()) FSection->AddText(FPreToken, false);
+  FPreToken.Clear();
+  if (FSection) FCell->Add(std::move(FSection));
+  FFonts.clear();
+  FList->Parser = nullptr;
 }
 
 void ThlParser::ParseHtml(AnsiString doc, TSectionList* list, TMetaType onMeta, TSoundType onSound,
@@ -57,32 +79,66 @@ void ThlParser::ParseHtml(AnsiString doc, TSectionList* list, TMetaType onMeta, 
   } catch (...) {
     // A page that breaks the builder shows as far as it was built.
   }
-  Attributes().Clear();
-  if (FSection) FCell->Add(std::move(FSection));
-  FFonts.clear();
-  list->Parser = nullptr;
+  CleanUp();
+}
+
+void ThlParser::ParsePlainText(AnsiString text, TSectionList* list, platform::TStringList* anchorList) {
+  FList = list;
+  FOnMeta = nullptr;
+  FOnSound = nullptr;
+  OnInclude = nullptr;
+  FAnchorList = anchorList;
+  SetSender(list->TheOwner());
+  list->Parser = this;
+  BeginDocument(std::move(text));
+  Initialise();
+  try {
+    NextChar();
+    DoPlainText();
+  } catch (const EParseError&) {
+    // Ended inside a comment: what was read stays.
+  } catch (...) {
+    CleanUp();
+    throw;
+  }
+  CleanUp();
 }
 
 void ThlParser::FinishSection() {
   if (FSection) FCell->Add(std::move(FSection));
 }
 
-namespace {
-
-// The font with the builder's style bits (bold, italic, underline, strike-out, as the font's own
-// style flags) added.
-void StyledFont(const TMyFont& font, uint8_t styleBits, TMyFont& out) {
+void ThlParser::StyledFont(TMyFont& out) const {
+  const TMyFont& font = *FFonts.back();
   out.Assign(font);
-  out.SetStyle(static_cast<platform::TFontStyles>(font.Style() | styleBits));
+  out.SetStyle(static_cast<platform::TFontStyles>(font.Style() | FStyleBits));
 }
-
-}  // namespace
 
 void ThlParser::NewSection(int justify) {
   FinishSection();
   TMyFont font;
-  StyledFont(CurrentFont(), FStyleBits, font);
+  StyledFont(font);
+  FSScript = scriptNone;
   FSection = std::make_unique<TSection>(FList, FListLevel, font, FInLink ? &FLinkTarget : nullptr, justify);
+}
+
+void ThlParser::NewPreSection() {
+  FinishSection();
+  TMyFont font;
+  StyledFont(font);
+  FSScript = scriptNone;
+  FSection = std::make_unique<TPreFormated>(FList, FListLevel, font, FInLink ? &FLinkTarget : nullptr, FJustify);
+}
+
+void ThlParser::FontChange() {
+  if (!FSection) return;
+  TMyFont font;
+  StyledFont(font);
+  FSection->ChangeFont(font, FSScript, FInLink ? &FLinkTarget : nullptr);
+}
+
+bool ThlParser::NothingShown() const {
+  return FCell == FList && FList->Count() == 0 && (!FSection || FSection->Buff().Empty());
 }
 
 bool ThlParser::PushFont() {
@@ -104,6 +160,7 @@ int ThlParser::AttributeAlign(int fallback) const {
   return align ? align : fallback;
 }
 
+
 void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
   while (Sy() != EofSy && !stop.Contains(Sy())) {
     switch (Sy()) {
@@ -119,6 +176,7 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
         NextSymbol();
         break;
       case HRSy:
+        SetParagraphJustOpened(false);
         FinishSection();
         FCell->Add(std::make_unique<THorzLine>(FList, Attributes()));
         NextSymbol();
@@ -138,15 +196,26 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
         DoBgSound();
         NextSymbol();
         break;
+      case OLSy:
+      case ULSy:
+      case DirSy:
+      case MenuSy:
+      case DLSy:
+      case BlockQuoteSy:
+        FinishSection();
+        DoList(Sy(), 1, stop, depth + 1);
+        if (IsListEnd(Sy())) NextSymbol();  // a stop symbol stays for the caller
+        break;
+      case LISy:
+        if (level == 0) DoStrayListItem();
+        else NextSymbol();
+        break;
       case CenterSy:
       case DivSy:
         DoCenterDiv(level, stop, depth);
         break;
-      case TableSy:
-        DoTable(level, depth);
-        break;
       default:
-        if (!DoInline(level)) NextSymbol();
+        if (!DoInline(level, depth)) NextSymbol();
         break;
     }
   }
@@ -154,7 +223,7 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
 
 void ThlParser::DoBody() {
   // Only the first BODY, and only before anything is shown, sets the page's colours.
-  if (FBodySeen || FCell != FList || FList->Count() > 0 || (FSection && !FSection->Buff().Empty())) return;
+  if (FBodySeen || !NothingShown()) return;
   FBodySeen = true;
   FSection.reset();
   for (int i = 0; i < Attributes().Count(); ++i) {
@@ -231,10 +300,7 @@ void ThlParser::SetStyleBit(int bit, bool on) {
   const uint8_t old = FStyleBits;
   if (on) FStyleBits = static_cast<uint8_t>(FStyleBits | (1u << bit));
   else FStyleBits = static_cast<uint8_t>(FStyleBits & ~(1u << bit));
-  if (FStyleBits == old || !FSection) return;
-  TMyFont font;
-  StyledFont(CurrentFont(), FStyleBits, font);
-  FSection->ChangeFont(font, scriptNone, FInLink ? &FLinkTarget : nullptr);
+  if (FStyleBits != old) FontChange();
 }
 
 void ThlParser::DoParagraph() {
@@ -281,7 +347,119 @@ void ThlParser::DoLineBreak() {
   }
 }
 
-bool ThlParser::DoInline(int) {
+bool ThlParser::PushFixedFont() {
+  if (!PushFont()) return false;
+  CurrentFont().SetName(FList->PreFontName());
+  CurrentFont().SetNormalSize(FList->FontSize(), 10);
+  CurrentFont().SetFixed(true);
+  return true;
+}
+
+void ThlParser::DoImage() {
+  EnsureSection();
+  FSection->AddImage(Attributes(), TagPos(), NoBreak());
+}
+
+void ThlParser::DoAnchor() {
+  for (int i = 0; i < Attributes().Count(); ++i) {
+    const TAttribute& a = Attributes().Items(i);
+    if (a.Symbol == HrefAttr) {
+      EndLink();
+      if (a.Text.empty()) continue;
+      const TAttribute* target = nullptr;
+      FLinkTarget.Assign(a.Text, Attributes().Find(TargetAttr, target) ? target->Text : AnsiString());
+      FInLink = true;
+      FLinkFontDepth = FontStackCount();
+      if (PushFont()) {
+        CurrentFont().SetStyle(static_cast<platform::TFontStyles>(CurrentFont().Style() | FList->UnLine()));
+        CurrentFont().SetColor(FList->LinkColor() | platform::PaletteRelativeBit);
+      }
+      FontChange();
+    } else if (a.Symbol == NameAttr && !a.Text.empty()) {
+      EnsureSection();
+      AnsiString name = platform::AnsiUpperCase(a.Text);
+      if (!name.empty() && name.front() == '#') name.erase(0, 1);
+      if (FAnchorList) FAnchorList->AddObject(name, FSection.get());
+    }
+  }
+}
+
+void ThlParser::EndLink() {
+  if (!FInLink) return;  // a stray end of A pops nobody's font
+  FLinkTarget.Clear();
+  FInLink = false;
+  // Down to the fonts below the link's own: a font left open inside the link ends with it.
+  PopFontsTo(std::max(1, FLinkFontDepth));
+  FontChange();
+}
+
+void ThlParser::DoFont(bool isBaseFont, bool fixedSizes) {
+  if (isBaseFont && !NothingShown()) return;
+  int size = 0;
+  uint32_t colour = 0;
+  bool hasColour = false;
+  AnsiString face;
+  for (int i = 0; i < Attributes().Count(); ++i) {
+    const TAttribute& a = Attributes().Items(i);
+    if (a.Symbol == SizeAttr) {
+      const bool relative = a.Text.size() > 1 && (a.Text[0] == '+' || a.Text[0] == '-');
+      size = std::clamp<int64_t>(relative ? int64_t(FBaseFontSize) + a.Value : a.Value, 1, 7);
+    } else if (a.Symbol == ColorAttr && !isBaseFont) {
+      hasColour = ParseColour(a.Text, colour) || hasColour;
+    } else if (a.Symbol == FaceAttr && !isBaseFont) {
+      AnsiString f = a.Text.substr(0, 50);
+      f = platform::Trim(f.substr(0, f.find(',')));
+      if (!f.empty()) face = f;
+    }
+  }
+  if (isBaseFont) {
+    if (size == 0 || !PushFont()) return;
+    FBaseFontSize = size;
+    CurrentFont().SetNormalSize(FList->FontSize(), FontSizeOfIndex(size, fixedSizes));
+    // Nothing is shown yet: the first section starts over in the new size.
+    FSection.reset();
+    NewSection(FJustify);
+    return;
+  }
+  if (!PushFont()) return;
+  if (size) CurrentFont().SetNormalSize(FList->FontSize(), FontSizeOfIndex(size, fixedSizes));
+  if (hasColour) CurrentFont().SetColor(colour | platform::PaletteRelativeBit);
+  if (!face.empty()) CurrentFont().SetName(face);
+  if (size || hasColour || !face.empty()) FontChange();
+}
+
+void ThlParser::DoSubSup(int sscript) {
+  EnsureSection();
+  FSScript = sscript;
+  FontChange();
+}
+
+namespace {
+
+// The next larger (or smaller) step of a FONT size table from a size in points; sizes between
+// steps move to the nearest step in that direction.
+int StepFontSize(int32_t points, bool larger, bool fixedPitch) {
+  if (larger) {
+    for (int i = 1; i <= 7; ++i)
+      if (FontSizeOfIndex(i, fixedPitch) > points) return FontSizeOfIndex(i, fixedPitch);
+    return FontSizeOfIndex(7, fixedPitch);
+  }
+  for (int i = 7; i >= 1; --i)
+    if (FontSizeOfIndex(i, fixedPitch) < points) return FontSizeOfIndex(i, fixedPitch);
+  return FontSizeOfIndex(1, fixedPitch);
+}
+
+}  // namespace
+
+bool ThlParser::DoInline(int level, int depth) {
+  // The symbol after a P is read before the paragraph is marked open; content clears the mark
+  // here, so that the next P adds its space.
+  switch (Sy()) {
+    case BRSy: case HSy: case ImgSy: case TextSy: case TableSy: case InputSy: case TextAreaSy: case SelectSy:
+      SetParagraphJustOpened(false);
+      break;
+    default: break;
+  }
   switch (Sy()) {
     case PSy:
     case PEndSy: DoParagraph(); return true;
@@ -306,15 +484,74 @@ bool ThlParser::DoInline(int) {
     case BRSy: DoLineBreak(); break;
     case HSy: DoHeading(); break;
     case HEndSy: DoHeadingEnd(); break;
-    case ImgSy:
-      EnsureSection();
-      FSection->AddImage(Attributes(), TagPos(), NoBreak());
-      SetParagraphJustOpened(false);
+    case TTSy:
+    case CodeSy:
+    case KbdSy:
+    case SampSy:
+      if (PushFixedFont()) FontChange();
       break;
+    case TTEndSy:
+    case CodeEndSy:
+    case KbdEndSy:
+    case SampEndSy:
+    case FontEndSy:
+    case BigEndSy:
+    case SmallEndSy:
+      PopFont();
+      FontChange();
+      break;
+    case AddressSy:
+      FinishSection();
+      if (PushFont()) CurrentFont().SetStyle(CurrentFont().Style() | platform::fsItalic);
+      NewSection(FJustify);
+      break;
+    case AddressEndSy:
+      FinishSection();
+      PopFont();
+      break;
+    case PreSy: DoPreFormated(); return true;
+    case ImgSy: DoImage(); break;
+    case ASy: DoAnchor(); break;
+    case AEndSy: EndLink(); break;
     case TextSy:
       EnsureSection();
       FSection->AddText(Token(), NoBreak());
-      SetParagraphJustOpened(false);
+      break;
+    case TableSy: DoTable(level, depth); return true;
+    case InputSy:
+    case SelectSy:
+    case TextAreaSy:
+    case FormSy:
+    case FormEndSy: DoFormTag(); break;
+    case FontSy: DoFont(false, false); break;
+    case BaseFontSy: DoFont(true, false); break;
+    case SubSy: DoSubSup(scriptSub); break;
+    case SupSy: DoSubSup(scriptSuper); break;
+    case SubEndSy:
+    case SupEndSy:
+      FSScript = scriptNone;
+      FontChange();
+      break;
+    case BigSy:
+    case SmallSy:
+      if (PushFont()) {
+        TMyFont& font = CurrentFont();
+        font.SetNormalSize(FList->FontSize(), StepFontSize(font.NormalSize(), Sy() == BigSy, font.Fixed()));
+        FontChange();
+      }
+      break;
+    case MapSy:
+      if (!DoMap()) return true;  // abandoned: the symbol it stopped on is still to be read
+      break;
+    case ScriptSy: DoScript(); break;
+    case NoBrSy: SetNoBreak(true); break;
+    case NoBrEndSy: SetNoBreak(false); break;
+    case WbrSy:
+      if (NoBreak() && FSection) {
+        TokenObj blank;
+        blank.AddChar(' ', TagPos());
+        FSection->AddText(blank, false);
+      }
       break;
     default: return false;
   }
@@ -328,6 +565,7 @@ void ThlParser::DoTable(int level, int depth) {
     NextSymbol();
     return;
   }
+  EndLink();
   const int fonts = FontStackCount();
   TCell* const outer = FCell;
   const int justify = FJustify;
@@ -359,6 +597,7 @@ void ThlParser::DoTable(int level, int depth) {
   while (Sy() != TableEndSy && Sy() != EofSy) {
     switch (Sy()) {
       case TRSy:
+        EndLink();
         finishRow();
         row = std::make_unique<TCellList>(Attributes());
         rowAlign = AttributeAlign(0);

@@ -12,6 +12,7 @@
 namespace htmlview {
 
 class TGIFImage;
+class TImageFormControlObj;
 
 enum : int { iaTop = 0, iaMiddle = 1, iaBottom = 2, iaLeft = 3, iaRight = 4 };
 
@@ -53,6 +54,8 @@ public:
   // for ISMAP the link's address with "?x,y"; null when there is none. linkTarget: the link
   // the picture is in (may be null). The answer stays valid until the next call.
   TUrlTarget* LinkAt(int32_t x, int32_t y, const TUrlTarget* linkTarget);
+  // The image input this picture shows (null for IMG).
+  TImageFormControlObj* FormControl = nullptr;
   // Where the last layout put the box: X in layout coordinates, Y from the section's top.
   int32_t DrawX = 0, DrawY = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "htmlview/HtmlForm.h"
 #include "htmlview/SelText.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/Rounding.h"
@@ -128,6 +129,53 @@ TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noB
   Append(&mark, &pos, 1);
   FImages.push_back(std::move(image));
   return *FImages.back();
+}
+
+TFormControlObj* TSection::AddFormControl(Symb which, ThtmlForm& form, const TAttributeList& attrs, TCell* cell,
+                                          int32_t pos, bool noBreak) {
+  const int at = FBuff.Length();
+  std::unique_ptr<TFormControlObj> control;
+  enum { cText, cHidden, cImage } kind = cText;
+  if (which == SelectSy) {
+    const TAttribute* size = nullptr;
+    attrs.Find(SizeAttr, size);
+    const TAttribute* multiple = nullptr;
+    if (!attrs.Find(MultipleAttr, multiple) && (!size || size->Value <= 1))
+      control = std::make_unique<TComboFormControlObj>(ParentSectionList, form, at, attrs);
+    else
+      control = std::make_unique<TListBoxFormControlObj>(ParentSectionList, form, at, attrs);
+  } else if (which == TextAreaSy) {
+    control = std::make_unique<TTextAreaFormControlObj>(ParentSectionList, form, at, attrs);
+  } else {
+    const TAttribute* type = nullptr;
+    attrs.Find(TypeAttr, type);
+    const platform::AnsiString t = type ? platform::Trim(type->Text) : platform::AnsiString();
+    auto is = [&t](const char* name) { return platform::SameText(t, name); };
+    if (is("submit")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkSubmit);
+    else if (is("reset")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkReset);
+    else if (is("button")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkButton);
+    else if (is("checkbox")) control = std::make_unique<TCheckBoxFormControlObj>(ParentSectionList, form, at, attrs);
+    else if (is("radio")) control = std::make_unique<TRadioButtonFormControlObj>(ParentSectionList, form, at, attrs, cell);
+    else if (is("hidden")) {
+      control = std::make_unique<THiddenFormControlObj>(ParentSectionList, form, at, attrs);
+      kind = cHidden;
+    } else if (is("image")) {
+      control = std::make_unique<TImageFormControlObj>(ParentSectionList, form, at, attrs);
+      kind = cImage;
+    } else {
+      // Text, password and any type not known.
+      control = std::make_unique<TEditFormControlObj>(ParentSectionList, form, at, attrs, is("password"));
+    }
+  }
+  TFormControlObj& ref = form.InsertControl(std::move(control));
+  if (kind == cImage) {
+    AddImage(attrs, pos, noBreak).FormControl = static_cast<TImageFormControlObj*>(&ref);
+  } else if (kind == cText && !FFinished) {
+    const char mark = noBreak ? NoBreakControlMark : ControlMark;
+    Append(&mark, &pos, 1);
+    FFormControls.Add(&ref);
+  }
+  return &ref;
 }
 
 TImageObj* TSection::ImageAt(int index) const {

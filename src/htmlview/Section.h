@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "htmlview/FontObj.h"
+#include "htmlview/FormControls.h"
 #include "htmlview/HtmlLexerToken.h"
 #include "htmlview/ImageObj.h"
 #include "htmlview/MyFont.h"
@@ -57,6 +58,11 @@ public:
   void ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* link);
   // A picture (IMG) at source position pos.
   TImageObj& AddImage(const TAttributeList& attrs, int32_t pos, bool noBreak);
+  // A form control (which: InputSy, SelectSy or TextAreaSy; the class follows TYPE, MULTIPLE and
+  // SIZE) at source position pos joining form. Hidden inputs add no character; image inputs add
+  // a picture whose control they are.
+  TFormControlObj* AddFormControl(Symb which, ThtmlForm& form, const TAttributeList& attrs, TCell* cell, int32_t pos,
+                                  bool noBreak);
   // A line break (BR) at source position pos: an empty section gets one space.
   void AddBreak(int32_t pos);
   // Clear mode from BR CLEAR: 1 left, 2 right, 3 both.
@@ -74,6 +80,7 @@ public:
   const TFontList& Fonts() const { return FFonts; }
   const std::vector<LineRec>& Lines() const { return FLines; }
   const std::vector<std::unique_ptr<TImageObj>>& Images() const { return FImages; }
+  const TFormControlList& FormControls() const { return FFormControls; }
   // First character of every line of the last layout.
   std::vector<int> LineStarts() const;
 
@@ -135,6 +142,7 @@ private:
   int32_t FIndent = 0;
   TFontList FFonts;
   std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order
+  TFormControlList FFormControls;                    // in text order; the forms own them
   TokenObj FBuff;
   std::vector<IndexObj> FIndex;
   bool FFinished = false;

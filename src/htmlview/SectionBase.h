@@ -40,6 +40,7 @@ struct TLinkHit {
   TFontObj* LinkRun = nullptr;          // the font run of a text link
   THoverObject* Image = nullptr;        // the picture under the point
   platform::TObject* FormControl = nullptr;
+  int32_t ControlX = 0, ControlY = 0;  // the point inside an image input's picture
 };
 
 class TSectionBase : public platform::TObject {

@@ -10,12 +10,14 @@
 #include "htmlview/FontObj.h"
 #include "htmlview/HtmlImages.h"
 #include "htmlview/MapItem.h"
-#include "htmlview/SectionListForms.h"
+#include "htmlview/FormControls.h"
+#include "htmlview/HtmlForm.h"
 #include "platform/base/StringList.h"
 
 namespace platform {
 class TTimer;
 class TBitmap;
+class TWinControl;
 }  // namespace platform
 
 namespace htmlview {
@@ -116,6 +118,20 @@ public:
   std::function<void(const platform::TRect&)> OnInvalidate;
   // A section could not be laid out; the viewer shows the message in an error box.
   std::function<void(const platform::AnsiString& message)> OnLayoutError;
+  std::function<void(platform::TObject* Sender, const platform::AnsiString& Name, const platform::AnsiString& Language, const platform::AnsiString& Script)> OnScript;  // TScriptEvent
+
+  // Forms: the window the controls sit on (the viewer's paint panel), and what they report.
+  platform::TWinControl* ControlParent() const { return FControlParent; }
+  void SetControlParent(platform::TWinControl* value) { FControlParent = value; }
+  // A form was submitted; the handler takes the list over.
+  std::function<void(const platform::AnsiString& action, const platform::AnsiString& target,
+                     const platform::AnsiString& encType, const platform::AnsiString& method,
+                     std::unique_ptr<platform::TStringList> results)>
+      OnFormSubmit;
+  // A control got the focus (the viewer scrolls it into view).
+  std::function<void(TFormControlObj* control)> OnFormControlEnter;
+  // A control was clicked: the control and its ONCLICK text.
+  std::function<void(platform::TObject* obj, const platform::AnsiString& onClick)> OnObjectClick;
 
   // Set by the builder while it fills the document (for its current style bits).
   ThlParser* Parser = nullptr;
@@ -152,6 +168,7 @@ private:
   TFontObj* FActiveLink = nullptr;
   THoverObject* FActiveImage = nullptr;
   std::unique_ptr<platform::TTimer> FTimer;
+  platform::TWinControl* FControlParent = nullptr;
 };
 
 }  // namespace htmlview

@@ -79,6 +79,18 @@ TEST_F(WindowInputTest, DoubleClickNeedsTheClassStyleAndTheTimeWindow) {
   EXPECT_EQ(a.Count(WM_LBUTTONDOWN), 3);
 }
 
+TEST_F(WindowInputTest, DoubleClickCarriesClientPointAndButtonState) {
+  TRecorder a;
+  MakeWindow(a, WS_POPUP | WS_VISIBLE, {20, 30, 120, 130});
+  FDriver.DoubleClick({25, 37});
+  for (const MSG& m : a.Log) {
+    if (m.message != WM_LBUTTONDBLCLK) continue;
+    EXPECT_EQ(LParamToPoint(m.lParam), TPoint(5, 7));
+    EXPECT_TRUE(m.wParam & MK_LBUTTON);
+  }
+  EXPECT_EQ(a.Count(WM_LBUTTONDBLCLK), 1);
+}
+
 TEST_F(WindowInputTest, CaptureGetsThePointerOutsideTheWindow) {
   TRecorder a, b;
   HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

@@ -84,9 +84,9 @@ void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down
     }
   }
   const TPoint client = screen - w->ClientScreenOrigin();
-  if (msg == clientMsg) {
+  if (hit == HTCLIENT) {  // a double click (the message moved on by two) included
     const WPARAM state = MouseKeyState();
-    PostInput(hwnd, msg, msg == WM_MOUSEWHEEL ? state : state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
+    PostInput(hwnd, msg, state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
   } else {
     PostInput(hwnd, msg, static_cast<WPARAM>(hit), PointToLParam(screen));
   }

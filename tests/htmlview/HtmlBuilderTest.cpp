@@ -1,0 +1,261 @@
+// Test pages for the document builder: each builds the section tree it should.
+#include <gtest/gtest.h>
+
+#include "htmlview/HorzLine.h"
+#include "htmlview/HtmlParser.h"
+#include "htmlview/HtmlTable.h"
+#include "htmlview/ListItem.h"
+#include "htmlview/PreFormated.h"
+#include "htmlview/Section.h"
+#include "htmlview/SectionList.h"
+#include "platform/base/CodePage.h"
+
+using namespace htmlview;
+
+namespace {
+
+std::string Tree(const TCell& cell);
+
+// One item per section: S text section (alignment), Pre a preformatted line, U/O/D list items
+// (level, number label), P paragraph space, H heading space, R rule, T[...] a table with its
+// rows and cells. Empty plain text sections are left out.
+std::string Item(TSectionBase& s) {
+  if (auto* o = dynamic_cast<TOListItem*>(&s))
+    return "O" + std::to_string(o->Level()) + ":" + ListLabel(o->Number(), o->NumType()) + "(" + o->Buff().Text() + ")";
+  if (auto* d = dynamic_cast<TDListItem*>(&s)) return "D" + std::to_string(d->Level()) + "(" + d->Buff().Text() + ")";
+  if (auto* u = dynamic_cast<TUListItem*>(&s))
+    return "U" + std::to_string(u->Level()) + (u->Plain() ? "p" : "") + "(" + u->Buff().Text() + ")";
+  if (auto* pre = dynamic_cast<TPreFormated*>(&s)) return "Pre(" + pre->Buff().Text() + ")";
+  if (auto* t = dynamic_cast<TSection*>(&s)) {
+    if (t->Buff().Empty()) return "";
+    return "S" + std::to_string(t->Justify()) + (t->Level() ? "L" + std::to_string(t->Level()) : "") + "(" +
+           t->Buff().Text() + ")";
+  }
+  if (dynamic_cast<TParagraphSpace*>(&s)) return "P";
+  if (auto* h = dynamic_cast<THeadingSpace*>(&s)) return "H" + std::to_string(h->Level());
+  if (dynamic_cast<THorzLine*>(&s)) return "R";
+  if (auto* table = dynamic_cast<ThtmlTable*>(&s)) {
+    std::string out = "T[";
+    for (const auto& row : table->Rows()) {
+      out += "{";
+      for (int c = 0; c < row->Count(); ++c) out += (c ? "|" : "") + Tree(*row->Items(c)->Cell);
+      out += "}";
+    }
+    return out + "]";
+  }
+  return "?";
+}
+
+std::string Tree(const TCell& cell) {
+  std::string out;
+  for (int i = 0; i < cell.Count(); ++i) {
+    const std::string item = Item(cell.Items(i));
+    if (item.empty()) continue;
+    if (!out.empty()) out += " ";
+    out += item;
+  }
+  return out;
+}
+
+// The font runs of a section: start, size in points before scaling, and b i u s for the styles,
+// f fixed pitch, ^ or _ for super- and subscript, @url for a link.
+std::string Runs(const TSection& s) {
+  std::string out;
+  for (int i = 0; i < s.Fonts().Count(); ++i) {
+    const TFontObj& run = s.Fonts().Items(i);
+    const TMyFont& f = run.TheFont();
+    out += (i ? " " : "") + std::to_string(run.Pos()) + ":" + std::to_string(f.NormalSize());
+    if (f.Style() & platform::fsBold) out += "b";
+    if (f.Style() & platform::fsItalic) out += "i";
+    if (f.Style() & platform::fsUnderline) out += "u";
+    if (f.Style() & platform::fsStrikeOut) out += "s";
+    if (f.Fixed()) out += "f";
+    if (run.SScript() == scriptSuper) out += "^";
+    if (run.SScript() == scriptSub) out += "_";
+    if (!run.UrlTarget().Url.empty()) out += "@" + run.UrlTarget().Url;
+  }
+  return out;
+}
+
+struct TParsed {
+  TSectionList List;
+  ThlParser Parser;
+  platform::TStringList Anchors;
+  explicit TParsed(const std::string& page) { Parser.ParseHtml(page, &List, nullptr, nullptr, nullptr, &Anchors); }
+  // The first text section that holds text.
+  TSection& Text(int skip = 0) {
+    for (int i = 0; i < List.Count(); ++i)
+      if (auto* t = dynamic_cast<TSection*>(&List.Items(i)))
+        if (!t->Buff().Empty() && skip-- == 0) return *t;
+    throw std::runtime_error("no such text section");
+  }
+};
+
+TEST(HtmlBuilderTest, BuildsTrees) {
+  struct TCase {
+    const char* Page;
+    const char* Tree;
+  } cases[] = {
+      // Entities and comments.
+      {"a &lt; b &amp;&frac12;&#65;&#1103;&LT;&hellip;", "S1(a < b &\xBD" "A\xFF&LT;...)"},
+      {"a<!-- x -- y -->b<!DOCTYPE html>c<!---->d", "S1(abcd)"},
+      // Lists of every type.
+      {"<ol type=a start=3><li>x<li><p>y</ol>z", "O1:c(x) O1:d(y) S1(z)"},
+      {"<ol start=-2><li>x</ol><ol type=I><li>a<li>b</ol>", "O1:1(x) O1:I(a) O1:II(b)"},
+      {"<ul><li>a<ul plain><li>b</ul><li>c</ul>", "U1(a) U2p(b) U1(c)"},
+      {"<dir><li>a</dir><menu><li>b</menu>", "U1(a) U1(b)"},
+      {"<dl><dt>term<dd>def</dl>", "D0(term) D1(def)"},
+      {"<blockquote>quoted<p>more</blockquote>after", "S1L1(quoted) P S1L1(more) S1(after)"},
+      {"<ul><li>a</ol>b", "U1(a) S1(b)"},  // any list end closes any list
+      {"<ul></ul>x", "S1(x)"},
+      {"<ul><li>a<hr><center>c</center><li>d</ul>", "U1(a) R S2L1(c) U1(d)"},
+      {"<li>stray <b>bold</b><br>next", "U1(stray bold) S1(next)"},
+      {"<ul><li>a<table><tr><td>cell</table>b</ul>", "U1(a) T[{S1L1(cell)}] S1L1(b)"},
+      // Preformatted text: blanks and line ends kept, tabs read as one blank, tags inside.
+      {"<pre>a  b\tc <b>d</b>\r\nline&amp;2<br>\n<h1>x</pre>after",
+       "Pre(a  b c d) Pre(line&2) Pre(x) S1(after)"},
+      {"<pre>a<p>b</pre>", "Pre(a) Pre(b)"},
+      {"<table><tr><td><pre>in cell</td><td>next</table>", "T[{Pre(in cell)|S1(next)}]"},
+      // Tables with captions and nesting.
+      {"<table><caption>cap</caption><tr><td>a<table><tr><td>b</table></table>",
+       "T[{S1(a) T[{S1(b)}]}]"},
+      // Headings, rules and blocks around lists.
+      {"<h2>T</h2><ul><li>x</ul>", "H2 S1(T) H2 U1(x)"},
+      // Unknown, stray and broken markup.
+      {"</b></a></font></ul></table></td>x<foo bar=1>y</foo>", "S1(xy)"},
+      {"a < b <3 &nosuch; &#7; &#000065;", "S1(a < b <3 &nosuch; &#7; &#000065;)"},
+      {"<table>", "T[]"},
+      {"<pre>open", "Pre(open)"},
+      {"<ol><li>open<ul><li>nested", "O1:1(open) U2(nested)"},
+  };
+  for (const TCase& c : cases) {
+    TParsed p(c.Page);
+    EXPECT_EQ(Tree(p.List), c.Tree) << c.Page;
+  }
+}
+
+TEST(HtmlBuilderTest, InlineFormattingMakesFontRuns) {
+  TParsed p("n<b>b<i>bi</b>i<u>u</u><s>s</s></i><strike>x</strike><tt>t</tt><sub>2</sub><sup>3</sup>e");
+  EXPECT_EQ(p.Text().Buff().Text(), "nbbiiusxt23e");
+  EXPECT_EQ(Runs(p.Text()), "0:12 1:12b 2:12bi 4:12i 5:12iu 6:12is 7:12s 8:10f 9:9_ 10:9^ 11:12");
+}
+
+TEST(HtmlBuilderTest, FontsAndBaseFont) {
+  struct TCase {
+    const char* Page;
+    const char* Runs;
+  } cases[] = {
+      {"<basefont size=5>a<font size=+1>b</font>c", "0:18 1:24 2:18"},
+      {"<font size=-1>a</font><font size=7>b</font><font size=9>c</font><font size=0>d", "0:10 1:36 2:36 3:8"},
+      {"x<basefont size=7><font size=+1>late basefont is ignored", "0:12 1:14"},
+      {"<font>a</font>b", "0:12 1:12"},                 // a FONT without attributes pushes all the same
+      {"<b><font>a</b></font>b", "0:12b 1:12"},
+      {"<big>a<big>b</big></big><small>c<small>d<small>e", "0:14 1:18 2:10 3:8 4:8"},
+      {"<tt>a<big>b</big><font size=2>c</font></tt>", "0:10f 1:12f 2:10f 3:12"},
+      {"<h1>heading <big>x</big> <small>y</small>", "0:24b 8:36b 9:24b 10:18b 11:24b"},
+  };
+  for (const TCase& c : cases) {
+    TParsed p(c.Page);
+    EXPECT_EQ(Runs(p.Text()), c.Runs) << c.Page;
+  }
+  TParsed p("<font face=\" Arial , Helvetica\" color=red>a</font><font face=\",x\">b");
+  const TSection& s = p.Text();
+  EXPECT_EQ(s.Fonts().Items(0).TheFont().Name(), "Arial");
+  EXPECT_EQ(s.Fonts().Items(0).TheFont().Color(), platform::clRed | platform::PaletteRelativeBit);
+  EXPECT_EQ(s.Fonts().Items(1).TheFont().Name(), p.List.FontName());
+}
+
+TEST(HtmlBuilderTest, FontStackHoldsTwentyFiveFonts) {
+  std::string page;
+  for (int i = 0; i < 40; ++i) page += "<font size=1>";
+  page += "a";
+  for (int i = 0; i < 40; ++i) page += "</font>";
+  page += "b<tt>";
+  TParsed p(page);
+  EXPECT_EQ(Runs(p.Text()), "0:8 1:12 2:10f");
+}
+
+TEST(HtmlBuilderTest, LinksAndAnchors) {
+  TParsed p("<a name=\"#Top\">t</a><a href=x.htm target=main>li<font color=red>nk</a>after"
+            "<a href=\"\">not a link</a><a href=a><a href=b>b</a>");
+  const TSection& s = p.Text();
+  EXPECT_EQ(Runs(s), "0:12 1:12u@x.htm 3:12u@x.htm 5:12 20:12u@b 21:12");
+  EXPECT_EQ(s.Fonts().Items(1).UrlTarget().Target, "main");
+  // The font left open inside the link ends with it.
+  EXPECT_EQ(s.Fonts().Items(3).TheFont().Color(), p.List.FontColor());
+  ASSERT_EQ(p.Anchors.Count(), 1);
+  EXPECT_EQ(p.Anchors.Strings(0), "TOP");
+  EXPECT_EQ(p.Anchors.Objects(0), &s);
+  EXPECT_EQ(p.List.LinkList().size(), 3u);
+}
+
+TEST(HtmlBuilderTest, NoBreakAndWordBreaks) {
+  TParsed p("a b <nobr>c d<wbr>e</nobr> f");
+  EXPECT_EQ(p.Text().Buff().Text(), "a b c\xA0" "d e f");
+}
+
+TEST(HtmlBuilderTest, ImagesAndMaps) {
+  TParsed p("<img src=a.gif usemap=#m><map name=m><area shape=rect coords=0,0,9,9 href=r.htm>text"
+            "<area shape=circ coords=5,5,5 nohref></map>"
+            "<map name=broken><b><i>x<u>y</map>");
+  const TSection& s = p.Text();
+  ASSERT_EQ(s.Images().size(), 1u);
+  EXPECT_EQ(s.Images()[0]->Source, "a.gif");
+  EXPECT_EQ(s.Buff().Text(), std::string(1, ImageMark) + "y");  // the map's text is not shown
+  ASSERT_EQ(p.List.MapList().size(), 1u);
+  EXPECT_EQ(p.List.MapList()[0]->MapName, "M");
+  EXPECT_EQ(p.List.MapList()[0]->AreaCount(), 2);
+  // The abandoned map leaves its third tag to the page: the U underlines y.
+  EXPECT_EQ(Runs(s), "0:12 1:12u");
+}
+
+TEST(HtmlBuilderTest, Scripts) {
+  std::string seen;
+  TSectionList list;
+  list.OnScript = [&](platform::TObject*, const platform::AnsiString& name, const platform::AnsiString& language,
+                      const platform::AnsiString& script) { seen += name + "|" + language + "|" + script + "#"; };
+  ThlParser parser;
+  parser.ParseHtml("a<script language=js name=s1>\nif (a<b) x = '</b>';\n<!-- c -->\n</SCRIPT >b"
+                   "<script>\n<!-- never closed",
+                   &list, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(seen, "s1|js|\r\nif (a<b) x = '</b>';\r\n<!-- c -->\r\n#||\r\n<!-- never closed#");
+  EXPECT_EQ(Tree(list), "S1(ab)");
+
+  TParsed without("a<script>x<y</script>b<script><!-- c --></script>d");
+  EXPECT_EQ(Tree(without.List), "S1(abd)");
+}
+
+TEST(HtmlBuilderTest, CyrillicPages) {
+  const std::string text = platform::Ru("Привет, мир");
+  for (bool meta : {false, true}) {
+    TSectionList list(&list);  // a document of a viewer: META may set the character set
+    ThlParser parser;
+    const std::string head = meta ? "<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\">" : "";
+    parser.ParseHtml(head + "<p>" + text, &list, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Tree(list), "P S1(" + text + ")");
+    const auto& s = dynamic_cast<const TSection&>(list.Items(list.Count() - 1));
+    EXPECT_EQ(s.Fonts().Items(0).TheFont().Charset(), meta ? platform::RUSSIAN_CHARSET : list.Charset()) << meta;
+  }
+}
+
+TEST(HtmlBuilderTest, PlainText) {
+  TSectionList list;
+  ThlParser parser;
+  parser.ParseHtml("<title>old</title>", &list, nullptr, nullptr, nullptr, nullptr);
+  list.Clear();
+  parser.ParsePlainText("a <b>&amp;\tc\r\n\r\nlast<!-- gone -->\x01", &list, nullptr);
+  EXPECT_EQ(Tree(list), "Pre(a <b>&amp; c) Pre() Pre(last)");
+  EXPECT_EQ(Runs(dynamic_cast<TSection&>(list.Items(0))), "0:10f");
+  EXPECT_EQ(parser.Title(), "");  // nothing of the last page stays
+  list.Clear();
+  parser.ParsePlainText("a<!-- open comment", &list, nullptr);
+  EXPECT_EQ(Tree(list), "Pre(a)");
+}
+
+TEST(HtmlBuilderTest, LongPreformattedLinesAndRuns) {
+  const std::string line(450, 'x');
+  TParsed p("<pre>" + line + "</pre>" + std::string(250, 'y'));
+  EXPECT_EQ(Tree(p.List), "Pre(" + line + ") S1(" + std::string(250, 'y') + ")");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Links, anchors, the visited list, history, hot spots and picture requests of the viewer.
+#include <filesystem>
+#include <fstream>
+
+#include "HtmlViewFixture.h"
+#include "platform/base/Path.h"
+#include "platform/ui/Application.h"
+
+namespace htmlview {
+namespace {
+
+using platform::AnsiString;
+
+// The link text starts at the margin: "link" covers x 10..42 of the first line.
+const platform::TPoint LinkPoint{14, 10};
+
+class HtmlViewLinkTest : public HtmlViewTest {
+protected:
+  void TearDown() override {
+    std::error_code ec;
+    if (!FDir.empty()) std::filesystem::remove_all(FDir, ec);
+    HtmlViewTest::TearDown();
+  }
+  // A file in a fresh temporary folder; its program path.
+  AnsiString WriteFile(const std::string& name, const std::string& text) {
+    if (FDir.empty()) {
+      FDir = std::filesystem::temp_directory_path() /
+             ("ludra-view-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+      std::filesystem::create_directories(FDir);
+    }
+    std::ofstream(FDir / name) << text;
+    return platform::FromNativePath((FDir / name).string());
+  }
+  // A click far enough in time from the last one not to make a double click.
+  void ClickLink() {
+    Driver.Advance(1000);
+    Driver.Click(At(LinkPoint.X, LinkPoint.Y));
+  }
+  std::vector<AnsiString> Clicks;
+  void RecordClicks(bool handled) {
+    View->OnHotSpotClick = [this, handled](platform::TObject* sender, const AnsiString& src, bool& h) {
+      EXPECT_EQ(sender, View);
+      EXPECT_FALSE(h);
+      Clicks.push_back(src);
+      h = handled;
+    };
+  }
+  std::filesystem::path FDir;
+};
+
+TEST_F(HtmlViewLinkTest, ClickFiresTheEventWithTheUrlAndAHandledClickStopsThere) {
+  Load("<a href=\"sub/p.htm\">link</a> text", "index.htm");
+  RecordClicks(true);
+  ClickLink();
+  EXPECT_EQ(Clicks, std::vector<AnsiString>{"sub/p.htm"});
+  // The file is nowhere, yet nothing was looked for.
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+  EXPECT_EQ(View->CurrentFile(), ExpandName("index.htm"));
+}
+
+TEST_F(HtmlViewLinkTest, PageTheApplicationLoadedOnTheClickIsNotLookedForAgain) {
+  Load("<a href=\"sub/p.htm\">link</a>", "index.htm");
+  View->OnHotSpotClick = [this](platform::TObject*, const AnsiString& src, bool& handled) {
+    Load("<a href=\"p.htm#x\">again</a> <a name=x>", src);
+    handled = true;
+  };
+  ClickLink();
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+  EXPECT_EQ(View->CurrentFile(), ExpandName("sub\\p.htm"));
+  // On that page a link to itself is the same page, whatever separator named it: no file load.
+  View->OnHotSpotClick = nullptr;
+  ClickLink();
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+  EXPECT_EQ(View->CurrentFile(), ExpandName("sub/p.htm"));
+}
+
+TEST_F(HtmlViewLinkTest, UnhandledClickOnAMissingPageReportsIt) {
+  Load("<a href=\"nowhere/p.htm\">link</a>", "\\site\\index.htm");
+  RecordClicks(false);
+  ClickLink();
+  ASSERT_EQ(platform::Application->ShownErrors().size(), 1u);
+  EXPECT_EQ(platform::Application->ShownErrors()[0], "Can't locate file: \\site\\nowhere\\p.htm.");
+  EXPECT_FALSE(View->Processing());
+}
+
+TEST_F(HtmlViewLinkTest, LinksByExtension) {
+  const AnsiString pic = WriteFile("pic.jpeg", "not really a picture");
+  const AnsiString page = WriteFile("next.htm", "<title>Next</title>next page");
+  WriteFile("notes.txt", "text");
+  Load("<a href=\"notes.txt\">link</a>", platform::ExtractFilePath(page) + "index.htm");
+  RecordClicks(false);
+  // Any other extension: nothing.
+  ClickLink();
+  EXPECT_EQ(View->CurrentFile(), ExpandName(platform::ExtractFilePath(page) + "index.htm"));
+  // A picture with an anchor part opens the picture page for the file alone.
+  Load("<a href=\"pic.jpeg#part\">link</a>", platform::ExtractFilePath(page) + "index.htm");
+  ClickLink();
+  EXPECT_EQ(View->CurrentFile(), ExpandName(pic));
+  EXPECT_EQ(View->CurrentFileType(), 2);
+  // A page loads and goes into the visited list.
+  Load("<a href=\"next.htm\">link</a>", platform::ExtractFilePath(page) + "index.htm");
+  ClickLink();
+  EXPECT_EQ(View->CurrentFile(), ExpandName(page));
+  EXPECT_EQ(View->GetDocumentTitle(), "Next");
+  EXPECT_EQ(View->Visited()[0], ExpandName(page));
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+}
+
+TEST_F(HtmlViewLinkTest, AnchorLinkJumpsRecordsHistoryAndMarksTheLinkVisited) {
+  View->SetHistoryMaxCount(5);
+  int historyChanges = 0;
+  View->OnHistoryChange = [&](platform::TObject*) { ++historyChanges; };
+  Load("<a href=\"#end\">link</a><br>" + Lines(40) + "<a name=\"End\">end</a>" + Lines(20), "\\site\\a.htm");
+  ClickLink();
+  // The anchor's line is line 42 (after the link line and 40 more): 41 lines of 18 and the margin.
+  EXPECT_EQ(View->GetScrollTop(), 41 * 18 + 5);
+  // The first entry: the page at its new place.
+  EXPECT_EQ(historyChanges, 1);
+  ASSERT_EQ(View->History().Count(), 1);
+  EXPECT_EQ(View->History()[0], "\\site\\a.htm");
+  EXPECT_EQ(View->HistoryIndex(), 0);
+  EXPECT_EQ(View->Visited()[0], "\\site\\a.htm#END");
+  ASSERT_FALSE(View->SectionList().LinkList().empty());
+  EXPECT_TRUE(View->SectionList().LinkList()[0]->Visited());
+  // A reload of the page finds its visited link again.
+  Load("<a href=\"#end\">link</a>", "\\site\\b.htm");
+  Load("<a href=\"#end\">link</a>", "\\site\\a.htm");
+  EXPECT_TRUE(View->SectionList().LinkList()[0]->Visited());
+}
+
+TEST_F(HtmlViewLinkTest, LoadWithAnAnchorEndsAtTheTopWithTheAnchorVisited) {
+  Load(Lines(40) + "<a name=\"x\">here</a>" + Lines(20), "\\site\\a.htm#x");
+  EXPECT_EQ(View->GetScrollTop(), 0);
+  EXPECT_EQ(View->Visited()[0], "\\site\\a.htm#X");
+}
+
+TEST_F(HtmlViewLinkTest, VisitedListStaysWithinItsCount) {
+  View->SetVisitedMaxCount(2);
+  Load("<a name=a>a</a><a name=b>b</a><a name=c>c</a>", "\\p.htm");
+  for (const char* a : {"a", "b", "c", "b"}) View->PositionTo(a);
+  ASSERT_EQ(View->Visited().Count(), 2);
+  EXPECT_EQ(View->Visited()[0], "\\p.htm#B");
+  EXPECT_EQ(View->Visited()[1], "\\p.htm#C");
+  View->SetVisitedMaxCount(0);
+  EXPECT_EQ(View->Visited().Count(), 0);
+}
+
+TEST_F(HtmlViewLinkTest, HistoryOfLoadedFiles) {
+  const AnsiString a = WriteFile("a.htm", "<title>A</title>" + Lines(40));
+  const AnsiString b = WriteFile("b.htm", "<title>B</title>b");
+  View->SetHistoryMaxCount(2);
+  View->LoadFromFile(a);
+  View->SetScrollTop(50);
+  View->LoadFromFile(b);
+  ASSERT_EQ(View->History().Count(), 2);
+  EXPECT_EQ(View->History()[0], ExpandName(b));
+  EXPECT_EQ(View->History()[1], ExpandName(a));
+  EXPECT_EQ(View->TitleHistory()[1], "A");
+  View->LoadFromFile(a);
+  EXPECT_EQ(View->History().Count(), 2);  // cut to the maximum
+  View->SetHistoryMaxCount(1);
+  EXPECT_EQ(View->History().Count(), 0);
+}
+
+TEST_F(HtmlViewLinkTest, DragSelectionOverALinkDoesNotFollowIt) {
+  Load("<a href=\"#x\">link text</a>");
+  RecordClicks(true);
+  Driver.Drag(At(11, 10), At(40, 10));
+  EXPECT_TRUE(Clicks.empty());
+  EXPECT_EQ(View->GetSelectedText(), "link");
+}
+
+TEST_F(HtmlViewLinkTest, HoverReportsTheLinkAndItsEnd) {
+  Load("<a href=\"one.htm\">link</a><br><br>plain");
+  std::vector<AnsiString> covered;
+  View->OnHotSpotCovered = [&](platform::TObject*, const AnsiString& src) { covered.push_back(src); };
+  Driver.MoveTo(At(LinkPoint.X, LinkPoint.Y));
+  EXPECT_EQ(View->GetLinkUnderMouse(), "one.htm");
+  EXPECT_EQ(View->PaintPanel()->Cursor(), 1);
+  EXPECT_TRUE(View->HoverTimer()->Enabled());
+  // Off the viewer altogether: the hover timer notices within 200 ms.
+  Driver.MoveTo({350, 250});
+  Driver.Advance(200);
+  EXPECT_EQ(covered, (std::vector<AnsiString>{"one.htm", ""}));
+  EXPECT_FALSE(View->HoverTimer()->Enabled());
+}
+
+TEST_F(HtmlViewLinkTest, RightClickReportsLinkAndWord) {
+  Load("<a href=\"one.htm\">link</a> word");
+  AnsiString url, word;
+  View->OnRightClick = [&](platform::TObject*, TRightClickParameters& p) {
+    url = p.URL;
+    word = p.ClickWord;
+  };
+  Driver.Click(At(LinkPoint.X, LinkPoint.Y), 1);
+  EXPECT_EQ(url, "one.htm");
+  EXPECT_EQ(word, "link");
+}
+
+TEST_F(HtmlViewLinkTest, PictureRequestReachesItsEvent) {
+  std::vector<AnsiString> requests;
+  View->OnImageRequest = [&](platform::TObject* sender, const AnsiString& src, platform::TMemoryStream*& stream) {
+    EXPECT_EQ(sender, View);
+    requests.push_back(src);
+    stream = nullptr;
+  };
+  Load("<img src=\"pics/one.gif\" width=20 height=20> text");
+  EXPECT_EQ(requests, std::vector<AnsiString>{"pics/one.gif"});
+}
+
+}  // namespace
+}  // namespace htmlview
