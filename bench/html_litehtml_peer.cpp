@@ -20,19 +20,21 @@
 #include <vector>
 
 #include "HtmlBenchPage.h"
-#include "htmlview/HtmlParser.h"
+#include "htmlview/HtmlView.h"
 #include "htmlview/PictureLoader.h"
-#include "htmlview/SectionList.h"
 #include "htmlview/ViewerContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
+#include "platform/display/Display.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Drawing.h"
 #include "platform/gfx/GdiBrush.h"
 #include "platform/gfx/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 
 namespace fs = std::filesystem;
 using platform::AnsiString;
@@ -124,21 +126,41 @@ TPictureFiles& PictureFiles() {
   return files;
 }
 
-void LoadOurs(const TBenchPage& page, TScreen& screen) {
-  htmlview::TSectionList list;
-  list.ApplyFonts("Times New Roman", "Courier New", platform::RUSSIAN_CHARSET, platform::clBlack, platform::clBlue,
-                  platform::clPurple, platform::clBlue, true, platform::clWhite, 12);
-  list.OnImageRequest = [&page](platform::TObject*, const AnsiString& src, platform::TMemoryStream*& stream) {
-    stream = PictureFiles().Find(page.Folder, src);
-  };
-  htmlview::ThlParser parser;
-  parser.ParseHtml(page.Text1251, &list, nullptr, nullptr, nullptr, nullptr);
-  int32_t curs = 0, maxWidth = 0;
-  const int width = screen.Bitmap.Width();
-  benchmark::DoNotOptimize(list.DoLayout(&screen.Bitmap.Canvas(), 0, curs, maxWidth, width));
-  screen.Clear();
-  list.DoPaint(&screen.Bitmap.Canvas(), {0, 0, width, ScreenHeight}, 0);
-}
+// A viewer on a headless form, the size of the screen both paint.
+class TOurViewer {
+public:
+  explicit TOurViewer(int width) {
+    FForm = platform::TForm::Create<platform::TForm>(&*platform::Application);
+    FForm->SetBorderStyle(platform::bsNone);
+    FForm->SetBounds(0, 0, width, ScreenHeight);
+    FView = new htmlview::ThtmlView(FForm);
+    FView->SetParent(FForm);
+    FView->SetBorderStyle(htmlview::htNone);
+    FView->SetDefBackground(platform::clWhite);
+    FView->SetBounds(0, 0, width, ScreenHeight);
+    FView->OnImageRequest = [this](platform::TObject*, const AnsiString& src, platform::TMemoryStream*& stream) {
+      stream = PictureFiles().Find(FFolder, src);
+    };
+    FForm->Show();
+    // The viewer has painted before a page arrives: its paint buffer has its size.
+    TScreen screen(width);
+    FView->PaintTo(screen.Dc(), 0, 0);
+  }
+  ~TOurViewer() { delete FForm; }
+  void Load(const TBenchPage& page, TScreen& screen) {
+    FFolder = page.Folder;
+    FStream.Clear();
+    FStream.Write(page.Text1251.data(), static_cast<int64_t>(page.Text1251.size()));
+    FView->LoadFromStream(FStream, FFolder + "page.htm");
+    FView->PaintTo(screen.Dc(), 0, 0);
+  }
+
+private:
+  platform::TForm* FForm = nullptr;
+  htmlview::ThtmlView* FView = nullptr;
+  std::string FFolder;
+  platform::TMemoryStream FStream;
+};
 
 // ------------------------------------------------------------------ litehtml
 
@@ -387,7 +409,8 @@ void RegisterRuns() {
       const std::string suffix = page.Name + "/" + std::to_string(width);
       benchmark::RegisterBenchmark(("Ours/" + suffix).c_str(), [&page, width](benchmark::State& state) {
         TScreen screen(width);
-        for (auto _ : state) LoadOurs(page, screen);
+        TOurViewer viewer(width);
+        for (auto _ : state) viewer.Load(page, screen);
       })->Unit(benchmark::kMillisecond)->MinTime(0.05);
       benchmark::RegisterBenchmark(("Litehtml/" + suffix).c_str(), [&page, width](benchmark::State& state) {
         TScreen screen(width);
@@ -439,6 +462,8 @@ private:
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setenv("LUDRA_DISPLAY", "headless", 1);
+  platform::InstallDisplay();
   htmlview::ResetViewerContext(32);
   CollectPages();
   RegisterRuns();
