@@ -5,16 +5,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "htmlview/FormControls.h"
+#include "htmlview/HtmlForm.h"
 #include "htmlview/HtmlParser.h"
 #include "htmlview/SectionList.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 
 using namespace htmlview;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string page(reinterpret_cast<const char*>(data), size);
+  // Form controls sit on a window, as on the viewer's panel.
+  static platform::TForm* const window = platform::TForm::Create<platform::TForm>(&*platform::Application);
   TSectionList list;
+  list.SetControlParent(window);
   ThlParser parser;
   parser.ParseHtml(page, &list, nullptr, nullptr, nullptr, nullptr);
   platform::TBitmap bitmap;
@@ -22,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bitmap.SetWidth(64);
   bitmap.SetHeight(64);
   int32_t curs = 0, maxWidth = 0;
+  for (auto& form : list.HtmlFormList())
+    for (auto& control : form->ControlList()) control->FitControl(&bitmap.Canvas());
   list.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 64);
   if (curs < 0 || list.Len() != curs) std::abort();
   list.DoPaint(&bitmap.Canvas(), {0, 0, 64, 64}, 0);

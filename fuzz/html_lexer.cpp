@@ -1,26 +1,30 @@
 // fuzz-library: htmlview
-// The HTML reader over arbitrary bytes: every symbol is read to the end of input. The first byte
-// chooses the reader's modes (preformatted, no-break, comment suppression, include handler).
+// The HTML reader over arbitrary bytes: every symbol is read to the end of input; then the whole
+// document builder over the same page, as HTML with every handler set and as plain text. The first
+// byte chooses the reader's modes (preformatted, no-break, comment suppression, include handler).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "htmlview/HtmlLexer.h"
+#include "htmlview/HtmlParser.h"
 #include "htmlview/HtmlTables.h"
 #include "htmlview/ParseColour.h"
+#include "htmlview/Section.h"
+#include "htmlview/SectionList.h"
 
 using namespace htmlview;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const uint8_t modes = data[0];
-  const std::string page(reinterpret_cast<const char*>(data + 1), size - 1);
+namespace {
+
+void Include(platform::TObject*, const platform::AnsiString& command, platform::TStringList*,
+             platform::AnsiString& text) {
+  text = command.empty() ? "" : "<b>&amp;x\r\n</b><!--#include-->";
+}
+
+void ReadSymbols(const std::string& page, uint8_t modes) {
   THtmlLexer lexer;
-  if (modes & 8)
-    lexer.OnInclude = [](platform::TObject*, const platform::AnsiString& command,
-                         platform::TStringList*, platform::AnsiString& text) {
-      text = command.empty() ? "" : "<b>&amp;x\r\n</b><!--#include-->";
-    };
+  if (modes & 8) lexer.OnInclude = Include;
   try {
     lexer.BeginDocument(page);
     lexer.SetInPreformatted(modes & 1);
@@ -44,5 +48,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } while (lexer.Sy() != EofSy);
   } catch (const EParseError&) {
   }
+}
+
+// Every source position a built section holds lies in the page.
+void CheckPositions(const TCell& cell, size_t size) {
+  for (int i = 0; i < cell.Count(); ++i)
+    if (const auto* s = dynamic_cast<const TSection*>(&cell.Items(i)))
+      for (int32_t p : s->Buff().Positions())
+        if (p < 0 || static_cast<size_t>(p) >= size) std::abort();
+}
+
+void Build(const std::string& page, uint8_t modes) {
+  TSectionList list;
+  list.OnScript = [](platform::TObject*, const platform::AnsiString&, const platform::AnsiString&,
+                     const platform::AnsiString&) {};
+  platform::TStringList anchors;
+  ThlParser parser;
+  parser.ParseHtml(
+      page, &list, [](platform::TObject*, const platform::AnsiString&, const platform::AnsiString&,
+                      const platform::AnsiString&) {},
+      [](platform::TObject*, const platform::AnsiString&, int, bool) {}, (modes & 8) ? Include : TIncludeType(),
+      &anchors);
+  if (parser.FontStackCount() != 0 || list.Parser) std::abort();
+  CheckPositions(list, page.size());
+  for (int i = 0; i < anchors.Count(); ++i)
+    if (!anchors.Objects(i)) std::abort();
+  list.Clear();
+  parser.ParsePlainText(page, &list, &anchors);
+  CheckPositions(list, page.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t modes = data[0];
+  const std::string page(reinterpret_cast<const char*>(data + 1), size - 1);
+  ReadSymbols(page, modes);
+  Build(page, modes);
   return 0;
 }

@@ -1,16 +1,23 @@
 // htmldump: prints the symbol stream the HTML reader makes of a page file, one symbol a line:
 // source position, symbol name, heading level, token text and kept attributes. With --sections
-// it prints the section tree the builder makes instead, laid out at a width of 600 pixels.
-//   htmldump [--utf8] [--sections] page.htm
+// it prints the section tree the builder makes instead (table cells nested under their tables,
+// font runs, anchors, maps and forms), laid out at a width of 600 pixels; --plain builds the file
+// as a plain-text page.
+//   htmldump [--utf8] [--sections | --plain] page.htm
 // The page is read as code page 1251 text; --utf8 converts a UTF-8 page first. Output is UTF-8.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "htmlview/FontObj.h"
 #include "htmlview/HorzLine.h"
+#include "htmlview/HtmlForm.h"
 #include "htmlview/HtmlLexer.h"
 #include "htmlview/HtmlParser.h"
+#include "htmlview/HtmlTable.h"
 #include "htmlview/HtmlTables.h"
+#include "htmlview/ListItem.h"
+#include "htmlview/PreFormated.h"
 #include "htmlview/Section.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/CodePage.h"
@@ -57,18 +64,86 @@ void PrintSymbol(const THtmlLexer& lexer) {
 }
 
 const char* KindOf(const TSectionBase& s) {
+  if (dynamic_cast<const TOListItem*>(&s)) return "OListItem";
+  if (dynamic_cast<const TDListItem*>(&s)) return "DListItem";
+  if (dynamic_cast<const TUListItem*>(&s)) return "UListItem";
+  if (dynamic_cast<const TPreFormated*>(&s)) return "PreFormated";
   if (dynamic_cast<const TSection*>(&s)) return "Section";
   if (dynamic_cast<const TParagraphSpace*>(&s)) return "ParagraphSpace";
   if (dynamic_cast<const THeadingSpace*>(&s)) return "HeadingSpace";
   if (dynamic_cast<const THorzLine*>(&s)) return "HorzLine";
+  if (dynamic_cast<const ThtmlTable*>(&s)) return "Table";
   return "SectionBase";
 }
 
-// One line per section: its kind, Y, height, cursor range and what it holds.
-void PrintSections(std::string page) {
+// The font runs of a text section: start, size, styles (b i u s), f fixed pitch, ^ _ super- and
+// subscript, @ the link.
+std::string Runs(const TSection& t) {
+  std::string out;
+  for (int i = 0; i < t.Fonts().Count(); ++i) {
+    const TFontObj& run = t.Fonts().Items(i);
+    const TMyFont& f = run.TheFont();
+    out += (i ? " " : "") + std::to_string(run.Pos()) + ":" + std::to_string(f.NormalSize());
+    if (f.Style() & platform::fsBold) out += "b";
+    if (f.Style() & platform::fsItalic) out += "i";
+    if (f.Style() & platform::fsUnderline) out += "u";
+    if (f.Style() & platform::fsStrikeOut) out += "s";
+    if (f.Fixed()) out += "f";
+    if (run.SScript() == scriptSuper) out += "^";
+    if (run.SScript() == scriptSub) out += "_";
+    if (!run.UrlTarget().Url.empty()) out += "@" + Printable(run.UrlTarget().Url);
+  }
+  return out;
+}
+
+void PrintCell(const TCell& cell, int indent);
+
+// One line per section: its kind, Y, height, cursor range and what it holds; table cells follow
+// their table, indented.
+void PrintSection(const TSectionBase& s, int indent) {
+  std::printf("%*s%-14s y=%d h=%d cursor=%d+%d", indent, "", KindOf(s), static_cast<int>(s.YValue),
+              static_cast<int>(s.SectionHeight), static_cast<int>(s.StartCurs), static_cast<int>(s.Len));
+  if (const auto* t = dynamic_cast<const TSection*>(&s)) {
+    std::printf(" align=%d level=%d size=%d lines=%d", t->Justify(), t->Level(),
+                static_cast<int>(t->SectionFont().NormalSize()), static_cast<int>(t->LineStarts().size()));
+    if (const auto* o = dynamic_cast<const TOListItem*>(&s))
+      std::printf(" label=%s", ListLabel(o->Number(), o->NumType()).c_str());
+    else if (const auto* u = dynamic_cast<const TUListItem*>(&s); u && u->Plain())
+      std::printf(" plain");
+    std::printf(" \"%s\" runs=[%s]", Printable(t->Buff().Text()).c_str(), Runs(*t).c_str());
+  } else if (const auto* h = dynamic_cast<const THeadingSpace*>(&s)) {
+    std::printf(" level=%d", h->Level());
+  } else if (const auto* r = dynamic_cast<const THorzLine*>(&s)) {
+    std::printf(" size=%d width=%d%s align=%d", static_cast<int>(r->VSize()), static_cast<int>(r->HWidth()),
+                r->AsPercent() ? "%" : "", r->Align());
+  } else if (auto* table = dynamic_cast<ThtmlTable*>(const_cast<TSectionBase*>(&s))) {
+    std::printf(" rows=%d\n", static_cast<int>(table->Rows().size()));
+    if (table->Caption().Cell->Count() > 0) {
+      std::printf("%*scaption %s\n", indent + 2, "", table->TopCaption() ? "top" : "bottom");
+      PrintCell(*table->Caption().Cell, indent + 4);
+    }
+    for (size_t r = 0; r < table->Rows().size(); ++r)
+      for (int c = 0; c < table->Rows()[r]->Count(); ++c) {
+        std::printf("%*scell %d,%d\n", indent + 2, "", static_cast<int>(r), c);
+        PrintCell(*table->Rows()[r]->Items(c)->Cell, indent + 4);
+      }
+    return;
+  }
+  std::printf("\n");
+}
+
+void PrintCell(const TCell& cell, int indent) {
+  for (int i = 0; i < cell.Count(); ++i) PrintSection(cell.Items(i), indent);
+}
+
+// The document the builder makes of the page (of a plain-text page with plain), laid out at a
+// width of 600 pixels.
+void PrintSections(std::string page, bool plain) {
   TSectionList list;
   ThlParser parser;
-  parser.ParseHtml(std::move(page), &list, nullptr, nullptr, nullptr, nullptr);
+  platform::TStringList anchors;
+  if (plain) parser.ParsePlainText(std::move(page), &list, &anchors);
+  else parser.ParseHtml(std::move(page), &list, nullptr, nullptr, nullptr, &anchors);
   platform::TBitmap bitmap;
   bitmap.SetWidth(1);
   bitmap.SetHeight(1);
@@ -76,20 +151,14 @@ void PrintSections(std::string page) {
   const int32_t height = list.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 600);
   std::printf("document title=\"%s\" height=%d length=%d sections=%d\n", Printable(parser.Title()).c_str(),
               static_cast<int>(height), static_cast<int>(curs), list.Count());
-  for (int i = 0; i < list.Count(); ++i) {
-    const TSectionBase& s = list.Items(i);
-    std::printf("  %-14s y=%d h=%d cursor=%d+%d", KindOf(s), static_cast<int>(s.YValue),
-                static_cast<int>(s.SectionHeight), static_cast<int>(s.StartCurs), static_cast<int>(s.Len));
-    if (const auto* t = dynamic_cast<const TSection*>(&s))
-      std::printf(" align=%d size=%d lines=%d \"%s\"", t->Justify(), static_cast<int>(t->SectionFont().NormalSize()),
-                  static_cast<int>(t->LineStarts().size()), Printable(t->Buff().Text()).c_str());
-    else if (const auto* h = dynamic_cast<const THeadingSpace*>(&s))
-      std::printf(" level=%d", h->Level());
-    else if (const auto* r = dynamic_cast<const THorzLine*>(&s))
-      std::printf(" size=%d width=%d%s align=%d", static_cast<int>(r->VSize()), static_cast<int>(r->HWidth()),
-                  r->AsPercent() ? "%" : "", r->Align());
-    std::printf("\n");
-  }
+  PrintCell(list, 2);
+  for (int i = 0; i < anchors.Count(); ++i) std::printf("anchor %s\n", Printable(anchors.Strings(i)).c_str());
+  for (const auto& map : list.MapList())
+    std::printf("map %s areas=%d\n", Printable(map->MapName).c_str(), map->AreaCount());
+  for (size_t f = 0; f < list.HtmlFormList().size(); ++f)
+    std::printf("form %d action=\"%s\" controls=%d\n", static_cast<int>(f),
+                Printable(list.HtmlFormList()[f]->Action()).c_str(),
+                static_cast<int>(list.HtmlFormList()[f]->ControlList().size()));
 }
 
 }  // namespace
@@ -97,22 +166,24 @@ void PrintSections(std::string page) {
 int main(int argc, char** argv) {
   bool utf8 = false;
   bool sections = false;
+  bool plain = false;
   const char* file = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--utf8") == 0) utf8 = true;
     else if (std::strcmp(argv[i], "--sections") == 0) sections = true;
+    else if (std::strcmp(argv[i], "--plain") == 0) plain = true;
     else file = argv[i];
   }
   if (!file) {
-    std::fprintf(stderr, "usage: htmldump [--utf8] [--sections] page.htm\n");
+    std::fprintf(stderr, "usage: htmldump [--utf8] [--sections | --plain] page.htm\n");
     return 2;
   }
   try {
     const std::vector<uint8_t> bytes = platform::ReadFileBytes(file);
     std::string page(bytes.begin(), bytes.end());
     if (utf8) page = platform::Utf8ToCp1251(page);
-    if (sections) {
-      PrintSections(std::move(page));
+    if (sections || plain) {
+      PrintSections(std::move(page), plain);
       return 0;
     }
     THtmlLexer lexer;

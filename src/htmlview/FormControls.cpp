@@ -55,7 +55,19 @@ TFormControlObj::TFormControlObj(TSectionList* master, ThtmlForm& form, int pos,
   if (const TAttribute* a = FindAttr(attrs, OnClickAttr)) OnClickText = a->Text;
 }
 
-TFormControlObj::~TFormControlObj() = default;
+TFormControlObj::~TFormControlObj() {
+  platform::TWinControl* window = Control();
+  if (!window) return;
+  // The windows go with the holder; nothing they report may reach this object any more.
+  for (platform::TWinControl* control : FWired) {
+    control->OnEnter = nullptr;
+    control->OnExit = nullptr;
+    control->OnClick = nullptr;
+    control->OnKeyPress = nullptr;
+  }
+  // Taken off the panel while whole, so that its form lets go of the focus it may hold.
+  window->SetParent(nullptr);
+}
 
 platform::TWinControl* TFormControlObj::Control() const {
   // The parent frees its children: a window freed that way has left the holder.
@@ -71,6 +83,7 @@ T* TFormControlObj::MakeControl(int32_t width, int32_t height) {
 }
 
 void TFormControlObj::WireEvents(platform::TWinControl* control) {
+  FWired.push_back(control);
   control->OnEnter = [this](platform::TObject*) {
     if (!FMasterList) return;
     if (FMasterList->OnFormControlEnter) FMasterList->OnFormControlEnter(this);
@@ -110,14 +123,14 @@ bool TFormControlObj::HasFocus() const {
 void TFormControlObj::PlaceAt(int32_t x, int32_t y) {
   ShowIt = true;
   platform::TWinControl* control = Control();
-  if (!control) return;
+  if (!control || !control->Parent()) return;  // never a window of its own
   control->SetBounds(x, y, control->Width(), control->Height());
   control->Show();
 }
 
 void TFormControlObj::ShowAtLeft(int32_t left) {
   platform::TWinControl* control = Control();
-  if (!control) return;
+  if (!control || !control->Parent()) return;
   control->SetLeft(left);
   control->Show();
 }
@@ -276,8 +289,10 @@ bool TRadioButtonFormControlObj::SubmissionLine(int index, platform::AnsiString&
 void TRadioButtonFormControlObj::PlaceAt(int32_t x, int32_t y) {
   if (platform::TWinControl* panel = Control()) {
     platform::TColor color = platform::clWhite;
-    if (FCell && FCell->BkGnd()) color = FCell->BkColor();
-    else if (MasterList()) color = MasterList()->Background();
+    if (FCell && FCell->BkGnd())
+      color = FCell->BkColor();
+    else if (MasterList())
+      color = MasterList()->Background();
     panel->SetColor(color);
   }
   TFormControlObj::PlaceAt(x, y);
@@ -352,8 +367,10 @@ void TListBoxFormControlObj::ResetValue() {
   list->SetItemIndex(-1);
   for (int i = 0; i < FOptions.Count(); ++i) {
     if (!Option(i).Selected) continue;
-    if (FMultiple) list->SetSelected(i, true);
-    else list->SetItemIndex(i);
+    if (FMultiple)
+      list->SetSelected(i, true);
+    else
+      list->SetItemIndex(i);
   }
   if (list->ItemIndex() < 0 && list->Count() > 0) list->SetItemIndex(0);
   list->SetTopIndex(0);
@@ -383,8 +400,7 @@ void TListBoxFormControlObj::FitControl(platform::TCanvas* canvas) {
 
 // --- TComboFormControlObj ---
 
-TComboFormControlObj::TComboFormControlObj(TSectionList* master, ThtmlForm& form, int pos,
-                                           const TAttributeList& attrs)
+TComboFormControlObj::TComboFormControlObj(TSectionList* master, ThtmlForm& form, int pos, const TAttributeList& attrs)
     : TListBoxFormControlObj(master, form, pos, attrs, TNoList{}) {
   platform::TComboBox* combo = MakeControl<platform::TComboBox>(120, 21);
   combo->SetStyle(platform::csDropDownList);
@@ -474,8 +490,8 @@ void TTextAreaFormControlObj::FitControl(platform::TCanvas* canvas) {
 // --- TFormControlList ---
 
 TFormControlObj* TFormControlList::FindControl(int pos) const {
-  const auto it = std::lower_bound(FItems.begin(), FItems.end(), pos,
-                                   [](const TFormControlObj* c, int v) { return c->Pos < v; });
+  const auto it =
+      std::lower_bound(FItems.begin(), FItems.end(), pos, [](const TFormControlObj* c, int v) { return c->Pos < v; });
   return it != FItems.end() && (*it)->Pos == pos ? *it : nullptr;
 }
 

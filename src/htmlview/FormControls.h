@@ -95,6 +95,7 @@ private:
   ThtmlForm* FForm = nullptr;
   platform::TComponent FHolder{nullptr};  // owns the window unless its parent freed it first
   platform::TWinControl* FControl = nullptr;
+  std::vector<platform::TWinControl*> FWired;  // FControl or its child
 };
 
 class TEditFormControlObj : public TFormControlObj {

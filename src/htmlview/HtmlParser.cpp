@@ -42,6 +42,7 @@ void ThlParser::Initialise() {
   FSScript = scriptNone;
   FListLevel = 0;
   FBodySeen = false;
+  FCurrentForm = nullptr;
   FPreToken.Clear();
   FSection.reset();
   NewSection(1);
@@ -593,75 +594,84 @@ void ThlParser::DoTable(int level, int depth) {
     if (row) table->AddRow(std::move(row));
   };
   const TAttribute* a = nullptr;
-  NextSymbol();
-  while (Sy() != TableEndSy && Sy() != EofSy) {
-    switch (Sy()) {
-      case TRSy:
-        EndLink();
-        finishRow();
-        row = std::make_unique<TCellList>(Attributes());
-        rowAlign = AttributeAlign(0);
-        rowVAlign = vaMiddle;
-        if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, rowVAlign);
-        NextSymbol();
-        break;
-      case TDSy:
-      case THSy: {
-        restoreFonts();
-        SetNoBreak(Attributes().Find(NoWrapAttr, a) && !Attributes().Find(WidthAttr, a));
-        finishCell();
-        if (!row) row = std::make_unique<TCellList>();
-        FJustify = AttributeAlign(rowAlign ? rowAlign : Sy() == THSy ? 2 : 1);
-        SetStyleBit(0, Sy() == THSy);
-        TVAlignment vAlign = rowVAlign;
-        if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, vAlign);
-        cell = std::make_unique<TCellObj>(FList, vAlign, Attributes());
-        FCell = cell->Cell.get();
-        SkipBlanks();
-        NextSymbol();
-        SetParagraphJustOpened(true);
-        DoBlock(level, stop, depth + 1);
-        break;
+  auto close = [&] {
+    restoreFonts();
+    finishRow();
+    FCell = outer;
+    outer->Add(std::move(table));
+    SetNoBreak(noBreak);
+    FJustify = justify;
+  };
+  try {
+    NextSymbol();
+    while (Sy() != TableEndSy && Sy() != EofSy) {
+      switch (Sy()) {
+        case TRSy:
+          EndLink();
+          finishRow();
+          row = std::make_unique<TCellList>(Attributes());
+          rowAlign = AttributeAlign(0);
+          rowVAlign = vaMiddle;
+          if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, rowVAlign);
+          NextSymbol();
+          break;
+        case TDSy:
+        case THSy: {
+          restoreFonts();
+          SetNoBreak(Attributes().Find(NoWrapAttr, a) && !Attributes().Find(WidthAttr, a));
+          finishCell();
+          if (!row) row = std::make_unique<TCellList>();
+          FJustify = AttributeAlign(rowAlign ? rowAlign : Sy() == THSy ? 2 : 1);
+          SetStyleBit(0, Sy() == THSy);
+          TVAlignment vAlign = rowVAlign;
+          if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, vAlign);
+          cell = std::make_unique<TCellObj>(FList, vAlign, Attributes());
+          FCell = cell->Cell.get();
+          SkipBlanks();
+          NextSymbol();
+          SetParagraphJustOpened(true);
+          DoBlock(level, stop, depth + 1);
+          break;
+        }
+        case TDEndSy:
+        case THEndSy:
+          finishCell();
+          NextSymbol();
+          break;
+        case TREndSy:
+          finishRow();
+          NextSymbol();
+          break;
+        case CaptionSy:
+          restoreFonts();
+          SetNoBreak(false);
+          finishCell();
+          table->SetTopCaption(!(Attributes().Find(AlignAttr, a) && platform::SameText(a->Text, "bottom")));
+          FCell = table->Caption().Cell.get();
+          FJustify = 2;
+          NextSymbol();
+          DoBlock(level, stop, depth + 1);
+          FinishSection();
+          if (Sy() == CaptionEndSy) NextSymbol();
+          break;
+        case CaptionEndSy:
+          NextSymbol();
+          break;
+        default:
+          // Text outside the cells shows before the table.
+          FinishSection();
+          FCell = outer;
+          DoBlock(level, stop, depth + 1);
+          FinishSection();
+          break;
       }
-      case TDEndSy:
-      case THEndSy:
-        finishCell();
-        NextSymbol();
-        break;
-      case TREndSy:
-        finishRow();
-        NextSymbol();
-        break;
-      case CaptionSy:
-        restoreFonts();
-        SetNoBreak(false);
-        finishCell();
-        table->SetTopCaption(!(Attributes().Find(AlignAttr, a) && platform::SameText(a->Text, "bottom")));
-        FCell = table->Caption().Cell.get();
-        FJustify = 2;
-        NextSymbol();
-        DoBlock(level, stop, depth + 1);
-        FinishSection();
-        if (Sy() == CaptionEndSy) NextSymbol();
-        break;
-      case CaptionEndSy:
-        NextSymbol();
-        break;
-      default:
-        // Text outside the cells shows before the table.
-        FinishSection();
-        FCell = outer;
-        DoBlock(level, stop, depth + 1);
-        FinishSection();
-        break;
     }
+  } catch (...) {
+    // The page broke off inside the table: what was read of it stays.
+    close();
+    throw;
   }
-  restoreFonts();
-  finishRow();
-  FCell = outer;
-  outer->Add(std::move(table));
-  SetNoBreak(noBreak);
-  FJustify = justify;
+  close();
   NextSymbol();
 }
 

@@ -19,6 +19,9 @@ namespace htmlview {
 class TSectionList;
 class TSection;
 class TCell;
+class ThtmlForm;
+class TListBoxFormControlObj;
+class TTextAreaFormControlObj;
 
 using TMetaType = std::function<void(platform::TObject* Sender, const platform::AnsiString& HttpEq,
                                      const platform::AnsiString& Name, const platform::AnsiString& Content)>;
@@ -97,8 +100,8 @@ private:
   // The form tags: INPUT, SELECT (with its options) and TEXTAREA (with its text), FORM and its
   // end. The readers stop right after the element's end tag.
   void DoFormTag();
-  void ReadOptions();
-  void ReadTextArea();
+  void ReadOptions(TListBoxFormControlObj* control);
+  void ReadTextArea(TTextAreaFormControlObj* control);
   // MAP: false when the map was abandoned on a symbol that the caller still has to handle.
   bool DoMap();
   void DoScript();
@@ -138,6 +141,7 @@ private:
   bool FInLink = false;
   int FLinkFontDepth = 0;  // fonts on the stack below the link's font
   bool FBodySeen = false;
+  ThtmlForm* FCurrentForm = nullptr;  // the form new controls join (owned by the document)
   TokenObj FPreToken;  // preformatted characters not yet in their section
   TMetaType FOnMeta;
   TSoundType FOnSound;

@@ -2,6 +2,8 @@
 // options and text, image maps and scripts.
 #include <algorithm>
 
+#include "htmlview/FormControls.h"
+#include "htmlview/HtmlForm.h"
 #include "htmlview/HtmlParser.h"
 #include "htmlview/MapItem.h"
 #include "htmlview/Section.h"
@@ -21,20 +23,20 @@ bool IsNameChar(int uch) { return (uch >= 'A' && uch <= 'Z') || uch == '/'; }
 
 void ThlParser::DoFormTag() {
   switch (Sy()) {
-    case InputSy: EnsureSection(); break;
-    case SelectSy:
-      EnsureSection();
-      ReadOptions();
-      break;
-    case TextAreaSy:
-      EnsureSection();
-      ReadTextArea();
-      break;
+    case FormSy: FCurrentForm = &ThtmlForm::Create(FList, Attributes()); return;
+    case FormEndSy: FCurrentForm = nullptr; return;
     default: break;
   }
+  EnsureSection();
+  // Controls outside any FORM share one form of their own, so they still submit.
+  if (!FCurrentForm) FCurrentForm = &ThtmlForm::Create(FList, TAttributeList{});
+  const Symb which = Sy();
+  TFormControlObj* control = FSection->AddFormControl(which, *FCurrentForm, Attributes(), FCell, TagPos(), NoBreak());
+  if (which == SelectSy) ReadOptions(dynamic_cast<TListBoxFormControlObj*>(control));
+  else if (which == TextAreaSy) ReadTextArea(dynamic_cast<TTextAreaFormControlObj*>(control));
 }
 
-void ThlParser::ReadOptions() {
+void ThlParser::ReadOptions(TListBoxFormControlObj* control) {
   const bool noBreak = NoBreak();
   SetNoBreak(false);
   bool inOption = false, selected = false, hasValue = false;
@@ -50,9 +52,7 @@ void ThlParser::ReadOptions() {
     if (sy != OptionSy && sy != OptionEndSy && sy != SelectEndSy && sy != EofSy) continue;
     if (inOption) {
       const AnsiString option = platform::Trim(text);
-      if (!option.empty()) {
-        (void)value, (void)hasValue, (void)selected;  // the list box takes them
-      }
+      if (!option.empty() && control) control->AddOption(option, value, hasValue, selected);
       inOption = false;
     }
     if (sy == OptionSy) {
@@ -69,13 +69,15 @@ void ThlParser::ReadOptions() {
   SetNoBreak(noBreak);
 }
 
-void ThlParser::ReadTextArea() {
-  std::vector<AnsiString> lines;
+void ThlParser::ReadTextArea(TTextAreaFormControlObj* control) {
+  auto addLine = [control](const AnsiString& line) {
+    if (control) control->AddLine(line);
+  };
   AnsiString line;
   TokenObj entity;
   while (Ch() != EofChar) {
     if (Ch() == CR) {
-      lines.push_back(line);
+      addLine(line);
       line.clear();
       NextChar();
     } else if (Ch() == '&') {
@@ -100,8 +102,7 @@ void ThlParser::ReadTextArea() {
   }
   while (Ch() != '>' && Ch() != EofChar) NextChar();
   if (Ch() == '>') NextChar();
-  if (!line.empty()) lines.push_back(line);
-  (void)lines;  // the text area takes them
+  if (!line.empty()) addLine(line);
 }
 
 bool ThlParser::DoMap() {

@@ -29,6 +29,10 @@ bool ThlParser::IsListEnd(Symb sy) {
 }
 
 void ThlParser::DoList(Symb kind, int level, const SymbSet& stop, int depth) {
+  if (depth >= MaxNestingDepth) {
+    NextSymbol();  // too deep: the nested list's items join the enclosing one
+    return;
+  }
   int counter = 1;
   char numType = '1';
   bool plain = false;
@@ -84,10 +88,6 @@ void ThlParser::DoList(Symb kind, int level, const SymbSet& stop, int depth) {
       case DirSy:
       case MenuSy:
       case DLSy:
-        if (depth >= MaxNestingDepth) {
-          NextSymbol();  // too deep: the nested list's items join this one
-          break;
-        }
         DoList(Sy(), level + 1, stop, depth + 1);
         if (IsListEnd(Sy())) NextSymbol();
         break;

@@ -42,7 +42,7 @@ ThtmlView::ThtmlView(platform::TComponent* owner) : platform::TWinControl(owner)
   StoreBounds(Left(), Top(), 150, 150);
   FParser = std::make_unique<ThlParser>();
 
-  FBorderPanel = new platform::TPanel(this);
+  FBorderPanel = new TBorderPanel(this);
   FBorderPanel->SetBevelInner(platform::bvNone);
   FBorderPanel->SetBevelOuter(platform::bvNone);
   FBorderPanel->SetCtl3D(false);
@@ -67,7 +67,10 @@ ThtmlView::ThtmlView(platform::TComponent* owner) : platform::TWinControl(owner)
   FHScrollBar->SetVisible(false);
   FHScrollBar->SetTabStop(false);
   FHScrollBar->SetSmallChange(15);
-  FHScrollBar->OnScroll = [this](platform::TObject*, platform::TScrollCode, int& pos) { HScroll(pos); };
+  FHScrollBar->OnScroll = [this](platform::TObject*, platform::TScrollCode, int& pos) {
+    if (CanFocus()) SetFocus();
+    HScroll(pos);
+  };
   FHScrollBar->SetParent(this);
 
   FSectionList = std::make_unique<TSectionList>(this);
@@ -198,11 +201,15 @@ void ThtmlView::FinishLoad(const AnsiString& oldFile, const AnsiString& anchor, 
 
 void ThtmlView::InitDocument() {
   FSectionList->Clear();
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FBackground, FFontSize);
+  ApplyFonts(FBackground);
   FSectionList->SetUnLine((FOptions & htNoLinkUnderline) ? platform::TFontStyles{} : platform::TFontStyles{platform::fsUnderline});
   FSectionList->OnImageRequest = OnImageRequest;
   FNameList.Clear();
+}
+
+void ThtmlView::ApplyFonts(platform::TColor background) {
+  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
+                           (FOptions & htOverLinksActive) != 0, background, FFontSize);
 }
 
 void ThtmlView::Parse(const AnsiString& text, int type) {
@@ -475,23 +482,20 @@ void ThtmlView::SetHistoryMaxCount(int value) {
 void ThtmlView::SetDefFontName(const AnsiString& value) {
   if (platform::SameText(value, FFontName)) return;
   FFontName = value;
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FSectionList->Background(), FFontSize);
+  ApplyFonts(FSectionList->Background());
   ReLayout();
 }
 
 void ThtmlView::SetDefPreFontName(const AnsiString& value) {
   if (platform::SameText(value, FPreFontName)) return;
   FPreFontName = value;
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FSectionList->Background(), FFontSize);
+  ApplyFonts(FSectionList->Background());
   ReLayout();
 }
 
 void ThtmlView::SetDefFontSize(int value) {
   FFontSize = std::max(value, 6);
-  FSectionList->ApplyFonts(FFontName, FPreFontName, FCharSet, FFontColor, FHotSpotColor, FVisitedColor, FOverColor,
-                           (FOptions & htOverLinksActive) != 0, FSectionList->Background(), FFontSize);
+  ApplyFonts(FSectionList->Background());
   ReLayout();
 }
 

@@ -11,14 +11,14 @@
 #include "htmlview/HtmlParser.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/StringList.h"
-#include "platform/ui/Memo.h"
-#include "platform/ui/Panel.h"
+#include "platform/ui/Memo.h"  // TScrollStyle
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Timer.h"
 
 namespace htmlview {
 
 class TPaintPanel;
+class TBorderPanel;
 class T32ScrollBar;
 class TImageObj;
 
@@ -78,6 +78,8 @@ public:
   ~ThtmlView() override;
   std::string ClassName() const override { return "ThtmlView"; }
   void WndProc(platform::TMessage& message) override;
+  // Hides the form controls (the paint brings back those in view) and the focus frame first.
+  void Repaint() override;
 
   // Loading. The stream is read from its start; the caller keeps it.
   void LoadFromStream(platform::TMemoryStream& stream, const platform::AnsiString& name);
@@ -128,7 +130,7 @@ public:
   TPaintPanel* PaintPanel() const { return FPaintPanel; }
   T32ScrollBar* VScrollBar() const { return FVScrollBar; }
   platform::TScrollBar* HScrollBar() const { return FHScrollBar; }
-  platform::TPanel* BorderPanel() const { return FBorderPanel; }
+  TBorderPanel* BorderPanel() const { return FBorderPanel; }
   platform::TTimer* HoverTimer() const { return FHoverTimer; }
 
   // Properties.
@@ -200,6 +202,7 @@ public:
   void PaintBackground(platform::TCanvas& canvas, const platform::TRect& clip);
   bool LayingOut() const { return FLayingOut; }
   void UpdateBorder();
+  void SetBorderFrame(bool single);
 
 protected:
   void KeyDown(platform::WORD& key, platform::TShiftState shift) override;
@@ -217,6 +220,8 @@ private:
                   const platform::AnsiString& content);
   void SetProcessing(bool value);
   void InitDocument();
+  // The default fonts and colours into the document.
+  void ApplyFonts(platform::TColor background);
 
   // Links, visited list and history.
   platform::AnsiString FullLinkName(const platform::AnsiString& url);
@@ -250,7 +255,7 @@ private:
   void HoverTimerTimer();
 
   std::unique_ptr<ThlParser> FParser;
-  platform::TPanel* FBorderPanel = nullptr;
+  TBorderPanel* FBorderPanel = nullptr;
   TPaintPanel* FPaintPanel = nullptr;
   T32ScrollBar* FVScrollBar = nullptr;
   platform::TScrollBar* FHScrollBar = nullptr;

@@ -5,7 +5,9 @@
 #include "htmlview/FormControls.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/PaintPanel.h"
+#include "htmlview/Section.h"
 #include "htmlview/T32ScrollBar.h"
+#include "htmlview/ViewerContext.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/WinApi.h"
@@ -163,15 +165,26 @@ void ThtmlView::SetPosition(int32_t value) {
 }
 
 void ThtmlView::FormControlEnter(TFormControlObj* control) {
-  platform::TWinControl* window = control ? control->PlatformControl() : nullptr;
-  if (!window) return;
-  const int32_t top = window->Top() + GetScrollTop(), height = FPaintPanel->ClientHeight();
+  if (!control) return;
+  // The control's top in the document: its section's top and its place there; a control the
+  // top level does not hold (one in a table) has it from its window, when painted.
+  int32_t top = -1;
+  for (int i = 0; i < FSectionList->Count() && top < 0; ++i)
+    if (auto* section = dynamic_cast<TSection*>(&FSectionList->Items(i))) {
+      const auto& controls = section->FormControls();
+      if (std::find(controls.begin(), controls.end(), control) != controls.end())
+        top = section->YValue + control->DrawY;
+    }
+  platform::TWinControl* window = control->PlatformControl();
+  if (top < 0 && window && control->ShowIt) top = window->Top() + GetScrollTop();
+  if (top < 0) return;
+  const int32_t height = FPaintPanel->ClientHeight();
   if (top >= GetScrollTop() && top <= GetScrollTop() + height - 20) return;
   ScrollTo(top - height / 2);
 }
 
 void ThtmlView::VScroll(platform::TScrollCode code, int32_t trackPos) {
-  SetFocus();
+  if (CanFocus()) SetFocus();
   int32_t pos = GetScrollTop();
   switch (code) {
     case platform::scLineUp: pos -= FVScrollBar->SmallChange(); break;
@@ -187,7 +200,6 @@ void ThtmlView::VScroll(platform::TScrollCode code, int32_t trackPos) {
 }
 
 void ThtmlView::HScroll(int& pos) {
-  if (!FCreating && CanFocus() && HandleAllocated()) SetFocus();
   pos = std::max(0, std::min(pos, FHScrollBar->Max() - PanelWidth()));
   if (pos != FHScrollBar->Position()) FHScrollBar->SetPosition(pos);
   FPaintPanel->Invalidate();
@@ -234,6 +246,17 @@ void ThtmlView::WndProc(platform::TMessage& message) {
     case WM_FORMSUBMIT: DeliverFormSubmit(message.WParam); return;
     case WM_MOUSESCROLL: StartAutoScroll(); return;
     case platform::WM_GETDLGCODE: message.Result = platform::DLGC_WANTARROWS; return;
+    case platform::WM_QUERYNEWPALETTE:
+      if (platform::HPALETTE palette = ViewerContext().ThePalette()) {
+        platform::HDC dc = platform::GetDC(Handle());
+        const platform::HPALETTE old = platform::SelectPalette(dc, palette, false);
+        message.Result = platform::RealizePalette(dc);
+        platform::SelectPalette(dc, old, false);
+        platform::ReleaseDC(Handle(), dc);
+        Invalidate();
+        return;
+      }
+      break;
     case platform::WM_MOUSEWHEEL: {
       // Three lines a notch, as the system's wheel setting has it.
       platform::UINT lines = 3;
@@ -252,20 +275,34 @@ void ThtmlView::WndProc(platform::TMessage& message) {
 void ThtmlView::UpdateBorder() {
   const bool single = (FBorderStyle == htFocused && Focused()) || FBorderStyle == htSingle ||
                       (ComponentState() & platform::csDesigning);
-  const platform::TBorderStyle style = single ? platform::bsSingle : platform::bsNone;
-  if (FBorderPanel->BorderStyle() == style) return;
-  FBorderPanel->SetBorderStyle(style);
-  FBorderPanel->SendToBack();  // a new frame may bring the panel's window up
+  SetBorderFrame(single);
+}
+
+void ThtmlView::SetBorderFrame(bool single) {
+  FBorderPanel->SetSingle(single);
 }
 
 void ThtmlView::DoEnter() {
   platform::TWinControl::DoEnter();
   UpdateBorder();
+  if ((FOptions & htShowDummyCaret) && FPaintPanel->HandleAllocated()) {
+    platform::CreateCaret(FPaintPanel->Handle(), 0, 1, 1);
+    platform::SetCaretPos(0, 0);
+    platform::ShowCaret(FPaintPanel->Handle());
+  }
 }
 
 void ThtmlView::DoExit() {
   platform::TWinControl::DoExit();
   UpdateBorder();
+  if (FOptions & htShowDummyCaret) platform::DestroyCaret();
+}
+
+void ThtmlView::Repaint() {
+  // Form controls show again when the document draws them at their place.
+  for (TFormControlObj* control : FSectionList->FormControlList()) control->Hide();
+  SetBorderFrame(false);
+  platform::TWinControl::Repaint();
 }
 
 // --- Painting ------------------------------------------------------------------------------------

@@ -77,4 +77,18 @@ void TPaintPanel::MouseUp(platform::TMouseButton button, platform::TShiftState s
   FViewer->PanelMouseUp(button, shift, x, y);
 }
 
+void TBorderPanel::SetSingle(bool value) {
+  if (value == FSingle) return;
+  FSingle = value;
+  Invalidate();
+}
+
+void TBorderPanel::Paint() {
+  platform::TPanel::Paint();
+  if (!FSingle) return;
+  platform::TCanvas& canvas = *Canvas();
+  canvas.Brush()->SetColor(platform::clWindowFrame);
+  canvas.FrameRect(ClientRect());
+}
+
 }  // namespace htmlview

@@ -3,6 +3,7 @@
 // the panel (grown, never made per paint) and hands its paint and mouse input to the viewer.
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/CustomControl.h"
+#include "platform/ui/Panel.h"
 
 namespace htmlview {
 
@@ -28,6 +29,22 @@ private:
   ThtmlView* FViewer;
   platform::TBitmap FBuffer;
   bool FPainting = false;
+};
+
+// The panel behind the paint panel: it shows the viewer's single-line frame. The frame is painted,
+// not a window style, so switching it on focus changes no window.
+class TBorderPanel : public platform::TPanel {
+public:
+  using platform::TPanel::TPanel;
+  std::string ClassName() const override { return "TBorderPanel"; }
+  bool Single() const { return FSingle; }
+  void SetSingle(bool value);
+
+protected:
+  void Paint() override;
+
+private:
+  bool FSingle = false;
 };
 
 }  // namespace htmlview

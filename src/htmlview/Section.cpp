@@ -133,44 +133,46 @@ TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noB
 
 TFormControlObj* TSection::AddFormControl(Symb which, ThtmlForm& form, const TAttributeList& attrs, TCell* cell,
                                           int32_t pos, bool noBreak) {
+  TSectionList* master = ParentSectionList;
   const int at = FBuff.Length();
   std::unique_ptr<TFormControlObj> control;
-  enum { cText, cHidden, cImage } kind = cText;
+  TImageFormControlObj* imageInput = nullptr;
+  bool marked = true;  // hidden inputs and image inputs take no control mark
+  const TAttribute* a = nullptr;
   if (which == SelectSy) {
-    const TAttribute* size = nullptr;
-    attrs.Find(SizeAttr, size);
-    const TAttribute* multiple = nullptr;
-    if (!attrs.Find(MultipleAttr, multiple) && (!size || size->Value <= 1))
-      control = std::make_unique<TComboFormControlObj>(ParentSectionList, form, at, attrs);
-    else
-      control = std::make_unique<TListBoxFormControlObj>(ParentSectionList, form, at, attrs);
+    const bool multiple = attrs.Find(MultipleAttr, a);
+    const bool rows = attrs.Find(SizeAttr, a) && a->Value > 1;
+    if (multiple || rows) control = std::make_unique<TListBoxFormControlObj>(master, form, at, attrs);
+    else control = std::make_unique<TComboFormControlObj>(master, form, at, attrs);
   } else if (which == TextAreaSy) {
-    control = std::make_unique<TTextAreaFormControlObj>(ParentSectionList, form, at, attrs);
+    control = std::make_unique<TTextAreaFormControlObj>(master, form, at, attrs);
   } else {
-    const TAttribute* type = nullptr;
-    attrs.Find(TypeAttr, type);
-    const platform::AnsiString t = type ? platform::Trim(type->Text) : platform::AnsiString();
-    auto is = [&t](const char* name) { return platform::SameText(t, name); };
-    if (is("submit")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkSubmit);
-    else if (is("reset")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkReset);
-    else if (is("button")) control = std::make_unique<TButtonFormControlObj>(ParentSectionList, form, at, attrs, bkButton);
-    else if (is("checkbox")) control = std::make_unique<TCheckBoxFormControlObj>(ParentSectionList, form, at, attrs);
-    else if (is("radio")) control = std::make_unique<TRadioButtonFormControlObj>(ParentSectionList, form, at, attrs, cell);
-    else if (is("hidden")) {
-      control = std::make_unique<THiddenFormControlObj>(ParentSectionList, form, at, attrs);
-      kind = cHidden;
+    const platform::AnsiString type = attrs.Find(TypeAttr, a) ? platform::Trim(a->Text) : platform::AnsiString();
+    auto is = [&type](const char* name) { return platform::SameText(type, name); };
+    if (is("submit") || is("reset") || is("button")) {
+      const TButtonKind kind = is("submit") ? bkSubmit : is("reset") ? bkReset : bkButton;
+      control = std::make_unique<TButtonFormControlObj>(master, form, at, attrs, kind);
+    } else if (is("checkbox")) {
+      control = std::make_unique<TCheckBoxFormControlObj>(master, form, at, attrs);
+    } else if (is("radio")) {
+      control = std::make_unique<TRadioButtonFormControlObj>(master, form, at, attrs, cell);
+    } else if (is("hidden")) {
+      control = std::make_unique<THiddenFormControlObj>(master, form, at, attrs);
+      marked = false;
     } else if (is("image")) {
-      control = std::make_unique<TImageFormControlObj>(ParentSectionList, form, at, attrs);
-      kind = cImage;
+      auto image = std::make_unique<TImageFormControlObj>(master, form, at, attrs);
+      imageInput = image.get();
+      control = std::move(image);
+      marked = false;
     } else {
       // Text, password and any type not known.
-      control = std::make_unique<TEditFormControlObj>(ParentSectionList, form, at, attrs, is("password"));
+      control = std::make_unique<TEditFormControlObj>(master, form, at, attrs, is("password"));
     }
   }
   TFormControlObj& ref = form.InsertControl(std::move(control));
-  if (kind == cImage) {
-    AddImage(attrs, pos, noBreak).FormControl = static_cast<TImageFormControlObj*>(&ref);
-  } else if (kind == cText && !FFinished) {
+  if (imageInput) {
+    AddImage(attrs, pos, noBreak).FormControl = imageInput;
+  } else if (marked && !FFinished) {
     const char mark = noBreak ? NoBreakControlMark : ControlMark;
     Append(&mark, &pos, 1);
     FFormControls.Add(&ref);
@@ -237,13 +239,14 @@ void TSection::Measure(platform::TCanvas* canvas) {
     for (int i = s; i < e; ++i) FRight[static_cast<size_t>(i)] += base;
     base = FRight[static_cast<size_t>(e) - 1];
   }
-  // Pictures take their box (and HSPACE) instead of the mark's glyph.
-  if (!FImages.empty()) {
+  // Pictures take their box (and HSPACE) and controls their width instead of the mark's glyph.
+  if (!FImages.empty() || !FFormControls.Empty()) {
     int32_t shift = 0, prev = 0;
     for (int i = 0; i < n; ++i) {
       const int32_t advance = FRight[static_cast<size_t>(i)] - prev;
       prev = FRight[static_cast<size_t>(i)];
       if (const TImageObj* image = ImageAt(i)) shift += image->LineWidth() - advance;
+      else if (const TFormControlObj* control = FFormControls.FindControl(i)) shift += control->Width() - advance;
       FRight[static_cast<size_t>(i)] += shift;
     }
   }
@@ -319,6 +322,12 @@ void TSection::LineMetrics(LineRec& line) const {
     line.SpaceBefore = std::max(line.SpaceBefore, above);
     line.SpaceAfter = std::max(line.SpaceAfter, below);
   }
+  // Check boxes and radio buttons stand on the baseline; other controls end at the line's bottom.
+  for (const TFormControlObj* control : FFormControls) {
+    if (control->Pos < line.Start || control->Pos >= end) continue;
+    const int32_t d = control->Height();
+    line.SpaceBefore = std::max(line.SpaceBefore, control->BaseLine ? d + line.Descent - h : d - h);
+  }
   line.Height = h + line.SpaceBefore + line.SpaceAfter;
 }
 
@@ -330,6 +339,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
   // A stray list item indents like a block.
   if (FIndent == IndentManagerBasic::BlockIndent) im.SetBlockLevel(y, FLevel);
   else im.SetListLevel(y, FLevel);
+  im.SetCurrentID(FLevel);  // the next wider Y is asked for this section's own level
   const int n = FBuff.Length();
   Len = n;
   maxWidth = 0;
@@ -344,6 +354,11 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
       maxWidth = std::max(maxWidth, image->ImageWidth() + 2 * image->HSpace + im.LeftIndent(y) - FCellLeft);
     }
     FMeasured = false;  // picture widths may follow the room
+  }
+  if (!FFormControls.Empty()) {
+    for (const TFormControlObj* control : FFormControls)
+      maxWidth = std::max(maxWidth, control->Width() + im.LeftIndent(y) - FCellLeft);
+    FMeasured = false;  // the controls were sized again
   }
   Measure(canvas);
   if (h > 0) {
@@ -398,6 +413,13 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
         case iaMiddle: image->DrawY = h + (line.Height - ih) / 2; break;
         default: image->DrawY = h + line.SpaceBefore + line.LineHt - line.Descent - ih - image->VSpace;
       }
+    }
+    for (TFormControlObj* control : FFormControls) {
+      if (control->Pos < start || control->Pos >= end) continue;
+      control->DrawX = line.LineX + XOf(control->Pos) - XOf(start);
+      const int32_t bottom = control->BaseLine ? line.SpaceBefore + line.LineHt - line.Descent
+                                               : line.SpaceBefore + line.LineHt;
+      control->DrawY = h + bottom - control->Height();
     }
     h += line.Height;
     for (TImageObj* image : queued) PlaceFloat(*image, y + h, y, im);
@@ -477,6 +499,9 @@ int32_t TSection::Paint(platform::TCanvas* canvas, const platform::TRect& clip, 
   for (auto& image : FImages)
     if (top + image->DrawY <= clip.Bottom && top + image->DrawY + image->ImageHeight() >= clip.Top)
       image->Draw(canvas, image->DrawX + FPaintShift, top + image->DrawY, border);
+  for (TFormControlObj* control : FFormControls)
+    if (top + control->DrawY <= clip.Bottom && top + control->DrawY + control->Height() >= clip.Top)
+      control->PlaceAt(control->DrawX + FPaintShift, top + control->DrawY);
   return next;
 }
 
@@ -519,14 +544,29 @@ TImageObj* TSection::ImageHit(int32_t x, int32_t y) const {
 }
 
 bool TSection::ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) {
-  TImageObj* image = ImageHit(x, y);
-  if (!image) return false;
-  obj = image;
-  return true;
+  if (TImageObj* image = ImageHit(x, y)) {
+    obj = image;
+    return true;
+  }
+  for (TFormControlObj* control : FFormControls) {
+    const int32_t cx = x - control->DrawX, cy = y - YValue - control->DrawY;
+    if (cx >= 0 && cy >= 0 && cx < control->Width() && cy < control->Height()) {
+      obj = control;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TSection::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
   if (TImageObj* image = ImageHit(x, y)) {
+    if (image->FormControl) {  // an image input: the control and the point inside the picture
+      hit.FormControl = image->FormControl;
+      hit.ControlX = x - image->DrawX;
+      hit.ControlY = y - YValue - image->DrawY;
+      hit.Image = image;
+      return true;
+    }
     TFontObj& run = FFonts.Items(RunAt(FFonts, image->Pos));
     TUrlTarget* target = image->LinkAt(x - image->DrawX, y - YValue - image->DrawY, &run.UrlTarget());
     if (!target) return false;
@@ -657,6 +697,9 @@ void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32
     }
     FMeasured = false;
   }
+  // A control is never broken.
+  for (const TFormControlObj* control : FFormControls) widestImage = std::max(widestImage, control->Width());
+  if (!FFormControls.Empty()) FMeasured = false;
   Measure(canvas);
   minWidth = widestImage;
   const std::string& text = FBuff.Text();

@@ -24,11 +24,11 @@ void TSectionList::Clear() {
   FBackgroundImage = TImageRequestResult{};
   FBackgroundFetched = false;
   FBackgroundName.clear();
+  FFormControlList.clear();  // first: a control losing the focus as it goes looks at this list
   FHtmlFormList.clear();
   FMapList.clear();
   FAGifList.clear();  // first, so pictures going with their sections have nothing to look up
   ClearSections();
-  FFormControlList.clear();
   FLinkList.clear();
   FMissingImages.Clear();
   FTimer.reset();
@@ -69,7 +69,12 @@ void TSectionList::SetBackgroundName(const platform::AnsiString& name) {
 int32_t TSectionList::DoLayout(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth,
                                int32_t width) {
   if (FTimer) FTimer->SetEnabled(false);
-  for (auto& form : FHtmlFormList) form->ResetControls();
+  for (auto& form : FHtmlFormList) {
+    for (auto& control : form->ControlList()) control->FitControl(canvas);
+    // Only the first layout gives the controls the page's values: a later one (a new width)
+    // keeps what the reader entered.
+    if (!form->ControlsReset()) form->ResetControls();
+  }
   const int32_t height = LayOut(canvas, y, curs, maxWidth, width);
   for (TGIFImage* gif : FAGifList) gif->SetCurrentFrame(1);
   StartTimer();

@@ -8,10 +8,10 @@
 
 #include "htmlview/Cell.h"
 #include "htmlview/FontObj.h"
-#include "htmlview/HtmlImages.h"
-#include "htmlview/MapItem.h"
 #include "htmlview/FormControls.h"
 #include "htmlview/HtmlForm.h"
+#include "htmlview/HtmlImages.h"
+#include "htmlview/MapItem.h"
 #include "platform/base/StringList.h"
 
 namespace platform {

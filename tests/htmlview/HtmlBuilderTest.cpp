@@ -1,7 +1,9 @@
 // Test pages for the document builder: each builds the section tree it should.
 #include <gtest/gtest.h>
 
+#include "htmlview/FormControls.h"
 #include "htmlview/HorzLine.h"
+#include "htmlview/HtmlForm.h"
 #include "htmlview/HtmlParser.h"
 #include "htmlview/HtmlTable.h"
 #include "htmlview/ListItem.h"
@@ -9,6 +11,11 @@
 #include "htmlview/Section.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/CodePage.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/UiDriver.h"
 
 using namespace htmlview;
 
@@ -127,6 +134,9 @@ TEST(HtmlBuilderTest, BuildsTrees) {
       {"<table>", "T[]"},
       {"<pre>open", "Pre(open)"},
       {"<ol><li>open<ul><li>nested", "O1:1(open) U2(nested)"},
+      // A page that ends inside a comment keeps what was built, in tables and lines too.
+      {"<table><tr><td>cell<table><tr><td>inner<b><!-- open", "T[{S1(cell) T[{S1(inner)}]}]"},
+      {"<pre>line<!-- open", "Pre(line)"},
   };
   for (const TCase& c : cases) {
     TParsed p(c.Page);
@@ -256,6 +266,70 @@ TEST(HtmlBuilderTest, LongPreformattedLinesAndRuns) {
   const std::string line(450, 'x');
   TParsed p("<pre>" + line + "</pre>" + std::string(250, 'y'));
   EXPECT_EQ(Tree(p.List), "Pre(" + line + ") S1(" + std::string(250, 'y') + ")");
+}
+
+TEST(HtmlBuilderTest, FormsOfEveryControl) {
+  platform::ResetUi();
+  TParsed p("<form action=go.cgi method=post>"
+            "<input name=t value=hi> <input type=password name=p> <input type=checkbox name=c checked>"
+            "<input type=radio name=r value=1 checked><input type=hidden name=h value=x>"
+            "<input type=submit name=s value=Send><input type=reset><input type=image src=b.gif name=i>"
+            "<select name=s1><option value=1>One<option selected>  Two  <b>bold</b></select>"
+            "<select name=m multiple size=3><option>A<option selected value=bv>B</option>text</select>"
+            "<textarea name=ta>line1\na &lt; b <b>\n<tail</textarea>after"
+            "</form><input name=outside><textarea name=empty></TEXTAREA  >");
+  EXPECT_EQ(p.Text().Buff().Text(), std::string(1, ControlMark) + " " + ControlMark + " " + ControlMark +
+                                        std::string(3, ControlMark) + ImageMark + std::string(3, ControlMark) +
+                                        "after" + std::string(2, ControlMark));
+  ASSERT_EQ(p.List.HtmlFormList().size(), 2u);  // the FORM, and the form of the controls outside it
+  ThtmlForm& form = *p.List.HtmlFormList()[0];
+  EXPECT_EQ(form.Action(), "go.cgi");
+  EXPECT_EQ(form.ControlList().size(), 11u);
+  EXPECT_EQ(p.List.HtmlFormList()[1]->ControlList().size(), 2u);
+
+  auto* combo = dynamic_cast<TComboFormControlObj*>(form.ControlList()[8].get());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->Options().Count(), 2);
+  EXPECT_EQ(combo->Options().Strings(1), "Two bold");
+  auto* list = dynamic_cast<TListBoxFormControlObj*>(form.ControlList()[9].get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Options().Count(), 2);
+
+  std::vector<std::string> lines;
+  p.List.OnFormSubmit = [&](const platform::AnsiString&, const platform::AnsiString&, const platform::AnsiString&,
+                            const platform::AnsiString&, std::unique_ptr<platform::TStringList> results) {
+    for (int i = 0; i < results->Count(); ++i) lines.push_back(results->Strings(i));
+  };
+  // Placed on a window, the controls take the page's values.
+  platform::TForm* window = platform::TForm::Create<platform::TForm>(&*platform::Application);
+  p.List.SetControlParent(window);
+  platform::TBitmap bitmap;
+  bitmap.SetSize(1, 1);
+  for (const auto& control : form.ControlList()) control->FitControl(&bitmap.Canvas());
+  form.ResetControls();
+  form.Submit();
+  EXPECT_EQ(lines, (std::vector<std::string>{"t=hi", "p=", "c=on", "r=1", "h=x", "s1=Two bold", "m=bv",
+                                             "ta=line1\r\na < b <b>\r\n<tail"}));
+  p.List.Clear();
+  platform::ResetUi();
+}
+
+TEST(HtmlBuilderTest, ListItemsLayOutOneLineHigh) {
+  TParsed p("<ul><li>a<ol><li>b</ol><li>c</ul><blockquote>d</blockquote>x<li>e<p>f");
+  ASSERT_EQ(Tree(p.List), "U1(a) O2:1(b) U1(c) S1L1(d) S1(x) U1(e) P S1(f)");
+  platform::TBitmap bitmap;
+  bitmap.SetSize(1, 1);
+  int32_t curs = 0, maxWidth = 0;
+  const int32_t height = p.List.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 600);
+  const int32_t line = p.Text(6).SectionHeight;  // f, outside any list
+  ASSERT_GT(line, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(p.Text(i).SectionHeight, line) << i;
+  EXPECT_LT(height, 10 * line);
+  // A list item is indented 35 pixels a level, a stray LI 15.
+  ASSERT_FALSE(p.Text(1).Lines().empty());
+  ASSERT_FALSE(p.Text(5).Lines().empty());
+  EXPECT_EQ(p.Text(1).Lines()[0].LineX, 70);
+  EXPECT_EQ(p.Text(5).Lines()[0].LineX, 15);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include "HtmlViewFixture.h"
+#include "htmlview/FormControls.h"
 #include "platform/base/Path.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 
 namespace htmlview {
 namespace {
@@ -206,6 +208,67 @@ TEST_F(HtmlViewLinkTest, PictureRequestReachesItsEvent) {
   };
   Load("<img src=\"pics/one.gif\" width=20 height=20> text");
   EXPECT_EQ(requests, std::vector<AnsiString>{"pics/one.gif"});
+}
+
+}  // namespace
+}  // namespace htmlview
+
+namespace htmlview {
+namespace {
+
+TEST_F(HtmlViewLinkTest, SubmitButtonDeliversAfterTheClickOncePerSubmission) {
+  Load("<form action=\"go.cgi\" method=post><input name=a value=1><input type=submit name=s value=OK></form>");
+  TButtonFormControlObj* submit = nullptr;
+  for (TFormControlObj* c : View->SectionList().FormControlList())
+    if (auto* b = dynamic_cast<TButtonFormControlObj*>(c)) submit = b;
+  ASSERT_NE(submit, nullptr);
+  std::vector<std::string> got;
+  View->OnFormSubmit = [&](platform::TObject* sender, const AnsiString& action, const AnsiString&, const AnsiString&,
+                           const AnsiString& method, std::unique_ptr<platform::TStringList> results) {
+    EXPECT_EQ(sender, View);
+    got.push_back(action + " " + method + " " + results->CommaText());
+  };
+  Driver.Click(submit->Button()->ClientToScreen({3, 3}));
+  EXPECT_EQ(got, std::vector<std::string>{"go.cgi post a=1,s=OK"});
+  // Two presses before the loop runs: two deliveries, each with its own list.
+  got.clear();
+  submit->Button()->Click();
+  submit->Button()->Click();
+  EXPECT_TRUE(got.empty());
+  Driver.RunUntilIdle();
+  EXPECT_EQ(got, (std::vector<std::string>{"go.cgi post a=1,s=OK", "go.cgi post a=1,s=OK"}));
+}
+
+TEST_F(HtmlViewLinkTest, WithoutAHandlerASubmitButtonDoesNothing) {
+  Load("<form action=\"go.cgi\"><input type=submit value=OK></form>");
+  ASSERT_FALSE(View->SectionList().FormControlList().empty());
+  auto* submit = dynamic_cast<TButtonFormControlObj*>(View->SectionList().FormControlList()[0]);
+  ASSERT_NE(submit, nullptr);
+  submit->Button()->Click();
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+}
+
+}  // namespace
+}  // namespace htmlview
+
+namespace htmlview {
+namespace {
+
+TEST_F(HtmlViewLinkTest, FocusedFormControlScrollsIntoView) {
+  Load("<form><input name=a><br>" + Lines(40) + "<input name=b><br>" + Lines(40) + "</form>");
+  ASSERT_EQ(View->SectionList().FormControlList().size(), 2u);
+  TFormControlObj* first = View->SectionList().FormControlList()[0];
+  TFormControlObj* second = View->SectionList().FormControlList()[1];
+  first->PlatformControl()->SetFocus();
+  Driver.RunUntilIdle();
+  EXPECT_EQ(View->GetScrollTop(), 0);  // in view already
+  second->PlatformControl()->SetFocus();
+  Driver.RunUntilIdle();
+  // Half a panel below the view top: the second control's line is the 42nd.
+  const int32_t top = View->GetScrollTop() + View->PaintPanel()->ClientHeight() / 2;
+  EXPECT_GT(View->GetScrollTop(), 0);
+  EXPECT_NEAR(top, 5 + 41 * 18, 30);
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(HtmlViewTest, NoBorderAndNoBars) {
   EXPECT_EQ(View->DocumentHeight(), 40 * 18 + 5);
 }
 
+TEST_F(HtmlViewTest, FocusFrame) {
+  Load(Lines(3));
+  EXPECT_FALSE(View->BorderPanel()->Single());
+  View->SetFocus();
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(View->BorderPanel()->Single());
+  auto shot = Driver.WindowShot(View->Handle());
+  EXPECT_EQ(shot->PixelColor(0, 100), platform::ColorToRGB(platform::clWindowFrame));
+  Form->SetFocus();
+  Driver.RunUntilIdle();
+  EXPECT_FALSE(View->BorderPanel()->Single());
+  View->SetBorderStyle(htSingle);
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(View->BorderPanel()->Single());
+}
+
 TEST_F(HtmlViewTest, PropertiesClampTheirValues) {
   View->SetImageCacheCount(50);
   EXPECT_EQ(View->ImageCacheCount(), 20);
@@ -328,6 +344,14 @@ TEST_F(HtmlViewTest, MiddleButtonPans) {
   Driver.Click(At(100, 170));
   Driver.Advance(500);
   EXPECT_EQ(View->GetScrollTop(), 48);
+  // So does any key, which then does nothing else.
+  Driver.Advance(1000);
+  Driver.Click(At(100, 100), 2);
+  Driver.MoveTo(At(100, 40));  // 60 above: 8 a step up
+  EXPECT_EQ(View->GetScrollTop(), 40);
+  Driver.Key(platform::VK_DOWN);
+  Driver.Advance(500);
+  EXPECT_EQ(View->GetScrollTop(), 40);
 }
 
 // --- Form submissions ---
