@@ -1,12 +1,13 @@
 // Our viewer against litehtml on the same pages: each one loads a page, lays it out at a width and
-// paints the first screen (the top 600 pixels) into a 32-bit bitmap. litehtml is driven through a
-// document container of our own that measures and draws text with our text layer (the same
-// fontconfig-resolved FreeType faces), decodes pictures with our loaders and paints with our
-// device-context calls, so the difference is the engines'. Pages: every demo page of the built
-// content (code page 1251 with the pictures beside them; litehtml reads them converted to UTF-8)
-// and a generated 1 MB page, at widths 400, 681 and 1600. After the runs the program prints, per
-// page and width, the fastest run of each (run with --benchmark_repetitions=3 for best of three)
-// and the ratio ours / litehtml.
+// paints the first screen (the top 600 pixels) into a 32-bit bitmap. Ours is a ThtmlView on a
+// headless form: LoadFromStream, then the view painted with its panels (PaintTo), as a window's
+// paint would. litehtml is driven through a document container of our own that measures and
+// draws text with our text layer (the same fontconfig-resolved FreeType faces), decodes pictures
+// with our loaders and paints with our device-context calls, so the difference is the engines'.
+// Pages: every demo page of the built content (code page 1251 with the pictures beside them;
+// litehtml reads them converted to UTF-8) and a generated 1 MB page, at widths 400, 681 and
+// 1600. After the runs the program prints, per page and width, the fastest run of each (run with
+// --benchmark_repetitions=3 for best of three) and the ratio ours / litehtml.
 //   bench_html_litehtml_peer [--benchmark_repetitions=3] [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
