@@ -107,7 +107,7 @@ int Render(const char* pagePath, const char* pngPath, int width) {
   shot.SetSize(width, height);
   view->PaintTo(shot.Canvas().Handle(), 0, 0);
   platform::SaveBitmapToPng(shot, pngPath);
-  delete form;
+  platform::ResetUi();
   return 0;
 }
 
