@@ -20,6 +20,9 @@ int64_t ExtentCalls = 0;
 const TFontDocument DefaultDocument{};
 
 bool BreaksWords(char c) { return c == ' ' || c == ControlMark || c == ImageMark; }
+bool IsObjectMark(char c) {
+  return c == ControlMark || c == NoBreakControlMark || c == ImageMark || c == NoBreakImageMark;
+}
 bool IsMark(char c) { return c == ControlMark || c == ImageMark || c == NoBreakControlMark || c == NoBreakImageMark; }
 
 // Index of the run that holds character i.
@@ -461,19 +464,26 @@ void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t
       const int a = k == 1 ? cuts[1] : (k == 0 ? cuts[0] : std::max(cuts[1], cuts[2]));
       const int b = k == 1 ? std::max(cuts[1], cuts[2]) : (k == 0 ? cuts[1] : cuts[3]);
       if (b <= a) continue;
-      std::string piece = text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
-      std::replace(piece.begin(), piece.end(), NbSpace, ' ');
-      const int32_t px = x + XOf(a) - base;
       SelectFont(canvas, run.TheFont());
       if (k == 1) {
-        const platform::TColor ink = run.TheFont().Color();
+        const int32_t px = x + XOf(a) - base;
         canvas->Brush()->SetStyle(platform::bsSolid);
-        canvas->Brush()->SetColor(ink);
+        canvas->Brush()->SetColor(run.TheFont().Color());
+        canvas->FillRect({px, top, px + XOf(b) - XOf(a), top + line.Height});
         canvas->Font()->SetColor(background);
-        canvas->TextRect({px, top, px + XOf(b) - XOf(a), top + line.Height}, px, glyphTop, piece);
-      } else {
-        canvas->Brush()->SetStyle(platform::bsClear);
-        canvas->TextOut(px, glyphTop, piece);
+      }
+      canvas->Brush()->SetStyle(platform::bsClear);
+      // Pictures and controls stand in the text as one mark each, which takes their box on the
+      // line: the text between them is drawn piece by piece at its measured place.
+      for (int p = a; p < b;) {
+        int q = p;
+        while (q < b && !IsObjectMark(text[static_cast<size_t>(q)])) ++q;
+        if (q > p) {
+          std::string piece = text.substr(static_cast<size_t>(p), static_cast<size_t>(q - p));
+          std::replace(piece.begin(), piece.end(), NbSpace, ' ');
+          canvas->TextOut(x + XOf(p) - base, glyphTop, piece);
+        }
+        p = q + 1;
       }
     }
   }

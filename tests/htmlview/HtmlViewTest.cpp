@@ -32,6 +32,32 @@ TEST_F(HtmlViewTest, LoadsLaysOutAndPaints) {
   EXPECT_TRUE(ink);
 }
 
+TEST_F(HtmlViewTest, TextBesideAPictureStartsPastItsBox) {
+  // The picture is missing, so only its frame is drawn; the text must not run over it.
+  struct Case {
+    const char* page;
+    int textLeft;  // panel X where the text's first glyph starts
+  };
+  const Case cases[] = {
+      {"<img src=none.gif width=40 height=30 border=0>XX", 10 + 40},
+      {"<img src=none.gif width=40 height=30 hspace=3 border=0>XX", 10 + 3 + 40 + 3},
+      {"<img src=none.gif align=left width=40 height=30 hspace=3 border=0>XX", 10 + 40 + 3},
+  };
+  for (const Case& c : cases) {
+    Load(c.page);
+    auto shot = Driver.WindowShot(View->PaintPanel()->Handle());
+    ASSERT_TRUE(shot);
+    int first = -1;
+    for (int x = 0; x < 120 && first < 0; ++x)
+      for (int y = 5; y < 40 && first < 0; ++y)
+        if (x >= c.textLeft - 8 && shot->PixelColor(x, y) == platform::clBlack) first = x;
+    EXPECT_EQ(first, c.textLeft) << c.page;
+    // Inside the frame nothing is drawn.
+    for (int x = c.textLeft - 35; x < c.textLeft - 5; ++x)
+      for (int y = 10; y < 30; ++y) ASSERT_EQ(shot->PixelColor(x, y), platform::clWhite) << c.page << " " << x << "," << y;
+  }
+}
+
 TEST_F(HtmlViewTest, PaintingKeepsOneBackBuffer) {
   Load(Lines(30));
   platform::TBitmap& buffer = View->PaintPanel()->BackBuffer();
