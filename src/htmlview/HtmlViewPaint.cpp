@@ -10,6 +10,8 @@
 #include "htmlview/ViewerContext.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Drawing.h"
+#include "platform/gfx/GdiBrush.h"
 #include "platform/ui/WinApi.h"
 
 namespace htmlview {
@@ -246,6 +248,17 @@ void ThtmlView::WndProc(platform::TMessage& message) {
     case WM_FORMSUBMIT: DeliverFormSubmit(message.WParam); return;
     case WM_MOUSESCROLL: StartAutoScroll(); return;
     case platform::WM_GETDLGCODE: message.Result = platform::DLGC_WANTARROWS; return;
+    case platform::WM_ERASEBKGND:
+      // The border panel, or the paint panel and the bars, cover the client area; only the corner
+      // between two bars is left to fill.
+      if (!FBorderPanel->Visible() && FVScrollBar->Visible() && FHScrollBar->Visible()) {
+        const platform::TRect corner{FVScrollBar->Left(), FHScrollBar->Top(), FVScrollBar->Left() + FVScrollBar->Width(),
+                                     FHScrollBar->Top() + FHScrollBar->Height()};
+        platform::FillRect(reinterpret_cast<platform::HDC>(message.WParam), &corner,
+                           platform::GetSysColorBrush(platform::COLOR_BTNFACE));
+      }
+      message.Result = 1;
+      return;
     case platform::WM_QUERYNEWPALETTE:
       if (platform::HPALETTE palette = ViewerContext().ThePalette()) {
         platform::HDC dc = platform::GetDC(Handle());

@@ -35,6 +35,28 @@ struct TSurface {
   HBRUSH Brush = 0;
 };
 
+// 32-bit surfaces blend glyph coverage and fill straight on their rows; the result must be the
+// same as the per-pixel path of the other depths, under a device offset and a clip.
+TEST(DrawingTest, CoverageBlendAndFillAgreeAcrossDepths) {
+  std::vector<uint8_t> coverage(7 * 5);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>(i * 37 % 256);
+  std::vector<std::vector<TColor>> pictures;
+  for (int bits : {24, 32}) {
+    TDeviceContext dc(Filled(12, 10, RGB(10, 200, 90), bits));
+    dc.SetDeviceOffset({1, 2});
+    dc.SetSystemClip(TRegion({2, 3, 11, 9}));
+    dc.FillDeviceRect({0, 0, 4, 4}, clYellow);
+    dc.BlendMask(5, 1, coverage.data(), 7, 5, 7, RGB(250, 20, 128));
+    std::vector<TColor> pixels;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) pixels.push_back(dc.Surface()->PixelColor(x, y));
+    pictures.push_back(pixels);
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(pictures[1][5 * 12 + 3], clYellow);  // device (2, 3): inside the clip, moved by the offset
+  EXPECT_EQ(pictures[1][4 * 12 + 2], RGB(10, 200, 90));  // device (1, 2): clipped
+}
+
 TEST(DrawingTest, LinesLeaveOutTheirEndPoint) {
   TSurface s(5, 4);
   MoveToEx(&s.Dc, 0, 0, nullptr);

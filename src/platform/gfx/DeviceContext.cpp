@@ -204,6 +204,29 @@ bool TDeviceContext::Restore(int level) {
   return true;
 }
 
+// The 32-bit case of BlendMask, straight on the rows (text is drawn through it glyph by glyph).
+void TDeviceContext::BlendMaskXrgb(TDib& surface, const TRect& area, int x, int y, const uint8_t* coverage,
+                                   int stride, uint32_t solid) const {
+  const TRect d = area.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
+  const int cx = d.Left - FDeviceOffset.X - x;
+  auto mix = [](uint32_t fg, uint32_t bg, uint32_t a) { return (fg * a + bg * (255 - a) + 127) / 255; };
+  for (int py = d.Top; py < d.Bottom; ++py) {
+    const uint8_t* cov = coverage + static_cast<ptrdiff_t>(py - FDeviceOffset.Y - y) * stride + cx;
+    uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py)) + d.Left;
+    for (int i = 0; i < d.Width(); ++i) {
+      const uint32_t a = cov[i];
+      if (a == 0) continue;
+      if (a == 255) {
+        row[i] = solid;
+        continue;
+      }
+      const uint32_t under = row[i];
+      row[i] = mix((solid >> 16) & 0xFF, (under >> 16) & 0xFF, a) << 16 | mix((solid >> 8) & 0xFF, (under >> 8) & 0xFF, a) << 8 |
+               mix(solid & 0xFF, under & 0xFF, a);
+    }
+  }
+}
+
 void TDeviceContext::BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride,
                                TColor color) {
   if (!FSurface || !coverage || width <= 0 || height <= 0) return;
@@ -215,6 +238,10 @@ void TDeviceContext::BlendMask(int x, int y, const uint8_t* coverage, int width,
   for (const TRect& clip : EffectiveClip().Rects()) {
     const TRect r = clip.Intersect(area);
     if (r.IsEmpty()) continue;
+    if (surface.BitsPerPixel() == 32) {
+      BlendMaskXrgb(surface, r, x, y, coverage, stride, solid);
+      continue;
+    }
     for (int py = r.Top; py < r.Bottom; ++py) {
       const uint8_t* cov = coverage + static_cast<ptrdiff_t>(py - y) * stride;
       const int sy = py + FDeviceOffset.Y;
@@ -241,6 +268,15 @@ void TDeviceContext::FillDeviceRect(const TRect& area, TColor color) {
   const uint32_t v = surface.ColorToValue(Resolve(color));
   for (const TRect& clip : EffectiveClip().Rects()) {
     const TRect r = clip.Intersect(area);
+    if (surface.BitsPerPixel() == 32) {
+      // Whole rows at once: page backgrounds fill most of every paint.
+      const TRect d = r.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
+      for (int py = d.Top; py < d.Bottom; ++py) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py));
+        std::fill(row + d.Left, row + d.Right, v);
+      }
+      continue;
+    }
     for (int py = r.Top; py < r.Bottom; ++py)
       for (int px = r.Left; px < r.Right; ++px) surface.SetPixelValue(px + FDeviceOffset.X, py + FDeviceOffset.Y, v);
   }

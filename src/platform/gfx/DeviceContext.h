@@ -134,6 +134,8 @@ public:
   static TColor Resolve(TColor color) { return ColorToRGB(color); }
 
 private:
+  void BlendMaskXrgb(TDib& surface, const TRect& area, int x, int y, const uint8_t* coverage, int stride,
+                     uint32_t solid) const;
   struct TState {
     std::shared_ptr<TGdiPen> Pen;
     HPEN PenHandle = 0;
