@@ -35,7 +35,7 @@ struct TSurface {
   HBRUSH Brush = 0;
 };
 
-// 32-bit surfaces blend glyph coverage and fill straight on their rows; the result must be the
+// 32-bit surfaces blend glyph coverage and fill (directly or with a solid brush) straight on their rows; the result must be the
 // same as the per-pixel path of the other depths, under a device offset and a clip.
 TEST(DrawingTest, CoverageBlendAndFillAgreeAcrossDepths) {
   std::vector<uint8_t> coverage(7 * 5);
@@ -46,6 +46,10 @@ TEST(DrawingTest, CoverageBlendAndFillAgreeAcrossDepths) {
     dc.SetDeviceOffset({1, 2});
     dc.SetSystemClip(TRegion({2, 3, 11, 9}));
     dc.FillDeviceRect({0, 0, 4, 4}, clYellow);
+    HBRUSH brush = CreateSolidBrush(clBlue);
+    const TRect bar{0, 6, 12, 7};
+    FillRect(&dc, &bar, brush);
+    DeleteObject(brush);
     dc.BlendMask(5, 1, coverage.data(), 7, 5, 7, RGB(250, 20, 128));
     std::vector<TColor> pixels;
     for (int y = 0; y < 10; ++y)
@@ -55,6 +59,8 @@ TEST(DrawingTest, CoverageBlendAndFillAgreeAcrossDepths) {
   EXPECT_EQ(pictures[0], pictures[1]);
   EXPECT_EQ(pictures[1][5 * 12 + 3], clYellow);  // device (2, 3): inside the clip, moved by the offset
   EXPECT_EQ(pictures[1][4 * 12 + 2], RGB(10, 200, 90));  // device (1, 2): clipped
+  EXPECT_EQ(pictures[1][8 * 12 + 3], clBlue);  // the brush's bar, device (2, 6)
+  EXPECT_EQ(pictures[1][8 * 12 + 2], RGB(10, 200, 90));
 }
 
 TEST(DrawingTest, LinesLeaveOutTheirEndPoint) {

@@ -358,6 +358,11 @@ void TSpanPainter::Span(int y, int x0, int x1, const uint32_t* source) {
     FZero.assign(static_cast<size_t>(n), 0);
     FMask.resize(static_cast<size_t>(n));
   }
+  if (FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32) {  // a solid fill
+    uint32_t* row = reinterpret_cast<uint32_t*>(FSurface->ScanLine(sy)) + sx;
+    std::fill(row, row + n, FPattern->SolidValue());
+    return;
+  }
   const bool masked = FNeedsPattern && FPattern->HasMask();
   if (FNeedsPattern) FPattern->Row(y, x0, n, FPat.data(), masked ? FMask.data() : nullptr);
   if (FRop == 0xCC && source && !masked) {  // plain copy

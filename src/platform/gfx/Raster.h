@@ -48,6 +48,8 @@ public:
   TPatternSource(uint32_t solidValue) : FSolid(solidValue) {}
   bool IsNull() const { return FNull; }
   bool HasMask() const { return !FMask.empty(); }
+  bool IsSolid() const { return !FNull && FTile.empty(); }
+  uint32_t SolidValue() const { return FSolid; }
   // Values (and the write mask when HasMask) for device pixels [x0, x0 + count) of row y.
   void Row(int y, int x0, int count, uint32_t* out, uint8_t* mask) const;
 
