@@ -177,10 +177,7 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
         NextSymbol();
         break;
       case HRSy:
-        SetParagraphJustOpened(false);
-        FinishSection();
-        FCell->Add(std::make_unique<THorzLine>(FList, Attributes()));
-        NextSymbol();
+        DoRule();
         break;
       case BaseSy: {
         const TAttribute* a = nullptr;
@@ -220,6 +217,13 @@ void ThlParser::DoBlock(int level, const SymbSet& stop, int depth) {
         break;
     }
   }
+}
+
+void ThlParser::DoRule() {
+  SetParagraphJustOpened(false);
+  FinishSection();
+  FCell->Add(std::make_unique<THorzLine>(FList, Attributes()));
+  NextSymbol();
 }
 
 void ThlParser::DoBody() {

@@ -68,6 +68,8 @@ private:
   // An inline symbol (or TABLE) at list level: true when handled, the lexer then past it.
   bool DoInline(int level, int depth);
   void DoBody();
+  // HR: a rule of its own between sections.
+  void DoRule();
   void DoMeta();
   void DoBgSound();
   void DoCenterDiv(int level, const SymbSet& stop, int depth);
@@ -113,6 +115,10 @@ private:
   }
   // A new line of preformatted text.
   void NewPreSection();
+  // A fixed-pitch font, a first line and an empty token: what PRE and plain text start with.
+  void StartPreformatted();
+  // The preformatted characters gathered so far go into the current line.
+  void FlushPreToken();
   // The current section takes the current font, style bits, script state and link.
   void FontChange();
   // The current font with the style bits added.

@@ -53,10 +53,7 @@ void ThlParser::DoList(Symb kind, int level, const SymbSet& stop, int depth) {
   while (Sy() != EofSy && !IsListEnd(Sy())) {
     switch (Sy()) {
       case HRSy:
-        SetParagraphJustOpened(false);
-        FinishSection();
-        FCell->Add(std::make_unique<THorzLine>(FList, Attributes()));
-        NextSymbol();
+        DoRule();
         break;
       case LISy: {
         FinishSection();
@@ -134,21 +131,26 @@ void ThlParser::DoStrayListItem() {
   FListLevel = savedLevel;
 }
 
-void ThlParser::DoPreFormated() {
-  FinishSection();
-  const int fonts = FontStackCount();
+void ThlParser::StartPreformatted() {
   PushFixedFont();
-  const int preFonts = FontStackCount();  // FONT ends inside pop no further than this
   NewPreSection();
   SetInPreformatted(true);
   FPreToken.Clear();
-  auto flush = [&] {
-    if (FPreToken.Empty()) return;
-    FSection->AddText(FPreToken, false);
-    FPreToken.Clear();
-  };
+}
+
+void ThlParser::FlushPreToken() {
+  if (FPreToken.Empty()) return;
+  FSection->AddText(FPreToken, false);
+  FPreToken.Clear();
+}
+
+void ThlParser::DoPreFormated() {
+  FinishSection();
+  const int fonts = FontStackCount();
+  StartPreformatted();
+  const int preFonts = FontStackCount();  // FONT ends inside pop no further than this
   auto endLine = [&] {
-    flush();
+    FlushPreToken();
     NewPreSection();
   };
   bool done = false;
@@ -172,26 +174,26 @@ void ThlParser::DoPreFormated() {
           endLine();
           if (Ch() == CR) NextChar();
           break;
-        case BSy: case StrongSy: flush(); SetStyleBit(0, true); break;
-        case BEndSy: case StrongEndSy: flush(); SetStyleBit(0, false); break;
-        case ISy: case EmSy: case CiteSy: case VarSy: flush(); SetStyleBit(1, true); break;
-        case IEndSy: case EmEndSy: case CiteEndSy: case VarEndSy: flush(); SetStyleBit(1, false); break;
-        case USy: flush(); SetStyleBit(2, true); break;
-        case UEndSy: flush(); SetStyleBit(2, false); break;
-        case SSy: case StrikeSy: flush(); SetStyleBit(3, true); break;
-        case SEndSy: case StrikeEndSy: flush(); SetStyleBit(3, false); break;
-        case ImgSy: flush(); DoImage(); break;
-        case ASy: flush(); DoAnchor(); break;
-        case AEndSy: flush(); EndLink(); break;
+        case BSy: case StrongSy: FlushPreToken(); SetStyleBit(0, true); break;
+        case BEndSy: case StrongEndSy: FlushPreToken(); SetStyleBit(0, false); break;
+        case ISy: case EmSy: case CiteSy: case VarSy: FlushPreToken(); SetStyleBit(1, true); break;
+        case IEndSy: case EmEndSy: case CiteEndSy: case VarEndSy: FlushPreToken(); SetStyleBit(1, false); break;
+        case USy: FlushPreToken(); SetStyleBit(2, true); break;
+        case UEndSy: FlushPreToken(); SetStyleBit(2, false); break;
+        case SSy: case StrikeSy: FlushPreToken(); SetStyleBit(3, true); break;
+        case SEndSy: case StrikeEndSy: FlushPreToken(); SetStyleBit(3, false); break;
+        case ImgSy: FlushPreToken(); DoImage(); break;
+        case ASy: FlushPreToken(); DoAnchor(); break;
+        case AEndSy: FlushPreToken(); EndLink(); break;
         case InputSy:
         case SelectSy:
         case TextAreaSy:
         case FormSy:
-        case FormEndSy: flush(); DoFormTag(); break;
-        case FontSy: flush(); DoFont(false, true); break;
-        case BaseFontSy: flush(); DoFont(true, true); break;
+        case FormEndSy: FlushPreToken(); DoFormTag(); break;
+        case FontSy: FlushPreToken(); DoFont(false, true); break;
+        case BaseFontSy: FlushPreToken(); DoFont(true, true); break;
         case FontEndSy:
-          flush();
+          FlushPreToken();
           if (FontStackCount() > preFonts) {
             PopFont();
             FontChange();
@@ -206,9 +208,9 @@ void ThlParser::DoPreFormated() {
       if (c >= 32) FPreToken.AddChar(static_cast<char>(c), SourcePos());
       NextChar();
     }
-    if (FPreToken.Length() > PreFlushLength) flush();
+    if (FPreToken.Length() > PreFlushLength) FlushPreToken();
   }
-  flush();
+  FlushPreToken();
   FinishSection();
   SetInPreformatted(false);
   PopFontsTo(fonts);
@@ -218,26 +220,18 @@ void ThlParser::DoPreFormated() {
 
 void ThlParser::DoPlainText() {
   FSection.reset();
-  PushFixedFont();
-  NewPreSection();
-  SetInPreformatted(true);
-  FPreToken.Clear();
-  auto flush = [&] {
-    if (FPreToken.Empty()) return;
-    FSection->AddText(FPreToken, false);
-    FPreToken.Clear();
-  };
+  StartPreformatted();
   while (Ch() != EofChar) {
     if (Ch() == CR) {
-      flush();
+      FlushPreToken();
       NewPreSection();
     } else if (Ch() >= 32) {
       FPreToken.AddChar(static_cast<char>(Ch()), SourcePos());
-      if (FPreToken.Length() > PreFlushLength) flush();
+      if (FPreToken.Length() > PreFlushLength) FlushPreToken();
     }
     NextChar();
   }
-  flush();
+  FlushPreToken();
   SetInPreformatted(false);
 }
 

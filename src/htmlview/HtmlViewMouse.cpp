@@ -200,19 +200,16 @@ void ThtmlView::PanelMouseUp(platform::TMouseButton button, platform::TShiftStat
   ExtendSelection(y, x);
   FSelecting = false;
   if (FLeftButtonDown) {
-    // A picture that submits its form answers the click itself, with the point inside it.
-    platform::TObject* object = nullptr;
-    if (FSectionList->ObjectAt(dx, dy, object))
-      if (auto* image = dynamic_cast<TImageObj*>(object); image && image->FormControl) {
-        int32_t top = 0;
-        const int section = FSectionList->FindSectionAtY(dy, top);
-        FLeftButtonDown = false;
-        image->FormControl->ImageClick(dx - image->DrawX,
-                                       dy - (section >= 0 ? FSectionList->Items(section).YValue : 0) - image->DrawY);
-        return;
-      }
     TLinkHit hit;
-    if (FSectionList->LinkAt(dx, dy, hit) && hit.Target && FSectionList->SelE() <= FSectionList->SelB()) {
+    const bool onLink = FSectionList->LinkAt(dx, dy, hit);
+    // A picture that submits its form answers the click itself, with the point inside it (the
+    // section that holds it, at any depth of tables, works that point out).
+    if (auto* input = onLink ? dynamic_cast<TImageFormControlObj*>(hit.FormControl) : nullptr) {
+      FLeftButtonDown = false;
+      input->ImageClick(hit.ControlX, hit.ControlY);
+      return;
+    }
+    if (onLink && hit.Target && FSectionList->SelE() <= FSectionList->SelB()) {
       FURL = hit.Target->Url;
       FTarget = hit.Target->Target;
       FHotSpotFollowed = true;

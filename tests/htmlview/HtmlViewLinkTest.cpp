@@ -239,6 +239,31 @@ TEST_F(HtmlViewLinkTest, SubmitButtonDeliversAfterTheClickOncePerSubmission) {
   EXPECT_EQ(got, (std::vector<std::string>{"go.cgi post a=1,s=OK", "go.cgi post a=1,s=OK"}));
 }
 
+TEST_F(HtmlViewLinkTest, ImageInputSubmitsThePointInsideItsPictureAlsoInATable) {
+  std::vector<std::string> got;
+  View->OnFormSubmit = [&](platform::TObject*, const AnsiString&, const AnsiString&, const AnsiString&,
+                           const AnsiString&, std::unique_ptr<platform::TStringList> results) {
+    got.push_back(results->CommaText());
+  };
+  struct Case {
+    const char* page;
+    platform::TPoint picture;  // the picture's top left on the panel
+  };
+  const Case cases[] = {
+      {"<form><input type=image name=map width=40 height=30 border=0></form>", {10, 5}},
+      {"<br><br><table border=0 cellspacing=0 cellpadding=0><tr><td>first line<br>"
+       "<form><input type=image name=map width=40 height=30 border=0></form></td></tr></table>",
+       {10, 5 + 3 * 18}},
+  };
+  for (const Case& c : cases) {
+    got.clear();
+    Load(c.page);
+    Driver.Advance(1000);
+    Driver.Click(At(c.picture.X + 7, c.picture.Y + 4));
+    EXPECT_EQ(got, std::vector<std::string>{"map.x=7,map.y=4"}) << c.page;
+  }
+}
+
 TEST_F(HtmlViewLinkTest, WithoutAHandlerASubmitButtonDoesNothing) {
   Load("<form action=\"go.cgi\"><input type=submit value=OK></form>");
   ASSERT_FALSE(View->SectionList().FormControlList().empty());
