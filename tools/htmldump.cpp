@@ -19,6 +19,7 @@
 #include "htmlview/ListItem.h"
 #include "htmlview/PreFormated.h"
 #include "htmlview/Section.h"
+#include "htmlview/SectionDump.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
@@ -78,26 +79,6 @@ const char* KindOf(const TSectionBase& s) {
   return "SectionBase";
 }
 
-// The font runs of a text section: start, size, styles (b i u s), f fixed pitch, ^ _ super- and
-// subscript, @ the link.
-std::string Runs(const TSection& t) {
-  std::string out;
-  for (int i = 0; i < t.Fonts().Count(); ++i) {
-    const TFontObj& run = t.Fonts().Items(i);
-    const TMyFont& f = run.TheFont();
-    out += (i ? " " : "") + std::to_string(run.Pos()) + ":" + std::to_string(f.NormalSize());
-    if (f.Style() & platform::fsBold) out += "b";
-    if (f.Style() & platform::fsItalic) out += "i";
-    if (f.Style() & platform::fsUnderline) out += "u";
-    if (f.Style() & platform::fsStrikeOut) out += "s";
-    if (f.Fixed()) out += "f";
-    if (run.SScript() == scriptSuper) out += "^";
-    if (run.SScript() == scriptSub) out += "_";
-    if (!run.UrlTarget().Url.empty()) out += "@" + Printable(run.UrlTarget().Url);
-  }
-  return out;
-}
-
 void PrintCell(const TCell& cell, int indent);
 
 // One line per section: its kind, Y, height, cursor range and what it holds; table cells follow
@@ -112,7 +93,7 @@ void PrintSection(const TSectionBase& s, int indent) {
       std::printf(" label=%s", ListLabel(o->Number(), o->NumType()).c_str());
     else if (const auto* u = dynamic_cast<const TUListItem*>(&s); u && u->Plain())
       std::printf(" plain");
-    std::printf(" \"%s\" runs=[%s]", Printable(t->Buff().Text()).c_str(), Runs(*t).c_str());
+    std::printf(" \"%s\" runs=[%s]", Printable(t->Buff().Text()).c_str(), Printable(DescribeFontRuns(*t)).c_str());
   } else if (const auto* h = dynamic_cast<const THeadingSpace*>(&s)) {
     std::printf(" level=%d", h->Level());
   } else if (const auto* r = dynamic_cast<const THorzLine*>(&s)) {

@@ -9,6 +9,7 @@
 #include "htmlview/ListItem.h"
 #include "htmlview/PreFormated.h"
 #include "htmlview/Section.h"
+#include "htmlview/SectionDump.h"
 #include "htmlview/SectionList.h"
 #include "platform/base/CodePage.h"
 #include "platform/gfx/Bitmap.h"
@@ -60,26 +61,6 @@ std::string Tree(const TCell& cell) {
     if (item.empty()) continue;
     if (!out.empty()) out += " ";
     out += item;
-  }
-  return out;
-}
-
-// The font runs of a section: start, size in points before scaling, and b i u s for the styles,
-// f fixed pitch, ^ or _ for super- and subscript, @url for a link.
-std::string Runs(const TSection& s) {
-  std::string out;
-  for (int i = 0; i < s.Fonts().Count(); ++i) {
-    const TFontObj& run = s.Fonts().Items(i);
-    const TMyFont& f = run.TheFont();
-    out += (i ? " " : "") + std::to_string(run.Pos()) + ":" + std::to_string(f.NormalSize());
-    if (f.Style() & platform::fsBold) out += "b";
-    if (f.Style() & platform::fsItalic) out += "i";
-    if (f.Style() & platform::fsUnderline) out += "u";
-    if (f.Style() & platform::fsStrikeOut) out += "s";
-    if (f.Fixed()) out += "f";
-    if (run.SScript() == scriptSuper) out += "^";
-    if (run.SScript() == scriptSub) out += "_";
-    if (!run.UrlTarget().Url.empty()) out += "@" + run.UrlTarget().Url;
   }
   return out;
 }
@@ -147,7 +128,7 @@ TEST(HtmlBuilderTest, BuildsTrees) {
 TEST(HtmlBuilderTest, InlineFormattingMakesFontRuns) {
   TParsed p("n<b>b<i>bi</b>i<u>u</u><s>s</s></i><strike>x</strike><tt>t</tt><sub>2</sub><sup>3</sup>e");
   EXPECT_EQ(p.Text().Buff().Text(), "nbbiiusxt23e");
-  EXPECT_EQ(Runs(p.Text()), "0:12 1:12b 2:12bi 4:12i 5:12iu 6:12is 7:12s 8:10f 9:9_ 10:9^ 11:12");
+  EXPECT_EQ(DescribeFontRuns(p.Text()), "0:12 1:12b 2:12bi 4:12i 5:12iu 6:12is 7:12s 8:10f 9:9_ 10:9^ 11:12");
 }
 
 TEST(HtmlBuilderTest, FontsAndBaseFont) {
@@ -166,7 +147,7 @@ TEST(HtmlBuilderTest, FontsAndBaseFont) {
   };
   for (const TCase& c : cases) {
     TParsed p(c.Page);
-    EXPECT_EQ(Runs(p.Text()), c.Runs) << c.Page;
+    EXPECT_EQ(DescribeFontRuns(p.Text()), c.Runs) << c.Page;
   }
   TParsed p("<font face=\" Arial , Helvetica\" color=red>a</font><font face=\",x\">b");
   const TSection& s = p.Text();
@@ -182,14 +163,14 @@ TEST(HtmlBuilderTest, FontStackHoldsTwentyFiveFonts) {
   for (int i = 0; i < 40; ++i) page += "</font>";
   page += "b<tt>";
   TParsed p(page);
-  EXPECT_EQ(Runs(p.Text()), "0:8 1:12 2:10f");
+  EXPECT_EQ(DescribeFontRuns(p.Text()), "0:8 1:12 2:10f");
 }
 
 TEST(HtmlBuilderTest, LinksAndAnchors) {
   TParsed p("<a name=\"#Top\">t</a><a href=x.htm target=main>li<font color=red>nk</a>after"
             "<a href=\"\">not a link</a><a href=a><a href=b>b</a>");
   const TSection& s = p.Text();
-  EXPECT_EQ(Runs(s), "0:12 1:12u@x.htm 3:12u@x.htm 5:12 20:12u@b 21:12");
+  EXPECT_EQ(DescribeFontRuns(s), "0:12 1:12u@x.htm 3:12u@x.htm 5:12 20:12u@b 21:12");
   EXPECT_EQ(s.Fonts().Items(1).UrlTarget().Target, "main");
   // The font left open inside the link ends with it.
   EXPECT_EQ(s.Fonts().Items(3).TheFont().Color(), p.List.FontColor());
@@ -216,7 +197,7 @@ TEST(HtmlBuilderTest, ImagesAndMaps) {
   EXPECT_EQ(p.List.MapList()[0]->MapName, "M");
   EXPECT_EQ(p.List.MapList()[0]->AreaCount(), 2);
   // The abandoned map leaves its third tag to the page: the U underlines y.
-  EXPECT_EQ(Runs(s), "0:12 1:12u");
+  EXPECT_EQ(DescribeFontRuns(s), "0:12 1:12u");
 }
 
 TEST(HtmlBuilderTest, Scripts) {
@@ -255,7 +236,7 @@ TEST(HtmlBuilderTest, PlainText) {
   list.Clear();
   parser.ParsePlainText("a <b>&amp;\tc\r\n\r\nlast<!-- gone -->\x01", &list, nullptr);
   EXPECT_EQ(Tree(list), "Pre(a <b>&amp; c) Pre() Pre(last)");
-  EXPECT_EQ(Runs(dynamic_cast<TSection&>(list.Items(0))), "0:10f");
+  EXPECT_EQ(DescribeFontRuns(dynamic_cast<TSection&>(list.Items(0))), "0:10f");
   EXPECT_EQ(parser.Title(), "");  // nothing of the last page stays
   list.Clear();
   parser.ParsePlainText("a<!-- open comment", &list, nullptr);
@@ -348,7 +329,7 @@ TEST(HtmlBuilderTest, ParserIsReusedPageAfterPage) {
   EXPECT_EQ(list.HtmlFormList()[0]->Action(), "");
   list.Clear();
   parser.ParseHtml("plain", &list, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(Runs(dynamic_cast<TSection&>(list.Items(0))), "0:12");  // no link left open
+  EXPECT_EQ(DescribeFontRuns(dynamic_cast<TSection&>(list.Items(0))), "0:12");  // no link left open
 }
 
 }  // namespace
