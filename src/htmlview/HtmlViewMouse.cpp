@@ -180,10 +180,8 @@ void ThtmlView::PanelMouseUp(platform::TMouseButton button, platform::TShiftStat
       auto parameters = std::make_unique<TRightClickParameters>();
       if (auto* image = dynamic_cast<TImageObj*>(object)) {
         parameters->Image = image;
-        int32_t top = 0;
-        const int section = FSectionList->FindSectionAtY(dy, top);
         parameters->ImageX = dx - image->DrawX;
-        parameters->ImageY = dy - (section >= 0 ? FSectionList->Items(section).YValue : 0) - image->DrawY;
+        parameters->ImageY = dy - (image->Section ? image->Section->YValue : 0) - image->DrawY;
       }
       TLinkHit hit;
       if (FSectionList->LinkAt(dx, dy, hit) && hit.Target) {

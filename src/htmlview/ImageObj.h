@@ -56,6 +56,8 @@ public:
   TUrlTarget* LinkAt(int32_t x, int32_t y, const TUrlTarget* linkTarget);
   // The image input this picture shows (null for IMG).
   TImageFormControlObj* FormControl = nullptr;
+  // The text section that holds the picture, at whatever depth of table cells.
+  const TSectionBase* Section = nullptr;
   // Where the last layout put the box: X in layout coordinates, Y from the section's top.
   int32_t DrawX = 0, DrawY = 0;
 

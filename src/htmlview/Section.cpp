@@ -129,6 +129,7 @@ TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noB
   const char mark = noBreak ? NoBreakImageMark : ImageMark;
   auto image = std::make_unique<TImageObj>(ParentSectionList, FBuff.Length(), attrs);
   image->InLink = FFonts.Count() > 0 && !FFonts.Items(FFonts.Count() - 1).UrlTarget().Url.empty();
+  image->Section = this;
   Append(&mark, &pos, 1);
   FImages.push_back(std::move(image));
   return *FImages.back();

@@ -199,6 +199,33 @@ TEST_F(HtmlViewLinkTest, RightClickReportsLinkAndWord) {
   EXPECT_EQ(word, "link");
 }
 
+TEST_F(HtmlViewLinkTest, RightClickReportsThePointInsideAPictureAlsoInATable) {
+  TImageObj* image = nullptr;
+  platform::TPoint inside{-1, -1};
+  View->OnRightClick = [&](platform::TObject*, TRightClickParameters& p) {
+    image = p.Image;
+    inside = {p.ImageX, p.ImageY};
+  };
+  struct Case {
+    const char* page;
+    platform::TPoint picture;  // the picture's top left on the panel
+  };
+  const Case cases[] = {
+      {"<img src=none.gif width=40 height=30 border=0>", {10, 5}},
+      {"<br><br><table border=0 cellspacing=0 cellpadding=0><tr><td>first line<br>"
+       "<img src=none.gif width=40 height=30 border=0></td></tr></table>",
+       {10, 5 + 3 * 18}},
+  };
+  for (const Case& c : cases) {
+    image = nullptr;
+    Load(c.page);
+    Driver.Advance(1000);
+    Driver.Click(At(c.picture.X + 7, c.picture.Y + 4), 1);
+    EXPECT_NE(image, nullptr) << c.page;
+    EXPECT_EQ(inside, (platform::TPoint{7, 4})) << c.page;
+  }
+}
+
 TEST_F(HtmlViewLinkTest, PictureRequestReachesItsEvent) {
   std::vector<AnsiString> requests;
   View->OnImageRequest = [&](platform::TObject* sender, const AnsiString& src, platform::TMemoryStream*& stream) {
