@@ -447,6 +447,7 @@ void ThtmlView::DeliverFormSubmit(platform::WPARAM id) {
 void ThtmlView::SetViewImages(bool value) {
   if (value == FViewImages || FProcessing) return;
   FViewImages = value;
+  FSectionList->SetShowImages(value);
   if (FSectionList->Count() == 0) return;
   const platform::TCursor old = platform::Screen->Cursor();
   platform::Screen->SetCursor(platform::crHourGlass);

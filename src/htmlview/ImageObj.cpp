@@ -167,9 +167,10 @@ void TImageObj::Draw(platform::TCanvas* canvas, int32_t x, int32_t y, platform::
     canvas->Rectangle(box);
     box = {box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
   }
-  if (auto* bitmap = dynamic_cast<platform::TBitmap*>(FImage.Image)) {
+  const bool show = !FOwner || FOwner->ShowImages();
+  if (auto* bitmap = show ? dynamic_cast<platform::TBitmap*>(FImage.Image) : nullptr) {
     DrawMaskedPicture(*canvas, box, *bitmap, FImage.Mask);
-  } else if (auto* gif = FGif ? FGif.get() : dynamic_cast<TGIFImage*>(FImage.Image)) {
+  } else if (auto* gif = !show ? nullptr : FGif ? FGif.get() : dynamic_cast<TGIFImage*>(FImage.Image)) {
     gif->SetVisible(true);  // the animation steps only pictures that were drawn
     gif->Draw(*canvas, box.Left, box.Top, box.Width(), box.Height());
   } else {

@@ -87,6 +87,9 @@ public:
   void SetLinksActive(bool value) { FLinksActive = value; }
   platform::TFontStyles UnLine() const { return FUnLine; }  // the style links get
   void SetUnLine(platform::TFontStyles value) { FUnLine = value; }
+  // Off: pictures are drawn as their empty frames, in the same boxes.
+  bool ShowImages() const { return FShowImages; }
+  void SetShowImages(bool value) { FShowImages = value; }
   platform::TColor Background() const { return FBackground; }
   const platform::AnsiString& BackgroundName() const { return FBackgroundName; }
   void SetBackgroundName(const platform::AnsiString& name);
@@ -148,6 +151,7 @@ private:
   TFontDocument FFontDoc;
   bool FLinksActive = false;
   platform::TFontStyles FUnLine = platform::fsUnderline;
+  bool FShowImages = true;
   platform::TColor FBackground = platform::clWhite;
   platform::AnsiString FBackgroundName;
   bool FBackgroundFetched = false;

@@ -450,6 +450,33 @@ TEST_F(HtmlViewTest, BackgroundPictureTilesAlignedToTheDocument) {
   EXPECT_EQ(shot->PixelColor(1, 2), platform::clRed);
 }
 
+TEST_F(HtmlViewTest, WithoutViewImagesPicturesShowOnlyTheirFrames) {
+  platform::TBitmap picture;
+  picture.SetPixelFormat(platform::pf24bit);
+  picture.SetSize(40, 30);
+  picture.Canvas().Brush()->SetColor(platform::clRed);
+  picture.Canvas().FillRect({0, 0, 40, 30});
+  platform::TMemoryStream stream;
+  picture.SaveToStream(stream);
+  int requests = 0;
+  View->OnImageRequest = [&](platform::TObject*, const AnsiString&, platform::TMemoryStream*& s) {
+    ++requests;
+    s = &stream;
+  };
+  Load("<img src=red.bmp border=0>XX");
+  const int32_t height = View->DocumentHeight();
+  auto inside = [&] { return Driver.WindowShot(View->PaintPanel()->Handle())->PixelColor(30, 20); };
+  EXPECT_EQ(inside(), platform::clRed);
+  View->SetViewImages(false);
+  Driver.RunUntilIdle();
+  EXPECT_NE(inside(), platform::clRed);
+  EXPECT_EQ(View->DocumentHeight(), height);  // the same box
+  View->SetViewImages(true);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(inside(), platform::clRed);
+  EXPECT_EQ(requests, 1);
+}
+
 TEST_F(HtmlViewTest, WideLineScrollsSideways) {
   Load(AnsiString(100, 'x'));  // one unbreakable word, 800 wide
   EXPECT_TRUE(View->HScrollBar()->Visible());
