@@ -335,8 +335,29 @@ void ThtmlView::PaintBackground(platform::TCanvas& canvas, const platform::TRect
     y0 += (clip.Top - y0) / h * h;
     platform::HDC dc = canvas.Handle();
     platform::HDC source = picture->Canvas().Handle();
+    platform::TBitmap* mask = FSectionList->GetBackgroundMask();
+    if (!mask) {
+      for (int y = y0; y < clip.Bottom; y += h)
+        for (int x = x0; x < clip.Right; x += w) platform::BitBlt(dc, x, y, w, h, source, 0, 0, platform::SRCCOPY);
+      return;
+    }
+    // Transparent tiles over the background colour: the picture in, the mask keeps the page where
+    // it is white, the picture in again. (The second pass inverts rather than ORs, so a picture
+    // whose see-through pixels are not black still leaves the colour underneath.)
+    canvas.Brush()->SetColor(FSectionList->Background() | 0x02000000);
+    canvas.FillRect(clip);
+    platform::HDC maskDc = mask->Canvas().Handle();
+    // A one-bit mask takes these two colours for its bits.
+    const platform::TColor oldText = platform::SetTextColor(dc, platform::clBlack);
+    const platform::TColor oldBack = platform::SetBkColor(dc, platform::clWhite);
     for (int y = y0; y < clip.Bottom; y += h)
-      for (int x = x0; x < clip.Right; x += w) platform::BitBlt(dc, x, y, w, h, source, 0, 0, platform::SRCCOPY);
+      for (int x = x0; x < clip.Right; x += w) {
+        platform::BitBlt(dc, x, y, w, h, source, 0, 0, platform::SRCINVERT);
+        platform::BitBlt(dc, x, y, w, h, maskDc, 0, 0, platform::SRCAND);
+        platform::BitBlt(dc, x, y, w, h, source, 0, 0, platform::SRCINVERT);
+      }
+    platform::SetTextColor(dc, oldText);
+    platform::SetBkColor(dc, oldBack);
   } catch (...) {
     canvas.Brush()->SetColor(FSectionList->Background() | 0x02000000);
     canvas.FillRect(clip);

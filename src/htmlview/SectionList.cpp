@@ -203,6 +203,12 @@ platform::TBitmap* TSectionList::GetBackgroundBitmap() {
   return nullptr;
 }
 
+platform::TBitmap* TSectionList::GetBackgroundMask() {
+  if (!GetBackgroundBitmap()) return nullptr;
+  if (auto* gif = dynamic_cast<TGIFImage*>(FBackgroundImage.Image)) return gif->Mask();
+  return FBackgroundImage.Mask;
+}
+
 TImageRequestResult TSectionList::FetchImage(const platform::AnsiString& name, int& transp) {
   return GetImageAndMask(ViewerContext(), name, transp, OnImageRequest, FTheOwner);
 }

@@ -64,6 +64,8 @@ public:
 
   // The background picture (fetched once); null when there is none.
   platform::TBitmap* GetBackgroundBitmap();
+  // The background picture's transparency mask (white where the page shows through), or null.
+  platform::TBitmap* GetBackgroundMask();
   TImageRequestResult FetchImage(const platform::AnsiString& name, int& transp);
 
   void ReportLayoutError(const platform::AnsiString& message);

@@ -1,3 +1,4 @@
+#include "GifTestWriter.h"
 #include "HtmlViewFixture.h"
 
 #include "platform/base/CodePage.h"
@@ -448,6 +449,28 @@ TEST_F(HtmlViewTest, BackgroundPictureTilesAlignedToTheDocument) {
   shot = Driver.WindowShot(View->PaintPanel()->Handle());
   EXPECT_EQ(shot->PixelColor(1, 0), platform::clBlue);
   EXPECT_EQ(shot->PixelColor(1, 2), platform::clRed);
+}
+
+TEST_F(HtmlViewTest, TransparentBackgroundPictureShowsThePageColourThrough) {
+  // Two columns: red, then see-through (its index's colour is green, which must not show).
+  gif_test::TPicture gif;
+  gif.Width = 2;
+  gif.Height = 2;
+  gif.GlobalPalette = {0x0000FF, 0x00FF00, 0x000000, 0xFFFFFF};
+  gif_test::TFrame frame = gif_test::Frame(0, 0, 2, 2, {0, 1, 0, 1});
+  frame.GraphicControl = true;
+  frame.TransparentIndex = 1;
+  gif.Frames.push_back(frame);
+  const std::vector<uint8_t> bytes = gif_test::Encode(gif);
+  platform::TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  View->OnImageRequest = [&](platform::TObject*, const AnsiString&, platform::TMemoryStream*& s) { s = &stream; };
+  Load("<body bgcolor=yellow background=\"bg.gif\">" + Lines(2));
+  auto shot = Driver.WindowShot(View->PaintPanel()->Handle());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->PixelColor(200, 150), platform::clRed);
+  EXPECT_EQ(shot->PixelColor(201, 150), platform::clYellow);
+  EXPECT_EQ(shot->PixelColor(201, 151), platform::clYellow);
 }
 
 TEST_F(HtmlViewTest, WithoutViewImagesPicturesShowOnlyTheirFrames) {
