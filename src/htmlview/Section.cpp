@@ -20,9 +20,6 @@ int64_t ExtentCalls = 0;
 const TFontDocument DefaultDocument{};
 
 bool BreaksWords(char c) { return c == ' ' || c == ControlMark || c == ImageMark; }
-bool IsObjectMark(char c) {
-  return c == ControlMark || c == NoBreakControlMark || c == ImageMark || c == NoBreakImageMark;
-}
 bool IsMark(char c) { return c == ControlMark || c == ImageMark || c == NoBreakControlMark || c == NoBreakImageMark; }
 
 // Index of the run that holds character i.
@@ -478,7 +475,7 @@ void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t
       // line: the text between them is drawn piece by piece at its measured place.
       for (int p = a; p < b;) {
         int q = p;
-        while (q < b && !IsObjectMark(text[static_cast<size_t>(q)])) ++q;
+        while (q < b && !IsMark(text[static_cast<size_t>(q)])) ++q;
         if (q > p) {
           std::string piece = text.substr(static_cast<size_t>(p), static_cast<size_t>(q - p));
           std::replace(piece.begin(), piece.end(), NbSpace, ' ');

@@ -50,6 +50,19 @@ protected:
   std::filesystem::path FDir;
 };
 
+// A picture (its markup given) at the top of the page, and in a table cell below a line of text:
+// each page with the picture's top left on the panel.
+struct TPlacedPicture {
+  std::string Page;
+  platform::TPoint TopLeft;
+};
+std::vector<TPlacedPicture> PicturePlacements(const std::string& picture) {
+  return {{picture, {10, 5}},
+          {"<br><br><table border=0 cellspacing=0 cellpadding=0><tr><td>first line<br>" + picture +
+               "</td></tr></table>",
+           {10, 5 + 3 * 18}}};
+}
+
 TEST_F(HtmlViewLinkTest, ClickFiresTheEventWithTheUrlAndAHandledClickStopsThere) {
   Load("<a href=\"sub/p.htm\">link</a> text", "index.htm");
   RecordClicks(true);
@@ -206,23 +219,13 @@ TEST_F(HtmlViewLinkTest, RightClickReportsThePointInsideAPictureAlsoInATable) {
     image = p.Image;
     inside = {p.ImageX, p.ImageY};
   };
-  struct Case {
-    const char* page;
-    platform::TPoint picture;  // the picture's top left on the panel
-  };
-  const Case cases[] = {
-      {"<img src=none.gif width=40 height=30 border=0>", {10, 5}},
-      {"<br><br><table border=0 cellspacing=0 cellpadding=0><tr><td>first line<br>"
-       "<img src=none.gif width=40 height=30 border=0></td></tr></table>",
-       {10, 5 + 3 * 18}},
-  };
-  for (const Case& c : cases) {
+  for (const TPlacedPicture& c : PicturePlacements("<img src=none.gif width=40 height=30 border=0>")) {
     image = nullptr;
-    Load(c.page);
+    Load(c.Page);
     Driver.Advance(1000);
-    Driver.Click(At(c.picture.X + 7, c.picture.Y + 4), 1);
-    EXPECT_NE(image, nullptr) << c.page;
-    EXPECT_EQ(inside, (platform::TPoint{7, 4})) << c.page;
+    Driver.Click(At(c.TopLeft.X + 7, c.TopLeft.Y + 4), 1);
+    EXPECT_NE(image, nullptr) << c.Page;
+    EXPECT_EQ(inside, (platform::TPoint{7, 4})) << c.Page;
   }
 }
 
@@ -272,22 +275,13 @@ TEST_F(HtmlViewLinkTest, ImageInputSubmitsThePointInsideItsPictureAlsoInATable) 
                            const AnsiString&, std::unique_ptr<platform::TStringList> results) {
     got.push_back(results->CommaText());
   };
-  struct Case {
-    const char* page;
-    platform::TPoint picture;  // the picture's top left on the panel
-  };
-  const Case cases[] = {
-      {"<form><input type=image name=map width=40 height=30 border=0></form>", {10, 5}},
-      {"<br><br><table border=0 cellspacing=0 cellpadding=0><tr><td>first line<br>"
-       "<form><input type=image name=map width=40 height=30 border=0></form></td></tr></table>",
-       {10, 5 + 3 * 18}},
-  };
-  for (const Case& c : cases) {
+  for (const TPlacedPicture& c :
+       PicturePlacements("<form><input type=image name=map width=40 height=30 border=0></form>")) {
     got.clear();
-    Load(c.page);
+    Load(c.Page);
     Driver.Advance(1000);
-    Driver.Click(At(c.picture.X + 7, c.picture.Y + 4));
-    EXPECT_EQ(got, std::vector<std::string>{"map.x=7,map.y=4"}) << c.page;
+    Driver.Click(At(c.TopLeft.X + 7, c.TopLeft.Y + 4));
+    EXPECT_EQ(got, std::vector<std::string>{"map.x=7,map.y=4"}) << c.Page;
   }
 }
 
