@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "controlkit/LZRW.h"
-#include "controlkit/SkinBitmapList.h"
-#include "platform/gfx/Bitmap.h"
+#include "controlkit/lists/LZRW.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gfx/Blit.h"
-#include "platform/gfx/Drawing.h"
-#include "platform/gfx/Region.h"
+#include "platform/gfx/bitmaps/Blit.h"
+#include "platform/gfx/drawing/Drawing.h"
+#include "platform/gfx/drawing/Region.h"
 
 using namespace platform;
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlview/Gif.h"
-#include "htmlview/GifImage.h"
+#include "htmlview/images/Gif.h"
+#include "htmlview/images/GifImage.h"
 
 // Heap accounting for both decoders: every allocation of the process goes through here.
 extern "C" {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "HtmlBenchPage.h"
-#include "htmlview/HtmlLexer.h"
+#include "htmlview/parser/HtmlLexer.h"
 
 using namespace htmlview;
 

@@ -21,21 +21,21 @@
 #include <vector>
 
 #include "HtmlBenchPage.h"
-#include "htmlview/HtmlView.h"
-#include "htmlview/PictureLoader.h"
-#include "htmlview/ViewerContext.h"
+#include "htmlview/viewer/HtmlView.h"
+#include "htmlview/images/PictureLoader.h"
+#include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/display/Display.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Blit.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/Drawing.h"
-#include "platform/gfx/GdiBrush.h"
-#include "platform/gfx/Text.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Blit.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/drawing/Drawing.h"
+#include "platform/gfx/drawing/GdiBrush.h"
+#include "platform/gfx/text/Text.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
 
 namespace fs = std::filesystem;
 using platform::AnsiString;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "HtmlBenchPage.h"
-#include "htmlview/HtmlLexer.h"
-#include "htmlview/HtmlParser.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/parser/HtmlLexer.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/SectionList.h"
 
 using namespace htmlview;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/text/Text.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/WindowSystem.h"
 
 namespace {
 

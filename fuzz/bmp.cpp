@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gfx/Blit.h"
-#include "platform/gfx/Bmp.h"
-#include "platform/gfx/Graphic.h"
+#include "platform/gfx/bitmaps/Blit.h"
+#include "platform/gfx/bitmaps/Bmp.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace platform;

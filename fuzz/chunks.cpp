@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "controlkit/LZRW.h"
+#include "controlkit/lists/LZRW.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace controlkit;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/gfx/GdiObject.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/gfx/drawing/GdiObject.h"
+#include "platform/ui/windows/Clipboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view block(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "htmlview/ColorReduce.h"
-#include "htmlview/DibAccess.h"
+#include "htmlview/images/ColorReduce.h"
+#include "htmlview/images/DibAccess.h"
 #include "platform/base/Stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

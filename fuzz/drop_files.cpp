@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ui/DataObject.h"
-#include "platform/ui/GlobalMemory.h"
+#include "platform/ui/windows/DataObject.h"
+#include "platform/ui/windows/GlobalMemory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view block(reinterpret_cast<const char*>(data), size);

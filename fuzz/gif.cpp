@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "htmlview/GifImage.h"
+#include "htmlview/images/GifImage.h"
 #include "platform/base/Stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "htmlview/HtmlParser.h"
-#include "htmlview/SectionList.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/SectionList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
 
 using namespace htmlview;
 

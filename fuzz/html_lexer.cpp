@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "htmlview/HtmlLexer.h"
-#include "htmlview/HtmlParser.h"
-#include "htmlview/HtmlTables.h"
-#include "htmlview/ParseColour.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/parser/HtmlLexer.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/HtmlTables.h"
+#include "htmlview/parser/ParseColour.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
 
 using namespace htmlview;
 

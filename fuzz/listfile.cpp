@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "controlkit/SkinBitmapList.h"
-#include "controlkit/SkinImageList.h"
-#include "controlkit/SkinListFile.h"
-#include "controlkit/SkinStringList.h"
-#include "controlkit/SkinWave.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "controlkit/lists/SkinImageList.h"
+#include "controlkit/lists/SkinListFile.h"
+#include "controlkit/lists/SkinStringList.h"
+#include "controlkit/lists/SkinWave.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "htmlview/ImageCache.h"
-#include "htmlview/PictureLoader.h"
-#include "htmlview/ViewerContext.h"
+#include "htmlview/images/ImageCache.h"
+#include "htmlview/images/PictureLoader.h"
+#include "htmlview/viewer/ViewerContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace htmlview;

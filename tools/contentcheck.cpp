@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "app/DZFile.h"
-#include "htmlview/Gif.h"
+#include "htmlview/images/Gif.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
-#include "platform/gfx/Bmp.h"
-#include "platform/gfx/Jpeg.h"
+#include "platform/gfx/bitmaps/Bmp.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
 
 namespace fs = std::filesystem;
 using platform::AnsiString;

@@ -13,18 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "htmlview/HtmlView.h"
-#include "htmlview/T32ScrollBar.h"
-#include "htmlview/Url.h"
+#include "htmlview/viewer/HtmlView.h"
+#include "htmlview/viewer/T32ScrollBar.h"
+#include "htmlview/viewer/Url.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/display/Display.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Png.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Png.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
 
 using platform::AnsiString;
 

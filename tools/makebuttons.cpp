@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "controlkit/SkinBitmapList.h"
+#include "controlkit/lists/SkinBitmapList.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/drawing/DeviceContext.h"
 
 using namespace platform;
 

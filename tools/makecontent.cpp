@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Bmp.h"
-#include "platform/gfx/Colour.h"
-#include "platform/gfx/Dib.h"
-#include "platform/gfx/Jpeg.h"
+#include "platform/gfx/bitmaps/Bmp.h"
+#include "platform/gfx/drawing/Colour.h"
+#include "platform/gfx/bitmaps/Dib.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
 
 namespace fs = std::filesystem;
 using platform::TColor;

@@ -12,8 +12,8 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
-#include "platform/gfx/Bmp.h"
-#include "platform/gfx/Dib.h"
+#include "platform/gfx/bitmaps/Bmp.h"
+#include "platform/gfx/bitmaps/Dib.h"
 
 using namespace platform;
 

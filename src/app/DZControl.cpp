@@ -1,6 +1,6 @@
 #include "app/DZControl.h"
 
-#include "platform/ui/ControlCanvas.h"
+#include "platform/ui/forms/ControlCanvas.h"
 
 namespace app {
 

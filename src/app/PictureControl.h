@@ -3,9 +3,9 @@
 // canvas of their own, a paint event, and enter and leave events fired after the default handling.
 #include <memory>
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/ui/ControlCanvas.h"
-#include "platform/ui/WinControl.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/ui/forms/ControlCanvas.h"
+#include "platform/ui/forms/WinControl.h"
 
 namespace app {
 

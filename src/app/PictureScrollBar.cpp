@@ -1,6 +1,6 @@
 #include "app/PictureScrollBar.h"
 
-#include "platform/ui/ControlCanvas.h"
+#include "platform/ui/forms/ControlCanvas.h"
 #include "platform/base/Rounding.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 // (vertical) or across; the three bar classes the screens place differ only in that and in how the
 // track is drawn.
 #include "app/PictureControl.h"
-#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 
 namespace app {
 

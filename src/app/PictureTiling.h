@@ -2,8 +2,8 @@
 // Repeats a picture along a strip: copies at start, start + size, ... while the running offset is
 // below the extent. The frames of the full-screen view and the picture viewer and the middle of
 // the three-part scroll bar are drawn this way.
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/Graphic.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 
 namespace app {
 

@@ -4,11 +4,11 @@
 
 #include "app/Options.h"
 #include "app/Startup.h"
-#include "htmlview/HtmlView.h"
+#include "htmlview/viewer/HtmlView.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Random.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/dialogs/Dialogs.h"
 
 namespace app {
 

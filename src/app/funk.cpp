@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "controlkit/SkinCustomControl.h"
+#include "controlkit/controls/SkinCustomControl.h"
 #include "platform/base/InstanceGuard.h"
-#include "platform/ui/Timer.h"
+#include "platform/ui/forms/Timer.h"
 
 namespace app {
 

@@ -90,9 +90,9 @@ TEST(InstanceGuard, HoldEndsWhenTheHoldingProcessIsKilled) {
 
 #include "PictureControlFixture.h"
 #include "TempDir.h"
-#include "controlkit/SkinBitmapList.h"
-#include "controlkit/SkinPanelFill.h"
-#include "platform/ui/Timer.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "controlkit/controls/SkinPanelFill.h"
+#include "platform/ui/forms/Timer.h"
 
 namespace {
 

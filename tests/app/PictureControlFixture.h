@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "platform/base/Clock.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
 
 namespace app {
 

@@ -11,8 +11,8 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Random.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/dialogs/Dialogs.h"
 
 using namespace app;
 using namespace platform;

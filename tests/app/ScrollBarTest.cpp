@@ -7,7 +7,7 @@
 #include "app/DZScrollBar.h"
 #include "app/DZScrollBarGor.h"
 #include "app/DZScrollBarGor2.h"
-#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/windows/SystemMetrics.h"
 
 namespace app {
 namespace {

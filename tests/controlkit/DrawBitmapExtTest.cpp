@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "DrawTestSheet.h"
-#include "controlkit/SkinApplication.h"
-#include "controlkit/SkinDraw.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Palette.h"
+#include "controlkit/base/SkinApplication.h"
+#include "controlkit/drawing/SkinDraw.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Palette.h"
 
 using namespace controlkit;
 using cktest::Paper;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 
 namespace cktest {
 

@@ -1,4 +1,4 @@
-#include "controlkit/LZRW.h"
+#include "controlkit/lists/LZRW.h"
 
 #include <gtest/gtest.h>
 

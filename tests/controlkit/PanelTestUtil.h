@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "controlkit/SkinBitmapList.h"
-#include "controlkit/SkinPanelFill.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "controlkit/controls/SkinPanelFill.h"
 #include "platform/base/Clock.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
 
 namespace cktest {
 

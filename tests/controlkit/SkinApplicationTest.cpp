@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinApplication.h"
-#include "controlkit/SkinEOneInstError.h"
+#include "controlkit/base/SkinApplication.h"
+#include "controlkit/base/SkinEOneInstError.h"
 #include "platform/base/Path.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
 
 using namespace controlkit;
 

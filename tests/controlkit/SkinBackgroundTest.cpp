@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "controlkit/SkinBackground.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/CustomControl.h"
-#include "platform/ui/Form.h"
+#include "controlkit/drawing/SkinBackground.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/CustomControl.h"
+#include "platform/ui/forms/Form.h"
 
 using namespace controlkit;
 using platform::TBitmap;

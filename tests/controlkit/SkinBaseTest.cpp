@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinBaseController.h"
-#include "controlkit/SkinObject.h"
-#include "controlkit/SkinSystem.h"
+#include "controlkit/base/SkinBaseController.h"
+#include "controlkit/base/SkinObject.h"
+#include "controlkit/base/SkinSystem.h"
 
 using namespace controlkit;
 

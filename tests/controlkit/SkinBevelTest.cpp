@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinBevel.h"
-#include "controlkit/SkinShadow.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Drawing.h"
+#include "controlkit/controls/SkinBevel.h"
+#include "controlkit/controls/SkinShadow.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Drawing.h"
 
 using namespace controlkit;
 using platform::TBitmap;

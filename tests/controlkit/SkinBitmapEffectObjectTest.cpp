@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinBitmapEffectObject.h"
-#include "controlkit/SkinBitmapList.h"
-#include "platform/gfx/Canvas.h"
+#include "controlkit/drawing/SkinBitmapEffectObject.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 using namespace controlkit;
 using platform::TBitmap;

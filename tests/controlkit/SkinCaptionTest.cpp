@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinCaption.h"
-#include "controlkit/SkinCaptionText.h"
+#include "controlkit/drawing/SkinCaption.h"
+#include "controlkit/drawing/SkinCaptionText.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/TestFont.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/gfx/text/Text.h"
 
 using namespace controlkit;
 using platform::TBitmap;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinContainer.h"
+#include "controlkit/lists/SkinContainer.h"
 
 using namespace controlkit;
 

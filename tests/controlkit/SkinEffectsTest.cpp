@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinEffects.h"
-#include "platform/gfx/Canvas.h"
+#include "controlkit/drawing/SkinEffects.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 using namespace controlkit;
 using platform::TBitmap;

@@ -1,6 +1,6 @@
 #include "PanelTestUtil.h"
-#include "controlkit/SkinFaceController.h"
-#include "platform/gfx/Font.h"
+#include "controlkit/controls/SkinFaceController.h"
+#include "platform/gfx/text/Font.h"
 
 namespace cktest {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "controlkit/SkinFillObject.h"
-#include "platform/gfx/Bitmap.h"
+#include "controlkit/drawing/SkinFillObject.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 
 using namespace controlkit;
 using platform::TBitmap;

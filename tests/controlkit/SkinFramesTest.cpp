@@ -3,9 +3,9 @@
 #include <string>
 
 #include "DrawTestSheet.h"
-#include "controlkit/SkinFrames.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Drawing.h"
+#include "controlkit/drawing/SkinFrames.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Drawing.h"
 
 using namespace controlkit;
 using cktest::Paper;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinGradient.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Palette.h"
+#include "controlkit/drawing/SkinGradient.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Palette.h"
 
 using namespace controlkit;
 using platform::TBitmap;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ListTestUtil.h"
-#include "controlkit/SkinBitmapList.h"
-#include "controlkit/SkinImageList.h"
-#include "controlkit/SkinDraw.h"
-#include "controlkit/StoredBitmap.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "controlkit/lists/SkinImageList.h"
+#include "controlkit/drawing/SkinDraw.h"
+#include "controlkit/lists/StoredBitmap.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 using namespace controlkit;
 using namespace cktest;

@@ -1,4 +1,4 @@
-#include "controlkit/SkinIniCtrl.h"
+#include "controlkit/base/SkinIniCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ListTestUtil.h"
-#include "controlkit/SkinListFile.h"
-#include "controlkit/SkinStringList.h"
-#include "controlkit/SkinWave.h"
+#include "controlkit/lists/SkinListFile.h"
+#include "controlkit/lists/SkinStringList.h"
+#include "controlkit/lists/SkinWave.h"
 
 using namespace controlkit;
 using namespace cktest;

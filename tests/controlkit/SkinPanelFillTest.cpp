@@ -1,5 +1,5 @@
 #include "PanelTestUtil.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/text/Text.h"
 
 namespace cktest {
 namespace {

@@ -1,16 +1,16 @@
-#include "controlkit/SkinShapeHint.h"
+#include "controlkit/hints/SkinShapeHint.h"
 
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinShapeHintWindow.h"
+#include "controlkit/hints/SkinShapeHintWindow.h"
 #include "platform/base/Clock.h"
-#include "platform/gfx/Drawing.h"
-#include "platform/gfx/TestFont.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/CustomControl.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/ui/WinApi.h"
+#include "platform/gfx/drawing/Drawing.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/CustomControl.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
 
 using namespace controlkit;
 using namespace platform;

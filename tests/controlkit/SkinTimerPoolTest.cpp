@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "controlkit/SkinTimerPool.h"
+#include "controlkit/base/SkinTimerPool.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exception.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/UiDriver.h"
 
 using namespace controlkit;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ListTestUtil.h"
-#include "controlkit/SkinWave.h"
+#include "controlkit/lists/SkinWave.h"
 
 using namespace controlkit;
 using namespace cktest;

@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "controlkit/SkinApplication.h"
-#include "controlkit/SkinTheme.h"
-#include "controlkit/SkinThemeManager.h"
-#include "controlkit/SkinWndProcComponent.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/CustomControl.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WinApi.h"
+#include "controlkit/base/SkinApplication.h"
+#include "controlkit/base/SkinTheme.h"
+#include "controlkit/base/SkinThemeManager.h"
+#include "controlkit/base/SkinWndProcComponent.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/CustomControl.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/WinApi.h"
 
 using namespace controlkit;
 using platform::HWND;

@@ -1,16 +1,16 @@
-#include "controlkit/XPMenu.h"
+#include "controlkit/menus/XPMenu.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Drawing.h"
-#include "platform/gfx/TestFont.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/PopupMenu.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/ui/WinApi.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Drawing.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/PopupMenu.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
 
 using namespace controlkit;
 using namespace platform;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "htmlview/ColorReduce.h"
-#include "htmlview/DibAccess.h"
-#include "platform/gfx/GdiObject.h"
+#include "htmlview/images/ColorReduce.h"
+#include "htmlview/images/DibAccess.h"
+#include "platform/gfx/drawing/GdiObject.h"
 
 using namespace htmlview;
 using namespace platform;

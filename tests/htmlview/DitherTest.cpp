@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "htmlview/DitherEngine.h"
-#include "htmlview/DitherLookup.h"
-#include "htmlview/OctreeQuantizer.h"
+#include "htmlview/images/DitherEngine.h"
+#include "htmlview/images/DitherLookup.h"
+#include "htmlview/images/OctreeQuantizer.h"
 
 using namespace htmlview;
 using platform::PALETTEENTRY;

@@ -1,8 +1,8 @@
-#include "htmlview/FontObj.h"
+#include "htmlview/layout/FontObj.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/TestFont.h"
+#include "platform/gfx/text/TestFont.h"
 
 namespace htmlview {
 namespace {

@@ -3,9 +3,9 @@
 #include <random>
 
 #include "GifTestWriter.h"
-#include "htmlview/Gif.h"
-#include "platform/gfx/Graphic.h"
-#include "htmlview/GifLzw.h"
+#include "htmlview/images/Gif.h"
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "htmlview/images/GifLzw.h"
 
 using namespace htmlview;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GifTestWriter.h"
-#include "htmlview/GifImage.h"
+#include "htmlview/images/GifImage.h"
 #include "platform/base/Clock.h"
-#include "platform/gfx/Canvas.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 using namespace htmlview;
 using platform::RGB;

@@ -1,22 +1,22 @@
 // Test pages for the document builder: each builds the section tree it should.
 #include <gtest/gtest.h>
 
-#include "htmlview/FormControls.h"
-#include "htmlview/HorzLine.h"
-#include "htmlview/HtmlForm.h"
-#include "htmlview/HtmlParser.h"
-#include "htmlview/HtmlTable.h"
-#include "htmlview/ListItem.h"
-#include "htmlview/PreFormated.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionDump.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/layout/FormControls.h"
+#include "htmlview/layout/HorzLine.h"
+#include "htmlview/layout/HtmlForm.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/HtmlTable.h"
+#include "htmlview/layout/ListItem.h"
+#include "htmlview/layout/PreFormated.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionDump.h"
+#include "htmlview/layout/SectionList.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
 
 using namespace htmlview;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "htmlview/HtmlLexer.h"
-#include "htmlview/HtmlTables.h"
+#include "htmlview/parser/HtmlLexer.h"
+#include "htmlview/layout/HtmlTables.h"
 
 using namespace htmlview;
 using platform::AnsiString;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "htmlview/HorzLine.h"
-#include "htmlview/HtmlParser.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/layout/HorzLine.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
 
 using namespace htmlview;
 

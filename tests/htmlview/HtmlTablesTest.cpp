@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "htmlview/Entities.h"
-#include "htmlview/HtmlTables.h"
-#include "htmlview/ParseColour.h"
+#include "htmlview/parser/Entities.h"
+#include "htmlview/layout/HtmlTables.h"
+#include "htmlview/parser/ParseColour.h"
 
 using namespace htmlview;
 

@@ -3,15 +3,15 @@
 // with the fixed-metric test font at 12 points (glyphs 8 wide, lines 18 high).
 #include <gtest/gtest.h>
 
-#include "htmlview/HtmlView.h"
-#include "htmlview/PaintPanel.h"
-#include "htmlview/T32ScrollBar.h"
-#include "htmlview/ViewerContext.h"
+#include "htmlview/viewer/HtmlView.h"
+#include "htmlview/viewer/PaintPanel.h"
+#include "htmlview/viewer/T32ScrollBar.h"
+#include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/Clock.h"
-#include "platform/gfx/TestFont.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
 
 namespace htmlview {
 

@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "HtmlViewFixture.h"
-#include "htmlview/FormControls.h"
+#include "htmlview/layout/FormControls.h"
 #include "platform/base/Path.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/controls/Button.h"
 
 namespace htmlview {
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "XSmoke.h"
-#include "htmlview/HtmlView.h"
-#include "htmlview/ViewerContext.h"
+#include "htmlview/viewer/HtmlView.h"
+#include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/Clock.h"
 #include "platform/base/StringList.h"
 #include "platform/display/Display.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/ui/WinApi.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace htmlview {
 namespace {

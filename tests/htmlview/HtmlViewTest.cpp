@@ -2,8 +2,8 @@
 #include "HtmlViewFixture.h"
 
 #include "platform/base/CodePage.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/WinApi.h"
+#include "platform/ui/windows/Clipboard.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace htmlview {
 namespace {

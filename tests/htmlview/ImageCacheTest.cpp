@@ -3,10 +3,10 @@
 #include <map>
 
 #include "PictureLoadTestUtil.h"
-#include "htmlview/HtmlImages.h"
-#include "htmlview/ImageCache.h"
-#include "htmlview/PictureLoader.h"
-#include "htmlview/ViewerContext.h"
+#include "htmlview/images/HtmlImages.h"
+#include "htmlview/images/ImageCache.h"
+#include "htmlview/images/PictureLoader.h"
+#include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/CodePage.h"
 
 namespace htmlview {

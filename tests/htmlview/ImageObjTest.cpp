@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "PictureLoadTestUtil.h"
-#include "htmlview/GifImage.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
-#include "htmlview/ViewerContext.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/TestFont.h"
+#include "htmlview/images/GifImage.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
+#include "htmlview/viewer/ViewerContext.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/text/TestFont.h"
 
 using namespace htmlview;
 using platform::AnsiString;

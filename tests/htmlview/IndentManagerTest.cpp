@@ -1,4 +1,4 @@
-#include "htmlview/IndentManagerBasic.h"
+#include "htmlview/layout/IndentManagerBasic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "htmlview/MapItem.h"
+#include "htmlview/layout/MapItem.h"
 
 #include <gtest/gtest.h>
 

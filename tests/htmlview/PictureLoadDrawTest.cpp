@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PictureLoadTestUtil.h"
-#include "htmlview/HtmlImagesDraw.h"
-#include "htmlview/PictureLoader.h"
-#include "platform/gfx/TestFont.h"
+#include "htmlview/images/HtmlImagesDraw.h"
+#include "htmlview/images/PictureLoader.h"
+#include "platform/gfx/text/TestFont.h"
 
 namespace htmlview {
 namespace {

@@ -3,13 +3,13 @@
 #include <map>
 
 #include "PictureLoadTestUtil.h"
-#include "htmlview/GifImage.h"
-#include "htmlview/HtmlImages.h"
-#include "htmlview/ImageCache.h"
-#include "htmlview/PictureLoader.h"
-#include "htmlview/ViewerContext.h"
-#include "platform/gfx/Palette.h"
-#include "platform/gfx/Png.h"
+#include "htmlview/images/GifImage.h"
+#include "htmlview/images/HtmlImages.h"
+#include "htmlview/images/ImageCache.h"
+#include "htmlview/images/PictureLoader.h"
+#include "htmlview/viewer/ViewerContext.h"
+#include "platform/gfx/bitmaps/Palette.h"
+#include "platform/gfx/bitmaps/Png.h"
 
 namespace htmlview {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "GifTestWriter.h"
 #include "platform/base/Stream.h"
-#include "platform/gfx/Bmp.h"
-#include "platform/gfx/Dib.h"
-#include "platform/gfx/Jpeg.h"
+#include "platform/gfx/bitmaps/Bmp.h"
+#include "platform/gfx/bitmaps/Dib.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
 
 namespace picture_test {
 

@@ -3,18 +3,18 @@
 #include <cstring>
 
 #include "GifTestWriter.h"
-#include "htmlview/Cell.h"
-#include "htmlview/GifImage.h"
-#include "htmlview/HorzLine.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/layout/Cell.h"
+#include "htmlview/images/GifImage.h"
+#include "htmlview/layout/HorzLine.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
 #include "platform/base/Clock.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/TestFont.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Timer.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Timer.h"
+#include "platform/ui/windows/UiDriver.h"
 
 using namespace htmlview;
 using platform::TRect;

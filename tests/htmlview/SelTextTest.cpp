@@ -1,4 +1,4 @@
-#include "htmlview/SelText.h"
+#include "htmlview/layout/SelText.h"
 
 #include <gtest/gtest.h>
 

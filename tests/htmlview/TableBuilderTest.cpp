@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "htmlview/HtmlParser.h"
-#include "htmlview/HtmlTable.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/HtmlTable.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 using namespace htmlview;
 

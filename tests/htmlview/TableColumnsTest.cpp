@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "htmlview/TableColumns.h"
+#include "htmlview/layout/TableColumns.h"
 
 using namespace htmlview;
 

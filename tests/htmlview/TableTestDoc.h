@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <memory>
 
-#include "htmlview/HtmlTable.h"
-#include "htmlview/Section.h"
-#include "htmlview/SectionList.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/TestFont.h"
+#include "htmlview/layout/HtmlTable.h"
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/text/TestFont.h"
 
 namespace tabletest {
 

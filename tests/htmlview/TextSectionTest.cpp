@@ -3,14 +3,14 @@
 #include <cstring>
 #include <memory>
 
-#include "htmlview/HtmlParser.h"
-#include "htmlview/ListItem.h"
-#include "htmlview/PreFormated.h"
-#include "htmlview/SectionList.h"
+#include "htmlview/parser/HtmlParser.h"
+#include "htmlview/layout/ListItem.h"
+#include "htmlview/layout/PreFormated.h"
+#include "htmlview/layout/SectionList.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/TestFont.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/text/TestFont.h"
 
 using namespace htmlview;
 using platform::AnsiString;

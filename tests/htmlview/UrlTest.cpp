@@ -1,4 +1,4 @@
-#include "htmlview/Url.h"
+#include "htmlview/viewer/Url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "platform/gfx/Blit.h"
+#include "platform/gfx/bitmaps/Blit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "PixelArt.h"
-#include "platform/gfx/Raster.h"
+#include "platform/gfx/bitmaps/Raster.h"
 
 namespace platform {
 namespace {

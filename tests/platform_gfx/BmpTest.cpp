@@ -1,9 +1,9 @@
-#include "platform/gfx/Bmp.h"
+#include "platform/gfx/bitmaps/Bmp.h"
 
 #include <gtest/gtest.h>
 
 #include "PixelArt.h"
-#include "platform/gfx/Graphic.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/gfx/Canvas.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "PixelArt.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Jpeg.h"
-#include "platform/gfx/Picture.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Picture.h"
 
 namespace platform {
 namespace {

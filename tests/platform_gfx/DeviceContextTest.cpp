@@ -1,10 +1,10 @@
-#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/drawing/DeviceContext.h"
 
 #include <gtest/gtest.h>
 
 #include "PixelArt.h"
-#include "platform/gfx/Drawing.h"
-#include "platform/gfx/FontObject.h"
+#include "platform/gfx/drawing/Drawing.h"
+#include "platform/gfx/text/FontObject.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/gfx/Dib.h"
+#include "platform/gfx/bitmaps/Dib.h"
 
 #include <gtest/gtest.h>
 

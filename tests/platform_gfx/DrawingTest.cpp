@@ -1,4 +1,4 @@
-#include "platform/gfx/Drawing.h"
+#include "platform/gfx/drawing/Drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "platform/gfx/Font.h"
+#include "platform/gfx/text/Font.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "TextTestSupport.h"
-#include "platform/gfx/FontEngine.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/text/FontEngine.h"
+#include "platform/gfx/text/Text.h"
 
 namespace platform {
 namespace {

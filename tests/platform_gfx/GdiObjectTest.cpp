@@ -1,10 +1,10 @@
-#include "platform/gfx/GdiObject.h"
+#include "platform/gfx/drawing/GdiObject.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/Blit.h"
-#include "platform/gfx/Drawing.h"
+#include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/bitmaps/Blit.h"
+#include "platform/gfx/drawing/Drawing.h"
 
 namespace platform {
 namespace {

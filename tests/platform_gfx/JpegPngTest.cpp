@@ -6,8 +6,8 @@
 
 #include "PixelArt.h"
 #include "platform/base/Stream.h"
-#include "platform/gfx/Jpeg.h"
-#include "platform/gfx/Png.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Png.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/Dib.h"
+#include "platform/gfx/bitmaps/Dib.h"
 
 namespace platform::test {
 

@@ -1,8 +1,8 @@
-#include "platform/gfx/Region.h"
+#include "platform/gfx/drawing/Region.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/Dib.h"
+#include "platform/gfx/bitmaps/Dib.h"
 
 namespace platform {
 namespace {

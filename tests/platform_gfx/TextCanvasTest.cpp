@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "platform/gfx/Canvas.h"
+#include "platform/gfx/drawing/Canvas.h"
 
 namespace platform {
 namespace {

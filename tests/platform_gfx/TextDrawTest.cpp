@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/text/Text.h"
 
 namespace platform {
 namespace {

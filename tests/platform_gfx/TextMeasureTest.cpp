@@ -4,7 +4,7 @@
 
 #include "TextTestSupport.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/text/Text.h"
 
 namespace platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/base/Geometry.h"
-#include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/FontObject.h"
-#include "platform/gfx/TestFont.h"
+#include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/text/FontObject.h"
+#include "platform/gfx/text/TestFont.h"
 
 namespace platform::testing {
 

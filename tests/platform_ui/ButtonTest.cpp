@@ -1,9 +1,9 @@
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 #include "ControlFixture.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/RadioButton.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/Panel.h"
+#include "platform/ui/controls/RadioButton.h"
 
 namespace platform {
 

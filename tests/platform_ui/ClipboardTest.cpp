@@ -1,4 +1,4 @@
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/windows/Clipboard.h"
 
 #include <cstring>
 #include <string>
@@ -7,8 +7,8 @@ using namespace std::string_literals;
 
 #include "UiFixture.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/GdiObject.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/GdiObject.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/ui/ComboBox.h"
+#include "platform/ui/controls/ComboBox.h"
 
 #include "ControlFixture.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/ListBox.h"
+#include "platform/ui/controls/ListBox.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 #include "UiFixture.h"
-#include "platform/ui/Component.h"
+#include "platform/ui/forms/Component.h"
 
 namespace platform {
 namespace {

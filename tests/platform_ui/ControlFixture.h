@@ -2,8 +2,8 @@
 // Tests of the standard controls: a borderless form at the screen's origin (so client and screen
 // points agree) in the fixed-metric test font (16 pixels high, 8 wide).
 #include "UiFixture.h"
-#include "platform/gfx/TestFont.h"
-#include "platform/ui/Form.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Form.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/dialogs/Dialogs.h"
 
 #include "UiFixture.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/forms/Screen.h"
 
 namespace platform {
 

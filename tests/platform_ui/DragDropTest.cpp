@@ -1,8 +1,8 @@
-#include "platform/ui/DragDrop.h"
+#include "platform/ui/windows/DragDrop.h"
 
 #include "UiFixture.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/windows/Clipboard.h"
 
 namespace platform {
 

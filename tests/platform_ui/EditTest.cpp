@@ -1,8 +1,8 @@
-#include "platform/ui/Edit.h"
+#include "platform/ui/controls/Edit.h"
 
 #include "ControlFixture.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/Clipboard.h"
+#include "platform/ui/windows/Clipboard.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/FileDialog.h"
+#include "platform/ui/dialogs/FileDialog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include "UiFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/dialogs/Dialogs.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #include "UiFixture.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/Panel.h"
+#include "platform/ui/forms/Screen.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
 #include "UiFixture.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/HintWindow.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Timer.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/HintWindow.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/Panel.h"
+#include "platform/ui/forms/Screen.h"
+#include "platform/ui/forms/Timer.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/ListBox.h"
+#include "platform/ui/controls/ListBox.h"
 
 #include "ControlFixture.h"
 #include "platform/base/Exception.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/Memo.h"
+#include "platform/ui/controls/Memo.h"
 
 #include "ControlFixture.h"
 

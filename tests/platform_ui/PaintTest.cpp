@@ -1,5 +1,5 @@
 #include "UiFixture.h"
-#include "platform/gfx/Drawing.h"
+#include "platform/gfx/drawing/Drawing.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/ui/PopupMenu.h"
+#include "platform/ui/forms/PopupMenu.h"
 
 #include "ControlFixture.h"
 #include "platform/base/CodePage.h"
-#include "platform/ui/Edit.h"
+#include "platform/ui/controls/Edit.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollBar.h"
+#include "platform/ui/controls/ScrollBar.h"
 
 #include "ControlFixture.h"
 #include "platform/base/Exception.h"

@@ -1,9 +1,9 @@
-#include "platform/ui/StdCtrls.h"
+#include "platform/ui/controls/StdCtrls.h"
 
 #include "ControlFixture.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/Edit.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/Edit.h"
 
 namespace platform {
 

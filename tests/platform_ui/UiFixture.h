@@ -4,10 +4,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Exception.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/WindowSystem.h"
 
 namespace platform {
 

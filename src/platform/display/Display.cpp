@@ -5,7 +5,7 @@
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/SdlDisplay.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/ui/windows/WindowSystem.h"
 
 namespace platform {
 

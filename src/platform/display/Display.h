@@ -4,7 +4,7 @@
 // it cannot start).
 #include <memory>
 
-#include "platform/ui/DisplayBackend.h"
+#include "platform/ui/windows/DisplayBackend.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The display that shows nothing: windows live only in the virtual screen. It counts what the
 // window system hands it, which the tests and the benchmark read.
-#include "platform/ui/DisplayBackend.h"
+#include "platform/ui/windows/DisplayBackend.h"
 
 namespace platform {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
-#include "platform/ui/DragDrop.h"
-#include "platform/ui/SystemMetrics.h"
-#include "platform/ui/WinApi.h"
-#include "platform/ui/WindowSystem.h"
+#include "platform/ui/windows/DragDrop.h"
+#include "platform/ui/windows/SystemMetrics.h"
+#include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/WindowSystem.h"
 
 namespace platform {
 namespace {

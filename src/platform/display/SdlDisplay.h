@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/DisplayBackend.h"
+#include "platform/ui/windows/DisplayBackend.h"
 
 struct SDL_Window;
 struct SDL_Cursor;

@@ -1,0 +1,98 @@
+#include "controlkit/lists/StoredBitmap.h"
+
+#include <cstring>
+
+#include "controlkit/lists/SkinListFile.h"
+#include "platform/gfx/bitmaps/Dib.h"
+
+namespace controlkit {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The pixels in the wanted depth: the bitmap's own colour table when it already has that depth,
+// otherwise the default table of the depth.
+std::shared_ptr<platform::TDib> ConvertedDib(const platform::TDib& dib, int bits) {
+  if (dib.BitsPerPixel() == bits) return dib.Clone();
+  return dib.ConvertTo(bits);
+}
+
+}  // namespace
+
+int StoredPixelFormatBits(TSkinSavePixelFormat format) {
+  switch (format) {
+    case spfMono: return 1;
+    case spf4bit: return 4;
+    case spf8bit: return 8;
+    default: return 0;
+  }
+}
+
+std::vector<uint8_t> BuildStoredDib(platform::TBitmap& bitmap, int bitsPerPixel) {
+  std::shared_ptr<platform::TDib> source = bitmap.Empty() ? nullptr : bitmap.Dib();
+  if (!source) throw platform::EInvalidGraphic(platform::SInvalidBitmap);
+  const int bits = bitsPerPixel == 16 || bitsPerPixel == 32 ? 24 : bitsPerPixel;
+  std::shared_ptr<platform::TDib> dib = ConvertedDib(*source, bits);
+  const int width = dib->Width(), height = dib->Height();
+  const uint32_t colours = bits <= 8 ? 1u << bits : 0;
+  const uint32_t rowBytes = static_cast<uint32_t>(((width * bits + 31) / 32) * 4);
+  const uint32_t imageSize = static_cast<uint32_t>(height) * rowBytes;
+  const uint32_t bitsOffset = 14 + 40 + 4 * colours;
+
+  std::vector<uint8_t> out;
+  out.reserve(bitsOffset + imageSize);
+  Put16(out, 19778);  // "BM"
+  Put32(out, bitsOffset + imageSize);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put32(out, bitsOffset);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(width));
+  Put32(out, static_cast<uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<uint16_t>(bits));
+  Put32(out, 0);
+  Put32(out, imageSize);
+  for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolutions, colours used, colours important
+  const std::vector<platform::RGBQUAD>& table = dib->ColorTable();
+  for (uint32_t i = 0; i < colours; ++i) {
+    platform::RGBQUAD q = i < table.size() ? table[i] : platform::RGBQUAD{};
+    out.insert(out.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
+  }
+  // Rows bottom-up, as the pixel store already keeps them.
+  for (int y = height - 1; y >= 0; --y) {
+    const uint8_t* row = dib->ScanLine(y);
+    out.insert(out.end(), row, row + rowBytes);
+  }
+  return out;
+}
+
+void ReadStoredBitmap(platform::TStream& stream, bool compressed, platform::TBitmap& bitmap) {
+  platform::TMemoryStream payload;
+  ReadStoredBlock(stream, compressed, payload);
+  bitmap.LoadFromStream(payload);
+}
+
+void WriteStoredBitmap(platform::TStream& stream, bool compressed, TSkinSavePixelFormat format,
+                       platform::TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  if (compressed && bitmap.Monochrome()) format = spfMono;
+  platform::TMemoryStream payload;
+  if (format == spfDefault) {
+    bitmap.SaveToStream(payload);
+  } else {
+    std::vector<uint8_t> dib = BuildStoredDib(bitmap, StoredPixelFormatBits(format));
+    payload.WriteBuffer(dib.data(), static_cast<int64_t>(dib.size()));
+  }
+  WriteStoredBlock(stream, compressed, payload.Memory(), payload.Size());
+}
+
+}  // namespace controlkit

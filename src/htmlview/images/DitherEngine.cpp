@@ -1,0 +1,60 @@
+#include "htmlview/images/DitherEngine.h"
+
+#include <algorithm>
+
+namespace htmlview {
+
+uint8_t TDitherEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) {
+  const TLookupResult r = FLookup.Lookup(red, green, blue);
+  FColumn += FDirection;
+  return r.Index;
+}
+
+void TDitherEngine::NextLine() {
+  FDirection = -FDirection;
+  FColumn = FDirection > 0 ? 0 : FWidth - 1;
+}
+
+TFloydSteinbergEngine::TFloydSteinbergEngine(TColorLookup& lookup, int width) : TDitherEngine(lookup, width) {
+  for (TChannel& c : FChannels) c.Row.assign(static_cast<size_t>(std::max(width, 0)) + 2, 0);
+}
+
+int TFloydSteinbergEngine::TChannel::Value(uint8_t channel, int pointer, int direction) const {
+  // Truncating division, as the carried errors may be negative.
+  const int carried = (Row[static_cast<size_t>(pointer + direction)] + Current + 8) / 16;
+  return std::clamp(channel + carried, 0, 255);
+}
+
+void TFloydSteinbergEngine::TChannel::Carry(int error, int pointer) {
+  Row[static_cast<size_t>(pointer)] = BelowPrevious + 3 * error;
+  BelowPrevious = Below + 5 * error;
+  Below = error;
+  Current = 7 * error;
+}
+
+uint8_t TFloydSteinbergEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) {
+  // More pixels than the row holds get the nearest colour instead of running off the error rows.
+  if (FColumn < 0 || FColumn >= FWidth) return TDitherEngine::Dither(red, green, blue);
+  const int r = FChannels[0].Value(red, FPointer, FDirection);
+  const int g = FChannels[1].Value(green, FPointer, FDirection);
+  const int b = FChannels[2].Value(blue, FPointer, FDirection);
+  const TLookupResult chosen = FLookup.Lookup(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                              static_cast<uint8_t>(b));
+  FChannels[0].Carry(r - chosen.Red, FPointer);
+  FChannels[1].Carry(g - chosen.Green, FPointer);
+  FChannels[2].Carry(b - chosen.Blue, FPointer);
+  FPointer += FDirection;
+  FColumn += FDirection;
+  return chosen.Index;
+}
+
+void TFloydSteinbergEngine::NextLine() {
+  for (TChannel& c : FChannels) {
+    c.Row[static_cast<size_t>(std::clamp(FPointer, 0, FWidth + 1))] = c.BelowPrevious;
+    c.Current = c.BelowPrevious = c.Below = 0;
+  }
+  TDitherEngine::NextLine();
+  FPointer = FDirection > 0 ? 0 : FWidth + 1;
+}
+
+}  // namespace htmlview

@@ -1,0 +1,53 @@
+#pragma once
+// Dither engines turn a row of true-colour pixels into palette indices through a colour lookup.
+// Rows alternate direction (serpentine): after each row NextLine reverses the engine.
+#include <cstdint>
+#include <vector>
+
+#include "htmlview/images/DitherLookup.h"
+
+namespace htmlview {
+
+// The plain engine: every pixel gets the nearest colour.
+class TDitherEngine {
+public:
+  TDitherEngine(TColorLookup& lookup, int width) : FLookup(lookup), FWidth(width) {}
+  virtual ~TDitherEngine() = default;
+
+  // The index for the pixel at Column(); the column then moves one step in the direction.
+  virtual uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue);
+  virtual void NextLine();
+
+  int Column() const { return FColumn; }
+  int Direction() const { return FDirection; }
+  int Width() const { return FWidth; }
+
+protected:
+  TColorLookup& FLookup;
+  int FWidth = 0;
+  int FDirection = 1;
+  int FColumn = 0;
+};
+
+// Floyd-Steinberg error diffusion with one row of carried errors per channel: 7/16 to the next
+// pixel, 3/16, 5/16 and 1/16 to the row below.
+class TFloydSteinbergEngine : public TDitherEngine {
+public:
+  TFloydSteinbergEngine(TColorLookup& lookup, int width);
+  uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue) override;
+  void NextLine() override;
+
+private:
+  struct TChannel {
+    std::vector<int> Row;   // width + 2 entries; entry x + 1 belongs to column x
+    int Current = 0;        // carried to the next pixel
+    int BelowPrevious = 0;  // pending for the entry behind the pointer
+    int Below = 0;
+    int Value(uint8_t channel, int pointer, int direction) const;
+    void Carry(int error, int pointer);
+  };
+  TChannel FChannels[3];
+  int FPointer = 0;
+};
+
+}  // namespace htmlview

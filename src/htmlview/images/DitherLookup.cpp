@@ -1,0 +1,43 @@
+#include "htmlview/images/DitherLookup.h"
+
+#include <cstdlib>
+
+namespace htmlview {
+
+TFastColorLookup::TFastColorLookup(const std::vector<platform::PALETTEENTRY>& palette)
+    : TColorLookup(static_cast<int>(std::min<size_t>(palette.size(), 256))),
+      FPalette(palette.begin(), palette.begin() + Colors()) {
+  for (int i = 0; i < Colors(); ++i) {
+    const auto& e = FPalette[static_cast<size_t>(i)];
+    int16_t& slot = FInverse[static_cast<size_t>(Key(e.peRed, e.peGreen, e.peBlue))];
+    if (slot < 0) slot = static_cast<int16_t>(i);
+  }
+}
+
+TLookupResult TFastColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue) {
+  if (FPalette.empty()) return {};
+  int16_t& slot = FInverse[static_cast<size_t>(Key(red, green, blue))];
+  if (slot < 0) {
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < Colors(); ++i) {
+      const auto& e = FPalette[static_cast<size_t>(i)];
+      const int d = std::abs(e.peRed - red) + std::abs(e.peGreen - green) + std::abs(e.peBlue - blue);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = i;
+      }
+    }
+    slot = static_cast<int16_t>(best);
+  }
+  const auto& e = FPalette[static_cast<size_t>(slot)];
+  return {static_cast<uint8_t>(slot), e.peRed, e.peGreen, e.peBlue};
+}
+
+TLookupResult TNetscapeColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue) {
+  const int r = Level(red), g = Level(green), b = Level(blue);
+  return {static_cast<uint8_t>(36 * r + 6 * g + b), static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51),
+          static_cast<uint8_t>(b * 51)};
+}
+
+}  // namespace htmlview

@@ -1,0 +1,106 @@
+#pragma once
+// A decoded GIF ready to draw and animate: every frame composed over the previous ones (the
+// strip, see TGifStrip), the timing and disposal of each frame, and the animation state, driven
+// by the application clock.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "htmlview/images/GifStrip.h"
+#include "platform/base/AnsiString.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Object.h"
+#include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+
+namespace htmlview {
+
+// A bitmap that owns a transparency mask (1 = transparent) and draws itself through it.
+class ThtBitmap : public platform::TBitmap {
+public:
+  platform::TBitmap* MaskBitmap() const { return FMask.get(); }
+  // Takes the mask over; a bitmap with a mask draws transparently.
+  void SetMask(std::unique_ptr<platform::TBitmap> mask);
+  bool HtTransparent() const { return FHtTransparent; }
+  void SetHtTransparent(bool value) { FHtTransparent = value; }
+
+  void Draw(platform::TCanvas& canvas, const platform::TRect& rect) override;
+  // Draws the part source of the bitmap stretched into dest.
+  void StretchDraw(platform::TCanvas& canvas, const platform::TRect& dest, const platform::TRect& source);
+
+private:
+  std::unique_ptr<platform::TBitmap> FMask;
+  bool FHtTransparent = false;
+};
+
+struct TgfFrame {
+  int Disposal = 0;  // 0..3; 2 restores the background
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  int Delay = 30;    // milliseconds
+  int DisposalLeft = 0;  // the disposal recorded when the frame was left
+};
+
+class TGIFImage : public platform::TObject {
+public:
+  // From a decoded picture; raises the decoder's errors (a picture too large to lay out).
+  explicit TGIFImage(const TGif& gif);
+  // A copy shares the frames' pictures, copies the frame records and starts at frame 1.
+  TGIFImage(const TGIFImage& source);
+  TGIFImage& operator=(const TGIFImage&) = delete;
+
+  bool Animated() const { return FFrames.size() > 1; }
+  bool IsCopy() const { return FIsCopy; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value) { FVisible = value; }
+  int NumFrames() const { return static_cast<int>(FFrames.size()); }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool IsTransparent() const { return FTransparent; }
+  int NumIterations() const { return FNumIterations; }  // 0: endless
+  int CurrentIteration() const { return FCurrentIteration; }
+  const TgfFrame& Frame(int index) const { return FFrames.at(static_cast<size_t>(index - 1)); }  // 1-based
+  int LastDisposal() const { return FLastDisposal; }
+
+  int CurrentFrame() const { return FCurrentFrame; }
+  void SetCurrentFrame(int frame);
+  bool Animate() const { return FAnimate; }
+  void SetAnimate(bool value);
+  // Moves to the next frame once the current one's delay has passed, calling invalidate with the
+  // rectangle of the last draw.
+  void Step(const std::function<void(const platform::TRect&)>& invalidate);
+
+  // Draws the current frame into the rectangle, through its mask.
+  void Draw(platform::TCanvas& canvas, int x, int y, int width, int height);
+  const platform::TRect& DrawRect() const { return FDrawRect; }
+  // The first frame as a plain picture (made once) and its mask (null without transparency).
+  platform::TBitmap* MaskedBitmap();
+  platform::TBitmap* Mask();
+  // The composed picture of a frame (1-based).
+  ThtBitmap& FrameBitmap(int frame) const { return *FStrip->at(static_cast<size_t>(frame - 1)); }
+
+private:
+  using TStrip = std::vector<std::unique_ptr<ThtBitmap>>;
+  std::shared_ptr<TStrip> FStrip;
+  std::vector<TgfFrame> FFrames;
+  bool FIsCopy = false;
+  bool FVisible = true;
+  int FCurrentFrame = 1;
+  int FWidth = 0, FHeight = 0;
+  int FNumIterations = 0;
+  int FCurrentIteration = 1;
+  bool FTransparent = false;
+  bool FAnimate = false;
+  int FLastDisposal = 0;
+  std::unique_ptr<platform::TBitmap> FMaskedBitmap;
+  std::unique_ptr<platform::TBitmap> FMask;
+  platform::TRect FDrawRect;
+  uint64_t FLastTime = 0;
+  int FCurrentDelay = 0;
+};
+
+// The readers: null when anything fails. nonAnimated is set for a single frame.
+std::unique_ptr<TGIFImage> CreateAGifFromStream(bool& nonAnimated, platform::TStream& stream);
+std::unique_ptr<TGIFImage> CreateAGif(const platform::AnsiString& fileName, bool& nonAnimated);
+
+}  // namespace htmlview

@@ -1,0 +1,191 @@
+#include "htmlview/layout/Cell.h"
+
+#include <algorithm>
+
+#include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
+
+namespace htmlview {
+
+namespace {
+
+// Counts how deep cells nest inside cells on the way down, so a document nested deeper than the
+// cap cannot run the stack dry: deeper cells are neither laid out nor painted.
+class TNestingGuard {
+public:
+  explicit TNestingGuard(TSectionList* list) : FList(list) {
+    if (FList) ++FList->NestingDepth;
+  }
+  ~TNestingGuard() {
+    if (FList) --FList->NestingDepth;
+  }
+  TNestingGuard(const TNestingGuard&) = delete;
+  TNestingGuard& operator=(const TNestingGuard&) = delete;
+  bool TooDeep() const { return FList && FList->NestingDepth > MaxNestingDepth; }
+
+private:
+  TSectionList* FList;
+};
+
+bool InBand(const TSectionBase& s, int32_t y) { return y >= s.YValue && y < s.YValue + s.DrawHeight; }
+
+}  // namespace
+
+TCell::~TCell() = default;
+
+void TCell::Add(std::unique_ptr<TSectionBase> section) {
+  if (!section) return;
+  if (auto* text = dynamic_cast<TSection*>(section.get())) text->Finish();
+  section->ParentSectionList = FOwner;
+  section->UpdateMetrics();
+  FSections.push_back(std::move(section));
+}
+
+int TCell::FindSectionAtY(int32_t y, int32_t& top) const {
+  int32_t h = FYValue;
+  for (size_t i = 0; i < FSections.size(); ++i) {
+    const int32_t next = h + FSections[i]->SectionHeight;
+    if (y >= h && y < next) {
+      top = h;
+      return static_cast<int>(i);
+    }
+    h = next;
+  }
+  return -1;
+}
+
+int32_t TCell::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width) {
+  TNestingGuard guard(FOwner);
+  FIMgr.Clear();
+  FIMgr.Reset(0, width);
+  FWidth = width;
+  FYValue = y;
+  FStartCurs = curs;
+  maxWidth = 0;
+  if (guard.TooDeep()) {
+    FLen = 0;
+    return 0;
+  }
+  int32_t h = 0;
+  for (size_t i = 0; i < FSections.size();) {
+    TSectionBase& s = *FSections[i];
+    int32_t sectionMax = 0;
+    try {
+      s.YValue = y + h;
+      h += s.LayOut(canvas, y + h, curs, sectionMax, FIMgr);
+    } catch (const EProcessError& e) {
+      // The section cannot be shown: say so, drop it and lay out the rest.
+      if (FOwner) FOwner->ReportLayoutError(e.what());
+      FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    maxWidth = std::max(maxWidth, sectionMax);
+    ++i;
+  }
+  FLen = curs - FStartCurs;
+  return std::max(h, FIMgr.GetClearY() - y);
+}
+
+int32_t TCell::Paint(platform::TCanvas* canvas, const platform::TRect& clip, int32_t y, int32_t x) {
+  TNestingGuard guard(FOwner);
+  if (guard.TooDeep()) return y;
+  FIMgr.Reset(x, x + FWidth);
+  for (auto& s : FSections) y = s->Paint(canvas, clip, y, x, FIMgr);
+  return y;
+}
+
+bool TCell::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
+  for (auto& s : FSections)
+    if (InBand(*s, y) && s->LinkAt(x, y, hit)) return true;
+  return false;
+}
+
+bool TCell::ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) {
+  for (auto& s : FSections)
+    if (InBand(*s, y) && s->ObjectAt(x, y, obj)) return true;
+  return false;
+}
+
+int32_t TCell::CursorAt(platform::TCanvas* canvas, int32_t x, int32_t y) {
+  int32_t top = 0;
+  const int i = FindSectionAtY(y, top);
+  if (i < 0) return -1;
+  // Record this cell first: a cell nested in the section answers after us and so wins.
+  TCell* previous = FOwner ? FOwner->CellFound : nullptr;
+  if (FOwner) FOwner->CellFound = this;
+  const int32_t result = FSections[static_cast<size_t>(i)]->CursorAt(canvas, x, y);
+  if (result < 0 && FOwner) FOwner->CellFound = previous;
+  return result;
+}
+
+int32_t TCell::FindText(const platform::AnsiString& text, int32_t from, bool backwards) {
+  for (auto& s : FSections) {
+    const int32_t r = s->FindText(text, from, backwards);
+    if (r >= 0) return r;
+  }
+  return -1;
+}
+
+int32_t TCell::CursorToSource(int32_t cursor) {
+  for (auto& s : FSections) {
+    const int32_t r = s->CursorToSource(cursor);
+    if (r >= 0) return r;
+  }
+  return -1;
+}
+
+int32_t TCell::SourceToCursor(int32_t source, bool backwards) {
+  if (backwards) {
+    for (auto it = FSections.rbegin(); it != FSections.rend(); ++it) {
+      const int32_t r = (*it)->SourceToCursor(source, true);
+      if (r >= 0) return r;
+    }
+    return -1;
+  }
+  for (auto& s : FSections) {
+    const int32_t r = s->SourceToCursor(source, false);
+    if (r >= 0) return r;
+  }
+  return -1;
+}
+
+bool TCell::CursorToPoint(int32_t cursor, int32_t& x, int32_t& y) {
+  for (auto& s : FSections)
+    if (s->CursorToPoint(cursor, x, y)) return true;
+  return false;
+}
+
+bool TCell::CharAt(int32_t cursor, char& ch) {
+  if (cursor < FStartCurs || cursor >= FStartCurs + FLen) return false;
+  for (auto& s : FSections)
+    if (s->CharAt(cursor, ch)) return true;
+  return false;
+}
+
+void TCell::AppendSelection(SelTextCount& sink) {
+  if (!FOwner) return;
+  const int32_t selB = FOwner->SelB(), selE = FOwner->SelE();
+  for (auto& s : FSections) {
+    if (s->StartCurs >= selE) break;
+    if (s->StartCurs + s->Len >= selB) s->AppendSelection(sink);
+  }
+}
+
+void TCell::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
+  minWidth = 0;
+  maxWidth = 0;
+  TNestingGuard guard(FOwner);
+  if (guard.TooDeep()) return;
+  for (auto& s : FSections) {
+    int32_t mn = 0, mx = 0;
+    s->MeasureWidths(canvas, mn, mx);
+    minWidth = std::max(minWidth, mn);
+    maxWidth = std::max(maxWidth, mx);
+  }
+}
+
+void TCell::Refresh() {
+  for (auto& s : FSections) s->Refresh();
+}
+
+}  // namespace htmlview

@@ -1,0 +1,76 @@
+#include "htmlview/layout/FontObj.h"
+
+#include "platform/base/Rounding.h"
+#include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/text/Text.h"
+
+namespace htmlview {
+
+using platform::TColor;
+
+TFontObj::TFontObj(TSection* section, const TMyFont& font, int32_t pos, const TFontDocument* document)
+    : FSection(section), FDocument(document), FPos(pos) {
+  FFont.Assign(font);
+  FFont.OnChange = [this](platform::TObject*) { FontChanged(); };
+  FontChanged();
+}
+
+void TFontObj::FontChanged() {
+  const platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::SelectObject(dc, FFont.Handle());
+  platform::TEXTMETRIC tm;
+  platform::GetTextMetrics(dc, &tm);
+  platform::DeleteDC(dc);
+  FTmHeight = tm.tmHeight;
+  FFontHeight = tm.tmHeight + tm.tmExternalLeading;
+  FOverhang = tm.tmOverhang;
+  FDescent = tm.tmDescent;
+}
+
+void TFontObj::SetLinkColor() {
+  const TColor color = FHover ? FDocument->HotSpotColor : FVisited ? FDocument->VisitedColor : FDocument->LinkColor;
+  FFont.SetColor(color | platform::PaletteRelativeBit);
+}
+
+void TFontObj::SetVisited(bool value) {
+  if (value == FVisited) return;
+  FVisited = value;
+  SetLinkColor();
+}
+
+void TFontObj::SetHover(bool value) {
+  if (value == FHover) return;
+  FHover = value;
+  SetLinkColor();
+}
+
+void TFontObj::UpdateFont() {
+  FFont.SetName(FFont.Fixed() ? FDocument->PreFontName : FDocument->FontName);
+  FFont.SetCharset(FDocument->Charset);
+  FFont.SetSize(platform::MulDiv(FDocument->FontSize, FFont.NormalSize(), 12));
+  const TColor color = FUrlTarget.Url.empty() ? FDocument->FontColor : FDocument->LinkColor;
+  FFont.SetColor(color | platform::PaletteRelativeBit);
+}
+
+TFontObj& TFontList::Add(std::unique_ptr<TFontObj> run) {
+  FItems.push_back(std::move(run));
+  return *FItems.back();
+}
+
+TFontObj* TFontList::GetFontAt(int32_t pos, int& overhang) const {
+  TFontObj* found = nullptr;
+  for (const auto& run : FItems) {
+    if (run->Pos() > pos) break;
+    found = run.get();
+  }
+  overhang = found ? found->Overhang() : 0;
+  return found;
+}
+
+int TFontList::GetFontCountAt(int32_t pos, int textLength) const {
+  for (const auto& run : FItems)
+    if (run->Pos() > pos) return run->Pos() - pos;
+  return textLength - pos;
+}
+
+}  // namespace htmlview

@@ -1,0 +1,98 @@
+#pragma once
+// Font runs: a text section keeps an ordered list of runs, each starting at a character position
+// with its font, the font's metrics as the screen measures them and, for links, the target and
+// the visited and hover state that choose the link's colour.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "htmlview/layout/MyFont.h"
+#include "htmlview/viewer/UrlTarget.h"
+#include "platform/base/AnsiString.h"
+#include "platform/base/Object.h"
+
+namespace htmlview {
+
+class TSection;
+
+// What a run takes from its document when the document's fonts or colours change.
+struct TFontDocument {
+  platform::AnsiString FontName = "Times New Roman";
+  platform::AnsiString PreFontName = "Courier New";
+  platform::TFontCharset Charset = platform::DEFAULT_CHARSET;
+  int FontSize = 12;  // the base size S a normal size of 12 is drawn at
+  platform::TColor FontColor = platform::clBlack;
+  platform::TColor LinkColor = platform::clBlue;
+  platform::TColor VisitedColor = platform::clPurple;
+  platform::TColor HotSpotColor = platform::clBlue;
+};
+
+enum : int { scriptNone = 0, scriptSub = 1, scriptSuper = 2 };
+
+class TFontObj : public platform::TObject {
+public:
+  // A run at character position pos with a copy of the font; document must outlive the run.
+  TFontObj(TSection* section, const TMyFont& font, int32_t pos, const TFontDocument* document);
+  TFontObj(const TFontObj&) = delete;
+  TFontObj& operator=(const TFontObj&) = delete;
+
+  TSection* Section() const { return FSection; }
+  int32_t Pos() const { return FPos; }
+  void SetPos(int32_t value) { FPos = value; }
+  // Changing the font re-reads the metrics.
+  TMyFont& TheFont() { return FFont; }
+  const TMyFont& TheFont() const { return FFont; }
+
+  int FontHeight() const { return FFontHeight; }  // character height + external leading
+  int TmHeight() const { return FTmHeight; }
+  int Overhang() const { return FOverhang; }
+  int Descent() const { return FDescent; }
+
+  TUrlTarget& UrlTarget() { return FUrlTarget; }
+  const TUrlTarget& UrlTarget() const { return FUrlTarget; }
+  int SScript() const { return FSScript; }
+  void SetSScript(int value) { FSScript = value; }
+
+  bool Visited() const { return FVisited; }
+  void SetVisited(bool value);
+  bool Hover() const { return FHover; }
+  void SetHover(bool value);
+  // Name, charset, size and colour from the document again (explicit colours are not kept).
+  void UpdateFont();
+
+private:
+  void FontChanged();
+  void SetLinkColor();
+
+  TSection* FSection = nullptr;
+  const TFontDocument* FDocument = nullptr;
+  int32_t FPos = 0;
+  TMyFont FFont;
+  int FFontHeight = 0;
+  int FTmHeight = 0;
+  int FOverhang = 0;
+  int FDescent = 0;
+  TUrlTarget FUrlTarget;
+  int FSScript = scriptNone;
+  bool FVisited = false;
+  bool FHover = false;
+};
+
+// The runs of a section, ordered by start position; the first starts at 0.
+class TFontList {
+public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TFontObj& Items(int index) const { return *FItems.at(static_cast<size_t>(index)); }
+  TFontObj& Add(std::unique_ptr<TFontObj> run);
+  void Clear() { FItems.clear(); }
+
+  // The last run that starts at or before pos (null when none), and its overhang.
+  TFontObj* GetFontAt(int32_t pos, int& overhang) const;
+  // Characters from pos to the start of the next run, or to textLength after the last run.
+  int GetFontCountAt(int32_t pos, int textLength) const;
+
+private:
+  std::vector<std::unique_ptr<TFontObj>> FItems;
+};
+
+}  // namespace htmlview

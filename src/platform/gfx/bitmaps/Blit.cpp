@@ -1,0 +1,308 @@
+#include "platform/gfx/bitmaps/Blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/Exception.h"
+#include "platform/gfx/bitmaps/Raster.h"
+
+namespace platform {
+
+namespace {
+
+using raster::TPatternSource;
+using raster::TSpanPainter;
+using raster::TValueConverter;
+
+// Logical (x, y, w, h) with negative sizes turned around; mirrored tells whether it was.
+struct TSpanMap {
+  int Start = 0;  // device / surface coordinate of the first pixel
+  int Size = 0;
+  bool Mirrored = false;
+};
+
+TSpanMap Normalize(int start, int size) {
+  TSpanMap m;
+  if (size < 0) {
+    m.Start = start + size + 1;
+    m.Size = -size;
+    m.Mirrored = true;
+  } else {
+    m.Start = start;
+    m.Size = size;
+  }
+  return m;
+}
+
+// Source coordinate for each destination pixel (nearest pixel, mirrored when asked).
+std::vector<int32_t> MapAxis(const TSpanMap& dest, const TSpanMap& source, bool mirror) {
+  std::vector<int32_t> map(static_cast<size_t>(dest.Size));
+  for (int i = 0; i < dest.Size; ++i) {
+    int64_t k = static_cast<int64_t>(i) * source.Size / dest.Size;
+    if (mirror) k = source.Size - 1 - k;
+    map[static_cast<size_t>(i)] = source.Start + static_cast<int32_t>(k);
+  }
+  return map;
+}
+
+// The range of destination indexes whose source lies inside [0, limit).
+std::pair<int, int> ValidRange(const std::vector<int32_t>& map, int limit) {
+  int first = 0, last = static_cast<int>(map.size());
+  while (first < last && (map[static_cast<size_t>(first)] < 0 || map[static_cast<size_t>(first)] >= limit)) ++first;
+  while (last > first && (map[static_cast<size_t>(last - 1)] < 0 || map[static_cast<size_t>(last - 1)] >= limit)) --last;
+  return {first, last};
+}
+
+TRegion ClipTo(const TDeviceContext& dc, const TRect& r) {
+  const TRegion& clip = dc.EffectiveClip();
+  if (clip.Rects().size() == 1) return TRegion(clip.Rects().front().Intersect(r));
+  return clip.Intersect(r);
+}
+
+bool FillWithPattern(HDC dest, const TRect& deviceRect, uint8_t rop) {
+  TDib* surface = dest->Surface().get();
+  if (!surface) return false;
+  std::unique_ptr<TPatternSource> pattern;
+  if (RopUsesPattern(static_cast<uint32_t>(rop) << 16))
+    pattern = std::make_unique<TPatternSource>(*dest, dest->Brush(), *surface);
+  TSpanPainter painter(*dest, rop, pattern.get());
+  const TRegion clipped = ClipTo(*dest, deviceRect);
+  for (const TRect& r : clipped.Rects())
+    for (int y = r.Top; y < r.Bottom; ++y) painter.Span(y, r.Left, r.Right, nullptr);
+  return true;
+}
+
+// The averaged colour of the source pixels under one destination pixel.
+TColor BoxColor(const TDib& src, int x0, int x1, int y0, int y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(std::max(x1, x0 + 1), src.Width());
+  y1 = std::min(std::max(y1, y0 + 1), src.Height());
+  uint32_t r = 0, g = 0, b = 0, n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const TColor c = src.PixelColor(x, y);
+      r += GetRValue(c);
+      g += GetGValue(c);
+      b += GetBValue(c);
+      ++n;
+    }
+  if (n == 0) return 0;
+  return RGB(static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n), static_cast<uint8_t>((b + n / 2) / n));
+}
+
+struct TBlitPlan {
+  TSpanMap DestX, DestY, SrcX, SrcY;
+  bool MirrorX = false, MirrorY = false;
+  std::vector<int32_t> XMap, YMap;
+  TRect Dest;  // device coordinates, restricted to where the source is valid
+  bool Contiguous = false;
+};
+
+bool Plan(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
+          int sourceHeight, TBlitPlan& plan) {
+  const TPoint dp = dest->LPtoDP(TPoint(x, y));
+  const TPoint sp = source->LPtoDP(TPoint(sx, sy)) + source->DeviceOffset();
+  plan.DestX = Normalize(dp.X, width);
+  plan.DestY = Normalize(dp.Y, height);
+  plan.SrcX = Normalize(sp.X, sourceWidth);
+  plan.SrcY = Normalize(sp.Y, sourceHeight);
+  if (plan.DestX.Size == 0 || plan.DestY.Size == 0 || plan.SrcX.Size == 0 || plan.SrcY.Size == 0) return false;
+  plan.MirrorX = plan.DestX.Mirrored != plan.SrcX.Mirrored;
+  plan.MirrorY = plan.DestY.Mirrored != plan.SrcY.Mirrored;
+  plan.XMap = MapAxis(plan.DestX, plan.SrcX, plan.MirrorX);
+  plan.YMap = MapAxis(plan.DestY, plan.SrcY, plan.MirrorY);
+  const TDib& src = *source->Surface();
+  const auto [x0, x1] = ValidRange(plan.XMap, src.Width());
+  const auto [y0, y1] = ValidRange(plan.YMap, src.Height());
+  plan.Dest = {plan.DestX.Start + x0, plan.DestY.Start + y0, plan.DestX.Start + x1, plan.DestY.Start + y1};
+  plan.Contiguous = !plan.MirrorX && plan.DestX.Size == plan.SrcX.Size;
+  return !plan.Dest.IsEmpty();
+}
+
+}  // namespace
+
+bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
+                int sourceHeight, uint32_t rop) {
+  if (!dest || !dest->Surface()) return false;
+  const uint8_t index = RopIndex(rop);
+  if (!RopUsesSource(rop)) {
+    const TSpanMap mx = Normalize(dest->LPtoDP(TPoint(x, y)).X, width), my = Normalize(dest->LPtoDP(TPoint(x, y)).Y, height);
+    return FillWithPattern(dest, {mx.Start, my.Start, mx.Start + mx.Size, my.Start + my.Size}, index);
+  }
+  if (!source || !source->Surface()) return false;
+  TBlitPlan plan;
+  if (!Plan(dest, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, plan)) return true;
+
+  TDib& target = *dest->Surface();
+  // Copying within one bitmap (scrolling) reads from a snapshot so no pixel is read after it moved.
+  std::shared_ptr<TDib> snapshot;
+  const TDib* srcPtr = source->Surface().get();
+  if (srcPtr == &target) {
+    snapshot = target.Clone();
+    srcPtr = snapshot.get();
+  }
+  const TDib& src = *srcPtr;
+  const TRegion clip = ClipTo(*dest, plan.Dest);
+  if (clip.IsEmpty()) return true;
+  const int dx0 = plan.DestX.Start, dy0 = plan.DestY.Start;
+  const bool halftone = dest->StretchBltMode() == HALFTONE && !plan.Contiguous;
+
+  // Straight copy between equal formats: whole rows of bytes.
+  if (index == 0xCC && plan.Contiguous && !plan.MirrorY && src.BitsPerPixel() == target.BitsPerPixel() &&
+      src.BitsPerPixel() >= 8 && (!src.IsPaletted() || src.ColorTable() == target.ColorTable())) {
+    const int bytes = src.BitsPerPixel() == 15 ? 2 : src.BitsPerPixel() / 8;
+    const TPoint off = dest->DeviceOffset();
+    for (const TRect& r : clip.Rects()) {
+      const size_t n = static_cast<size_t>(r.Width()) * static_cast<size_t>(bytes);
+      const int srcX = plan.XMap[static_cast<size_t>(r.Left - dx0)];
+      for (int row = r.Top; row < r.Bottom; ++row) {
+        const int srcY = plan.YMap[static_cast<size_t>(row - dy0)];
+        std::memcpy(target.ScanLine(row + off.Y) + static_cast<size_t>(r.Left + off.X) * static_cast<size_t>(bytes),
+                    src.ScanLine(srcY) + static_cast<size_t>(srcX) * static_cast<size_t>(bytes), n);
+      }
+    }
+    return true;
+  }
+
+  std::unique_ptr<TPatternSource> pattern;
+  if (RopUsesPattern(rop)) pattern = std::make_unique<TPatternSource>(*dest, dest->Brush(), target);
+  TSpanPainter painter(*dest, index, pattern.get());
+  TValueConverter convert(src, source->BkColor(), target, dest->TextColor(), dest->BkColor());
+  std::vector<uint32_t> values;
+  for (const TRect& r : clip.Rects()) {
+    const int n = r.Width();
+    values.resize(static_cast<size_t>(n));
+    const size_t first = static_cast<size_t>(r.Left - dx0);
+    for (int row = r.Top; row < r.Bottom; ++row) {
+      const size_t j = static_cast<size_t>(row - dy0);
+      const int srcY = plan.YMap[j];
+      if (halftone) {
+        // Box filter over the source pixels each destination pixel covers.
+        const int64_t sh = plan.SrcY.Size, dh = plan.DestY.Size, sw = plan.SrcX.Size, dw = plan.DestX.Size;
+        const int ry0 = static_cast<int>(static_cast<int64_t>(j) * sh / dh), ry1 = static_cast<int>(static_cast<int64_t>(j + 1) * sh / dh);
+        for (int i = 0; i < n; ++i) {
+          const int64_t k = static_cast<int64_t>(first) + i;
+          int rx0 = static_cast<int>(k * sw / dw), rx1 = static_cast<int>((k + 1) * sw / dw);
+          if (rx1 <= rx0) rx1 = rx0 + 1;
+          int a0 = plan.MirrorX ? static_cast<int>(sw) - rx1 : rx0, a1 = plan.MirrorX ? static_cast<int>(sw) - rx0 : rx1;
+          int b0 = plan.MirrorY ? static_cast<int>(sh) - std::max(ry1, ry0 + 1) : ry0;
+          int b1 = plan.MirrorY ? static_cast<int>(sh) - ry0 : std::max(ry1, ry0 + 1);
+          values[static_cast<size_t>(i)] = target.ColorToValue(
+              BoxColor(src, plan.SrcX.Start + a0, plan.SrcX.Start + a1, plan.SrcY.Start + b0, plan.SrcY.Start + b1));
+        }
+      } else {
+        if (plan.Contiguous) raster::LoadSpan(src, srcY, plan.XMap[first], n, values.data());
+        else raster::GatherSpan(src, srcY, plan.XMap.data() + first, n, values.data());
+        convert.Convert(values.data(), n);
+      }
+      painter.Span(row, r.Left, r.Right, values.data());
+    }
+  }
+  return true;
+}
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, uint32_t rop) {
+  return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+bool PatBlt(HDC dest, int x, int y, int width, int height, uint32_t rop) {
+  if (!dest || RopUsesSource(rop)) return false;
+  return StretchBlt(dest, x, y, width, height, nullptr, 0, 0, width, height, rop);
+}
+
+bool MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, HBITMAP mask, int mx,
+             int my, uint32_t rop) {
+  auto maskDib = GetDib(mask);
+  if (!maskDib) return BitBlt(dest, x, y, width, height, source, sx, sy, rop & 0x00FFFFFF);
+  if (!dest || !dest->Surface() || maskDib->BitsPerPixel() != 1 || width <= 0 || height <= 0) return false;
+  const uint8_t fore = RopIndex(rop), back = static_cast<uint8_t>(rop >> 24);
+  const bool usesSource = RopUsesSource(static_cast<uint32_t>(fore) << 16) || RopUsesSource(static_cast<uint32_t>(back) << 16);
+  if (usesSource && (!source || !source->Surface())) return false;
+  TDib& target = *dest->Surface();
+  const TPoint dp = dest->LPtoDP(TPoint(x, y));
+  const TPoint sp = usesSource ? source->LPtoDP(TPoint(sx, sy)) + source->DeviceOffset() : TPoint();
+  TRect area(dp.X, dp.Y, dp.X + width, dp.Y + height);
+  if (usesSource) {
+    const TRect srcArea = source->Surface()->Bounds().Offset(dp.X - sp.X, dp.Y - sp.Y);
+    area = area.Intersect(srcArea);
+  }
+  area = area.Intersect(maskDib->Bounds().Offset(dp.X - mx, dp.Y - my));
+  TPatternSource pattern(*dest, dest->Brush(), target);
+  std::unique_ptr<TValueConverter> convert;
+  if (usesSource) convert = std::make_unique<TValueConverter>(*source->Surface(), source->BkColor(), target, dest->TextColor(), dest->BkColor());
+  std::vector<uint32_t> src, pat, d, fg, bg;
+  const TPoint off = dest->DeviceOffset();
+  const TRegion clipped = ClipTo(*dest, area);
+  for (const TRect& r : clipped.Rects()) {
+    const int n = r.Width();
+    src.assign(static_cast<size_t>(n), 0);
+    pat.resize(static_cast<size_t>(n));
+    d.resize(static_cast<size_t>(n));
+    for (int row = r.Top; row < r.Bottom; ++row) {
+      if (usesSource) {
+        raster::LoadSpan(*source->Surface(), row - dp.Y + sp.Y, r.Left - dp.X + sp.X, n, src.data());
+        convert->Convert(src.data(), n);
+      }
+      pattern.Row(row, r.Left, n, pat.data(), nullptr);
+      raster::LoadSpan(target, row + off.Y, r.Left + off.X, n, d.data());
+      fg = d;
+      bg = d;
+      raster::RopRow(fore)(fg.data(), src.data(), pat.data(), n);
+      raster::RopRow(back)(bg.data(), src.data(), pat.data(), n);
+      for (int i = 0; i < n; ++i)
+        d[static_cast<size_t>(i)] = maskDib->PixelValue(r.Left + i - dp.X + mx, row - dp.Y + my) ? fg[static_cast<size_t>(i)] : bg[static_cast<size_t>(i)];
+      raster::StoreSpan(target, row + off.Y, r.Left + off.X, n, d.data());
+    }
+  }
+  return true;
+}
+
+bool TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
+                    int sourceHeight, TColor transparent) {
+  if (!dest || !dest->Surface() || !source || !source->Surface()) return false;
+  if (width < 0 || height < 0 || sourceWidth < 0 || sourceHeight < 0) return false;
+  TBlitPlan plan;
+  if (!Plan(dest, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, plan)) return true;
+  TDib& target = *dest->Surface();
+  const std::shared_ptr<TDib> snapshot = source->Surface().get() == &target ? target.Clone() : source->Surface();
+  const TDib& src = *snapshot;
+  const uint32_t key = src.ColorToValue(ColorToRGB(transparent));
+  TValueConverter convert(src, source->BkColor(), target, dest->TextColor(), dest->BkColor());
+  std::vector<uint32_t> values;
+  std::vector<uint8_t> mask;
+  const TPoint off = dest->DeviceOffset();
+  const TRegion clipped = ClipTo(*dest, plan.Dest);
+  for (const TRect& r : clipped.Rects()) {
+    const int n = r.Width();
+    values.resize(static_cast<size_t>(n));
+    mask.resize(static_cast<size_t>(n));
+    const size_t first = static_cast<size_t>(r.Left - plan.DestX.Start);
+    for (int row = r.Top; row < r.Bottom; ++row) {
+      raster::GatherSpan(src, plan.YMap[static_cast<size_t>(row - plan.DestY.Start)], plan.XMap.data() + first, n, values.data());
+      for (int i = 0; i < n; ++i) mask[static_cast<size_t>(i)] = values[static_cast<size_t>(i)] != key;
+      convert.Convert(values.data(), n);
+      raster::StoreSpan(target, row + off.Y, r.Left + off.X, n, values.data(), mask.data());
+    }
+  }
+  return true;
+}
+
+int StretchDIBits(HDC dest, int x, int y, int width, int height, int sx, int sy, int sourceWidth,
+                  int sourceHeight, const void* bits, const BITMAPINFO* info, uint32_t, uint32_t rop) {
+  if (!dest || !bits || !info) return 0;
+  std::shared_ptr<TDib> dib;
+  try {
+    dib = DibFromBits(*info, bits, SIZE_MAX);
+  } catch (const Exception&) {
+    return 0;
+  }
+  TDeviceContext source(dib);
+  // A bottom-up DIB counts the source rectangle from its bottom row.
+  const int top = info->bmiHeader.biHeight > 0 ? dib->Height() - sy - sourceHeight : sy;
+  if (!StretchBlt(dest, x, y, width, height, &source, sx, top, sourceWidth, sourceHeight, rop)) return 0;
+  return dib->Height();
+}
+
+}  // namespace platform

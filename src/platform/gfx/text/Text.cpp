@@ -1,0 +1,291 @@
+#include "platform/gfx/text/Text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/text/FontFace.h"
+
+namespace platform {
+namespace {
+
+const TFontObject* SelectedFontObject(HDC dc) {
+  const auto& font = dc->SelectedFont();
+  if (font && font->Kind() == TGdiObjectKind::Font) return static_cast<const TFontObject*>(font.get());
+  // A fresh DC draws with the system font, as every DC starts out with it.
+  static const std::shared_ptr<TFontObject> stock = GetGdiObjectAs<TFontObject>(StockFont(SYSTEM_FONT));
+  return stock.get();
+}
+
+int Length(const char* s, int count) { return count >= 0 ? count : static_cast<int>(std::strlen(s)); }
+int Length(const char16_t* s, int count) {
+  return count >= 0 ? count : static_cast<int>(std::char_traits<char16_t>::length(s));
+}
+
+std::u16string Decode(TFontFace& face, const char* s, int n) {
+  std::u16string out(static_cast<size_t>(n), u'\0');
+  for (int i = 0; i < n; ++i) out[i] = face.DecodeByte(static_cast<uint8_t>(s[i]));
+  return out;
+}
+
+// Runs the extent loop over 8-bit text through the byte table, over wide text through the cache.
+template <typename Char, typename Advance>
+void Extents(const Char* s, int n, int extra, int maxExtent, int* fit, int* dx, int* total, Advance advance) {
+  int x = 0, fits = 0;
+  bool stillFits = true;
+  for (int i = 0; i < n; ++i) {
+    x += advance(s[i]) + extra;
+    if (dx) dx[i] = x;
+    if (stillFits && x <= maxExtent) ++fits;
+    else stillFits = false;
+  }
+  if (fit) *fit = fits;
+  *total = x;
+}
+
+bool IsRightToLeft(char16_t c) { return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE); }
+
+// Display order: runs of right-to-left characters are reversed; with right-to-left reading the
+// runs themselves are laid out from the right. Text without such characters keeps its order.
+std::vector<int> VisualOrder(std::u16string_view text, bool rtlReading) {
+  std::vector<int> order(text.size());
+  for (size_t i = 0; i < text.size(); ++i) order[i] = static_cast<int>(i);
+  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return order;
+  std::vector<std::pair<size_t, size_t>> runs;  // [begin, end)
+  for (size_t i = 0; i < text.size();) {
+    bool rtl = IsRightToLeft(text[i]);
+    size_t j = i + 1;
+    while (j < text.size() && (IsRightToLeft(text[j]) == rtl || (text[j] == u' ' && rtl))) ++j;
+    if (rtl) while (j > i + 1 && text[j - 1] == u' ') --j;  // trailing blanks belong to the next run
+    runs.emplace_back(i, j);
+    i = j;
+  }
+  if (rtlReading) std::reverse(runs.begin(), runs.end());
+  order.clear();
+  for (auto [b, e] : runs) {
+    if (IsRightToLeft(text[b]))
+      for (size_t k = e; k > b; --k) order.push_back(static_cast<int>(k - 1));
+    else
+      for (size_t k = b; k < e; ++k) order.push_back(static_cast<int>(k));
+  }
+  return order;
+}
+
+void BlendClipped(TDeviceContext& dc, int x, int y, const uint8_t* coverage, int w, int h, int stride, TColor color,
+                  const TRect* clip) {
+  if (clip) {
+    int l = std::max(x, clip->Left), t = std::max(y, clip->Top);
+    int r = std::min(x + w, clip->Right), b = std::min(y + h, clip->Bottom);
+    if (l >= r || t >= b) return;
+    coverage += static_cast<ptrdiff_t>(t - y) * stride + (l - x);
+    x = l;
+    y = t;
+    w = r - l;
+    h = b - t;
+  }
+  dc.BlendMask(x, y, coverage, w, h, stride, color);
+}
+
+void FillClipped(TDeviceContext& dc, TRect r, TColor color, const TRect* clip) {
+  if (clip) r = r.Intersect(*clip);
+  if (!r.IsEmpty()) dc.FillDeviceRect(r, color);
+}
+
+bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16string_view text, const int* dx) {
+  if (!dc) return false;
+  const TFontObject* font = SelectedFontObject(dc);
+  TFontFace& face = *font->Face();
+  const TFontMetrics& m = face.Metrics();
+  const LOGFONT& lf = font->LogFont();
+  int n = static_cast<int>(text.size());
+
+  std::vector<int> advances(text.size());
+  int extra = dc->TextCharacterExtra();
+  int step = (options & ETO_PDY) ? 2 : 1;
+  int width = 0;
+  for (int i = 0; i < n; ++i) {
+    advances[i] = dx ? dx[i * step] : face.Advance(text[i]) + extra;
+    width += advances[i];
+  }
+
+  uint32_t align = dc->TextAlign();
+  bool updateCP = (align & TA_UPDATECP) != 0;
+  if (updateCP) {
+    x = dc->CurrentPosition().X;
+    y = dc->CurrentPosition().Y;
+  }
+  uint32_t horizontal = align & TA_CENTER;
+  uint32_t vertical = align & TA_BASELINE;
+  int along = horizontal == TA_CENTER ? -width / 2 : horizontal == TA_RIGHT ? -width : 0;
+  int down = vertical == TA_BASELINE ? 0 : vertical == TA_BOTTOM ? -m.Descent : m.Ascent;
+
+  TPoint ref = dc->LPtoDP(TPoint(x, y));
+  TRect clipRect;
+  const TRect* clip = nullptr;
+  if (rect) {
+    TRect r = dc->LPtoDP(*rect);
+    if (options & ETO_OPAQUE) dc->FillDeviceRect(r, TDeviceContext::Resolve(dc->BkColor()));
+    if (options & ETO_CLIPPED) {
+      clipRect = r;
+      clip = &clipRect;
+    }
+  }
+
+  TColor color = TDeviceContext::Resolve(dc->TextColor());
+  bool rtl = (align & TA_RTLREADING) || (options & ETO_RTLREADING);
+  std::vector<int> order = VisualOrder(text, rtl);
+  int angle = face.Escapement() % 3600;
+  if (angle == 0) {
+    int left = ref.X + along, baseline = ref.Y + down;
+    if (dc->BkMode() == OPAQUE)
+      FillClipped(*dc, TRect(left, baseline - m.Ascent, left + width, baseline + m.Descent),
+                  TDeviceContext::Resolve(dc->BkColor()), clip);
+    int pen = left;
+    for (int i : order) {
+      const TGlyph& g = face.Glyph(text[i]);
+      if (!g.Coverage.empty())
+        BlendClipped(*dc, pen + g.Left, baseline + g.Top, g.Coverage.data(), g.Width, g.Height, g.Width, color, clip);
+      pen += advances[i];
+    }
+    if (lf.lfUnderline) {
+      int top = baseline - m.UnderscorePosition;
+      FillClipped(*dc, TRect(left, top, left + width, top + m.UnderscoreSize), color, clip);
+    }
+    if (lf.lfStrikeOut) {
+      int top = baseline - m.StrikeoutPosition;
+      FillClipped(*dc, TRect(left, top, left + width, top + m.StrikeoutSize), color, clip);
+    }
+  } else {
+    // Rotated: the pen walks the rotated baseline; glyphs come rotated from the face.
+    double a = angle / 10.0 * std::numbers::pi / 180.0;
+    double ux = std::cos(a), uy = -std::sin(a), vx = std::sin(a), vy = std::cos(a);
+    double penX = ref.X + ux * along + vx * down, penY = ref.Y + uy * along + vy * down;
+    for (int i : order) {
+      const TGlyph& g = face.Glyph(text[i]);
+      int gx = static_cast<int>(std::lround(penX)), gy = static_cast<int>(std::lround(penY));
+      if (!g.Coverage.empty())
+        BlendClipped(*dc, gx + g.Left, gy + g.Top, g.Coverage.data(), g.Width, g.Height, g.Width, color, clip);
+      penX += ux * advances[i];
+      penY += uy * advances[i];
+    }
+  }
+
+  if (updateCP) {
+    int newX = horizontal == TA_CENTER ? x : horizontal == TA_RIGHT ? x - width : x + width;
+    dc->SetCurrentPosition(TPoint(newX, y));
+  }
+  return true;
+}
+
+}  // namespace
+
+TFontFace* DCFontFace(HDC dc) { return dc ? SelectedFontObject(dc)->Face().get() : nullptr; }
+const LOGFONT* DCLogFont(HDC dc) { return dc ? &SelectedFontObject(dc)->LogFont() : nullptr; }
+
+bool GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
+  if (!dc || !tm) return false;
+  const TFontObject* font = SelectedFontObject(dc);
+  const TFontMetrics& m = font->Face()->Metrics();
+  const LOGFONT& lf = font->LogFont();
+  *tm = TEXTMETRIC();
+  tm->tmHeight = m.Height;
+  tm->tmAscent = m.Ascent;
+  tm->tmDescent = m.Descent;
+  tm->tmInternalLeading = m.InternalLeading;
+  tm->tmExternalLeading = m.ExternalLeading;
+  tm->tmAveCharWidth = m.AveCharWidth;
+  tm->tmMaxCharWidth = m.MaxCharWidth;
+  tm->tmWeight = m.Weight;
+  tm->tmOverhang = 0;
+  tm->tmItalic = m.Italic ? 1 : 0;
+  tm->tmUnderlined = lf.lfUnderline ? 1 : 0;
+  tm->tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+  // The pitch bit is set for variable-pitch fonts: the documented, inverted sense.
+  tm->tmPitchAndFamily = static_cast<uint8_t>(m.Family | TMPF_VECTOR | TMPF_TRUETYPE | (m.FixedPitch ? 0 : TMPF_FIXED_PITCH));
+  tm->tmCharSet = font->Face()->CodePage() == CP_SYMBOL ? SYMBOL_CHARSET
+                  : lf.lfCharSet == DEFAULT_CHARSET   ? RUSSIAN_CHARSET
+                                                      : lf.lfCharSet;
+  return true;
+}
+
+uint32_t GetOutlineTextMetrics(HDC dc, uint32_t size, OUTLINETEXTMETRIC* otm) {
+  if (!dc) return 0;
+  if (!otm) return size == 0 ? sizeof(OUTLINETEXTMETRIC) : 0;
+  if (size < sizeof(OUTLINETEXTMETRIC)) return 0;
+  const TFontMetrics& m = SelectedFontObject(dc)->Face()->Metrics();
+  *otm = OUTLINETEXTMETRIC();
+  GetTextMetrics(dc, &otm->otmTextMetrics);
+  otm->otmEMSquare = static_cast<uint32_t>(m.EmSquare);
+  otm->otmAscent = m.Ascent;
+  otm->otmDescent = -m.Descent;
+  otm->otmLineGap = static_cast<uint32_t>(m.ExternalLeading);
+  otm->otmsStrikeoutSize = m.StrikeoutSize;
+  otm->otmsStrikeoutPosition = m.StrikeoutPosition;
+  otm->otmsUnderscoreSize = m.UnderscoreSize;
+  otm->otmsUnderscorePosition = m.UnderscorePosition;
+  return sizeof(OUTLINETEXTMETRIC);
+}
+
+int SetTextCharacterExtra(HDC dc, int extra) { return dc ? dc->SetTextCharacterExtra(extra) : 0x80000000; }
+int GetTextCharacterExtra(HDC dc) { return dc ? dc->TextCharacterExtra() : 0x80000000; }
+
+bool GetTextExtentExPointA(HDC dc, const char* s, int count, int maxExtent, int* fit, int* dx, TSize* size) {
+  if (!dc || !size || (!s && count != 0)) return false;
+  int n = s ? Length(s, count) : 0;
+  TFontFace& face = *SelectedFontObject(dc)->Face();
+  int total = 0;
+  Extents(s, n, dc->TextCharacterExtra(), maxExtent, fit, dx, &total,
+          [&](char c) { return face.ByteAdvance(static_cast<uint8_t>(c)); });
+  *size = TSize(total, face.Metrics().Height);
+  return true;
+}
+
+bool GetTextExtentExPointW(HDC dc, const char16_t* s, int count, int maxExtent, int* fit, int* dx, TSize* size) {
+  if (!dc || !size || (!s && count != 0)) return false;
+  int n = s ? Length(s, count) : 0;
+  TFontFace& face = *SelectedFontObject(dc)->Face();
+  int total = 0;
+  Extents(s, n, dc->TextCharacterExtra(), maxExtent, fit, dx, &total, [&](char16_t c) { return face.Advance(c); });
+  *size = TSize(total, face.Metrics().Height);
+  return true;
+}
+
+bool GetTextExtentPoint32A(HDC dc, const char* s, int count, TSize* size) {
+  return GetTextExtentExPointA(dc, s, count, 0, nullptr, nullptr, size);
+}
+
+bool GetTextExtentPoint32W(HDC dc, const char16_t* s, int count, TSize* size) {
+  return GetTextExtentExPointW(dc, s, count, 0, nullptr, nullptr, size);
+}
+
+uint32_t GetCharacterPlacementA(HDC, const char*, int, int, GCP_RESULTS*, uint32_t) { return 0; }
+uint32_t GetCharacterPlacementW(HDC, const char16_t*, int, int, GCP_RESULTS*, uint32_t) { return 0; }
+uint32_t GetFontLanguageInfo(HDC) { return 0; }
+
+bool ExtTextOutA(HDC dc, int x, int y, uint32_t options, const TRect* rect, const char* s, uint32_t count,
+                 const int* dx) {
+  if (!dc || (!s && count != 0) || count > INT32_MAX) return false;
+  return DrawRun(dc, x, y, options, rect, Decode(*SelectedFontObject(dc)->Face(), s, static_cast<int>(count)), dx);
+}
+
+bool ExtTextOutW(HDC dc, int x, int y, uint32_t options, const TRect* rect, const char16_t* s, uint32_t count,
+                 const int* dx) {
+  if (!dc || (!s && count != 0) || count > INT32_MAX) return false;
+  return DrawRun(dc, x, y, options, rect, std::u16string_view(s ? s : u"", count), dx);
+}
+
+bool TextOutA(HDC dc, int x, int y, const char* s, int count) {
+  if (!s || count < 0) return false;
+  return ExtTextOutA(dc, x, y, 0, nullptr, s, static_cast<uint32_t>(count), nullptr);
+}
+
+bool TextOutW(HDC dc, int x, int y, const char16_t* s, int count) {
+  if (!s || count < 0) return false;
+  return ExtTextOutW(dc, x, y, 0, nullptr, s, static_cast<uint32_t>(count), nullptr);
+}
+
+}  // namespace platform

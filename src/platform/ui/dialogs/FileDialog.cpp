@@ -1,0 +1,147 @@
+#include "platform/ui/dialogs/FileDialog.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Path.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/dialogs/DialogForm.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/ListBox.h"
+
+namespace platform {
+
+std::vector<std::pair<AnsiString, AnsiString>> ParseFilter(const AnsiString& filter) {
+  std::vector<AnsiString> parts;
+  size_t start = 0;
+  while (start <= filter.size() && !filter.empty()) {
+    const size_t bar = std::min(filter.find('|', start), filter.size());
+    parts.push_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  std::vector<std::pair<AnsiString, AnsiString>> pairs;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+  return pairs;
+}
+
+namespace {
+
+bool MatchOne(const char* name, const char* mask) {
+  // Iterative wildcard match: remembers the last star to back-track to.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*mask == '*') {
+      star = mask++;
+      resume = name;
+    } else if (*mask == '?' || (*mask && Cp1251UpperChar(static_cast<uint8_t>(*mask)) == Cp1251UpperChar(static_cast<uint8_t>(*name)))) {
+      ++mask;
+      ++name;
+    } else if (star) {
+      mask = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*mask == '*') ++mask;
+  return *mask == '\0';
+}
+
+}  // namespace
+
+bool MatchesMask(const AnsiString& name, const AnsiString& masks) {
+  size_t start = 0;
+  while (start <= masks.size()) {
+    const size_t semi = std::min(masks.find(';', start), masks.size());
+    const AnsiString mask = Trim(masks.substr(start, semi - start));
+    // "*.*" takes names without a dot too, as the desktop's dialogs do.
+    if (mask == "*.*" || (!mask.empty() && MatchOne(name.c_str(), mask.c_str()))) return true;
+    start = semi + 1;
+  }
+  return false;
+}
+
+namespace {
+
+class TFileDialogForm : public TDialogForm {
+public:
+  TFileDialogForm(TComponent* owner, TOpenDialog* dialog) : TDialogForm(owner) {
+    FDir = dialog->InitialDir().empty() ? GetCurrentDir() : dialog->InitialDir();
+    FList = new TListBox(this);
+    FList->SetParent(this);
+    FList->OnClick = [this](TObject*) {
+      if (FList->ItemIndex() >= 0) Edit()->SetText(FList->Items()->Strings(FList->ItemIndex()));
+    };
+    FList->OnDblClick = [this](TObject*) {
+      if (FList->ItemIndex() >= 0) SetModalResult(mrOk);
+    };
+    FFilters = ParseFilter(dialog->Filter());
+    FTypes = new TComboBox(this);
+    FTypes->SetParent(this);
+    FTypes->SetStyle(csDropDownList);
+    for (const auto& f : FFilters) FTypes->Items()->Add(f.first);
+    if (!FFilters.empty()) FTypes->SetItemIndex(std::clamp(dialog->FilterIndex(), 1, static_cast<int>(FFilters.size())) - 1);
+    FTypes->OnChange = [this](TObject*) { Fill(); };
+    AddEdit(ExtractFileName(dialog->FileName()));
+    AddButton(Ru("Открыть"), mrOk, true);
+    AddButton(Ru("Отмена"), mrCancel, false)->SetCancel(true);
+    SetCaption(dialog->Title().empty() ? Ru("Открыть") : dialog->Title());
+    SetMessage(FDir, 0);
+    Fill();
+  }
+  int Filter() const { return FTypes->ItemIndex() + 1; }
+  const AnsiString& Dir() const { return FDir; }
+
+protected:
+  std::vector<AnsiString> Items() const override {
+    std::vector<AnsiString> items;
+    for (int i = 0; i < FList->Count(); ++i) items.push_back(FList->Items()->Strings(i));
+    return items;
+  }
+  TSize ContentSize() override { return {360, 8 * 16 + 4 + 8 + 21}; }
+  void PlaceContent(const TRect& area) override {
+    FList->SetBounds(area.Left, area.Top, area.Width(), area.Height() - 21 - 8);
+    FTypes->SetBounds(area.Left, area.Bottom - 21, area.Width(), 21);
+  }
+
+private:
+  void Fill() {
+    const AnsiString masks = FTypes->ItemIndex() >= 0 ? FFilters[static_cast<size_t>(FTypes->ItemIndex())].second : AnsiString("*.*");
+    FList->Items()->BeginUpdate();
+    FList->Items()->Clear();
+    for (const AnsiString& name : ListDirectory(FDir))
+      if (!DirectoryExists(IncludeTrailingPathDelimiter(FDir) + name) && MatchesMask(name, masks)) FList->Items()->Add(name);
+    FList->Items()->EndUpdate();
+  }
+
+  AnsiString FDir;
+  TListBox* FList = nullptr;
+  TComboBox* FTypes = nullptr;
+  std::vector<std::pair<AnsiString, AnsiString>> FFilters;
+};
+
+}  // namespace
+
+TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner), FFiles(std::make_unique<TStringList>()) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+bool TOpenDialog::Execute() {
+  auto* form = TForm::Create<TFileDialogForm>(&*Application, this);
+  std::unique_ptr<TFileDialogForm> owner(form);
+  if (form->Run("OpenDialog") != mrOk) return false;
+  AnsiString name = Trim(form->Edit()->Text());
+  if (name.empty()) return false;
+  const bool absolute = name.find_first_of("\\/") != AnsiString::npos || (name.size() > 1 && name[1] == ':');
+  if (!absolute) name = IncludeTrailingPathDelimiter(form->Dir()) + name;
+  if (ExtractFileExt(name).empty() && !FDefaultExt.empty() && !FileExists(name)) name += "." + FDefaultExt;
+  if ((FOptions & ofFileMustExist) && !FileExists(name)) return false;
+  FFileName = name;
+  FFilterIndex = form->Filter();
+  FFiles->Clear();
+  FFiles->Add(name);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+#include "platform/ui/windows/DataObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/CodePage.h"
+#include "platform/gfx/drawing/GdiObject.h"
+#include "platform/ui/windows/Clipboard.h"
+
+namespace platform {
+
+void ReleaseStgMedium(STGMEDIUM* medium) {
+  if (!medium) return;
+  if (medium->pUnkForRelease) {
+    medium->pUnkForRelease->Release();
+  } else if (medium->tymed == TYMED_HGLOBAL || medium->tymed == TYMED_MFPICT) {
+    GlobalFree(medium->hGlobal);
+  } else if (medium->tymed == TYMED_GDI) {
+    DeleteObject(medium->hBitmap);
+  }
+  *medium = STGMEDIUM();
+}
+
+// --- TEnumFormatEtc --------------------------------------------------------------------------------
+
+HRESULT TEnumFormatEtc::Next(uint32_t count, FORMATETC* formats, uint32_t* fetched) {
+  if (!formats && count > 0) return E_POINTER;
+  uint32_t n = 0;
+  while (n < count && FIndex < FFormats.size()) formats[n++] = FFormats[FIndex++];
+  if (fetched) *fetched = n;
+  return n == count ? S_OK : S_FALSE;
+}
+
+HRESULT TEnumFormatEtc::Skip(uint32_t count) {
+  const size_t left = FFormats.size() - FIndex;
+  FIndex += std::min<size_t>(count, left);
+  return count <= left ? S_OK : S_FALSE;
+}
+
+HRESULT TEnumFormatEtc::Reset() {
+  FIndex = 0;
+  return S_OK;
+}
+
+HRESULT TEnumFormatEtc::Clone(IEnumFORMATETC** result) {
+  if (!result) return E_POINTER;
+  *result = new TEnumFormatEtc(FFormats, FIndex);
+  return S_OK;
+}
+
+// --- TDataObject -----------------------------------------------------------------------------------
+
+void TDataObject::SetBytes(UINT format, std::string_view bytes) {
+  for (auto& [f, data] : FItems)
+    if (f == format) {
+      data.assign(bytes);
+      return;
+    }
+  FItems.emplace_back(format, std::string(bytes));
+}
+
+void TDataObject::SetText(const AnsiString& text) {
+  SetBytes(CF_TEXT, std::string_view(text.c_str(), text.size() + 1));
+  const WideString wide = Cp1251ToWide(text);
+  SetBytes(CF_UNICODETEXT, std::string_view(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2));
+}
+
+void TDataObject::SetFiles(const std::vector<AnsiString>& files) { SetBytes(CF_HDROP, MakeDropFilesBlock(files, true)); }
+
+bool TDataObject::Has(UINT format) const { return Find(format) != nullptr; }
+
+const std::string* TDataObject::Find(UINT format) const {
+  for (const auto& [f, data] : FItems)
+    if (f == format) return &data;
+  return nullptr;
+}
+
+HRESULT TDataObject::Check(const FORMATETC* format) const {
+  if (!format) return E_INVALIDARG;
+  if (!Find(format->cfFormat)) return DV_E_FORMATETC;
+  if (format->dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+  if (!(format->tymed & TYMED_HGLOBAL)) return DV_E_TYMED;
+  return S_OK;
+}
+
+HRESULT TDataObject::GetData(const FORMATETC* format, STGMEDIUM* medium) {
+  if (!medium) return E_POINTER;
+  if (HRESULT hr = Check(format); hr != S_OK) return hr;
+  const HGLOBAL h = GlobalFromBytes(*Find(format->cfFormat));
+  if (!h) return E_OUTOFMEMORY;
+  *medium = STGMEDIUM();
+  medium->tymed = TYMED_HGLOBAL;
+  medium->hGlobal = h;
+  return S_OK;
+}
+
+HRESULT TDataObject::GetDataHere(const FORMATETC* format, STGMEDIUM* medium) {
+  if (!medium) return E_POINTER;
+  if (HRESULT hr = Check(format); hr != S_OK) return hr;
+  if (medium->tymed != TYMED_HGLOBAL) return DV_E_TYMED;
+  const std::string& data = *Find(format->cfFormat);
+  if (GlobalSize(medium->hGlobal) < data.size()) return STG_E_MEDIUMFULL;
+  if (!data.empty()) std::memcpy(GlobalLock(medium->hGlobal), data.data(), data.size());
+  return S_OK;
+}
+
+HRESULT TDataObject::QueryGetData(const FORMATETC* format) { return Check(format); }
+
+HRESULT TDataObject::GetCanonicalFormatEtc(const FORMATETC* /*in*/, FORMATETC* out) {
+  if (out) out->ptd = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TDataObject::SetData(const FORMATETC* format, STGMEDIUM* medium, bool release) {
+  if (!format || !medium) return E_INVALIDARG;
+  if (medium->tymed != TYMED_HGLOBAL) return DV_E_TYMED;
+  SetBytes(format->cfFormat, GlobalBytes(medium->hGlobal));
+  if (release) ReleaseStgMedium(medium);
+  return S_OK;
+}
+
+HRESULT TDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (direction == DATADIR_SET) return E_NOTIMPL;
+  if (direction != DATADIR_GET) return E_INVALIDARG;
+  std::vector<FORMATETC> formats;
+  for (const auto& item : FItems) {
+    FORMATETC f;
+    f.cfFormat = item.first;
+    formats.push_back(f);
+  }
+  *result = new TEnumFormatEtc(std::move(formats));
+  return S_OK;
+}
+
+HRESULT TDataObject::EnumDAdvise(IUnknown** result) {
+  if (result) *result = nullptr;
+  return OLE_E_ADVISENOTSUPPORTED;
+}
+
+// --- file drops ------------------------------------------------------------------------------------
+
+namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+uint32_t GetU32(std::string_view s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+}  // namespace
+
+std::string MakeDropFilesBlock(const std::vector<AnsiString>& files, bool wide) {
+  std::string out;
+  const DROPFILES header;
+  PutU32(out, header.pFiles);
+  PutU32(out, 0);
+  PutU32(out, 0);
+  PutU32(out, 0);
+  PutU32(out, wide ? 1 : 0);
+  for (const AnsiString& name : files) {
+    if (wide) {
+      const WideString w = Cp1251ToWide(name);
+      out.append(reinterpret_cast<const char*>(w.c_str()), (w.size() + 1) * 2);
+    } else {
+      out.append(name.c_str(), name.size() + 1);
+    }
+  }
+  out.append(wide ? 2 : 1, '\0');
+  return out;
+}
+
+std::vector<AnsiString> ReadDropFilesBlock(std::string_view block) {
+  std::vector<AnsiString> names;
+  if (block.size() < 20) return names;
+  const size_t start = GetU32(block, 0);
+  const bool wide = GetU32(block, 16) != 0;
+  if (start > block.size()) return names;
+  if (wide) {
+    WideString current;
+    for (size_t i = start; i + 1 < block.size(); i += 2) {
+      const char16_t c = static_cast<char16_t>(static_cast<uint8_t>(block[i]) | (static_cast<uint8_t>(block[i + 1]) << 8));
+      if (c != 0) {
+        current.push_back(c);
+        continue;
+      }
+      if (current.empty()) break;
+      names.push_back(WideToCp1251(current));
+      current.clear();
+    }
+  } else {
+    size_t i = start;
+    while (i < block.size()) {
+      const size_t end = std::min(block.find('\0', i), block.size());
+      if (end == i || end == block.size()) break;
+      names.emplace_back(block.substr(i, end - i));
+      i = end + 1;
+    }
+  }
+  return names;
+}
+
+UINT DragQueryFile(HDROP drop, UINT index, char* buf, UINT size) {
+  const std::vector<AnsiString> names = ReadDropFilesBlock(GlobalBytes(drop));
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(names.size());
+  if (index >= names.size()) return 0;
+  const AnsiString& name = names[index];
+  if (buf && size > 0) {
+    const size_t n = std::min<size_t>(name.size(), size - 1);
+    std::memcpy(buf, name.data(), n);
+    buf[n] = '\0';
+  }
+  return static_cast<UINT>(name.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// What the window layer asks of the display it runs on. The headless back end shows nothing; the
+// SDL2 back end mirrors every visible top-level window in a real one and feeds real input back
+// through the window system's input calls.
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Geometry.h"
+#include "platform/ui/windows/WinTypes.h"
+
+namespace platform {
+
+class TDisplayBackend {
+public:
+  virtual ~TDisplayBackend() = default;
+  virtual const char* Name() const = 0;
+  // Moves pending platform input into the window system without blocking.
+  virtual void PollEvents() {}
+  // Waits at most timeoutMs (real time) for platform input; false when the back end cannot wait
+  // for it (then the window system waits on its queue instead).
+  virtual bool WaitEvents(uint32_t /*timeoutMs*/) { return false; }
+  // A top-level window appeared, moved, changed size, shape, opacity or stacking, or was hidden.
+  virtual void WindowChanged(HWND /*hwnd*/) {}
+  virtual void WindowDestroyed(HWND /*hwnd*/) {}
+  // Painting changed the rectangle (window coordinates) of a top-level window's backing store.
+  virtual void Present(HWND /*hwnd*/, const TRect& /*rect*/) {}
+  virtual void CursorChanged(HCURSOR /*cursor*/) {}
+  virtual void CaptureChanged(HWND /*hwnd*/) {}
+  // Clipboard text in code page 1251; a back end without a clipboard keeps it in memory.
+  virtual void SetClipboardText(const std::string& text) { FClipboard = text; }
+  virtual std::string GetClipboardText() { return FClipboard; }
+
+private:
+  std::string FClipboard;
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The window record the window system keeps behind every handle. Only the window layer and the
+// display back ends look inside; everybody else goes through handles.
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/drawing/Colour.h"
+#include "platform/gfx/bitmaps/Dib.h"
+#include "platform/gfx/drawing/Region.h"
+#include "platform/ui/windows/MessageQueue.h"
+#include "platform/ui/windows/WinTypes.h"
+
+namespace platform {
+
+struct TScrollBarState {
+  int Min = 0;
+  int Max = 0;
+  int Page = 0;
+  int Pos = 0;
+  int TrackPos = 0;
+  bool Disabled = false;
+};
+
+struct TWindow {
+  HWND Handle = 0;
+  TWindow* Parent = nullptr;        // the desktop for top-level windows
+  HWND Owner = 0;
+  std::vector<TWindow*> Children;   // front of the vector is the top of the z-order
+  std::string ClassName;
+  UINT ClassStyle = 0;
+  HCURSOR ClassCursor = 0;
+  TColor Background = clNone;
+  WNDPROC Proc;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  std::string Text;
+  intptr_t Id = 0;
+  intptr_t UserData = 0;
+  void* Control = nullptr;          // the control object behind the window, if any
+  TRect Rect;                       // in the parent's client coordinates (top level: screen)
+  TRect Insets;                     // non-client widths: left, top, right, bottom
+  TRect NormalRect;                 // bounds to restore after minimising or maximising
+  std::optional<TRegion> Shape;     // window region in window coordinates
+  uint8_t Alpha = 255;
+  TColor ColorKey = clNone;
+  DWORD LayeredFlags = 0;
+  TRegion Update;                   // client coordinates
+  bool EraseNeeded = false;
+  bool FrameNeeded = false;
+  bool InternalPaint = false;
+  bool Destroying = false;
+  bool CreateDone = false;
+  DWORD TrackFlags = 0;             // TrackMouseEvent requests still armed
+  TScrollBarState Scroll[2];
+  std::shared_ptr<TDib> Store;      // top-level windows: the backing store, window-sized
+  std::shared_ptr<TMessageQueue> Queue;
+  std::thread::id Thread;
+
+  bool IsDesktop() const { return Parent == nullptr; }
+  bool IsTopLevel() const { return Parent != nullptr && Parent->Parent == nullptr; }
+  bool Visible() const;             // this window and every ancestor have WS_VISIBLE
+  TRect ClientRect() const { return {0, 0, Rect.Width() - Insets.Left - Insets.Right, Rect.Height() - Insets.Top - Insets.Bottom}; }
+  // Where the client area lies in window coordinates.
+  TPoint ClientOffset() const { return {Insets.Left, Insets.Top}; }
+  // The window's origin and its client's origin in screen coordinates.
+  TPoint ScreenOrigin() const;
+  TPoint ClientScreenOrigin() const { return ScreenOrigin() + ClientOffset(); }
+  TWindow* TopLevel();
+};
+
+}  // namespace platform

@@ -1,0 +1,406 @@
+// Input routing and input state of the window system: pointer, buttons, keys, focus, activation,
+// capture, hover tracking, moving windows by their caption, cursors and the caret.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/base/Clock.h"
+#include "platform/base/CodePage.h"
+#include "platform/gfx/drawing/Drawing.h"
+#include "platform/ui/windows/NonClient.h"
+#include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/WindowSystem.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kButtonDown[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+constexpr UINT kButtonUp[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+constexpr int kButtonKey[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+constexpr UINT kNcOffset = WM_NCMOUSEMOVE - WM_MOUSEMOVE;  // WM_NC* = WM_* - 0x160
+
+}  // namespace
+
+WPARAM TWindowSystem::MouseKeyState() const {
+  WPARAM state = 0;
+  if (KeyDown(VK_LBUTTON)) state |= MK_LBUTTON;
+  if (KeyDown(VK_RBUTTON)) state |= MK_RBUTTON;
+  if (KeyDown(VK_MBUTTON)) state |= MK_MBUTTON;
+  if (KeyDown(VK_SHIFT)) state |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) state |= MK_CONTROL;
+  return state;
+}
+
+void TWindowSystem::PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { PostMessage(hwnd, msg, w, l); }
+
+void TWindowSystem::UpdateHover(HWND hwnd) {
+  if (hwnd == FHover) return;
+  const HWND old = FHover;
+  FHover = hwnd;
+  if (TWindow* w = Find(old); w && (w->TrackFlags & TME_LEAVE)) {
+    w->TrackFlags &= ~TME_LEAVE;
+    PostInput(old, WM_MOUSELEAVE, 0, 0);
+  }
+}
+
+void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down, TPoint screen) {
+  HWND hwnd = 0;
+  int hit = HTCLIENT;
+  if (FCapture && Find(FCapture)) {
+    hwnd = FCapture;
+  } else {
+    hwnd = WindowFromPoint(screen, &hit);
+  }
+  TWindow* w = Find(hwnd);
+  if (!w) {
+    UpdateHover(0);
+    return;
+  }
+  if (!FCapture && (w->TopLevel()->Style & WS_DISABLED)) {
+    // A window disabled by a modal one refuses the pointer and says so.
+    if (down) MessageBeep(MB_OK);
+    return;
+  }
+  SendMessage(hwnd, WM_SETCURSOR, hwnd, MAKELPARAM(hit, static_cast<int>(clientMsg)));
+  if (!(w = Find(hwnd))) return;
+  UINT msg = hit == HTCLIENT ? clientMsg : ncMsg;
+  if (down && button >= 0) {
+    TWindow* top = w->TopLevel();
+    if (top->Handle != FActive && !(top->ExStyle & WS_EX_NOACTIVATE)) {
+      const LRESULT how = SendMessage(hwnd, WM_MOUSEACTIVATE, top->Handle, MAKELPARAM(hit, static_cast<int>(msg)));
+      if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) SetActiveWindow(top->Handle, WA_CLICKACTIVE);
+      if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT) return;
+      if (!(w = Find(hwnd))) return;
+    }
+    const uint64_t now = AppClock().NowMicroseconds();
+    const bool closeInTime = now - FLastClick.TimeUs <= uint64_t{FDoubleClickTime} * 1000;
+    const bool closeInSpace = std::abs(screen.X - FLastClick.Pos.X) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                              std::abs(screen.Y - FLastClick.Pos.Y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    const bool wantsDouble = hit != HTCLIENT || (w->ClassStyle & CS_DBLCLKS);
+    if (FLastClick.Window == hwnd && FLastClick.Button == button && closeInTime && closeInSpace && wantsDouble) {
+      msg += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONDOWN by two
+      FLastClick = {};
+    } else {
+      FLastClick = {hwnd, button, now, screen};
+    }
+  }
+  const TPoint client = screen - w->ClientScreenOrigin();
+  if (hit == HTCLIENT) {  // a double click (the message moved on by two) included
+    const WPARAM state = MouseKeyState();
+    PostInput(hwnd, msg, state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
+  } else {
+    PostInput(hwnd, msg, static_cast<WPARAM>(hit), PointToLParam(screen));
+  }
+  if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) UpdateHover(hit == HTCLIENT ? hwnd : 0);
+}
+
+void TWindowSystem::BeginScrollTrack(HWND hwnd, bool vertical, int grab) {
+  if (!Find(hwnd) || !KeyDown(VK_LBUTTON)) return;
+  FScrollTrack = {hwnd, vertical, grab};
+  TWindow* w = Find(hwnd);
+  w->Scroll[vertical ? 1 : 0].TrackPos = w->Scroll[vertical ? 1 : 0].Pos;
+}
+
+void TWindowSystem::TrackScroll(TPoint screen, bool release) {
+  const TScrollTrack track = FScrollTrack;
+  if (release) FScrollTrack = {};
+  TWindow* w = Find(track.Window);
+  TScrollBarLayout layout;
+  if (!w || !ScrollBarLayout(*w, track.Vertical, &layout)) {
+    FScrollTrack = {};
+    return;
+  }
+  TScrollBarState& s = w->Scroll[track.Vertical ? 1 : 0];
+  const UINT msg = track.Vertical ? WM_VSCROLL : WM_HSCROLL;
+  const TPoint p = screen - w->ScreenOrigin();
+  const int offset = (track.Vertical ? p.Y : p.X) - track.Grab - layout.TrackStart;
+  const int pos = ScrollPosAtThumbOffset(s, layout, offset);
+  if (release) {
+    SendMessage(track.Window, msg, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+    SendMessage(track.Window, msg, SB_ENDSCROLL, 0);
+    return;
+  }
+  if (pos == s.TrackPos) return;
+  s.TrackPos = pos;
+  SendMessage(track.Window, msg, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
+}
+
+void TWindowSystem::InjectMouseMove(TPoint screen) {
+  FCursorPos = screen;
+  if (FScrollTrack.Window) {
+    TrackScroll(screen, false);
+    return;
+  }
+  if (FMove.Window) {
+    if (TWindow* w = Find(FMove.Window)) {
+      const TPoint p = FMove.StartPos + (screen - FMove.StartCursor);
+      SetWindowPos(FMove.Window, 0, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      (void)w;
+      return;
+    }
+    FMove = {};
+  }
+  RouteMouse(WM_MOUSEMOVE, WM_NCMOUSEMOVE, -1, false, screen);
+}
+
+void TWindowSystem::InjectMouseButton(int button, bool down, TPoint screen) {
+  if (button < 0 || button > 2) return;
+  FCursorPos = screen;
+  FKeys[kButtonKey[button]] = down;
+  if (FScrollTrack.Window) {
+    if (!down) TrackScroll(screen, true);
+    return;
+  }
+  if (FMove.Window) {
+    if (!down) {
+      const HWND moved = FMove.Window;
+      FMove = {};
+      SendMessage(moved, WM_EXITSIZEMOVE, 0, 0);
+    }
+    return;
+  }
+  if (down) RouteMouse(kButtonDown[button], kButtonDown[button] + kNcOffset, button, true, screen);
+  else RouteMouse(kButtonUp[button], kButtonUp[button] + kNcOffset, button, false, screen);
+}
+
+void TWindowSystem::InjectMouseWheel(int delta, TPoint screen) {
+  FCursorPos = screen;
+  // The wheel goes to the focused window, as keys do; the pointer position rides along.
+  HWND target = FFocus ? FFocus : FActive;
+  if (!target) target = WindowFromPoint(screen);
+  if (!target) return;
+  PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
+}
+
+void TWindowSystem::InjectKey(int vk, bool down) {
+  if (vk <= 0 || vk > 255) return;
+  const bool repeat = down && FKeys[vk];
+  FKeys[vk] = down;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) FKeys[VK_SHIFT] = down;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) FKeys[VK_CONTROL] = down;
+  if (vk == VK_LMENU || vk == VK_RMENU) FKeys[VK_MENU] = down;
+  const HWND target = FFocus ? FFocus : FActive;
+  if (!target) return;
+  const bool alt = FKeys[VK_MENU] && vk != VK_MENU;
+  const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM l = 1;
+  if (alt) l |= LPARAM{1} << 29;
+  if (repeat) l |= LPARAM{1} << 30;
+  if (!down) l |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  PostInput(target, msg, static_cast<WPARAM>(vk), l);
+}
+
+void TWindowSystem::InjectChar(char32_t ch) {
+  const HWND target = FFocus ? FFocus : FActive;
+  if (!target) return;
+  const int code = WideCharToCp1251(ch);
+  if (code >= 0) PostInput(target, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
+  else PostInput(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
+}
+
+HWND TWindowSystem::SetFocus(HWND hwnd) {
+  const HWND old = FFocus;
+  if (hwnd) {
+    TWindow* w = Find(hwnd);
+    if (!w || (w->Style & WS_DISABLED)) return 0;
+    const HWND top = w->TopLevel()->Handle;
+    if (top != FActive) {
+      SetActiveWindow(top);
+      if (!Find(hwnd)) return 0;
+    }
+  }
+  if (FFocus == hwnd) return old;
+  const HWND previous = FFocus;
+  FFocus = hwnd;
+  if (previous) SendMessage(previous, WM_KILLFOCUS, hwnd, 0);
+  if (hwnd && FFocus == hwnd) SendMessage(hwnd, WM_SETFOCUS, previous, 0);
+  return old;
+}
+
+HWND TWindowSystem::SetActiveWindow(HWND hwnd, WPARAM how) {
+  if (hwnd) {
+    TWindow* w = Find(hwnd);
+    if (!w) return 0;
+    hwnd = w->TopLevel()->Handle;
+  }
+  const HWND old = FActive;
+  if (hwnd == old) return old;
+  FActive = hwnd;
+  if (old && Find(old)) {
+    SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(WA_INACTIVE), IsIconic(old) ? 1 : 0), hwnd);
+  }
+  if (FActive != hwnd) return old;
+  if (!old && hwnd)
+    for (TWindow* t : std::vector<TWindow*>(FDesktop->Children)) SendMessage(t->Handle, WM_ACTIVATEAPP, TRUE, 0);
+  if (hwnd) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(how), IsIconic(hwnd) ? 1 : 0), old);
+  } else {
+    if (FFocus) SetFocus(0);
+    for (TWindow* t : std::vector<TWindow*>(FDesktop->Children)) SendMessage(t->Handle, WM_ACTIVATEAPP, FALSE, 0);
+  }
+  return old;
+}
+
+HWND TWindowSystem::SetCapture(HWND hwnd) {
+  const HWND old = FCapture;
+  if (hwnd && !Find(hwnd)) return old;
+  FCapture = hwnd;
+  if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd));
+  FBackend->CaptureChanged(FCapture);
+  return old;
+}
+
+bool TWindowSystem::ReleaseCapture() {
+  const HWND old = FCapture;
+  FCapture = 0;
+  if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  FBackend->CaptureChanged(0);
+  return true;
+}
+
+bool TWindowSystem::EnableWindow(HWND hwnd, bool enable) {
+  TWindow* w = Find(hwnd);
+  if (!w) return false;
+  const bool wasDisabled = (w->Style & WS_DISABLED) != 0;
+  if (wasDisabled == !enable) return wasDisabled;
+  if (enable) {
+    w->Style &= ~WS_DISABLED;
+  } else {
+    w->Style |= WS_DISABLED;
+    for (TWindow* f = Find(FFocus); f; f = f->Parent)
+      if (f == w) {
+        SetFocus(0);
+        break;
+      }
+    if (FCapture == hwnd) ReleaseCapture();
+  }
+  SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled;
+}
+
+bool TWindowSystem::TrackMouseEvent(TRACKMOUSEEVENT& request) {
+  TWindow* w = Find(request.hwndTrack);
+  if (request.dwFlags & TME_QUERY) {
+    TWindow* hovered = Find(FHover);
+    request.dwFlags = hovered ? hovered->TrackFlags : 0;
+    request.hwndTrack = hovered ? hovered->Handle : 0;
+    return true;
+  }
+  if (!w) return false;
+  if (request.dwFlags & TME_CANCEL) {
+    w->TrackFlags &= ~request.dwFlags;
+    return true;
+  }
+  if (request.hwndTrack != FHover) {
+    // The pointer is elsewhere already: the leave notice comes at once.
+    if (request.dwFlags & TME_LEAVE) PostInput(request.hwndTrack, WM_MOUSELEAVE, 0, 0);
+    return true;
+  }
+  w->TrackFlags |= request.dwFlags & (TME_LEAVE | TME_HOVER);
+  return true;
+}
+
+void TWindowSystem::BeginMove(HWND hwnd) {
+  TWindow* w = Find(hwnd);
+  if (!w || (w->Style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
+  if (FCapture) ReleaseCapture();
+  FMove = {hwnd, FCursorPos, w->Rect.TopLeft()};
+  SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+  // A move asked for without the button down (a keyboard or program request) has nothing to follow.
+  if (!KeyDown(VK_LBUTTON)) {
+    FMove = {};
+    SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
+  }
+}
+
+// --- cursors -------------------------------------------------------------------------------------------
+
+HCURSOR TWindowSystem::AddCursor(TBitmapCursor cursor) {
+  const HCURSOR handle = FNextCursor++;
+  FCursors[handle] = std::move(cursor);
+  return handle;
+}
+
+const TWindowSystem::TBitmapCursor* TWindowSystem::FindCursor(HCURSOR cursor) const {
+  auto it = FCursors.find(cursor);
+  return it == FCursors.end() ? nullptr : &it->second;
+}
+
+bool TWindowSystem::RemoveCursor(HCURSOR cursor) {
+  if (FCursor == cursor) SetCursor(IDC_ARROW);
+  return FCursors.erase(cursor) > 0;
+}
+
+HCURSOR TWindowSystem::SetCursor(HCURSOR cursor) {
+  const HCURSOR old = FCursor;
+  if (cursor != old) {
+    FCursor = cursor;
+    FBackend->CursorChanged(cursor);
+  }
+  return old;
+}
+
+// --- caret ---------------------------------------------------------------------------------------------
+
+bool TWindowSystem::CreateCaret(HWND hwnd, int width, int height) {
+  if (!Find(hwnd)) return false;
+  DestroyCaret();
+  FCaret.Window = hwnd;
+  FCaret.Size = {std::max(1, width), std::max(1, height)};
+  FCaret.HideLevel = 1;
+  FCaret.Drawn = false;
+  return true;
+}
+
+bool TWindowSystem::DestroyCaret() {
+  if (!FCaret.Window) return false;
+  if (FCaret.Drawn) InvertCaret();
+  FCaret = {};
+  return true;
+}
+
+bool TWindowSystem::SetCaretPos(TPoint p) {
+  if (!FCaret.Window) return false;
+  const bool drawn = FCaret.Drawn;
+  if (drawn) InvertCaret();
+  FCaret.Pos = p;
+  if (drawn) InvertCaret();
+  FCaret.NextBlinkUs = AppClock().NowMicroseconds() + uint64_t{FCaretBlinkTime} * 1000;
+  return true;
+}
+
+bool TWindowSystem::ShowCaret(HWND hwnd) {
+  if (!FCaret.Window || (hwnd && hwnd != FCaret.Window) || FCaret.HideLevel == 0) return false;
+  if (--FCaret.HideLevel == 0) {
+    InvertCaret();
+    FCaret.NextBlinkUs = AppClock().NowMicroseconds() + uint64_t{FCaretBlinkTime} * 1000;
+  }
+  return true;
+}
+
+bool TWindowSystem::HideCaret(HWND hwnd) {
+  if (!FCaret.Window || (hwnd && hwnd != FCaret.Window)) return false;
+  if (FCaret.HideLevel++ == 0 && FCaret.Drawn) InvertCaret();
+  return true;
+}
+
+void TWindowSystem::InvertCaret() {
+  FCaret.Drawn = !FCaret.Drawn;
+  HDC dc = GetDC(FCaret.Window, true);
+  if (!dc) return;
+  const TRect r = Bounds(FCaret.Pos.X, FCaret.Pos.Y, FCaret.Size.cx, FCaret.Size.cy);
+  InvertRect(dc, &r);
+  ReleaseDC(dc);
+}
+
+void TWindowSystem::BlinkCaret() {
+  if (!FCaret.Window || FCaret.HideLevel != 0) return;
+  const uint64_t now = AppClock().NowMicroseconds();
+  if (now < FCaret.NextBlinkUs) return;
+  InvertCaret();
+  FCaret.NextBlinkUs = now + uint64_t{FCaretBlinkTime} * 1000;
+}
+
+}  // namespace platform
