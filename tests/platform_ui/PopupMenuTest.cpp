@@ -78,6 +78,7 @@ TEST_F(PopupMenuTest, TheFocusStaysWhereItWasAndGetsItsKeysBack) {
   EXPECT_EQ(deactivations, 0);
   FDriver.TypeText("ok");
   EXPECT_EQ(edit->Text(), "ok");
+  Form->OnDeactivate = nullptr;  // the form outlives this test's counter
 }
 
 TEST_F(PopupMenuTest, SubMenusAndKeysReachNestedItems) {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Times the README's test command as CI meets it: a fresh clone, no compiler cache, two cores.
+# Prints the wall time of every phase that ./test.sh announces with a "== " line.
+set -euo pipefail
+
+usage() {
+  cat <<'USAGE'
+Usage: scripts/ci-time.sh [--ref REF] [--cores LIST] [--keep] [--run] [REPO]
+
+Clones REPO (default: this repository) at REF (default: HEAD) into a temporary folder, disables
+the compiler cache and runs ./test.sh pinned to the CPUs in LIST (default: 0,1), then prints
+how long each phase took: install, configure, build, test, sanitizer build, sanitizer tests.
+With --run it times ./run.sh instead, up to the moment the program starts.
+--keep leaves the clone in place and prints where it is.
+USAGE
+}
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+ref=HEAD
+cores=0,1
+keep=0
+command=./test.sh
+while [ $# -gt 0 ]; do
+  case $1 in
+    -h|--help) usage; exit 0 ;;
+    --ref) ref=${2:?--ref needs a value}; shift 2 ;;
+    --cores) cores=${2:?--cores needs a value}; shift 2 ;;
+    --keep) keep=1; shift ;;
+    --run) command=./run.sh; shift ;;
+    -*) usage >&2; exit 2 ;;
+    *) repo=$1; shift ;;
+  esac
+done
+
+work=$(mktemp -d)
+[ $keep -eq 1 ] || trap 'rm -rf "$work"' EXIT
+git clone -q "$repo" "$work/ludra"
+git -C "$work/ludra" checkout -q "$ref"
+log=$work/log.txt
+
+export CCACHE_DISABLE=1
+start=$(date +%s)
+set +e
+(
+  cd "$work/ludra"
+  if [ "$command" = ./run.sh ]; then
+    # The program would wait for its user: stop it as soon as it has started.
+    LUDRA_DISPLAY=headless LUDRA_EXIT_AFTER_START=1 taskset -c "$cores" $command
+  else
+    taskset -c "$cores" $command
+  fi
+) 2>&1 | while IFS= read -r line; do printf '%s %s\n' "$(date +%s)" "$line"; done > "$log"
+status=${PIPESTATUS[0]}
+set -e
+end=$(date +%s)
+
+# Every "== phase" line starts a phase; what comes before the first is the install.
+awk -v start="$start" -v end="$end" '
+  function flush(t) { if (name != "") printf "%-40s %6d s\n", name, t - from }
+  BEGIN { name = "install"; from = start }
+  $2 == "==" { flush($1); name = substr($0, index($0, "==") + 3); from = $1 }
+  END { flush(end); printf "%-40s %6d s\n", "total", end - start }
+' "$log"
+echo "exit status: $status (log: $([ $keep -eq 1 ] && echo "$log" || echo 'removed'))"
+[ $keep -eq 1 ] && echo "clone: $work/ludra"
+exit "$status"
