@@ -1,4 +1,4 @@
-// contentcheck [PROGRAM_DIR]   (default: build/ludra)
+// contentcheck [PROGRAM_DIR]   (default: ../ludra from the tool's own folder, i.e. build/ludra)
 // Verifies the built demo content of a program directory: the four section archives open; every
 // page is code page 1251 text with CR LF line ends and a title in its first 1024 bytes; each
 // section's "index.htm" is titled "index"; every link and picture of every page resolves the way
@@ -25,6 +25,7 @@
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "ToolArgs.h"
 
 namespace fs = std::filesystem;
 using platform::AnsiString;
@@ -351,10 +352,12 @@ private:
 
 }  // namespace
 
+constexpr const char* Usage =
+    "usage: contentcheck [PROGRAM_DIR]\n"
+    "Checks the demo content built into PROGRAM_DIR (default: ../ludra from the tool's own folder).\n";
+
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: contentcheck [PROGRAM_DIR]\n");
-    return 2;
-  }
-  return TChecker(argc == 2 ? argv[1] : "build/ludra").Run();
+  const tools::TToolArgs args(argc, argv, Usage, {}, 0, 1);
+  if (args.Done()) return args.Status();
+  return TChecker(args.Names().empty() ? fs::path(args.DefaultProgramDir()) : fs::path(args.Names()[0])).Run();
 }

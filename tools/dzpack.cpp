@@ -1,22 +1,22 @@
 // dzpack OUT.dbi FOLDER   packs every file under FOLDER into OUT.dzi and OUT.dzd
 // dzpack --list ARCHIVE   lists an archive's entries: offset, size, name
 #include <cstdio>
-#include <cstring>
 
 #include "app/DZFile.h"
 #include "app/DZPack.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
+#include "ToolArgs.h"
 
 using namespace platform;
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: dzpack OUT.dbi FOLDER\n       dzpack --list ARCHIVE\n");
-  return 2;
-}
+constexpr const char* Usage =
+    "usage: dzpack OUT.dbi FOLDER\n"
+    "       dzpack --list ARCHIVE\n"
+    "Packs every file under FOLDER into OUT.dzi and OUT.dzd, or lists an archive's entries.\n";
 
 void List(const char* archive) {
   app::TDZFile dz;
@@ -29,15 +29,18 @@ void List(const char* archive) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
+  const tools::TToolArgs args(argc, argv, Usage, {{"--list"}}, 1, 2);
+  if (args.Done()) return args.Status();
+  const bool list = args.Has("--list");
+  if (args.Names().size() != (list ? 1u : 2u)) return args.Fail(list ? "--list takes one archive" : "too few arguments");
   try {
-    if (std::strcmp(argv[1], "--list") == 0)
-      List(argv[2]);
+    if (list)
+      List(args.Names()[0]);
     else {
-      AnsiString archive = FromNativePath(argv[1]);
+      AnsiString archive = FromNativePath(args.Names()[0]);
       AnsiString dir = ExtractFileDir(archive);
       if (!dir.empty()) ForceDirectories(dir);
-      app::PackFolder(archive, argv[2]);
+      app::PackFolder(archive, args.Names()[1]);
     }
   } catch (const Exception& e) {
     std::fprintf(stderr, "dzpack: %s\n", Cp1251ToUtf8(e.Message()).c_str());

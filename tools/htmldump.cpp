@@ -6,7 +6,6 @@
 //   htmldump [--utf8] [--sections | --plain] page.htm
 // The page is read as code page 1251 text; --utf8 converts a UTF-8 page first. Output is UTF-8.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "htmlview/layout/FontObj.h"
@@ -28,6 +27,7 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
+#include "ToolArgs.h"
 
 using namespace htmlview;
 
@@ -149,21 +149,19 @@ void PrintSections(std::string page, bool plain) {
 
 }  // namespace
 
+constexpr const char* Usage =
+    "usage: htmldump [--utf8] [--sections | --plain] page.htm\n"
+    "Prints the symbols the HTML reader makes of a page (code page 1251, or UTF-8 with --utf8);\n"
+    "--sections prints the section tree instead, --plain builds the page as plain text.\n";
+
 int main(int argc, char** argv) {
-  bool utf8 = false;
-  bool sections = false;
-  bool plain = false;
-  const char* file = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--utf8") == 0) utf8 = true;
-    else if (std::strcmp(argv[i], "--sections") == 0) sections = true;
-    else if (std::strcmp(argv[i], "--plain") == 0) plain = true;
-    else file = argv[i];
-  }
-  if (!file) {
-    std::fprintf(stderr, "usage: htmldump [--utf8] [--sections | --plain] page.htm\n");
-    return 2;
-  }
+  const tools::TToolArgs args(argc, argv, Usage, {{"--utf8"}, {"--sections"}, {"--plain"}}, 1, 1);
+  if (args.Done()) return args.Status();
+  const bool utf8 = args.Has("--utf8");
+  const bool sections = args.Has("--sections");
+  const bool plain = args.Has("--plain");
+  if (sections && plain) return args.Fail("--sections and --plain exclude each other");
+  const char* file = args.Names()[0];
   try {
     const std::vector<uint8_t> bytes = platform::ReadFileBytes(file);
     std::string page(bytes.begin(), bytes.end());

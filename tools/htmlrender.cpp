@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +24,7 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/UiDriver.h"
+#include "ToolArgs.h"
 
 using platform::AnsiString;
 
@@ -34,10 +34,10 @@ constexpr int DefaultWidth = 681;
 constexpr int MaxHeight = 10000;
 constexpr int FirstHeight = 600;
 
-int Usage() {
-  std::fprintf(stderr, "usage: htmlrender PAGE.htm OUT.png [--width N]\n");
-  return 2;
-}
+constexpr const char* Usage =
+    "usage: htmlrender PAGE.htm OUT.png [--width N]\n"
+    "Renders a page (code page 1251) as the viewer shows it, N pixels wide (default 681, at most\n"
+    "10000), into a PNG file.\n";
 
 // The pictures of the page, read from the files beside it. The streams stay ours until the end,
 // as the application keeps those it answers with; a missing file is an empty stream: no picture.
@@ -114,25 +114,17 @@ int Render(const char* pagePath, const char* pngPath, int width) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* files[2] = {};
-  int fileCount = 0;
+  const tools::TToolArgs args(argc, argv, Usage, {{"--width", true}}, 2, 2);
+  if (args.Done()) return args.Status();
   int width = DefaultWidth;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--width") == 0) {
-      if (++i == argc) return Usage();
-      char* end = nullptr;
-      const long value = std::strtol(argv[i], &end, 10);
-      if (*end || value < 1 || value > 10000) return Usage();
-      width = static_cast<int>(value);
-    } else if (fileCount < 2) {
-      files[fileCount++] = argv[i];
-    } else {
-      return Usage();
-    }
+  if (const char* text = args.Value("--width")) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end || value < 1 || value > 10000) return args.Fail("--width takes a number from 1 to 10000");
+    width = static_cast<int>(value);
   }
-  if (fileCount != 2) return Usage();
   try {
-    return Render(files[0], files[1], width);
+    return Render(args.Names()[0], args.Names()[1], width);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "htmlrender: %s\n", e.what());
     return 1;

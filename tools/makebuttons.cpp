@@ -16,6 +16,7 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/DeviceContext.h"
+#include "ToolArgs.h"
 
 using namespace platform;
 
@@ -110,12 +111,14 @@ void WriteList(const std::string& folder, const std::string& name, const std::ve
 
 }  // namespace
 
+constexpr const char* Usage =
+    "usage: makebuttons FOLDER\n"
+    "Draws the skinned buttons and menu entries of the screens into FOLDER as .bml list files.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: makebuttons FOLDER\n");
-    return 2;
-  }
-  const std::string folder = argv[1];
+  const tools::TToolArgs args(argc, argv, Usage, {}, 1, 1);
+  if (args.Done()) return args.Status();
+  const std::string folder = args.Names()[0];
   try {
     ForceDirectories(FromNativePath(folder));
     constexpr int Steps = 5;

@@ -22,6 +22,7 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "ToolArgs.h"
 
 namespace fs = std::filesystem;
 using platform::TColor;
@@ -548,13 +549,16 @@ int Run(const fs::path& source, const fs::path& stage, const fs::path& data) {
 
 }  // namespace
 
+constexpr const char* Usage =
+    "usage: makecontent SOURCE STAGE DATA\n"
+    "Converts the demo pages of SOURCE/1 ... SOURCE/4 into STAGE/1 ... STAGE/4 with their pictures,\n"
+    "ready to pack, and SOURCE/quiz.txt into DATA/5.dbi.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: makecontent SOURCE STAGE DATA\n");
-    return 2;
-  }
+  const tools::TToolArgs args(argc, argv, Usage, {}, 3, 3);
+  if (args.Done()) return args.Status();
   try {
-    return Run(argv[1], argv[2], argv[3]);
+    return Run(args.Names()[0], args.Names()[1], args.Names()[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "makecontent: %s\n", e.what());
     return 1;

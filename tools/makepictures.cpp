@@ -14,6 +14,7 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Dib.h"
+#include "ToolArgs.h"
 
 using namespace platform;
 
@@ -185,13 +186,15 @@ void SaveAll(const AnsiString& folder) {
 
 }  // namespace
 
+constexpr const char* Usage =
+    "usage: makepictures FOLDER\n"
+    "Draws the pictures of the screens' picture scroll bars and frames into FOLDER as BMP files.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: makepictures FOLDER\n");
-    return 2;
-  }
+  const tools::TToolArgs args(argc, argv, Usage, {}, 1, 1);
+  if (args.Done()) return args.Status();
   try {
-    const AnsiString folder = FromNativePath(argv[1]);
+    const AnsiString folder = FromNativePath(args.Names()[0]);
     ForceDirectories(folder);
     SaveAll(folder);
   } catch (const Exception& e) {

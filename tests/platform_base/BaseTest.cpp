@@ -129,6 +129,15 @@ TEST(Paths, PureStringOperations) {
   EXPECT_EQ(ExpandFileName("C:\\prog\\sub\\..\\.\\x.txt"), "C:\\prog\\x.txt");
 }
 
+// The tools and the program find their folders from it, whatever the current folder.
+TEST(Paths, ProgramFileNameIsTheRunningProgramAbsolute) {
+  const AnsiString exe = ProgramFileName();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(exe.front(), '/');
+  EXPECT_EQ(ExtractFileName(exe), "test_platform_base");
+  EXPECT_TRUE(FileExists(exe));
+}
+
 TEST(Paths, MapPathMatchesNamesCaseInsensitively) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / "ludra_path_test";

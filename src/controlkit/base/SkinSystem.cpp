@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <numbers>
-#include <system_error>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -29,12 +27,6 @@ platform::AnsiString RemoveBackSlash(std::string_view s) {
   platform::AnsiString r(s);
   if (!IsBlank(r) && r.back() == '\\') r.pop_back();
   return r;
-}
-
-platform::AnsiString ProgramFileName() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? platform::AnsiString() : platform::FromNativePath(exe.string());
 }
 
 platform::AnsiString GetBaseDirectory(TSkinPathPrefix prefix, bool withBackSlash) {

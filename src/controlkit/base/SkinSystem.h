@@ -4,6 +4,7 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/Path.h"
 
 namespace controlkit {
 
@@ -17,7 +18,7 @@ platform::AnsiString AddBackSlash(std::string_view s);
 platform::AnsiString RemoveBackSlash(std::string_view s);
 
 // The program file as a program path ("/" separated on this platform).
-platform::AnsiString ProgramFileName();
+using platform::ProgramFileName;
 // The base directory of a prefix; ppFixed gives "" (a file name is then used as it stands). There is
 // no Windows or system directory here: both stand for the program's directory.
 platform::AnsiString GetBaseDirectory(TSkinPathPrefix prefix, bool withBackSlash);

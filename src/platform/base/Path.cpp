@@ -170,6 +170,12 @@ AnsiString GetCurrentDir() {
   return FromNativePath(fs::current_path(ec).string());
 }
 
+AnsiString ProgramFileName() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? AnsiString() : FromNativePath(exe.string());
+}
+
 std::vector<AnsiString> ListDirectory(std::string_view dir) {
   std::vector<AnsiString> names;
   std::error_code ec;

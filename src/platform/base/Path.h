@@ -30,6 +30,8 @@ bool DirectoryExists(std::string_view fileName);
 bool DeleteFile(std::string_view fileName);
 bool ForceDirectories(std::string_view dir);
 AnsiString GetCurrentDir();
+// The running program's file, absolute, as a program path; empty when the system does not tell.
+AnsiString ProgramFileName();
 // File names (not paths) in a directory, sorted; empty when the directory is missing.
 std::vector<AnsiString> ListDirectory(std::string_view dir);
 

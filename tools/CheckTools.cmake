@@ -1,0 +1,119 @@
+# Checks the command line of every program in TOOLS_DIR, found by globbing, so a new tool is
+# covered as soon as it is built: -h and --help print its usage on standard output with status 0,
+# an unknown option prints the usage on standard error with a non-zero status, and neither leaves
+# anything in the current folder (an option is never taken for a file or folder name). Then a few
+# cases of the shared argument handling, and contentcheck run from another folder, which must find
+# the program folder beside the tools' folder and pass the built demo content.
+#   cmake -DTOOLS_DIR=... -DEXPECTED=name,name,... -DSCRATCH=... -P CheckTools.cmake
+# EXPECTED names the tools the build makes; each must be among those found. SCRATCH is emptied and
+# used as the current folder of every run.
+cmake_minimum_required(VERSION 3.20)
+foreach(var TOOLS_DIR EXPECTED SCRATCH)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckTools.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(failures "")
+
+# Runs a program in an empty SCRATCH; sets status, out, err and left (what the run left behind).
+function(run)
+  file(REMOVE_RECURSE ${SCRATCH})
+  file(MAKE_DIRECTORY ${SCRATCH})
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SCRATCH}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(GLOB left LIST_DIRECTORIES true RELATIVE ${SCRATCH} ${SCRATCH}/*)
+  foreach(var status out err left)
+    set(${var} "${${var}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# expect(TOOL STATUS ERR_REGEX LEFT ARGS...): STATUS is a number or NONZERO; ERR_REGEX must match
+# standard error ("" for anything); LEFT is what the run may leave in the current folder.
+function(expect tool want_status err_regex want_left)
+  run(${TOOLS_DIR}/${tool} ${ARGN})
+  set(what "${tool} ${ARGN}")
+  set(problems "")
+  if(NOT status MATCHES "^[0-9]+$")
+    string(APPEND problems "    ended abnormally: ${status}\n")
+  elseif(want_status STREQUAL "NONZERO" AND status EQUAL 0)
+    string(APPEND problems "    status 0, expected a non-zero one\n")
+  elseif(NOT want_status STREQUAL "NONZERO" AND NOT status EQUAL want_status)
+    string(APPEND problems "    status ${status}, expected ${want_status}\n")
+  endif()
+  if(NOT err MATCHES "${err_regex}")
+    string(APPEND problems "    standard error does not match \"${err_regex}\"\n")
+  endif()
+  if(NOT "${left}" STREQUAL "${want_left}")
+    string(APPEND problems "    left \"${left}\" in the current folder, expected \"${want_left}\"\n")
+  endif()
+  if(problems)
+    set(failures "${failures}${what}:\n${problems}    stdout: ${out}\n    stderr: ${err}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The programs of TOOLS_DIR: executable files (its build files are not executable).
+file(GLOB entries ${TOOLS_DIR}/*)
+set(tools "")
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${entry})
+    continue()
+  endif()
+  execute_process(COMMAND test -x ${entry} RESULT_VARIABLE executable)
+  if(executable EQUAL 0)
+    get_filename_component(name ${entry} NAME)
+    list(APPEND tools ${name})
+  endif()
+endforeach()
+string(REPLACE "," ";" expected "${EXPECTED}")
+foreach(name ${expected})
+  if(NOT name IN_LIST tools)
+    string(APPEND failures "${name}: not found in ${TOOLS_DIR}\n")
+  endif()
+endforeach()
+
+foreach(tool ${tools})
+  foreach(help --help -h)
+    run(${TOOLS_DIR}/${tool} ${help})
+    if(NOT status STREQUAL "0" OR NOT out MATCHES "^usage: ${tool} " OR NOT "${err}${left}" STREQUAL "")
+      string(APPEND failures "${tool} ${help}: status ${status}, left \"${left}\"\n"
+                             "    stdout: ${out}\n    stderr: ${err}\n")
+    endif()
+  endforeach()
+  expect(${tool} NONZERO "usage: ${tool} " "" --no-such-option)
+  expect(${tool} NONZERO "usage: ${tool} " "" -)
+endforeach()
+
+# The shared handling, through tools that use each part of it.
+if("htmlrender" IN_LIST tools)
+  expect(htmlrender 2 "--width needs a value\nusage: htmlrender " "" page.htm out.png --width)
+  expect(htmlrender 2 "--width takes a number" "" page.htm out.png --width 0)
+  expect(htmlrender 2 "--width takes a number" "" page.htm out.png --width 12x)
+endif()
+if("makepictures" IN_LIST tools)
+  expect(makepictures 2 "too many arguments" "" one two)
+  expect(makepictures 2 "too few arguments" "")
+  # After "--" a name that looks like an option is a name.
+  expect(makepictures 0 "^$" "--help" -- --help)
+endif()
+if("dzpack" IN_LIST tools)
+  expect(dzpack 2 "--list takes one archive" "" --list one two)
+endif()
+if("htmldump" IN_LIST tools)
+  expect(htmldump 2 "exclude each other" "" --sections --plain page.htm)
+endif()
+
+# contentcheck from another current folder finds build/ludra beside build/tools.
+if("contentcheck" IN_LIST tools)
+  run(${TOOLS_DIR}/contentcheck)
+  if(NOT status STREQUAL "0" OR NOT out MATCHES "^content ok: ")
+    string(APPEND failures "contentcheck from ${SCRATCH}: status ${status}\n    stdout: ${out}\n    stderr: ${err}\n")
+  endif()
+endif()
+
+file(REMOVE_RECURSE ${SCRATCH})
+list(LENGTH tools count)
+if(failures)
+  message(FATAL_ERROR "Tool command lines:\n${failures}")
+endif()
+message(STATUS "${count} tools: ${tools}")
