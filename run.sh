@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds Ludra and starts it on the built-in demo content (build/ludra/).
+# Builds what the program needs (the program, its libraries, the tools that make the demo content,
+# the content) into build/ and starts it on the built-in demo content (build/ludra/).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/build.sh
 ludra_install_deps
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+ludra_configure_main
+cmake --build build -j "$(nproc)" --target program
 exec build/ludra/ludra "$@"

@@ -10,7 +10,7 @@ Usage: scripts/ci-time.sh [--ref REF] [--cores LIST] [--keep] [--run] [REPO]
 Clones REPO (default: this repository) at REF (default: HEAD) into a temporary folder, disables
 the compiler cache and runs ./test.sh pinned to the CPUs in LIST (default: 0,1), then prints
 how long each phase took: install, configure, build, test, sanitizer build, sanitizer tests.
-With --run it times ./run.sh instead, up to the moment the program starts.
+With --run it times ./run.sh instead (the build and the program's run on the headless display).
 --keep leaves the clone in place and prints where it is.
 USAGE
 }
@@ -43,12 +43,7 @@ start=$(date +%s)
 set +e
 (
   cd "$work/ludra"
-  if [ "$command" = ./run.sh ]; then
-    # The program would wait for its user: stop it as soon as it has started.
-    LUDRA_DISPLAY=headless LUDRA_EXIT_AFTER_START=1 taskset -c "$cores" $command
-  else
-    taskset -c "$cores" $command
-  fi
+  LUDRA_DISPLAY=headless taskset -c "$cores" $command
 ) 2>&1 | while IFS= read -r line; do printf '%s %s\n' "$(date +%s)" "$line"; done > "$log"
 status=${PIPESTATUS[0]}
 set -e
