@@ -125,4 +125,19 @@ int64_t StrToIntDef(std::string_view s, int64_t def) {
 
 AnsiString StringOfChar(char c, int count) { return count > 0 ? AnsiString(static_cast<size_t>(count), c) : AnsiString(); }
 
+AnsiString StringReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return AnsiString(s);
+  AnsiString out;
+  out.reserve(s.size());
+  size_t from = 0;
+  size_t at;
+  while ((at = s.find(oldText, from)) != std::string_view::npos) {
+    out.append(s.substr(from, at - from));
+    out.append(newText);
+    from = at + oldText.size();
+  }
+  out.append(s.substr(from));
+  return out;
+}
+
 }  // namespace platform

@@ -39,6 +39,9 @@ int64_t StrToInt(std::string_view s);  // EConvertError on bad input
 int64_t StrToIntDef(std::string_view s, int64_t def);
 
 AnsiString StringOfChar(char c, int count);
+// Every occurrence of oldText replaced by newText, left to right; the search goes on after the
+// inserted text, so newText may contain oldText. An empty oldText changes nothing.
+AnsiString StringReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText);
 
 namespace detail {
 template <typename T>
