@@ -30,8 +30,9 @@ TEST(ItemText, CopyDeleteAndInsertWorkInCharacters) {
     int from, count;
     std::u16string copied, afterDelete;
   } cases[] = {
-      {u"abcde", 2, 3, u"bcd", u"ae"},   {u"abcde", 4, 10, u"de", u"abc"}, {u"abcde", 0, 2, u"ab", u"abcde"},
-      {u"abcde", 6, 1, u"", u"abcde"},   {u"abcde", 1, 0, u"", u"abcde"},  {u"\u0416\u0436", 2, 1, u"\u0436", u"\u0416"},
+      {u"abcde", 2, 3, u"bcd", u"ae"}, {u"abcde", 4, 10, u"de", u"abc"}, {u"abcde", 0, 2, u"ab", u"abcde"},
+      {u"abcde", 6, 1, u"", u"abcde"}, {u"abcde", 1, 0, u"", u"abcde"},
+      {u"\u0416\u0436", 2, 1, u"\u0436", u"\u0416"},
   };
   for (const Case& c : cases) {
     std::string ansi(c.text.begin(), c.text.end());  // the ASCII cases as 8-bit text

@@ -89,14 +89,13 @@ TEST(TextMeasure, PlacedRunsAreContiguousOnScreenAndInText) {
   using platform::GCPCLASS_ARABIC;
   using platform::GCPCLASS_LATIN;
   TDVPlacement mixed{{0, 1, 3, 2}, {8, 8, 10, 6}, {GCPCLASS_LATIN, GCPCLASS_LATIN, GCPCLASS_ARABIC, GCPCLASS_ARABIC}};
-  auto runs = PlacedRuns(mixed, 1, 4);
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ((std::vector<int>{runs[0].First, runs[0].Count, runs[0].X, runs[0].Width}), (std::vector<int>{0, 2, 0, 16}));
-  EXPECT_EQ((std::vector<int>{runs[1].First, runs[1].Count, runs[1].X, runs[1].Width}), (std::vector<int>{2, 2, 16, 16}));
-  runs = PlacedRuns(mixed, 2, 3);
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ((std::vector<int>{runs[0].First, runs[0].Count, runs[0].X}), (std::vector<int>{1, 1, 8}));
-  EXPECT_EQ((std::vector<int>{runs[1].First, runs[1].Count, runs[1].X}), (std::vector<int>{2, 1, 26}));
+  auto runs = [&](int first, int last) {
+    std::vector<std::vector<int>> fields;  // first, count, x, width of each run
+    for (const TDVPlacedRun& r : PlacedRuns(mixed, first, last)) fields.push_back({r.First, r.Count, r.X, r.Width});
+    return fields;
+  };
+  EXPECT_EQ(runs(1, 4), (std::vector<std::vector<int>>{{0, 2, 0, 16}, {2, 2, 16, 16}}));
+  EXPECT_EQ(runs(2, 3), (std::vector<std::vector<int>>{{1, 1, 8, 8}, {2, 1, 26, 6}}));
 }
 
 TEST(TextMeasure, WithoutCharacterPlacementCallersTakeTheOrdinaryPath) {

@@ -123,6 +123,13 @@ int64_t StrToIntDef(std::string_view s, int64_t def) {
   return TryStrToInt(s, v) ? v : def;
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 AnsiString StringOfChar(char c, int count) { return count > 0 ? AnsiString(static_cast<size_t>(count), c) : AnsiString(); }
 
 AnsiString StringReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText) {

@@ -33,6 +33,8 @@ AnsiString TrimRight(std::string_view s);
 
 AnsiString IntToStr(int64_t value);
 AnsiString IntToHex(uint64_t value, int digits);
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
 // Decimal, optional sign, or "$"/"0x" hexadecimal; surrounding blanks are not allowed.
 bool TryStrToInt(std::string_view s, int64_t& value);
 int64_t StrToInt(std::string_view s);  // EConvertError on bad input

@@ -7,10 +7,12 @@
 
 namespace richdoc {
 
+// clang-format off
 enum TDVLineBreakClass : uint8_t {
   lbcOP, lbcCL, lbcQU, lbcGL, lbcNS, lbcEX, lbcSY, lbcIS, lbcPR, lbcPO,
   lbcNU, lbcAL, lbcID, lbcIN, lbcHY, lbcBA, lbcBB, lbcB2, lbcZW, lbcCM,
 };
+// clang-format on
 constexpr int DVLineBreakClassCount = 20;
 
 enum TDVLineBreakAction : uint8_t {

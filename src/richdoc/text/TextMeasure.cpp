@@ -61,7 +61,8 @@ bool Place(HDC dc, std::string_view s, const WideString& wide, TDVItemOptions op
   if (std::abs(static_cast<int>(placed & 0xFFFF) - expectedWidth) > 1) return false;
   if (unicode)
     for (int k = 0; k < n; ++k)
-      if (wide[static_cast<size_t>(k)] == kZeroWidthSpace && placement.Order[static_cast<size_t>(k)] < placement.Dx.size())
+      if (wide[static_cast<size_t>(k)] == kZeroWidthSpace &&
+          placement.Order[static_cast<size_t>(k)] < placement.Dx.size())
         placement.Dx[placement.Order[static_cast<size_t>(k)]] = 0;
   return true;
 }
@@ -136,7 +137,9 @@ std::vector<TDVPlacedRun> PlacedRuns(const TDVPlacement& placement, int first, i
   const int n = static_cast<int>(placement.Order.size());
   std::vector<TDVPlacedRun> runs;
   if (logical.empty() || static_cast<int>(placement.Dx.size()) < n) return runs;
-  auto shown = [&](int v) { return logical[static_cast<size_t>(v)] >= first - 1 && logical[static_cast<size_t>(v)] <= last - 1; };
+  auto shown = [&](int v) {
+    return logical[static_cast<size_t>(v)] >= first - 1 && logical[static_cast<size_t>(v)] <= last - 1;
+  };
   int x = 0;
   for (int v = 0; v < n;) {
     if (!shown(v)) {
@@ -161,8 +164,8 @@ std::vector<TDVPlacedRun> PlacedRuns(const TDVPlacement& placement, int first, i
   return runs;
 }
 
-bool GetCaretPositionsByPlacement(TCanvas& canvas, std::string_view s, std::vector<int>& positions,
-                                  int expectedWidth, TDVItemOptions options) {
+bool GetCaretPositionsByPlacement(TCanvas& canvas, std::string_view s, std::vector<int>& positions, int expectedWidth,
+                                  TDVItemOptions options) {
   HDC dc = TextDC(canvas);
   const WideString wide = IsUnicodeItem(options) ? RawUnicodeToWide(s) : WideString();
   TDVPlacement placement;

@@ -27,8 +27,8 @@ platform::TSize GetItemTextExtent(platform::TCanvas& canvas, std::string_view s,
 // fit (when given) receives how many leading characters fit in maxExtent, extents (when given,
 // ItemTextLength entries) the extent of every prefix, size (when given) the whole string's size.
 // An empty string fits 0 characters.
-void GetItemTextExtentEx(platform::TCanvas& canvas, std::string_view s, int maxExtent, TDVItemOptions options,
-                         int* fit, int* extents, platform::TSize* size);
+void GetItemTextExtentEx(platform::TCanvas& canvas, std::string_view s, int maxExtent, TDVItemOptions options, int* fit,
+                         int* extents, platform::TSize* size);
 
 // A placement of a string, as the system reports it.
 struct TDVPlacement {

@@ -126,7 +126,9 @@ void DrawGraphicScaled(TCanvas& canvas, int x, int y, bool stretch, TGraphic* gr
   }
 }
 
-TDVGraphicCreateHook GraphicCreateHook = [](const AnsiString& className) { return CreateGraphicByClassName(className); };
+TDVGraphicCreateHook GraphicCreateHook = [](const AnsiString& className) {
+  return CreateGraphicByClassName(className);
+};
 std::function<void(TGraphic* graphic)> GraphicLoadedHook;
 
 }  // namespace richdoc

@@ -18,7 +18,9 @@ AnsiString ColorToHTMLColor(TColor color, bool quoted) {
   return quoted ? "\"" + text + "\"" : text;
 }
 
-AnsiString ColorToCSSColor(TColor color) { return color == clNone ? AnsiString("transparent") : ColorToHTMLColor(color, false); }
+AnsiString ColorToCSSColor(TColor color) {
+  return color == clNone ? AnsiString("transparent") : ColorToHTMLColor(color, false);
+}
 
 AnsiString MakeHTMLText(std::string_view s, bool raw) {
   if (raw) return AnsiString(s);
@@ -153,8 +155,9 @@ AnsiString GetFontCSS(TFont& font, bool withFamily) {
   AppendWithSpace(css, size >= 1 ? Format("font-size: %dpt;", size) : Format("font-size: %dpx;", font.Height()));
   if (withFamily) {
     const bool symbolic = SameText(font.Name(), "Symbol") || SameText(font.Name(), "Wingdings");
-    AppendWithSpace(css, Format("font-family: %s;", symbolic ? AnsiString("'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'")
-                                                              : "'" + font.Name() + "'"));
+    AppendWithSpace(
+        css, Format("font-family: %s;", symbolic ? AnsiString("'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'")
+                                                 : "'" + font.Name() + "'"));
   }
   AnsiString decoration;
   if (font.Style() & fsUnderline) AppendWithSpace(decoration, "underline");
@@ -168,28 +171,28 @@ namespace {
 
 // The Symbol font's characters that have HTML entities; all other codes stand for themselves.
 constexpr std::pair<uint8_t, const char*> kSymbolEntities[] = {
-    {34, "forall"},   {36, "exist"},    {64, "cong"},    {65, "Alpha"},   {66, "Beta"},     {67, "Chi"},
-    {68, "Delta"},    {69, "Epsilon"},  {70, "Phi"},     {71, "Gamma"},   {72, "Eta"},      {73, "Iota"},
-    {74, "#977"},     {75, "Kappa"},    {76, "Lambda"},  {77, "Mu"},      {78, "Nu"},       {79, "Omicron"},
-    {80, "Pi"},       {81, "Theta"},    {82, "Rho"},     {83, "Sigma"},   {84, "Tau"},      {85, "Upsilon"},
-    {86, "sigmaf"},   {87, "Omega"},    {88, "Xi"},      {89, "Psi"},     {90, "Zeta"},     {92, "there4"},
-    {94, "perp"},     {97, "alpha"},    {98, "beta"},    {99, "chi"},     {100, "delta"},   {101, "epsilon"},
-    {102, "#981"},    {103, "gamma"},   {104, "eta"},    {105, "iota"},   {106, "phi"},     {107, "kappa"},
-    {108, "lambda"},  {109, "mu"},      {110, "nu"},     {111, "omicron"}, {112, "pi"},     {113, "theta"},
-    {114, "rho"},     {115, "sigma"},   {116, "tau"},    {117, "upsilon"}, {118, "#982"},   {119, "omega"},
-    {120, "xi"},      {121, "psi"},     {122, "zeta"},   {161, "#978"},   {162, "prime"},   {163, "le"},
-    {164, "frasl"},   {165, "infin"},   {166, "fnof"},   {167, "clubs"},  {168, "diams"},   {169, "hearts"},
-    {170, "spades"},  {171, "harr"},    {172, "larr"},   {173, "uarr"},   {174, "rarr"},    {175, "darr"},
-    {177, "plusmn"},  {178, "Prime"},   {179, "ge"},     {180, "times"},  {181, "prop"},    {182, "part"},
-    {183, "bull"},    {184, "divide"},  {185, "ne"},     {186, "equiv"},  {187, "asymp"},   {188, "hellip"},
-    {191, "crarr"},   {192, "alefsym"}, {193, "image"},  {194, "real"},   {195, "weierp"},  {196, "otimes"},
-    {197, "oplus"},   {198, "empty"},   {199, "cap"},    {200, "cup"},    {201, "sup"},     {202, "supe"},
-    {203, "nsub"},    {204, "sub"},     {205, "sube"},   {206, "isin"},   {207, "notin"},   {208, "ang"},
-    {209, "nabla"},   {210, "reg"},     {211, "copy"},   {212, "trade"},  {213, "prod"},    {214, "radic"},
-    {215, "sdot"},    {216, "not"},     {217, "and"},    {218, "or"},     {219, "hArr"},    {220, "lArr"},
-    {221, "uArr"},    {222, "rArr"},    {223, "dArr"},   {224, "loz"},    {225, "lang"},    {226, "reg"},
-    {227, "copy"},    {228, "trade"},   {229, "sum"},    {240, "euro"},   {241, "rang"},    {242, "int"},
-    {243, "#8992"},   {245, "#8993"},
+    {34, "forall"},  {36, "exist"},    {64, "cong"},   {65, "Alpha"},    {66, "Beta"},    {67, "Chi"},
+    {68, "Delta"},   {69, "Epsilon"},  {70, "Phi"},    {71, "Gamma"},    {72, "Eta"},     {73, "Iota"},
+    {74, "#977"},    {75, "Kappa"},    {76, "Lambda"}, {77, "Mu"},       {78, "Nu"},      {79, "Omicron"},
+    {80, "Pi"},      {81, "Theta"},    {82, "Rho"},    {83, "Sigma"},    {84, "Tau"},     {85, "Upsilon"},
+    {86, "sigmaf"},  {87, "Omega"},    {88, "Xi"},     {89, "Psi"},      {90, "Zeta"},    {92, "there4"},
+    {94, "perp"},    {97, "alpha"},    {98, "beta"},   {99, "chi"},      {100, "delta"},  {101, "epsilon"},
+    {102, "#981"},   {103, "gamma"},   {104, "eta"},   {105, "iota"},    {106, "phi"},    {107, "kappa"},
+    {108, "lambda"}, {109, "mu"},      {110, "nu"},    {111, "omicron"}, {112, "pi"},     {113, "theta"},
+    {114, "rho"},    {115, "sigma"},   {116, "tau"},   {117, "upsilon"}, {118, "#982"},   {119, "omega"},
+    {120, "xi"},     {121, "psi"},     {122, "zeta"},  {161, "#978"},    {162, "prime"},  {163, "le"},
+    {164, "frasl"},  {165, "infin"},   {166, "fnof"},  {167, "clubs"},   {168, "diams"},  {169, "hearts"},
+    {170, "spades"}, {171, "harr"},    {172, "larr"},  {173, "uarr"},    {174, "rarr"},   {175, "darr"},
+    {177, "plusmn"}, {178, "Prime"},   {179, "ge"},    {180, "times"},   {181, "prop"},   {182, "part"},
+    {183, "bull"},   {184, "divide"},  {185, "ne"},    {186, "equiv"},   {187, "asymp"},  {188, "hellip"},
+    {191, "crarr"},  {192, "alefsym"}, {193, "image"}, {194, "real"},    {195, "weierp"}, {196, "otimes"},
+    {197, "oplus"},  {198, "empty"},   {199, "cap"},   {200, "cup"},     {201, "sup"},    {202, "supe"},
+    {203, "nsub"},   {204, "sub"},     {205, "sube"},  {206, "isin"},    {207, "notin"},  {208, "ang"},
+    {209, "nabla"},  {210, "reg"},     {211, "copy"},  {212, "trade"},   {213, "prod"},   {214, "radic"},
+    {215, "sdot"},   {216, "not"},     {217, "and"},   {218, "or"},      {219, "hArr"},   {220, "lArr"},
+    {221, "uArr"},   {222, "rArr"},    {223, "dArr"},  {224, "loz"},     {225, "lang"},   {226, "reg"},
+    {227, "copy"},   {228, "trade"},   {229, "sum"},   {240, "euro"},    {241, "rang"},   {242, "int"},
+    {243, "#8992"},  {245, "#8993"},
 };
 
 constexpr std::array<const char*, 256> kSymbolTable = [] {

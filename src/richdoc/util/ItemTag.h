@@ -8,7 +8,7 @@
 namespace richdoc {
 
 struct TDVTag {
-  int32_t Value = 0;                          // the integer tag
+  int32_t Value = 0;                         // the integer tag
   std::optional<platform::AnsiString> Text;  // the string tag; none is the empty (nil) tag
 };
 

@@ -45,7 +45,9 @@ AnsiString EscapeSpecials(std::string_view s) {
 }
 }  // namespace
 
-AnsiString MakeRTFText(std::string_view s, bool raw) { return RTFEscapeControls(raw ? AnsiString(s) : EscapeSpecials(s)); }
+AnsiString MakeRTFText(std::string_view s, bool raw) {
+  return RTFEscapeControls(raw ? AnsiString(s) : EscapeSpecials(s));
+}
 
 AnsiString MakeRTFFieldText(std::string_view s) {
   return RTFEscapeControls(StringReplaceAll(EscapeSpecials(s), "\\", "\\\\"));

@@ -7,9 +7,7 @@ namespace richdoc {
 
 using namespace platform;
 
-AnsiString ExpandTabs(std::string_view s, int count) {
-  return StringReplaceAll(s, "\t", StringOfChar(' ', count));
-}
+AnsiString ExpandTabs(std::string_view s, int count) { return StringReplaceAll(s, "\t", StringOfChar(' ', count)); }
 
 AnsiString ExpandTabsW(std::string_view raw, int count) {
   AnsiString spaces;
@@ -65,21 +63,12 @@ void PrependWithSpace(AnsiString& s, std::string_view add) {
   s = s.empty() ? AnsiString(add) : AnsiString(add) + ' ' + s;
 }
 
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 AnsiString DecodeURLEscapes(std::string_view s) {
   AnsiString out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+    if (s[i] == '%' && i + 2 < s.size() && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2]));
       i += 2;
     } else {
       out += s[i];
@@ -89,8 +78,8 @@ AnsiString DecodeURLEscapes(std::string_view s) {
 }
 
 bool IsURL(std::string_view s) {
-  static constexpr std::string_view kPrefixes[] = {"http://", "ftp://", "file://", "gopher://", "mailto:", "https://",
-                                                   "news:", "telnet:", "wais:", "www.", "ftp."};
+  static constexpr std::string_view kPrefixes[] = {"http://", "ftp://",  "file://", "gopher://", "mailto:", "https://",
+                                                   "news:",   "telnet:", "wais:",   "www.",      "ftp."};
   for (std::string_view prefix : kPrefixes)
     if (s.size() > prefix.size() && AnsiLowerCase(s.substr(0, prefix.size())) == prefix) return true;
   return false;
