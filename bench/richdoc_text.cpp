@@ -1,5 +1,6 @@
-// The rich-document core's line-break search and Unicode measuring over growing text (N to 16N
-// characters): both walk the text once, so time per character stays flat as the text grows.
+// The rich-document core's line-break search, Unicode measuring and HTML escaping over growing
+// text (N to 16N characters): each walks the text once, so time per character stays flat as the
+// text grows.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/LineBreak.h"
 #include "richdoc/text/TextMeasure.h"
+#include "richdoc/util/HTMLUtils.h"
 
 namespace {
 
@@ -71,9 +73,20 @@ void BM_ItemTextExtentExWithZeroWidthSpaces(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// HTML escaping of text full of double spaces: every pair is replaced, in one pass.
+void BM_MakeHTMLTextOfSpaceRuns(benchmark::State& state) {
+  std::string text;
+  while (text.size() < static_cast<size_t>(state.range(0))) text += "a   b&<c  ";
+  text.resize(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(MakeHTMLText(text, false));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_FindLineBreakWalksToTheStart)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
 BENCHMARK(BM_FindLineBreakLineByLine)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
 BENCHMARK(BM_ItemTextExtentExWithZeroWidthSpaces)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
+BENCHMARK(BM_MakeHTMLTextOfSpaceRuns)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
 
 }  // namespace
 

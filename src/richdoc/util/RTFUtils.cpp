@@ -88,12 +88,15 @@ void WriteRawUnicodeToRTF(TStream& stream, std::string_view rawText, int codePag
   const WideString text = RawUnicodeToWide(rawText);
   AnsiString out;
   out.reserve(text.size() * 2);
+  AnsiString ascii;  // a run of characters 1..127, escaped as a whole
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c >= 1 && c <= 127) {
-      out += MakeRTFText(AnsiString(1, static_cast<char>(c)), raw);
+      ascii += static_cast<char>(c);
       continue;
     }
+    out += MakeRTFText(ascii, raw);
+    ascii.clear();
     if (!raw) {
       if (const char* word = SpecialControlWord(c)) {
         out += word;
@@ -113,6 +116,7 @@ void WriteRawUnicodeToRTF(TStream& stream, std::string_view rawText, int codePag
       out += unicodeWord + MakeRTFText(alternative, false) + "\\uc1 ";
     }
   }
+  out += MakeRTFText(ascii, raw);
   stream.WriteString(out);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace richdoc {
 
@@ -34,14 +35,25 @@ int BytePos(const char* buffer, char value, int length) {
 AnsiString DVReplaceAll(std::string_view s, std::string_view what, std::string_view with) {
   // A replacement holding what would be replaced again and again.
   if (with.find(what) != std::string_view::npos) return StringReplaceAll(s, what, with);
-  AnsiString out(s);
-  // Text before a replacement held no occurrence, so a new one can only start where it reaches
-  // into the replacement: the search resumes there instead of at the very start.
-  size_t from = 0;
-  size_t at;
-  while ((at = out.find(what, from)) != AnsiString::npos) {
-    out.replace(at, what.size(), with);
-    from = at + 1 > what.size() ? at + 1 - what.size() : 0;
+  // The text is read once, character by character, onto the result; whenever the result ends in
+  // what, that is taken off and the replacement is read next, ahead of the rest. All occurrences
+  // being equally long, the first one to end is the leftmost, as a search from the start finds.
+  AnsiString out;
+  out.reserve(s.size());
+  std::vector<std::string_view> pending{s};  // the text still to read, innermost replacement last
+  while (!pending.empty()) {
+    std::string_view& next = pending.back();
+    if (next.empty()) {
+      pending.pop_back();
+      continue;
+    }
+    out += next.front();
+    next.remove_prefix(1);
+    if (out.back() == what.back() && out.size() >= what.size() &&
+        std::string_view(out).substr(out.size() - what.size()) == what) {
+      out.resize(out.size() - what.size());
+      pending.push_back(with);
+    }
   }
   return out;
 }
