@@ -75,6 +75,7 @@ TEST(HTMLUtils, FontTags) {
       {{"Courier New", 10, clBlue, fsBold, 40}, true, "<FONT color=\"#0000FF\" face=\"Courier New\"><SUP>",
        "</SUP></FONT>"},
       {base, true, "", ""},
+      {{"Arial", 10, clNone, 0, 0}, false, "<FONT size=2 face=\"Arial\">", "</FONT>"},  // no colour to name
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetFontOpenTags(c.style, base, c.relative), c.open);
