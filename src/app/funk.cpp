@@ -9,18 +9,7 @@
 namespace app {
 
 AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::string_view newText) {
-  if (oldText.empty()) return AnsiString(source);
-  AnsiString out;
-  out.reserve(source.size());
-  size_t from = 0;
-  size_t at;
-  while ((at = source.find(oldText, from)) != std::string_view::npos) {
-    out.append(source.substr(from, at - from));
-    out.append(newText);
-    from = at + oldText.size();
-  }
-  out.append(source.substr(from));
-  return out;
+  return platform::StringReplaceAll(source, oldText, newText);
 }
 
 bool CheckSingleInstance() {

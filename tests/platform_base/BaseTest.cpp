@@ -54,6 +54,19 @@ TEST(Strings, LibraryRoutines) {
   EXPECT_EQ(IntToHex(255, 4), "00FF");
 }
 
+TEST(Strings, StringReplaceAllGoesOnAfterTheInsertedText) {
+  EXPECT_EQ(StringReplaceAll("a&b&", "&", "&amp;"), "a&amp;b&amp;");
+  EXPECT_EQ(StringReplaceAll("aab", "ab", "b"), "ab");  // no second pass over the result
+  EXPECT_EQ(StringReplaceAll("abc", "", "x"), "abc");
+}
+
+TEST(CodePage, CharUpperBuffWCoversLatinGreekAndCyrillic) {
+  std::u16string text = u"a\u00E9\u00FF\u03C2\u03C9\u0436\u0451 1\u00F7";
+  EXPECT_EQ(CharUpperBuffW(text.data(), static_cast<uint32_t>(text.size())), text.size());
+  EXPECT_EQ(text, u"A\u00C9\u0178\u03A3\u03A9\u0416\u0401 1\u00F7");
+  EXPECT_EQ(AnsiLowerCase("\xC0\xDF"), "\xE0\xFF");  // code page 1251 keeps its own case pairs
+}
+
 TEST(Rounding, RoundHalvesToEvenMulDivHalvesAwayFromZero) {
   struct { double v; int64_t want; } rounds[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}};
   for (auto c : rounds) EXPECT_EQ(Round(c.v), c.want) << c.v;

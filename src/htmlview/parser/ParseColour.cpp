@@ -25,13 +25,6 @@ constexpr ColourRow ColourRows[16] = {
     {"BLUE", Rgb(0x00, 0x00, 0xFF)},   {"FUCHSIA", Rgb(0xFF, 0x00, 0xFF)},
     {"AQUA", Rgb(0x00, 0xFF, 0xFF)},   {"WHITE", Rgb(0xFF, 0xFF, 0xFF)}};
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 bool ParseColour(std::string_view S, uint32_t& Value) {
@@ -47,8 +40,10 @@ bool ParseColour(std::string_view S, uint32_t& Value) {
   if (hex.size() < 6) hex.append(6 - hex.size(), '0');
   // The whole value must be hexadecimal; red, green and blue are its first three byte pairs.
   for (char c : hex)
-    if (HexDigit(c) < 0) return false;
-  auto pair = [&](int i) { return static_cast<uint32_t>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])); };
+    if (platform::HexDigitValue(c) < 0) return false;
+  auto pair = [&](int i) {
+    return static_cast<uint32_t>(platform::HexDigitValue(hex[i]) * 16 + platform::HexDigitValue(hex[i + 1]));
+  };
   Value = Rgb(pair(0), pair(2), pair(4));
   return true;
 }

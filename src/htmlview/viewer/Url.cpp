@@ -1,19 +1,10 @@
 #include "htmlview/viewer/Url.h"
 
-#include <optional>
-
 namespace htmlview {
 
 using platform::AnsiString;
 
 namespace {
-
-std::optional<int> HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return std::nullopt;
-}
 
 // Removes the first occurrence of prefix (any case); true when there was one.
 bool RemoveFirst(AnsiString& s, std::string_view what) {
@@ -36,10 +27,10 @@ AnsiString DecodePercentEscapes(std::string_view text) {
   size_t at = s.find('%');
   // The first "%" must not be the first character and needs two characters after it.
   while (at != AnsiString::npos && at >= 1 && at + 2 < s.size()) {
-    const std::optional<int> high = HexDigit(s[at + 1]);
-    const std::optional<int> low = HexDigit(s[at + 2]);
-    if (!high || !low) break;
-    s[at] = static_cast<char>(*high * 16 + *low);
+    const int high = platform::HexDigitValue(s[at + 1]);
+    const int low = platform::HexDigitValue(s[at + 2]);
+    if (high < 0 || low < 0) break;
+    s[at] = static_cast<char>(high * 16 + low);
     s.erase(at + 1, 2);
     at = s.find('%');
   }

@@ -123,6 +123,28 @@ int64_t StrToIntDef(std::string_view s, int64_t def) {
   return TryStrToInt(s, v) ? v : def;
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 AnsiString StringOfChar(char c, int count) { return count > 0 ? AnsiString(static_cast<size_t>(count), c) : AnsiString(); }
+
+AnsiString StringReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return AnsiString(s);
+  AnsiString out;
+  out.reserve(s.size());
+  size_t from = 0;
+  size_t at;
+  while ((at = s.find(oldText, from)) != std::string_view::npos) {
+    out.append(s.substr(from, at - from));
+    out.append(newText);
+    from = at + oldText.size();
+  }
+  out.append(s.substr(from));
+  return out;
+}
 
 }  // namespace platform

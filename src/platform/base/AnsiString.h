@@ -33,12 +33,17 @@ AnsiString TrimRight(std::string_view s);
 
 AnsiString IntToStr(int64_t value);
 AnsiString IntToHex(uint64_t value, int digits);
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
 // Decimal, optional sign, or "$"/"0x" hexadecimal; surrounding blanks are not allowed.
 bool TryStrToInt(std::string_view s, int64_t& value);
 int64_t StrToInt(std::string_view s);  // EConvertError on bad input
 int64_t StrToIntDef(std::string_view s, int64_t def);
 
 AnsiString StringOfChar(char c, int count);
+// Every occurrence of oldText replaced by newText, left to right; the search goes on after the
+// inserted text, so newText may contain oldText. An empty oldText changes nothing.
+AnsiString StringReplaceAll(std::string_view s, std::string_view oldText, std::string_view newText);
 
 namespace detail {
 template <typename T>

@@ -25,8 +25,13 @@ constexpr char16_t kHigh1251[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
 
+// Latin (ASCII and Latin-1), Greek and Cyrillic letters; everything else is left as it is.
 char32_t UnicodeUpper(char32_t u) {
   if (u >= 'a' && u <= 'z') return u - 32;
+  if (u >= 0x00E0 && u <= 0x00FE && u != 0x00F7) return u - 0x20;
+  if (u == 0x00FF) return 0x0178;
+  if (u >= 0x03B1 && u <= 0x03C9 && u != 0x03C2) return u - 0x20;
+  if (u == 0x03C2) return 0x03A3;
   if (u >= 0x0430 && u <= 0x044F) return u - 0x20;
   if (u >= 0x0450 && u <= 0x045F) return u - 0x50;
   if (u == 0x0491) return 0x0490;
@@ -35,6 +40,9 @@ char32_t UnicodeUpper(char32_t u) {
 
 char32_t UnicodeLower(char32_t u) {
   if (u >= 'A' && u <= 'Z') return u + 32;
+  if (u >= 0x00C0 && u <= 0x00DE && u != 0x00D7) return u + 0x20;
+  if (u == 0x0178) return 0x00FF;
+  if (u >= 0x0391 && u <= 0x03A9 && u != 0x03A2) return u + 0x20;
   if (u >= 0x0410 && u <= 0x042F) return u + 0x20;
   if (u >= 0x0400 && u <= 0x040F) return u + 0x50;
   if (u == 0x0490) return 0x0491;
@@ -190,6 +198,15 @@ WideString Utf8ToUtf16(std::string_view s) {
     }
   }
   return out;
+}
+
+uint32_t CharUpperBuffW(char16_t* buffer, uint32_t length) {
+  if (!buffer) return 0;
+  for (uint32_t i = 0; i < length; ++i) {
+    const char32_t up = UnicodeUpper(buffer[i]);
+    buffer[i] = static_cast<char16_t>(up);
+  }
+  return length;
 }
 
 }  // namespace platform

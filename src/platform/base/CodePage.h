@@ -22,6 +22,9 @@ uint8_t Cp1251UpperChar(uint8_t b);
 uint8_t Cp1251LowerChar(uint8_t b);
 bool Cp1251IsLetter(uint8_t b);
 
+// Upper-cases UTF-16 text in place (Latin, Greek and Cyrillic letters); returns length.
+uint32_t CharUpperBuffW(char16_t* buffer, uint32_t length);
+
 WideString Cp1251ToWide(std::string_view s);
 // Characters the code page lacks become '?'; lossless (if given) tells whether any did.
 AnsiString WideToCp1251(std::u16string_view s, bool* lossless = nullptr);

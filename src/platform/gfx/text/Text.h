@@ -99,6 +99,8 @@ struct GCP_RESULTS {
   uint32_t nGlyphs = 0;
   int nMaxFit = 0;
 };
+// Character classes placement reports (right-to-left scripts share one).
+enum : char { GCPCLASS_LATIN = 1, GCPCLASS_HEBREW = 2, GCPCLASS_ARABIC = 2 };
 uint32_t GetCharacterPlacementA(HDC dc, const char* s, int count, int maxExtent, GCP_RESULTS* results,
                                 uint32_t flags);
 uint32_t GetCharacterPlacementW(HDC dc, const char16_t* s, int count, int maxExtent, GCP_RESULTS* results,

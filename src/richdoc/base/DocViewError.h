@@ -1,0 +1,15 @@
+#pragma once
+// The exception the rich-document core raises when it is misused, with its fixed messages.
+#include "platform/base/Exception.h"
+
+namespace richdoc {
+
+class EDocViewError : public platform::Exception {
+public:
+  using platform::Exception::Exception;
+};
+
+// A Unicode item string whose byte length is odd cannot be edited by characters.
+constexpr const char* errDVUnicodeOperation = "Can't perform Unicode operation";
+
+}  // namespace richdoc

@@ -1,0 +1,35 @@
+#pragma once
+// Code pages and languages of font character sets, and the conversions of item text between
+// 8-bit code pages and raw Unicode (UTF-16LE bytes). Conversions never fail: a code page the
+// system cannot convert falls back to the system code page, and that to "?" characters.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/base/AnsiString.h"
+
+namespace richdoc {
+
+using platform::AnsiString;
+
+// The code page of a font character set (0 = the system code page when the set has none).
+int CodePageOfCharset(uint8_t charset);
+// The language id of a font character set, and the locale id of a primary language with the
+// default sublanguage and sort order.
+uint16_t GetLanguageOfCharset(uint8_t charset);
+uint32_t GetLocaleOfLanguage(uint16_t primaryLanguage);
+
+AnsiString AnsiToRawUnicode(int codePage, std::string_view s);
+AnsiString RawUnicodeToAnsi(int codePage, std::string_view raw);
+// True when raw converts to the code page without a default character (and for empty text).
+bool CanConvertToCodePage(int codePage, std::string_view raw);
+
+// The ANSI code page of the keyboard layout's locale; text typed on it converts with it.
+int GetKeyboardCodePage();
+AnsiString KeyboardAnsiToRawUnicode(std::string_view s);
+
+// Raw Unicode as HTML: characters from 128 up become decimal character references (a surrogate
+// pair makes one reference); the rest is escaped ("&", "<", ">", and a space that would collapse
+// becomes "&nbsp;") unless noEscape is set.
+AnsiString RawUnicodeToHTML(std::string_view raw, bool noEscape);
+
+}  // namespace richdoc

@@ -1,0 +1,228 @@
+#include "richdoc/util/HTMLUtils.h"
+
+#include <algorithm>
+#include <array>
+
+#include "richdoc/text/ItemText.h"
+#include "richdoc/util/RTFUtils.h"
+#include "richdoc/util/StrUtils.h"
+
+namespace richdoc {
+
+using namespace platform;
+
+AnsiString ColorToHTMLColor(TColor color, bool quoted) {
+  if (color == clNone) return {};
+  const TColor rgb = color == clWindowText ? clBlack : ColorToRGB(color);
+  const AnsiString text = Format("#%02X%02X%02X", GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+  return quoted ? "\"" + text + "\"" : text;
+}
+
+AnsiString ColorToCSSColor(TColor color) {
+  return color == clNone ? AnsiString("transparent") : ColorToHTMLColor(color, false);
+}
+
+AnsiString MakeHTMLText(std::string_view s, bool raw) {
+  if (raw) return AnsiString(s);
+  AnsiString out = StringReplaceAll(s, "&", "&amp;");
+  out = StringReplaceAll(out, ">", "&gt;");
+  out = StringReplaceAll(out, "<", "&lt;");
+  return DVReplaceAll(out, "  ", "&nbsp; ");
+}
+
+AnsiString MakeHintAttribute(TDVHintFormat format, std::string_view hint) {
+  if (hint.empty()) return {};
+  AnsiString text(hint);
+  std::replace(text.begin(), text.end(), '"', '\'');
+  if (format == dvhfRTF) return "\\o \"" + MakeRTFHintText(text) + "\"";
+  return "title=\"" + text + "\"";
+}
+
+AnsiString GetHTMLCharset(uint8_t charset) {
+  switch (charset) {
+    case SHIFTJIS_CHARSET: return "shift_jis";
+    case GB2312_CHARSET: return "gb2312";
+    case CHINESEBIG5_CHARSET: return "big5";
+    case GREEK_CHARSET: return "Windows-1253";
+    case TURKISH_CHARSET: return "Windows-1254";
+    case VIETNAMESE_CHARSET: return "Windows-1258";
+    case HEBREW_CHARSET: return "Windows-1255";
+    case ARABIC_CHARSET: return "Windows-1256";
+    case BALTIC_CHARSET: return "Windows-1257";
+    case RUSSIAN_CHARSET: return "Windows-1251";
+    case THAI_CHARSET: return "Windows-874";
+    case EASTEUROPE_CHARSET: return "Windows-1250";
+    case OEM_CHARSET: return "ascii";
+    default: return {};
+  }
+}
+
+int GetHTMLFontSize(int points) {
+  if (points <= 8) return 1;
+  if (points <= 10) return 2;
+  if (points <= 12) return 3;
+  if (points <= 14) return 4;
+  if (points <= 18) return 5;
+  if (points <= 24) return 6;
+  return 7;
+}
+
+namespace {
+
+// Effects in the order their tags open; they close in the reverse order.
+struct TEffect {
+  TFontStyles Bit;
+  const char* Open;
+  const char* Close;
+};
+constexpr TEffect kEffects[] = {
+    {fsBold, "<B>", "</B>"}, {fsItalic, "<I>", "</I>"}, {fsUnderline, "<U>", "</U>"}, {fsStrikeOut, "<S>", "</S>"}};
+
+// Effects in `from` and not in `without`, as open tags (B, I, U, S) or close tags (S, U, I, B).
+AnsiString OpenEffects(TFontStyles from, TFontStyles without) {
+  AnsiString out;
+  for (const TEffect& e : kEffects)
+    if ((from & e.Bit) && !(without & e.Bit)) out += e.Open;
+  return out;
+}
+AnsiString CloseEffects(TFontStyles from, TFontStyles without) {
+  AnsiString out;
+  for (auto e = std::rbegin(kEffects); e != std::rend(kEffects); ++e)
+    if ((from & e->Bit) && !(without & e->Bit)) out += e->Close;
+  return out;
+}
+
+// The attributes of the FONT tag; a FONT tag is opened (and closed) when there are any.
+AnsiString FontAttributes(const TDVHTMLFont& style, const TDVHTMLFont& base, bool relative, bool compareFace) {
+  AnsiString attrs;
+  if (!relative || style.Size != base.Size) attrs += Format(" size=%d", GetHTMLFontSize(style.Size));
+  if (!relative || style.Color != base.Color) {
+    const AnsiString color = ColorToHTMLColor(style.Color, true);
+    if (!color.empty()) attrs += " color=" + color;
+  }
+  if (!relative || (compareFace && !SameText(style.FontName, base.FontName)))
+    attrs += " face=\"" + style.FontName + "\"";
+  return attrs;
+}
+
+AnsiString OpenTags(const TDVHTMLFont& style, const TDVHTMLFont& base, bool relative, bool compareFace) {
+  const AnsiString attrs = FontAttributes(style, base, relative, compareFace);
+  AnsiString out = attrs.empty() ? AnsiString() : "<FONT" + attrs + ">";
+  if (relative)
+    out += CloseEffects(base.Style, style.Style) + OpenEffects(style.Style, base.Style);
+  else
+    out += OpenEffects(style.Style, 0);
+  if (style.VShift < 0) out += "<SUB>";
+  if (style.VShift > 0) out += "<SUP>";
+  return out;
+}
+
+AnsiString CloseTags(const TDVHTMLFont& style, const TDVHTMLFont& base, bool relative, bool compareFace) {
+  AnsiString out = style.VShift < 0 ? "</SUB>" : style.VShift > 0 ? "</SUP>" : "";
+  if (relative)
+    out += CloseEffects(style.Style, base.Style) + OpenEffects(base.Style, style.Style);
+  else
+    out += CloseEffects(style.Style, 0);
+  if (!FontAttributes(style, base, relative, compareFace).empty()) out += "</FONT>";
+  return out;
+}
+
+TDVHTMLFont MarkerFont(TFont& font) { return {font.Name(), font.Size(), font.Color(), font.Style(), 0}; }
+
+}  // namespace
+
+AnsiString GetFontOpenTags(const TDVHTMLFont& style, const TDVHTMLFont& base, bool relative) {
+  return OpenTags(style, base, relative, true);
+}
+
+AnsiString GetFontCloseTags(const TDVHTMLFont& style, const TDVHTMLFont& base, bool relative) {
+  return CloseTags(style, base, relative, true);
+}
+
+AnsiString GetMarkerFontOpenTags(TFont& font, const TDVHTMLFont& base, bool relative, bool compareFace) {
+  return OpenTags(MarkerFont(font), base, relative, compareFace);
+}
+
+AnsiString GetMarkerFontCloseTags(TFont& font, const TDVHTMLFont& base, bool relative, bool compareFace) {
+  return CloseTags(MarkerFont(font), base, relative, compareFace);
+}
+
+AnsiString GetFontCSS(TFont& font, bool withFamily) {
+  AnsiString css;
+  if (font.Style() & fsBold) AppendWithSpace(css, "font-weight: bold;");
+  if (font.Style() & fsItalic) AppendWithSpace(css, "font-style: italic;");
+  const int size = font.Size();
+  AppendWithSpace(css, size >= 1 ? Format("font-size: %dpt;", size) : Format("font-size: %dpx;", font.Height()));
+  if (withFamily) {
+    const bool symbolic = SameText(font.Name(), "Symbol") || SameText(font.Name(), "Wingdings");
+    AppendWithSpace(
+        css, Format("font-family: %s;", symbolic ? AnsiString("'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'")
+                                                 : "'" + font.Name() + "'"));
+  }
+  AnsiString decoration;
+  if (font.Style() & fsUnderline) AppendWithSpace(decoration, "underline");
+  if (font.Style() & fsStrikeOut) AppendWithSpace(decoration, "line-through");
+  if (!decoration.empty()) AppendWithSpace(css, "text-decoration: " + decoration + ";");
+  AppendWithSpace(css, "color: " + ColorToHTMLColor(font.Color(), false) + ";");
+  return css;
+}
+
+namespace {
+
+// The Symbol font's characters that have HTML entities; all other codes stand for themselves.
+constexpr std::pair<uint8_t, const char*> kSymbolEntities[] = {
+    {34, "forall"},  {36, "exist"},    {64, "cong"},   {65, "Alpha"},    {66, "Beta"},    {67, "Chi"},
+    {68, "Delta"},   {69, "Epsilon"},  {70, "Phi"},    {71, "Gamma"},    {72, "Eta"},     {73, "Iota"},
+    {74, "#977"},    {75, "Kappa"},    {76, "Lambda"}, {77, "Mu"},       {78, "Nu"},      {79, "Omicron"},
+    {80, "Pi"},      {81, "Theta"},    {82, "Rho"},    {83, "Sigma"},    {84, "Tau"},     {85, "Upsilon"},
+    {86, "sigmaf"},  {87, "Omega"},    {88, "Xi"},     {89, "Psi"},      {90, "Zeta"},    {92, "there4"},
+    {94, "perp"},    {97, "alpha"},    {98, "beta"},   {99, "chi"},      {100, "delta"},  {101, "epsilon"},
+    {102, "#981"},   {103, "gamma"},   {104, "eta"},   {105, "iota"},    {106, "phi"},    {107, "kappa"},
+    {108, "lambda"}, {109, "mu"},      {110, "nu"},    {111, "omicron"}, {112, "pi"},     {113, "theta"},
+    {114, "rho"},    {115, "sigma"},   {116, "tau"},   {117, "upsilon"}, {118, "#982"},   {119, "omega"},
+    {120, "xi"},     {121, "psi"},     {122, "zeta"},  {161, "#978"},    {162, "prime"},  {163, "le"},
+    {164, "frasl"},  {165, "infin"},   {166, "fnof"},  {167, "clubs"},   {168, "diams"},  {169, "hearts"},
+    {170, "spades"}, {171, "harr"},    {172, "larr"},  {173, "uarr"},    {174, "rarr"},   {175, "darr"},
+    {177, "plusmn"}, {178, "Prime"},   {179, "ge"},    {180, "times"},   {181, "prop"},   {182, "part"},
+    {183, "bull"},   {184, "divide"},  {185, "ne"},    {186, "equiv"},   {187, "asymp"},  {188, "hellip"},
+    {191, "crarr"},  {192, "alefsym"}, {193, "image"}, {194, "real"},    {195, "weierp"}, {196, "otimes"},
+    {197, "oplus"},  {198, "empty"},   {199, "cap"},   {200, "cup"},     {201, "sup"},    {202, "supe"},
+    {203, "nsub"},   {204, "sub"},     {205, "sube"},  {206, "isin"},    {207, "notin"},  {208, "ang"},
+    {209, "nabla"},  {210, "reg"},     {211, "copy"},  {212, "trade"},   {213, "prod"},   {214, "radic"},
+    {215, "sdot"},   {216, "not"},     {217, "and"},   {218, "or"},      {219, "hArr"},   {220, "lArr"},
+    {221, "uArr"},   {222, "rArr"},    {223, "dArr"},  {224, "loz"},     {225, "lang"},   {226, "reg"},
+    {227, "copy"},   {228, "trade"},   {229, "sum"},   {240, "euro"},    {241, "rang"},   {242, "int"},
+    {243, "#8992"},  {245, "#8993"},
+};
+
+constexpr std::array<const char*, 256> kSymbolTable = [] {
+  std::array<const char*, 256> table{};
+  for (const auto& [code, entity] : kSymbolEntities) table[code] = entity;
+  return table;
+}();
+
+void AppendSymbolChar(AnsiString& out, uint32_t code) {
+  if (code < 32 || code > 254) return;
+  if (const char* entity = kSymbolTable[code]) {
+    out += '&';
+    out += entity;
+    out += ';';
+  } else {
+    out += static_cast<char>(code);
+  }
+}
+
+}  // namespace
+
+AnsiString SymbolTextToHTML(std::string_view s, TDVItemOptions options) {
+  AnsiString out;
+  out.reserve(s.size() * 2);
+  if (!IsUnicodeItem(options)) {
+    for (char ch : s) AppendSymbolChar(out, static_cast<uint8_t>(ch));
+    return out;
+  }
+  for (char16_t c : RawUnicodeToWide(s)) AppendSymbolChar(out, c > 0xEFFF ? c - 0xF000u : c);
+  return out;
+}
+
+}  // namespace richdoc

@@ -1,0 +1,33 @@
+#pragma once
+// Escaping of text for the RTF writer, and raw Unicode written as RTF Unicode control words.
+#include <string_view>
+
+#include "platform/base/AnsiString.h"
+
+namespace platform {
+class TStream;
+}
+
+namespace richdoc {
+
+using platform::AnsiString;
+
+// Byte 0x95 -> "\bullet ", 0xA0 -> "\~", any other byte below 32 or from 128 up -> "\'hh".
+AnsiString RTFEscapeControls(std::string_view s);
+// Text: unless raw, "\", "{" and "}" get a backslash before them; then the control escape.
+AnsiString MakeRTFText(std::string_view s, bool raw);
+// A field instruction: as text, then every backslash doubled once more ("\" becomes four).
+AnsiString MakeRTFFieldText(std::string_view s);
+// A hint: "\", "{" and "}" become "_"; then the control escape.
+AnsiString MakeRTFHintText(std::string_view s);
+// A bookmark name: every character but letters and digits becomes "_"; then the control escape.
+AnsiString MakeRTFName(std::string_view s);
+
+// Writes raw Unicode text: characters 1..127 as RTF text; unless raw, the bullet, non-breaking
+// space, soft hyphen, dashes and curly quotes as their control words; every other character as
+// "\u<n> " (n signed 16-bit), followed with ansiAlternative by the character in codePage for
+// readers without Unicode ("\uc<bytes> " before and "\uc1 " after it when that is not one byte).
+void WriteRawUnicodeToRTF(platform::TStream& stream, std::string_view rawText, int codePage, bool raw,
+                          bool ansiAlternative);
+
+}  // namespace richdoc
