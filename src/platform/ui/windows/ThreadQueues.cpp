@@ -1,0 +1,54 @@
+#include "platform/ui/windows/ThreadQueues.h"
+
+#include "platform/base/Clock.h"
+#include "platform/ui/windows/InputState.h"
+
+namespace platform {
+
+std::shared_ptr<TMessageQueue>& TThreadQueues::QueueOf(std::thread::id thread) {
+  auto& q = FQueues[thread];
+  if (!q) q = std::make_shared<TMessageQueue>();
+  return q;
+}
+
+bool TThreadQueues::Post(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  std::shared_ptr<TMessageQueue> queue;
+  bool ownThread = true;
+  {
+    std::lock_guard lock(FLock);
+    if (hwnd == 0) {
+      queue = QueueOf(std::this_thread::get_id());
+    } else {
+      auto it = FWindows.find(hwnd);
+      if (it == FWindows.end()) return false;
+      queue = it->second.Queue;
+      ownThread = it->second.Thread == std::this_thread::get_id();
+    }
+  }
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = msg;
+  m.wParam = w;
+  m.lParam = l;
+  m.time = GetTickCount();
+  if (ownThread) m.pt = FInput.CursorPos();
+  queue->Post(m);
+  return true;
+}
+
+std::shared_ptr<TMessageQueue> TThreadQueues::CurrentQueue() {
+  std::lock_guard lock(FLock);
+  return QueueOf(std::this_thread::get_id());
+}
+
+void TThreadQueues::Bind(HWND hwnd, std::shared_ptr<TMessageQueue> queue, std::thread::id thread) {
+  std::lock_guard lock(FLock);
+  FWindows[hwnd] = TBinding{std::move(queue), thread};
+}
+
+void TThreadQueues::Unbind(HWND hwnd) {
+  std::lock_guard lock(FLock);
+  FWindows.erase(hwnd);
+}
+
+}  // namespace platform
