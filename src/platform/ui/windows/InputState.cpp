@@ -36,15 +36,13 @@ WPARAM TInputState::MouseKeyState() const {
   return state;
 }
 
-void TInputState::PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { FQueues.Post(hwnd, msg, w, l); }
-
 void TInputState::UpdateHover(HWND hwnd) {
   if (hwnd == FHover) return;
   const HWND old = FHover;
   FHover = hwnd;
   if (TWindow* w = FTree.Find(old); w && (w->TrackFlags & TME_LEAVE)) {
     w->TrackFlags &= ~TME_LEAVE;
-    PostInput(old, WM_MOUSELEAVE, 0, 0);
+    FQueues.Post(old, WM_MOUSELEAVE, 0, 0);
   }
 }
 
@@ -92,9 +90,9 @@ void TInputState::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down, 
   const TPoint client = screen - w->ClientScreenOrigin();
   if (hit == HTCLIENT) {  // a double click (the message moved on by two) included
     const WPARAM state = MouseKeyState();
-    PostInput(hwnd, msg, state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
+    FQueues.Post(hwnd, msg, state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
   } else {
-    PostInput(hwnd, msg, static_cast<WPARAM>(hit), PointToLParam(screen));
+    FQueues.Post(hwnd, msg, static_cast<WPARAM>(hit), PointToLParam(screen));
   }
   if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) UpdateHover(hit == HTCLIENT ? hwnd : 0);
 }
@@ -174,7 +172,7 @@ void TInputState::InjectMouseWheel(int delta, TPoint screen) {
   HWND target = FFocus ? FFocus : FActive;
   if (!target) target = FTree.WindowFromPoint(screen);
   if (!target) return;
-  PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
+  FQueues.Post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
 }
 
 void TInputState::InjectKey(int vk, bool down) {
@@ -192,15 +190,15 @@ void TInputState::InjectKey(int vk, bool down) {
   if (alt) l |= LPARAM{1} << 29;
   if (repeat) l |= LPARAM{1} << 30;
   if (!down) l |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-  PostInput(target, msg, static_cast<WPARAM>(vk), l);
+  FQueues.Post(target, msg, static_cast<WPARAM>(vk), l);
 }
 
 void TInputState::InjectChar(char32_t ch) {
   const HWND target = FFocus ? FFocus : FActive;
   if (!target) return;
   const int code = WideCharToCp1251(ch);
-  if (code >= 0) PostInput(target, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
-  else PostInput(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
+  if (code >= 0) FQueues.Post(target, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
+  else FQueues.Post(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
 }
 
 HWND TInputState::SetFocus(HWND hwnd) {
@@ -301,7 +299,7 @@ bool TInputState::TrackMouseEvent(TRACKMOUSEEVENT& request) {
   }
   if (request.hwndTrack != FHover) {
     // The pointer is elsewhere already: the leave notice comes at once.
-    if (request.dwFlags & TME_LEAVE) PostInput(request.hwndTrack, WM_MOUSELEAVE, 0, 0);
+    if (request.dwFlags & TME_LEAVE) FQueues.Post(request.hwndTrack, WM_MOUSELEAVE, 0, 0);
     return true;
   }
   w->TrackFlags |= request.dwFlags & (TME_LEAVE | TME_HOVER);

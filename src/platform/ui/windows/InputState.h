@@ -77,7 +77,6 @@ private:
     TPoint Pos;
   };
 
-  void PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
   void RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down, TPoint screen);
   void UpdateHover(HWND hwnd);
   void TrackScroll(TPoint screen, bool release);

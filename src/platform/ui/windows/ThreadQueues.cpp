@@ -12,18 +12,18 @@ std::shared_ptr<TMessageQueue>& TThreadQueues::QueueOf(std::thread::id thread) {
 }
 
 bool TThreadQueues::Post(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  std::shared_ptr<TMessageQueue> queue;
+  // The message goes in under the lock, so once Unbind returns no post to the window is still
+  // on its way and sweeping the queue leaves nothing behind.
+  std::lock_guard lock(FLock);
+  TMessageQueue* queue = nullptr;
   bool ownThread = true;
-  {
-    std::lock_guard lock(FLock);
-    if (hwnd == 0) {
-      queue = QueueOf(std::this_thread::get_id());
-    } else {
-      auto it = FWindows.find(hwnd);
-      if (it == FWindows.end()) return false;
-      queue = it->second.Queue;
-      ownThread = it->second.Thread == std::this_thread::get_id();
-    }
+  if (hwnd == 0) {
+    queue = QueueOf(std::this_thread::get_id()).get();
+  } else {
+    auto it = FWindows.find(hwnd);
+    if (it == FWindows.end()) return false;
+    queue = it->second.Queue.get();
+    ownThread = it->second.Thread == std::this_thread::get_id();
   }
   MSG m;
   m.hwnd = hwnd;

@@ -134,7 +134,7 @@ void TWindowManager::DestroyTree(TWindow* w) {
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   if (!(w = FTree.Find(hwnd))) return;
   FTimers.RemoveForWindow(hwnd);
-  // Untied first, so no other thread's post can land after the queue is swept.
+  // Untied first: no other thread's post can land after the sweep.
   FQueues.Unbind(hwnd);
   if (w->Queue) w->Queue->RemoveForWindow(hwnd);
   const bool topLevel = w->IsTopLevel();
