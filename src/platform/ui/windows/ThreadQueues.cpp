@@ -12,8 +12,7 @@ std::shared_ptr<TMessageQueue>& TThreadQueues::QueueOf(std::thread::id thread) {
 }
 
 bool TThreadQueues::Post(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  // The message goes in under the lock, so once Unbind returns no post to the window is still
-  // on its way and sweeping the queue leaves nothing behind.
+  // The message goes in under the lock, so no post is still on its way once Unbind has swept.
   std::lock_guard lock(FLock);
   TMessageQueue* queue = nullptr;
   bool ownThread = true;
@@ -41,14 +40,18 @@ std::shared_ptr<TMessageQueue> TThreadQueues::CurrentQueue() {
   return QueueOf(std::this_thread::get_id());
 }
 
-void TThreadQueues::Bind(HWND hwnd, std::shared_ptr<TMessageQueue> queue, std::thread::id thread) {
+void TThreadQueues::Bind(HWND hwnd) {
   std::lock_guard lock(FLock);
-  FWindows[hwnd] = TBinding{std::move(queue), thread};
+  const auto thread = std::this_thread::get_id();
+  FWindows[hwnd] = TBinding{QueueOf(thread), thread};
 }
 
 void TThreadQueues::Unbind(HWND hwnd) {
   std::lock_guard lock(FLock);
-  FWindows.erase(hwnd);
+  auto it = FWindows.find(hwnd);
+  if (it == FWindows.end()) return;
+  it->second.Queue->RemoveForWindow(hwnd);
+  FWindows.erase(it);
 }
 
 }  // namespace platform

@@ -31,8 +31,10 @@ public:
   // The calling thread's queue, made on first use.
   std::shared_ptr<TMessageQueue> CurrentQueue();
 
-  // The window manager ties a new window to its thread's queue and unties it before the record goes.
-  void Bind(HWND hwnd, std::shared_ptr<TMessageQueue> queue, std::thread::id thread);
+  // Ties a new window to the calling thread's queue.
+  void Bind(HWND hwnd);
+  // Unties a window that is going and drops the messages queued for it; a post racing with this
+  // either lands before and is dropped, or finds the handle stale.
   void Unbind(HWND hwnd);
 
 private:

@@ -51,10 +51,9 @@ HWND TWindowManager::CreateWindowEx(DWORD exStyle, const std::string& className,
   w->Rect = Bounds(x, y, std::max(0, width), std::max(0, height));
   w->NormalRect = w->Rect;
   w->Thread = std::this_thread::get_id();
-  w->Queue = FQueues.CurrentQueue();
   FTree.Add(std::move(record));
   const HWND hwnd = w->Handle;
-  FQueues.Bind(hwnd, w->Queue, w->Thread);
+  FQueues.Bind(hwnd);
   FTree.InsertInZOrder(w, HWND_TOP);
   if (w->IsTopLevel()) w->Store = TDib::Create(std::max(1, w->Rect.Width()), std::max(1, w->Rect.Height()), 32);
 
@@ -134,9 +133,7 @@ void TWindowManager::DestroyTree(TWindow* w) {
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   if (!(w = FTree.Find(hwnd))) return;
   FTimers.RemoveForWindow(hwnd);
-  // Untied first: no other thread's post can land after the sweep.
   FQueues.Unbind(hwnd);
-  if (w->Queue) w->Queue->RemoveForWindow(hwnd);
   const bool topLevel = w->IsTopLevel();
   FScreen.ForgetDirty(hwnd);
   const std::unique_ptr<TWindow> record = FTree.Remove(hwnd);
