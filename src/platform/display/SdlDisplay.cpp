@@ -250,7 +250,8 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
       const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 :
                          e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (button >= 0)
-        ws.Input().InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, screenPoint(e.button.windowID, e.button.x, e.button.y));
+        ws.Input().InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                                     screenPoint(e.button.windowID, e.button.x, e.button.y));
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -291,7 +292,8 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
         PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED && IsIconic(hwnd))
         PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.Input().ActiveWindow() != hwnd) ws.Input().SetActiveWindow(hwnd);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.Input().ActiveWindow() != hwnd)
+        ws.Input().SetActiveWindow(hwnd);
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         if (TWindow* w = ws.Tree().Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
       }

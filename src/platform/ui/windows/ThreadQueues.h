@@ -3,7 +3,7 @@
 // the window system that threads other than the interface thread may touch: sound and speech
 // threads post to a window, and the post wakes a loop waiting in that window's queue. Every
 // method takes the one lock below, so any thread may call any of them; everything else in the
-// window system belongs to the interface thread.
+// window system belongs to the interface thread. Lock order: this lock, then a queue's own.
 #include <map>
 #include <memory>
 #include <mutex>

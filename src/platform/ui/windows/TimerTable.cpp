@@ -12,15 +12,14 @@ UINT_PTR TTimerTable::Set(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   // The documented floor: shorter intervals would swamp the queue.
   const uint64_t interval = std::max<UINT>(elapse, 10) * uint64_t{1000};
   if (hwnd == 0) id = FNextTimerId++;
-  auto it = std::find_if(FTimers.begin(), FTimers.end(),
-                         [&](const TTimer& t) { return t.Window == hwnd && t.Id == id; });
-  if (it == FTimers.end()) it = FTimers.insert(FTimers.end(), TTimer{});
-  it->Window = hwnd;
-  it->Id = id;
-  it->IntervalUs = interval;
-  it->DueUs = AppClock().NowMicroseconds() + interval;
-  it->Proc = std::move(proc);
-  it->Thread = std::this_thread::get_id();
+  TTimer* t = Find(hwnd, id);
+  if (!t) t = &FTimers.emplace_back();
+  t->Window = hwnd;
+  t->Id = id;
+  t->IntervalUs = interval;
+  t->DueUs = AppClock().NowMicroseconds() + interval;
+  t->Proc = std::move(proc);
+  t->Thread = std::this_thread::get_id();
   return hwnd == 0 ? id : (id == 0 ? 1 : id);
 }
 
@@ -51,9 +50,15 @@ std::optional<TTimerTable::TDue> TTimerTable::TakeDue(uint64_t now, std::thread:
   return TDue{best->Window, best->Id, static_cast<bool>(best->Proc)};
 }
 
-TIMERPROC TTimerTable::Proc(HWND hwnd, UINT_PTR id) const {
-  auto it = std::find_if(FTimers.begin(), FTimers.end(), [&](const TTimer& t) { return t.Window == hwnd && t.Id == id; });
-  return it == FTimers.end() ? nullptr : it->Proc;
+TIMERPROC TTimerTable::Proc(HWND hwnd, UINT_PTR id) {
+  const TTimer* t = Find(hwnd, id);
+  return t ? t->Proc : nullptr;
+}
+
+TTimerTable::TTimer* TTimerTable::Find(HWND hwnd, UINT_PTR id) {
+  for (TTimer& t : FTimers)
+    if (t.Window == hwnd && t.Id == id) return &t;
+  return nullptr;
 }
 
 }  // namespace platform

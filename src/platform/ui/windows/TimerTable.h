@@ -36,7 +36,7 @@ public:
   std::optional<TDue> TakeDue(uint64_t now, std::thread::id thread, const std::function<bool(HWND)>& accept,
                               bool remove);
   // The procedure of a thread timer (null if none or gone).
-  TIMERPROC Proc(HWND hwnd, UINT_PTR id) const;
+  TIMERPROC Proc(HWND hwnd, UINT_PTR id);
 
 private:
   struct TTimer {
@@ -47,6 +47,7 @@ private:
     TIMERPROC Proc;
     std::thread::id Thread;
   };
+  TTimer* Find(HWND hwnd, UINT_PTR id);
 
   const TWindowTree& FTree;
   std::vector<TTimer> FTimers;

@@ -10,8 +10,9 @@
 //   TCursorTable    the cursor shown and the bitmap cursors
 //   TPainter        update regions, the paint cycle, window DCs, scrolling
 //   TVirtualScreen  screen size, the display back end, presenting and composing
-// The Win32-shaped functions of WinApi.h forward to these parts. ResetWindowSystem() gives tests
-// a fresh system in one call.
+// The Win32-shaped functions of WinApi.h forward to these parts. Threads other than the interface
+// thread may only post (PostMessage, PostThreadMessage: TThreadQueues, behind its one lock); a
+// post wakes the loop that waits for it. ResetWindowSystem() gives tests a fresh system in one call.
 #include <memory>
 
 #include "platform/ui/windows/Caret.h"
