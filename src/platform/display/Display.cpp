@@ -22,7 +22,7 @@ std::unique_ptr<TDisplayBackend> CreateDisplay() {
 const char* InstallDisplay() {
   auto display = CreateDisplay();
   const char* name = display->Name();
-  WindowSystem().SetBackend(std::move(display));
+  WindowSystem().Screen().SetBackend(std::move(display));
   return name;
 }
 

@@ -109,7 +109,7 @@ void TSdlDisplay::DestroyMirror(HWND hwnd) {
 void TSdlDisplay::WindowDestroyed(HWND hwnd) { DestroyMirror(hwnd); }
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
-  TWindow* w = WindowSystem().Find(hwnd);
+  TWindow* w = WindowSystem().Tree().Find(hwnd);
   if (w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE)) {
     // A minimised window stays with the desktop's window list, so the user can bring it back.
     if (auto it = FMirrors.find(hwnd); it != FMirrors.end() && it->second.Window) SDL_MinimizeWindow(it->second.Window);
@@ -168,7 +168,7 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
 
 void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
   auto it = FMirrors.find(hwnd);
-  TWindow* w = WindowSystem().Find(hwnd);
+  TWindow* w = WindowSystem().Tree().Find(hwnd);
   if (it == FMirrors.end() || !it->second.Window || !w || !w->Store) return;
   SDL_Surface* surface = SDL_GetWindowSurface(it->second.Window);
   if (!surface) return;
@@ -198,7 +198,7 @@ void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
 void TSdlDisplay::CursorChanged(HCURSOR cursor) {
   SDL_Cursor*& c = FCursors[cursor];
   if (!c) {
-    if (const auto* bitmap = WindowSystem().FindCursor(cursor); bitmap && bitmap->Color) {
+    if (const auto* bitmap = WindowSystem().Cursors().Find(cursor); bitmap && bitmap->Color) {
       const TDib& dib = *bitmap->Color;
       SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dib.Width(), dib.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
       if (s) {
@@ -238,30 +238,31 @@ std::string TSdlDisplay::GetClipboardText() {
 void TSdlDisplay::Handle(const SDL_Event& e) {
   TWindowSystem& ws = WindowSystem();
   auto screenPoint = [&](uint32_t windowId, int x, int y) {
-    TWindow* w = ws.Find(WindowOf(windowId));
+    TWindow* w = ws.Tree().Find(WindowOf(windowId));
     return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
   };
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      ws.InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+      ws.Input().InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 :
                          e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
       if (button >= 0)
-        ws.InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, screenPoint(e.button.windowID, e.button.x, e.button.y));
+        ws.Input().InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                                     screenPoint(e.button.windowID, e.button.x, e.button.y));
       break;
     }
     case SDL_MOUSEWHEEL:
-      ws.InjectMouseWheel(e.wheel.y * WHEEL_DELTA, ws.CursorPos());
+      ws.Input().InjectMouseWheel(e.wheel.y * WHEEL_DELTA, ws.Input().CursorPos());
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (int vk = VirtualKey(e.key.keysym.sym)) ws.InjectKey(vk, e.type == SDL_KEYDOWN);
+      if (int vk = VirtualKey(e.key.keysym.sym)) ws.Input().InjectKey(vk, e.type == SDL_KEYDOWN);
       break;
     case SDL_TEXTINPUT:
-      for (char16_t c : Utf8ToUtf16(e.text.text)) ws.InjectChar(c);
+      for (char16_t c : Utf8ToUtf16(e.text.text)) ws.Input().InjectChar(c);
       break;
     // Desktop drops: files arrive one event each and are handed over together at the end.
     case SDL_DROPBEGIN:
@@ -275,12 +276,12 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
       break;
     case SDL_DROPTEXT:
       if (e.drop.file) {
-        DropTextFromDesktop(Utf8ToCp1251(e.drop.file), ws.CursorPos());
+        DropTextFromDesktop(Utf8ToCp1251(e.drop.file), ws.Input().CursorPos());
         SDL_free(e.drop.file);
       }
       break;
     case SDL_DROPCOMPLETE:
-      if (!FDroppedFiles.empty()) DropFilesFromDesktop(FDroppedFiles, ws.CursorPos());
+      if (!FDroppedFiles.empty()) DropFilesFromDesktop(FDroppedFiles, ws.Input().CursorPos());
       FDroppedFiles.clear();
       break;
     case SDL_WINDOWEVENT: {
@@ -291,9 +292,10 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
         PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED && IsIconic(hwnd))
         PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.ActiveWindow() != hwnd) ws.SetActiveWindow(hwnd);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.Input().ActiveWindow() != hwnd)
+        ws.Input().SetActiveWindow(hwnd);
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
-        if (TWindow* w = ws.Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
+        if (TWindow* w = ws.Tree().Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
       }
       break;
     }

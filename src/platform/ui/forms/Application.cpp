@@ -29,7 +29,7 @@ std::unique_ptr<TApplication>& AppInstance() {
 
 // The control under a screen point: the window's control, or its graphic child there.
 TControl* ControlAt(TPoint screen) {
-  HWND hwnd = WindowSystem().WindowFromPoint(screen);
+  HWND hwnd = WindowSystem().Tree().WindowFromPoint(screen);
   TWinControl* window = TWinControl::FindControl(hwnd);
   if (!window) return nullptr;
   TControl* child = window->ControlAtPos(window->ScreenToClient(screen), false);
@@ -95,7 +95,7 @@ TApplication::~TApplication() {
 
 HWND TApplication::Handle() {
   if (!FHandle || !IsWindow(FHandle)) {
-    if (!WindowSystem().FindClass("TApplication")) {
+    if (!WindowSystem().Tree().FindClass("TApplication")) {
       WNDCLASS cls;
       cls.lpszClassName = "TApplication";
       RegisterClass(cls);
@@ -197,7 +197,7 @@ void TApplication::ProcessMessages() {
 void TApplication::HandleMessage() {
   if (ProcessMessage()) return;
   Idle();
-  if (!FTerminated && !WindowSystem().HasPendingWork()) WaitMessage();
+  if (!FTerminated && !WindowSystem().Loop().HasPendingWork()) WaitMessage();
 }
 
 void TApplication::Idle() {

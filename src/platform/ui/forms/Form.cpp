@@ -80,7 +80,7 @@ void TForm::ApplyLayered() {
     SetLayeredWindowAttributes(h, 0, FAlphaBlendValue, LWA_ALPHA);
   } else if (ex & WS_EX_LAYERED) {
     SetWindowLong(h, GWL_EXSTYLE, static_cast<intptr_t>(ex & ~WS_EX_LAYERED));
-    WindowSystem().Backend().WindowChanged(h);
+    WindowSystem().Screen().Backend().WindowChanged(h);
   }
 }
 
@@ -324,7 +324,7 @@ int TForm::ShowModal() {
   const HWND previousActive = GetActiveWindow();
   // Every other window of the application waits while the modal one is up.
   std::vector<HWND> disabled;
-  for (TWindow* t : std::vector<TWindow*>(WindowSystem().TopLevelWindows()))
+  for (TWindow* t : std::vector<TWindow*>(WindowSystem().Tree().TopLevelWindows()))
     if (t->Visible() && !(t->Style & WS_DISABLED) && (!HandleAllocated() || t->Handle != Handle())) {
       disabled.push_back(t->Handle);
       EnableWindow(t->Handle, false);

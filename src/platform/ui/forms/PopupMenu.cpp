@@ -54,7 +54,7 @@ public:
     }
     width += 2 * kEdge;
     height += 2 * kEdge;
-    const TSize screen = WindowSystem().ScreenSize();
+    const TSize screen = WindowSystem().Screen().Size();
     at.X = std::clamp(at.X, 0, std::max(0, screen.cx - width));
     at.Y = std::clamp(at.Y, 0, std::max(0, screen.cy - height));
     SetBounds(at.X, at.Y, width, height);

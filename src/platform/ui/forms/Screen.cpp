@@ -43,9 +43,9 @@ TScreen::TScreen() : TComponent(nullptr) {
   FCursors[crNone] = 0;
 }
 
-int TScreen::Width() const { return WindowSystem().ScreenSize().cx; }
-int TScreen::Height() const { return WindowSystem().ScreenSize().cy; }
-TRect TScreen::WorkAreaRect() const { return WindowSystem().WorkArea(); }
+int TScreen::Width() const { return WindowSystem().Screen().Size().cx; }
+int TScreen::Height() const { return WindowSystem().Screen().Size().cy; }
+TRect TScreen::WorkAreaRect() const { return WindowSystem().Screen().WorkArea(); }
 
 void TScreen::SetCursor(TCursor value) {
   FCursor = value;
@@ -57,7 +57,7 @@ void TScreen::SetCursor(TCursor value) {
   TPoint p;
   GetCursorPos(&p);
   int hit = HTCLIENT;
-  if (HWND hwnd = WindowSystem().WindowFromPoint(p, &hit))
+  if (HWND hwnd = WindowSystem().Tree().WindowFromPoint(p, &hit))
     SendMessage(hwnd, WM_SETCURSOR, hwnd, MAKELPARAM(hit, static_cast<int>(WM_MOUSEMOVE)));
 }
 

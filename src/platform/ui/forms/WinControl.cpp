@@ -23,7 +23,7 @@ TWinControl*& CreationControl() {
 LRESULT InitWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 
 void EnsureClass(const TCreateParams& params) {
-  if (WindowSystem().FindClass(params.WinClassName)) return;
+  if (WindowSystem().Tree().FindClass(params.WinClassName)) return;
   WNDCLASS cls = params.WindowClass;
   cls.lpszClassName = params.WinClassName;
   cls.lpfnWndProc = InitWndProc;
@@ -50,7 +50,7 @@ LRESULT InitWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 LRESULT TWinControlAccess::Attach(TWinControl* control, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   control->FHandle = hwnd;
-  TWindow* window = WindowSystem().Find(hwnd);
+  TWindow* window = WindowSystem().Tree().Find(hwnd);
   window->Control = control;
   // Messages run through the control's WindowProc; the answer travels back in Result.
   window->Proc = [control](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -78,7 +78,7 @@ TWinControl::~TWinControl() {
     // The derived parts are gone: the window hears its end through the default procedure only.
     for (TControl* c : FControls)
       if (c->IsWindowed()) static_cast<TWinControl*>(c)->FShowing = false;
-    if (TWindow* w = WindowSystem().Find(FHandle)) {
+    if (TWindow* w = WindowSystem().Tree().Find(FHandle)) {
       w->Proc = nullptr;
       w->Control = nullptr;
     }
@@ -98,7 +98,7 @@ void TWinControl::BeforeDestruction() {
 }
 
 TWinControl* TWinControl::FindControl(HWND hwnd) {
-  TWindow* w = WindowSystem().Find(hwnd);
+  TWindow* w = WindowSystem().Tree().Find(hwnd);
   return w ? static_cast<TWinControl*>(w->Control) : nullptr;
 }
 
@@ -207,7 +207,7 @@ void TWinControl::UpdateBounds() {
   if (!FHandle || FInUpdateBounds) return;
   TRect r;
   GetWindowRect(FHandle, &r);
-  TWindow* w = WindowSystem().Find(FHandle);
+  TWindow* w = WindowSystem().Tree().Find(FHandle);
   if (w && !w->IsTopLevel()) r = w->Rect;
   if (w && (w->Style & WS_MINIMIZE)) return;
   StoreBounds(r.Left, r.Top, r.Width(), r.Height());
@@ -382,7 +382,7 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
   const TRect client = ClientRect();
   const TPoint offset{(Width() - client.Width()) / 2, (Height() - client.Height()) / 2};
   if (FHandle) {
-    TWindow* w = WindowSystem().Find(FHandle);
+    TWindow* w = WindowSystem().Tree().Find(FHandle);
     if (w && w->Insets != TRect()) SendMessage(FHandle, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
   }
   OffsetWindowOrgEx(dc, -offset.X, -offset.Y, nullptr);

@@ -82,7 +82,7 @@ std::string StoredText(const TClipboardStore& s) {
 
 // Another program's text replaces what we hold, as it would on a shared clipboard.
 void PullDisplayText(TClipboardStore& s) {
-  const std::string text = WindowSystem().Backend().GetClipboardText();
+  const std::string text = WindowSystem().Screen().Backend().GetClipboardText();
   if (text == s.Mirrored) return;
   s.Mirrored = text;
   FreeAll(s);
@@ -94,7 +94,7 @@ void PushDisplayText(TClipboardStore& s) {
   const bool hasText = Find(s, CF_TEXT) || Find(s, CF_UNICODETEXT);
   const std::string text = hasText ? StoredText(s) : std::string();
   s.Mirrored = text;
-  WindowSystem().Backend().SetClipboardText(text);
+  WindowSystem().Screen().Backend().SetClipboardText(text);
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ void ResetClipboard() {
   TClipboardStore& s = Store();
   FreeAll(s);
   s = TClipboardStore();
-  WindowSystem().Backend().SetClipboardText("");
+  WindowSystem().Screen().Backend().SetClipboardText("");
 }
 
 // --- TClipboard ------------------------------------------------------------------------------------

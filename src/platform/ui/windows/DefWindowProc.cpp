@@ -22,23 +22,23 @@ HCURSOR CursorForHit(int hit) {
 // WM_PRINT: draws the window (and on request its children) into the given DC, whose origin is the
 // window's top-left.
 void PrintWindow(HWND hwnd, HDC dc, LPARAM flags) {
-  TWindow* w = WindowSystem().Find(hwnd);
+  TWindow* w = WindowSystem().Tree().Find(hwnd);
   if (!w || !dc) return;
   // Only the window's own flag counts: printing a hidden form's tree is what WM_PRINT is for.
   if ((flags & PRF_CHECKVISIBLE) && !(w->Style & WS_VISIBLE)) return;
   const int saved = dc->Save();
-  if (flags & PRF_NONCLIENT) PaintNonClient(*w, dc, WindowSystem().ActiveWindow() == w->TopLevel()->Handle);
+  if (flags & PRF_NONCLIENT) PaintNonClient(*w, dc, WindowSystem().Input().ActiveWindow() == w->TopLevel()->Handle);
   const TPoint offset = w->ClientOffset();
   const TRect client = w->ClientRect();
   dc->SetWindowOrg(dc->WindowOrg() - offset);
   dc->IntersectClipRect(client);
   if (flags & PRF_ERASEBKGND) SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (flags & PRF_CLIENT) SendMessage(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
-  if ((flags & PRF_CHILDREN) && (w = WindowSystem().Find(hwnd))) {
+  if ((flags & PRF_CHILDREN) && (w = WindowSystem().Tree().Find(hwnd))) {
     std::vector<HWND> children;
     for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) children.push_back((*it)->Handle);
     for (HWND child : children) {
-      TWindow* c = WindowSystem().Find(child);
+      TWindow* c = WindowSystem().Tree().Find(child);
       if (!c || !(c->Style & WS_VISIBLE)) continue;
       const int childSaved = dc->Save();
       dc->SetWindowOrg(dc->WindowOrg() - c->Rect.TopLeft());
@@ -52,7 +52,7 @@ void PrintWindow(HWND hwnd, HDC dc, LPARAM flags) {
 
 // A press on a window's own scroll bar: arrows step a line, the track a page, the thumb is dragged.
 void ScrollBarClick(HWND hwnd, bool vertical, TPoint screen) {
-  TWindow* w = WindowSystem().Find(hwnd);
+  TWindow* w = WindowSystem().Tree().Find(hwnd);
   TScrollBarLayout l;
   if (!w || !ScrollBarLayout(*w, vertical, &l) || w->Scroll[vertical ? 1 : 0].Disabled) return;
   const TPoint p = screen - w->ScreenOrigin();
@@ -63,7 +63,7 @@ void ScrollBarClick(HWND hwnd, bool vertical, TPoint screen) {
   else if (l.Arrow2.Contains(p)) code = SB_LINEDOWN;
   else if (l.Thumb.IsEmpty()) return;
   else if (l.Thumb.Contains(p)) {
-    WindowSystem().BeginScrollTrack(hwnd, vertical, along - thumbStart);
+    WindowSystem().Input().BeginScrollTrack(hwnd, vertical, along - thumbStart);
     return;
   } else code = along < thumbStart ? SB_PAGEUP : SB_PAGEDOWN;
   const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
@@ -75,7 +75,7 @@ void ScrollBarClick(HWND hwnd, bool vertical, TPoint screen) {
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWindowSystem& ws = WindowSystem();
-  TWindow* w = ws.Find(hwnd);
+  TWindow* w = ws.Tree().Find(hwnd);
   if (!w) return 0;
   switch (msg) {
     case WM_NCCREATE:
@@ -91,27 +91,27 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
       return NonClientHitTest(*w, LParamToPoint(lParam) - w->ScreenOrigin());
     case WM_NCLBUTTONDOWN:
-      if (wParam == static_cast<WPARAM>(HTCAPTION)) ws.BeginMove(hwnd);
+      if (wParam == static_cast<WPARAM>(HTCAPTION)) ws.Input().BeginMove(hwnd);
       if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
         ScrollBarClick(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL), LParamToPoint(lParam));
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_MOVE: ws.BeginMove(hwnd); break;
-        case SC_MINIMIZE: ws.ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ws.ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ws.ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MOVE: ws.Input().BeginMove(hwnd); break;
+        case SC_MINIMIZE: ws.Manager().ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ws.Manager().ShowWindow(hwnd, SW_MAXIMIZE); break;
+        case SC_RESTORE: ws.Manager().ShowWindow(hwnd, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
         default: break;
       }
       return 0;
     case WM_CLOSE:
-      ws.DestroyWindow(hwnd);
+      ws.Manager().DestroyWindow(hwnd);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      ws.BeginPaint(hwnd, &ps);
-      ws.EndPaint(hwnd, &ps);
+      ws.Painter().BeginPaint(hwnd, &ps);
+      ws.Painter().EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: {
@@ -123,10 +123,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_NCPAINT: {
-      HDC dc = ws.GetDC(hwnd, false);
+      HDC dc = ws.Painter().GetDC(hwnd, false);
       if (dc) {
-        PaintNonClient(*w, dc, ws.ActiveWindow() == w->TopLevel()->Handle);
-        ws.ReleaseDC(dc);
+        PaintNonClient(*w, dc, ws.Input().ActiveWindow() == w->TopLevel()->Handle);
+        ws.Painter().ReleaseDC(dc);
       }
       return 0;
     }
@@ -140,10 +140,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!w->IsTopLevel() && SendMessage(w->Parent->Handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
       const int hit = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
       if (hit == HTCLIENT) {
-        ws.SetCursor(w->ClassCursor ? w->ClassCursor : static_cast<HCURSOR>(IDC_ARROW));
+        ws.Cursors().Set(w->ClassCursor ? w->ClassCursor : static_cast<HCURSOR>(IDC_ARROW));
         return w->ClassCursor ? TRUE : FALSE;
       }
-      ws.SetCursor(CursorForHit(hit));
+      ws.Cursors().Set(CursorForHit(hit));
       return FALSE;
     }
     case WM_MOUSEACTIVATE:
@@ -157,9 +157,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!w->IsTopLevel()) return SendMessage(w->Parent->Handle, msg, wParam, lParam);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !(w->Style & WS_MINIMIZE) && !IsChild(hwnd, ws.Focus()) &&
-          ws.Focus() != hwnd)
-        ws.SetFocus(hwnd);
+      if (LOWORD(wParam) != WA_INACTIVE && !(w->Style & WS_MINIMIZE) && !IsChild(hwnd, ws.Input().Focus()) &&
+          ws.Input().Focus() != hwnd)
+        ws.Input().SetFocus(hwnd);
       return 0;
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
@@ -168,7 +168,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const TPoint origin = w->Rect.TopLeft() + w->ClientOffset();
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(origin.X, origin.Y));
       }
-      if (!(wp->flags & SWP_NOSIZE) && (w = ws.Find(hwnd))) {
+      if (!(wp->flags & SWP_NOSIZE) && (w = ws.Tree().Find(hwnd))) {
         const TRect client = w->ClientRect();
         const WPARAM kind = (w->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
         SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(client.Width(), client.Height()));
@@ -189,7 +189,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->Text.size());
     case WM_CANCELMODE:
-      if (ws.Capture() == hwnd) ws.ReleaseCapture();
+      if (ws.Input().Capture() == hwnd) ws.Input().ReleaseCapture();
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;

@@ -31,14 +31,14 @@ void DropStaleTargets() {
 // The registered target of the window under the point or of its nearest ancestor.
 std::pair<HWND, IDropTarget*> TargetAt(TPoint screen) {
   DropStaleTargets();
-  for (HWND h = WindowSystem().WindowFromPoint(screen); h; h = GetParent(h)) {
+  for (HWND h = WindowSystem().Tree().WindowFromPoint(screen); h; h = GetParent(h)) {
     auto it = Targets().find(h);
     if (it != Targets().end()) return *it;
   }
   return {0, nullptr};
 }
 
-DWORD KeyState() { return static_cast<DWORD>(WindowSystem().MouseKeyState()); }
+DWORD KeyState() { return static_cast<DWORD>(WindowSystem().Input().MouseKeyState()); }
 
 // Follows the pointer over the targets, keeping the effect the current one offers.
 class TDragTracker {
@@ -133,7 +133,7 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   // A drag starts from a press; later input is read from the messages as they are handled, not
   // from the live state, which may already be ahead of them.
   DWORD keyState = MK_LBUTTON | (KeyState() & (MK_SHIFT | MK_CONTROL));
-  TPoint pos = WindowSystem().CursorPos();
+  TPoint pos = WindowSystem().Input().CursorPos();
   bool escape = false;
   for (;;) {
     const HRESULT go = source->QueryContinueDrag(escape, keyState);

@@ -11,19 +11,19 @@
 namespace platform {
 
 void TUiDriver::MoveTo(TPoint p) {
-  WindowSystem().InjectMouseMove(p);
+  WindowSystem().Input().InjectMouseMove(p);
   RunUntilIdle();
 }
 
 void TUiDriver::Press(TPoint p, int button) {
-  WindowSystem().InjectMouseMove(p);
-  WindowSystem().InjectMouseButton(button, true, p);
+  WindowSystem().Input().InjectMouseMove(p);
+  WindowSystem().Input().InjectMouseButton(button, true, p);
   RunUntilIdle();
 }
 
 void TUiDriver::Release(TPoint p, int button) {
-  WindowSystem().InjectMouseMove(p);
-  WindowSystem().InjectMouseButton(button, false, p);
+  WindowSystem().Input().InjectMouseMove(p);
+  WindowSystem().Input().InjectMouseButton(button, false, p);
   RunUntilIdle();
 }
 
@@ -46,12 +46,12 @@ void TUiDriver::Drag(TPoint from, TPoint to, int steps, int button) {
 }
 
 void TUiDriver::KeyDown(int vk) {
-  WindowSystem().InjectKey(vk, true);
+  WindowSystem().Input().InjectKey(vk, true);
   RunUntilIdle();
 }
 
 void TUiDriver::KeyUp(int vk) {
-  WindowSystem().InjectKey(vk, false);
+  WindowSystem().Input().InjectKey(vk, false);
   RunUntilIdle();
 }
 
@@ -61,12 +61,12 @@ void TUiDriver::Key(int vk) {
 }
 
 void TUiDriver::TypeText(const std::string& utf8) {
-  for (char16_t c : Utf8ToUtf16(utf8)) WindowSystem().InjectChar(c);
+  for (char16_t c : Utf8ToUtf16(utf8)) WindowSystem().Input().InjectChar(c);
   RunUntilIdle();
 }
 
 void TUiDriver::Wheel(int delta, TPoint p) {
-  WindowSystem().InjectMouseWheel(delta, p);
+  WindowSystem().Input().InjectMouseWheel(delta, p);
   RunUntilIdle();
 }
 
@@ -90,7 +90,7 @@ void TUiDriver::Advance(uint32_t milliseconds) {
   const uint64_t target = clock->NowMicroseconds() + uint64_t{milliseconds} * 1000;
   RunUntilIdle();
   for (;;) {
-    const auto due = WindowSystem().NextTimerDue();
+    const auto due = WindowSystem().Loop().NextTimerDue();
     const uint64_t now = clock->NowMicroseconds();
     if (!due || *due > target) break;
     if (*due > now) clock->AdvanceMicroseconds(*due - now);
@@ -101,17 +101,17 @@ void TUiDriver::Advance(uint32_t milliseconds) {
   RunUntilIdle();
 }
 
-std::shared_ptr<TDib> TUiDriver::Screenshot() const { return WindowSystem().ComposeScreen(); }
+std::shared_ptr<TDib> TUiDriver::Screenshot() const { return WindowSystem().Screen().ComposeScreen(); }
 
 std::shared_ptr<TDib> TUiDriver::WindowShot(HWND hwnd) const {
-  TWindow* w = WindowSystem().Find(hwnd);
+  TWindow* w = WindowSystem().Tree().Find(hwnd);
   if (!w) return nullptr;
   TWindow* top = w->TopLevel();
-  auto screen = WindowSystem().ComposeScreen();
+  auto screen = WindowSystem().Screen().ComposeScreen();
   TRect r;
   GetWindowRect(hwnd, &r);
   auto shot = TDib::Create(std::max(1, r.Width()), std::max(1, r.Height()), 32);
-  shot->Fill(ColorToRGB(WindowSystem().DesktopColor()));
+  shot->Fill(ColorToRGB(WindowSystem().Screen().DesktopColor()));
   (void)top;
   for (int y = 0; y < r.Height(); ++y)
     for (int x = 0; x < r.Width(); ++x) {

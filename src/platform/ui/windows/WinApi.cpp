@@ -21,10 +21,10 @@ std::optional<TRegion> RegionCopy(HRGN region) {
 
 // --- windows ---------------------------------------------------------------------------------------
 
-bool RegisterClass(const WNDCLASS& cls) { return Ws().RegisterClass(cls); }
+bool RegisterClass(const WNDCLASS& cls) { return Ws().Tree().RegisterClass(cls); }
 
 bool GetClassInfo(const std::string& className, WNDCLASS* cls) {
-  const WNDCLASS* found = Ws().FindClass(className);
+  const WNDCLASS* found = Ws().Tree().FindClass(className);
   if (!found) return false;
   if (cls) *cls = *found;
   return true;
@@ -32,11 +32,11 @@ bool GetClassInfo(const std::string& className, WNDCLASS* cls) {
 
 HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::string& windowName, DWORD style,
                     int x, int y, int width, int height, HWND parent, HMENU menu, void* param) {
-  return Ws().CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, menu, param);
+  return Ws().Manager().CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, menu, param);
 }
 
-bool DestroyWindow(HWND hwnd) { return Ws().DestroyWindow(hwnd); }
-bool IsWindow(HWND hwnd) { return Ws().Find(hwnd) != nullptr; }
+bool DestroyWindow(HWND hwnd) { return Ws().Manager().DestroyWindow(hwnd); }
+bool IsWindow(HWND hwnd) { return Ws().Tree().Find(hwnd) != nullptr; }
 HWND GetDesktopWindow() { return 0; }
 
 LRESULT CallWindowProc(const WNDPROC& proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -44,7 +44,7 @@ LRESULT CallWindowProc(const WNDPROC& proc, HWND hwnd, UINT msg, WPARAM wParam, 
 }
 
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return nullptr;
   WNDPROC old = std::move(w->Proc);
   w->Proc = std::move(proc);
@@ -52,13 +52,13 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
 }
 
 WNDPROC GetWindowProc(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w ? w->Proc : nullptr;
 }
 
 HWND AllocateHWnd(WNDPROC proc) {
   static const char* kClass = "TPUtilWindow";
-  if (!Ws().FindClass(kClass)) {
+  if (!Ws().Tree().FindClass(kClass)) {
     WNDCLASS cls;
     cls.lpszClassName = kClass;
     RegisterClass(cls);
@@ -71,7 +71,7 @@ HWND AllocateHWnd(WNDPROC proc) {
 void DeallocateHWnd(HWND hwnd) { DestroyWindow(hwnd); }
 
 std::string GetClassName(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w ? w->ClassName : std::string();
 }
 
@@ -91,7 +91,7 @@ std::string GetWindowText(HWND hwnd) {
 }
 
 intptr_t GetWindowLong(HWND hwnd, int index) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return 0;
   switch (index) {
     case GWL_STYLE: return static_cast<intptr_t>(w->Style);
@@ -104,7 +104,7 @@ intptr_t GetWindowLong(HWND hwnd, int index) {
 }
 
 intptr_t SetWindowLong(HWND hwnd, int index, intptr_t value) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return 0;
   intptr_t old = GetWindowLong(hwnd, index);
   switch (index) {
@@ -112,11 +112,11 @@ intptr_t SetWindowLong(HWND hwnd, int index, intptr_t value) {
     case GWL_EXSTYLE: {
       const bool ex = index == GWL_EXSTYLE;
       SendMessage(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), 0);
-      if (!(w = Ws().Find(hwnd))) return old;
+      if (!(w = Ws().Tree().Find(hwnd))) return old;
       DWORD style = ex ? w->Style : static_cast<DWORD>(value);
       // Visibility stays with ShowWindow; the bit itself may be set or cleared here as elsewhere.
       DWORD exStyle = ex ? static_cast<DWORD>(value) : w->ExStyle;
-      Ws().SetStyle(w, style, exStyle);
+      Ws().Manager().SetStyle(w, style, exStyle);
       SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), 0);
       break;
     }
@@ -131,16 +131,16 @@ intptr_t SetWindowLong(HWND hwnd, int index, intptr_t value) {
 // --- tree --------------------------------------------------------------------------------------------
 
 HWND GetParent(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return 0;
   if (w->IsTopLevel()) return (w->Style & WS_POPUP) ? w->Owner : 0;
   return w->Parent->Handle;
 }
 
-HWND SetParent(HWND hwnd, HWND parent) { return Ws().SetParent(hwnd, parent); }
+HWND SetParent(HWND hwnd, HWND parent) { return Ws().Manager().SetParent(hwnd, parent); }
 
 HWND GetWindow(HWND hwnd, UINT command) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return 0;
   if (command == GW_OWNER) return w->IsTopLevel() ? w->Owner : 0;
   if (command == GW_CHILD) return w->Children.empty() ? 0 : w->Children.front()->Handle;
@@ -156,12 +156,12 @@ HWND GetWindow(HWND hwnd, UINT command) {
 }
 
 HWND GetTopWindow(HWND hwnd) {
-  TWindow* w = hwnd ? Ws().Find(hwnd) : Ws().Desktop();
+  TWindow* w = hwnd ? Ws().Tree().Find(hwnd) : Ws().Tree().Desktop();
   return (w && !w->Children.empty()) ? w->Children.front()->Handle : 0;
 }
 
 bool IsChild(HWND parent, HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w || parent == 0) return false;
   for (TWindow* p = w->Parent; p && !p->IsDesktop(); p = p->Parent)
     if (p->Handle == parent) return true;
@@ -169,7 +169,7 @@ bool IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND GetAncestorTopLevel(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w ? w->TopLevel()->Handle : 0;
 }
 
@@ -178,34 +178,34 @@ bool BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 
 // --- position and visibility ---------------------------------------------------------------------------
 
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  return Ws().SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
+  return Ws().Manager().SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }
 
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
   return SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-bool ShowWindow(HWND hwnd, int command) { return Ws().ShowWindow(hwnd, command); }
+bool ShowWindow(HWND hwnd, int command) { return Ws().Manager().ShowWindow(hwnd, command); }
 
 bool IsWindowVisible(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w && w->Visible();
 }
 
 bool IsIconic(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w && (w->Style & WS_MINIMIZE);
 }
 
 bool IsZoomed(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w && (w->Style & WS_MAXIMIZE);
 }
 
 bool GetWindowRect(HWND hwnd, TRect* r) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) {
-    if (hwnd == 0 && r) *r = {0, 0, Ws().ScreenSize().cx, Ws().ScreenSize().cy};
+    if (hwnd == 0 && r) *r = {0, 0, Ws().Screen().Size().cx, Ws().Screen().Size().cy};
     return hwnd == 0;
   }
   const TPoint o = w->ScreenOrigin();
@@ -214,9 +214,9 @@ bool GetWindowRect(HWND hwnd, TRect* r) {
 }
 
 bool GetClientRect(HWND hwnd, TRect* r) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) {
-    if (hwnd == 0 && r) *r = {0, 0, Ws().ScreenSize().cx, Ws().ScreenSize().cy};
+    if (hwnd == 0 && r) *r = {0, 0, Ws().Screen().Size().cx, Ws().Screen().Size().cy};
     return hwnd == 0;
   }
   *r = w->ClientRect();
@@ -224,14 +224,14 @@ bool GetClientRect(HWND hwnd, TRect* r) {
 }
 
 bool ClientToScreen(HWND hwnd, TPoint* p) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return false;
   *p = *p + w->ClientScreenOrigin();
   return true;
 }
 
 bool ScreenToClient(HWND hwnd, TPoint* p) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return false;
   *p = *p - w->ClientScreenOrigin();
   return true;
@@ -240,12 +240,12 @@ bool ScreenToClient(HWND hwnd, TPoint* p) {
 int MapWindowPoints(HWND from, HWND to, TPoint* points, int count) {
   TPoint fromOrigin, toOrigin;
   if (from) {
-    TWindow* w = Ws().Find(from);
+    TWindow* w = Ws().Tree().Find(from);
     if (!w) return 0;
     fromOrigin = w->ClientScreenOrigin();
   }
   if (to) {
-    TWindow* w = Ws().Find(to);
+    TWindow* w = Ws().Tree().Find(to);
     if (!w) return 0;
     toOrigin = w->ClientScreenOrigin();
   }
@@ -254,20 +254,20 @@ int MapWindowPoints(HWND from, HWND to, TPoint* points, int count) {
   return static_cast<int>(MAKELONG(static_cast<WORD>(d.X), static_cast<WORD>(d.Y)));
 }
 
-HWND WindowFromPoint(TPoint screen) { return Ws().WindowFromPoint(screen); }
-HWND ChildWindowFromPoint(HWND parent, TPoint client) { return Ws().ChildWindowFromPoint(parent, client); }
+HWND WindowFromPoint(TPoint screen) { return Ws().Tree().WindowFromPoint(screen); }
+HWND ChildWindowFromPoint(HWND parent, TPoint client) { return Ws().Tree().ChildWindowFromPoint(parent, client); }
 
 int SetWindowRgn(HWND hwnd, HRGN region, bool redraw) {
-  if (!Ws().Find(hwnd)) return 0;
+  if (!Ws().Tree().Find(hwnd)) return 0;
   std::optional<TRegion> shape = region ? RegionCopy(region) : std::nullopt;
   if (region && !shape) return 0;
-  Ws().SetWindowRgn(hwnd, std::move(shape), redraw);
+  Ws().Manager().SetWindowRgn(hwnd, std::move(shape), redraw);
   if (region) DeleteObject(region);
   return 1;
 }
 
 int GetWindowRgn(HWND hwnd, HRGN region) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   TRegion* target = GetRegion(region);
   if (!w || !target || !w->Shape) return RGN_ERROR;
   *target = *w->Shape;
@@ -275,11 +275,11 @@ int GetWindowRgn(HWND hwnd, HRGN region) {
 }
 
 bool SetLayeredWindowAttributes(HWND hwnd, TColor key, uint8_t alpha, DWORD flags) {
-  return Ws().SetLayered(hwnd, key, alpha, flags);
+  return Ws().Manager().SetLayered(hwnd, key, alpha, flags);
 }
 
 bool GetLayeredWindowAttributes(HWND hwnd, TColor* key, uint8_t* alpha, DWORD* flags) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w || !(w->ExStyle & WS_EX_LAYERED)) return false;
   if (key) *key = w->ColorKey;
   if (alpha) *alpha = w->Alpha;
@@ -290,62 +290,62 @@ bool GetLayeredWindowAttributes(HWND hwnd, TColor* key, uint8_t* alpha, DWORD* f
 // --- messages ------------------------------------------------------------------------------------------
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return Ws().PostMessage(hwnd, msg, wParam, lParam);
+  return Ws().Queues().Post(hwnd, msg, wParam, lParam);
 }
-bool PostThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return Ws().PostMessage(0, msg, wParam, lParam); }
+bool PostThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return Ws().Queues().Post(0, msg, wParam, lParam); }
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return Ws().SendMessage(hwnd, msg, wParam, lParam);
+  return Ws().Loop().SendMessage(hwnd, msg, wParam, lParam);
 }
 bool PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
-  return Ws().PeekMessage(msg, hwnd, first, last, remove);
+  return Ws().Loop().PeekMessage(msg, hwnd, first, last, remove);
 }
-bool GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) { return Ws().GetMessage(msg, hwnd, first, last); }
-bool TranslateMessage(const MSG* msg) { return msg && Ws().TranslateMessage(*msg); }
-LRESULT DispatchMessage(const MSG* msg) { return msg ? Ws().DispatchMessage(*msg) : 0; }
-void PostQuitMessage(int exitCode) { Ws().PostQuitMessage(exitCode); }
+bool GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) { return Ws().Loop().GetMessage(msg, hwnd, first, last); }
+bool TranslateMessage(const MSG* msg) { return msg && Ws().Loop().TranslateMessage(*msg); }
+LRESULT DispatchMessage(const MSG* msg) { return msg ? Ws().Loop().DispatchMessage(*msg) : 0; }
+void PostQuitMessage(int exitCode) { Ws().Loop().PostQuitMessage(exitCode); }
 bool WaitMessage() {
-  Ws().WaitMessage();
+  Ws().Loop().WaitMessage();
   return true;
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-  return Ws().SetTimer(hwnd, id, elapse, std::move(proc));
+  return Ws().Timers().Set(hwnd, id, elapse, std::move(proc));
 }
-bool KillTimer(HWND hwnd, UINT_PTR id) { return Ws().KillTimer(hwnd, id); }
+bool KillTimer(HWND hwnd, UINT_PTR id) { return Ws().Timers().Kill(hwnd, id); }
 
 // --- input state -------------------------------------------------------------------------------------
 
-HWND SetFocus(HWND hwnd) { return Ws().SetFocus(hwnd); }
-HWND GetFocus() { return Ws().Focus(); }
-HWND SetActiveWindow(HWND hwnd) { return Ws().SetActiveWindow(hwnd); }
-HWND GetActiveWindow() { return Ws().ActiveWindow(); }
+HWND SetFocus(HWND hwnd) { return Ws().Input().SetFocus(hwnd); }
+HWND GetFocus() { return Ws().Input().Focus(); }
+HWND SetActiveWindow(HWND hwnd) { return Ws().Input().SetActiveWindow(hwnd); }
+HWND GetActiveWindow() { return Ws().Input().ActiveWindow(); }
 bool SetForegroundWindow(HWND hwnd) {
   if (!IsWindow(hwnd)) return false;
-  Ws().SetActiveWindow(GetAncestorTopLevel(hwnd));
+  Ws().Input().SetActiveWindow(GetAncestorTopLevel(hwnd));
   return true;
 }
-HWND GetForegroundWindow() { return Ws().ActiveWindow(); }
-HWND SetCapture(HWND hwnd) { return Ws().SetCapture(hwnd); }
-HWND GetCapture() { return Ws().Capture(); }
-bool ReleaseCapture() { return Ws().ReleaseCapture(); }
-bool EnableWindow(HWND hwnd, bool enable) { return Ws().EnableWindow(hwnd, enable); }
+HWND GetForegroundWindow() { return Ws().Input().ActiveWindow(); }
+HWND SetCapture(HWND hwnd) { return Ws().Input().SetCapture(hwnd); }
+HWND GetCapture() { return Ws().Input().Capture(); }
+bool ReleaseCapture() { return Ws().Input().ReleaseCapture(); }
+bool EnableWindow(HWND hwnd, bool enable) { return Ws().Input().EnableWindow(hwnd, enable); }
 bool IsWindowEnabled(HWND hwnd) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   return w && !(w->Style & WS_DISABLED);
 }
-bool TrackMouseEvent(TRACKMOUSEEVENT* request) { return request && Ws().TrackMouseEvent(*request); }
+bool TrackMouseEvent(TRACKMOUSEEVENT* request) { return request && Ws().Input().TrackMouseEvent(*request); }
 
-int16_t GetKeyState(int vk) { return Ws().KeyDown(vk) ? static_cast<int16_t>(0x8000) : 0; }
+int16_t GetKeyState(int vk) { return Ws().Input().KeyDown(vk) ? static_cast<int16_t>(0x8000) : 0; }
 int16_t GetAsyncKeyState(int vk) { return GetKeyState(vk); }
 
 bool GetCursorPos(TPoint* p) {
   if (!p) return false;
-  *p = Ws().CursorPos();
+  *p = Ws().Input().CursorPos();
   return true;
 }
 
 bool SetCursorPos(int x, int y) {
-  Ws().InjectMouseMove({x, y});
+  Ws().Input().InjectMouseMove({x, y});
   return true;
 }
 
@@ -355,7 +355,7 @@ HCURSOR LoadCursor(uintptr_t instance, int id) {
 }
 
 HCURSOR CreateBitmapCursor(HBITMAP color, HBITMAP mask, TPoint hotSpot) {
-  TWindowSystem::TBitmapCursor cursor;
+  TBitmapCursor cursor;
   cursor.Color = GetDib(color);
   cursor.Mask = GetDib(mask);
   cursor.HotSpot = hotSpot;
@@ -363,17 +363,17 @@ HCURSOR CreateBitmapCursor(HBITMAP color, HBITMAP mask, TPoint hotSpot) {
   // The cursor keeps its own copies, so the caller may delete its bitmaps.
   if (cursor.Color) cursor.Color = cursor.Color->Clone();
   if (cursor.Mask) cursor.Mask = cursor.Mask->Clone();
-  return Ws().AddCursor(std::move(cursor));
+  return Ws().Cursors().Add(std::move(cursor));
 }
 
-bool DestroyCursor(HCURSOR cursor) { return Ws().RemoveCursor(cursor); }
-HCURSOR SetCursor(HCURSOR cursor) { return Ws().SetCursor(cursor); }
-HCURSOR GetCursor() { return Ws().Cursor(); }
+bool DestroyCursor(HCURSOR cursor) { return Ws().Cursors().Remove(cursor); }
+HCURSOR SetCursor(HCURSOR cursor) { return Ws().Cursors().Set(cursor); }
+HCURSOR GetCursor() { return Ws().Cursors().Current(); }
 bool MessageBeep(UINT type) {
-  Ws().MessageBeep(type);
+  Ws().Input().MessageBeep(type);
   return true;
 }
-UINT GetDoubleClickTime() { return Ws().DoubleClickTime(); }
+UINT GetDoubleClickTime() { return Ws().Input().DoubleClickTime(); }
 
 // --- caret -------------------------------------------------------------------------------------------
 
@@ -382,25 +382,25 @@ bool CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
     width = dib->Width();
     height = dib->Height();
   }
-  return Ws().CreateCaret(hwnd, width, height);
+  return Ws().Caret().Create(hwnd, width, height);
 }
-bool DestroyCaret() { return Ws().DestroyCaret(); }
-bool SetCaretPos(int x, int y) { return Ws().SetCaretPos({x, y}); }
+bool DestroyCaret() { return Ws().Caret().Destroy(); }
+bool SetCaretPos(int x, int y) { return Ws().Caret().SetPos({x, y}); }
 bool GetCaretPos(TPoint* p) {
   if (!p) return false;
-  *p = Ws().CaretPos();
+  *p = Ws().Caret().Pos();
   return true;
 }
-bool ShowCaret(HWND hwnd) { return Ws().ShowCaret(hwnd); }
-bool HideCaret(HWND hwnd) { return Ws().HideCaret(hwnd); }
-UINT GetCaretBlinkTime() { return Ws().CaretBlinkTime(); }
+bool ShowCaret(HWND hwnd) { return Ws().Caret().Show(hwnd); }
+bool HideCaret(HWND hwnd) { return Ws().Caret().Hide(hwnd); }
+UINT GetCaretBlinkTime() { return Ws().Caret().BlinkTime(); }
 
 // --- scroll bars ---------------------------------------------------------------------------------------
 
 namespace {
 
 TScrollBarState* ScrollState(HWND hwnd, int bar) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
   return &w->Scroll[bar];
 }
@@ -496,7 +496,7 @@ bool GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
 }
 
 bool EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return false;
   const bool disable = arrows != ESB_ENABLE_BOTH;
   if (bars == SB_HORZ || bars == SB_BOTH) w->Scroll[0].Disabled = disable;
@@ -506,7 +506,7 @@ bool EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
 }
 
 bool ShowScrollBar(HWND hwnd, int bar, bool show) {
-  TWindow* w = Ws().Find(hwnd);
+  TWindow* w = Ws().Tree().Find(hwnd);
   if (!w) return false;
   DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : 0;
   const DWORD style = show ? (w->Style | bits) : (w->Style & ~bits);
@@ -518,14 +518,14 @@ bool ShowScrollBar(HWND hwnd, int bar, bool show) {
 // --- system settings -----------------------------------------------------------------------------------
 
 int GetSystemMetrics(int index) {
-  const TSize screen = Ws().ScreenSize();
+  const TSize screen = Ws().Screen().Size();
   switch (index) {
     case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return screen.cx;
     case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return screen.cy;
-    case SM_CXFULLSCREEN: return Ws().WorkArea().Width();
-    case SM_CYFULLSCREEN: return Ws().WorkArea().Height() - kCaptionHeight;
-    case SM_CXMAXIMIZED: return Ws().WorkArea().Width() + 2 * kFrameWidth;
-    case SM_CYMAXIMIZED: return Ws().WorkArea().Height() + 2 * kFrameWidth;
+    case SM_CXFULLSCREEN: return Ws().Screen().WorkArea().Width();
+    case SM_CYFULLSCREEN: return Ws().Screen().WorkArea().Height() - kCaptionHeight;
+    case SM_CXMAXIMIZED: return Ws().Screen().WorkArea().Width() + 2 * kFrameWidth;
+    case SM_CYMAXIMIZED: return Ws().Screen().WorkArea().Height() + 2 * kFrameWidth;
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
     case SM_CYVTHUMB: case SM_CXHTHUMB: return kScrollBarSize;
     case SM_CYCAPTION: return kCaptionHeight;
@@ -551,18 +551,18 @@ bool SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT /*winIn
   switch (action) {
     case SPI_GETWORKAREA:
       if (!pvParam) return false;
-      *static_cast<TRect*>(pvParam) = Ws().WorkArea();
+      *static_cast<TRect*>(pvParam) = Ws().Screen().WorkArea();
       return true;
     case SPI_SETWORKAREA:
       if (!pvParam) return false;
-      Ws().SetWorkArea(*static_cast<const TRect*>(pvParam));
+      Ws().Screen().SetWorkArea(*static_cast<const TRect*>(pvParam));
       return true;
     case SPI_GETWHEELSCROLLLINES:
       if (!pvParam) return false;
-      *static_cast<UINT*>(pvParam) = Ws().WheelScrollLines();
+      *static_cast<UINT*>(pvParam) = Ws().Input().WheelScrollLines();
       return true;
     case SPI_SETWHEELSCROLLLINES:
-      Ws().SetWheelScrollLines(uiParam);
+      Ws().Input().SetWheelScrollLines(uiParam);
       return true;
     case SPI_GETDRAGFULLWINDOWS:
       if (!pvParam) return false;

@@ -82,6 +82,21 @@ struct PAINTSTRUCT {
   TRect rcPaint;
 };
 
+// What WM_NCCREATE and WM_CREATE carry (lParam points at it).
+struct CREATESTRUCT {
+  void* lpCreateParams = nullptr;
+  HMENU hMenu = 0;
+  HWND hwndParent = 0;
+  int32_t cy = 0;
+  int32_t cx = 0;
+  int32_t y = 0;
+  int32_t x = 0;
+  DWORD style = 0;
+  std::string lpszName;
+  std::string lpszClass;
+  DWORD dwExStyle = 0;
+};
+
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc;

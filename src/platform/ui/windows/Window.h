@@ -10,7 +10,6 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/drawing/Region.h"
-#include "platform/ui/windows/MessageQueue.h"
 #include "platform/ui/windows/WinTypes.h"
 
 namespace platform {
@@ -56,8 +55,7 @@ struct TWindow {
   DWORD TrackFlags = 0;             // TrackMouseEvent requests still armed
   TScrollBarState Scroll[2];
   std::shared_ptr<TDib> Store;      // top-level windows: the backing store, window-sized
-  std::shared_ptr<TMessageQueue> Queue;
-  std::thread::id Thread;
+  std::thread::id Thread;           // the thread whose loop paints it and gets its posts
 
   bool IsDesktop() const { return Parent == nullptr; }
   bool IsTopLevel() const { return Parent != nullptr && Parent->Parent == nullptr; }

@@ -1,14 +1,17 @@
-// Input routing and input state of the window system: pointer, buttons, keys, focus, activation,
-// capture, hover tracking, moving windows by their caption, cursors and the caret.
+#include "platform/ui/windows/InputState.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
-#include "platform/gfx/drawing/Drawing.h"
 #include "platform/ui/windows/NonClient.h"
+#include "platform/ui/windows/ThreadQueues.h"
+#include "platform/ui/windows/VirtualScreen.h"
 #include "platform/ui/windows/WinApi.h"
-#include "platform/ui/windows/WindowSystem.h"
+#include "platform/ui/windows/WindowManager.h"
+#include "platform/ui/windows/WindowTree.h"
 
 namespace platform {
 namespace {
@@ -20,7 +23,10 @@ constexpr UINT kNcOffset = WM_NCMOUSEMOVE - WM_MOUSEMOVE;  // WM_NC* = WM_* - 0x
 
 }  // namespace
 
-WPARAM TWindowSystem::MouseKeyState() const {
+TInputState::TInputState(TWindowTree& tree, TVirtualScreen& screen, TThreadQueues& queues, TWindowManager& manager)
+    : FTree(tree), FScreen(screen), FQueues(queues), FManager(manager) {}
+
+WPARAM TInputState::MouseKeyState() const {
   WPARAM state = 0;
   if (KeyDown(VK_LBUTTON)) state |= MK_LBUTTON;
   if (KeyDown(VK_RBUTTON)) state |= MK_RBUTTON;
@@ -30,27 +36,25 @@ WPARAM TWindowSystem::MouseKeyState() const {
   return state;
 }
 
-void TWindowSystem::PostInput(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { PostMessage(hwnd, msg, w, l); }
-
-void TWindowSystem::UpdateHover(HWND hwnd) {
+void TInputState::UpdateHover(HWND hwnd) {
   if (hwnd == FHover) return;
   const HWND old = FHover;
   FHover = hwnd;
-  if (TWindow* w = Find(old); w && (w->TrackFlags & TME_LEAVE)) {
+  if (TWindow* w = FTree.Find(old); w && (w->TrackFlags & TME_LEAVE)) {
     w->TrackFlags &= ~TME_LEAVE;
-    PostInput(old, WM_MOUSELEAVE, 0, 0);
+    FQueues.Post(old, WM_MOUSELEAVE, 0, 0);
   }
 }
 
-void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down, TPoint screen) {
+void TInputState::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down, TPoint screen) {
   HWND hwnd = 0;
   int hit = HTCLIENT;
-  if (FCapture && Find(FCapture)) {
+  if (FCapture && FTree.Find(FCapture)) {
     hwnd = FCapture;
   } else {
-    hwnd = WindowFromPoint(screen, &hit);
+    hwnd = FTree.WindowFromPoint(screen, &hit);
   }
-  TWindow* w = Find(hwnd);
+  TWindow* w = FTree.Find(hwnd);
   if (!w) {
     UpdateHover(0);
     return;
@@ -61,7 +65,7 @@ void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down
     return;
   }
   SendMessage(hwnd, WM_SETCURSOR, hwnd, MAKELPARAM(hit, static_cast<int>(clientMsg)));
-  if (!(w = Find(hwnd))) return;
+  if (!(w = FTree.Find(hwnd))) return;
   UINT msg = hit == HTCLIENT ? clientMsg : ncMsg;
   if (down && button >= 0) {
     TWindow* top = w->TopLevel();
@@ -69,7 +73,7 @@ void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down
       const LRESULT how = SendMessage(hwnd, WM_MOUSEACTIVATE, top->Handle, MAKELPARAM(hit, static_cast<int>(msg)));
       if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) SetActiveWindow(top->Handle, WA_CLICKACTIVE);
       if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT) return;
-      if (!(w = Find(hwnd))) return;
+      if (!(w = FTree.Find(hwnd))) return;
     }
     const uint64_t now = AppClock().NowMicroseconds();
     const bool closeInTime = now - FLastClick.TimeUs <= uint64_t{FDoubleClickTime} * 1000;
@@ -86,24 +90,24 @@ void TWindowSystem::RouteMouse(UINT clientMsg, UINT ncMsg, int button, bool down
   const TPoint client = screen - w->ClientScreenOrigin();
   if (hit == HTCLIENT) {  // a double click (the message moved on by two) included
     const WPARAM state = MouseKeyState();
-    PostInput(hwnd, msg, state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
+    FQueues.Post(hwnd, msg, state, msg == WM_MOUSEWHEEL ? PointToLParam(screen) : PointToLParam(client));
   } else {
-    PostInput(hwnd, msg, static_cast<WPARAM>(hit), PointToLParam(screen));
+    FQueues.Post(hwnd, msg, static_cast<WPARAM>(hit), PointToLParam(screen));
   }
   if (msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) UpdateHover(hit == HTCLIENT ? hwnd : 0);
 }
 
-void TWindowSystem::BeginScrollTrack(HWND hwnd, bool vertical, int grab) {
-  if (!Find(hwnd) || !KeyDown(VK_LBUTTON)) return;
+void TInputState::BeginScrollTrack(HWND hwnd, bool vertical, int grab) {
+  if (!FTree.Find(hwnd) || !KeyDown(VK_LBUTTON)) return;
   FScrollTrack = {hwnd, vertical, grab};
-  TWindow* w = Find(hwnd);
+  TWindow* w = FTree.Find(hwnd);
   w->Scroll[vertical ? 1 : 0].TrackPos = w->Scroll[vertical ? 1 : 0].Pos;
 }
 
-void TWindowSystem::TrackScroll(TPoint screen, bool release) {
+void TInputState::TrackScroll(TPoint screen, bool release) {
   const TScrollTrack track = FScrollTrack;
   if (release) FScrollTrack = {};
-  TWindow* w = Find(track.Window);
+  TWindow* w = FTree.Find(track.Window);
   TScrollBarLayout layout;
   if (!w || !ScrollBarLayout(*w, track.Vertical, &layout)) {
     FScrollTrack = {};
@@ -124,16 +128,16 @@ void TWindowSystem::TrackScroll(TPoint screen, bool release) {
   SendMessage(track.Window, msg, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
 }
 
-void TWindowSystem::InjectMouseMove(TPoint screen) {
+void TInputState::InjectMouseMove(TPoint screen) {
   FCursorPos = screen;
   if (FScrollTrack.Window) {
     TrackScroll(screen, false);
     return;
   }
   if (FMove.Window) {
-    if (TWindow* w = Find(FMove.Window)) {
+    if (TWindow* w = FTree.Find(FMove.Window)) {
       const TPoint p = FMove.StartPos + (screen - FMove.StartCursor);
-      SetWindowPos(FMove.Window, 0, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      FManager.SetWindowPos(FMove.Window, 0, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       (void)w;
       return;
     }
@@ -142,7 +146,7 @@ void TWindowSystem::InjectMouseMove(TPoint screen) {
   RouteMouse(WM_MOUSEMOVE, WM_NCMOUSEMOVE, -1, false, screen);
 }
 
-void TWindowSystem::InjectMouseButton(int button, bool down, TPoint screen) {
+void TInputState::InjectMouseButton(int button, bool down, TPoint screen) {
   if (button < 0 || button > 2) return;
   FCursorPos = screen;
   FKeys[kButtonKey[button]] = down;
@@ -162,16 +166,16 @@ void TWindowSystem::InjectMouseButton(int button, bool down, TPoint screen) {
   else RouteMouse(kButtonUp[button], kButtonUp[button] + kNcOffset, button, false, screen);
 }
 
-void TWindowSystem::InjectMouseWheel(int delta, TPoint screen) {
+void TInputState::InjectMouseWheel(int delta, TPoint screen) {
   FCursorPos = screen;
   // The wheel goes to the focused window, as keys do; the pointer position rides along.
   HWND target = FFocus ? FFocus : FActive;
-  if (!target) target = WindowFromPoint(screen);
+  if (!target) target = FTree.WindowFromPoint(screen);
   if (!target) return;
-  PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
+  FQueues.Post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
 }
 
-void TWindowSystem::InjectKey(int vk, bool down) {
+void TInputState::InjectKey(int vk, bool down) {
   if (vk <= 0 || vk > 255) return;
   const bool repeat = down && FKeys[vk];
   FKeys[vk] = down;
@@ -186,26 +190,26 @@ void TWindowSystem::InjectKey(int vk, bool down) {
   if (alt) l |= LPARAM{1} << 29;
   if (repeat) l |= LPARAM{1} << 30;
   if (!down) l |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-  PostInput(target, msg, static_cast<WPARAM>(vk), l);
+  FQueues.Post(target, msg, static_cast<WPARAM>(vk), l);
 }
 
-void TWindowSystem::InjectChar(char32_t ch) {
+void TInputState::InjectChar(char32_t ch) {
   const HWND target = FFocus ? FFocus : FActive;
   if (!target) return;
   const int code = WideCharToCp1251(ch);
-  if (code >= 0) PostInput(target, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
-  else PostInput(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
+  if (code >= 0) FQueues.Post(target, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
+  else FQueues.Post(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
 }
 
-HWND TWindowSystem::SetFocus(HWND hwnd) {
+HWND TInputState::SetFocus(HWND hwnd) {
   const HWND old = FFocus;
   if (hwnd) {
-    TWindow* w = Find(hwnd);
+    TWindow* w = FTree.Find(hwnd);
     if (!w || (w->Style & WS_DISABLED)) return 0;
     const HWND top = w->TopLevel()->Handle;
     if (top != FActive) {
       SetActiveWindow(top);
-      if (!Find(hwnd)) return 0;
+      if (!FTree.Find(hwnd)) return 0;
     }
   }
   if (FFocus == hwnd) return old;
@@ -216,52 +220,52 @@ HWND TWindowSystem::SetFocus(HWND hwnd) {
   return old;
 }
 
-HWND TWindowSystem::SetActiveWindow(HWND hwnd, WPARAM how) {
+HWND TInputState::SetActiveWindow(HWND hwnd, WPARAM how) {
   if (hwnd) {
-    TWindow* w = Find(hwnd);
+    TWindow* w = FTree.Find(hwnd);
     if (!w) return 0;
     hwnd = w->TopLevel()->Handle;
   }
   const HWND old = FActive;
   if (hwnd == old) return old;
   FActive = hwnd;
-  if (old && Find(old)) {
+  if (old && FTree.Find(old)) {
     SendMessage(old, WM_NCACTIVATE, FALSE, 0);
     SendMessage(old, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(WA_INACTIVE), IsIconic(old) ? 1 : 0), hwnd);
   }
   if (FActive != hwnd) return old;
   if (!old && hwnd)
-    for (TWindow* t : std::vector<TWindow*>(FDesktop->Children)) SendMessage(t->Handle, WM_ACTIVATEAPP, TRUE, 0);
+    for (TWindow* t : std::vector<TWindow*>(FTree.TopLevelWindows())) SendMessage(t->Handle, WM_ACTIVATEAPP, TRUE, 0);
   if (hwnd) {
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    FManager.SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(how), IsIconic(hwnd) ? 1 : 0), old);
   } else {
     if (FFocus) SetFocus(0);
-    for (TWindow* t : std::vector<TWindow*>(FDesktop->Children)) SendMessage(t->Handle, WM_ACTIVATEAPP, FALSE, 0);
+    for (TWindow* t : std::vector<TWindow*>(FTree.TopLevelWindows())) SendMessage(t->Handle, WM_ACTIVATEAPP, FALSE, 0);
   }
   return old;
 }
 
-HWND TWindowSystem::SetCapture(HWND hwnd) {
+HWND TInputState::SetCapture(HWND hwnd) {
   const HWND old = FCapture;
-  if (hwnd && !Find(hwnd)) return old;
+  if (hwnd && !FTree.Find(hwnd)) return old;
   FCapture = hwnd;
   if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd));
-  FBackend->CaptureChanged(FCapture);
+  FScreen.Backend().CaptureChanged(FCapture);
   return old;
 }
 
-bool TWindowSystem::ReleaseCapture() {
+bool TInputState::ReleaseCapture() {
   const HWND old = FCapture;
   FCapture = 0;
   if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
-  FBackend->CaptureChanged(0);
+  FScreen.Backend().CaptureChanged(0);
   return true;
 }
 
-bool TWindowSystem::EnableWindow(HWND hwnd, bool enable) {
-  TWindow* w = Find(hwnd);
+bool TInputState::EnableWindow(HWND hwnd, bool enable) {
+  TWindow* w = FTree.Find(hwnd);
   if (!w) return false;
   const bool wasDisabled = (w->Style & WS_DISABLED) != 0;
   if (wasDisabled == !enable) return wasDisabled;
@@ -269,7 +273,7 @@ bool TWindowSystem::EnableWindow(HWND hwnd, bool enable) {
     w->Style &= ~WS_DISABLED;
   } else {
     w->Style |= WS_DISABLED;
-    for (TWindow* f = Find(FFocus); f; f = f->Parent)
+    for (TWindow* f = FTree.Find(FFocus); f; f = f->Parent)
       if (f == w) {
         SetFocus(0);
         break;
@@ -280,10 +284,10 @@ bool TWindowSystem::EnableWindow(HWND hwnd, bool enable) {
   return wasDisabled;
 }
 
-bool TWindowSystem::TrackMouseEvent(TRACKMOUSEEVENT& request) {
-  TWindow* w = Find(request.hwndTrack);
+bool TInputState::TrackMouseEvent(TRACKMOUSEEVENT& request) {
+  TWindow* w = FTree.Find(request.hwndTrack);
   if (request.dwFlags & TME_QUERY) {
-    TWindow* hovered = Find(FHover);
+    TWindow* hovered = FTree.Find(FHover);
     request.dwFlags = hovered ? hovered->TrackFlags : 0;
     request.hwndTrack = hovered ? hovered->Handle : 0;
     return true;
@@ -295,15 +299,15 @@ bool TWindowSystem::TrackMouseEvent(TRACKMOUSEEVENT& request) {
   }
   if (request.hwndTrack != FHover) {
     // The pointer is elsewhere already: the leave notice comes at once.
-    if (request.dwFlags & TME_LEAVE) PostInput(request.hwndTrack, WM_MOUSELEAVE, 0, 0);
+    if (request.dwFlags & TME_LEAVE) FQueues.Post(request.hwndTrack, WM_MOUSELEAVE, 0, 0);
     return true;
   }
   w->TrackFlags |= request.dwFlags & (TME_LEAVE | TME_HOVER);
   return true;
 }
 
-void TWindowSystem::BeginMove(HWND hwnd) {
-  TWindow* w = Find(hwnd);
+void TInputState::BeginMove(HWND hwnd) {
+  TWindow* w = FTree.Find(hwnd);
   if (!w || (w->Style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
   if (FCapture) ReleaseCapture();
   FMove = {hwnd, FCursorPos, w->Rect.TopLeft()};
@@ -315,92 +319,48 @@ void TWindowSystem::BeginMove(HWND hwnd) {
   }
 }
 
-// --- cursors -------------------------------------------------------------------------------------------
-
-HCURSOR TWindowSystem::AddCursor(TBitmapCursor cursor) {
-  const HCURSOR handle = FNextCursor++;
-  FCursors[handle] = std::move(cursor);
-  return handle;
+void TInputState::WindowHidden(TWindow* w) {
+  const HWND hwnd = w->Handle;
+  for (TWindow* f = FTree.Find(FFocus); f; f = f->Parent)
+    if (f == w) {
+      SetFocus(0);
+      break;
+    }
+  for (TWindow* c = FTree.Find(FCapture); c; c = c->Parent)
+    if (c == w) {
+      ReleaseCapture();
+      break;
+    }
+  if (FActive == hwnd) ActivateNext(hwnd);
+  if (FMove.Window == hwnd) FMove = {};
 }
 
-const TWindowSystem::TBitmapCursor* TWindowSystem::FindCursor(HCURSOR cursor) const {
-  auto it = FCursors.find(cursor);
-  return it == FCursors.end() ? nullptr : &it->second;
-}
-
-bool TWindowSystem::RemoveCursor(HCURSOR cursor) {
-  if (FCursor == cursor) SetCursor(IDC_ARROW);
-  return FCursors.erase(cursor) > 0;
-}
-
-HCURSOR TWindowSystem::SetCursor(HCURSOR cursor) {
-  const HCURSOR old = FCursor;
-  if (cursor != old) {
-    FCursor = cursor;
-    FBackend->CursorChanged(cursor);
+void TInputState::WindowDestroying(HWND hwnd) {
+  if (FCapture == hwnd) ReleaseCapture();
+  if (FFocus == hwnd) FFocus = 0;
+  if (FActive == hwnd) {
+    FActive = 0;
+    ActivateNext(hwnd);
   }
-  return old;
+  if (FHover == hwnd) FHover = 0;
+  if (FMove.Window == hwnd) FMove = {};
 }
 
-// --- caret ---------------------------------------------------------------------------------------------
-
-bool TWindowSystem::CreateCaret(HWND hwnd, int width, int height) {
-  if (!Find(hwnd)) return false;
-  DestroyCaret();
-  FCaret.Window = hwnd;
-  FCaret.Size = {std::max(1, width), std::max(1, height)};
-  FCaret.HideLevel = 1;
-  FCaret.Drawn = false;
-  return true;
-}
-
-bool TWindowSystem::DestroyCaret() {
-  if (!FCaret.Window) return false;
-  if (FCaret.Drawn) InvertCaret();
-  FCaret = {};
-  return true;
-}
-
-bool TWindowSystem::SetCaretPos(TPoint p) {
-  if (!FCaret.Window) return false;
-  const bool drawn = FCaret.Drawn;
-  if (drawn) InvertCaret();
-  FCaret.Pos = p;
-  if (drawn) InvertCaret();
-  FCaret.NextBlinkUs = AppClock().NowMicroseconds() + uint64_t{FCaretBlinkTime} * 1000;
-  return true;
-}
-
-bool TWindowSystem::ShowCaret(HWND hwnd) {
-  if (!FCaret.Window || (hwnd && hwnd != FCaret.Window) || FCaret.HideLevel == 0) return false;
-  if (--FCaret.HideLevel == 0) {
-    InvertCaret();
-    FCaret.NextBlinkUs = AppClock().NowMicroseconds() + uint64_t{FCaretBlinkTime} * 1000;
+void TInputState::ActivateNext(HWND leaving) {
+  TWindow* w = FTree.Find(leaving);
+  HWND next = 0;
+  if (w && w->Owner) {
+    TWindow* o = FTree.Find(w->Owner);
+    if (o && o->Visible() && !(o->Style & WS_DISABLED) && !(o->Style & WS_MINIMIZE)) next = o->Handle;
   }
-  return true;
-}
-
-bool TWindowSystem::HideCaret(HWND hwnd) {
-  if (!FCaret.Window || (hwnd && hwnd != FCaret.Window)) return false;
-  if (FCaret.HideLevel++ == 0 && FCaret.Drawn) InvertCaret();
-  return true;
-}
-
-void TWindowSystem::InvertCaret() {
-  FCaret.Drawn = !FCaret.Drawn;
-  HDC dc = GetDC(FCaret.Window, true);
-  if (!dc) return;
-  const TRect r = Bounds(FCaret.Pos.X, FCaret.Pos.Y, FCaret.Size.cx, FCaret.Size.cy);
-  InvertRect(dc, &r);
-  ReleaseDC(dc);
-}
-
-void TWindowSystem::BlinkCaret() {
-  if (!FCaret.Window || FCaret.HideLevel != 0) return;
-  const uint64_t now = AppClock().NowMicroseconds();
-  if (now < FCaret.NextBlinkUs) return;
-  InvertCaret();
-  FCaret.NextBlinkUs = now + uint64_t{FCaretBlinkTime} * 1000;
+  if (!next)
+    for (TWindow* t : FTree.TopLevelWindows())
+      if (t->Handle != leaving && t->Visible() && !t->Destroying && !(t->Style & (WS_DISABLED | WS_MINIMIZE)) &&
+          !(t->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) {
+        next = t->Handle;
+        break;
+      }
+  if (FActive == leaving || FActive == 0) SetActiveWindow(next);
 }
 
 }  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/ui/windows/WindowTree.h"
+
+#include <algorithm>
+
+#include "platform/ui/windows/WinApi.h"
+
+namespace platform {
+
+TWindowTree::TWindowTree() : FDesktop(std::make_unique<TWindow>()) {
+  FDesktop->Style = WS_VISIBLE;
+  FDesktop->ClassName = "#32769";
+}
+
+bool TWindowTree::RegisterClass(const WNDCLASS& cls) {
+  if (cls.lpszClassName.empty()) return false;
+  FClasses[cls.lpszClassName] = cls;
+  return true;
+}
+
+const WNDCLASS* TWindowTree::FindClass(const std::string& name) const {
+  auto it = FClasses.find(name);
+  return it == FClasses.end() ? nullptr : &it->second;
+}
+
+TWindow* TWindowTree::Find(HWND hwnd) const {
+  if (hwnd == 0) return nullptr;
+  auto it = FWindows.find(hwnd);
+  return it == FWindows.end() ? nullptr : it->second.get();
+}
+
+TWindow* TWindowTree::Add(std::unique_ptr<TWindow> record) {
+  TWindow* w = record.get();
+  w->Handle = FNextHandle;
+  FNextHandle += 2;
+  FWindows[w->Handle] = std::move(record);
+  return w;
+}
+
+std::unique_ptr<TWindow> TWindowTree::Remove(HWND hwnd) {
+  auto it = FWindows.find(hwnd);
+  if (it == FWindows.end()) return nullptr;
+  std::unique_ptr<TWindow> record = std::move(it->second);
+  FWindows.erase(it);
+  Unlink(record.get());
+  return record;
+}
+
+void TWindowTree::Unlink(TWindow* w) {
+  if (!w->Parent) return;
+  auto& siblings = w->Parent->Children;
+  std::erase(siblings, w);
+}
+
+void TWindowTree::InsertInZOrder(TWindow* w, HWND insertAfter) {
+  Unlink(w);
+  auto& siblings = w->Parent->Children;
+  const bool topmost = w->IsTopLevel() && (w->ExStyle & WS_EX_TOPMOST);
+  auto bandBegin = siblings.begin();
+  auto bandEnd = siblings.end();
+  if (w->IsTopLevel()) {
+    auto firstNormal = std::find_if(siblings.begin(), siblings.end(),
+                                    [](const TWindow* s) { return !(s->ExStyle & WS_EX_TOPMOST); });
+    if (topmost) bandEnd = firstNormal;
+    else bandBegin = firstNormal;
+  }
+  auto pos = bandBegin;
+  if (insertAfter == HWND_BOTTOM) {
+    pos = bandEnd;
+  } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+    auto it = std::find_if(bandBegin, bandEnd, [&](const TWindow* s) { return s->Handle == insertAfter; });
+    if (it != bandEnd) pos = it + 1;
+  }
+  siblings.insert(pos, w);
+}
+
+HWND TWindowTree::ChildWindowFromPoint(HWND parent, TPoint client) const {
+  TWindow* p = Find(parent);
+  if (!p) return 0;
+  if (!p->ClientRect().Contains(client)) return 0;
+  for (TWindow* c : p->Children) {
+    if (!(c->Style & WS_VISIBLE) || !c->Rect.Contains(client)) continue;
+    if (c->Shape && !c->Shape->Contains(client - c->Rect.TopLeft())) continue;
+    return c->Handle;
+  }
+  return parent;
+}
+
+HWND TWindowTree::WindowFromPoint(TPoint screen, int* hitTest) {
+  std::vector<HWND> skipped;
+  // Walks down from the top-level window under the point; a window answering HTTRANSPARENT is
+  // passed over and the search starts again below it.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    TWindow* found = nullptr;
+    const std::vector<TWindow*>* level = &FDesktop->Children;
+    TPoint p = screen;
+    const TWindow* parent = FDesktop.get();
+    for (;;) {
+      TWindow* next = nullptr;
+      for (TWindow* c : *level) {
+        if (!(c->Style & WS_VISIBLE) || (c->Style & WS_MINIMIZE) || !c->Rect.Contains(p)) continue;
+        if (c->Shape && !c->Shape->Contains(p - c->Rect.TopLeft())) continue;
+        if (std::find(skipped.begin(), skipped.end(), c->Handle) != skipped.end()) continue;
+        if (parent != FDesktop.get() && (c->Style & WS_DISABLED)) continue;
+        next = c;
+        break;
+      }
+      if (!next) break;
+      found = next;
+      const TPoint local = p - next->Rect.TopLeft();
+      if (!next->ClientRect().Contains(local - next->ClientOffset())) break;
+      p = local - next->ClientOffset();
+      level = &next->Children;
+      parent = next;
+    }
+    if (!found) return 0;
+    const HWND hwnd = found->Handle;
+    const int hit = static_cast<int>(SendMessage(hwnd, WM_NCHITTEST, 0, PointToLParam(screen)));
+    if (hit == HTTRANSPARENT) {
+      skipped.push_back(hwnd);
+      continue;
+    }
+    if (hitTest) *hitTest = hit;
+    return hwnd;
+  }
+  return 0;
+}
+
+}  // namespace platform
