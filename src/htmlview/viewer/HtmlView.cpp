@@ -7,6 +7,7 @@
 #include "htmlview/viewer/Url.h"
 #include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/Path.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WinApi.h"
 
@@ -215,38 +216,33 @@ void ThtmlView::ApplyFonts(platform::TColor background) {
 void ThtmlView::Parse(const AnsiString& text, int type) {
   if (FProcessing) return;
   SetProcessing(true);
-  try {
-    InitDocument();
-    ViewerContext().BitmapList().AgeAll();
-    FMarginWidthX = FMarginWidth;
-    FMarginHeightX = FMarginHeight;
-    FDocHeight = 0;
-    FCaretPos = 0;
-    FSelAnchor = -1;
-    if (OnSoundRequest) OnSoundRequest(this, "", 1, false);
-    FParser->SetSender(this);
-    if (type == 1) {
-      FParser->ParsePlainText(text, FSectionList.get(), &FNameList);
-    } else {
-      FParser->ParseHtml(
-          text, FSectionList.get(),
-          [this](platform::TObject*, const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
-            HandleMeta(httpEq, name, content);
-          },
-          OnSoundRequest, OnInclude, &FNameList);
-    }
-    if (FSectionList->Count() > 0) {
-      FTitle = FParser->Title();
-      FBase = FParser->Base();
-      FBaseTarget = FParser->BaseTarget();
-      DoLayout();
-      FPaintPanel->Invalidate();
-    }
-  } catch (...) {
-    SetProcessing(false);
-    throw;
+  platform::TScopeGuard processing([this] { SetProcessing(false); });
+  InitDocument();
+  ViewerContext().BitmapList().AgeAll();
+  FMarginWidthX = FMarginWidth;
+  FMarginHeightX = FMarginHeight;
+  FDocHeight = 0;
+  FCaretPos = 0;
+  FSelAnchor = -1;
+  if (OnSoundRequest) OnSoundRequest(this, "", 1, false);
+  FParser->SetSender(this);
+  if (type == 1) {
+    FParser->ParsePlainText(text, FSectionList.get(), &FNameList);
+  } else {
+    FParser->ParseHtml(
+        text, FSectionList.get(),
+        [this](platform::TObject*, const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
+          HandleMeta(httpEq, name, content);
+        },
+        OnSoundRequest, OnInclude, &FNameList);
   }
-  SetProcessing(false);
+  if (FSectionList->Count() > 0) {
+    FTitle = FParser->Title();
+    FBase = FParser->Base();
+    FBaseTarget = FParser->BaseTarget();
+    DoLayout();
+    FPaintPanel->Invalidate();
+  }
 }
 
 void ThtmlView::HandleMeta(const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
