@@ -9,6 +9,8 @@
 #include "htmlview/parser/ParseColour.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
+#include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 
 namespace htmlview {
 
@@ -73,14 +75,14 @@ void ThlParser::ParseHtml(AnsiString doc, TSectionList* list, TMetaType onMeta, 
   list->Parser = this;
   BeginDocument(std::move(doc));
   Initialise();
+  platform::TScopeGuard cleanUp([this] { CleanUp(); });
   try {
     NextChar();
     NextSymbol();
     DoBlock(0, SymbSet{}, 0);
-  } catch (...) {
+  } catch (const platform::EDataError&) {
     // A page that breaks the builder shows as far as it was built.
   }
-  CleanUp();
 }
 
 void ThlParser::ParsePlainText(AnsiString text, TSectionList* list, platform::TStringList* anchorList) {
@@ -93,16 +95,13 @@ void ThlParser::ParsePlainText(AnsiString text, TSectionList* list, platform::TS
   list->Parser = this;
   BeginDocument(std::move(text));
   Initialise();
+  platform::TScopeGuard cleanUp([this] { CleanUp(); });
   try {
     NextChar();
     DoPlainText();
   } catch (const EParseError&) {
     // Ended inside a comment: what was read stays.
-  } catch (...) {
-    CleanUp();
-    throw;
   }
-  CleanUp();
 }
 
 void ThlParser::FinishSection() {
@@ -606,7 +605,9 @@ void ThlParser::DoTable(int level, int depth) {
     SetNoBreak(noBreak);
     FJustify = justify;
   };
-  try {
+  {
+    // However the table ends, even where the page breaks off inside it, what was read of it stays.
+    platform::TScopeGuard closing(close);
     NextSymbol();
     while (Sy() != TableEndSy && Sy() != EofSy) {
       switch (Sy()) {
@@ -670,12 +671,7 @@ void ThlParser::DoTable(int level, int depth) {
           break;
       }
     }
-  } catch (...) {
-    // The page broke off inside the table: what was read of it stays.
-    close();
-    throw;
   }
-  close();
   NextSymbol();
 }
 
