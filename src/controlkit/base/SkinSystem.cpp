@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <system_error>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "platform/base/Path.h"
 #include "platform/base/Rounding.h"
+#include "platform/base/UserName.h"
 #include "platform/ui/windows/WinApi.h"
 
 namespace controlkit {
@@ -57,9 +54,7 @@ const TSkinOSFlags& SkinOSFlags() {
 }
 
 platform::AnsiString SkinUserName() {
-  std::string name;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) name = pw->pw_name;
-  else if (const char* env = std::getenv("USER")) name = env;
+  const platform::AnsiString name = platform::GetUserName();
   if (name.empty()) return "(Unknown)";
   return name.substr(0, 63);
 }
