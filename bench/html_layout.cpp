@@ -35,7 +35,7 @@ struct TLayoutPage {
         "Река берёт начало на склонах хребта и течёт на север, принимая множество притоков. ");
     int32_t pos = 0;
     while (Bytes < PageSize) {
-      auto s = std::make_unique<TSection>(&List, 0, normal, nullptr, 1);
+      auto s = std::make_unique<TSection>(&List, 0, normal, nullptr, jsLeft);
       for (int i = 0; i < 20; ++i) {
         if (i % 5 == 4) s->ChangeFont(bold, scriptNone, nullptr);
         TokenObj t;

@@ -1,6 +1,7 @@
 // fuzz-library: platform_gfx
 // BMP files decoded, written back and read again, and drawn into a 32-bit
-// bitmap: corrupt data must raise, never crash or read outside the input.
+// bitmap: corrupt data must raise a data error, never crash or read outside the input; any other
+// error is a fault and ends the run.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TDeviceContext target(TDib::Create(64, 64, 32));
       StretchBlt(&target, 0, 0, 64, 64, &source, 0, 0, dib->Width(), dib->Height(), SRCCOPY);
     }
-  } catch (const Exception&) {
+  } catch (const EDataError&) {
   }
   return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream.Write(data, static_cast<int64_t>(size));
     stream.SetPosition(0);
     bitmap.LoadFromStream(stream);
-  } catch (const platform::Exception&) {
+  } catch (const platform::EDataError&) {
     return 0;
   }
   // Pictures the loader accepts may still be huge; the reduction work is what is fuzzed here.

@@ -1,5 +1,5 @@
 // fuzz-library: platform_gfx
-// JPEG data through the libjpeg wrapper: every libjpeg error must come back as an exception.
+// JPEG data through the libjpeg wrapper: every libjpeg error must come back as a data error.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto dib = DecodeJpeg(data, size);
     if (dib->BitsPerPixel() != 24) __builtin_trap();
-  } catch (const Exception&) {
+  } catch (const EDataError&) {
   }
   return 0;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<controlkit::TSkinCustomContainer> ContainerFor(int listType) {
+std::unique_ptr<controlkit::TSkinCustomContainer> ContainerFor(controlkit::TSkinListType listType) {
   using namespace controlkit;
   switch (listType) {
     case ltImageList: return std::make_unique<TSkinImageList>();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace controlkit;
   platform::TMemoryStream file;
   file.WriteBuffer(data, static_cast<int64_t>(size));
-  int type = ListTypeCount;
+  TSkinListType type = ltUnknown;
   std::vector<int32_t> positions;
   try {
     file.SetPosition(0);

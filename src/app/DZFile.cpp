@@ -6,6 +6,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
+#include "platform/base/ScopeGuard.h"
 
 namespace app {
 
@@ -147,13 +148,13 @@ void TDZFile::OpenStreams(std::unique_ptr<TStream> index, std::unique_ptr<TStrea
   FDataFile.reset();
   FEntries.clear();
   FLookup.clear();
-  try {
-    LoadIndex(*index, data->Size());
-  } catch (...) {
+  // An index that fails to load leaves no entries behind.
+  TScopeGuard failed([this] {
     FEntries.clear();
     FLookup.clear();
-    throw;
-  }
+  });
+  LoadIndex(*index, data->Size());
+  failed.Dismiss();
   FIndexFile = std::move(index);
   FDataFile = std::move(data);
 }

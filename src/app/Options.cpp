@@ -13,46 +13,44 @@ TOptions::TOptions() : Agent(Ru("[Не использов")), MusicPach("[Defaul
 
 AnsiString ProgramDir;
 AnsiString ContentRoot;
-bool Hint = true, ExHint = true, AnimWin = true, DeskTop = false, OnlyCopy = true, Trey = false, OnSound = true;
-uint16_t EffectVol = 50, MusicVol = 50, HideWind = 0, Speesh = 0;
-AnsiString Agent = Ru("[Не использов");
-AnsiString MusicPach = "[Defaults]";
+TOptions Options;
+bool &Hint = Options.Hint, &ExHint = Options.ExHint, &AnimWin = Options.AnimWin, &DeskTop = Options.DeskTop,
+     &OnlyCopy = Options.OnlyCopy, &Trey = Options.Trey, &OnSound = Options.OnSound;
+uint16_t &EffectVol = Options.EffectVol, &MusicVol = Options.MusicVol, &HideWind = Options.HideWind,
+         &Speesh = Options.Speesh;
+AnsiString &Agent = Options.Agent, &MusicPach = Options.MusicPach;
 
 namespace {
 
-// The keys in the order they are read, each with its field and its program-wide variable.
+// The keys in the order they are read, each with its field.
 struct FlagKey {
   const char* key;
   bool TOptions::*field;
-  bool* global;
 };
 struct NumberKey {
   const char* key;
   uint16_t TOptions::*field;
-  uint16_t* global;
   int32_t max;  // a percentage, or a position only the 16-bit variable limits
 };
 struct StringKey {
   const char* key;
   AnsiString TOptions::*field;
-  AnsiString* global;
 };
 
 const FlagKey FlagKeys[] = {
-    {"Hint", &TOptions::Hint, &Hint},          {"ExHint", &TOptions::ExHint, &ExHint},
-    {"AnimWin", &TOptions::AnimWin, &AnimWin}, {"DeskTop", &TOptions::DeskTop, &DeskTop},
-    {"OnlyCopy", &TOptions::OnlyCopy, &OnlyCopy}, {"Trey", &TOptions::Trey, &Trey},
-    {"OnSound", &TOptions::OnSound, &OnSound},
+    {"Hint", &TOptions::Hint},         {"ExHint", &TOptions::ExHint},     {"AnimWin", &TOptions::AnimWin},
+    {"DeskTop", &TOptions::DeskTop},   {"OnlyCopy", &TOptions::OnlyCopy}, {"Trey", &TOptions::Trey},
+    {"OnSound", &TOptions::OnSound},
 };
 const NumberKey NumberKeys[] = {
-    {"EffectVol", &TOptions::EffectVol, &EffectVol, 100},
-    {"MusicVol", &TOptions::MusicVol, &MusicVol, 100},
-    {"HideWind", &TOptions::HideWind, &HideWind, 100},
-    {"Speesh", &TOptions::Speesh, &Speesh, 65535},
+    {"EffectVol", &TOptions::EffectVol, 100},
+    {"MusicVol", &TOptions::MusicVol, 100},
+    {"HideWind", &TOptions::HideWind, 100},
+    {"Speesh", &TOptions::Speesh, 65535},
 };
 const StringKey StringKeys[] = {
-    {"Agent", &TOptions::Agent, &Agent},
-    {"MusicPach", &TOptions::MusicPach, &MusicPach},
+    {"Agent", &TOptions::Agent},
+    {"MusicPach", &TOptions::MusicPach},
 };
 
 }  // namespace
@@ -67,11 +65,7 @@ TOptions ReadOptions(const AnsiString& fileName) {
   return o;
 }
 
-void ApplyOptions(const TOptions& o) {
-  for (const FlagKey& k : FlagKeys) *k.global = o.*k.field;
-  for (const NumberKey& k : NumberKeys) *k.global = o.*k.field;
-  for (const StringKey& k : StringKeys) *k.global = o.*k.field;
-}
+void ApplyOptions(const TOptions& o) { Options = o; }
 
 void ResetGlobals() {
   ApplyOptions(TOptions{});

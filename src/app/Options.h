@@ -1,6 +1,8 @@
 #pragma once
 // The options file "config.ini" (section "Options") and the program-wide settings read from it
-// at start-up: the program directory, the content root and one variable per option.
+// at start-up: the program directory, the content root and the options in force. The options live
+// in one TOptions record; each has its own name as well (Hint, MusicVol, ...), which stands for the
+// record's field.
 #include <cstdint>
 
 #include "platform/base/AnsiString.h"
@@ -36,10 +38,12 @@ TOptions ReadOptions(const AnsiString& fileName);
 // The settings every screen reads.
 extern AnsiString ProgramDir;   // no trailing separator
 extern AnsiString ContentRoot;  // root of the "\data\" archives
-extern bool Hint, ExHint, AnimWin, DeskTop, OnlyCopy, Trey, OnSound;
-extern uint16_t EffectVol, MusicVol, HideWind, Speesh;
-extern AnsiString Agent, MusicPach;
+extern TOptions Options;        // the options in force
+extern bool &Hint, &ExHint, &AnimWin, &DeskTop, &OnlyCopy, &Trey, &OnSound;
+extern uint16_t &EffectVol, &MusicVol, &HideWind, &Speesh;
+extern AnsiString &Agent, &MusicPach;
 
+// Puts the options in force.
 void ApplyOptions(const TOptions& options);
 // Back to the state before start-up: default options, no directories.
 void ResetGlobals();

@@ -112,3 +112,15 @@ TEST_F(OptionsTest, ResetGlobalsRestoresTheDefaults) {
   EXPECT_EQ(Agent, Ru("[Не использов"));
   EXPECT_TRUE(ProgramDir.empty());
 }
+
+TEST_F(OptionsTest, EachOptionLivesOnceInTheRecordInForce) {
+  EXPECT_EQ(&Hint, &Options.Hint);
+  EXPECT_EQ(&Speesh, &Options.Speesh);
+  EXPECT_EQ(&MusicPach, &Options.MusicPach);
+  MusicVol = 9;
+  Trey = true;
+  TOptions expected;
+  expected.MusicVol = 9;
+  expected.Trey = true;
+  EXPECT_TRUE(Options == expected);
+}

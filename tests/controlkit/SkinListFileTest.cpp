@@ -37,15 +37,15 @@ std::vector<std::string> Contents(const TSkinStringList& list) {
 }  // namespace
 
 TEST(ListFile, MagicsAndExtensions) {
-  EXPECT_EQ(Bytes(ListFileMagic(3).begin(), ListFileMagic(3).end()), StringMagic);
-  EXPECT_EQ(ListTypeOfMagic(ListFileMagic(1).data()), 1);
+  EXPECT_EQ(Bytes(ListFileMagic(ltStringList).begin(), ListFileMagic(ltStringList).end()), StringMagic);
+  EXPECT_EQ(ListTypeOfMagic(ListFileMagic(ltBitmapList).data()), ltBitmapList);
   Bytes shortLength = StringMagic;
   shortLength[0] = 7;
   EXPECT_EQ(ListTypeOfMagic(shortLength.data()), ListTypeCount);
-  EXPECT_EQ(ListFileExtension(1, false), "bmp");
-  EXPECT_EQ(ListFileExtension(0, true), ".iml");
-  EXPECT_EQ(ListFileExtension(4, true), ".*");
-  EXPECT_EQ(ListFileExtension(9, true), "");
+  EXPECT_EQ(ListFileExtension(ltBitmapList, false), "bmp");
+  EXPECT_EQ(ListFileExtension(ltImageList, true), ".iml");
+  EXPECT_EQ(ListFileExtension(ltGraphicList, true), ".*");
+  EXPECT_EQ(ListFileExtension(static_cast<TSkinListType>(9), true), "");
 }
 
 TEST(ListFile, EmptyListIsMagicAndZeroCount) {

@@ -79,7 +79,7 @@ protected:
     TMyFont font;
     font.SetName(List->FontName());
     font.SetNormalSize(List->FontSize(), 12);
-    Open = std::make_unique<TSection>(List.get(), 0, font, nullptr, 1);
+    Open = std::make_unique<TSection>(List.get(), 0, font, nullptr, jsLeft);
     Text(text);
     return *Open;
   }

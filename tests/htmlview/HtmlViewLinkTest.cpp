@@ -131,8 +131,8 @@ TEST_F(HtmlViewLinkTest, AnchorLinkJumpsRecordsHistoryAndMarksTheLinkVisited) {
   EXPECT_EQ(View->GetScrollTop(), 41 * 18 + 5);
   // The first entry: the page at its new place.
   EXPECT_EQ(historyChanges, 1);
-  ASSERT_EQ(View->History().Count(), 1);
-  EXPECT_EQ(View->History()[0], "\\site\\a.htm");
+  ASSERT_EQ(View->History().size(), 1u);
+  EXPECT_EQ(View->History()[0].Name, "\\site\\a.htm");
   EXPECT_EQ(View->HistoryIndex(), 0);
   EXPECT_EQ(View->Visited()[0], "\\site\\a.htm#END");
   ASSERT_FALSE(View->SectionList().LinkList().empty());
@@ -167,14 +167,32 @@ TEST_F(HtmlViewLinkTest, HistoryOfLoadedFiles) {
   View->LoadFromFile(a);
   View->SetScrollTop(50);
   View->LoadFromFile(b);
-  ASSERT_EQ(View->History().Count(), 2);
-  EXPECT_EQ(View->History()[0], ExpandName(b));
-  EXPECT_EQ(View->History()[1], ExpandName(a));
-  EXPECT_EQ(View->TitleHistory()[1], "A");
+  ASSERT_EQ(View->History().size(), 2u);
+  EXPECT_EQ(View->History()[0].Name, ExpandName(b));
+  EXPECT_EQ(View->History()[1].Name, ExpandName(a));
+  EXPECT_EQ(View->History()[1].Title, "A");
   View->LoadFromFile(a);
-  EXPECT_EQ(View->History().Count(), 2);  // cut to the maximum
+  EXPECT_EQ(View->History().size(), 2u);  // cut to the maximum
   View->SetHistoryMaxCount(1);
-  EXPECT_EQ(View->History().Count(), 0);
+  EXPECT_EQ(View->History().size(), 0u);
+}
+
+TEST_F(HtmlViewLinkTest, HistoryEntriesKeepWhereEachPageWasAndItsKind) {
+  const AnsiString a = WriteFile("a.htm", "<title>A</title>" + Lines(40));
+  const AnsiString pic = WriteFile("pic.bmp", "not really a picture");
+  View->SetHistoryMaxCount(3);
+  View->LoadFromFile(a);
+  View->SetScrollTop(50);
+  const int32_t position = View->GetPosition();
+  ASSERT_NE(position, 0);
+  View->LoadImageFile(pic);
+  ASSERT_EQ(View->History().size(), 2u);
+  EXPECT_EQ(View->History()[0].Name, ExpandName(pic));
+  EXPECT_EQ(View->History()[0].Position.FileType, ftImage);
+  EXPECT_EQ(View->History()[1].Name, ExpandName(a));
+  EXPECT_EQ(View->History()[1].Title, "A");
+  EXPECT_EQ(View->History()[1].Position.FileType, ftHtml);
+  EXPECT_EQ(View->History()[1].Position.Pos, position);
 }
 
 TEST_F(HtmlViewLinkTest, DragSelectionOverALinkDoesNotFollowIt) {

@@ -49,7 +49,7 @@ struct TPage {
   platform::TCanvas* Canvas() { return &Bitmap.Canvas(); }
   // A section to fill, then to Add.
   std::unique_ptr<TSection> Section(const TUrlTarget* link = nullptr) {
-    return std::make_unique<TSection>(&List, 0, *Font, link, 1);
+    return std::make_unique<TSection>(&List, 0, *Font, link, jsLeft);
   }
   TSection& Add(std::unique_ptr<TSection> s) {
     TSection& ref = *s;

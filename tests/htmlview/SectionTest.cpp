@@ -36,7 +36,7 @@ struct TDoc {
     Canvas()->FillRect({0, 0, 200, 200});
   }
   platform::TCanvas* Canvas() { return &Bitmap.Canvas(); }
-  TSection& AddText(const char* text, int justify = 1) {
+  TSection& AddText(const char* text, TJustify justify = jsLeft) {
     TMyFont font;
     font.SetName(List.FontName());
     font.SetNormalSize(List.FontSize(), 12);
@@ -141,7 +141,7 @@ TEST(SectionTest, LaysOutAndHitTestsADocument) {
   doc.List.Add(std::make_unique<TParagraphSpace>(&doc.List));  // 0..14
   TSection& text = doc.AddText("Hello world");                   // 14..50, two lines of 18
   doc.AddRule({});                                               // 50..70
-  TSection& centred = doc.AddText("ab", 2);                      // 70..88
+  TSection& centred = doc.AddText("ab", jsCenter);                      // 70..88
   EXPECT_EQ(doc.LayOut(60), 88);
   EXPECT_EQ(text.LineStarts(), (std::vector<int>{0, 6}));
   EXPECT_EQ(doc.List.Len(), 13);

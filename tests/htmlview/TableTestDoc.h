@@ -77,7 +77,7 @@ struct TTableDoc {
   platform::TCanvas* Canvas() { return &Bitmap.Canvas(); }
 
   std::unique_ptr<ThtmlTable> NewTable(std::initializer_list<TAttribute> attrs = {}, TCell* outer = nullptr) {
-    return std::make_unique<ThtmlTable>(&List, 0, outer ? outer : &List, 1, Attrs(attrs));
+    return std::make_unique<ThtmlTable>(&List, 0, outer ? outer : &List, jsLeft, Attrs(attrs));
   }
   static TCellList& Row(ThtmlTable& table, std::initializer_list<TAttribute> attrs = {}) {
     table.AddRow(std::make_unique<TCellList>(Attrs(attrs)));
@@ -101,7 +101,7 @@ struct TTableDoc {
     TMyFont font;
     font.SetName(List.FontName());
     font.SetNormalSize(List.FontSize(), 12);
-    auto s = std::make_unique<TSection>(&List, 0, font, nullptr, 1);
+    auto s = std::make_unique<TSection>(&List, 0, font, nullptr, jsLeft);
     TokenObj t;
     t.AddRun(text, std::strlen(text), source);
     s->AddText(t, false);

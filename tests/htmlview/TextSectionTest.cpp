@@ -52,7 +52,7 @@ struct TDoc {
     List.Add(std::move(s));
     return ref;
   }
-  TSection& Text(const AnsiString& text, int level = 0, int justify = 1) {
+  TSection& Text(const AnsiString& text, int level = 0, TJustify justify = jsLeft) {
     return Add<TSection>(text, level, Font(), nullptr, justify);
   }
   int32_t LayOut(int width, int32_t* maxWidth = nullptr) {
@@ -103,7 +103,7 @@ TEST(TextSectionTest, BlanksCollapseAndNoBreakMarkersBecomeNonBreakingSpaces) {
   };
   for (const TCase& c : cases) {
     TDoc doc;
-    TSection s(&doc.List, 0, doc.Font(), nullptr, 1);
+    TSection s(&doc.List, 0, doc.Font(), nullptr, jsLeft);
     for (const char* t : c.Tokens) s.AddText(TDoc::Token(t), c.NoBreak);
     EXPECT_EQ(s.Buff().Text(), c.Text);
   }
@@ -111,7 +111,7 @@ TEST(TextSectionTest, BlanksCollapseAndNoBreakMarkersBecomeNonBreakingSpaces) {
 
 TEST(TextSectionTest, ABreakOnAnEmptyLineIsOneSpaceHigh) {
   TDoc doc;
-  auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, 1);
+  auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, jsLeft);
   s->AddBreak(7);
   s->AddBreak(9);  // only an empty section takes the space
   TSection& ref = *s;
@@ -123,7 +123,7 @@ TEST(TextSectionTest, ABreakOnAnEmptyLineIsOneSpaceHigh) {
 
 TEST(TextSectionTest, LineMetricsFollowTheTallestRunAndAlignment) {
   TDoc doc;
-  auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, 3);
+  auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, jsRight);
   s->AddText(TDoc::Token("ab "), false);
   s->ChangeFont(doc.Font(24), scriptNone, nullptr);  // 32 high, descent 6, lines of 36
   s->AddText(TDoc::Token("CD"), false);
@@ -143,7 +143,7 @@ TEST(TextSectionTest, LineMetricsFollowTheTallestRunAndAlignment) {
 
 TEST(TextSectionTest, FloatsNarrowLinesAndClearMovesBelowThem) {
   TDoc doc;
-  TSection s(&doc.List, 0, doc.Font(), nullptr, 1);
+  TSection s(&doc.List, 0, doc.Font(), nullptr, jsLeft);
   s.AddText(TDoc::Token("aaaa bbbb cccc"), false);
   s.Finish();
   IndentManagerBasic im;
@@ -159,11 +159,11 @@ TEST(TextSectionTest, FloatsNarrowLinesAndClearMovesBelowThem) {
   EXPECT_EQ(curs, 14);
 
   struct TCase {
-    int Mode;
+    TClearMode Mode;
     int32_t Height;
-  } cases[] = {{0, 18}, {1, 30 + 18}, {2, 18}, {3, 30 + 18}};
+  } cases[] = {{cmNone, 18}, {cmLeft, 30 + 18}, {cmRight, 18}, {cmBoth, 30 + 18}};
   for (const TCase& c : cases) {
-    TSection t(&doc.List, 0, doc.Font(), nullptr, 1);
+    TSection t(&doc.List, 0, doc.Font(), nullptr, jsLeft);
     t.AddText(TDoc::Token("ab"), false);
     t.SetClearMode(c.Mode);
     t.Finish();
@@ -176,7 +176,7 @@ TEST(TextSectionTest, HitTestsAndLinks) {
   TDoc doc;
   doc.Text("plain");
   TUrlTarget link("page.htm", "");
-  TSection& linked = doc.Add<TSection>("go there", 0, doc.Font(), &link, 1);
+  TSection& linked = doc.Add<TSection>("go there", 0, doc.Font(), &link, jsLeft);
   doc.LayOut(50);  // "plain" | "go " | "there"
   EXPECT_EQ(linked.LineStarts(), (std::vector<int>{0, 3}));
   struct TCase {
@@ -200,7 +200,7 @@ TEST(TextSectionTest, HitTestsAndLinks) {
 
 TEST(TextSectionTest, CursorAndSourceThroughRunsWithGaps) {
   TDoc doc;
-  auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, 1);
+  auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, jsLeft);
   s->AddText(TDoc::Token("abcd", 100), false);
   s->AddText(TDoc::Token("efgh", 200), false);
   TSection& ref = *s;
@@ -265,7 +265,7 @@ TEST(TextSectionTest, SubscriptsAreLoweredAndSuperscriptsRaised) {
   } cases[] = {{scriptNone, 2, 17}, {scriptSuper, 0, 10}, {scriptSub, 7, 17}};
   for (const TCase& c : cases) {
     TDoc doc;
-    auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, 1);
+    auto s = std::make_unique<TSection>(&doc.List, 0, doc.Font(), nullptr, jsLeft);
     s->AddText(TDoc::Token("a"), false);
     s->ChangeFont(doc.Font(), c.Script, nullptr);
     s->AddText(TDoc::Token("b"), false);
@@ -330,7 +330,7 @@ TEST(TextSectionTest, ListLabelsStayInsideTheirTables) {
 TEST(TextSectionTest, LongPreformattedLineAndLongWord) {
   TDoc doc;
   const AnsiString line(25000, 'x');
-  TPreFormated& pre = doc.Add<TPreFormated>(line + " y", 0, doc.Font(), nullptr, 1);
+  TPreFormated& pre = doc.Add<TPreFormated>(line + " y", 0, doc.Font(), nullptr, jsLeft);
   TSection& word = doc.Text(line);
   EXPECT_EQ(pre.Buff().Length(), TPreFormated::MaxLength);
   int32_t maxWidth = 0;
@@ -342,7 +342,7 @@ TEST(TextSectionTest, LongPreformattedLineAndLongWord) {
   pre.MeasureWidths(doc.Canvas(), mn, mx);
   EXPECT_EQ(mn, 2000);
   EXPECT_EQ(mx, 20000 * 8);
-  TPreFormated empty(&doc.List, 1, doc.Font(), nullptr, 1);
+  TPreFormated empty(&doc.List, 1, doc.Font(), nullptr, jsLeft);
   empty.MeasureWidths(doc.Canvas(), mn, mx);
   EXPECT_EQ(mn, 35);
   EXPECT_EQ(mx, 35);

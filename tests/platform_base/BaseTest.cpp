@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/base/AnsiString.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
@@ -12,6 +15,7 @@
 #include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
+#include "platform/base/UserName.h"
 
 using namespace platform;
 
@@ -209,4 +213,11 @@ TEST(Random, SeededDrawsRepeatAndStayInRange) {
     EXPECT_LT(v, 30);
   }
   EXPECT_EQ(a.Random(0), 0);
+}
+
+TEST(UserName, IsTheAccountsNameInTheSystemCodePage) {
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(GetUserName(), Utf8ToCp1251(pw->pw_name));
+  EXPECT_FALSE(GetUserName().empty());
 }

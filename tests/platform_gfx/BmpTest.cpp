@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "PixelArt.h"
+#include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
 
 namespace platform {
 namespace {
@@ -107,6 +110,32 @@ TEST(BmpTest, MalformedFilesRaiseInvalidGraphic) {
   } catch (const EInvalidGraphic& e) {
     EXPECT_STREQ(e.what(), "Bitmap image is not valid");
   }
+}
+
+// Loaders degrade on the decoders' errors only; a row outside a bitmap is a fault of the caller's.
+TEST(BmpTest, DecodeErrorsAreBadDataBoundsErrorsAreNot) {
+  const TBytes junk = {'B', 'M', 1, 2, 3};
+  EXPECT_THROW(ReadBmp(junk.data(), junk.size()), EDataError);
+  EXPECT_THROW(DecodeJpeg(junk.data(), junk.size()), EDataError);
+  const TBytes cutJpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+  EXPECT_THROW(DecodeJpeg(cutJpeg.data(), cutJpeg.size()), EDataError);
+  TMemoryStream empty;
+  TBitmap bitmap;
+  EXPECT_THROW(bitmap.LoadFromStream(empty), EDataError);
+
+  bitmap.SetSize(2, 2);
+  auto raised = [](auto raise) -> std::string {
+    try {
+      raise();
+    } catch (const EDataError&) {
+      return "bad data";
+    } catch (const Exception&) {
+      return "fault";
+    }
+    return "nothing";
+  };
+  EXPECT_EQ(raised([&] { bitmap.ScanLine(2); }), "fault");
+  EXPECT_EQ(raised([&] { bitmap.Dib()->ScanLine(-1); }), "fault");
 }
 
 }  // namespace

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include "platform/base/Path.h"
 #include "platform/base/Rounding.h"
+#include "platform/base/UserName.h"
 #include "platform/ui/windows/WinApi.h"
 
 namespace controlkit {
@@ -49,9 +46,7 @@ const TSkinOSFlags& SkinOSFlags() {
 }
 
 platform::AnsiString SkinUserName() {
-  std::string name;
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) name = pw->pw_name;
-  else if (const char* env = std::getenv("USER")) name = env;
+  const platform::AnsiString name = platform::GetUserName();
   if (name.empty()) return "(Unknown)";
   return name.substr(0, 63);
 }

@@ -5,6 +5,7 @@
 #include "controlkit/base/SkinApplication.h"
 #include "controlkit/base/SkinSystem.h"
 #include "platform/base/Rounding.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Region.h"
 
 namespace controlkit {
@@ -165,14 +166,10 @@ void DrawClipped(TCanvas& canvas, const TRect& rect, int32_t offset, uint16_t fl
   // Clip regions are in device units; the canvas may draw with an origin.
   HRGN region = CreateRectRgnIndirect(dc->LPtoDP(rect.Offset(dx, dy)));
   SelectClipRgn(dc, region);
-  struct TUnclip {
-    HDC Dc;
-    HRGN Region;
-    ~TUnclip() {
-      SelectClipRgn(Dc, 0);
-      DeleteObject(Region);
-    }
-  } unclip{dc, region};
+  TScopeGuard unclip([dc, region] {
+    SelectClipRgn(dc, 0);
+    DeleteObject(region);
+  });
   draw();
 }
 

@@ -36,7 +36,7 @@ private:
 
 class TSkinBitmapList : public TSkinCustomImageList {
 public:
-  explicit TSkinBitmapList(platform::TComponent* owner = nullptr) : TSkinCustomImageList(1, owner) {}
+  explicit TSkinBitmapList(platform::TComponent* owner = nullptr) : TSkinCustomImageList(ltBitmapList, owner) {}
   std::string ClassName() const override { return "TSkinBitmapList"; }
   TSkinBitmapListItem* Items(int index) const { return static_cast<TSkinBitmapListItem*>(GetItem(index)); }
 

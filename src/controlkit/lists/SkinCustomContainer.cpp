@@ -5,7 +5,7 @@
 
 namespace controlkit {
 
-TSkinCustomContainer::TSkinCustomContainer(uint8_t listType, platform::TComponent* owner)
+TSkinCustomContainer::TSkinCustomContainer(TSkinListType listType, platform::TComponent* owner)
     : TSkinBaseController(owner), FListType(listType) {}
 
 TSkinCustomContainer::~TSkinCustomContainer() {

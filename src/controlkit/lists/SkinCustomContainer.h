@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controlkit/base/SkinBaseController.h"
+#include "controlkit/lists/SkinListFile.h"
 #include "controlkit/lists/SkinListItem.h"
 #include "controlkit/base/SkinSystem.h"
 
@@ -12,13 +13,13 @@ namespace controlkit {
 
 class TSkinCustomContainer : public TSkinBaseController {
 public:
-  explicit TSkinCustomContainer(uint8_t listType, platform::TComponent* owner = nullptr);
+  explicit TSkinCustomContainer(TSkinListType listType, platform::TComponent* owner = nullptr);
   ~TSkinCustomContainer() override;
   std::string ClassName() const override { return "TSkinCustomContainer"; }
 
   bool DefaultCompressed() const { return FDefaultCompressed; }
   void SetDefaultCompressed(bool value) { FDefaultCompressed = value; }
-  uint8_t ListType() const { return FListType; }
+  TSkinListType ListType() const { return FListType; }
   // Where an empty bitmap item loads its picture from: 0 nowhere, 1 the list file FileName, 2 a
   // resource, 4 separate files.
   uint8_t Source() const { return FSource; }
@@ -58,7 +59,7 @@ protected:
 
 private:
   bool FDefaultCompressed = false;
-  uint8_t FListType = 0;
+  TSkinListType FListType = ltImageList;
   uint8_t FSource = 0;
   TSkinPathPrefix FPrefix = ppProgram;
   platform::AnsiString FFileName;

@@ -90,7 +90,7 @@ private:
 
 class TSkinImageList : public TSkinCustomImageList {
 public:
-  explicit TSkinImageList(platform::TComponent* owner = nullptr) : TSkinCustomImageList(0, owner) {}
+  explicit TSkinImageList(platform::TComponent* owner = nullptr) : TSkinCustomImageList(ltImageList, owner) {}
   std::string ClassName() const override { return "TSkinImageList"; }
   TSkinImageListItem* Items(int index) const { return static_cast<TSkinImageListItem*>(GetItem(index)); }
 

@@ -26,22 +26,24 @@ int64_t Remaining(platform::TStream& stream) { return stream.Size() - stream.Pos
 
 }  // namespace
 
-const TListMagic& ListFileMagic(int listType) {
+const TListMagic& ListFileMagic(TSkinListType listType) {
   static const std::array<TListMagic, ListTypeCount> magics = MakeMagics();
-  if (listType < 0 || listType >= ListTypeCount) throw platform::EListError("List type out of range");
+  if (listType >= ltUnknown) throw platform::EListError("List type out of range");
   return magics[static_cast<size_t>(listType)];
 }
 
-platform::AnsiString ListFileExtension(int listType, bool withDot) {
-  if (listType < 0 || listType >= ListTypeCount) return {};
+platform::AnsiString ListFileExtension(TSkinListType listType, bool withDot) {
+  if (listType >= ltUnknown) return {};
   platform::AnsiString ext = Extensions[listType];
   return withDot && !ext.empty() ? "." + ext : ext;
 }
 
-int ListTypeOfMagic(const uint8_t* data) {
-  for (int i = 0; i < ListTypeCount; ++i)
-    if (std::memcmp(ListFileMagic(i).data(), data, ListMagicSize) == 0) return i;
-  return ListTypeCount;
+TSkinListType ListTypeOfMagic(const uint8_t* data) {
+  for (int i = 0; i < ListTypeCount; ++i) {
+    const auto type = static_cast<TSkinListType>(i);
+    if (std::memcmp(ListFileMagic(type).data(), data, ListMagicSize) == 0) return type;
+  }
+  return ltUnknown;
 }
 
 platform::AnsiString CannotOpenMessage(const platform::AnsiString& fileName, const platform::AnsiString& detail) {
@@ -83,11 +85,11 @@ int32_t ReadCheckedCount(platform::TStream& stream, int64_t minRecordSize) {
   return count;
 }
 
-int ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t>* positions) {
+TSkinListType ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t>* positions) {
   uint8_t magic[ListMagicSize];
   stream.ReadBuffer(magic, ListMagicSize);
-  int type = ListTypeOfMagic(magic);
-  if (type == ListTypeCount) {
+  const TSkinListType type = ListTypeOfMagic(magic);
+  if (type == ltUnknown) {
     stream.ReadBuffer(&count, 4);
     return type;
   }
@@ -104,13 +106,14 @@ int ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t
   return type;
 }
 
-int ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count, std::vector<int32_t>* positions) {
+TSkinListType ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count,
+                                std::vector<int32_t>* positions) {
   platform::TFileStream file(fileName, platform::fmOpenRead);
   return ReadListIndex(file, count, positions);
 }
 
-bool LoadListFileItem(const platform::AnsiString& fileName, int listType, const std::vector<int32_t>* positions,
-                      TSkinListItem& item, int n) {
+bool LoadListFileItem(const platform::AnsiString& fileName, TSkinListType listType,
+                      const std::vector<int32_t>* positions, TSkinListItem& item, int n) {
   std::vector<int32_t> own;
   if (!positions) {
     int32_t count = 0;

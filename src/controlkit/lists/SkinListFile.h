@@ -12,21 +12,22 @@ namespace controlkit {
 
 class TSkinListItem;
 
+// The kind of list a file holds, by its magic; ltUnknown for a magic none of them has.
 enum TSkinListType : uint8_t {
-  ltImageList = 0, ltBitmapList, ltWaveList, ltStringList, ltGraphicList, ltRichTextList
+  ltImageList = 0, ltBitmapList, ltWaveList, ltStringList, ltGraphicList, ltRichTextList, ltUnknown
 };
-constexpr int ListTypeCount = 6;
+constexpr int ListTypeCount = ltUnknown;
 constexpr int ListMagicSize = 9;
 // Offset of the first item record's position table: after the magic and the count.
 constexpr int64_t ListHeaderSize = ListMagicSize + 4;
 
 using TListMagic = std::array<uint8_t, ListMagicSize>;
 // A length byte 8 and the eight characters ("SKNBML30" for bitmap lists, ...).
-const TListMagic& ListFileMagic(int listType);
-// The default extension of a list type ("bmp", ...), with a leading "." when asked.
-platform::AnsiString ListFileExtension(int listType, bool withDot);
-// The list type whose magic starts `data`, or ListTypeCount when none does.
-int ListTypeOfMagic(const uint8_t* data);
+const TListMagic& ListFileMagic(TSkinListType listType);
+// The default extension of a list type ("bmp", ...), with a leading "." when asked; "" for ltUnknown.
+platform::AnsiString ListFileExtension(TSkinListType listType, bool withDot);
+// The list type whose magic starts `data`, or ltUnknown when none does.
+TSkinListType ListTypeOfMagic(const uint8_t* data);
 
 // Error text for a file that is not a list of the wanted kind.
 platform::AnsiString CannotOpenMessage(const platform::AnsiString& fileName, const platform::AnsiString& detail);
@@ -42,14 +43,15 @@ int32_t ReadCheckedCount(platform::TStream& stream, int64_t minRecordSize);
 
 // Opens a list file, reads its magic and count and, when the magic is known and positions is given,
 // the offset table (each entry checked to lie in the file after the table). Returns the list type of
-// the magic, ListTypeCount when unknown.
-int ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count, std::vector<int32_t>* positions);
+// the magic, ltUnknown when unknown.
+TSkinListType ReadListFileIndex(const platform::AnsiString& fileName, int32_t& count,
+                                std::vector<int32_t>* positions);
 // The same over a stream positioned at the magic (the start of the list file).
-int ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t>* positions);
+TSkinListType ReadListIndex(platform::TStream& stream, int32_t& count, std::vector<int32_t>* positions);
 
 // Loads item N of a list file into item. Without positions the offset table is read first and the
 // file must be of listType. N outside the table raises EListError.
-bool LoadListFileItem(const platform::AnsiString& fileName, int listType, const std::vector<int32_t>* positions,
-                      TSkinListItem& item, int n);
+bool LoadListFileItem(const platform::AnsiString& fileName, TSkinListType listType,
+                      const std::vector<int32_t>* positions, TSkinListItem& item, int n);
 
 }  // namespace controlkit

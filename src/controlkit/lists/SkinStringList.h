@@ -27,7 +27,7 @@ private:
 
 class TSkinStringList : public TSkinCustomContainer {
 public:
-  explicit TSkinStringList(platform::TComponent* owner = nullptr) : TSkinCustomContainer(3, owner) {}
+  explicit TSkinStringList(platform::TComponent* owner = nullptr) : TSkinCustomContainer(ltStringList, owner) {}
   std::string ClassName() const override { return "TSkinStringList"; }
   TSkinStringListItem* Items(int index) const { return static_cast<TSkinStringListItem*>(GetItem(index)); }
 

@@ -73,7 +73,7 @@ private:
 
 class TSkinWaveList : public TSkinCustomContainer {
 public:
-  explicit TSkinWaveList(platform::TComponent* owner = nullptr) : TSkinCustomContainer(2, owner) {}
+  explicit TSkinWaveList(platform::TComponent* owner = nullptr) : TSkinCustomContainer(ltWaveList, owner) {}
   std::string ClassName() const override { return "TSkinWaveList"; }
   TSkinWaveListItem* Items(int index) const { return static_cast<TSkinWaveListItem*>(GetItem(index)); }
 

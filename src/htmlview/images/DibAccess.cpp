@@ -43,9 +43,12 @@ TDIBReader::TDIBReader(TBitmap& bitmap, TPixelFormat pixelFormat) : TDIB(bitmap,
 }
 
 TDIBWriter::~TDIBWriter() {
+  // A destructor must not raise: when the copy cannot go back (no memory, or the bitmap refuses it)
+  // the bitmap keeps its old pixels. Any other error is a fault and ends the program.
   try {
     UpdateBitmap();
-  } catch (...) {  // a destructor must not throw; the bitmap keeps its old pixels
+  } catch (const platform::EInvalidGraphic&) {
+  } catch (const std::bad_alloc&) {
   }
 }
 

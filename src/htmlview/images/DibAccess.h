@@ -49,7 +49,8 @@ public:
 class TDIBWriter : public TDIB {
 public:
   TDIBWriter(platform::TBitmap& bitmap, platform::TPixelFormat pixelFormat) : TDIB(bitmap, pixelFormat) {}
-  // Writes back what was not written back yet; errors are dropped here (call UpdateBitmap to see them).
+  // Writes back what was not written back yet; a copy the bitmap refuses or no memory for it is
+  // dropped here (call UpdateBitmap to see the error).
   ~TDIBWriter() override;
   TDIBWriter(const TDIBWriter&) = delete;
   TDIBWriter& operator=(const TDIBWriter&) = delete;

@@ -71,11 +71,25 @@ int GifLastError() { return LastError().Number; }
 const std::string& GifLastErrorText() { return LastError().Text; }
 void ClearGifLastError() { LastError() = TLastError(); }
 
-void RaiseGifError(int number, const std::string& special) {
+namespace {
+
+// Records the error as the last one and gives its message.
+std::string RecordGifError(int number, const std::string& special = {}) {
   TLastError& last = LastError();
   last.Number = number;
   last.Text = number == gifSpecialMessage ? special : std::string(GifErrorText(number));
-  throw platform::EInvalidGraphicOperation("TGif: " + last.Text);
+  return "TGif: " + last.Text;
+}
+
+// An index or handle the caller got wrong is its own fault, not the picture's: no data-error mark.
+[[noreturn]] void RaiseGifUsageError(int number) {
+  throw platform::EInvalidGraphicOperation(RecordGifError(number));
+}
+
+}  // namespace
+
+void RaiseGifError(int number, const std::string& special) {
+  throw platform::EBadData<platform::EInvalidGraphicOperation>(RecordGifError(number, special));
 }
 
 const TGifExtension* TGifImageDescriptor::GraphicControl() const {
@@ -85,12 +99,12 @@ const TGifExtension* TGifImageDescriptor::GraphicControl() const {
 }
 
 const TGifImageDescriptor& TGif::Image(int index) const {
-  if (index < 0 || index >= ImageCount()) RaiseGifError(gifValueOutOfRange);
+  if (index < 0 || index >= ImageCount()) RaiseGifUsageError(gifValueOutOfRange);
   return FImages[static_cast<size_t>(index)];
 }
 
 const TGifColorTable& TGif::ColorTable(int handle) const {
-  if (handle < 0 || handle >= static_cast<int>(FColorTables.size())) RaiseGifError(gifNoColorTable);
+  if (handle < 0 || handle >= static_cast<int>(FColorTables.size())) RaiseGifUsageError(gifNoColorTable);
   return FColorTables[static_cast<size_t>(handle)];
 }
 
@@ -197,7 +211,7 @@ private:
       case gifComment:
         try {
           ReadSubBlocks(&ext.SubBlocks);
-        } catch (const platform::EInvalidGraphicOperation&) {
+        } catch (const platform::EDataError&) {
           if (FGif.FImages.empty()) throw;
           return false;
         }

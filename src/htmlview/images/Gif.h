@@ -127,7 +127,8 @@ private:
   int FErrorCode = gifNoError;
 };
 
-// Raises the decoder's error (EInvalidGraphicOperation "TGif: <text>") and records it as the last.
+// Raises the decoder's error (EInvalidGraphicOperation "TGif: <text>", marked as bad data) and
+// records it as the last.
 [[noreturn]] void RaiseGifError(int number, const std::string& special = {});
 
 }  // namespace htmlview

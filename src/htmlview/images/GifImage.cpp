@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Exception.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/gfx/drawing/DeviceContext.h"
 
@@ -207,7 +208,7 @@ std::unique_ptr<TGIFImage> CreateAGifFromStream(bool& nonAnimated, TStream& stre
     auto image = std::make_unique<TGIFImage>(gif);
     nonAnimated = image->NumFrames() == 1;
     return image;
-  } catch (...) {
+  } catch (const EDataError&) {
     return nullptr;
   }
 }
@@ -216,7 +217,7 @@ std::unique_ptr<TGIFImage> CreateAGif(const AnsiString& fileName, bool& nonAnima
   try {
     TFileStream stream(fileName, fmOpenRead);
     return CreateAGifFromStream(nonAnimated, stream);
-  } catch (...) {
+  } catch (const EFOpenError&) {
     return nullptr;
   }
 }

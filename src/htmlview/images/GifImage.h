@@ -99,7 +99,8 @@ private:
   int FCurrentDelay = 0;
 };
 
-// The readers: null when anything fails. nonAnimated is set for a single frame.
+// The readers: null for bad GIF data or a file that cannot be opened; any other error (one of this
+// code's own) passes on. nonAnimated is set for a single frame.
 std::unique_ptr<TGIFImage> CreateAGifFromStream(bool& nonAnimated, platform::TStream& stream);
 std::unique_ptr<TGIFImage> CreateAGif(const platform::AnsiString& fileName, bool& nonAnimated);
 

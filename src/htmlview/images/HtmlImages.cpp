@@ -4,6 +4,7 @@
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/images/PictureLoader.h"
 #include "htmlview/viewer/ViewerContext.h"
+#include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 
 namespace htmlview {
@@ -95,7 +96,7 @@ TImageRequestResult GetImageAndMask(TViewerContext& context, const AnsiString& s
         mask = std::move(loaded.Mask);
       }
     }
-  } catch (...) {
+  } catch (const platform::EDataError&) {
     return result;
   }
   if (!image) return result;

@@ -8,6 +8,7 @@
 #include "htmlview/images/GifImage.h"
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/viewer/ViewerContext.h"
+#include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
@@ -79,7 +80,7 @@ TImageType ImageTypeOfFile(const AnsiString& fileName) {
   try {
     platform::TFileStream file(fileName, platform::fmOpenRead | platform::fmShareDenyNone);
     return ImageTypeOfStream(file);
-  } catch (...) {
+  } catch (const platform::EFOpenError&) {
     return itUnknown;
   }
 }
@@ -139,7 +140,7 @@ std::optional<TColor> PngTransparentColor(TStream& stream) {
       }
       stream.Seek(4, platform::soCurrent);  // the CRC
     }
-  } catch (...) {
+  } catch (const platform::EDataError&) {
     return std::nullopt;
   }
 }
@@ -188,7 +189,7 @@ TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryS
     auto picture = BitmapOverDib(std::move(dib));
     if (transp == trLowerLeft) result.Mask = LowerLeftMask(*picture);
     result.Picture = PrepareForScreen(context, std::move(picture));
-  } catch (...) {
+  } catch (const platform::EDataError&) {
     return {};
   }
   return result;
@@ -217,7 +218,9 @@ std::unique_ptr<TBitmap> PictureFromFile(TViewerContext& context, const AnsiStri
     }
     if (picture && reduce) picture = PrepareForScreen(context, std::move(picture));
     return picture;
-  } catch (...) {
+  } catch (const platform::EDataError&) {
+    return nullptr;
+  } catch (const platform::EFOpenError&) {
     return nullptr;
   }
 }
@@ -251,7 +254,9 @@ TLoadedPicture LoadPictureFromFile(TViewerContext& context, const AnsiString& fi
     if (!result.Mask) return {};
     result.Picture = PictureFromFile(context, fileName, true);
     if (!result.Picture) result.Mask.reset();
-  } catch (...) {
+  } catch (const platform::EDataError&) {
+    return {};
+  } catch (const platform::EFOpenError&) {
     return {};
   }
   return result;

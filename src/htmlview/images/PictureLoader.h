@@ -2,7 +2,8 @@
 // Loading page pictures: recognising the data by its first bytes, BMP and JPEG from a stream the
 // application hands over, BMP, GIF and JPEG from files, the transparent colour a GIF or PNG file
 // names, transparency masks, and the preparation of every picture for the viewer's colour depth.
-// Loaders never raise: whatever goes wrong gives no picture.
+// Bad picture data or a file that cannot be opened gives no picture; an error of this code's own
+// (a range or logic error) passes on.
 #include <cstdint>
 #include <memory>
 #include <optional>

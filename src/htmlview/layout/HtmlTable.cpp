@@ -43,7 +43,7 @@ void FillSolid(platform::TCanvas* canvas, TColor color, const TRect& r) {
 
 }  // namespace
 
-ThtmlTable::ThtmlTable(TSectionList* master, int level, TCell* outerCell, int justify,
+ThtmlTable::ThtmlTable(TSectionList* master, int level, TCell* outerCell, TJustify justify,
                        const TAttributeList& attributes)
     : TSectionBase(master), FCaption(std::make_unique<TCellObj>(master, vaMiddle, TAttributeList{})), FJustify(justify),
       FLevel(level), FOuterCell(outerCell) {
@@ -61,9 +61,9 @@ ThtmlTable::ThtmlTable(TSectionList* master, int level, TCell* outerCell, int ju
         break;
       case AlignAttr:
         if (platform::SameText(a.Text, "CENTER")) {
-          FJustify = 2;
+          FJustify = jsCenter;
         } else if (platform::SameText(a.Text, "LEFT") || platform::SameText(a.Text, "RIGHT")) {
-          FJustify = platform::SameText(a.Text, "LEFT") ? 1 : 3;
+          FJustify = platform::SameText(a.Text, "LEFT") ? jsLeft : jsRight;
           FFloating = true;
         }
         break;
@@ -391,10 +391,10 @@ int32_t ThtmlTable::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, 
 
   int32_t x = left;
   if (FFloating) {
-    if (FJustify == 3) x = right - FTableWidth;
+    if (FJustify == jsRight) x = right - FTableWidth;
   } else if (FTableWidth < room) {
-    if (FJustify == 2) x += (room - FTableWidth) / 2;
-    else if (FJustify == 3) x += room - FTableWidth;
+    if (FJustify == jsCenter) x += (room - FTableWidth) / 2;
+    else if (FJustify == jsRight) x += room - FTableWidth;
   }
   FIndent = x - im.LeftEdge();
   PlaceCells(canvas, FTopY, curs);
@@ -402,7 +402,7 @@ int32_t ThtmlTable::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, 
   maxWidth = FTableWidth;
   if (FFloating) {
     // Text flows beside a floating table: it takes no height of its own.
-    im.AddFloat(y, FTableWidth + FHSpace + 1, FJustify == 3 ? isRight : isLeft, FTableHeight + 2 * FVSpace);
+    im.AddFloat(y, FTableWidth + FHSpace + 1, FJustify == jsRight ? isRight : isLeft, FTableHeight + 2 * FVSpace);
     SectionHeight = 0;
     DrawHeight = FTableHeight + 2 * FVSpace;
   } else {

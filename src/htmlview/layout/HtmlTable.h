@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "htmlview/layout/CellObj.h"
+#include "htmlview/layout/HtmlTables.h"
 #include "htmlview/layout/SectionBase.h"
 #include "htmlview/layout/TableColumns.h"
 #include "htmlview/layout/TableRow.h"
@@ -18,9 +19,9 @@ class ThtmlTable : public TSectionBase {
 public:
   static constexpr int MaxCols = 200;
 
-  // justify: the builder's alignment (1 left, 2 centre, 3 right), which ALIGN overrides;
+  // justify: the builder's alignment, which ALIGN overrides;
   // outerCell: the cell the table sits in (for its colour); attributes: the TABLE tag's.
-  ThtmlTable(TSectionList* master, int level, TCell* outerCell, int justify, const TAttributeList& attributes);
+  ThtmlTable(TSectionList* master, int level, TCell* outerCell, TJustify justify, const TAttributeList& attributes);
   ~ThtmlTable() override;
 
   void AddRow(std::unique_ptr<TCellList> row) { FRows.push_back(std::move(row)); }
@@ -32,7 +33,7 @@ public:
   bool Border() const { return FBorder; }
   int32_t CellPadding() const { return FCellPadding; }
   int32_t CellSpacing() const { return FCellSpacing; }
-  int Justify() const { return FJustify; }
+  TJustify Justify() const { return FJustify; }
   bool Floating() const { return FFloating; }
   int32_t SpecWidth() const { return FSpecWidth; }  // pixels, or tenths of a percent
   bool WidthAsPercent() const { return FWidthAsPercent; }
@@ -107,7 +108,7 @@ private:
   bool FBorder = false;
   int32_t FCellPadding = 1;
   int32_t FCellSpacing = 2;
-  int FJustify = 1;
+  TJustify FJustify = jsLeft;
   bool FFloating = false;
   int32_t FSpecWidth = 0;
   bool FWidthAsPercent = false;

@@ -143,12 +143,12 @@ int FontSizeOfIndex(int index, bool fixedPitch) {
   return fixedPitch ? FixedPitchSizes[index - 1] : ProportionalSizes[index - 1];
 }
 
-int AlignmentFromWord(std::string_view value) {
+TJustify AlignmentFromWord(std::string_view value) {
   std::string key = AlignmentKey(value);
-  if (key == "left") return 1;
-  if (key == "center") return 2;
-  if (key == "right") return 3;
-  return 0;
+  if (key == "left") return jsLeft;
+  if (key == "center") return jsCenter;
+  if (key == "right") return jsRight;
+  return jsNone;
 }
 
 bool VAlignmentFromWord(std::string_view value, TVAlignment& alignment) {

@@ -26,8 +26,10 @@ bool CharsetFromContent(std::string_view content, uint8_t& charset);
 // Font size in points for a FONT size index 1..7 (clamped), proportional or fixed-pitch.
 int FontSizeOfIndex(int index, bool fixedPitch);
 
-// ALIGN words: "left" 1, "center" 2, "right" 3; 0 for any other word.
-int AlignmentFromWord(std::string_view value);
+// How a section's lines or a table sit across their room.
+enum TJustify : uint8_t { jsNone = 0, jsLeft = 1, jsCenter = 2, jsRight = 3 };
+// ALIGN words: "left", "center", "right"; jsNone for any other word.
+TJustify AlignmentFromWord(std::string_view value);
 
 enum TVAlignment : uint8_t { vaTop, vaMiddle, vaBottom };
 // VALIGN words: "top" and "baseline" top, "middle", "bottom"; false for any other word.

@@ -23,7 +23,7 @@ platform::AnsiString ListLabel(int number, char type) {
 }
 
 TUListItem::TUListItem(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, bool plain)
-    : TSection(owner, level, font, link, 1), FPlain(plain) {}
+    : TSection(owner, level, font, link, jsLeft), FPlain(plain) {}
 
 void TUListItem::SetStray() { SetIndent(IndentManagerBasic::BlockIndent); }
 

@@ -39,7 +39,7 @@ int64_t TextExtentCounter::Value() { return ExtentCalls; }
 void TextExtentCounter::Reset() { ExtentCalls = 0; }
 void TextExtentCounter::Add() { ++ExtentCalls; }
 
-TSection::TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, int justify)
+TSection::TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, TJustify justify)
     : TSectionBase(owner), FFont(std::make_unique<TMyFont>()), FLevel(level), FJustify(justify) {
   FFont->Assign(font);
   FIndent = level * IndentManagerBasic::ListIndent;
@@ -258,11 +258,12 @@ int32_t TSection::ClearSpace(int32_t y, const IndentManagerBasic& im) const {
   const int32_t left = std::max(0, im.GetClearLeftY() - y - 1);
   const int32_t right = std::max(0, im.GetClearRightY() - y - 1);
   switch (FClearMode) {
-    case 1: return left;
-    case 2: return right;
-    case 3: return std::max(left, right);
-    default: return 0;
+    case cmLeft: return left;
+    case cmRight: return right;
+    case cmBoth: return std::max(left, right);
+    case cmNone: break;
   }
+  return 0;
 }
 
 int TSection::BreakLine(int start, int32_t room, int32_t& overlong) const {
@@ -391,8 +392,8 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     while (trimmed > start && text[static_cast<size_t>(trimmed) - 1] == ' ') --trimmed;
     const int32_t width = XOf(trimmed) - XOf(start);
     switch (FJustify) {
-      case 2: line.LineX = std::max(left, (left + right - width) / 2); break;
-      case 3: line.LineX = right - width - 1; break;
+      case jsCenter: line.LineX = std::max(left, (left + right - width) / 2); break;
+      case jsRight: line.LineX = right - width - 1; break;
       default: line.LineX = left;
     }
     line.Top = h;

@@ -7,6 +7,7 @@
 
 #include "htmlview/layout/FontObj.h"
 #include "htmlview/layout/FormControls.h"
+#include "htmlview/layout/HtmlTables.h"
 #include "htmlview/parser/HtmlLexerToken.h"
 #include "htmlview/images/ImageObj.h"
 #include "htmlview/layout/MyFont.h"
@@ -45,10 +46,13 @@ struct TextExtentCounter {
   static void Add();
 };
 
+// Which floats a line break (BR CLEAR) moves the next line below.
+enum TClearMode : uint8_t { cmNone = 0, cmLeft = 1, cmRight = 2, cmBoth = 3 };
+
 class TSection : public TSectionBase {
 public:
-  // justify: 1 left, 2 centre, 3 right; level: the list level it belongs to; link: the open link.
-  TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, int justify);
+  // level: the list level it belongs to; link: the open link.
+  TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, TJustify justify);
   ~TSection() override;
 
   // Appends the characters of the token with their source positions, collapsing blanks.
@@ -65,16 +69,16 @@ public:
                                   bool noBreak);
   // A line break (BR) at source position pos: an empty section gets one space.
   void AddBreak(int32_t pos);
-  // Clear mode from BR CLEAR: 1 left, 2 right, 3 both.
-  int ClearMode() const { return FClearMode; }
-  void SetClearMode(int value) { FClearMode = value; }
+  // Clear mode from BR CLEAR.
+  TClearMode ClearMode() const { return FClearMode; }
+  void SetClearMode(TClearMode value) { FClearMode = value; }
   // The text is complete (the cell calls this when the section is added): the source positions
   // are compressed into runs and link runs join the document.
   void Finish();
   bool Finished() const { return FFinished; }
 
   const TokenObj& Buff() const { return FBuff; }
-  int Justify() const { return FJustify; }
+  TJustify Justify() const { return FJustify; }
   int Level() const { return FLevel; }
   const TMyFont& SectionFont() const { return *FFont; }
   const TFontList& Fonts() const { return FFonts; }
@@ -137,8 +141,8 @@ private:
   void PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top);
 
   int FLevel = 0;
-  int FJustify = 1;
-  int FClearMode = 0;
+  TJustify FJustify = jsLeft;
+  TClearMode FClearMode = cmNone;
   int32_t FIndent = 0;
   TFontList FFonts;
   std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order

@@ -23,9 +23,9 @@ class SelTextCount;
 
 // Raised by a section whose layout cannot be done (a table with too many columns); the document
 // drops that section and goes on.
-class EProcessError : public platform::Exception {
+class EProcessError : public platform::EBadData<platform::Exception> {
 public:
-  using platform::Exception::Exception;
+  using EBadData::EBadData;
 };
 
 // A picture or other object in a section that shows whether the mouse is over it.

@@ -23,9 +23,9 @@
 namespace htmlview {
 
 // A page that ends inside a comment or declaration.
-class EParseError : public platform::Exception {
+class EParseError : public platform::EBadData<platform::Exception> {
 public:
-  using platform::Exception::Exception;
+  using EBadData::EBadData;
 };
 
 // An include comment <!--#command name="value" ...-->: Params holds one NAME="value" line per

@@ -9,6 +9,8 @@
 #include "htmlview/parser/ParseColour.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
+#include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 
 namespace htmlview {
 
@@ -37,7 +39,7 @@ void ThlParser::Initialise() {
   FInLink = false;
   FLinkFontDepth = 0;
   FBaseFontSize = 3;
-  FJustify = 1;
+  FJustify = jsLeft;
   FStyleBits = 0;
   FSScript = scriptNone;
   FListLevel = 0;
@@ -45,7 +47,7 @@ void ThlParser::Initialise() {
   FCurrentForm = nullptr;
   FPreToken.Clear();
   FSection.reset();
-  NewSection(1);
+  NewSection(jsLeft);
   Attributes().Clear();
   SetCommentSuppression(false);
   SetParagraphJustOpened(false);
@@ -73,14 +75,14 @@ void ThlParser::ParseHtml(AnsiString doc, TSectionList* list, TMetaType onMeta, 
   list->Parser = this;
   BeginDocument(std::move(doc));
   Initialise();
+  platform::TScopeGuard cleanUp([this] { CleanUp(); });
   try {
     NextChar();
     NextSymbol();
     DoBlock(0, SymbSet{}, 0);
-  } catch (...) {
+  } catch (const platform::EDataError&) {
     // A page that breaks the builder shows as far as it was built.
   }
-  CleanUp();
 }
 
 void ThlParser::ParsePlainText(AnsiString text, TSectionList* list, platform::TStringList* anchorList) {
@@ -93,16 +95,13 @@ void ThlParser::ParsePlainText(AnsiString text, TSectionList* list, platform::TS
   list->Parser = this;
   BeginDocument(std::move(text));
   Initialise();
+  platform::TScopeGuard cleanUp([this] { CleanUp(); });
   try {
     NextChar();
     DoPlainText();
   } catch (const EParseError&) {
     // Ended inside a comment: what was read stays.
-  } catch (...) {
-    CleanUp();
-    throw;
   }
-  CleanUp();
 }
 
 void ThlParser::FinishSection() {
@@ -115,7 +114,7 @@ void ThlParser::StyledFont(TMyFont& out) const {
   out.SetStyle(static_cast<platform::TFontStyles>(font.Style() | FStyleBits));
 }
 
-void ThlParser::NewSection(int justify) {
+void ThlParser::NewSection(TJustify justify) {
   FinishSection();
   TMyFont font;
   StyledFont(font);
@@ -154,11 +153,11 @@ void ThlParser::PopFont() {
   if (FontStackCount() > 1) FFonts.pop_back();
 }
 
-int ThlParser::AttributeAlign(int fallback) const {
+TJustify ThlParser::AttributeAlign(TJustify fallback) const {
   const TAttribute* a = nullptr;
   if (!Attributes().Find(AlignAttr, a)) return fallback;
-  const int align = AlignmentFromWord(a->Text);
-  return align ? align : fallback;
+  const TJustify align = AlignmentFromWord(a->Text);
+  return align != jsNone ? align : fallback;
 }
 
 
@@ -290,8 +289,8 @@ void ThlParser::DoCenterDiv(int level, const SymbSet& stop, int depth) {
     return;
   }
   FinishSection();
-  const int saved = FJustify;
-  FJustify = Sy() == CenterSy ? 2 : AttributeAlign(FJustify);
+  const TJustify saved = FJustify;
+  FJustify = Sy() == CenterSy ? jsCenter : AttributeAlign(FJustify);
   NewSection(FJustify);
   NextSymbol();
   DoBlock(level, stop + SymbSet{CenterEndSy, DivEndSy}, depth + 1);
@@ -311,7 +310,7 @@ void ThlParser::SetStyleBit(int bit, bool on) {
 void ThlParser::DoParagraph() {
   FinishSection();
   if (!ParagraphJustOpened()) FCell->Add(std::make_unique<TParagraphSpace>(FList));
-  int justify = FJustify;
+  TJustify justify = FJustify;
   do {
     justify = Sy() == PSy ? AttributeAlign(FJustify) : FJustify;
     SkipBlanks();
@@ -341,14 +340,14 @@ void ThlParser::DoHeadingEnd() {
 }
 
 void ThlParser::DoLineBreak() {
-  const int justify = FSection ? FSection->Justify() : FJustify;
+  const TJustify justify = FSection ? FSection->Justify() : FJustify;
   if (FSection) FSection->AddBreak(TagPos());  // an empty line keeps one space's height
   FinishSection();
   NewSection(justify);
   const TAttribute* clear = nullptr;
   if (Attributes().Find(ClearAttr, clear)) {
     const AnsiString side = platform::AnsiUpperCase(platform::Trim(clear->Text));
-    FSection->SetClearMode(side == "LEFT" ? 1 : side == "RIGHT" ? 2 : 3);
+    FSection->SetClearMode(side == "LEFT" ? cmLeft : side == "RIGHT" ? cmRight : cmBoth);
   }
 }
 
@@ -573,14 +572,14 @@ void ThlParser::DoTable(int level, int depth) {
   EndLink();
   const int fonts = FontStackCount();
   TCell* const outer = FCell;
-  const int justify = FJustify;
+  const TJustify justify = FJustify;
   const uint8_t styleBits = FStyleBits;
   const bool noBreak = NoBreak();
   FinishSection();
   auto table = std::make_unique<ThtmlTable>(FList, level, outer, FJustify, Attributes());
   std::unique_ptr<TCellList> row;
   std::unique_ptr<TCellObj> cell;
-  int rowAlign = 0;
+  TJustify rowAlign = jsNone;
   TVAlignment rowVAlign = vaMiddle;
   const SymbSet stop{TDSy, THSy, TRSy, CaptionSy, TDEndSy, THEndSy, TREndSy, CaptionEndSy, TableEndSy};
   auto restoreFonts = [&] {
@@ -606,7 +605,9 @@ void ThlParser::DoTable(int level, int depth) {
     SetNoBreak(noBreak);
     FJustify = justify;
   };
-  try {
+  {
+    // However the table ends, even where the page breaks off inside it, what was read of it stays.
+    platform::TScopeGuard closing(close);
     NextSymbol();
     while (Sy() != TableEndSy && Sy() != EofSy) {
       switch (Sy()) {
@@ -614,7 +615,7 @@ void ThlParser::DoTable(int level, int depth) {
           EndLink();
           finishRow();
           row = std::make_unique<TCellList>(Attributes());
-          rowAlign = AttributeAlign(0);
+          rowAlign = AttributeAlign(jsNone);
           rowVAlign = vaMiddle;
           if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, rowVAlign);
           NextSymbol();
@@ -625,7 +626,7 @@ void ThlParser::DoTable(int level, int depth) {
           SetNoBreak(Attributes().Find(NoWrapAttr, a) && !Attributes().Find(WidthAttr, a));
           finishCell();
           if (!row) row = std::make_unique<TCellList>();
-          FJustify = AttributeAlign(rowAlign ? rowAlign : Sy() == THSy ? 2 : 1);
+          FJustify = AttributeAlign(rowAlign != jsNone ? rowAlign : Sy() == THSy ? jsCenter : jsLeft);
           SetStyleBit(0, Sy() == THSy);
           TVAlignment vAlign = rowVAlign;
           if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, vAlign);
@@ -652,7 +653,7 @@ void ThlParser::DoTable(int level, int depth) {
           finishCell();
           table->SetTopCaption(!(Attributes().Find(AlignAttr, a) && platform::SameText(a->Text, "bottom")));
           FCell = table->Caption().Cell.get();
-          FJustify = 2;
+          FJustify = jsCenter;
           NextSymbol();
           DoBlock(level, stop, depth + 1);
           FinishSection();
@@ -670,12 +671,7 @@ void ThlParser::DoTable(int level, int depth) {
           break;
       }
     }
-  } catch (...) {
-    // The page broke off inside the table: what was read of it stays.
-    close();
-    throw;
   }
-  close();
   NextSymbol();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "htmlview/layout/HtmlTables.h"
 #include "htmlview/parser/HtmlLexer.h"
 #include "htmlview/layout/MyFont.h"
 #include "htmlview/viewer/UrlTarget.h"
@@ -109,7 +110,7 @@ private:
   void DoScript();
 
   void FinishSection();
-  void NewSection(int justify);
+  void NewSection(TJustify justify);
   void EnsureSection() {
     if (!FSection) NewSection(FJustify);
   }
@@ -132,14 +133,14 @@ private:
   void PopFontsTo(int count) {
     while (FontStackCount() > count) PopFont();
   }
-  int AttributeAlign(int fallback) const;
+  TJustify AttributeAlign(TJustify fallback) const;
 
   TSectionList* FList = nullptr;
   TCell* FCell = nullptr;
   std::unique_ptr<TSection> FSection;
   std::vector<std::unique_ptr<TMyFont>> FFonts;
   int FBaseFontSize = 3;
-  int FJustify = 1;
+  TJustify FJustify = jsLeft;
   uint8_t FStyleBits = 0;
   int FSScript = 0;
   int FListLevel = 0;

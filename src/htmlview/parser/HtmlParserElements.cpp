@@ -8,6 +8,8 @@
 #include "htmlview/layout/MapItem.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
+#include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 
 namespace htmlview {
 
@@ -135,7 +137,8 @@ void ThlParser::DoScript() {
   SetCommentSuppression(static_cast<bool>(onScript));
   AnsiString script;
   if (onScript) script.reserve(32500);
-  try {
+  {
+    platform::TScopeGuard suppression([this] { SetCommentSuppression(false); });
     while (Ch() != EofChar) {
       if (Ch() == '<') {
         AnsiString read = "<", tag;
@@ -158,11 +161,7 @@ void ThlParser::DoScript() {
         NextChar();
       }
     }
-  } catch (...) {
-    SetCommentSuppression(false);
-    throw;
   }
-  SetCommentSuppression(false);
   if (onScript) onScript(FList->TheOwner(), name, language, script);
 }
 

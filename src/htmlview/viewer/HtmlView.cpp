@@ -7,6 +7,7 @@
 #include "htmlview/viewer/Url.h"
 #include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/Path.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WinApi.h"
 
@@ -122,7 +123,7 @@ ThtmlView::~ThtmlView() {
 
 void ThtmlView::LoadFromStream(platform::TMemoryStream& stream, const AnsiString& name) {
   const auto& bytes = stream.Bytes();
-  LoadString(AnsiString(bytes.begin(), bytes.end()), name, 0);
+  LoadString(AnsiString(bytes.begin(), bytes.end()), name, ftHtml);
   ScrollTo(0);
   int left = 0;
   HScroll(left);
@@ -134,28 +135,24 @@ void ThtmlView::LoadFromStrings(const platform::TStringList& strings, const Ansi
     if (i) text += "\r\n";
     text += strings[i];
   }
-  LoadString(text, name, 0);
+  LoadString(text, name, ftHtml);
 }
 
 void ThtmlView::LoadFromFile(const AnsiString& name) {
   if (FProcessing || name.empty()) return;
-  const AnsiString oldName = FCurrentFile, oldTitle = FTitle;
-  const int oldType = FCurrentFileType;
-  const int32_t oldPos = GetPosition();
-  LoadFile(name, 0);
-  if (oldName != FCurrentFile || oldType != FCurrentFileType) PushHistory(oldName, oldType, oldPos, oldTitle);
+  const THistoryEntry before = CurrentEntry();
+  LoadFile(name, ftHtml);
+  if (before.Name != FCurrentFile || before.Position.FileType != FCurrentFileType) PushHistory(before);
 }
 
 void ThtmlView::LoadImageFile(const AnsiString& name) {
   if (FProcessing || name.empty()) return;
-  const AnsiString oldName = FCurrentFile, oldTitle = FTitle;
-  const int oldType = FCurrentFileType;
-  const int32_t oldPos = GetPosition();
-  LoadFile(name, 2);
-  if (oldName != FCurrentFile || oldType != FCurrentFileType) PushHistory(oldName, oldType, oldPos, oldTitle);
+  const THistoryEntry before = CurrentEntry();
+  LoadFile(name, ftImage);
+  if (before.Name != FCurrentFile || before.Position.FileType != FCurrentFileType) PushHistory(before);
 }
 
-void ThtmlView::LoadString(const AnsiString& text, const AnsiString& name, int type) {
+void ThtmlView::LoadString(const AnsiString& text, const AnsiString& name, THtmlFileType type) {
   if (text.empty()) return;
   AnsiString file = name;
   const AnsiString anchor = SplitAnchor(file);
@@ -167,7 +164,7 @@ void ThtmlView::LoadString(const AnsiString& text, const AnsiString& name, int t
   FinishLoad(oldFile, anchor, false);
 }
 
-void ThtmlView::LoadFile(const AnsiString& name, int type) {
+void ThtmlView::LoadFile(const AnsiString& name, THtmlFileType type) {
   AnsiString file = name;
   const AnsiString anchor = SplitAnchor(file);
   FRefreshDelay = 0;
@@ -175,8 +172,8 @@ void ThtmlView::LoadFile(const AnsiString& name, int type) {
   const AnsiString oldFile = FCurrentFile;
   FCurrentFile = ExpandName(file);
   FCurrentFileType = type;
-  if (type == 2) {
-    Parse("<IMG SRC=\"" + file + "\">", 0);
+  if (type == ftImage) {
+    Parse("<IMG SRC=\"" + file + "\">", ftHtml);
   } else {
     platform::TMemoryStream stream;
     stream.LoadFromFile(file);
@@ -212,41 +209,36 @@ void ThtmlView::ApplyFonts(platform::TColor background) {
                            (FOptions & htOverLinksActive) != 0, background, FFontSize);
 }
 
-void ThtmlView::Parse(const AnsiString& text, int type) {
+void ThtmlView::Parse(const AnsiString& text, THtmlFileType type) {
   if (FProcessing) return;
   SetProcessing(true);
-  try {
-    InitDocument();
-    ViewerContext().BitmapList().AgeAll();
-    FMarginWidthX = FMarginWidth;
-    FMarginHeightX = FMarginHeight;
-    FDocHeight = 0;
-    FCaretPos = 0;
-    FSelAnchor = -1;
-    if (OnSoundRequest) OnSoundRequest(this, "", 1, false);
-    FParser->SetSender(this);
-    if (type == 1) {
-      FParser->ParsePlainText(text, FSectionList.get(), &FNameList);
-    } else {
-      FParser->ParseHtml(
-          text, FSectionList.get(),
-          [this](platform::TObject*, const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
-            HandleMeta(httpEq, name, content);
-          },
-          OnSoundRequest, OnInclude, &FNameList);
-    }
-    if (FSectionList->Count() > 0) {
-      FTitle = FParser->Title();
-      FBase = FParser->Base();
-      FBaseTarget = FParser->BaseTarget();
-      DoLayout();
-      FPaintPanel->Invalidate();
-    }
-  } catch (...) {
-    SetProcessing(false);
-    throw;
+  platform::TScopeGuard processing([this] { SetProcessing(false); });
+  InitDocument();
+  ViewerContext().BitmapList().AgeAll();
+  FMarginWidthX = FMarginWidth;
+  FMarginHeightX = FMarginHeight;
+  FDocHeight = 0;
+  FCaretPos = 0;
+  FSelAnchor = -1;
+  if (OnSoundRequest) OnSoundRequest(this, "", 1, false);
+  FParser->SetSender(this);
+  if (type == ftText) {
+    FParser->ParsePlainText(text, FSectionList.get(), &FNameList);
+  } else {
+    FParser->ParseHtml(
+        text, FSectionList.get(),
+        [this](platform::TObject*, const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
+          HandleMeta(httpEq, name, content);
+        },
+        OnSoundRequest, OnInclude, &FNameList);
   }
-  SetProcessing(false);
+  if (FSectionList->Count() > 0) {
+    FTitle = FParser->Title();
+    FBase = FParser->Base();
+    FBaseTarget = FParser->BaseTarget();
+    DoLayout();
+    FPaintPanel->Invalidate();
+  }
 }
 
 void ThtmlView::HandleMeta(const AnsiString& httpEq, const AnsiString& name, const AnsiString& content) {
@@ -320,12 +312,10 @@ void ThtmlView::FollowHotSpot() {
     OnHotSpotClick(this, FURL, handled);
     if (handled) return;
   }
-  const AnsiString oldName = FCurrentFile, oldTitle = FTitle;
-  const int oldType = FCurrentFileType;
-  const int32_t oldPos = GetPosition();
+  const THistoryEntry before = CurrentEntry();
   if (!FURL.empty() && FURL[0] == '#') {
     if (PositionTo(FURL)) {
-      PushHistory(oldName, oldType, oldPos, oldTitle);
+      PushHistory(before);
       AddVisitedLink(FCurrentFile + FURL);
     }
     return;
@@ -344,7 +334,7 @@ void ThtmlView::FollowHotSpot() {
       LoadFromFile(path + anchor);
     } else {
       PositionTo(anchor);
-      PushHistory(oldName, oldType, oldPos, oldTitle);
+      PushHistory(before);
     }
     AddVisitedLink(path + anchor);
   } else if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") {
@@ -383,33 +373,22 @@ void ThtmlView::CheckVisitedLinks() {
   }
 }
 
-void ThtmlView::PushHistory(const AnsiString& name, int fileType, int32_t pos, const AnsiString& title) {
+THistoryEntry ThtmlView::CurrentEntry() const { return {FCurrentFile, FTitle, {GetPosition(), FCurrentFileType}}; }
+
+void ThtmlView::PushHistory(const THistoryEntry& before) {
   if (FHistoryMaxCount < 1 || FCurrentFile.empty()) return;
-  const int32_t current = GetPosition();
-  if (name == FCurrentFile && fileType == FCurrentFileType && pos == current) return;
-  if (FHistory.Count() > 0 && !name.empty()) {
-    FHistory.SetString(FHistoryIndex, name);
-    FTitleHistory.SetString(FHistoryIndex, title);
-    FPositionHistory[static_cast<size_t>(FHistoryIndex)]->Pos = pos;
-    FPositionHistory[static_cast<size_t>(FHistoryIndex)]->FileType = fileType;
-    for (int i = 0; i < FHistoryIndex; ++i) {
-      FHistory.Delete(0);
-      FTitleHistory.Delete(0);
-      FPositionHistory.erase(FPositionHistory.begin());
-    }
+  const THistoryEntry current = CurrentEntry();
+  if (before.Name == current.Name && before.Position.FileType == current.Position.FileType &&
+      before.Position.Pos == current.Position.Pos)
+    return;
+  if (!FHistory.empty() && !before.Name.empty()) {
+    FHistory[static_cast<size_t>(FHistoryIndex)] = before;
+    // The entries newer than the one left ("forward") go.
+    FHistory.erase(FHistory.begin(), FHistory.begin() + FHistoryIndex);
   }
   FHistoryIndex = 0;
-  auto entry = std::make_unique<PositionObj>();
-  entry->Pos = current;
-  entry->FileType = FCurrentFileType;
-  FHistory.Insert(0, FCurrentFile);
-  FTitleHistory.Insert(0, FTitle);
-  FPositionHistory.insert(FPositionHistory.begin(), std::move(entry));
-  if (FHistory.Count() > FHistoryMaxCount) {
-    FHistory.Delete(FHistoryMaxCount);
-    FTitleHistory.Delete(FHistoryMaxCount);
-    FPositionHistory.erase(FPositionHistory.begin() + FHistoryMaxCount);
-  }
+  FHistory.insert(FHistory.begin(), current);
+  if (static_cast<int>(FHistory.size()) > FHistoryMaxCount) FHistory.erase(FHistory.begin() + FHistoryMaxCount);
   if (OnHistoryChange) OnHistoryChange(this);
 }
 
@@ -473,9 +452,7 @@ void ThtmlView::SetHistoryMaxCount(int value) {
   const bool lower = value < FHistoryMaxCount;
   FHistoryMaxCount = value;
   if (!lower) return;
-  FHistory.Clear();
-  FTitleHistory.Clear();
-  FPositionHistory.clear();
+  FHistory.clear();
   FHistoryIndex = 0;
   if (OnHistoryChange) OnHistoryChange(this);
 }

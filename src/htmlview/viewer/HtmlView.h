@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "htmlview/images/HtmlImages.h"
 #include "htmlview/parser/HtmlParser.h"
@@ -42,11 +43,20 @@ public:
   platform::AnsiString ClickWord;
 };
 
-// Where a page was: the history keeps one per entry.
-class PositionObj : public platform::TObject {
-public:
+// What the viewer was handed: a page, plain text, or a picture file (shown as a page of one image).
+enum THtmlFileType { ftHtml = 0, ftText = 1, ftImage = 2 };
+
+// Where a page was shown: the position (as GetPosition gives it) and the kind of file.
+struct PositionObj {
   int32_t Pos = 0;
-  int FileType = 0;
+  THtmlFileType FileType = ftHtml;
+};
+
+// One entry of the history: the page's reference name, its title and where it was.
+struct THistoryEntry {
+  platform::AnsiString Name;
+  platform::AnsiString Title;
+  PositionObj Position;
 };
 
 using THotSpotEvent = std::function<void(platform::TObject* Sender, const platform::AnsiString& SRC)>;
@@ -91,7 +101,7 @@ public:
   const platform::AnsiString& GetDocumentTitle() const { return FTitle; }
   const platform::AnsiString& GetLinkUnderMouse() const { return FURL; }
   const platform::AnsiString& CurrentFile() const { return FCurrentFile; }
-  int CurrentFileType() const { return FCurrentFileType; }
+  THtmlFileType CurrentFileType() const { return FCurrentFileType; }
   const platform::AnsiString& Base() const { return FBase; }
   const platform::AnsiString& BaseTarget() const { return FBaseTarget; }
 
@@ -115,8 +125,8 @@ public:
   bool PositionTo(platform::AnsiString dest);
   const platform::TStringList& AnchorList() const { return FNameList; }
   const platform::TStringList& Visited() const { return FVisited; }
-  const platform::TStringList& History() const { return FHistory; }
-  const platform::TStringList& TitleHistory() const { return FTitleHistory; }
+  // The newest entry first.
+  const std::vector<THistoryEntry>& History() const { return FHistory; }
   int HistoryIndex() const { return FHistoryIndex; }
   bool Processing() const { return FProcessing; }
 
@@ -212,10 +222,10 @@ protected:
 
 private:
   // Loading.
-  void LoadString(const platform::AnsiString& text, const platform::AnsiString& name, int type);
-  void LoadFile(const platform::AnsiString& name, int type);
+  void LoadString(const platform::AnsiString& text, const platform::AnsiString& name, THtmlFileType type);
+  void LoadFile(const platform::AnsiString& name, THtmlFileType type);
   void FinishLoad(const platform::AnsiString& oldFile, const platform::AnsiString& anchor, bool fromFile);
-  void Parse(const platform::AnsiString& text, int type);
+  void Parse(const platform::AnsiString& text, THtmlFileType type);
   void HandleMeta(const platform::AnsiString& httpEq, const platform::AnsiString& name,
                   const platform::AnsiString& content);
   void SetProcessing(bool value);
@@ -227,7 +237,9 @@ private:
   platform::AnsiString FullLinkName(const platform::AnsiString& url);
   void AddVisitedLink(const platform::AnsiString& name);
   void CheckVisitedLinks();
-  void PushHistory(const platform::AnsiString& name, int fileType, int32_t pos, const platform::AnsiString& title);
+  // The state before a load or jump goes into the history, the current one in front of it.
+  void PushHistory(const THistoryEntry& before);
+  THistoryEntry CurrentEntry() const;
   void DeliverFormSubmit(platform::WPARAM id);
   void FormControlEnter(TFormControlObj* control);
 
@@ -261,9 +273,7 @@ private:
   platform::TScrollBar* FHScrollBar = nullptr;
   std::unique_ptr<TSectionList> FSectionList;
   platform::TStringList FNameList;  // upper-cased anchor names, each with its Y
-  platform::TStringList FHistory;
-  platform::TStringList FTitleHistory;
-  std::vector<std::unique_ptr<PositionObj>> FPositionHistory;
+  std::vector<THistoryEntry> FHistory;
   int FHistoryIndex = 0;
   platform::TStringList FVisited;
   platform::TTimer* FHoverTimer = nullptr;
@@ -279,7 +289,7 @@ private:
 
   // Document state.
   platform::AnsiString FCurrentFile;
-  int FCurrentFileType = 0;
+  THtmlFileType FCurrentFileType = ftHtml;
   platform::AnsiString FTitle;
   platform::AnsiString FBase;
   platform::AnsiString FBaseTarget;

@@ -8,6 +8,7 @@
 #include "htmlview/layout/Section.h"
 #include "htmlview/viewer/T32ScrollBar.h"
 #include "htmlview/viewer/ViewerContext.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/Drawing.h"
@@ -30,15 +31,12 @@ void ThtmlView::DoLayout() {
   width = std::clamp(width, 0, MaxLayoutWidth);
   FSectionList->OnImageRequest = OnImageRequest;
   int32_t curs = 0, maxWidth = 0;
-  FLayingOut = true;
   int32_t height = 0;
-  try {
+  {
+    FLayingOut = true;
+    platform::TScopeGuard layingOut([this] { FLayingOut = false; });
     height = FSectionList->DoLayout(&FPaintPanel->BackBuffer().Canvas(), FMarginHeightX, curs, maxWidth, width);
-  } catch (...) {
-    FLayingOut = false;
-    throw;
   }
-  FLayingOut = false;
   FDocHeight = height + (vertical ? 2 : 1) * FMarginHeightX;
   FMaxHorzExtent = std::min(maxWidth + 2 * FMarginWidthX, MaxLayoutWidth);
   ArrangeScrollBars();
@@ -48,16 +46,13 @@ void ThtmlView::DoLayout() {
 void ThtmlView::ReLayout() {
   if (FCreating) return;
   const bool wasProcessing = FProcessing;
-  SetProcessing(true);
-  const int32_t position = GetPosition();
-  try {
+  {
+    SetProcessing(true);
+    platform::TScopeGuard processing([this, wasProcessing] { SetProcessing(wasProcessing); });
+    const int32_t position = GetPosition();
     DoLayout();
-  } catch (...) {
-    SetProcessing(wasProcessing);
-    throw;
+    SetPosition(position);
   }
-  SetPosition(position);
-  SetProcessing(wasProcessing);
   FPaintPanel->Invalidate();
 }
 
@@ -358,7 +353,8 @@ void ThtmlView::PaintBackground(platform::TCanvas& canvas, const platform::TRect
       }
     platform::SetTextColor(dc, oldText);
     platform::SetBkColor(dc, oldBack);
-  } catch (...) {
+  } catch (const platform::EOutOfResources&) {
+    // Tiles that cannot be drawn leave the plain background.
     canvas.Brush()->SetColor(FSectionList->Background() | 0x02000000);
     canvas.FillRect(clip);
   }

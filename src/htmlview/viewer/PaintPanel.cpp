@@ -4,6 +4,7 @@
 
 #include "htmlview/viewer/HtmlView.h"
 #include "htmlview/viewer/ViewerContext.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/ui/windows/WinApi.h"
 
@@ -35,10 +36,7 @@ void TPaintPanel::WndProc(platform::TMessage& message) {
 void TPaintPanel::PaintWindow(platform::HDC dc) {
   if (FPainting || FViewer->LayingOut()) return;
   FPainting = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } done{FPainting};
+  platform::TScopeGuard painting([this] { FPainting = false; });
   FViewer->UpdateBorder();
   platform::TRect clip;
   platform::GetClipBox(dc, &clip);
@@ -49,15 +47,12 @@ void TPaintPanel::PaintWindow(platform::HDC dc) {
     FBuffer.SetSize(std::max(FBuffer.Width(), clip.Width()), std::max(FBuffer.Height(), clip.Height()));
   platform::TCanvas& canvas = FBuffer.Canvas();
   platform::HDC memory = canvas.Handle();
-  platform::SetWindowOrgEx(memory, clip.Left, clip.Top, nullptr);
-  try {
+  {
+    platform::SetWindowOrgEx(memory, clip.Left, clip.Top, nullptr);
+    platform::TScopeGuard origin([memory] { platform::SetWindowOrgEx(memory, 0, 0, nullptr); });
     FViewer->PaintBackground(canvas, clip);
     FViewer->PaintDocument(canvas, clip);
-  } catch (...) {
-    platform::SetWindowOrgEx(memory, 0, 0, nullptr);
-    throw;
   }
-  platform::SetWindowOrgEx(memory, 0, 0, nullptr);
   platform::HPALETTE oldPalette = 0;
   if (platform::HPALETTE palette = ViewerContext().ThePalette()) {
     oldPalette = platform::SelectPalette(dc, palette, false);

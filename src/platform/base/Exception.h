@@ -23,6 +23,31 @@ private:
     using Base::Base;                       \
   }
 
+// The mark of an error that outside data caused: a file, stream, picture or page that is damaged,
+// truncated or larger than its reader's limit. It is mixed into the class raised (EReadError
+// carries it; a decoder raises EBadData<EInvalidGraphic> and the like), so a parser or loader
+// catches EDataError and degrades, while a range or logic error of our own carries no mark and
+// goes on up to fail loudly.
+class EDataError {
+public:
+  virtual ~EDataError() = default;
+  // The exception itself, for its message.
+  virtual const Exception& Error() const = 0;
+
+protected:
+  EDataError() = default;
+  EDataError(const EDataError&) = default;
+  EDataError& operator=(const EDataError&) = default;
+};
+
+// An exception of class E raised for bad outside data: it is caught as E, and as EDataError.
+template <class E>
+class EBadData : public E, public EDataError {
+public:
+  using E::E;
+  const Exception& Error() const override { return *this; }
+};
+
 // Raised to leave a code path quietly; the application's error box does not show it.
 PLATFORM_EXCEPTION(EAbort, Exception);
 PLATFORM_EXCEPTION(EConvertError, Exception);
@@ -35,7 +60,11 @@ PLATFORM_EXCEPTION(EOutOfResources, Exception);
 PLATFORM_EXCEPTION(EStreamError, Exception);
 PLATFORM_EXCEPTION(EFOpenError, EStreamError);
 PLATFORM_EXCEPTION(EFCreateError, EStreamError);
-PLATFORM_EXCEPTION(EReadError, EStreamError);
+// Fewer bytes than the data promised: always the data's fault.
+class EReadError : public EBadData<EStreamError> {
+public:
+  using EBadData::EBadData;
+};
 PLATFORM_EXCEPTION(EWriteError, EStreamError);
 
 // The run-time library's input/output error: a file that cannot be opened, read or written.

@@ -16,7 +16,7 @@ TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
   try {
     std::vector<uint8_t> bytes = ReadFileBytes(FFileName);
     SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  } catch (const Exception&) {
+  } catch (const EStreamError&) {
     FSections.clear();  // unreadable reads as empty: callers fall back to their defaults
   }
 }

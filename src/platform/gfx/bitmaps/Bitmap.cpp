@@ -194,7 +194,7 @@ void TBitmap::Mask(TColor transparentColor) {
 
 void TBitmap::LoadFromStream(TStream& stream) {
   const int64_t size = stream.Size() - stream.Position();
-  if (size <= 0) throw EInvalidGraphic(SInvalidBitmap);
+  if (size <= 0) throw EBadData<EInvalidGraphic>(SInvalidBitmap);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   stream.ReadBuffer(bytes.data(), size);
   auto dib = ReadBmp(bytes.data(), bytes.size());

@@ -295,7 +295,7 @@ int StretchDIBits(HDC dest, int x, int y, int width, int height, int sx, int sy,
   std::shared_ptr<TDib> dib;
   try {
     dib = DibFromBits(*info, bits, SIZE_MAX);
-  } catch (const Exception&) {
+  } catch (const EDataError&) {
     return 0;
   }
   TDeviceContext source(dib);

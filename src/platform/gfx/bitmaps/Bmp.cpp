@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
+[[noreturn]] void Invalid() { throw EBadData<EInvalidGraphic>(SInvalidBitmap); }
 
 // Reads little-endian fields within a byte range; running past its end is an invalid bitmap.
 class TReader {

@@ -203,7 +203,7 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPix
   std::shared_ptr<TDib> dib;
   try {
     dib = TDib::Create(width, height, depth);
-  } catch (const Exception&) {
+  } catch (const EOutOfResources&) {
     return 0;
   }
   if (bits) {
@@ -320,7 +320,7 @@ int SetDIBits(TDeviceContext*, HBITMAP bitmap, unsigned startScan, unsigned scan
   std::shared_ptr<TDib> source;
   try {
     source = DibFromBits(part, bits, SIZE_MAX);
-  } catch (const Exception&) {
+  } catch (const EDataError&) {
     return 0;
   }
   const int width = std::min(dib->Width(), source->Width());

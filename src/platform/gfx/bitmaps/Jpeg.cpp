@@ -129,7 +129,7 @@ bool RunEncode(jpeg_compress_struct* info, TJpegError* error, const TDib* dib, i
 }  // namespace
 
 std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size) {
-  if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) throw EJPEG("JPEG error #42");
+  if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) throw EBadData<EJPEG>("JPEG error #42");
   jpeg_decompress_struct info;
   TJpegError error;
   InstallErrorManager(error);
@@ -138,8 +138,8 @@ std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size) {
   TDecodeOutput out;
   const bool ok = RunDecode(&info, &error, data, size, &out);
   jpeg_destroy_decompress(&info);
-  if (out.TooLarge) throw EJPEG("JPEG image is too large");
-  if (!ok) throw EJPEG(error.Message);
+  if (out.TooLarge) throw EBadData<EJPEG>("JPEG image is too large");
+  if (!ok) throw EBadData<EJPEG>(error.Message);
   return out.Dib;
 }
 

@@ -40,7 +40,7 @@ void TPicture::LoadFromFile(const AnsiString& fileName) {
   AnsiString ext = ExtractFileExt(fileName);
   if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
   auto graphic = CreateGraphicByExtension(ext);
-  if (!graphic) throw EInvalidGraphic(Format(SUnknownExtension, LowerCase(ext)));
+  if (!graphic) throw EBadData<EInvalidGraphic>(Format(SUnknownExtension, LowerCase(ext)));
   graphic->LoadFromFile(fileName);
   Adopt(std::move(graphic));
 }
@@ -57,7 +57,7 @@ void TPicture::LoadFromStream(TStream& stream) {
   std::unique_ptr<TGraphic> graphic;
   if (got == 2 && magic[0] == 'B' && magic[1] == 'M') graphic = std::make_unique<TBitmap>();
   else if (got == 2 && magic[0] == 0xFF && magic[1] == 0xD8) graphic = std::make_unique<TJPEGImage>();
-  else throw EInvalidGraphic("Unsupported stream format");
+  else throw EBadData<EInvalidGraphic>("Unsupported stream format");
   graphic->LoadFromStream(stream);
   Adopt(std::move(graphic));
 }

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/gfx/bitmaps/Blit.h"
+#include "platform/gfx/bitmaps/RasterOp.h"
 
 namespace platform::raster {
 

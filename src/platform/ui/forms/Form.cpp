@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WinApi.h"
@@ -329,11 +330,14 @@ int TForm::ShowModal() {
       disabled.push_back(t->Handle);
       EnableWindow(t->Handle, false);
     }
-  auto restore = [&] {
-    for (HWND h : disabled) EnableWindow(h, true);
-    FFormState &= ~fsModal;
-  };
-  try {
+  int result = mrNone;
+  {
+    // However the loop ends, the other windows come back and this one goes.
+    TScopeGuard modal([&] {
+      for (HWND h : disabled) EnableWindow(h, true);
+      FFormState &= ~fsModal;
+      Hide();
+    });
     Show();
     SendMessage(Handle(), CM_ACTIVATE, 0, 0);
     FModalResult = mrNone;
@@ -343,17 +347,8 @@ int TForm::ShowModal() {
       else if (FModalResult != mrNone) CloseModal();
     } while (FModalResult == mrNone);
     SendMessage(Handle(), CM_DEACTIVATE, 0, 0);
-  } catch (...) {
-    restore();
-    Hide();
-    throw;
+    result = FModalResult;
   }
-  const int result = FModalResult;
-  restore();
-  if (HandleAllocated() && GetActiveWindow() != Handle()) {
-    // Hidden already (closed): fall through to restoring the active window.
-  }
-  Hide();
   if (IsWindow(previousActive)) SetActiveWindow(previousActive);
   return result;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/forms/CustomControl.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/controls/StdCtrls.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
@@ -107,10 +108,7 @@ public:
 
   void WndProc(TMessage& message) override {
     ++FMenu->FBusy;
-    struct TLeave {
-      TPopupMenu* Menu;
-      ~TLeave() { --Menu->FBusy; }
-    } leave{FMenu};
+    TScopeGuard busy([menu = FMenu] { --menu->FBusy; });
     switch (message.Msg) {
       case WM_MOUSEMOVE: {
         const int index = ItemAt(LParamToPoint(message.LParam));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/NonClient.h"
@@ -194,12 +195,9 @@ void TWinControl::UpdateShowing() {
   }
   if (FHandle && FShowing != show) {
     FShowing = show;
-    try {
-      Perform(CM_SHOWINGCHANGED, 0, 0);
-    } catch (...) {
-      FShowing = !show;
-      throw;
-    }
+    TScopeGuard failed([&] { FShowing = !show; });
+    Perform(CM_SHOWINGCHANGED, 0, 0);
+    failed.Dismiss();
   }
 }
 
@@ -306,14 +304,9 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
   if (FAlignLevel > 0 || (ComponentState() & (csLoading | csDestroying))) return;
   ++FAlignLevel;
+  TScopeGuard aligned([&] { --FAlignLevel; });
   TRect r = ClientRect();
-  try {
-    AlignControls(nullptr, r);
-  } catch (...) {
-    --FAlignLevel;
-    throw;
-  }
-  --FAlignLevel;
+  AlignControls(nullptr, r);
 }
 
 void TWinControl::AlignControls(TControl*, TRect& rect) {
@@ -402,16 +395,13 @@ void TWinControl::PaintHandler(TMessage& message) {
   const bool own = dc == nullptr;
   if (own) dc = BeginPaint(FHandle, &ps);
   if (!dc) return;
-  try {
-    const int saved = SaveDC(dc);
-    PaintWindow(dc);
-    RestoreDC(dc, saved);
-    PaintControls(dc, nullptr);
-  } catch (...) {
+  TScopeGuard painted([&] {
     if (own) EndPaint(FHandle, &ps);
-    throw;
-  }
-  if (own) EndPaint(FHandle, &ps);
+  });
+  const int saved = SaveDC(dc);
+  PaintWindow(dc);
+  RestoreDC(dc, saved);
+  PaintControls(dc, nullptr);
 }
 
 void TWinControl::PaintControls(HDC dc, TControl* first) {

@@ -338,7 +338,7 @@ HBITMAP BitmapFromPackedDib(std::string_view block) {
   try {
     std::shared_ptr<TDib> dib = ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size());
     return dib ? RegisterGdiObject(dib) : 0;
-  } catch (const Exception&) {
+  } catch (const EDataError&) {
     return 0;
   }
 }
