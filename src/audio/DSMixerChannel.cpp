@@ -277,6 +277,13 @@ bool TDSMixerChannel::WriteBlock(uint32_t offset, uint32_t length) {
 
 void TDSMixerChannel::RefillStep() {
   if (!FBuffer) return;
+  // A lost buffer has stopped where it was, so a refill would find nothing to write: look first.
+  DWORD status = 0;
+  TDSMixer::CheckDirectSound(FBuffer->GetStatus(&status));
+  if (status & DSBSTATUS_BUFFERLOST) {
+    BufferLost();
+    return;
+  }
   const uint32_t now = GetTickCount();
   DWORD play = 0;
   TDSMixer::CheckDirectSound(FBuffer->GetCurrentPosition(&play, nullptr));

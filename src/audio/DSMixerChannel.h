@@ -84,6 +84,8 @@ public:
   // Of the open file, in milliseconds.
   uint32_t Duration() const;
   platform::HWND Window() const { return FWindow; }
+  // The channel's lock: every operation and every refill holds it.
+  std::recursive_mutex& Mutex() const { return FLock; }
   const TUpdateChannelThread& Thread() const { return *FThread; }
 
   static constexpr uint32_t BufferMs = 4000;

@@ -167,11 +167,24 @@ void TAudioDecoder::TImpl::Open() {
   demuxer->pb = io;
   demuxer->flags |= AVFMT_FLAG_CUSTOM_IO;
   demuxer->io_open = RefuseNestedOpen;
+  // Packets a stream of doubtful codec is probed with (a wave file may carry compressed sound): a
+  // few suffice, and the usual 2500 run every format's probe over up to ten megabytes of a long
+  // wave file at each open and each rewind.
+  demuxer->max_probe_packets = 4;
   // On failure the library frees the context itself.
   if (const int rc = avformat_open_input(&demuxer, Hint.c_str(), nullptr, nullptr); rc < 0)
     Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
   Demuxer.reset(demuxer);
-  if (const int rc = avformat_find_stream_info(demuxer, nullptr); rc < 0) Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
+  // Reading ahead for what the header did not say costs milliseconds a file: only when needed.
+  const auto known = [](AVFormatContext* d) {
+    const int i = av_find_best_stream(d, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (i < 0) return false;
+    const AVStream* st = d->streams[i];
+    return st->codecpar->codec_id != AV_CODEC_ID_NONE && st->codecpar->sample_rate > 0 &&
+           st->codecpar->ch_layout.nb_channels > 0 && (st->duration > 0 || d->duration > 0);
+  };
+  if (!known(demuxer))
+    if (const int rc = avformat_find_stream_info(demuxer, nullptr); rc < 0) Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
   StreamIndex = av_find_best_stream(demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
@@ -250,6 +263,7 @@ void TAudioDecoder::TImpl::Convert(const AVFrame& frame) {
 }
 
 bool TAudioDecoder::TImpl::DecodeMore() {
+  if (!Codec) throw EMediaError(E_FAIL);  // a rewind that failed left nothing to decode with
   for (;;) {
     int rc = avcodec_receive_frame(Codec.get(), Frame.get());
     if (rc == 0) {
@@ -340,6 +354,7 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(std::unique_ptr<TStream> stre
   QuietLibraries();
   auto impl = std::make_unique<TImpl>();
   impl->Stream = std::move(stream);
+  impl->Stream->Seek(0, soBeginning);
   impl->Hint = nameHint;
   impl->Open();
   return std::unique_ptr<TAudioDecoder>(new TAudioDecoder(std::move(impl)));

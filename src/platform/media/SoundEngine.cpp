@@ -139,16 +139,22 @@ TMixVoice MixerFor(const WAVEFORMATEX& f) {
   return f.nChannels == 1 ? MixVoice<16, 1> : MixVoice<16, 2>;
 }
 
-// Moves a voice's cursor on by frames of output without reading its samples.
-uint64_t SkipVoice(TSoundVoice& v, uint64_t pos, uint64_t step, uint32_t frames) {
+// Moves a voice's cursor on by a 32.32 number of its frames without reading its samples.
+uint64_t SkipVoice(TSoundVoice& v, uint64_t pos, unsigned __int128 advance) {
   const uint64_t end = uint64_t{v.Frames} << 32;
-  const unsigned __int128 next = static_cast<unsigned __int128>(pos) + static_cast<unsigned __int128>(frames) * step;
+  const unsigned __int128 next = pos + advance;
   if (next < end) return static_cast<uint64_t>(next);
   if (!v.Looping.load(std::memory_order_relaxed)) {
     v.Playing = false;
     return 0;
   }
   return static_cast<uint64_t>(next % end);
+}
+
+// The cursor a voice starts a mix or a skip from: a pending rewind, else where it stands.
+uint64_t StartPosition(TSoundVoice& v) {
+  const int64_t seek = v.PendingSeek.exchange(-1);
+  return seek >= 0 ? static_cast<uint64_t>(seek) << 32 : v.Cursor.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -202,28 +208,36 @@ void TSoundEngine::ForEachVoice(const std::function<void(TSoundVoice&)>& action)
 void TSoundEngine::Mix(int16_t* out, uint32_t frames) {
   FMixing.fetch_add(1);
   while (frames > 0) {
-    const uint32_t n = out ? std::min(frames, kChunkFrames) : frames;
+    const uint32_t n = std::min(frames, kChunkFrames);
     int32_t* acc = FAccumulator.data();
-    if (out) std::fill_n(acc, 2 * n, 0);
+    std::fill_n(acc, 2 * n, 0);
     for (auto& slot : FVoices) {
       TSoundVoice* v = slot.load();
       if (!v || !v->Playing.load(std::memory_order_relaxed)) continue;
-      const int64_t seek = v->PendingSeek.exchange(-1);
-      uint64_t pos = seek >= 0 ? static_cast<uint64_t>(seek) << 32 : v->Cursor.load(std::memory_order_relaxed);
+      uint64_t pos = StartPosition(*v);
       const uint64_t step = (uint64_t{v->Frequency.load(std::memory_order_relaxed)} << 32) / FRate;
-      if (out) {
-        v->Writes.load(std::memory_order_acquire);  // see the samples the last Unlock published
-        pos = MixerFor(v->Format)(*v, pos, step, acc, n);
-      } else {
-        pos = SkipVoice(*v, pos, step, n);
-      }
+      v->Writes.load(std::memory_order_acquire);  // see the samples the last Unlock published
+      pos = MixerFor(v->Format)(*v, pos, step, acc, n);
       v->Cursor.store(pos, std::memory_order_release);
     }
-    if (out) {
-      for (uint32_t i = 0; i < 2 * n; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
-      out += 2 * n;
-    }
+    for (uint32_t i = 0; i < 2 * n; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+    out += 2 * n;
     frames -= n;
+  }
+  FMixing.fetch_add(1);
+}
+
+void TSoundEngine::Skip(uint64_t microseconds) {
+  FMixing.fetch_add(1);
+  for (auto& slot : FVoices) {
+    TSoundVoice* v = slot.load();
+    if (!v || !v->Playing.load(std::memory_order_relaxed)) continue;
+    const uint64_t pos = StartPosition(*v);
+    // Rounded up, so that a whole number of frames of time gives exactly that many frames.
+    const unsigned __int128 scaled = (static_cast<unsigned __int128>(microseconds) *
+                                      v->Frequency.load(std::memory_order_relaxed)) << 32;
+    const unsigned __int128 advance = (scaled + 999'999) / 1'000'000;
+    v->Cursor.store(SkipVoice(*v, pos, advance), std::memory_order_release);
   }
   FMixing.fetch_add(1);
 }
@@ -234,31 +248,29 @@ namespace {
 // date whenever a caller looks at or changes a buffer.
 class TNullEngine : public TSoundEngine {
 public:
-  TNullEngine() : TSoundEngine("null", 44100, 1024), FStart(AppClock().NowMicroseconds()) {}
+  TNullEngine() : TSoundEngine("null", 44100, 1024), FLast(AppClock().NowMicroseconds()) {}
 
   void Sync() override {
     std::lock_guard lock(FLock);
-    const uint64_t now = AppClock().NowMicroseconds();
-    const uint64_t due = now > FStart ? (now - FStart) * Rate() / 1'000'000 : 0;
-    if (due <= FDone) return;
-    const uint64_t frames = due - FDone;
-    FDone = due;
-    for (uint64_t left = frames; left > 0;) {
-      const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(left, 0xFFFFFFFF));
-      Mix(nullptr, n);
-      left -= n;
-    }
+    CatchUp();
   }
 
+  // What would be heard now.
   void Render(int16_t* out, uint32_t frames) override {
     std::lock_guard lock(FLock);
+    CatchUp();
     Mix(out, frames);
   }
 
 private:
+  void CatchUp() {
+    const uint64_t now = AppClock().NowMicroseconds();
+    if (now > FLast) Skip(now - FLast);
+    FLast = now;
+  }
+
   std::mutex FLock;  // one mix at a time; nothing real-time waits on it
-  const uint64_t FStart;
-  uint64_t FDone = 0;  // frames of clock time already moved through
+  uint64_t FLast;  // the clock time the cursors stand at
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ public:
   // Brings the voices' cursors up to the present; called before they are read or changed. The null
   // output moves them by the application clock; a real output moves them itself.
   virtual void Sync() {}
-  // Mixes frames of output (nullptr: moves the cursors only).
+  // Mixes frames of output.
   virtual void Render(int16_t* out, uint32_t frames) { Mix(out, frames); }
 
   // Voices join and leave the mix. Attach answers false when the engine is full; Detach returns once
@@ -69,8 +69,10 @@ public:
   void ForEachVoice(const std::function<void(TSoundVoice&)>& action);
 
 protected:
-  // The mix proper. One thread at a time (the output's); it takes no lock.
+  // The mix proper, and moving the cursors on by time without reading samples. One thread at a
+  // time (the output's); neither takes a lock.
   void Mix(int16_t* out, uint32_t frames);
+  void Skip(uint64_t microseconds);
 
 private:
   const char* FName;
