@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -215,7 +217,7 @@ double TSoundBuffer::GainRight() const {
 
 // --- TSoundDevice ---
 
-TSoundDevice::TSoundDevice(std::unique_ptr<TSoundEngine> engine)
+TSoundDevice::TSoundDevice(std::shared_ptr<TSoundEngine> engine)
     : FEngine(std::move(engine)), FPrimaryFormat(PcmFormat(FEngine->Rate(), 2, 16)) {}
 
 TSoundDevice::~TSoundDevice() = default;
@@ -236,7 +238,7 @@ HRESULT TSoundDevice::CreateSoundBuffer(const DSBUFFERDESC& desc, std::shared_pt
     return DSERR_INVALIDPARAM;
   std::shared_ptr<TSoundVoice> voice;
   try {
-    voice = std::make_shared<TSoundVoice>(*desc.lpwfxFormat, desc.dwBufferBytes);
+    voice = std::make_shared<TSoundVoice>(*desc.lpwfxFormat, desc.dwBufferBytes, this);
   } catch (const std::bad_alloc&) {
     return DSERR_OUTOFMEMORY;
   }
@@ -267,7 +269,8 @@ uint32_t TSoundDevice::OutputRate() const { return FEngine->Rate(); }
 void TSoundDevice::Render(int16_t* out, uint32_t frames) { FEngine->Render(out, frames); }
 
 void TSoundDevice::LoseBuffers() {
-  FEngine->ForEachVoice([](TSoundVoice& voice) {
+  FEngine->ForEachVoice([this](TSoundVoice& voice) {
+    if (voice.Owner != this) return;
     voice.Lost = true;
     voice.Playing = false;
   });
@@ -288,14 +291,20 @@ HRESULT DirectSoundEnumerate(const TSoundEnumCallback& callback) {
 HRESULT DirectSoundCreate(const std::string& guid, std::shared_ptr<TSoundDevice>* device) {
   if (!device) return DSERR_INVALIDPARAM;
   device->reset();
-  std::unique_ptr<TSoundEngine> engine;
-  if (WantsNullOutput()) {
-    if (!guid.empty()) return DSERR_NODRIVER;
-    engine = CreateNullEngine();
-  } else {
-    engine = OpenSdlEngine(guid);
+  const bool null = WantsNullOutput();
+  if (null && !guid.empty()) return DSERR_NODRIVER;
+  // Every device object on one output shares its engine: one stream to the sound card, one mix (and
+  // some SDL drivers open an output only once).
+  static std::mutex lock;
+  static std::map<std::string, std::weak_ptr<TSoundEngine>> engines;
+  std::lock_guard hold(lock);
+  std::weak_ptr<TSoundEngine>& shared = engines[(null ? "null:" : "sdl2:") + guid];
+  std::shared_ptr<TSoundEngine> engine = shared.lock();
+  if (!engine) {
+    engine = null ? std::shared_ptr<TSoundEngine>(CreateNullEngine()) : std::shared_ptr<TSoundEngine>(OpenSdlEngine(guid));
+    if (!engine) return DSERR_NODRIVER;
+    shared = engine;
   }
-  if (!engine) return DSERR_NODRIVER;
   device->reset(new TSoundDevice(std::move(engine)));
   return DS_OK;
 }

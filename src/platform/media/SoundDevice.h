@@ -152,11 +152,11 @@ public:
   const char* OutputName() const;
   // Output frames a second (the mix's rate; always 16-bit stereo).
   uint32_t OutputRate() const;
-  // Mixes every playing buffer into interleaved 16-bit stereo at the output rate and moves their
-  // play cursors on by as much. The SDL2 output calls it from its audio callback; benchmarks and
-  // tests call it on a null device.
+  // Mixes every playing buffer of the output (all device objects on one output share it) into
+  // interleaved 16-bit stereo at the output rate and moves their play cursors on by as much. The
+  // SDL2 output calls it from its audio callback; benchmarks and tests call it on a null device.
   void Render(int16_t* out, uint32_t frames);
-  // Loses the memory of every secondary buffer, as a device can when another program takes it
+  // Loses the memory of every secondary buffer of this device, as a device can when another program takes it
   // over: they stop, and Play and Lock answer DSERR_BUFFERLOST until Restore. Our outputs never
   // do this by themselves; tests call it.
   void LoseBuffers();
@@ -164,9 +164,9 @@ public:
 private:
   friend class TSoundBuffer;
   friend HRESULT DirectSoundCreate(const std::string& guid, std::shared_ptr<TSoundDevice>* device);
-  explicit TSoundDevice(std::unique_ptr<TSoundEngine> engine);
+  explicit TSoundDevice(std::shared_ptr<TSoundEngine> engine);
 
-  std::unique_ptr<TSoundEngine> FEngine;
+  std::shared_ptr<TSoundEngine> FEngine;
   DWORD FLevel = 0;
   DWORD FSpeakerConfig = DSSPEAKER_STEREO;
   WAVEFORMATEX FPrimaryFormat;

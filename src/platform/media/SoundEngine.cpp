@@ -159,8 +159,9 @@ uint64_t StartPosition(TSoundVoice& v) {
 
 }  // namespace
 
-TSoundVoice::TSoundVoice(const WAVEFORMATEX& format, uint32_t bytes)
-    : Format(format),
+TSoundVoice::TSoundVoice(const WAVEFORMATEX& format, uint32_t bytes, const void* owner)
+    : Owner(owner),
+      Format(format),
       Size(bytes / format.nBlockAlign * format.nBlockAlign),
       Frames(bytes / format.nBlockAlign),
       Storage(std::make_unique<int16_t[]>((Size + 1) / 2)),

@@ -19,12 +19,13 @@ namespace platform {
 constexpr int32_t kUnityGain = 65536;
 
 struct TSoundVoice {
-  TSoundVoice(const WAVEFORMATEX& format, uint32_t bytes);
+  TSoundVoice(const WAVEFORMATEX& format, uint32_t bytes, const void* owner);
 
   // Play position in frames: the rewind not yet taken up by the mix, else the cursor.
   uint64_t PlayFrame() const;
   uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(Storage.get()); }
 
+  const void* const Owner;  // the device object that made it
   const WAVEFORMATEX Format;
   const uint32_t Size;    // bytes, a whole number of frames
   const uint32_t Frames;
