@@ -1,12 +1,10 @@
-// The audio-file reader: its error texts row by row, reads and seeks, the failures of opening, and
-// MP3 and Ogg Vorbis files made with the media libraries decoding to their length.
+// The audio-file reader: its error texts row by row, reads and seeks, and the failures of opening.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <vector>
 
 #include "AudioFixture.h"
-#include "SoundFiles.h"
 #include "audio/AudioFileReader.h"
 #include "platform/media/MediaError.h"
 
@@ -110,35 +108,6 @@ TEST_F(AudioFileReaderTest, OpeningFailuresComeWithTheirCodesAndTexts) {
     const auto [code, text] = Failure([&] { TAudioFileReader reader(FDir.Program(c.File)); });
     EXPECT_EQ(static_cast<uint32_t>(code), c.Code) << c.File;
     EXPECT_EQ(text, c.Text) << c.File;
-  }
-}
-
-TEST_F(AudioFileReaderTest, Mp3AndOggVorbisDecodeToTheirLength) {
-  const int frames = 44100;  // one second
-  const std::vector<int16_t> pcm = platform::SineFrames(44100, 2, frames, 440, 0.4);
-  const struct {
-    const char* File;
-    const char* Muxer;
-    const char* Encoder;
-  } cases[] = {{"tone.mp3", "mp3", "libmp3lame"}, {"tone.ogg", "ogg", "libvorbis"}};
-  for (const auto& c : cases) {
-    const std::string error = platform::EncodeSoundFile(FDir.Native(c.File), c.Muxer, c.Encoder, 44100, 2, pcm);
-    if (!error.empty()) {
-      ADD_FAILURE() << c.File << ": " << error;
-      continue;
-    }
-    TAudioFileReader reader(FDir.Program(c.File));
-    EXPECT_EQ(reader.Format(), PcmFormat(44100, 2, 16)) << c.File;
-    EXPECT_NEAR(reader.Duration(), 10'000'000, 600'000) << c.File << ": the encoder's padding at most";
-    int64_t bytes = 0;
-    std::vector<uint8_t> buffer(65536);
-    int64_t energy = 0;
-    for (int32_t n; (n = reader.Read(buffer.data(), 65536)) > 0;) {
-      bytes += n;
-      for (int32_t i = 0; i + 1 < n; i += 2) energy += std::abs(int16_t(buffer[i] | buffer[i + 1] << 8));
-    }
-    EXPECT_NEAR(bytes / 4, frames, 1152) << c.File << ": the decoded frames";
-    EXPECT_GT(energy / (bytes / 2), 5000) << c.File << ": the tone is there";
   }
 }
 

@@ -1,10 +1,11 @@
 // Decoding sound files to PCM: wave files come back byte for byte in their own format, FLAC made
-// with the media libraries comes back exactly, reads fill the buffer, seeks land on the time, and
-// every failure carries its code.
+// with the media libraries comes back exactly and MP3 and Ogg Vorbis at their length, reads fill
+// the buffer, seeks land on the time, and every failure carries its code.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -73,6 +74,32 @@ TEST(AudioDecoder, FlacMadeWithTheMediaLibrariesComesBackExactly) {
   const std::vector<uint8_t> bytes = ReadAll(*decoder, 4096);
   ASSERT_EQ(bytes.size(), pcm.size() * 2);
   EXPECT_EQ(std::memcmp(bytes.data(), pcm.data(), bytes.size()), 0);
+}
+
+TEST(AudioDecoder, Mp3AndOggVorbisDecodeToTheirLength) {
+  TempDir dir;
+  const int frames = 44100;  // one second
+  const std::vector<int16_t> pcm = SineFrames(44100, 2, frames, 440, 0.4);
+  const struct {
+    const char* File;
+    const char* Muxer;
+    const char* Encoder;
+  } cases[] = {{"tone.mp3", "mp3", "libmp3lame"}, {"tone.ogg", "ogg", "libvorbis"}};
+  for (const auto& c : cases) {
+    const std::string error = EncodeSoundFile(dir.Native(c.File), c.Muxer, c.Encoder, 44100, 2, pcm);
+    if (!error.empty()) {
+      ADD_FAILURE() << c.File << ": " << error;
+      continue;
+    }
+    auto decoder = TAudioDecoder::Open(dir.Program(c.File));
+    EXPECT_EQ(decoder->Format(), PcmFormat(44100, 2, 16)) << c.File;
+    EXPECT_NEAR(decoder->Duration(), 10'000'000, 600'000) << c.File << ": the encoder's padding at most";
+    const std::vector<uint8_t> bytes = ReadAll(*decoder, 65536);
+    EXPECT_NEAR(double(bytes.size() / 4), frames, 1152) << c.File << ": the decoded frames";
+    int64_t energy = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) energy += std::abs(int16_t(bytes[i] | bytes[i + 1] << 8));
+    EXPECT_GT(energy / int64_t(bytes.size() / 2 + 1), 5000) << c.File << ": the tone is there";
+  }
 }
 
 TEST(AudioDecoder, SeekRewindsAndLandsOnTheTime) {
