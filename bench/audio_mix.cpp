@@ -44,6 +44,12 @@ TSource MakeSource(bool eightBit, int seed) {
   return s;
 }
 
+// Channels play from different places, not all a multiple of 4 KB apart (which would make them
+// compete for the same cache sets).
+DWORD StartOffset(int channel, const TSource& source) {
+  return static_cast<DWORD>(uint64_t(channel) * 1000 * source.Format.nBlockAlign % (source.Bytes.size() / 2));
+}
+
 void SetCounters(benchmark::State& state) {
   state.counters["rt_factor"] = benchmark::Counter(
       kCallbackSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -74,8 +80,7 @@ void BM_OurMix(benchmark::State& state) {
     buffer->Unlock(p1, n1, p2, n2);
     buffer->SetVolume(-300 * (i % 4));
     buffer->SetPan(i % 2 ? 1500 : -1500);
-    buffer->SetCurrentPosition(static_cast<DWORD>(i * 4096 % desc.dwBufferBytes) / source.Format.nBlockAlign *
-                               source.Format.nBlockAlign);
+    buffer->SetCurrentPosition(StartOffset(i, source));
     buffer->Play(0, 0, DSBPLAY_LOOPING);
     buffers.push_back(buffer);
   }
@@ -98,7 +103,7 @@ void BM_SdlMixAudioFormat(benchmark::State& state) {
   const uint8_t silence = eightBit ? 128 : 0;
   std::vector<uint8_t> out(bytes);
   std::vector<size_t> positions(sources.size());
-  for (size_t i = 0; i < positions.size(); ++i) positions[i] = i * 4096 % sources[i].Bytes.size();
+  for (size_t i = 0; i < positions.size(); ++i) positions[i] = StartOffset(static_cast<int>(i), sources[i]);
   for (auto _ : state) {
     SDL_memset(out.data(), silence, out.size());
     for (size_t i = 0; i < sources.size(); ++i) {
