@@ -84,11 +84,6 @@ void TVirtualClock::Wake(const void* key) {
   FChanged.notify_all();
 }
 
-void TVirtualClock::Settle() {
-  std::unique_lock lock(FLock);
-  FChanged.wait(lock, [&] { return FRunning <= 0; });
-}
-
 void TVirtualClock::AdvanceMicroseconds(uint64_t us) {
   if (tSteppedBy == this) {
     // A background thread that sleeps waits for the others to move time on.

@@ -33,7 +33,8 @@ public:
 // waits on the clock (TEvent::WaitFor), then moves time from one of their deadlines to the next,
 // letting the threads woken there run until they wait again. So a test that advances the clock
 // finds the threads' work for that span done, without anyone sleeping. The clock must outlive the
-// threads started under it.
+// threads started under it, and the thread that advances it must not hold a lock such a thread
+// waits for.
 class TVirtualClock : public TClock {
 public:
   explicit TVirtualClock(uint64_t startMicroseconds = 1'000'000) : FNow(startMicroseconds) {}
@@ -41,8 +42,6 @@ public:
   void Sleep(uint32_t milliseconds) override { Advance(milliseconds); }
   void Advance(uint64_t milliseconds) { AdvanceMicroseconds(milliseconds * 1000); }
   void AdvanceMicroseconds(uint64_t us);
-  // Waits until every background thread waits on the clock or has ended.
-  void Settle();
 
   // Bookkeeping for TThread and TEvent. A thread announced by ThreadStarting (called by its
   // creator) counts as running until it waits in WaitOn or ends; the thread itself calls
