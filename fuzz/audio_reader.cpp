@@ -1,0 +1,30 @@
+// fuzz-library: audio
+// Any bytes as a sound file, through the reader over an in-memory file: open, read to the end (or
+// to a cap), rewind and read a little again. The first byte picks the name's extension, which the
+// media libraries take as a hint.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/AudioFileReader.h"
+#include "platform/base/Stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const char* const kNames[] = {"sound.wav", "sound.mp3", "sound.ogg", "sound.flac", "sound"};
+  const char* name = kNames[size > 0 ? data[0] % 5 : 4];
+  auto stream = std::make_unique<platform::TMemoryStream>();
+  stream->Write(data, static_cast<int64_t>(size));
+  try {
+    audio::TAudioFileReader reader(std::move(stream), name);
+    std::vector<uint8_t> buffer(16384);
+    // Enough for a sound a few times longer than its bytes, not so much that a fuzzer waits.
+    int64_t total = 0;
+    while (total < (int64_t{8} << 20) && reader.Read(buffer.data(), static_cast<int32_t>(buffer.size())) > 0)
+      total += static_cast<int64_t>(buffer.size());
+    reader.Seek(0);
+    reader.Read(buffer.data(), 1000);
+  } catch (const audio::EAudioReadError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,379 @@
+#include "platform/media/AudioDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/media/MediaError.h"
+
+namespace platform {
+namespace {
+
+constexpr int kIoBufferSize = 32 * 1024;
+constexpr int kMaxChannels = 8;
+constexpr int kMaxRate = 384000;
+// A single decoded frame larger than this is taken for damage, not sound.
+constexpr size_t kMaxFrameBytes = size_t{64} << 20;
+constexpr AVRational kHundredNs = {1, 10'000'000};
+
+struct TFormatCloser {
+  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct TIoFreer {
+  void operator()(AVIOContext* io) const {
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+  }
+};
+struct TCodecFreer {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct TSwrFreer {
+  void operator()(SwrContext* c) const { swr_free(&c); }
+};
+struct TPacketFreer {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct TFrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+// A failure of the media libraries as our result code: their system errors keep their number,
+// anything else becomes `fallback`.
+[[noreturn]] void Fail(int averror, HRESULT fallback) {
+  if (averror < 0 && averror > -0x10000) throw EMediaError(HResultFromErrno(AVUNERROR(averror)));
+  throw EMediaError(fallback);
+}
+
+int ReadStream(void* opaque, uint8_t* buffer, int size) {
+  try {
+    const int64_t n = static_cast<TStream*>(opaque)->Read(buffer, size);
+    return n > 0 ? static_cast<int>(n) : AVERROR_EOF;
+  } catch (const EStreamError&) {
+    return AVERROR(EIO);
+  }
+}
+
+int64_t SeekStream(void* opaque, int64_t offset, int whence) {
+  auto* stream = static_cast<TStream*>(opaque);
+  try {
+    const int64_t size = stream->Size();
+    if (whence & AVSEEK_SIZE) return size;
+    int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+      case SEEK_SET: base = 0; break;
+      case SEEK_CUR: base = stream->Position(); break;
+      case SEEK_END: base = size; break;
+      default: return AVERROR(EINVAL);
+    }
+    // Positions come from the file's own numbers: check them before adding.
+    if (offset < -base || offset > size - base) return AVERROR(EINVAL);
+    return stream->Seek(base + offset, soBeginning);
+  } catch (const EStreamError&) {
+    return AVERROR(EIO);
+  }
+}
+
+// The decoder reads only the one stream it is given: a playlist or reference inside it opens
+// nothing else.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+void QuietLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+bool IsEightBitPcm(AVCodecID id) {
+  return id == AV_CODEC_ID_PCM_U8 || id == AV_CODEC_ID_PCM_S8 || id == AV_CODEC_ID_PCM_S8_PLANAR;
+}
+
+// A channel layout that frees what it holds.
+struct TLayout {
+  TLayout() = default;
+  // A frame's layout; one that names no channels becomes the usual layout of that many.
+  explicit TLayout(const AVChannelLayout& layout) {
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&L, &layout) < 0)
+      av_channel_layout_default(&L, layout.nb_channels);
+  }
+  explicit TLayout(int channels) { av_channel_layout_default(&L, channels); }
+  ~TLayout() { av_channel_layout_uninit(&L); }
+  TLayout(const TLayout&) = delete;
+  TLayout& operator=(const TLayout&) = delete;
+  void Swap(TLayout& other) { std::swap(L, other.L); }
+  AVChannelLayout L{};
+};
+
+}  // namespace
+
+struct TAudioDecoder::TImpl {
+  std::unique_ptr<TStream> Stream;
+  std::string Hint;
+  // Declared so that they go in the right order: the format context before the I/O it reads.
+  std::unique_ptr<AVIOContext, TIoFreer> Io;
+  std::unique_ptr<AVFormatContext, TFormatCloser> Demuxer;
+  std::unique_ptr<AVCodecContext, TCodecFreer> Codec;
+  std::unique_ptr<SwrContext, TSwrFreer> Converter;
+  std::unique_ptr<AVPacket, TPacketFreer> Packet{av_packet_alloc()};
+  std::unique_ptr<AVFrame, TFrameFreer> Frame{av_frame_alloc()};
+  int StreamIndex = -1;
+
+  WAVEFORMATEX Format;
+  AVSampleFormat OutputFormat = AV_SAMPLE_FMT_S16;
+  int64_t Duration = 0;
+
+  // What the converter made and Read has not handed out yet.
+  std::vector<uint8_t> Pending;
+  size_t PendingPos = 0;
+  uint64_t Skip = 0;  // bytes still to drop after a seek
+  uint64_t Delivered = 0;
+  bool Draining = false;
+  bool Ended = false;
+  // The input the converter was set up for.
+  int ConverterFormat = -1;
+  int ConverterRate = 0;
+  TLayout ConverterLayout;
+
+  void Open();
+  void Restart();
+  bool DecodeMore();
+  void Convert(const AVFrame& frame);
+  size_t Read(uint8_t* out, size_t size);
+};
+
+void TAudioDecoder::TImpl::Open() {
+  if (!Packet || !Frame) throw EMediaError(E_FAIL);
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+  if (!buffer) throw EMediaError(E_FAIL);
+  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, Stream.get(), ReadStream, nullptr, SeekStream);
+  if (!io) {
+    av_free(buffer);
+    throw EMediaError(E_FAIL);
+  }
+  Io.reset(io);
+  AVFormatContext* demuxer = avformat_alloc_context();
+  if (!demuxer) throw EMediaError(E_FAIL);
+  demuxer->pb = io;
+  demuxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+  demuxer->io_open = RefuseNestedOpen;
+  // Packets a stream of doubtful codec is probed with (a wave file may carry compressed sound): a
+  // few suffice, and the usual 2500 run every format's probe over up to ten megabytes of a long
+  // wave file at each open and each rewind.
+  demuxer->max_probe_packets = 4;
+  // On failure the library frees the context itself.
+  if (const int rc = avformat_open_input(&demuxer, Hint.c_str(), nullptr, nullptr); rc < 0)
+    Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
+  Demuxer.reset(demuxer);
+  // Reading ahead for what the header did not say costs milliseconds a file: only when needed.
+  const auto known = [](AVFormatContext* d) {
+    const int i = av_find_best_stream(d, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (i < 0) return false;
+    const AVStream* st = d->streams[i];
+    return st->codecpar->codec_id != AV_CODEC_ID_NONE && st->codecpar->sample_rate > 0 &&
+           st->codecpar->ch_layout.nb_channels > 0 && (st->duration > 0 || d->duration > 0);
+  };
+  if (!known(demuxer))
+    if (const int rc = avformat_find_stream_info(demuxer, nullptr); rc < 0) Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
+  StreamIndex = av_find_best_stream(demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
+  const AVStream* stream = demuxer->streams[StreamIndex];
+  const AVCodecParameters* par = stream->codecpar;
+  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+  if (!codec) throw EMediaError(MS_E_INCOMPATIBLE);
+  Codec.reset(avcodec_alloc_context3(codec));
+  if (!Codec) throw EMediaError(E_FAIL);
+  if (avcodec_parameters_to_context(Codec.get(), par) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  Codec->thread_count = 1;
+  if (avcodec_open2(Codec.get(), codec, nullptr) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  const int channels = Codec->ch_layout.nb_channels;
+  const int rate = Codec->sample_rate;
+  if (channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxRate) throw EMediaError(MS_E_INCOMPATIBLE);
+  const bool eightBit = IsEightBitPcm(par->codec_id);
+  OutputFormat = eightBit ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
+  Format = PcmFormat(static_cast<uint32_t>(rate), static_cast<uint16_t>(channels), eightBit ? 8 : 16);
+
+  int64_t duration = 0;
+  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    duration = av_rescale_q(stream->duration, stream->time_base, kHundredNs);
+  else if (demuxer->duration != AV_NOPTS_VALUE && demuxer->duration > 0)
+    duration = av_rescale_q(demuxer->duration, AV_TIME_BASE_Q, kHundredNs);
+  Duration = std::max<int64_t>(0, duration);
+}
+
+// Back to the start of the stream: the simplest seek every container allows.
+void TAudioDecoder::TImpl::Restart() {
+  Converter.reset();
+  Codec.reset();
+  Demuxer.reset();
+  Io.reset();
+  TLayout none;
+  ConverterLayout.Swap(none);
+  ConverterFormat = -1;
+  ConverterRate = 0;
+  Pending.clear();
+  PendingPos = 0;
+  Skip = 0;
+  Delivered = 0;
+  Draining = Ended = false;
+  Stream->Seek(0, soBeginning);
+  const WAVEFORMATEX before = Format;
+  Open();
+  if (!(Format == before)) throw EMediaError(MS_E_INCOMPATIBLE);
+}
+
+void TAudioDecoder::TImpl::Convert(const AVFrame& frame) {
+  TLayout in(frame.ch_layout);
+  if (!Converter || frame.format != ConverterFormat || frame.sample_rate != ConverterRate ||
+      av_channel_layout_compare(&in.L, &ConverterLayout.L) != 0) {
+    TLayout out(Format.nChannels);
+    SwrContext* swr = nullptr;
+    const int rc = swr_alloc_set_opts2(&swr, &out.L, OutputFormat, static_cast<int>(Format.nSamplesPerSec), &in.L,
+                                       static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+    Converter.reset(swr);
+    if (rc < 0 || !swr || swr_init(swr) < 0) {
+      Converter.reset();
+      throw EMediaError(E_FAIL);
+    }
+    ConverterFormat = frame.format;
+    ConverterRate = frame.sample_rate;
+    ConverterLayout.Swap(in);
+  }
+  const int room = swr_get_out_samples(Converter.get(), frame.nb_samples);
+  if (room < 0 || static_cast<size_t>(room) * Format.nBlockAlign > kMaxFrameBytes) throw EMediaError(E_FAIL);
+  if (room == 0) return;
+  // Read empties Pending before it asks for more.
+  const size_t at = Pending.size();
+  Pending.resize(at + static_cast<size_t>(room) * Format.nBlockAlign);
+  uint8_t* out = Pending.data() + at;
+  const int got =
+      swr_convert(Converter.get(), &out, room, const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
+  if (got < 0) throw EMediaError(E_FAIL);
+  Pending.resize(at + static_cast<size_t>(got) * Format.nBlockAlign);
+}
+
+bool TAudioDecoder::TImpl::DecodeMore() {
+  if (!Codec) throw EMediaError(E_FAIL);  // a rewind that failed left nothing to decode with
+  for (;;) {
+    int rc = avcodec_receive_frame(Codec.get(), Frame.get());
+    if (rc == 0) {
+      struct TUnref {
+        AVFrame* F;
+        ~TUnref() { av_frame_unref(F); }
+      } unref{Frame.get()};
+      if (Frame->nb_samples > 0 && Frame->ch_layout.nb_channels > 0) Convert(*Frame);
+      return true;
+    }
+    if (rc == AVERROR_EOF) {
+      // What the converter still holds (a resampler's tail).
+      if (Converter) {
+        const size_t at = Pending.size();
+        const int room = swr_get_out_samples(Converter.get(), 0);
+        if (room > 0) {
+          Pending.resize(at + static_cast<size_t>(room) * Format.nBlockAlign);
+          uint8_t* out = Pending.data() + at;
+          const int got = swr_convert(Converter.get(), &out, room, nullptr, 0);
+          Pending.resize(at + static_cast<size_t>(std::max(got, 0)) * Format.nBlockAlign);
+        }
+      }
+      Ended = true;
+      return false;
+    }
+    if (rc == AVERROR_INVALIDDATA) continue;  // a damaged frame: skipped
+    if (rc != AVERROR(EAGAIN)) Fail(rc, E_FAIL);
+    if (Draining) {
+      Ended = true;
+      return false;
+    }
+    rc = av_read_frame(Demuxer.get(), Packet.get());
+    if (rc < 0) {
+      // The end of the file, or as much of a truncated one as can be read.
+      avcodec_send_packet(Codec.get(), nullptr);
+      Draining = true;
+      continue;
+    }
+    const bool ours = Packet->stream_index == StreamIndex;
+    rc = ours ? avcodec_send_packet(Codec.get(), Packet.get()) : 0;
+    av_packet_unref(Packet.get());
+    if (rc < 0 && rc != AVERROR_INVALIDDATA && rc != AVERROR(EAGAIN)) Fail(rc, E_FAIL);
+  }
+}
+
+size_t TAudioDecoder::TImpl::Read(uint8_t* out, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    if (PendingPos == Pending.size()) {
+      Pending.clear();
+      PendingPos = 0;
+      if (Ended || Delivered + Skip >= kMaxOutputBytes) break;
+      DecodeMore();
+      continue;
+    }
+    size_t n = Pending.size() - PendingPos;
+    if (Skip > 0) {
+      n = static_cast<size_t>(std::min<uint64_t>(n, Skip));
+      PendingPos += n;
+      Skip -= n;
+      continue;
+    }
+    n = static_cast<size_t>(std::min<uint64_t>({n, size - done, kMaxOutputBytes - Delivered}));
+    std::memcpy(out + done, Pending.data() + PendingPos, n);
+    PendingPos += n;
+    done += n;
+    Delivered += n;
+    if (Delivered >= kMaxOutputBytes) break;
+  }
+  return done;
+}
+
+TAudioDecoder::TAudioDecoder(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
+TAudioDecoder::~TAudioDecoder() = default;
+
+std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const AnsiString& fileName) {
+  if (!FileExists(fileName)) throw EMediaError(HResultFromErrno(ENOENT));
+  std::unique_ptr<TStream> stream;
+  try {
+    stream = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyNone);
+  } catch (const EFOpenError&) {
+    throw EMediaError(HResultFromErrno(EACCES));
+  }
+  return Open(std::move(stream), MapPath(fileName));
+}
+
+std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
+  QuietLibraries();
+  auto impl = std::make_unique<TImpl>();
+  impl->Stream = std::move(stream);
+  impl->Stream->Seek(0, soBeginning);
+  impl->Hint = nameHint;
+  impl->Open();
+  return std::unique_ptr<TAudioDecoder>(new TAudioDecoder(std::move(impl)));
+}
+
+const WAVEFORMATEX& TAudioDecoder::Format() const { return FImpl->Format; }
+int64_t TAudioDecoder::Duration() const { return FImpl->Duration; }
+
+size_t TAudioDecoder::Read(void* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  return FImpl->Read(static_cast<uint8_t*>(buffer), size);
+}
+
+void TAudioDecoder::Seek(int64_t time) {
+  time = std::clamp<int64_t>(time, 0, FImpl->Duration);
+  FImpl->Restart();
+  // Whole frames up to the time, in 128-bit so a long file cannot overflow.
+  const auto frames = static_cast<unsigned __int128>(time) * FImpl->Format.nSamplesPerSec / 10'000'000;
+  FImpl->Skip = static_cast<uint64_t>(std::min<unsigned __int128>(frames * FImpl->Format.nBlockAlign, kMaxOutputBytes));
+}
+
+}  // namespace platform
