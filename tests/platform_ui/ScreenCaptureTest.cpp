@@ -2,7 +2,6 @@
 // what a busy loop drew at once.
 #include "UiFixture.h"
 #include "platform/gfx/bitmaps/Blit.h"
-#include "platform/ui/windows/DisplayBackend.h"
 
 namespace platform {
 namespace {
@@ -50,14 +49,6 @@ TEST_F(ScreenCaptureTest, OverlayStartsOutShowingWhatItCovers) {
   EXPECT_EQ(differing, 0);
   EXPECT_FALSE(CopyScreenToWindow(0));
 }
-
-// Notes what reaches the display.
-class TPresentLog : public TDisplayBackend {
-public:
-  const char* Name() const override { return "log"; }
-  void Present(HWND hwnd, const TRect& r) override { Presents.push_back({hwnd, r}); }
-  std::vector<std::pair<HWND, TRect>> Presents;
-};
 
 TEST_F(ScreenCaptureTest, PresentWindowRectShowsTheVisiblePartOfARectangleAtOnce) {
   auto* log = new TPresentLog;

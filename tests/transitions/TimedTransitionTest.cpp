@@ -1,18 +1,10 @@
 #include "TransitionFixture.h"
-#include "platform/ui/windows/DisplayBackend.h"
 #include "transitions/engine/RenderWindow.h"
 
 namespace transitions {
 namespace {
 
-class TimedTransitionTest : public TransitionTest {
-protected:
-  void Play(TRecordingEffect& e) {
-    ASSERT_TRUE(e.Prepare(Area, Area->ClientRect()));
-    SwapPanels();
-    e.Execute();
-  }
-};
+using TimedTransitionTest = TransitionTest;
 
 TEST_F(TimedTransitionTest, FastFramesAreDrawnEveryStepTenMillisecondsApart) {
   TRecordingEffect e;
@@ -113,14 +105,6 @@ TEST_F(TimedTransitionTest, EffectsWithoutAWorkBitmapDrawOnTheRenderWindow) {
   EXPECT_EQ(e.Frames, (std::vector<int>{1, 2}));
   EXPECT_EQ(ScreenColor(AreaCentre()), kNewColor);
 }
-
-// Counts what reaches the display.
-class TPresentLog : public TDisplayBackend {
-public:
-  const char* Name() const override { return "log"; }
-  void Present(HWND hwnd, const TRect& r) override { Presents.push_back({hwnd, r}); }
-  std::vector<std::pair<HWND, TRect>> Presents;
-};
 
 class TBandEffect : public TRecordingEffect {
 protected:

@@ -14,12 +14,6 @@ protected:
     e.OnEndTransition = [&e](TObject*) { e.Events.push_back("End"); };
     e.OnAfterTransition = [&e](TObject*) { e.Events.push_back("After"); };
   }
-  // Prepare over the whole area, change it, execute.
-  void Play(TTransitionEffect& e) {
-    ASSERT_TRUE(e.Prepare(Area, Area->ClientRect()));
-    SwapPanels();
-    e.Execute();
-  }
 };
 
 TEST_F(TransitionEngineTest, RenderWindowCoversTheChangeUntilExecuteShowsTheNewLook) {

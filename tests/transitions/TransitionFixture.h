@@ -99,6 +99,12 @@ protected:
     Old->Hide();
     New->Show();
   }
+  // Prepare over the whole area, change it, execute.
+  void Play(TTransitionEffect& e) {
+    ASSERT_TRUE(e.Prepare(Area, Area->ClientRect()));
+    SwapPanels();
+    e.Execute();
+  }
   TColor ScreenColor(TPoint p) { return FDriver.Screenshot()->PixelColor(p.X, p.Y); }
   // The middle of the area on the screen.
   TPoint AreaCentre() const { return Area->ClientToScreen({100, 60}); }
