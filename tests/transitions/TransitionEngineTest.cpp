@@ -388,6 +388,20 @@ TEST_F(TransitionEngineTest, AFailingPassStillRestoresTheTimeAndTheState) {
   EXPECT_EQ(Area->ControlCount(), 2);
 }
 
+TEST_F(TransitionEngineTest, HostGivesUpOnlyTheChildClippingItWasLent) {
+  const HWND host = Old->Handle();
+  const auto lent = [&] { return static_cast<DWORD>(GetWindowLong(host, GWL_STYLE)); };
+  SetWindowLong(host, GWL_STYLE, lent() & ~WS_CLIPCHILDREN);
+  TRecordingEffect e;
+  ASSERT_TRUE(e.Prepare(Old, Old->ClientRect()));
+  EXPECT_TRUE(lent() & WS_CLIPCHILDREN);
+  SetWindowLong(host, GWL_STYLE, lent() | WS_TABSTOP);  // changed meanwhile
+  e.UnPrepare();
+  EXPECT_FALSE(lent() & WS_CLIPCHILDREN);
+  EXPECT_TRUE(lent() & WS_TABSTOP);
+  EXPECT_TRUE(lent() & WS_VISIBLE);
+}
+
 TEST_F(TransitionEngineTest, DestroyingThePreparedTargetUnprepares) {
   TRecordingEffect e;
   ASSERT_TRUE(e.Prepare(Old, Old->ClientRect()));
