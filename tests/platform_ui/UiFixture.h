@@ -5,11 +5,20 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Exception.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/DisplayBackend.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
 
 namespace platform {
+
+// A display that notes which parts of which windows reach it.
+class TPresentLog : public TDisplayBackend {
+public:
+  const char* Name() const override { return "log"; }
+  void Present(HWND hwnd, const TRect& r) override { Presents.push_back({hwnd, r}); }
+  std::vector<std::pair<HWND, TRect>> Presents;
+};
 
 class UiTest : public ::testing::Test {
 protected:

@@ -117,6 +117,19 @@ void TWinControl::HandleNeeded() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   CreateWnd();
+  // A window made after some of its later siblings already have theirs takes its place among them
+  // from the order of the parent's controls, not the top.
+  if (Parent() && (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD))
+    if (const HWND above = Parent()->PrecedingWindow(this); above != HWND_TOP)
+      SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+HWND TWinControl::PrecedingWindow(const TWinControl* control) const {
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  if (it == FControls.end()) return HWND_TOP;
+  for (++it; it != FControls.end(); ++it)
+    if ((*it)->IsWindowed() && static_cast<TWinControl*>(*it)->FHandle) return static_cast<TWinControl*>(*it)->FHandle;
+  return HWND_TOP;
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {

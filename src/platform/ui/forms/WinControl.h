@@ -37,6 +37,9 @@ public:
   void RecreateWnd();
   // The control that owns a window handle, or null.
   static TWinControl* FindControl(HWND hwnd);
+  // The window of the nearest control above the given child in this control's order that has
+  // one (a new child window goes just below it), or HWND_TOP.
+  HWND PrecedingWindow(const TWinControl* control) const;
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }

@@ -95,11 +95,15 @@ void TVirtualScreen::ComposeWindow(const TWindow* w, TDib& target, TPoint target
 
 std::shared_ptr<TDib> TVirtualScreen::ComposeScreen() const {
   auto screen = TDib::Create(FSize.cx, FSize.cy, 32);
-  screen->Fill(ColorToRGB(FDesktopColor));
+  ComposeArea({0, 0, FSize.cx, FSize.cy}, *screen);
+  return screen;
+}
+
+void TVirtualScreen::ComposeArea(const TRect& area, TDib& target, const TWindow* leaveOut) const {
+  target.Fill(ColorToRGB(FDesktopColor));
   const auto& tops = FTree.TopLevelWindows();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-    if ((*it)->Visible() && !((*it)->Style & WS_MINIMIZE)) ComposeWindow(*it, *screen, {0, 0});
-  return screen;
+    if (*it != leaveOut && (*it)->Visible() && !((*it)->Style & WS_MINIMIZE)) ComposeWindow(*it, target, area.TopLeft());
 }
 
 }  // namespace platform

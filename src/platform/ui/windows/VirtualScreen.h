@@ -38,6 +38,9 @@ public:
 
   // The top-level windows in z-order with their shapes and opacity over the desktop colour.
   std::shared_ptr<TDib> ComposeScreen() const;
+  // The same over a rectangle of the screen only, into a target of the rectangle's size; a window
+  // to leave out may be named.
+  void ComposeArea(const TRect& area, TDib& target, const TWindow* leaveOut = nullptr) const;
   // One top-level window's backing store as it would show on screen (non-shaped parts: desktop).
   void ComposeWindow(const TWindow* w, TDib& target, TPoint targetOrigin) const;
 

@@ -152,6 +152,19 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* 
 // Whether the message loop would paint a window: used by tests and by "paint now" helpers.
 bool GetWindowNeedsPaint(HWND hwnd);
 
+// What a block transfer from the screen DC with CAPTUREBLT copies (layered windows included), but
+// composed over the rectangle asked for only: the screen's pixels in screenRect land in dest at
+// (x, y), logical coordinates of dest.
+bool BitBltFromScreen(HDC dest, int x, int y, const TRect& screenRect);
+// Fills a top-level window's backing store with what the screen shows where the window stands (the
+// window itself left out), so that showing it without painting leaves the picture as it was: an
+// overlay that starts out showing what it covers.
+bool CopyScreenToWindow(HWND hwnd);
+// Drawing through a window DC lands in the backing store, which the display shows when the message
+// loop next waits. A loop that animates a window without going back to the message loop shows a
+// rectangle it drew (client coordinates; null: the whole client area) at once with this.
+bool PresentWindowRect(HWND hwnd, const TRect* r);
+
 // Scroll bars of a window's own non-client area.
 struct SCROLLINFO {
   UINT fMask = 0;

@@ -1,5 +1,6 @@
 // The painting functions of WinApi.h: update regions, the paint cycle, window DCs and scrolling,
 // over the window system's painter.
+#include "platform/gfx/bitmaps/Blit.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
 
@@ -146,6 +147,37 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* 
 bool GetWindowNeedsPaint(HWND hwnd) {
   TWindow* w = Tree().Find(hwnd);
   return w && Painter().NeedsPaint(w);
+}
+
+bool BitBltFromScreen(HDC dest, int x, int y, const TRect& screenRect) {
+  if (!dest || screenRect.IsEmpty()) return false;
+  auto area = TDib::Create(screenRect.Width(), screenRect.Height(), 32);
+  WindowSystem().Screen().ComposeArea(screenRect, *area);
+  TDeviceContext source(area);
+  return BitBlt(dest, x, y, screenRect.Width(), screenRect.Height(), &source, 0, 0, SRCCOPY);
+}
+
+bool CopyScreenToWindow(HWND hwnd) {
+  TWindow* w = Tree().Find(hwnd);
+  if (!w || !w->IsTopLevel() || !w->Store) return false;
+  const TRect r = Bounds(w->Rect.Left, w->Rect.Top, w->Store->Width(), w->Store->Height());
+  WindowSystem().Screen().ComposeArea(r, *w->Store, w);
+  WindowSystem().Screen().MarkDirty(w, TRegion(Bounds(0, 0, r.Width(), r.Height())));
+  return true;
+}
+
+bool PresentWindowRect(HWND hwnd, const TRect* r) {
+  TWindow* w = Tree().Find(hwnd);
+  if (!w || w->IsDesktop() || !w->Visible()) return false;
+  TWindow* top = w->TopLevel();
+  TRegion area = Painter().VisibleRegion(w, true);
+  if (r) {
+    const TPoint client = w->ClientScreenOrigin() - top->ScreenOrigin();
+    area = area.Intersect(TRegion(r->Offset(client.X, client.Y)));
+  }
+  WindowSystem().Screen().MarkDirty(top, area);
+  WindowSystem().Screen().FlushPresents();
+  return true;
 }
 
 }  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The enumerations and event types of the transition effects.
+#include <cstdint>
+#include <functional>
+
+#include "platform/base/Object.h"
+
+namespace transitions {
+
+class TTransitionEffect;
+
+enum TTEPassSettingType { teOnePass, teTwoPasses, tePaletteDependent };
+
+enum TTEEffectDirection {
+  tedNone, tedRight, tedLeft, tedDown, tedUp, tedDownRight, tedDownLeft, tedUpRight, tedUpLeft, tedIn, tedOut
+};
+// A set of directions: bit n stands for the direction of value n.
+using TTEEffectDirections = uint32_t;
+constexpr TTEEffectDirections DirectionBit(TTEEffectDirection d) { return TTEEffectDirections{1} << d; }
+
+using TTEAbortQueryEvent =
+    std::function<void(platform::TObject* sender, TTransitionEffect* transition, bool& abort)>;
+
+}  // namespace transitions
