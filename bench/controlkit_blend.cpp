@@ -2,9 +2,10 @@
 // constant mask, which computes the same mix (dest = s2, then dest = f x s1 + (1 - f) x dest) on the
 // same pixels: in pixman's 24-bit format (the very bytes we blend) and in its 32-bit one (its
 // fastest path). Window-sized pictures (780 x 570 = 16N pixels) and growth from N to 16N by height.
-// The blend is timed as the kit runs it, in place into the first picture; factor 0.6 is the
-// default strength (a float), 0.5 takes the halves-to-even kernel, 0.1 (a double whose products
-// hit exact halves) the table. Prints the time ratios ours / pixman per size at the end.
+// The blend is timed as the kit runs it, in place into the first picture. Each factor takes another
+// form of the blend: 0.6 (the default strength, a float) the 16-bit fixed point, 0.5 the same with
+// halves to even, 0.02 (a float) the 24-bit one, 0.1 (a double whose products land on exact
+// halves) the table. Prints the time ratios ours / pixman per size for 0.6 and 0.02 at the end.
 //   build/bench/bench_controlkit_blend [--benchmark_repetitions=3]
 #include <benchmark/benchmark.h>
 
@@ -106,7 +107,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::pair<const char*, double> factors[] = {{"Ours/0.6", double(0.6f)}, {"Ours/0.5", 0.5}, {"Ours/0.1", 0.1}};
+  const std::pair<const char*, double> factors[] = {
+      {"Ours/0.6", double(0.6f)}, {"Ours/0.5", 0.5}, {"Ours/0.02", double(0.02f)}, {"Ours/0.1", 0.1}};
   const std::pair<const char*, pixman_format_code_t> formats[] = {{"Pixman/r8g8b8", PIXMAN_r8g8b8},
                                                                   {"Pixman/x8r8g8b8", PIXMAN_x8r8g8b8}};
   for (const auto& [name, factor] : factors) {
@@ -120,16 +122,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-12s %10s %12s %12s %12s\n", "pixels", "ours us", "ns/pixel", "/ pix 24bit", "/ pix 32bit");
-  for (int n : kSizes) {
-    const std::string arg = std::to_string(n);
-    const double ours = reporter.Times["Ours/0.6/" + arg], p24 = reporter.Times["Pixman/r8g8b8/" + arg],
-                 p32 = reporter.Times["Pixman/x8r8g8b8/" + arg];
-    if (ours <= 0) continue;
-    const double pixels = double(kWidth) * HeightOf(n);
-    std::printf("%2dN %8.0f %10.1f %12.3f %12.3f %12.3f\n", n, pixels, ours, ours * 1000 / pixels,
-                p24 > 0 ? ours / p24 : 0.0, p32 > 0 ? ours / p32 : 0.0);
-  }
+  std::printf("\n%-8s %8s %10s %10s %12s %12s\n", "size", "pixels", "factor", "ours us", "/ pix 24bit",
+              "/ pix 32bit");
+  for (const char* factor : {"0.6", "0.02"})
+    for (int n : kSizes) {
+      const std::string arg = std::to_string(n);
+      const double ours = reporter.Times[std::string("Ours/") + factor + "/" + arg],
+                   p24 = reporter.Times["Pixman/r8g8b8/" + arg], p32 = reporter.Times["Pixman/x8r8g8b8/" + arg];
+      if (ours <= 0) continue;
+      std::printf("%5dN %10d %10s %10.1f %12.3f %12.3f\n", n, kWidth * HeightOf(n), factor, ours,
+                  p24 > 0 ? ours / p24 : 0.0, p32 > 0 ? ours / p32 : 0.0);
+    }
   benchmark::Shutdown();
   return 0;
 }

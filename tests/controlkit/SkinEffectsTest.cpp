@@ -103,13 +103,14 @@ TEST(SkinEffects, BlendWeighsTheTwoSources) {
 }
 
 // Every pair of channel values (s1 = column mod 256, s2 = row, and mirrored in the other channels)
-// for factors with ties (0.5, 0.25), without (the default strength 0.6 as a float, 1/3), ones just
-// off a tie, the ends 0 and 1, and factors outside 0 .. 1. Rows of 263 pixels end off a 16-byte group.
+// for factors with halves (0.5, 0.25, 0.75), without (the default strength 0.6 and 0.02 as floats,
+// 1/3), ones just off a half, doubles whose products land on halves (0.1), the ends 0 and 1, and
+// factors outside 0 .. 1. Rows of 263 pixels end off a 16-byte group.
 TEST(SkinEffects, BlendEqualsTheDefinitionForEveryPairOfChannels) {
   auto s1 = Channels(263, 256, [](int x, int, int c) { return c == 1 ? 255 - x % 256 : x % 256; });
   auto s2 = Channels(263, 256, [](int, int y, int c) { return c == 2 ? 255 - y : y; });
   const std::vector<uint8_t> a = Rows(*s1), b = Rows(*s2);
-  for (double f : {0.0, 0.5, 0.25, 0.75, double(0.6f), 1.0 / 3, 0.5 + 1e-9, 0.5 - 1e-9, 0.1, 0.999999, 1.0, 1.5,
+  for (double f : {0.0, 0.5, 0.25, 0.75, double(0.6f), 1.0 / 3, double(0.02f), 0.5 + 1e-9, 0.5 - 1e-9, 0.1, 0.999999, 1.0, 1.5,
                    -0.25, 40.0, -1e300, std::nan("")}) {
     auto t = Channels(263, 256, [](int, int, int) { return 99; });
     BlendBitmaps(*s1, *s2, {0, 0, 263, 256}, *t, {0, 0}, f);

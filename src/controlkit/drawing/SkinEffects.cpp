@@ -103,8 +103,9 @@ std::array<uint8_t, 256> Weights(double factor) {
 
 // Blending. The defining table holds round(factor x d) for every difference d = s1 - s2
 // (-255 .. 255); a channel becomes s2 + table[d], kept within 0 .. 255 (a factor outside 0 .. 1
-// would otherwise wrap round). Where a 16-bit fixed-point factor gives every entry of the table
-// exactly, the rows are blended with it, sixteen channels at a time; otherwise through the table.
+// would otherwise wrap round). Where a fixed-point form of the factor gives every entry of the
+// table (checked per call), the rows are blended with it sixteen channels at a time; otherwise
+// through the table.
 using TBlendTable = std::array<int, 511>;
 
 struct TTableBlend {
@@ -114,53 +115,97 @@ struct TTableBlend {
   }
 };
 
-// round(|d| x M / 65536): halves up, or, with Ties, halves to even.
+// The fixed-point forms: each turns the magnitude a (0 .. 255) of a difference into its step, in
+// plain arithmetic (for the check against the table and the last channels of a row) and, the same
+// arithmetic, on eight 16-bit lanes.
+//
+// factor ~ M / 2^16: the step is the high half of a x M, rounded up by the top bit of the low half;
+// with Ties a low half of exactly one half rounds to even (factors that are multiples of 2^-16).
 template <bool Ties>
-constexpr unsigned ScaleFixed(unsigned magnitude, unsigned m) {
-  const unsigned p = magnitude * m, hi = p >> 16, lo = p & 0xFFFF;
-  return hi + (lo >> 15) - (Ties && lo == 0x8000 && (hi & 1) == 0 ? 1 : 0);
-}
-
-template <bool Ties>
-struct TFixedBlend {
+struct TScale16 {
   uint16_t M;
-  void operator()(const uint8_t* s1, const uint8_t* s2, uint8_t* t, size_t n) const {
-    size_t i = 0;
+  int operator()(unsigned a) const {
+    const unsigned p = a * M, hi = p >> 16, lo = p & 0xFFFF;
+    return static_cast<int>(hi + (lo >> 15) - (Ties && lo == 0x8000 && (hi & 1) == 0 ? 1 : 0));
+  }
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), m = _mm_set1_epi16(static_cast<int16_t>(M));
-    const __m128i half = _mm_set1_epi16(static_cast<int16_t>(0x8000)), one = _mm_set1_epi16(1);
-    auto scale = [&](__m128i x) {
-      const __m128i lo = _mm_mullo_epi16(x, m), hi = _mm_mulhi_epu16(x, m);
+  auto Lanes() const {
+    return [m = _mm_set1_epi16(static_cast<int16_t>(M)), half = _mm_set1_epi16(static_cast<int16_t>(0x8000)),
+            one = _mm_set1_epi16(1)](__m128i a) {
+      const __m128i lo = _mm_mullo_epi16(a, m), hi = _mm_mulhi_epu16(a, m);
       __m128i q = _mm_add_epi16(hi, _mm_srli_epi16(lo, 15));
       if constexpr (Ties) q = _mm_sub_epi16(q, _mm_and_si128(_mm_cmpeq_epi16(lo, half), _mm_andnot_si128(hi, one)));
       return q;
     };
+  }
+#endif
+};
+
+// factor = K / 2^Shift, K below 2^24 and Shift 24 .. 32: exact for every float strength from 1/256
+// up. A product a x K that falls on a half needs a factor that is a multiple of 2^-16, which the
+// form above takes, so halves round up here.
+struct TScale24 {
+  uint32_t K = 0;
+  int Shift = 32;
+  // The largest shift whose K stays below 2^24; false when even 24 gives none (factor near 1).
+  bool Set(double factor) {
+    while (Shift > 24 && factor * double(uint64_t{1} << Shift) >= double(1 << 24) - 0.5) --Shift;
+    K = static_cast<uint32_t>(platform::Round(factor * double(uint64_t{1} << Shift)));
+    return K < (1u << 24);
+  }
+  int operator()(unsigned a) const {
+    const uint64_t p = uint64_t{a} * K;
+    return static_cast<int>((p >> Shift) + ((p >> (Shift - 1)) & 1));
+  }
+#if defined(__SSE2__)
+  // The high 16 bits of a x K (below 2^32): a x (K >> 16) plus the high half of a x (K & 0xFFFF).
+  // The bits the step drops (Shift - 16 of them) all lie in that half, so the step is it plus half
+  // their weight, shifted; it stays below 255 x 2^(Shift - 16), so the sum cannot overflow.
+  auto Lanes() const {
+    return [high = _mm_set1_epi16(static_cast<int16_t>(K >> 16)), low = _mm_set1_epi16(static_cast<int16_t>(K & 0xFFFF)),
+            half = _mm_set1_epi16(static_cast<int16_t>(1u << (Shift - 17))), shift = _mm_cvtsi32_si128(Shift - 16)](__m128i a) {
+      const __m128i top = _mm_add_epi16(_mm_mullo_epi16(a, high), _mm_mulhi_epu16(a, low));
+      return _mm_srl_epi16(_mm_add_epi16(top, half), shift);
+    };
+  }
+#endif
+};
+
+template <typename Scale>
+bool Matches(const Scale& scale, const TBlendTable& table) {
+  for (unsigned a = 0; a <= 255; ++a) {
+    const int q = scale(a);
+    if (table[255 + a] != q || table[255 - a] != -q) return false;
+  }
+  return true;
+}
+
+// s2 + step (s1 > s2) or s2 - step (s1 < s2), the step taken from |s1 - s2| by the scale.
+template <typename Scale>
+struct TFixedBlend {
+  Scale Step;
+  void operator()(const uint8_t* s1, const uint8_t* s2, uint8_t* t, size_t n) const {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const auto lanes = Step.Lanes();
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + i));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s2 + i));
-      const __m128i low = _mm_min_epu8(a, b), diff = _mm_sub_epi8(_mm_max_epu8(a, b), low);
-      const __m128i down = _mm_cmpeq_epi8(low, a);  // s1 <= s2: the step goes down from s2
-      __m128i q = _mm_packus_epi16(scale(_mm_unpacklo_epi8(diff, zero)), scale(_mm_unpackhi_epi8(diff, zero)));
-      q = _mm_sub_epi8(_mm_xor_si128(q, down), down);
+      const __m128i least = _mm_min_epu8(a, b), diff = _mm_sub_epi8(_mm_max_epu8(a, b), least);
+      const __m128i down = _mm_cmpeq_epi8(least, a);  // s1 <= s2
+      __m128i q = _mm_packus_epi16(lanes(_mm_unpacklo_epi8(diff, zero)), lanes(_mm_unpackhi_epi8(diff, zero)));
+      q = _mm_sub_epi8(_mm_xor_si128(q, down), down);  // negated where down
       _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_add_epi8(b, q));
     }
 #endif
     for (; i < n; ++i) {
       const int d = s1[i] - s2[i];
-      const int q = static_cast<int>(ScaleFixed<Ties>(static_cast<unsigned>(d < 0 ? -d : d), M));
+      const int q = Step(static_cast<unsigned>(d < 0 ? -d : d));
       t[i] = static_cast<uint8_t>(s2[i] + (d < 0 ? -q : q));
     }
   }
 };
-
-template <bool Ties>
-bool FixedMatches(const TBlendTable& table, unsigned m) {
-  for (int d = 0; d <= 255; ++d) {
-    const int q = static_cast<int>(ScaleFixed<Ties>(static_cast<unsigned>(d), m));
-    if (table[255 + d] != q || table[255 - d] != -q) return false;
-  }
-  return true;
-}
 
 template <typename Kernel>
 void BlendRows(TBitmap& source1, TBitmap& source2, const TRows& rows, TBitmap& target, Kernel kernel) {
@@ -245,13 +290,16 @@ void BlendBitmaps(TBitmap& source1, TBitmap& source2, const TRect& rect, TBitmap
   cut.Bottom = std::min(cut.Bottom, source2.Height());
   const TRows rows = RowsOf(source1, cut, target, at);
   if (rows.r.IsEmpty()) return;
-  // The kernel is chosen once for the call.
+  // The kernel is chosen once for the call: the cheapest form that gives the table.
   if (factor >= 0 && factor < 1) {
-    const auto m = static_cast<unsigned>(platform::Round(factor * 65536));
-    if (m <= 0xFFFF && FixedMatches<false>(table, m))
-      return BlendRows(source1, source2, rows, target, TFixedBlend<false>{static_cast<uint16_t>(m)});
-    if (m <= 0xFFFF && FixedMatches<true>(table, m))
-      return BlendRows(source1, source2, rows, target, TFixedBlend<true>{static_cast<uint16_t>(m)});
+    if (const auto m = static_cast<uint32_t>(platform::Round(factor * 65536)); m <= 0xFFFF) {
+      if (const TScale16<false> step{static_cast<uint16_t>(m)}; Matches(step, table))
+        return BlendRows(source1, source2, rows, target, TFixedBlend<TScale16<false>>{step});
+      if (const TScale16<true> step{static_cast<uint16_t>(m)}; Matches(step, table))
+        return BlendRows(source1, source2, rows, target, TFixedBlend<TScale16<true>>{step});
+    }
+    if (TScale24 step; step.Set(factor) && Matches(step, table))
+      return BlendRows(source1, source2, rows, target, TFixedBlend<TScale24>{step});
   }
   BlendRows(source1, source2, rows, target, TTableBlend{table});
 }
