@@ -17,17 +17,15 @@ namespace {
 // 16 x 16 patterns: '#' black, '.' white, ' ' transparent.
 using TPattern = std::array<std::string_view, 16>;
 
-constexpr TPattern kJump = {
-    "     ##         ", "    #..#        ", "    #..#        ", "    #..#        ", "    #..###      ",
-    "    #..#..###   ", " ## #..#..#..## ", "#..##........# ", "#...#........# ", " #...........# ",
-    "  #..........# ", "  #.........#  ", "   #........#  ", "   #.......#   ", "    #......#   ",
-    "    ########   "};
+constexpr TPattern kJump = {"     ##         ", "    #..#        ", "    #..#        ", "    #..#        ",
+                            "    #..###      ", "    #..#..###   ", " ## #..#..#..## ", "#..##........# ",
+                            "#...#........# ",  " #...........# ",  "  #..........# ",  "  #.........#  ",
+                            "   #........#  ",  "   #.......#   ",  "    #......#   ",  "    ########   "};
 // The arrow pointing up and to the right, as over a line's left margin.
-constexpr TPattern kFlipArrow = {
-    "           #    ", "          ##    ", "         #.#    ", "        #..#    ", "       #...#    ",
-    "      #....#    ", "     #.....#    ", "    #......#    ", "   #.......#    ", "  #....#####    ",
-    "     #.#        ", "    #..#        ", "    #.#         ", "   #..#         ", "   ###          ",
-    "                "};
+constexpr TPattern kFlipArrow = {"           #    ", "          ##    ", "         #.#    ", "        #..#    ",
+                                 "       #...#    ", "      #....#    ", "     #.....#    ", "    #......#    ",
+                                 "   #.......#    ", "  #....#####    ", "     #.#        ", "    #..#        ",
+                                 "    #.#         ", "   #..#         ", "   ###          ", "                "};
 
 HCURSOR FromPattern(const TPattern& pattern, TPoint hotSpot) {
   auto color = TDib::Create(16, 16, 24);
@@ -49,14 +47,8 @@ HCURSOR FromPattern(const TPattern& pattern, TPoint hotSpot) {
 }  // namespace
 
 HCURSOR LoadDVCursor(std::string_view name) {
-  if (name == "DV_JUMP_CURSOR") {
-    static const HCURSOR jump = FromPattern(kJump, {5, 0});
-    return jump;
-  }
-  if (name == "DV_FLIPARROW_CURSOR") {
-    static const HCURSOR flipArrow = FromPattern(kFlipArrow, {11, 0});
-    return flipArrow;
-  }
+  if (name == "DV_JUMP_CURSOR") return FromPattern(kJump, {5, 0});
+  if (name == "DV_FLIPARROW_CURSOR") return FromPattern(kFlipArrow, {11, 0});
   return 0;
 }
 

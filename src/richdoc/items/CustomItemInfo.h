@@ -22,13 +22,13 @@ public:
   // Copies StyleNo, ParaNo, ItemOptions and Hint (not the tag).
   void Assign(const platform::TPersistent* source) override;
 
-  int32_t StyleNo = 0;          // text style (>= 0) or the item kind (< 0)
-  int32_t ParaNo = 0;           // paragraph style
+  int32_t StyleNo = 0;  // text style (>= 0) or the item kind (< 0)
+  int32_t ParaNo = 0;   // paragraph style
   TDVItemOptions ItemOptions = 0;
-  uint8_t ItemState = 0;        // bit 0: spelling checked
-  int32_t JumpID = 0;           // hyperlink number, relative to the document's first
+  uint8_t ItemState = 0;  // bit 0: spelling checked
+  int32_t JumpID = 0;     // hyperlink number, relative to the document's first
   TDVTag Tag;
-  int32_t DrawItemNo = -1;      // first draw line; -1 until formatted
+  int32_t DrawItemNo = -1;  // first draw line; -1 until formatted
   platform::AnsiString Hint;
 };
 

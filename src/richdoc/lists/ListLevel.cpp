@@ -40,8 +40,8 @@ void TDVListLevel::Assign(const TPersistent* source) {
 
 AnsiString TDVListLevel::DisplayName() const {
   static constexpr const char* kTypes[DVListTypeCount] = {
-      "bullet", "pic", "image-list", "1,2,3", "a,b,c", "A,B,C", "i,ii,iii", "I,II,III", "image-list counter",
-      "unicode bullet"};
+      "bullet",   "pic",      "image-list",         "1,2,3",         "a,b,c", "A,B,C",
+      "i,ii,iii", "I,II,III", "image-list counter", "unicode bullet"};
   return AnsiString(kTypes[FListType]) + " " + IntToStr(FLeftIndent) + "/" + IntToStr(FMarkerIndent) + "/" +
          IntToStr(FFirstIndent);
 }
@@ -120,11 +120,16 @@ bool TDVListLevel::IsEqual(const TDVListLevel& o) const {
 
 int64_t TDVListLevel::SimilarityValue(const TDVListLevel& o) const {
   int64_t value = FListType == o.FListType ? 5000 : 0;
-  const bool agree[] = {FStartFrom == o.FStartFrom,       FImageList == o.FImageList,
-                        FImageIndex == o.FImageIndex,     FFormatString == o.FFormatString,
-                        FFormatStringW == o.FFormatStringW, FLeftIndent == o.FLeftIndent,
-                        FMarkerIndent == o.FMarkerIndent, FMarkerAlignment == o.FMarkerAlignment,
-                        FOptions == o.FOptions,           IsFontEqual(o),
+  const bool agree[] = {FStartFrom == o.FStartFrom,
+                        FImageList == o.FImageList,
+                        FImageIndex == o.FImageIndex,
+                        FFormatString == o.FFormatString,
+                        FFormatStringW == o.FFormatStringW,
+                        FLeftIndent == o.FLeftIndent,
+                        FMarkerIndent == o.FMarkerIndent,
+                        FMarkerAlignment == o.FMarkerAlignment,
+                        FOptions == o.FOptions,
+                        IsFontEqual(o),
                         IsPictureEqual(o)};
   for (bool same : agree)
     if (same) value += 100;
@@ -150,7 +155,8 @@ void TDVListLevel::SaveToINI(TIniFile& ini, std::string_view section, std::strin
   WriteDVIniBool(ini, section, key("Continuous"), FOptions & dvloContinuous, true);
   WriteDVIniBool(ini, section, key("LevelReset"), FOptions & dvloLevelReset, true);
   WriteDVIniBool(ini, section, key("LegalStyleNumbering"), FOptions & dvloLegalStyleNumbering, false);
-  if (!FFormatStringW.empty()) WriteDVIniLongString(ini, section, key("FormatStringW"), BytesToHex(WideToRawUnicode(FFormatStringW)));
+  if (!FFormatStringW.empty())
+    WriteDVIniLongString(ini, section, key("FormatStringW"), BytesToHex(WideToRawUnicode(FFormatStringW)));
 }
 
 void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
@@ -164,8 +170,7 @@ void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, st
   FLeftIndent = pixels("LeftIndent", 0);
   FFirstIndent = pixels("FirstIndent", 10);
   FMarkerIndent = pixels("MarkerIndent", 0);
-  FMarkerAlignment =
-      static_cast<TDVMarkerAlignment>(ReadDVIniEnum(ini, section, key("MarkerAlignment"), dvmaLeft, 3));
+  FMarkerAlignment = static_cast<TDVMarkerAlignment>(ReadDVIniEnum(ini, section, key("MarkerAlignment"), dvmaLeft, 3));
   FStartFrom = ReadDVIniInt(ini, section, key("StartFrom"), 1, INT32_MIN, INT32_MAX);
   FPicture.reset();
   const AnsiString graphicClass = ini.ReadString(section, key("GraphicClass"), "");
@@ -194,7 +199,8 @@ void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, st
   if (ReadDVIniBool(ini, section, key("LevelReset"), true)) FOptions |= dvloLevelReset;
   if (ReadDVIniBool(ini, section, key("LegalStyleNumbering"), false)) FOptions |= dvloLegalStyleNumbering;
   FFormatStringW.clear();
-  if (HexToBytes(ReadDVIniLongString(ini, section, key("FormatStringW")), bytes)) FFormatStringW = RawUnicodeToWide(bytes);
+  if (HexToBytes(ReadDVIniLongString(ini, section, key("FormatStringW")), bytes))
+    FFormatStringW = RawUnicodeToWide(bytes);
 }
 
 TDVListLevelCollection::TDVListLevelCollection()

@@ -104,7 +104,8 @@ void TDVMarkerItemInfo::UpdateDisplayString(const TDVStyle& style,
 void TDVMarkerItemInfo::SelectLevelFont(TCanvas& canvas, TDVListLevel& level, const TDVStyle& style) {
   TFont& font = *canvas.Font();
   font.Assign(*level.Font());
-  if (const int ppi = style.TextStyles().PixelsPerInch(); ppi != 0) font.SetHeight(-MulDiv(level.Font()->Size(), ppi, 72));
+  if (const int ppi = style.TextStyles().PixelsPerInch(); ppi != 0)
+    font.SetHeight(-MulDiv(level.Font()->Size(), ppi, 72));
   canvas.RequiredState(TCanvas::csHandleValid | TCanvas::csFontValid);
 }
 

@@ -63,8 +63,8 @@ public:
   int32_t ListNo = -1;
   int32_t Level = 0;
   int32_t Counter = 1;
-  bool Reset = false;     // numbering restarts here ...
-  int32_t ResetTo = 0;    // ... with this value
+  bool Reset = false;   // numbering restarts here ...
+  int32_t ResetTo = 0;  // ... with this value
   platform::AnsiString DisplayString;
   bool NoHTMLImageSize = false;  // property "nohtmlsize"
 

@@ -196,8 +196,8 @@ void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& sty
       else if (levelReset && lower)
         m->Counter = startFrom;
       else
-        m->Counter = static_cast<int32_t>(std::min<int64_t>(int64_t{startFrom} + (deepest > m->Level ? 1 : 0),
-                                                            INT32_MAX));
+        m->Counter =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{startFrom} + (deepest > m->Level ? 1 : 0), INT32_MAX));
     }
     ancestors.clear();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) ancestors.push_back(it->Marker);

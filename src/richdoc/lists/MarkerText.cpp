@@ -17,10 +17,19 @@ AnsiString AlphaText(int32_t value, char first) {
 
 AnsiString RomanText(int32_t value, bool lower) {
   if (value <= 0) return "?";
-  static constexpr std::array<std::pair<int, const char*>, 13> kRoman = {{{1000, "M"}, {900, "CM"}, {500, "D"},
-                                                                         {400, "CD"}, {100, "C"}, {90, "XC"},
-                                                                         {50, "L"}, {40, "XL"}, {10, "X"},
-                                                                         {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}}};
+  static constexpr std::array<std::pair<int, const char*>, 13> kRoman = {{{1000, "M"},
+                                                                          {900, "CM"},
+                                                                          {500, "D"},
+                                                                          {400, "CD"},
+                                                                          {100, "C"},
+                                                                          {90, "XC"},
+                                                                          {50, "L"},
+                                                                          {40, "XL"},
+                                                                          {10, "X"},
+                                                                          {9, "IX"},
+                                                                          {5, "V"},
+                                                                          {4, "IV"},
+                                                                          {1, "I"}}};
   int32_t rest = std::min(value, DVMaxRomanValue);
   AnsiString text;
   for (const auto& [amount, letters] : kRoman)

@@ -17,10 +17,15 @@ namespace richdoc {
 using namespace platform;
 
 TDVStyle::TDVStyle(TComponent* owner) : TComponent(owner) {
-  HCURSOR hand = LoadCursor(0, IDC_HAND);
-  if (!hand) hand = LoadDVCursor("DV_JUMP_CURSOR");
-  Screen->SetCursors(crJump, hand);
-  Screen->SetCursors(crLineSelect, LoadDVCursor("DV_FLIPARROW_CURSOR"));
+  // The screen's cursor table keeps the two cursors for every style sheet: they are made when
+  // the first sheet finds the slots empty.
+  const HCURSOR unset = Screen->Cursors(crDefault);
+  if (Screen->Cursors(crJump) == unset) {
+    HCURSOR hand = LoadCursor(0, IDC_HAND);
+    if (!hand) hand = LoadDVCursor("DV_JUMP_CURSOR");
+    Screen->SetCursors(crJump, hand);
+  }
+  if (Screen->Cursors(crLineSelect) == unset) Screen->SetCursors(crLineSelect, LoadDVCursor("DV_FLIPARROW_CURSOR"));
   FTextStyles = std::make_unique<TFontInfos>([this] { return GetTextStyleClass(); }, this);
   FParaStyles = std::make_unique<TParaInfos>([this] { return GetParaStyleClass(); }, this);
   FListStyles = std::make_unique<TDVListInfos>([this] { return GetListStyleClass(); }, this);
@@ -38,12 +43,10 @@ void TDVStyle::SetDefaultTextStyles() {
     TColor Color;
     bool Jump;
   };
-  static constexpr TDefault kDefaults[] = {{"Normal text", 0, clWindowText, false},
-                                           {"Heading", fsBold, clBlue, false},
-                                           {"Subheading", fsBold, clNavy, false},
-                                           {"Keywords", fsItalic, clMaroon, false},
-                                           {"Jump 1", fsUnderline, clGreen, true},
-                                           {"Jump 2", fsUnderline, clGreen, true}};
+  static constexpr TDefault kDefaults[] = {
+      {"Normal text", 0, clWindowText, false}, {"Heading", fsBold, clBlue, false},
+      {"Subheading", fsBold, clNavy, false},   {"Keywords", fsItalic, clMaroon, false},
+      {"Jump 1", fsUnderline, clGreen, true},  {"Jump 2", fsUnderline, clGreen, true}};
   for (const TDefault& d : kDefaults) {
     TFontInfo* style = FTextStyles->Add();
     style->SetStyleName(d.Name);
@@ -116,8 +119,8 @@ void TDVStyle::DrawStyleText(const AnsiString& s, TCanvas& canvas, int itemNo, i
   if (OnDrawStyleText)
     OnDrawStyleText(this, s, canvas, styleNo, spaceBefore, left, top, width, height, drawState, doDefault);
   if (doDefault)
-    FTextStyles->Items(styleNo)->DrawText(s, canvas, spaceBefore, left, top, width, height, drawState, flags,
-                                          colorMode, defBiDiMode);
+    FTextStyles->Items(styleNo)->DrawText(s, canvas, spaceBefore, left, top, width, height, drawState, flags, colorMode,
+                                          defBiDiMode);
 }
 
 void TDVStyle::DrawTextBack(TCanvas& canvas, int styleNo, int left, int top, int width, int height,
@@ -156,8 +159,7 @@ void TDVStyle::DrawCheckpoint(TCanvas& canvas, int x, int y, int itemNo, int xSh
   canvas.Pen()->SetStyle(psSolid);
 }
 
-void TDVStyle::DrawPageBreak(TCanvas& canvas, int y, int xShift, TDVPageBreakType pageBreakType,
-                             TControl* control) {
+void TDVStyle::DrawPageBreak(TCanvas& canvas, int y, int xShift, TDVPageBreakType pageBreakType, TControl* control) {
   bool doDefault = true;
   if (OnDrawPageBreak) OnDrawPageBreak(this, canvas, y, xShift, pageBreakType, control, doDefault);
   if (!doDefault) return;
@@ -258,7 +260,9 @@ void TDVStyle::SaveCSSToStream(TStream& stream, TDVSaveCSSOptions options) const
       line("A.DVTS" + n + ", SPAN.DVTS" + n + comment(style));
     else
       line("SPAN.DVTS" + n + comment(style));
-    const TFontInfo* base = validBase(text, i) ? text.Items(style.BaseStyleNo()) : i > 0 && isBody(0) ? text.Items(0) : nullptr;
+    const TFontInfo* base = validBase(text, i)   ? text.Items(style.BaseStyleNo())
+                            : i > 0 && isBody(0) ? text.Items(0)
+                                                 : nullptr;
     line("{");
     style.SaveCSSToStream(stream, base, true);
     line("}");
@@ -282,9 +286,9 @@ void TDVStyle::SaveCSSToStream(TStream& stream, TDVSaveCSSOptions options) const
       line("P,UL,OL" + comment(style));
     else
       line(".DVPS" + IntToStr(i) + comment(style));
-    const TParaInfo* base = validBase(paras, i)                               ? paras.Items(style.BaseStyleNo())
+    const TParaInfo* base = validBase(paras, i)                         ? paras.Items(style.BaseStyleNo())
                             : i > 0 && !(options & dvcssNoDefaultRules) ? paras.Items(0)
-                                                                              : nullptr;
+                                                                        : nullptr;
     line("{");
     style.SaveCSSToStream(stream, base, (options & dvcssSkipLeftAlignment) != 0, false);
     line("}");

@@ -33,24 +33,24 @@ constexpr int16_t crLineSelect = 106;
 // CSS options of SaveCSSToStream.
 using TDVSaveCSSOptions = uint8_t;
 enum : TDVSaveCSSOptions {
-  dvcssUseBaseStyles = 0x1,        // describe a style as a difference from its BaseStyleNo
-  dvcssSkipLeftAlignment = 0x2,    // passed to the paragraph styles
-  dvcssNoDefaultRules = 0x4,       // no BODY and P rules for style 0
+  dvcssUseBaseStyles = 0x1,      // describe a style as a difference from its BaseStyleNo
+  dvcssSkipLeftAlignment = 0x2,  // passed to the paragraph styles
+  dvcssNoDefaultRules = 0x4,     // no BODY and P rules for style 0
 };
 
 class TDVStyle : public platform::TComponent {
 public:
-  using TDVApplyStyleEvent = std::function<void(TObject* sender, platform::TCanvas& canvas, int styleNo, bool& doDefault)>;
+  using TDVApplyStyleEvent =
+      std::function<void(TObject* sender, platform::TCanvas& canvas, int styleNo, bool& doDefault)>;
   using TDVApplyStyleColorEvent = std::function<void(TObject* sender, platform::TCanvas& canvas, int styleNo,
                                                      TDVTextDrawStates drawState, bool& doDefault)>;
-  using TDVDrawStyleTextEvent =
-      std::function<void(TObject* sender, const platform::AnsiString& s, platform::TCanvas& canvas, int styleNo,
-                         int spaceBefore, int left, int top, int width, int height, TDVTextDrawStates drawState,
-                         bool& doDefault)>;
+  using TDVDrawStyleTextEvent = std::function<void(
+      TObject* sender, const platform::AnsiString& s, platform::TCanvas& canvas, int styleNo, int spaceBefore, int left,
+      int top, int width, int height, TDVTextDrawStates drawState, bool& doDefault)>;
   using TDVStyleHoverSensitiveEvent = std::function<void(TObject* sender, int styleNo, bool& sensitive)>;
-  using TDVDrawTextBackEvent = std::function<void(TObject* sender, platform::TCanvas& canvas, int styleNo, int left,
-                                                  int top, int width, int height, TDVTextDrawStates drawState,
-                                                  bool& doDefault)>;
+  using TDVDrawTextBackEvent =
+      std::function<void(TObject* sender, platform::TCanvas& canvas, int styleNo, int left, int top, int width,
+                         int height, TDVTextDrawStates drawState, bool& doDefault)>;
   using TDVDrawCheckpointEvent =
       std::function<void(TObject* sender, platform::TCanvas& canvas, int x, int y, int itemNo, int xShift,
                          bool raiseEvent, platform::TControl* control, bool& doDefault)>;
@@ -158,8 +158,7 @@ public:
                       platform::TControl* control);
   void DrawPageBreak(platform::TCanvas& canvas, int y, int xShift, TDVPageBreakType pageBreakType,
                      platform::TControl* control);
-  void DrawParaBack(platform::TCanvas& canvas, int paraNo, const platform::TRect& rect, bool printing,
-                    int colorMode);
+  void DrawParaBack(platform::TCanvas& canvas, int paraNo, const platform::TRect& rect, bool printing, int colorMode);
 
   // The tab stop after x (a document x; device.LeftOffset is the left margin): its position,
   // alignment and leader. limitA and limitB are the formatter's indent limits; the direction is

@@ -207,8 +207,8 @@ void DrawSpecialCharacters(TCanvas& canvas, int x, int y, std::string_view s, TD
   for (size_t i = 0; i < advances.size(); ++i) {
     const char16_t c = unicode ? RawUnicodeChar(s, static_cast<int>(i) + 1) : static_cast<unsigned char>(s[i]);
     if (c == 0x20 || c == 0xA0) {
-      const AnsiString mark = unicode ? WideToRawUnicode(c == 0x20 ? u"\u00B7" : u"\u00B0")
-                                      : AnsiString(c == 0x20 ? "\xB7" : "\xB0");
+      const AnsiString mark =
+          unicode ? WideToRawUnicode(c == 0x20 ? u"\u00B7" : u"\u00B0") : AnsiString(c == 0x20 ? "\xB7" : "\xB0");
       const int markWidth = GetItemTextExtent(canvas, mark, options).cx;
       TextOutItem(canvas, x + (advances[i] - markWidth) / 2, y, mark, options, nullptr);
     }
@@ -220,8 +220,8 @@ void DrawSpecialCharacters(TCanvas& canvas, int x, int y, std::string_view s, TD
 
 }  // namespace
 
-void TFontInfo::DrawText(std::string_view s, TCanvas& canvas, int spaceBefore, int left, int top, int width,
-                         int height, TDVTextDrawStates drawState, TDVTextDrawFlags flags, int colorMode,
+void TFontInfo::DrawText(std::string_view s, TCanvas& canvas, int spaceBefore, int left, int top, int width, int height,
+                         TDVTextDrawStates drawState, TDVTextDrawFlags flags, int colorMode,
                          TDVBiDiMode defBiDiMode) const {
   const TDVItemOptions options = FUnicode ? dvioUnicode : 0;
   const bool exact = (flags & dvtdfExact) != 0;
@@ -289,8 +289,8 @@ bool TFontInfo::IsEqualEx(const TFontInfo& o, TDVFontInfoProperties ignore) cons
       differs(dvfiBackColor, FBackColor != o.FBackColor) || differs(dvfiJump, FJump != o.FJump) ||
       differs(dvfiNextStyleNo, FNextStyleNo != o.FNextStyleNo) ||
       differs(dvfiProtection, FProtection != o.FProtection) || differs(dvfiCharScale, FCharScale != o.FCharScale) ||
-      differs(dvfiBaseStyleNo, BaseStyleNo() != o.BaseStyleNo()) ||
-      differs(dvfiBiDiMode, FBiDiMode != o.FBiDiMode) || differs(dvfiCharSpacing, FCharSpacing != o.FCharSpacing) ||
+      differs(dvfiBaseStyleNo, BaseStyleNo() != o.BaseStyleNo()) || differs(dvfiBiDiMode, FBiDiMode != o.FBiDiMode) ||
+      differs(dvfiCharSpacing, FCharSpacing != o.FCharSpacing) ||
       differs(dvfiHTMLCode, bit(FOptions, dvteoHTMLCode) != bit(o.FOptions, dvteoHTMLCode)) ||
       differs(dvfiRTFCode, bit(FOptions, dvteoRTFCode) != bit(o.FOptions, dvteoRTFCode)))
     return false;
@@ -336,8 +336,8 @@ bool TFontInfo::IsEqualForMerge(const TCustomDVInfo& source, const TDVIntegerLis
   const auto* s = dynamic_cast<const TFontInfo*>(&source);
   if (!s || !IsEqual(*s, true)) return false;
   // A style later in the source is not mapped yet: its number is compared as it stands.
-  const int32_t next = s->FNextStyleNo >= 0 && s->FNextStyleNo < mapping.Count() ? mapping[s->FNextStyleNo]
-                                                                                  : s->FNextStyleNo;
+  const int32_t next =
+      s->FNextStyleNo >= 0 && s->FNextStyleNo < mapping.Count() ? mapping[s->FNextStyleNo] : s->FNextStyleNo;
   return FNextStyleNo == next;
 }
 
@@ -451,7 +451,8 @@ void TFontInfo::SaveCSSToStream(TStream& stream, const TFontInfo* base, bool mul
   if (!base || FSize != base->FSize) put("font-size: " + IntToStr(FSize) + "pt");
   if (!base || !SameText(FFontName, base->FFontName)) put("font-family: " + CSSFontFamily(FFontName));
   const bool italic = FStyle & fsItalic, bold = FStyle & fsBold;
-  if (!base || italic != ((base->FStyle & fsItalic) != 0)) put(AnsiString("font-style: ") + (italic ? "italic" : "normal"));
+  if (!base || italic != ((base->FStyle & fsItalic) != 0))
+    put(AnsiString("font-style: ") + (italic ? "italic" : "normal"));
   if (!base || bold != ((base->FStyle & fsBold) != 0)) put(AnsiString("font-weight: ") + (bold ? "bold" : "normal"));
   if (!base || FColor != base->FColor) put("color: " + ColorToCSSColor(FColor));
   if (base ? FCharSpacing != base->FCharSpacing : FCharSpacing != 0)

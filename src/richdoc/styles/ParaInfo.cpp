@@ -54,46 +54,41 @@ bool TParaInfo::IsEqualEx(const TParaInfo& o, TDVParaInfoProperties ignore) cons
   const TDVRect& oro = o.FBorder.BorderOffsets();
   const TDVBooleanRect& vis = FBorder.VisibleBorders();
   const TDVBooleanRect& ovis = o.FBorder.VisibleBorders();
-  return !(differs(dvpiFirstIndent, FFirstIndent != o.FFirstIndent) ||
-           differs(dvpiLeftIndent, FLeftIndent != o.FLeftIndent) ||
-           differs(dvpiRightIndent, FRightIndent != o.FRightIndent) ||
-           differs(dvpiSpaceBefore, FSpaceBefore != o.FSpaceBefore) ||
-           differs(dvpiSpaceAfter, FSpaceAfter != o.FSpaceAfter) ||
-           differs(dvpiAlignment, FAlignment != o.FAlignment) ||
-           differs(dvpiNextParaNo, FNextParaNo != o.FNextParaNo) ||
-           differs(dvpiDefStyleNo, FDefStyleNo != o.FDefStyleNo) ||
-           differs(dvpiLineSpacing, FLineSpacing != o.FLineSpacing) ||
-           differs(dvpiLineSpacingType, FLineSpacingType != o.FLineSpacingType) ||
-           differs(dvpiBackground_Color, FBackground.Color() != o.FBackground.Color()) ||
-           differs(dvpiBackground_BOLeft, bo.Left() != obo.Left()) ||
-           differs(dvpiBackground_BOTop, bo.Top() != obo.Top()) ||
-           differs(dvpiBackground_BORight, bo.Right() != obo.Right()) ||
-           differs(dvpiBackground_BOBottom, bo.Bottom() != obo.Bottom()) ||
-           differs(dvpiBorder_Color, FBorder.Color() != o.FBorder.Color()) ||
-           differs(dvpiBorder_Style, FBorder.Style() != o.FBorder.Style()) ||
-           differs(dvpiBorder_Width, FBorder.Width() != o.FBorder.Width()) ||
-           differs(dvpiBorder_InternalWidth, FBorder.InternalWidth() != o.FBorder.InternalWidth()) ||
-           differs(dvpiBorder_BOLeft, ro.Left() != oro.Left()) || differs(dvpiBorder_BOTop, ro.Top() != oro.Top()) ||
-           differs(dvpiBorder_BORight, ro.Right() != oro.Right()) ||
-           differs(dvpiBorder_BOBottom, ro.Bottom() != oro.Bottom()) ||
-           differs(dvpiBorder_Vis_Left, vis.Left() != ovis.Left()) ||
-           differs(dvpiBorder_Vis_Top, vis.Top() != ovis.Top()) ||
-           differs(dvpiBorder_Vis_Right, vis.Right() != ovis.Right()) ||
-           differs(dvpiBorder_Vis_Bottom, vis.Bottom() != ovis.Bottom()) ||
-           differs(dvpiNoWrap, option(dvpaoNoWrap)) || differs(dvpiReadOnly, option(dvpaoReadOnly)) ||
-           differs(dvpiStyleProtect, option(dvpaoStyleProtect)) ||
-           differs(dvpiDoNotWantReturns, option(dvpaoDoNotWantReturns)) ||
-           differs(dvpiKeepLinesTogether, option(dvpaoKeepLinesTogether)) ||
-           differs(dvpiKeepWithNext, option(dvpaoKeepWithNext)) || differs(dvpiTabs, !FTabs.IsEqual(o.FTabs)) ||
-           differs(dvpiBiDiMode, FBiDiMode != o.FBiDiMode));
+  return !(
+      differs(dvpiFirstIndent, FFirstIndent != o.FFirstIndent) ||
+      differs(dvpiLeftIndent, FLeftIndent != o.FLeftIndent) ||
+      differs(dvpiRightIndent, FRightIndent != o.FRightIndent) ||
+      differs(dvpiSpaceBefore, FSpaceBefore != o.FSpaceBefore) ||
+      differs(dvpiSpaceAfter, FSpaceAfter != o.FSpaceAfter) || differs(dvpiAlignment, FAlignment != o.FAlignment) ||
+      differs(dvpiNextParaNo, FNextParaNo != o.FNextParaNo) || differs(dvpiDefStyleNo, FDefStyleNo != o.FDefStyleNo) ||
+      differs(dvpiLineSpacing, FLineSpacing != o.FLineSpacing) ||
+      differs(dvpiLineSpacingType, FLineSpacingType != o.FLineSpacingType) ||
+      differs(dvpiBackground_Color, FBackground.Color() != o.FBackground.Color()) ||
+      differs(dvpiBackground_BOLeft, bo.Left() != obo.Left()) || differs(dvpiBackground_BOTop, bo.Top() != obo.Top()) ||
+      differs(dvpiBackground_BORight, bo.Right() != obo.Right()) ||
+      differs(dvpiBackground_BOBottom, bo.Bottom() != obo.Bottom()) ||
+      differs(dvpiBorder_Color, FBorder.Color() != o.FBorder.Color()) ||
+      differs(dvpiBorder_Style, FBorder.Style() != o.FBorder.Style()) ||
+      differs(dvpiBorder_Width, FBorder.Width() != o.FBorder.Width()) ||
+      differs(dvpiBorder_InternalWidth, FBorder.InternalWidth() != o.FBorder.InternalWidth()) ||
+      differs(dvpiBorder_BOLeft, ro.Left() != oro.Left()) || differs(dvpiBorder_BOTop, ro.Top() != oro.Top()) ||
+      differs(dvpiBorder_BORight, ro.Right() != oro.Right()) ||
+      differs(dvpiBorder_BOBottom, ro.Bottom() != oro.Bottom()) ||
+      differs(dvpiBorder_Vis_Left, vis.Left() != ovis.Left()) || differs(dvpiBorder_Vis_Top, vis.Top() != ovis.Top()) ||
+      differs(dvpiBorder_Vis_Right, vis.Right() != ovis.Right()) ||
+      differs(dvpiBorder_Vis_Bottom, vis.Bottom() != ovis.Bottom()) || differs(dvpiNoWrap, option(dvpaoNoWrap)) ||
+      differs(dvpiReadOnly, option(dvpaoReadOnly)) || differs(dvpiStyleProtect, option(dvpaoStyleProtect)) ||
+      differs(dvpiDoNotWantReturns, option(dvpaoDoNotWantReturns)) ||
+      differs(dvpiKeepLinesTogether, option(dvpaoKeepLinesTogether)) ||
+      differs(dvpiKeepWithNext, option(dvpaoKeepWithNext)) || differs(dvpiTabs, !FTabs.IsEqual(o.FTabs)) ||
+      differs(dvpiBiDiMode, FBiDiMode != o.FBiDiMode));
 }
 
 int64_t TParaInfo::SimilarityValue(const TParaInfo& o) const {
-  int64_t value = int64_t{IntSimilarityWeight(FFirstIndent, o.FFirstIndent, 1000)} +
-                  IntSimilarityWeight(FLeftIndent, o.FLeftIndent, 1000) +
-                  IntSimilarityWeight(FRightIndent, o.FRightIndent, 1000) +
-                  IntSimilarityWeight(FSpaceBefore, o.FSpaceBefore, 1000) +
-                  IntSimilarityWeight(FSpaceAfter, o.FSpaceAfter, 1000);
+  int64_t value =
+      int64_t{IntSimilarityWeight(FFirstIndent, o.FFirstIndent, 1000)} +
+      IntSimilarityWeight(FLeftIndent, o.FLeftIndent, 1000) + IntSimilarityWeight(FRightIndent, o.FRightIndent, 1000) +
+      IntSimilarityWeight(FSpaceBefore, o.FSpaceBefore, 1000) + IntSimilarityWeight(FSpaceAfter, o.FSpaceAfter, 1000);
   // Background.
   const TDVRect& bo = FBackground.BorderOffsets();
   const TDVRect& obo = o.FBackground.BorderOffsets();
@@ -107,10 +102,9 @@ int64_t TParaInfo::SimilarityValue(const TParaInfo& o) const {
   // Border, side by side.
   const TDVBorder& b = FBorder;
   const TDVBorder& ob = o.FBorder;
-  const int64_t sideValue = ColorSimilarityWeight(b.Color(), ob.Color(), 3333, 3000) +
-                            IntSimilarityWeight(b.Width(), ob.Width(), 1000) +
-                            IntSimilarityWeight(b.InternalWidth(), ob.InternalWidth(), 1000) +
-                            (b.Style() == ob.Style() ? 1000 : 0);
+  const int64_t sideValue =
+      ColorSimilarityWeight(b.Color(), ob.Color(), 3333, 3000) + IntSimilarityWeight(b.Width(), ob.Width(), 1000) +
+      IntSimilarityWeight(b.InternalWidth(), ob.InternalWidth(), 1000) + (b.Style() == ob.Style() ? 1000 : 0);
   const bool visible[4] = {b.IsLeftVisible(), b.IsTopVisible(), b.IsRightVisible(), b.IsBottomVisible()};
   const bool otherVisible[4] = {ob.IsLeftVisible(), ob.IsTopVisible(), ob.IsRightVisible(), ob.IsBottomVisible()};
   const int offsets[4] = {b.BorderOffsets().Left(), b.BorderOffsets().Top(), b.BorderOffsets().Right(),
@@ -127,8 +121,8 @@ int64_t TParaInfo::SimilarityValue(const TParaInfo& o) const {
   }
   if (FAlignment == o.FAlignment) value += 50000;
   if (FBiDiMode == o.FBiDiMode) value += 10000;
-  const std::pair<TDVParaOptions, int> options[] = {{dvpaoNoWrap, 1000},          {dvpaoReadOnly, 100000},
-                                                    {dvpaoStyleProtect, 1000},    {dvpaoDoNotWantReturns, 10000},
+  const std::pair<TDVParaOptions, int> options[] = {{dvpaoNoWrap, 1000},           {dvpaoReadOnly, 100000},
+                                                    {dvpaoStyleProtect, 1000},     {dvpaoDoNotWantReturns, 10000},
                                                     {dvpaoKeepLinesTogether, 500}, {dvpaoKeepWithNext, 500}};
   for (const auto& [flag, weight] : options)
     if ((FOptions & flag) == (o.FOptions & flag)) value += weight;
@@ -143,8 +137,8 @@ bool TParaInfo::IsEqualForMerge(const TCustomDVInfo& source, const TDVIntegerLis
                                 const TDVIntegerList* textStyleMapping) const {
   const auto* s = dynamic_cast<const TParaInfo*>(&source);
   if (!s || !IsEqual(*s, true)) return false;
-  const int32_t next = s->FNextParaNo >= 0 && s->FNextParaNo < mapping.Count() ? mapping[s->FNextParaNo]
-                                                                                : s->FNextParaNo;
+  const int32_t next =
+      s->FNextParaNo >= 0 && s->FNextParaNo < mapping.Count() ? mapping[s->FNextParaNo] : s->FNextParaNo;
   const int32_t def = textStyleMapping ? TranslateStyleNo(s->FDefStyleNo, textStyleMapping) : s->FDefStyleNo;
   return FNextParaNo == next && FDefStyleNo == def;
 }
@@ -205,13 +199,12 @@ void TParaInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::
   FAlignment = static_cast<TDVAlignment>(ReadDVIniEnum(ini, section, key("Alignment"), dvaLeft, 4));
   FBiDiMode = static_cast<TDVBiDiMode>(ReadDVIniEnum(ini, section, key("BiDiMode"), dvbdUnspecified, 3));
   FOptions = 0;
-  const std::pair<const char*, TDVParaOptions> options[] = {
-      {"NoWrap", dvpaoNoWrap},
-      {"ReadOnly", dvpaoReadOnly},
-      {"StyleProtect", dvpaoStyleProtect},
-      {"DoNotWantReturns", dvpaoDoNotWantReturns},
-      {"KeepLinesTogether", dvpaoKeepLinesTogether},
-      {"KeepWithNext", dvpaoKeepWithNext}};
+  const std::pair<const char*, TDVParaOptions> options[] = {{"NoWrap", dvpaoNoWrap},
+                                                            {"ReadOnly", dvpaoReadOnly},
+                                                            {"StyleProtect", dvpaoStyleProtect},
+                                                            {"DoNotWantReturns", dvpaoDoNotWantReturns},
+                                                            {"KeepLinesTogether", dvpaoKeepLinesTogether},
+                                                            {"KeepWithNext", dvpaoKeepWithNext}};
   for (const auto& [name, flag] : options)
     if (ReadDVIniBool(ini, section, key(name), false)) FOptions |= flag;
   FBorder.LoadFromINI(ini, section, key("Border%s"));
@@ -317,8 +310,8 @@ void TParaInfo::SaveCSSToStream(TStream& stream, const TParaInfo* base, bool ski
       put("margin-right: " + IntToStr(margin.Right) + "px");
       put("margin-bottom: " + IntToStr(margin.Bottom) + "px");
     } else {
-      put("margin: " + IntToStr(margin.Top) + "px " + IntToStr(margin.Right) + "px " + IntToStr(margin.Bottom) +
-          "px " + IntToStr(margin.Left) + "px");
+      put("margin: " + IntToStr(margin.Top) + "px " + IntToStr(margin.Right) + "px " + IntToStr(margin.Bottom) + "px " +
+          IntToStr(margin.Left) + "px");
     }
   }
 }

@@ -34,7 +34,8 @@ void WriteDVIniColor(TIniFile& ini, std::string_view section, std::string_view k
 
 void WriteDVIniString(TIniFile& ini, std::string_view section, std::string_view key, std::string_view value) {
   AnsiString safe(value);
-  std::replace_if(safe.begin(), safe.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      safe.begin(), safe.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   ini.WriteString(section, key, safe);
 }
 
@@ -44,8 +45,7 @@ int32_t ReadDVIniInt(const TIniFile& ini, std::string_view section, std::string_
   return std::clamp(ini.ReadInteger(section, key, def), lo, hi);
 }
 
-int32_t ReadDVIniEnum(const TIniFile& ini, std::string_view section, std::string_view key, int32_t def,
-                      int32_t count) {
+int32_t ReadDVIniEnum(const TIniFile& ini, std::string_view section, std::string_view key, int32_t def, int32_t count) {
   const int32_t value = ini.ReadInteger(section, key, def);
   return value >= 0 && value < count ? value : def;
 }
@@ -101,10 +101,14 @@ void DVStringToFont(std::string_view s, TFont& font) {
     TFontStyles styles = 0;
     for (char c : fields[2]) {
       switch (c) {
-        case 'B': case 'b': styles |= fsBold; break;
-        case 'I': case 'i': styles |= fsItalic; break;
-        case 'U': case 'u': styles |= fsUnderline; break;
-        case 'S': case 's': styles |= fsStrikeOut; break;
+        case 'B':
+        case 'b': styles |= fsBold; break;
+        case 'I':
+        case 'i': styles |= fsItalic; break;
+        case 'U':
+        case 'u': styles |= fsUnderline; break;
+        case 'S':
+        case 's': styles |= fsStrikeOut; break;
         default: break;
       }
     }

@@ -33,8 +33,7 @@ void WriteDVIniString(TIniFile& ini, std::string_view section, std::string_view 
 int32_t ReadDVIniInt(const TIniFile& ini, std::string_view section, std::string_view key, int32_t def, int32_t lo,
                      int32_t hi);
 // An enumeration: values outside 0..count-1 give the default.
-int32_t ReadDVIniEnum(const TIniFile& ini, std::string_view section, std::string_view key, int32_t def,
-                      int32_t count);
+int32_t ReadDVIniEnum(const TIniFile& ini, std::string_view section, std::string_view key, int32_t def, int32_t count);
 bool ReadDVIniBool(const TIniFile& ini, std::string_view section, std::string_view key, bool def);
 platform::TColor ReadDVIniColor(const TIniFile& ini, std::string_view section, std::string_view key,
                                 platform::TColor def);

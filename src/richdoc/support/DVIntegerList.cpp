@@ -36,7 +36,9 @@ void TDVIntegerList::InsertValue(int index, int32_t value) {
   FItems.insert(FItems.begin() + index, value);
 }
 
-void TDVIntegerList::Delete(int index) { FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(CheckedIndex(index))); }
+void TDVIntegerList::Delete(int index) {
+  FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(CheckedIndex(index)));
+}
 
 int TDVIntegerList::IndexOf(int32_t value) const {
   const auto it = std::find(FItems.begin(), FItems.end(), value);

@@ -39,8 +39,7 @@ public:
   // at most count characters of it from the piece's character from (1-based), never past the
   // piece. items holds the document's item strings with their item objects.
   platform::AnsiString GetDrawLineText(int index, const platform::TStringList& items) const;
-  platform::AnsiString GetDrawLineTextPart(int index, const platform::TStringList& items, int count,
-                                           int from) const;
+  platform::AnsiString GetDrawLineTextPart(int index, const platform::TStringList& items, int count, int from) const;
 
 private:
   int FReuseStart = -1;

@@ -13,7 +13,8 @@ using namespace platform;
 
 int IntSimilarityWeight(int a, int b, int weight) {
   const double diff = std::fabs(static_cast<double>(a) - static_cast<double>(b));
-  const double share = a != 0 ? 1.0 - diff / std::fabs(static_cast<double>(a)) : 1.0 - std::fabs(static_cast<double>(b));
+  const double share =
+      a != 0 ? 1.0 - diff / std::fabs(static_cast<double>(a)) : 1.0 - std::fabs(static_cast<double>(b));
   const double value = std::clamp(share * weight, static_cast<double>(std::numeric_limits<int>::min()),
                                   static_cast<double>(std::numeric_limits<int>::max()));
   return static_cast<int>(Round(value));

@@ -7,10 +7,15 @@
 
 namespace richdoc {
 
-inline constexpr std::array<std::string_view, 9> DVThemeFunctionNames = {
-    "IsThemeActive",       "IsAppThemed",         "OpenThemeData",
-    "CloseThemeData",      "DrawThemeParentBackground", "DrawThemeText",
-    "DrawThemeEdge",       "DrawThemeBackground", "IsThemeBackgroundPartiallyTransparent"};
+inline constexpr std::array<std::string_view, 9> DVThemeFunctionNames = {"IsThemeActive",
+                                                                         "IsAppThemed",
+                                                                         "OpenThemeData",
+                                                                         "CloseThemeData",
+                                                                         "DrawThemeParentBackground",
+                                                                         "DrawThemeText",
+                                                                         "DrawThemeEdge",
+                                                                         "DrawThemeBackground",
+                                                                         "IsThemeBackgroundPartiallyTransparent"};
 
 struct TDVThemeLibrary {
   static constexpr std::string_view LibraryName = "uxtheme.dll";
