@@ -21,7 +21,7 @@ void TDVListInfo::Assign(const TPersistent* source) {
   if (!list) return;
   FLevels.Assign(&list->FLevels);
   FOneLevelPreview = list->FOneLevelPreview;
-  FListID = list->FListID;
+  FListID = list->ListID();
 }
 
 int32_t TDVListInfo::ListID() const {
