@@ -5,6 +5,7 @@
 #include "platform/base/IniFile.h"
 #include "platform/base/Random.h"
 #include "richdoc/styles/StyleIni.h"
+#include "richdoc/support/CustomImageList.h"
 
 namespace richdoc {
 
@@ -99,11 +100,12 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
 TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)
     : TCustomDVInfos([itemClass] { return std::unique_ptr<TDVCollectionItem>(itemClass()); }, owner) {}
 
-void TDVListInfos::RemoveImageList(const TCustomImageList* imageList) {
+void TDVListInfos::RemoveImageList(const TComponent* imageList) {
   for (int i = 0; i < Count(); ++i) {
     TDVListLevelCollection& levels = Items(i)->Levels();
     for (int j = 0; j < levels.Count(); ++j)
-      if (levels.Items(j)->ImageList() == imageList) levels.Items(j)->SetImageList(nullptr);
+      if (const TComponent* images = levels.Items(j)->ImageList(); images && images == imageList)
+        levels.Items(j)->SetImageList(nullptr);
   }
 }
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "richdoc/lists/ListLevel.h"
+#include "platform/ui/forms/Component.h"
 #include "richdoc/styles/CustomDVInfo.h"
 
 namespace richdoc {
 
-class TCustomImageList;
 
 class TDVListInfo : public TCustomDVInfo {
 public:
@@ -63,8 +63,8 @@ public:
   // EListError outside 0..Count-1.
   TDVListInfo* Items(int index) const { return static_cast<TDVListInfo*>(GetItem(index)); }
   TDVListInfo* Add() { return static_cast<TDVListInfo*>(AddItem()); }
-  // Every level that shows images of imageList forgets it.
-  void RemoveImageList(const TCustomImageList* imageList);
+  // Every level that shows images of the image list (a component going away) forgets it.
+  void RemoveImageList(const platform::TComponent* imageList);
 };
 
 }  // namespace richdoc

@@ -230,8 +230,8 @@ int TDVStyle::GetNextTab(int paraNo, int x, int limitA, int limitB, TDVBiDiMode 
 
 void TDVStyle::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove)
-    if (const auto* images = dynamic_cast<const TCustomImageList*>(component)) FListStyles->RemoveImageList(images);
+  // Compared by address: the image list is already half destroyed when it tells of its end.
+  if (operation == opRemove) FListStyles->RemoveImageList(component);
 }
 
 void TDVStyle::SaveCSSToStream(TStream& stream, TDVSaveCSSOptions options) const {
