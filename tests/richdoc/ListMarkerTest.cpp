@@ -77,12 +77,15 @@ TEST(MarkerText, CounterTexts) {
     TDVListType type;
     const char* text;
   } cases[] = {
-      {27, dvlstLowerAlpha, "aa"},    {26, dvlstLowerAlpha, "z"},       {52, dvlstUpperAlpha, "AZ"},
-      {702, dvlstLowerAlpha, "zz"},   {703, dvlstLowerAlpha, "aaa"},    {0, dvlstLowerAlpha, ""},
-      {-3, dvlstUpperAlpha, ""},      {0, dvlstLowerRoman, "?"},        {-1, dvlstUpperRoman, "?"},
-      {1994, dvlstUpperRoman, "MCMXCIV"}, {14, dvlstLowerRoman, "xiv"}, {4000, dvlstUpperRoman, "MMMM"},
-      {-3, dvlstDecimal, "-3"},       {7, dvlstImageListCounter, "7"},  {5, dvlstBullet, ""},
-      {5, dvlstPicture, ""},          {5, dvlstUnicodeBullet, ""},
+      {27, dvlstLowerAlpha, "aa"},   {26, dvlstLowerAlpha, "z"},
+      {52, dvlstUpperAlpha, "AZ"},   {702, dvlstLowerAlpha, "zz"},
+      {703, dvlstLowerAlpha, "aaa"}, {0, dvlstLowerAlpha, ""},
+      {-3, dvlstUpperAlpha, ""},     {0, dvlstLowerRoman, "?"},
+      {-1, dvlstUpperRoman, "?"},    {1994, dvlstUpperRoman, "MCMXCIV"},
+      {14, dvlstLowerRoman, "xiv"},  {4000, dvlstUpperRoman, "MMMM"},
+      {-3, dvlstDecimal, "-3"},      {7, dvlstImageListCounter, "7"},
+      {5, dvlstBullet, ""},          {5, dvlstPicture, ""},
+      {5, dvlstUnicodeBullet, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(MarkerCounterToText(c.value, c.type), c.text) << c.value;
   // A huge restart value from a file gives a bounded numeral.
@@ -96,10 +99,9 @@ TEST(MarkerText, FormatsAreFilledWithoutAPrintfFormatter) {
     const char* format;
     const char* text;
   } cases[] = {
-      {"%0:s.%1:s", "3.1"},  {"%s-%s", "3-1"},      {"%1:s%s", "1abc"},   {"100%%", "100%"},
-      {"%d%n%x", "%d%n%x"},  {"%5s|", "    3|"},    {"%-3s|", "3  |"},    {"%.1:s", "%.1:s"},
-      {"%2:.1s", "a"},       {"%7:s.", "."},        {"%300:s", ""},       {"%", "%"},
-      {"%0:", "%0:"},        {"%2:-4.2s|", "ab  |"}, {"%*s", "%*s"},
+      {"%0:s.%1:s", "3.1"}, {"%s-%s", "3-1"},  {"%1:s%s", "1abc"}, {"100%%", "100%"},      {"%d%n%x", "%d%n%x"},
+      {"%5s|", "    3|"},   {"%-3s|", "3  |"}, {"%.1:s", "%.1:s"}, {"%2:.1s", "a"},        {"%7:s.", "."},
+      {"%300:s", ""},       {"%", "%"},        {"%0:", "%0:"},     {"%2:-4.2s|", "ab  |"}, {"%*s", "%*s"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatMarkerText(c.format, texts), c.text) << c.format;
   EXPECT_EQ(FormatMarkerText("%999999999s", texts).size(), 256u);
@@ -231,8 +233,8 @@ TEST(MarkerList, RecordStream) {
   list.SaveToStream(sized, true);
   list.SaveToStream(plain, false);
   const std::vector<uint8_t> expected = {
-      0x2A, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0,                     // size 42, 0, count
-      1, 0, 0, 0, 2, 0, 0, 0, 1, 5, 0, 0, 0, 7, 0, 0, 0,         // ListNo, Level, Reset, ResetTo, Counter
+      0x2A, 0,    0,    0,    0, 0, 0, 0, 2, 0, 0, 0,                 // size 42, 0, count
+      1,    0,    0,    0,    2, 0, 0, 0, 1, 5, 0, 0, 0, 7, 0, 0, 0,  // ListNo, Level, Reset, ResetTo, Counter
       0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ(sized.Bytes(), expected);
   EXPECT_EQ(sized.Size(), 46);
@@ -269,9 +271,9 @@ TEST(MarkerList, BadRecordStreams) {
   EXPECT_EQ(list.Items(0)->Level, DVMaxListLevels - 1);  // held
 
   const std::vector<std::pair<std::vector<uint8_t>, bool>> bad = {
-      {{0, 0, 0}, false},                                   // no header
-      {{0, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3}, false},           // two records promised, none there
-      {{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, false},        // a negative count
+      {{0, 0, 0}, false},                                        // no header
+      {{0, 0, 0, 0, 2, 0, 0, 0, 1, 2, 3}, false},                // two records promised, none there
+      {{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, false},             // a negative count
       {{0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0, 0, 0, 0, 0}, true},  // size and count disagree
   };
   for (const auto& [bytes, withSize] : bad) {
@@ -302,8 +304,8 @@ TEST_F(ListMarkerTest, MeasuringAndDrawing) {
     TDVMarkerAlignment align;
     bool rightToLeft;
     int width, offset;
-  } cases[] = {{dvmaLeft, false, 24, 0}, {dvmaRight, false, 40, -16}, {dvmaCenter, false, 32, -8},
-               {dvmaRight, true, 40, 16}};
+  } cases[] = {
+      {dvmaLeft, false, 24, 0}, {dvmaRight, false, 40, -16}, {dvmaCenter, false, 32, -8}, {dvmaRight, true, 40, 16}};
   for (const Case& c : cases) {
     text.SetMarkerAlignment(c.align);
     marker.Measure(Canvas(), *Sheet, nullptr, c.rightToLeft);

@@ -88,8 +88,7 @@ TEST_F(StyleSheetTest, TextStylesAgainstTheirBase) {
   const AnsiString links = CSS(*Sheet, dvcssUseBaseStyles);
   EXPECT_NE(links.find("A.DVTS4:hover { color: #FF0000; }\r\n"), AnsiString::npos);
   EXPECT_NE(links.find("A.DVTS5:hover { background-color: #00FFFF; }\r\n"), AnsiString::npos);
-  EXPECT_NE(Rule(links, "A.DVTS5, SPAN.DVTS5 /* Jump 2 */").find(" text-decoration: underline;"),
-            AnsiString::npos);
+  EXPECT_NE(Rule(links, "A.DVTS5, SPAN.DVTS5 /* Jump 2 */").find(" text-decoration: underline;"), AnsiString::npos);
 }
 
 TEST_F(StyleSheetTest, ParagraphStylesAsCSS) {
@@ -138,4 +137,14 @@ TEST_F(StyleSheetTest, ParagraphStylesAsCSS) {
   paras.Items(2)->SetLineSpacing(100);
   EXPECT_NE(Rule(CSS(*Sheet, dvcssUseBaseStyles), ".DVPS2 /* Paragraph Style */").find(" line-height: normal;"),
             AnsiString::npos);
+}
+
+TEST_F(StyleSheetTest, NamesFromFilesCannotBreakTheCSS) {
+  TFontInfo& style = *Sheet->TextStyles().Items(1);
+  style.SetStyleName("a*/b\r\nc");
+  style.SetFontName("x';}\\\n");
+  const AnsiString css = CSS(*Sheet, 0);
+  EXPECT_EQ(Rule(css, "SPAN.DVTS1 /* a* /b  c */"),
+            "SPAN.DVTS1 /* a* /b  c */\r\n{\r\n font-family: 'x\\';}\\\\';\r\n font-weight: bold;\r\n"
+            " color: #0000FF;\r\n}\r\n");
 }

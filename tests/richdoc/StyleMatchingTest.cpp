@@ -165,6 +165,19 @@ TEST_F(StyleSheetTest, SimilarityValues) {
   q.Border().VisibleBorders().SetAll(false);
   q.Border().VisibleBorders().SetTop(true);
   EXPECT_EQ(p.SimilarityValue(q), 343400 - 40000);
+
+  // List styles: 5000 for the type, 100 for each of eleven agreeing properties, 200 for the
+  // first indent, 100 for the preview flag, 50 for the same list id, 100 off per level too many.
+  TDVListInfo x, y;
+  x.Levels().Add();
+  y.Levels().Add();
+  x.SetListID(1);
+  y.SetListID(2);
+  EXPECT_EQ(x.SimilarityValue(y), 100 + 6300);
+  y.SetListID(1);
+  y.Levels().Add();
+  y.Levels().Items(0)->SetStartFrom(3);
+  EXPECT_EQ(x.SimilarityValue(y), 50 + 100 + 6200 - 100);
 }
 
 TEST_F(StyleSheetTest, MergingAnEqualCollectionAddsNothing) {
@@ -183,7 +196,7 @@ TEST_F(StyleSheetTest, MergeMapAndAppend) {
   TFontInfos& from = source.Sheet.TextStyles();
   from.Clear();
   from.Add()->Assign(Sheet->TextStyles().Items(3));  // equal to "Keywords"
-  TFontInfo* big = from.Add();                         // new: 20 points, bold
+  TFontInfo* big = from.Add();                       // new: 20 points, bold
   big->SetSize(20);
   big->SetStyle(fsBold);
   big->SetColor(clBlue);

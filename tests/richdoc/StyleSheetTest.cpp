@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "StyleSheetFixture.h"
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/text/Text.h"
 #include "platform/ui/forms/Screen.h"
-#include "StyleSheetFixture.h"
 
 using namespace richdoc;
 using namespace platform;
@@ -17,11 +17,18 @@ TEST_F(StyleSheetTest, MadeInCodeWithDefaults) {
   EXPECT_EQ(s.LineSelectCursor(), 106);
   EXPECT_FALSE(s.FullRedraw());
   EXPECT_TRUE(s.UseSound());
-  const std::pair<TColor, TColor> colors[] = {
-      {s.Color(), clWindow},           {s.HoverColor(), clNone},           {s.CurrentItemColor(), clNone},
-      {s.SelColor(), clHighlight},     {s.SelTextColor(), clHighlightText}, {s.InactiveSelColor(), clHighlight},
-      {s.InactiveSelTextColor(), clHighlightText}, {s.CheckpointColor(), clGreen}, {s.CheckpointEvColor(), clLime},
-      {s.PageBreakColor(), clBtnShadow}, {s.SoftPageBreakColor(), clBtnFace}, {s.LiveSpellingColor(), clRed}};
+  const std::pair<TColor, TColor> colors[] = {{s.Color(), clWindow},
+                                              {s.HoverColor(), clNone},
+                                              {s.CurrentItemColor(), clNone},
+                                              {s.SelColor(), clHighlight},
+                                              {s.SelTextColor(), clHighlightText},
+                                              {s.InactiveSelColor(), clHighlight},
+                                              {s.InactiveSelTextColor(), clHighlightText},
+                                              {s.CheckpointColor(), clGreen},
+                                              {s.CheckpointEvColor(), clLime},
+                                              {s.PageBreakColor(), clBtnShadow},
+                                              {s.SoftPageBreakColor(), clBtnFace},
+                                              {s.LiveSpellingColor(), clRed}};
   for (const auto& [value, expected] : colors) EXPECT_EQ(value, expected);
   EXPECT_EQ(s.SelectionMode(), dvsmWord);
   EXPECT_EQ(s.SelectionStyle(), dvssItems);
@@ -37,9 +44,9 @@ TEST_F(StyleSheetTest, MadeInCodeWithDefaults) {
     TFontStyles style;
     TColor color;
     bool jump;
-  } texts[] = {{"Normal text", 0, clWindowText, false},   {"Heading", fsBold, clBlue, false},
-               {"Subheading", fsBold, clNavy, false},      {"Keywords", fsItalic, clMaroon, false},
-               {"Jump 1", fsUnderline, clGreen, true},     {"Jump 2", fsUnderline, clGreen, true}};
+  } texts[] = {{"Normal text", 0, clWindowText, false}, {"Heading", fsBold, clBlue, false},
+               {"Subheading", fsBold, clNavy, false},   {"Keywords", fsItalic, clMaroon, false},
+               {"Jump 1", fsUnderline, clGreen, true},  {"Jump 2", fsUnderline, clGreen, true}};
   ASSERT_EQ(s.TextStyles().Count(), 6);
   for (int i = 0; i < 6; ++i) {
     const TFontInfo& f = *s.TextStyles().Items(i);
@@ -90,6 +97,10 @@ TEST_F(StyleSheetTest, IndexOutsideACollectionGivesTheMarkedSpareStyle) {
   Sheet->TextStyles().Items(0)->SetFontName("Arial");
   EXPECT_EQ(Sheet->TextStyles().Items(100)->FontName(), "Courier New");
   EXPECT_EQ(Sheet->TextStyles().Count(), 6);
+  // It belongs to the sheet: its selection takes the sheet's colours.
+  Sheet->SetSelColor(clBlue);
+  Sheet->ApplyStyleColor(Canvas(), -1, dvtsSelected | dvtsControlFocused, 0, false);
+  EXPECT_EQ(Canvas().Brush()->Color(), clBlue);
 
   Sheet->ParaStyles().Items(0)->SetAlignment(dvaJustify);
   const TParaInfo& p = *Sheet->ParaStyles().Items(2);
@@ -149,10 +160,10 @@ TEST_F(StyleSheetTest, NextTabStop) {
   } cases[] = {
       {2, 0, 0, 0, dvbdUnspecified, screen, 100, dvtaRight, "."},
       {2, 100, 0, 0, dvbdUnspecified, screen, 200, dvtaCenter, ""},
-      {2, 250, 0, 0, dvbdUnspecified, screen, 288, dvtaLeft, ""},   // past the tabs: next default stop
-      {2, 20, 0, 60, dvbdUnspecified, screen, 60, dvtaLeft, ""},    // the indent comes first
+      {2, 250, 0, 0, dvbdUnspecified, screen, 288, dvtaLeft, ""},  // past the tabs: next default stop
+      {2, 20, 0, 60, dvbdUnspecified, screen, 60, dvtaLeft, ""},   // the indent comes first
       {0, 10, 0, 0, dvbdUnspecified, screen, 48, dvtaLeft, ""},
-      {0, 48, 0, 0, dvbdUnspecified, screen, 96, dvtaLeft, ""},     // strictly after x
+      {0, 48, 0, 0, dvbdUnspecified, screen, 96, dvtaLeft, ""},  // strictly after x
       {0, 10, 0, 30, dvbdUnspecified, screen, 30, dvtaLeft, ""},
       {0, 15, 0, 0, dvbdUnspecified, shifted, 53, dvtaLeft, ""},    // relative to the left margin
       {2, 150, 0, 0, dvbdUnspecified, twice, 200, dvtaRight, "."},  // positions scaled to the device
@@ -178,8 +189,8 @@ TEST_F(StyleSheetTest, BorderWidthsAndDrawing) {
   TDVBorder border;
   border.SetWidth(2);
   border.SetInternalWidth(3);
-  const std::pair<TDVBorderStyle, int> widths[] = {{dvbNone, 0},        {dvbSingle, 2},       {dvbDouble, 7},
-                                                   {dvbTriple, 12},     {dvbThickInside, 9}, {dvbThickOutside, 9}};
+  const std::pair<TDVBorderStyle, int> widths[] = {{dvbNone, 0},    {dvbSingle, 2},      {dvbDouble, 7},
+                                                   {dvbTriple, 12}, {dvbThickInside, 9}, {dvbThickOutside, 9}};
   for (const auto& [style, width] : widths) {
     border.SetStyle(style);
     EXPECT_EQ(border.GetTotalWidth(), width) << int(style);
@@ -272,6 +283,11 @@ TEST_F(StyleSheetTest, CharScaleMakesANarrowerOrWiderFont) {
   EXPECT_EQ(lf.lfWeight, FW_BOLD);
   EXPECT_EQ(LogFontFaceName(lf), TestFontName);
   EXPECT_EQ(Canvas().TextWidth("x"), 12);
+  // A plain style of the same font after it draws plain again.
+  TFontInfo& plain = TestStyle(1);
+  plain.SetStyle(fsBold);
+  Sheet->ApplyStyle(Canvas(), 1, dvbdUnspecified, false);
+  EXPECT_EQ(Canvas().TextWidth("x"), 8);
 
   // At the collection's resolution when asked for.
   style.SetCharScale(100);
@@ -313,8 +329,8 @@ TEST_F(StyleSheetTest, EventsComeFirst) {
   EXPECT_EQ(calls, 1);
 
   int drawnItem = -1;
-  Sheet->OnDrawStyleText = [&](TObject*, const AnsiString& s, TCanvas&, int, int, int, int, int, int,
-                               TDVTextDrawStates, bool& doDefault) {
+  Sheet->OnDrawStyleText = [&](TObject*, const AnsiString& s, TCanvas&, int, int, int, int, int, int, TDVTextDrawStates,
+                               bool& doDefault) {
     drawnItem = Sheet->DrawItemNo();
     EXPECT_EQ(s, "ab");
     EXPECT_EQ(Sheet->DrawOffs(), 3);
@@ -326,9 +342,7 @@ TEST_F(StyleSheetTest, EventsComeFirst) {
 
   bool backAsked = false;
   Sheet->OnDrawTextBack = [&](TObject*, TCanvas&, int styleNo, int left, int, int width, int, TDVTextDrawStates,
-                              bool& doDefault) {
-    backAsked = styleNo == 2 && left == 4 && width == 9 && doDefault;
-  };
+                              bool& doDefault) { backAsked = styleNo == 2 && left == 4 && width == 9 && doDefault; };
   Sheet->DrawTextBack(Canvas(), 2, 4, 0, 9, 9, 0);
   EXPECT_TRUE(backAsked);
 }

@@ -148,9 +148,11 @@ TEST(DrawLines, TextOfAPieceInCharacters) {
 TEST(SimilarityWeights, IntWeight) {
   struct Case {
     int a, b, weight, value;
-  } cases[] = {{10, 10, 1000, 1000}, {10, 15, 1000, 500}, {10, 30, 1000, -1000}, {0, 0, 1000, 1000},
-               {0, 2, 1000, -1000},  {4, 2, 1, 0},          {4, 2, 3, 2},           {4, 2, 5, 2},
-               {-10, -5, 100, 50},   {1, INT32_MAX, 10000, INT32_MIN}};
+  } cases[] = {{10, 10, 1000, 1000},  {10, 15, 1000, 500},
+               {10, 30, 1000, -1000}, {0, 0, 1000, 1000},
+               {0, 2, 1000, -1000},   {4, 2, 1, 0},
+               {4, 2, 3, 2},          {4, 2, 5, 2},
+               {-10, -5, 100, 50},    {1, INT32_MAX, 10000, INT32_MIN}};
   for (const Case& c : cases)
     EXPECT_EQ(IntSimilarityWeight(c.a, c.b, c.weight), c.value) << c.a << " " << c.b << " " << c.weight;
 }
@@ -175,9 +177,10 @@ TEST(SimilarityWeights, ColorWeight) {
 TEST(SharedRegistrations, ClipboardFormatsByName) {
   ResetClipboard();
   RegisterDVClipboardFormats();
-  const std::pair<UINT, const char*> formats[] = {
-      {CF_DVF(), "DocView Format"}, {CF_RTF(), "Rich Text Format"}, {CF_URL(), "UniformResourceLocator"},
-      {CF_HTML(), "HTML Format"}};
+  const std::pair<UINT, const char*> formats[] = {{CF_DVF(), "DocView Format"},
+                                                  {CF_RTF(), "Rich Text Format"},
+                                                  {CF_URL(), "UniformResourceLocator"},
+                                                  {CF_HTML(), "HTML Format"}};
   for (const auto& [format, name] : formats) {
     EXPECT_GE(format, 0xC000u) << name;
     EXPECT_EQ(GetClipboardFormatName(format), name);

@@ -5,12 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "richdoc/lists/ListLevel.h"
 #include "platform/ui/forms/Component.h"
+#include "richdoc/lists/ListLevel.h"
 #include "richdoc/styles/CustomDVInfo.h"
 
 namespace richdoc {
-
 
 class TDVListInfo : public TCustomDVInfo {
 public:

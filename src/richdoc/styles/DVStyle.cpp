@@ -1,5 +1,7 @@
 #include "richdoc/styles/DVStyle.h"
 
+#include <algorithm>
+
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Picture.h"
@@ -236,8 +238,13 @@ void TDVStyle::Notification(TComponent* component, TOperation operation) {
 
 void TDVStyle::SaveCSSToStream(TStream& stream, TDVSaveCSSOptions options) const {
   auto line = [&](const AnsiString& s) { stream.WriteString(s + "\r\n"); };
+  // A name from a file can neither end the comment nor break the line.
   auto comment = [](const TCustomDVInfo& style) {
-    return style.Standard() ? " /* " + style.StyleName() + " */" : AnsiString();
+    if (!style.Standard()) return AnsiString();
+    AnsiString name = StringReplaceAll(style.StyleName(), "*/", "* /");
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return " /* " + name + " */";
   };
   auto validBase = [&](const TCustomDVInfos& styles, int i) {
     const int base = styles.Styles(i)->BaseStyleNo();

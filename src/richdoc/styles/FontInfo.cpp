@@ -77,6 +77,13 @@ void TFontInfo::ApplyToCanvas(TCanvas& canvas, TDVBiDiMode defBiDiMode, bool use
       font.SetSize(FSize);
     font.SetName(FFontName);
     font.SetCharset(FCharset);
+    // A font left narrowed or widened by another style describes itself the same way: make it
+    // plain again.
+    LOGFONT lf;
+    if (GetFontLogFont(font.Handle(), &lf) && lf.lfWidth != 0) {
+      lf.lfWidth = 0;
+      font.SetHandle(CreateFontIndirect(lf));
+    }
   } else {
     // The average character width of the plain font, scaled, makes the narrowed or widened one.
     LOGFONT lf;
@@ -426,9 +433,17 @@ void TFontInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::
 
 namespace {
 
+// The face name as a CSS string: quotes and backslashes escaped, control characters (line breaks
+// among them) dropped, so a name from a file cannot end the declaration.
 AnsiString CSSFontFamily(const AnsiString& name) {
   if (SameText(name, "Symbol")) return "'Arial Unicode MS', 'Lucida Sans Unicode', 'Arial'";
-  return "'" + name + "'";
+  AnsiString quoted = "'";
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 32) continue;
+    if (c == '\\' || c == '\'') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
 }
 
 AnsiString CSSVerticalAlign(int vshift) { return vshift > 0 ? "super" : vshift < 0 ? "sub" : ""; }
@@ -484,6 +499,7 @@ TFontInfo* TFontInfos::Items(int index) const {
 TFontInfo* TFontInfos::GetInvalidItem() const {
   if (!FInvalidItem) {
     FInvalidItem = FItemClass();
+    AttachSpare(*FInvalidItem);
     if (Count() > 0) FInvalidItem->Assign(GetItem(0));
     FInvalidItem->SetColor(clWhite);
     FInvalidItem->SetBackColor(clRed);

@@ -330,6 +330,7 @@ TParaInfo* TParaInfos::Items(int index) const {
 TParaInfo* TParaInfos::GetInvalidItem() const {
   if (!FInvalidItem) {
     FInvalidItem = FItemClass();
+    AttachSpare(*FInvalidItem);
     if (Count() > 0) FInvalidItem->Assign(GetItem(0));
     FInvalidItem->SetSpaceBefore(1);
     FInvalidItem->SetSpaceAfter(1);

@@ -58,6 +58,10 @@ public:
   // Another collection: this one becomes as many items, each assigned from its counterpart.
   void Assign(const platform::TPersistent* source) override;
 
+protected:
+  // Makes a spare item (one in no list, index -1) know this collection, and so its owner.
+  void AttachSpare(TDVCollectionItem& item) const { item.FCollection = const_cast<TDVCollection*>(this); }
+
 private:
   void Renumber(size_t from);
   TItemFactory FItemClass;
