@@ -4,6 +4,7 @@
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/text/Text.h"
+#include "platform/ui/forms/Control.h"
 #include "platform/ui/forms/Screen.h"
 
 using namespace richdoc;
@@ -431,6 +432,24 @@ TEST_F(StyleSheetTest, ParagraphBackgroundAndMarks) {
   Sheet->DrawCheckpoint(Canvas(), 5, 6, 2, 1, true, nullptr);
   EXPECT_TRUE(asked);
   EXPECT_EQ(Pixel(5, 6), clWhite);
+}
+
+TEST_F(StyleSheetTest, CheckpointAndPageBreakMarks) {
+  TControl control(nullptr);
+  control.SetBounds(0, 0, 50, 30);
+  Sheet->DrawPageBreak(Canvas(), 10, 0, dvpbPageBreak, &control);
+  EXPECT_EQ(Pixel(20, 10), clGray);  // clBtnShadow, to the triangle at the right
+  EXPECT_EQ(Pixel(42, 16), clGray);
+  EXPECT_EQ(Pixel(44, 16), clWhite);
+  Sheet->DrawPageBreak(Canvas(), 30, 0, dvpbSoftPageBreak, &control);
+  EXPECT_EQ(Pixel(20, 30), clSilver);
+
+  Sheet->DrawCheckpoint(Canvas(), 30, 20, 1, 0, true, &control);
+  int lime = 0;
+  for (int x = 0; x < 50; ++x) lime += Pixel(x, 20) == clLime;
+  EXPECT_GT(lime, 10);  // a dotted line across the control
+  EXPECT_LT(lime, 45);
+  EXPECT_EQ(Pixel(60, 20), clWhite);
 }
 
 TEST_F(StyleSheetTest, InvalidPictureIsAlwaysThere) {
