@@ -93,7 +93,6 @@ TEST_F(FormContainerTest, StartsWithItsDefaults) {
 }
 
 TEST_F(FormContainerTest, CreateFormMakesAHiddenChildThatTheContainerTakesOver) {
-  TNotifyEvent activated;
   int activations = 0;
   Hooks.Design = [&](TTestForm* f) {
     f->SetPosition(poScreenCenter);
