@@ -190,7 +190,8 @@ TEST(TextSectionTest, HitTestsAndLinks) {
   EXPECT_EQ(hit.LinkRun, &linked.Fonts().Items(0));
   EXPECT_FALSE(doc.List.LinkAt(45, 20, hit));  // past the line's end
   EXPECT_EQ(doc.List.LinkList().size(), 1u);
-  EXPECT_EQ(linked.Fonts().Items(0).TheFont().Color(), platform::clBlue | platform::PaletteRelativeBit);
+  // The run keeps its font's colour (the builder gives a link's font the link colour).
+  EXPECT_EQ(linked.Fonts().Items(0).TheFont().Color(), doc.Font().Color());
   EXPECT_EQ(linked.Fonts().Items(0).TheFont().Style(), platform::fsUnderline);
   int32_t x = 0, y = 0;
   ASSERT_TRUE(doc.List.CursorToPoint(10, x, y));

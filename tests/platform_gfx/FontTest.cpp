@@ -68,7 +68,13 @@ TEST(FontTest, ProgramFaceNamesResolveToMetricCompatibleFaces) {
   } cases[] = {{"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"},
                {"courier new", "Liberation Mono"},      {"MS Sans Serif", "Liberation Sans"},
                {"Tahoma", "DejaVu Sans"},               {"Symbol", "DejaVu Sans"},
-               {"Wingdings", "DejaVu Sans"}};
+               {"Wingdings", "DejaVu Sans"},
+               // Names Russian pages used, and the faces they wanted.
+               {"Arial Cyr", "Liberation Sans"},        {"Times New Roman Cyr", "Liberation Serif"},
+               {"Courier New Cyr", "Liberation Mono"},  {"arial cyr", "Liberation Sans"},
+               {"Arial CE", "Liberation Sans"},         {"Times New Roman Baltic", "Liberation Serif"},
+               {"Courier New Greek", "Liberation Mono"}, {"Arial Tur", "Liberation Sans"},
+               {"Verdana", "DejaVu Sans"},              {"Georgia", "DejaVu Serif"}};
   for (const Case& c : cases) {
     TResolvedFace face = TFontEngine::Instance().Resolve(c.name, false, false);
     EXPECT_EQ(face.Family, c.family) << c.name;
