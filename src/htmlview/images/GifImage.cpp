@@ -103,14 +103,9 @@ void ThtBitmap::StretchDraw(TCanvas& canvas, const TRect& dest, const TRect& sou
   if (palette) SelectPalette(dc, oldPalette, true);
 }
 
-TGIFImage::TGIFImage(const TGif& gif) : FWidth(gif.ScreenWidth()), FHeight(gif.ScreenHeight()) {
-  const TGifStrip strip(gif);
-  FStrip = std::make_shared<TStrip>();
-  for (int i = 0; i < strip.FrameCount(); ++i) {
-    auto cell = BitmapOver<ThtBitmap>(strip.Image(i));
-    if (strip.HasMask()) cell->SetMask(BitmapOver<TBitmap>(strip.Mask(i)));
-    FStrip->push_back(std::move(cell));
-
+TGIFImage::TGIFImage(TGif gif) : FWidth(gif.ScreenWidth()), FHeight(gif.ScreenHeight()) {
+  FNumIterations = std::max(gif.LoopCount(), 0);
+  for (int i = 0; i < gif.ImageCount(); ++i) {
     const TGifImageDescriptor& image = gif.Image(i);
     const TGifExtension* control = image.GraphicControl();
     TgfFrame frame;
@@ -123,7 +118,7 @@ TGIFImage::TGIFImage(const TGif& gif) : FWidth(gif.ScreenWidth()), FHeight(gif.S
     FFrames.push_back(frame);
     FTransparent = FTransparent || (control && control->Transparent);
   }
-  FNumIterations = std::max(gif.LoopCount(), 0);
+  FStrip = std::make_shared<const TGifStrip>(std::move(gif));
   if (Animated()) FLastDisposal = 2;
 }
 
@@ -137,6 +132,17 @@ TGIFImage::TGIFImage(const TGIFImage& source)
       FNumIterations(source.FNumIterations),
       FTransparent(source.FTransparent) {
   if (Animated()) FLastDisposal = 2;
+}
+
+ThtBitmap& TGIFImage::FrameBitmap(int frame) {
+  if (!FCanvas) {
+    FCanvasImage = FStrip->NewImage();
+    FCanvasMask = FStrip->NewMask();
+    FCanvas = BitmapOver<ThtBitmap>(FCanvasImage);
+    if (FCanvasMask) FCanvas->SetMask(BitmapOver<TBitmap>(FCanvasMask));
+  }
+  FStrip->ComposeTo(*FCanvasImage, FCanvasMask.get(), FShown, frame - 1);
+  return *FCanvas;
 }
 
 void TGIFImage::SetCurrentFrame(int frame) {
@@ -205,7 +211,7 @@ std::unique_ptr<TGIFImage> CreateAGifFromStream(bool& nonAnimated, TStream& stre
   try {
     TGif gif;
     gif.Decode(stream);
-    auto image = std::make_unique<TGIFImage>(gif);
+    auto image = std::make_unique<TGIFImage>(std::move(gif));
     nonAnimated = image->NumFrames() == 1;
     return image;
   } catch (const EDataError&) {

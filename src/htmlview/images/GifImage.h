@@ -1,7 +1,7 @@
 #pragma once
-// A decoded GIF ready to draw and animate: every frame composed over the previous ones (the
-// strip, see TGifStrip), the timing and disposal of each frame, and the animation state, driven
-// by the application clock.
+// A decoded GIF ready to draw and animate: the frames (the strip, see TGifStrip, shared by the
+// copies), one canvas on which they are composed as the picture shows them, the timing and
+// disposal of each frame, and the animation state, driven by the application clock.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,9 +43,11 @@ struct TgfFrame {
 
 class TGIFImage : public platform::TObject {
 public:
-  // From a decoded picture; raises the decoder's errors (a picture too large to lay out).
-  explicit TGIFImage(const TGif& gif);
-  // A copy shares the frames' pictures, copies the frame records and starts at frame 1.
+  // From a decoded picture, whose frames' pixels it takes over; raises the decoder's errors (a
+  // picture too large to lay out).
+  explicit TGIFImage(TGif gif);
+  // A copy shares the frames, copies the frame records and starts at frame 1 on a canvas of its
+  // own.
   TGIFImage(const TGIFImage& source);
   TGIFImage& operator=(const TGIFImage&) = delete;
 
@@ -76,12 +78,17 @@ public:
   // The first frame as a plain picture (made once) and its mask (null without transparency).
   platform::TBitmap* MaskedBitmap();
   platform::TBitmap* Mask();
-  // The composed picture of a frame (1-based).
-  ThtBitmap& FrameBitmap(int frame) const { return *FStrip->at(static_cast<size_t>(frame - 1)); }
+  // The picture as it stands at a frame (1-based): the canvas, composed on to that frame (or from
+  // the first one again when the frame lies before the one it shows).
+  ThtBitmap& FrameBitmap(int frame);
+  // The frames, shared with the copies.
+  const std::shared_ptr<const TGifStrip>& Strip() const { return FStrip; }
 
 private:
-  using TStrip = std::vector<std::unique_ptr<ThtBitmap>>;
-  std::shared_ptr<TStrip> FStrip;
+  std::shared_ptr<const TGifStrip> FStrip;
+  std::unique_ptr<ThtBitmap> FCanvas;  // made at the first draw
+  std::shared_ptr<platform::TDib> FCanvasImage, FCanvasMask;
+  int FShown = -1;  // the frame (0-based) the canvas shows
   std::vector<TgfFrame> FFrames;
   bool FIsCopy = false;
   bool FVisible = true;
