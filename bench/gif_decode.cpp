@@ -345,8 +345,9 @@ int main(int argc, char** argv) {
   const double decode = reporter.Times["Ours/animation"], withFrames = reporter.Times["OursWithFrames/animation"],
                peerWithFrames = reporter.Times["GiflibWithFrames/animation"];
   if (decode > 0 && peerWithFrames > 0) {
-    std::printf("\nanimation, decoding + composing all %d frames: ours %.2f ms, giflib %.2f ms, ours decoding alone %.2f ms\n",
-                100, withFrames, peerWithFrames, decode);
+    std::printf("\nanimation, decoding + composing all 100 frames: ours %.2f ms, giflib %.2f ms;\n"
+                "ours decoding alone %.2f ms\n",
+                withFrames, peerWithFrames, decode);
     std::printf("  ours with frames / ours decoding:   %6.3f (target <= 1.5)\n", withFrames / decode);
     std::printf("  ours with frames / giflib + frames: %6.3f (target <= 0.5)\n", withFrames / peerWithFrames);
   }
