@@ -394,7 +394,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     const int32_t width = XOf(trimmed) - XOf(start);
     switch (FJustify) {
       case jsCenter: line.LineX = std::max(left, (left + right - width) / 2); break;
-      case jsRight: line.LineX = right - width - 1; break;
+      case jsRight: line.LineX = std::max(left, right - width - 1); break;  // too wide: from the left
       default: line.LineX = left;
     }
     line.Top = h;
