@@ -230,8 +230,10 @@ TEST(GifImage, SetCurrentFrameWrapsAndCopiesShareFrames) {
   TGIFImage copy(*image);
   EXPECT_TRUE(copy.IsCopy());
   EXPECT_EQ(copy.CurrentFrame(), 1);
-  // The copy shares the frames and shows them on a canvas of its own.
+  // The copy shares the frames and the first one's picture, and shows the others on a canvas of
+  // its own.
   EXPECT_EQ(copy.Strip(), image->Strip());
+  EXPECT_EQ(&copy.FrameBitmap(1), &image->FrameBitmap(1));
   EXPECT_NE(&copy.FrameBitmap(3), &image->FrameBitmap(1));
   EXPECT_EQ(copy.FrameBitmap(3).Dib()->PixelColor(0, 0), kRed);
   EXPECT_EQ(image->FrameBitmap(1).Dib()->PixelColor(0, 0), kBlack);

@@ -119,12 +119,18 @@ TGIFImage::TGIFImage(TGif gif) : FWidth(gif.ScreenWidth()), FHeight(gif.ScreenHe
     FTransparent = FTransparent || (control && control->Transparent);
   }
   FStrip = std::make_shared<const TGifStrip>(std::move(gif));
+  std::shared_ptr<TDib> image = FStrip->NewImage(), mask = FStrip->NewMask();
+  int shown = -1;
+  FStrip->ComposeTo(*image, mask.get(), shown, 0);
+  FFirst = BitmapOver<ThtBitmap>(std::move(image));
+  if (mask) FFirst->SetMask(BitmapOver<TBitmap>(std::move(mask)));
   if (Animated()) FLastDisposal = 2;
 }
 
 TGIFImage::TGIFImage(const TGIFImage& source)
     : TObject(source),
       FStrip(source.FStrip),
+      FFirst(source.FFirst),
       FFrames(source.FFrames),
       FIsCopy(true),
       FWidth(source.FWidth),
@@ -135,6 +141,7 @@ TGIFImage::TGIFImage(const TGIFImage& source)
 }
 
 ThtBitmap& TGIFImage::FrameBitmap(int frame) {
+  if (frame <= 1) return *FFirst;
   if (!FCanvas) {
     FCanvasImage = FStrip->NewImage();
     FCanvasMask = FStrip->NewMask();
@@ -195,9 +202,8 @@ void TGIFImage::Draw(TCanvas& canvas, int x, int y, int width, int height) {
 
 TBitmap* TGIFImage::MaskedBitmap() {
   if (!FMaskedBitmap && !FFrames.empty()) {
-    FMaskedBitmap = BitmapOver<TBitmap>(FrameBitmap(1).Dib()->Clone());
-    if (FTransparent && FrameBitmap(1).MaskBitmap())
-      FMask = BitmapOver<TBitmap>(FrameBitmap(1).MaskBitmap()->Dib()->Clone());
+    FMaskedBitmap = BitmapOver<TBitmap>(FFirst->Dib()->Clone());
+    if (FTransparent && FFirst->MaskBitmap()) FMask = BitmapOver<TBitmap>(FFirst->MaskBitmap()->Dib()->Clone());
   }
   return FMaskedBitmap.get();
 }

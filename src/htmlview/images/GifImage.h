@@ -1,6 +1,7 @@
 #pragma once
-// A decoded GIF ready to draw and animate: the frames (the strip, see TGifStrip, shared by the
-// copies), one canvas on which they are composed as the picture shows them, the timing and
+// A decoded GIF ready to draw and animate: the frames (the strip, see TGifStrip) and the picture of
+// the first frame, both shared by the copies; one canvas of its own, made when the picture first
+// moves past frame 1, on which the later frames are composed as it shows them; the timing and
 // disposal of each frame, and the animation state, driven by the application clock.
 #include <functional>
 #include <memory>
@@ -46,8 +47,8 @@ public:
   // From a decoded picture, whose frames' pixels it takes over; raises the decoder's errors (a
   // picture too large to lay out).
   explicit TGIFImage(TGif gif);
-  // A copy shares the frames, copies the frame records and starts at frame 1 on a canvas of its
-  // own.
+  // A copy shares the frames and the first frame's picture, copies the frame records and starts
+  // at frame 1; past it, it composes on a canvas of its own.
   TGIFImage(const TGIFImage& source);
   TGIFImage& operator=(const TGIFImage&) = delete;
 
@@ -78,15 +79,16 @@ public:
   // The first frame as a plain picture (made once) and its mask (null without transparency).
   platform::TBitmap* MaskedBitmap();
   platform::TBitmap* Mask();
-  // The picture as it stands at a frame (1-based): the canvas, composed on to that frame (or from
-  // the first one again when the frame lies before the one it shows).
+  // The picture as it stands at a frame (1-based): the shared first frame, or the canvas composed
+  // on to that frame (from the first one again when the frame lies before the one it shows).
   ThtBitmap& FrameBitmap(int frame);
   // The frames, shared with the copies.
   const std::shared_ptr<const TGifStrip>& Strip() const { return FStrip; }
 
 private:
   std::shared_ptr<const TGifStrip> FStrip;
-  std::unique_ptr<ThtBitmap> FCanvas;  // made at the first draw
+  std::shared_ptr<ThtBitmap> FFirst;   // frame 1, shared with the copies
+  std::unique_ptr<ThtBitmap> FCanvas;  // made when a later frame is first asked for
   std::shared_ptr<platform::TDib> FCanvasImage, FCanvasMask;
   int FShown = -1;  // the frame (0-based) the canvas shows
   std::vector<TgfFrame> FFrames;
