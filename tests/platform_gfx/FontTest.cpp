@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "TextTestSupport.h"
+#include "platform/base/CodePage.h"
 #include "platform/gfx/text/FontEngine.h"
 #include "platform/gfx/text/Text.h"
 
@@ -88,6 +89,24 @@ TEST(FontTest, ProgramFaceNamesResolveToMetricCompatibleFaces) {
   if (math.Family == "DejaVu Math TeX Gyre") {
     EXPECT_TRUE(math.SynthesizeBold);
     EXPECT_TRUE(math.SynthesizeItalic);
+  }
+}
+
+// A line of Russian text set in a page's "Arial Cyr" is as wide as in Arial, not as in the
+// fallback face.
+TEST(FontTest, CodePageFaceNamesMeasureAsTheirFaces) {
+  const AnsiString text = Ru("Съешь же ещё этих мягких французских булок");
+  auto width = [&](std::string_view face) {
+    TTextSurface s;
+    s.Select(-16, face, FW_NORMAL, 0, RUSSIAN_CHARSET);
+    TSize size;
+    EXPECT_TRUE(GetTextExtentPoint32A(s.DC(), text.data(), static_cast<int>(text.size()), &size));
+    return size.cx;
+  };
+  for (auto [variant, face] : {std::pair{"Arial Cyr", "Arial"}, std::pair{"Times New Roman Cyr", "Times New Roman"},
+                               std::pair{"Courier New Cyr", "Courier New"}}) {
+    EXPECT_EQ(width(variant), width(face)) << variant;
+    EXPECT_NE(width(variant), width("DejaVu Sans")) << variant;
   }
 }
 
