@@ -13,36 +13,62 @@ constexpr int kMaxCodeBits = 12;
 constexpr uint32_t kTableSize = 1u << kMaxCodeBits;
 
 // Codes least-significant bit first. The sub-blocks (a length byte, then that many bytes; a 0
-// length or the end of the buffer ends them) are first joined into one run of bytes followed by
-// zeros, so a code is one unaligned load. Past the last byte come zero bits.
+// length or the end of the buffer ends them) are joined a window at a time into one run of bytes,
+// so a code is one unaligned load; past the last byte come zero bits.
 class TCodeReader {
 public:
-  TCodeReader(const uint8_t* blocks, size_t size) {
-    FData.reserve(size + sizeof(uint64_t));
-    for (size_t pos = 0; pos < size;) {
-      const size_t stated = blocks[pos++];
-      const size_t len = std::min(stated, size - pos);
-      if (len == 0) break;
-      FData.insert(FData.end(), blocks + pos, blocks + pos + len);
-      pos += len;
-    }
-    FEndBit = uint64_t(FData.size()) * 8;
-    FData.resize(FData.size() + sizeof(uint64_t), 0);
-  }
+  TCodeReader(const uint8_t* blocks, size_t size) : FPos(blocks), FEnd(blocks + size) { Refill(); }
   bool AtEnd() const { return FBit >= FEndBit; }
   // Only while not AtEnd: the code starts inside the data and ends at most in the zeros after it.
   uint32_t Read(int width) {
+    if ((FBit >> 3) + sizeof(uint64_t) > FFill && !FDone) Refill();
     uint64_t word;
-    std::memcpy(&word, FData.data() + (FBit >> 3), sizeof word);
+    std::memcpy(&word, FWindow + (FBit >> 3), sizeof word);
     const uint32_t code = static_cast<uint32_t>(word >> (FBit & 7)) & ((1u << width) - 1);
     FBit += static_cast<uint64_t>(width);
     return code;
   }
 
 private:
-  std::vector<uint8_t> FData;
-  uint64_t FBit = 0;
-  uint64_t FEndBit = 0;
+  static constexpr size_t kWindow = 4096;
+
+  // Keeps the bytes from the current one on and fills the window up from the sub-blocks; at their
+  // end, zeros follow and the end is known.
+  void Refill() {
+    const size_t from = static_cast<size_t>(FBit >> 3);
+    std::memmove(FWindow, FWindow + from, FFill - from);
+    FFill -= from;
+    FBit -= uint64_t(from) * 8;
+    while (FFill < kWindow) {
+      if (FBlockLeft == 0) {
+        if (FPos >= FEnd || *FPos == 0) {
+          FDone = true;
+          break;
+        }
+        const size_t stated = *FPos++;
+        FBlockLeft = std::min(stated, static_cast<size_t>(FEnd - FPos));
+        if (FBlockLeft == 0) continue;
+      }
+      const size_t n = std::min(FBlockLeft, kWindow - FFill);
+      std::memcpy(FWindow + FFill, FPos, n);
+      FFill += n;
+      FPos += n;
+      FBlockLeft -= n;
+    }
+    if (FDone) {
+      std::memset(FWindow + FFill, 0, sizeof(uint64_t));
+      FEndBit = uint64_t(FFill) * 8;
+    }
+  }
+
+  const uint8_t* FPos;
+  const uint8_t* FEnd;
+  size_t FBlockLeft = 0;
+  uint8_t FWindow[kWindow + sizeof(uint64_t)];
+  size_t FFill = 0;
+  uint64_t FBit = 0;  // within the window
+  uint64_t FEndBit = UINT64_MAX;
+  bool FDone = false;
 };
 
 // Every root's one-byte string, with room after it for a 16-byte copy.
