@@ -7,6 +7,7 @@
 // holds the frames' colour indices, and is shared by every picture that shows them.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "htmlview/images/Gif.h"
