@@ -294,15 +294,16 @@ TEST_F(DocumentTest, TextExportPieces) {
   tab->ParaNo = -1;
   Doc->AddItem("", std::move(tab));
   Doc->AddText("c", 0, -1);
-  EXPECT_EQ(Text(*Doc), "ab\r\n\tc");
-  EXPECT_EQ(Text(*Doc, false, false, true), "ab\r\n\tc");  // text only: the picture's name is no text
+  Doc->AddItem("", Break());
+  EXPECT_EQ(Text(*Doc), "ab\r\n\tc\r\n-----");
+  EXPECT_EQ(Text(*Doc, false, false, true), "ab\r\n\tc\r\n");  // text only: tabs stay, the line goes
   // The application may write an item itself.
   Doc->OnSaveItem = [](int itemNo, TDVSaveFormat format, AnsiString& text) {
     if (itemNo != 1 || format != dvsfText) return false;
     text = "[picture]";
     return true;
   };
-  EXPECT_EQ(Text(*Doc), "ab\r\n[picture]\tc");
+  EXPECT_EQ(Text(*Doc), "ab\r\n[picture]\tc\r\n-----");
   // Unicode items go to an 8-bit stream in the default code page (1251 here).
   Sheet->TextStyles().Items(2)->SetUnicode(true);
   Doc->Clear();
