@@ -10,6 +10,7 @@
 #include "richdoc/items/TextItemInfo.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/lists/MarkerList.h"
+#include "richdoc/support/DVColorList.h"
 #include "richdoc/text/ItemText.h"
 
 using namespace richdoc;
@@ -367,4 +368,39 @@ TEST_F(DocumentTest, ItemClassChecksAndEnumeration) {
   EXPECT_THROW(Doc->ComparePositions(0, Doc.get(), 0, &other), EDocViewError);
   EXPECT_EQ(Doc->ClampItemNo(9), 2);
   EXPECT_EQ(TTestDVData(nullptr).ClampItemNo(3), 0);
+}
+
+TEST_F(DocumentTest, RTFColourTableAndListCounters) {
+  Sheet->ListStyles().Add();
+  Sheet->ListStyles().Add();
+  auto line = std::make_unique<TDVBreakItemInfo>();
+  line->Color = 0x123456;
+  Doc->AddItem("", std::move(line));
+  TDVColorList colors;
+  colors.AddValue(7);
+  TDVIntegerList counters;
+  Doc->BuildRTFTables(colors, counters, true);
+  const std::vector<TColor> fixed = {0xFF000008, 0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF,
+                                     0x0000FF,   0x00FFFF, 0xFFFFFF, 0x800000, 0x808000, 0x008000,
+                                     0x800080,   0x000080, 0x008080, 0x808080, 0xC0C0C0};
+  ASSERT_GT(colors.Count(), 17);
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(colors.Colors(i), fixed[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(colors.Colors(colors.Count() - 1), 0x123456u);  // the items' colours come last
+  EXPECT_EQ(counters.Count(), 2);
+  const int count = colors.Count();
+  Doc->BuildRTFTables(colors, counters, false);  // colours appear once
+  EXPECT_EQ(colors.Count(), count);
+}
+
+TEST_F(DocumentTest, CharacterSteps) {
+  Doc->AddText("ab", 0, 0);
+  Sheet->TextStyles().Items(2)->SetUnicode(true);
+  Doc->AddText(WideToRawUnicode(u"e\u0301x\U0001F600y"), 2, 0);  // e + accent, x, a surrogate pair, y
+  EXPECT_EQ(Doc->GetNextCharOffset(0, 1), 2);
+  EXPECT_EQ(Doc->GetPrevCharOffset(0, 3), 2);
+  EXPECT_EQ(Doc->GetNextCharOffset(1, 1), 3);  // over the accent
+  EXPECT_EQ(Doc->GetPrevCharOffset(1, 3), 1);
+  EXPECT_EQ(Doc->GetNextCharOffset(1, 4), 6);  // over the pair
+  EXPECT_EQ(Doc->GetPrevCharOffset(1, 6), 4);
+  EXPECT_EQ(Doc->GetNextCharOffset(1, 6), 7);
 }

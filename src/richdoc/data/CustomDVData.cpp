@@ -9,6 +9,7 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/lists/MarkerList.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richdoc/support/DVColorList.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/StrUtils.h"
@@ -314,6 +315,37 @@ bool TCustomDVData::IsDelimiter(std::string_view s, int pos, TDVItemOptions opti
   return pos >= 1 && static_cast<size_t>(pos) <= s.size() && IsDelimiterA(s[static_cast<size_t>(pos - 1)]);
 }
 
+namespace {
+
+// A code unit that belongs to the character before it.
+bool IsTrailingUnit(char16_t ch) {
+  return (ch >= 0x0300 && ch <= 0x036F) || (ch >= 0x1AB0 && ch <= 0x1AFF) || (ch >= 0x1DC0 && ch <= 0x1DFF) ||
+         (ch >= 0x20D0 && ch <= 0x20FF) || (ch >= 0xFE20 && ch <= 0xFE2F) || (ch >= 0xDC00 && ch <= 0xDFFF);
+}
+
+}  // namespace
+
+int TCustomDVData::GetPrevCharOffset(int itemNo, int offset) const {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  int prev = offset - 1;
+  if (item->StyleNo >= 0 && IsUnicodeItem(item->ItemOptions)) {
+    const AnsiString& raw = GetItemTextRaw(itemNo);
+    while (prev > 1 && IsTrailingUnit(RawUnicodeChar(raw, prev))) --prev;
+  }
+  return prev;
+}
+
+int TCustomDVData::GetNextCharOffset(int itemNo, int offset) const {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  int next = offset + 1;
+  if (item->StyleNo >= 0 && IsUnicodeItem(item->ItemOptions)) {
+    const AnsiString& raw = GetItemTextRaw(itemNo);
+    const int length = ItemTextLength(raw, item->ItemOptions);
+    while (next <= length && IsTrailingUnit(RawUnicodeChar(raw, next))) ++next;
+  }
+  return next;
+}
+
 int TCustomDVData::GetFirstParaItem(int itemNo) const {
   while (itemNo > 0 && !IsParaStart(itemNo)) --itemNo;
   return itemNo;
@@ -538,6 +570,45 @@ void TCustomDVData::MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vec
 
 void TCustomDVData::UpdateStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) {
   for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->RenumberStyles(textShift, paraShift);
+}
+
+void TCustomDVData::BuildRTFTables(TDVColorList& colors, TDVIntegerList& listCounters, bool starting) {
+  if (starting) {
+    colors.Clear();
+    listCounters.Clear();
+    for (platform::TColor color :
+         {0xFF000008u, 0x000000u, 0xFF0000u, 0xFFFF00u, 0x00FF00u, 0xFF00FFu, 0x0000FFu, 0x00FFFFu, 0xFFFFFFu,
+          0x800000u, 0x808000u, 0x008000u, 0x800080u, 0x000080u, 0x008080u, 0x808080u, 0xC0C0C0u})
+      colors.AddUniqueColor(color);
+    if (const TDVStyle* style = GetDVStyle()) {
+      for (int i = 0; i < style->TextStyles().Count(); ++i) {
+        const TFontInfo& font = *style->TextStyles().Items(i);
+        for (platform::TColor color : {font.Color(), font.BackColor(), font.HoverColor(), font.HoverBackColor()})
+          colors.AddUniqueColor(color);
+      }
+      for (int i = 0; i < style->ParaStyles().Count(); ++i) {
+        const TParaInfo& para = *style->ParaStyles().Items(i);
+        if (para.Border().Style() != dvbNone) colors.AddUniqueColor(para.Border().Color());
+        colors.AddUniqueColor(para.Background().Color());
+      }
+      for (int i = 0; i < style->ListStyles().Count(); ++i) {
+        listCounters.AddValue(0);
+        const TDVListLevelCollection& levels = style->ListStyles().Items(i)->Levels();
+        for (int j = 0; j < levels.Count(); ++j) {
+          TDVListLevel& level = *levels.Items(j);
+          if (UsesMarkerFont(level.ListType()) && level.HasFont()) colors.AddUniqueColor(level.Font()->Color());
+        }
+      }
+    }
+  }
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (GetItem(i)->StyleNo < 0) GetItem(i)->CollectRTFColors(colors);
+}
+
+void TCustomDVData::UpdateItemsPalette() {
+  if (BorrowsItems()) return;
+  const TDVPaletteAction action = GetPaletteAction();
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->UpdatePalette(action);
 }
 
 // --- list markers -----------------------------------------------------------------------------

@@ -161,6 +161,11 @@ public:
   // Character pos (1-based) of an item string with these options.
   bool IsDelimiter(std::string_view s, int pos, TDVItemOptions options);
 
+  // The caret position before or after the character at offset of a text item; in Unicode text a
+  // character with its combining marks, and a surrogate pair, count as one.
+  int GetPrevCharOffset(int itemNo, int offset) const;
+  int GetNextCharOffset(int itemNo, int offset) const;
+
   // The item that starts the paragraph (or the line inside it) holding itemNo.
   int GetFirstParaItem(int itemNo) const;
   int GetFirstParaSectionItem(int itemNo) const;
@@ -202,6 +207,11 @@ public:
   // --- styles -----------------------------------------------------------------------------
   virtual void MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse);
   void UpdateStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift);
+  // The colour table and list counters of an RTF export. Starting, both are cleared and the
+  // sheet's colours come first; then the items add theirs. Colours appear once.
+  void BuildRTFTables(TDVColorList& colors, TDVIntegerList& listCounters, bool starting);
+  // Gives every item the document's palette action (not for borrowed items).
+  void UpdateItemsPalette();
 
   // --- list markers -----------------------------------------------------------------------
   // The outer root's marker list (made when allowed and missing).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "richdoc/support/DVColorList.h"
+
 namespace richdoc {
 
 void TDVBreakItemInfo::Assign(const platform::TPersistent* source) {
@@ -22,5 +24,7 @@ bool TDVBreakItemInfo::GetItemFlagForStyle(int, const TDVStyle*) const { return 
 platform::AnsiString TDVBreakItemInfo::AsText(int lineWidth, TCustomDVData*) const {
   return platform::AnsiString(static_cast<size_t>(std::max(lineWidth, 1)), LineWidth < 2 ? '-' : '=');
 }
+
+void TDVBreakItemInfo::CollectRTFColors(TDVColorList& colors) const { colors.AddUniqueColor(Color); }
 
 }  // namespace richdoc

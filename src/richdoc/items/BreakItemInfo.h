@@ -16,6 +16,7 @@ public:
   bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override;
   // A run of "-" (LineWidth below 2) or "=" as wide as the line (at least one).
   platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
+  void CollectRTFColors(TDVColorList& colors) const override;
 
   uint8_t LineWidth = 1;
   uint8_t Style = dvbsLine;

@@ -24,6 +24,7 @@ class TStringList;
 namespace richdoc {
 
 class TCustomDVData;
+class TDVColorList;
 class TDVStyle;
 struct TDVScreenAndDevice;
 
@@ -116,6 +117,8 @@ public:
   // n + 1 - shift[n]).
   virtual void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const;
   virtual void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift);
+  // Adds the colours the item's RTF needs.
+  virtual void CollectRTFColors(TDVColorList&) const {}
   // The document's palette action for the item's pictures.
   virtual void UpdatePalette(TDVPaletteAction) {}
   // Nested documents the item holds (the table item has some).
