@@ -5,6 +5,7 @@
 
 #include "DocumentFixture.h"
 #include "platform/base/Stream.h"
+#include "richdoc/data/RTFFontTable.h"
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/items/TextItemInfo.h"
@@ -403,4 +404,28 @@ TEST_F(DocumentTest, CharacterSteps) {
   EXPECT_EQ(Doc->GetNextCharOffset(1, 4), 6);  // over the pair
   EXPECT_EQ(Doc->GetPrevCharOffset(1, 6), 4);
   EXPECT_EQ(Doc->GetNextCharOffset(1, 6), 7);
+}
+
+TEST(RTFFontTable, FindsByNameIgnoringCaseAndByCharset) {
+  TDVRTFFontTable table;
+  EXPECT_EQ(table.AddUnique("Arial", RUSSIAN_CHARSET), 0);
+  EXPECT_EQ(table.AddUnique("ARIAL", RUSSIAN_CHARSET), 0);
+  EXPECT_EQ(table.AddUnique("Arial", ANSI_CHARSET), 1);
+  EXPECT_EQ(table.Find("arial", ANSI_CHARSET), 1);
+  EXPECT_EQ(table.Find("Tahoma", ANSI_CHARSET), -1);
+  EXPECT_EQ(table.Count(), 2);
+}
+
+TEST_F(DocumentTest, MovingAListKeepsItsMarkers) {
+  Sheet->ListStyles().Add();
+  TTestDVData source(Sheet.get());
+  for (int i = 0; i < 3; ++i) {
+    source.AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
+    source.AddText("x", 0, -1);
+  }
+  Doc->MoveItemsFrom(source);
+  EXPECT_EQ(source.GetMarkers(false), nullptr);
+  ASSERT_NE(Doc->GetMarkers(false), nullptr);
+  EXPECT_EQ(Doc->GetMarkers(false)->Count(), 3);
+  EXPECT_EQ(Doc->GetMarkers(false)->Items(2), Doc->GetItem(4));
 }

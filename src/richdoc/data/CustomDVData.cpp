@@ -227,9 +227,13 @@ bool TCustomDVData::InsertItem(int index, AnsiString text, std::unique_ptr<TCust
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
   if (((GetOptions() ^ source.GetOptions()) & dvoTagsArePChars) != 0) throw EDocViewError(errDVTagsMismatch);
   TDVItemList& from = source.Items();
+  // Every marker leaves the source: its own list goes at once.
+  const bool sourceOwnsMarkers = source.GetOuterRootData() == &source;
+  if (sourceOwnsMarkers) source.DestroyMarkers();
   for (int i = 0; i < from.Count(); ++i) {
     std::unique_ptr<TCustomDVItemInfo> item(from.Objects(i));
-    if (item->StyleNo == dvsListMarker) source.RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item.get()), true);
+    if (item->StyleNo == dvsListMarker && !sourceOwnsMarkers)
+      source.RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item.get()), true);
     if (item->JoinsPrevious()) item->ParaNo = -1;
     AddItem(from.Strings(i), std::move(item));
   }
