@@ -429,3 +429,20 @@ TEST_F(DocumentTest, MovingAListKeepsItsMarkers) {
   EXPECT_EQ(Doc->GetMarkers(false)->Count(), 3);
   EXPECT_EQ(Doc->GetMarkers(false)->Items(2), Doc->GetItem(4));
 }
+
+TEST_F(DocumentTest, CopiedSelectionStartsWithTheMarkerText) {
+  TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  for (const char* text : {"alpha", "beta"}) {
+    Doc->AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
+    Doc->AddText(text, 0, -1);
+  }
+  Doc->SaveRange = [](int& startNo, int& startOffs, int& endNo, int& endOffs) {
+    startNo = 3, startOffs = 2, endNo = 3, endOffs = 4;  // "et" of the second paragraph
+  };
+  TMemoryStream stream;
+  ASSERT_TRUE(Doc->SaveTextToStream("", stream, false, false, false, true, 80));
+  EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), "2.et");
+  EXPECT_EQ(Text(*Doc), "alpha\r\nbeta");  // the whole document: markers write no text
+}

@@ -24,6 +24,12 @@ public:
                   TCustomDVData* data) override {
     if (OnItemAction) OnItemAction(action, item, text, data);
   }
+  void GetSaveRange(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs) override {
+    if (SaveRange)
+      SaveRange(startItemNo, startOffs, endItemNo, endOffs);
+    else
+      TCustomDVData::GetSaveRange(startItemNo, startOffs, endItemNo, endOffs);
+  }
   bool SaveItemToFile(const platform::AnsiString&, TCustomDVData*, int itemNo, TDVSaveFormat format, bool,
                       platform::AnsiString& text) override {
     return OnSaveItem && OnSaveItem(itemNo, format, text);
@@ -34,6 +40,7 @@ public:
   std::function<void(uint32_t)> OnSetState;
   std::function<void(TDVItemAction, TCustomDVItemInfo*, platform::AnsiString&, TCustomDVData*)> OnItemAction;
   std::function<bool(int, TDVSaveFormat, platform::AnsiString&)> OnSaveItem;
+  std::function<void(int&, int&, int&, int&)> SaveRange;  // the selection
 
   using TCustomDVData::BorrowItemsOf;
 

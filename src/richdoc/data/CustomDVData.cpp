@@ -199,7 +199,7 @@ AnsiString TCustomDVData::ReplaceTabs(std::string_view text, int32_t styleNo) co
 void TCustomDVData::AddTextTag(std::string_view text, int32_t styleNo, const TDVTag& tag, int32_t paraNo) {
   std::unique_ptr<TCustomDVItemInfo> item = CreateItemByStyleNo(styleNo < 0 ? DVDefaultTextStyleNo : styleNo);
   item->ParaNo = paraNo;
-  item->Tag = tag;
+  item->Tag = CopyItemTag(tag, (GetOptions() & dvoTagsArePChars) != 0);
   // The paragraph whose default style a MaxInt item takes is the one it will be in.
   if (paraNo == -1 && GetItemCount() > 0) item->ParaNo = GetItem(GetItemCount() - 1)->ParaNo;
   const int32_t actual = GetActualStyleNo(*item);
