@@ -221,7 +221,7 @@ public:
   void AddMarkerInList(int itemNo);
   void RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing);
   void RenumberFromMarker(TDVMarkerItemInfo* marker);
-  // The marker of the paragraph holding itemNo... ; the last marker before itemNo; null if none.
+  // The last list marker before item beforeItemNo in this document; null when there is none.
   TDVMarkerItemInfo* FindLastListMarker(int beforeItemNo) const;
 
   // --- other ------------------------------------------------------------------------------
