@@ -1,5 +1,5 @@
 // The document data over growing documents (N to 16N items): building the favourites list,
-// inserting checkpointed items, finding items by object, deleting and the text export. Each
+// numbered paragraphs, checkpointed items, finding items by object, deleting and the text export. Each
 // operation is one pass over the items, so time per item stays flat as the document grows.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include "platform/base/Stream.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/items/ItemFactory.h"
+#include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 
 namespace {
@@ -90,6 +91,23 @@ void BM_DeleteHalfAndClear(benchmark::State& state) {
   Report(state);
 }
 
+// Numbered paragraphs: each marker is counted on from the ones before it.
+void BM_AddNumberedParagraphs(benchmark::State& state) {
+  TDVStyle style(nullptr);
+  TDVListLevel& level = *style.ListStyles().Add()->Levels().Add();
+  level.SetListType(dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  for (auto _ : state) {
+    TBenchData doc(&style);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      doc.AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
+      doc.AddText("item", 0, -1);
+    }
+    benchmark::DoNotOptimize(doc.GetItemCount());
+  }
+  Report(state);
+}
+
 void BM_TextExport(benchmark::State& state) {
   TDVStyle style(nullptr);
   TBenchData doc(&style);
@@ -108,6 +126,7 @@ BENCHMARK(BM_AddFavourites)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(
 BENCHMARK(BM_AddWithCheckpoints)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
 BENCHMARK(BM_GetItemNoOfEveryItem)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
 BENCHMARK(BM_DeleteHalfAndClear)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
+BENCHMARK(BM_AddNumberedParagraphs)->RangeMultiplier(2)->Range(256, 4096)->Complexity();
 BENCHMARK(BM_TextExport)->RangeMultiplier(2)->Range(4096, 65536)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

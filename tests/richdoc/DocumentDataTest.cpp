@@ -9,6 +9,7 @@
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/items/TextItemInfo.h"
+#include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/lists/MarkerList.h"
 #include "richdoc/support/DVColorList.h"
@@ -445,4 +446,23 @@ TEST_F(DocumentTest, CopiedSelectionStartsWithTheMarkerText) {
   ASSERT_TRUE(Doc->SaveTextToStream("", stream, false, false, false, true, 80));
   EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), "2.et");
   EXPECT_EQ(Text(*Doc), "alpha\r\nbeta");  // the whole document: markers write no text
+}
+
+TEST_F(DocumentTest, AppendedMarkersCountOnFromTheOnesBefore) {
+  TDVListInfo& list = *Sheet->ListStyles().Add();
+  for (int n = 0; n < 2; ++n) {
+    TDVListLevel& level = *list.Levels().Add();
+    level.SetListType(dvlstDecimal);
+    level.SetFormatString(n == 0 ? "%0:s." : "%0:s.%1:s.");
+  }
+  std::vector<TDVMarkerItemInfo*> markers;
+  for (int level : {0, 1, 1, 0, 1, 1, 0}) {
+    auto marker = TDVMarkerItemInfo::CreateForList(0, level, 1, false);
+    markers.push_back(marker.get());
+    Doc->AddItem("", std::move(marker));
+    Doc->AddText("x", 0, -1);
+  }
+  std::vector<std::string> texts;
+  for (const TDVMarkerItemInfo* marker : markers) texts.push_back(marker->DisplayString);
+  EXPECT_EQ(texts, (std::vector<std::string>{"1.", "1.1.", "1.2.", "2.", "2.1.", "2.2.", "3."}));
 }
