@@ -15,3 +15,13 @@ constexpr const char* errDVUnicodeOperation = "Can't perform Unicode operation";
 constexpr const char* errDVInvalidDVF = "Invalid DVF format";
 
 }  // namespace richdoc
+
+namespace richdoc {
+
+constexpr const char* errDVItemIndexOutOfBounds = "Item index is out of bounds";
+constexpr const char* errDVItemClass = "Can't get or set this kind of information for this item";
+constexpr const char* errDVTagsMismatch = "Can't assign DocView to DocView - tags types mismatch";
+constexpr const char* errDVComparePositions = "Error when comparing positions in the document";
+constexpr const char* errDVRegisterStyleNo = "Can't register DocView item type - this StyleNo is already registered";
+
+}  // namespace richdoc

@@ -1,26 +1,128 @@
 #pragma once
 // The item objects a document keeps beside each item string: the fields every item has, those of
 // non-text items, and those of rectangular items placed in a line (pictures, bullets, controls,
-// tabs, list markers). The kinds' own behaviour builds on these.
+// tabs, list markers). Each kind answers what the document, the formatter and the writers ask of
+// it through the virtual operations here; painting, printing and the HTML and RTF pieces are added
+// by the formatting and export layers.
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/Persistent.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/base/ItemOptions.h"
+#include "richdoc/items/CPInfo.h"
 #include "richdoc/util/ItemTag.h"
 
+namespace platform {
+class TStringList;
+}
+
 namespace richdoc {
+
+class TCustomDVData;
+class TDVColorList;
+class TDVStyle;
+struct TDVScreenAndDevice;
 
 // StyleNo of a text item that takes its paragraph style's default text style.
 constexpr int32_t DVDefaultTextStyleNo = std::numeric_limits<int32_t>::max();
 
+// Item kinds (StyleNo of non-text items). -2, -7, -8 and -9 are record kinds of the stored
+// format, never items.
+constexpr int32_t dvsBreak = -1;
+constexpr int32_t dvsPicture = -3;
+constexpr int32_t dvsHotspot = -4;
+constexpr int32_t dvsComponent = -5;
+constexpr int32_t dvsBullet = -6;
+constexpr int32_t dvsHotPicture = -10;
+constexpr int32_t dvsTab = -12;
+
+// Item flag kinds (GetItemFlag).
+enum TDVItemFlag : uint8_t {
+  dvifFullLine = 0,     // fills whole lines
+  dvifHasContent = 1,   // its object (picture, control, image list) is present
+  dvifReadsDVFLines = 2,
+  dvifResizable = 8,    // the user can resize it
+  dvifTableCell = 12,   // answered by the table item
+};
+
+// Item flag kinds that depend on the style sheet (GetItemFlagForStyle).
+enum TDVItemStyleFlag : uint8_t {
+  dvisfSplitOnPages = 0,  // may be split across printed pages
+  dvisfHyperlink = 1,
+  dvisfActive = 2,        // an active element (link, focusable control)
+  dvisfHoverSensitive = 3,
+  dvisfJump = 4,
+  dvisfWidthFollowsLine = 5,
+};
+
 class TCustomDVItemInfo : public platform::TPersistent {
 public:
   TCustomDVItemInfo() = default;
+  ~TCustomDVItemInfo() override;
   std::string ClassName() const override { return "TCustomDVItemInfo"; }
-  // Copies StyleNo, ParaNo, ItemOptions and Hint (not the tag).
+  // Copies StyleNo, ParaNo, ItemOptions and Hint (not the tag, not the checkpoint).
   void Assign(const platform::TPersistent* source) override;
+
+  // Option bits keep their rules: joining clears the page break and the new line; a page break
+  // clears joining and the new line; a new line clears joining and is refused for items that fill
+  // whole lines.
+  void SetJoinsPrevious(bool value);
+  void SetPageBreakBefore(bool value);
+  void SetNewLineInPara(bool value);
+  bool JoinsPrevious() const { return (ItemOptions & dvioJoinsPrevious) != 0; }
+  bool PageBreakBefore() const { return (ItemOptions & dvioPageBreak) != 0; }
+  bool NewLineInPara() const { return (ItemOptions & dvioNewLineInPara) != 0; }
+  bool StartsParagraph() const { return (ItemOptions & (dvioJoinsPrevious | dvioNewLineInPara)) == 0; }
+
+  // The checkpoint attached to the item (owned); SetCheckpoint frees the old one.
+  TDVCPInfo* Checkpoint() const { return FCheckpoint.get(); }
+  void SetCheckpoint(std::unique_ptr<TDVCPInfo> cp);
+  std::unique_ptr<TDVCPInfo> ReleaseCheckpoint() { return std::move(FCheckpoint); }
+
+  virtual int32_t GetAssociatedTextStyleNo() const { return -1; }
+  virtual void SetAssociatedTextStyleNo(int32_t) {}
+  // Narrowest width a line may give the item; scaled to the device when one is given.
+  virtual int GetMinWidth(const TDVScreenAndDevice* device) const;
+  virtual bool GetItemFlag(int kind) const;
+  virtual bool GetItemFlagForStyle(int kind, const TDVStyle* style) const;
+  virtual int GetWidth() const { return 0; }
+  virtual int GetHeight() const { return 0; }
+  virtual int GetHorzSpacing() const { return 0; }
+  virtual int GetVertSpacing() const { return 0; }
+
+  // Before the item goes into data: the application may change its text.
+  virtual void NotifyInserting(TCustomDVData* data, platform::AnsiString& text);
+  virtual void NotifyInserted(TCustomDVData* data, int itemNo);
+  // Text of a non-text item in a plain-text export of lineWidth characters.
+  virtual platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const;
+
+  // Property lines ("name=value"): those of this item that differ from their defaults.
+  // How many lines WriteExtraPropertyLines writes.
+  virtual int CountExtraPropertyLines() const;
+  virtual void WriteExtraPropertyLines(platform::TStringList& lines) const;
+  // One line "name=value" read back; unknown names go to SetUnknownProperty.
+  void ReadPropertyLine(std::string_view line);
+  virtual bool SetIntProperty(int index, int32_t value);
+  virtual bool GetIntProperty(int index, int32_t& value) const;
+  virtual bool SetStringProperty(int index, const platform::AnsiString& value);
+  virtual bool GetStringProperty(int index, platform::AnsiString& value) const;
+  virtual void SetUnknownProperty(std::string_view, std::string_view) {}
+
+  // Marks the styles the item uses; maps them after unused styles were removed (n becomes
+  // n + 1 - shift[n]).
+  virtual void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const;
+  virtual void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift);
+  // Adds the colours the item's RTF needs.
+  virtual void CollectRTFColors(TDVColorList&) const {}
+  // The document's palette action for the item's pictures.
+  virtual void UpdatePalette(TDVPaletteAction) {}
+  // Nested documents the item holds (the table item has some).
+  virtual void GetSubDocuments(std::vector<TCustomDVData*>&) const {}
 
   int32_t StyleNo = 0;  // text style (>= 0) or the item kind (< 0)
   int32_t ParaNo = 0;   // paragraph style
@@ -30,12 +132,41 @@ public:
   TDVTag Tag;
   int32_t DrawItemNo = -1;  // first draw line; -1 until formatted
   platform::AnsiString Hint;
+
+private:
+  friend class TCustomDVData;
+  std::unique_ptr<TDVCPInfo> FCheckpoint;
+  mutable int FItemNoCache = -1;  // where the item last stood in its document
 };
+
+// Property names: integers numbered 1..12, strings 1..3.
+enum TDVIntProperty : int {
+  dvipVShift = 1,
+  dvipVShiftAbs,
+  dvipWidth,
+  dvipHeight,
+  dvipTransparent,
+  dvipTransparentMode,
+  dvipTransparentColor,
+  dvipMinHeightOnPage,
+  dvipSpacing,
+  dvipResizable,
+  dvipDeleteProtect,
+  dvipNoHTMLImageSize,
+};
+enum TDVStringProperty : int { dvspHint = 1, dvspAlt, dvspFileName };
 
 class TDVNonTextItemInfo : public TCustomDVItemInfo {
 public:
   std::string ClassName() const override { return "TDVNonTextItemInfo"; }
   void Assign(const platform::TPersistent* source) override;
+  void WriteExtraPropertyLines(platform::TStringList& lines) const override;
+  bool SetIntProperty(int index, int32_t value) override;
+  bool GetIntProperty(int index, int32_t& value) const override;
+
+  virtual int GetHeightWithSpacing() const { return GetHeight() + 2 * GetVertSpacing(); }
+  virtual int GetWidthWithSpacing() const { return GetWidth() + 2 * GetHorzSpacing(); }
+  virtual int GetMarkerOffset() const { return 0; }
 
   bool DeleteProtect = false;  // property "unremovable"
 };
@@ -44,6 +175,12 @@ class TDVRectItemInfo : public TDVNonTextItemInfo {
 public:
   std::string ClassName() const override { return "TDVRectItemInfo"; }
   void Assign(const platform::TPersistent* source) override;
+  int GetHorzSpacing() const override { return FSpacing; }
+  int GetVertSpacing() const override { return FSpacing; }
+  virtual int GetDescent() const { return FSpacing; }
+  void WriteExtraPropertyLines(platform::TStringList& lines) const override;
+  bool SetIntProperty(int index, int32_t value) override;
+  bool GetIntProperty(int index, int32_t& value) const override;
 
   int32_t Spacing() const { return FSpacing; }
   // Never negative.
@@ -57,5 +194,13 @@ public:
 private:
   int32_t FSpacing = 1;
 };
+
+// Marks style n in inUse when it is a valid index; maps n to n + 1 - shift[n].
+void MarkStyleInUse(std::vector<bool>& inUse, int32_t n);
+void RenumberStyleNo(int32_t& n, const std::vector<int>& shift);
+
+// Lines of the form "name=value" with the given integer or text.
+platform::AnsiString DVIntPropertyLine(int index, int32_t value);
+platform::AnsiString DVStringPropertyLine(int index, std::string_view value);
 
 }  // namespace richdoc

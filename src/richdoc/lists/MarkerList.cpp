@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/Exception.h"
 #include "platform/base/Stream.h"
@@ -156,18 +157,27 @@ void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& sty
   if (listNo < 0) return;
   const TDVListInfo* info = listNo < style.ListStyles().Count() ? style.ListStyles().Items(listNo) : nullptr;
 
+  // The levels the markers to count have. Once the walk back has met a marker of each of them
+  // and a marker of level 0, nothing further back changes a count (the deepest level only
+  // matters for a level met nowhere before), so appending a marker does not walk the whole list.
+  std::unordered_set<int32_t> levelsToCount;
+  for (int i = position; i < list.Count(); ++i)
+    if (const TDVMarkerItemInfo* m = list.Items(i); m->ListNo == listNo && m->Level >= 0) levelsToCount.insert(m->Level);
+  size_t levelsMissing = levelsToCount.size();
+
   std::unordered_map<int32_t, TPlaced> nearest;  // by Level
   int32_t deepest = -1;
   std::vector<TPlaced> chain;  // levels rising from the bottom; the top is the nearest marker
   for (int i = position - 1, threshold = INT32_MAX; i >= 0; --i) {
     const TDVMarkerItemInfo* m = list.Items(i);
     if (m->ListNo != listNo || m->Level < 0) continue;
-    nearest.try_emplace(m->Level, TPlaced{m, i});
+    if (nearest.try_emplace(m->Level, TPlaced{m, i}).second && levelsToCount.count(m->Level)) --levelsMissing;
     deepest = std::max(deepest, m->Level);
     if (m->Level < threshold) {
       chain.push_back({m, i});
       threshold = m->Level;
     }
+    if (threshold == 0 && levelsMissing == 0) break;
   }
   std::reverse(chain.begin(), chain.end());
 

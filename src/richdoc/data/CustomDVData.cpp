@@ -1,0 +1,699 @@
+#include "richdoc/data/CustomDVData.h"
+
+#include <algorithm>
+
+#include "platform/ui/windows/WinApi.h"
+#include "platform/ui/forms/Control.h"
+#include "richdoc/items/ControlItemInfo.h"
+#include "richdoc/items/ItemFactory.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/lists/MarkerList.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/support/DVColorList.h"
+#include "richdoc/text/ItemText.h"
+#include "richdoc/text/TextEncoding.h"
+#include "richdoc/util/StrUtils.h"
+
+namespace richdoc {
+
+using platform::AnsiString;
+
+const char* const DVDefaultDelimiters = " .;,:(){}\"/\\<>!?[]\x91\x92\x93\x94-+*=\xA0";
+
+TCustomDVData::TCustomDVData() = default;
+
+TCustomDVData::~TCustomDVData() { ClearItemsAndCheckpoints(); }
+
+// --- the document tree ------------------------------------------------------------------------
+
+TDVOptions TCustomDVData::GetOptions() const {
+  const TCustomDVData* root = const_cast<TCustomDVData*>(this)->GetRootData();
+  return root != this ? root->GetOptions() : 0;
+}
+
+void TCustomDVData::SetOptions(TDVOptions value) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->SetOptions(value);
+}
+
+TDVFOptions TCustomDVData::GetDVFOptions() const {
+  const TCustomDVData* root = const_cast<TCustomDVData*>(this)->GetRootData();
+  return root != this ? root->GetDVFOptions() : 0;
+}
+
+void TCustomDVData::SetDVFOptions(TDVFOptions value) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->SetDVFOptions(value);
+}
+
+uint32_t TCustomDVData::GetDVFWarnings() const {
+  const TCustomDVData* root = const_cast<TCustomDVData*>(this)->GetRootData();
+  return root != this ? root->GetDVFWarnings() : 0;
+}
+
+void TCustomDVData::SetDVFWarnings(uint32_t value) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->SetDVFWarnings(value);
+}
+
+TDVStyle* TCustomDVData::GetDVStyle() const {
+  const TCustomDVData* parent = GetParentData();
+  return parent ? parent->GetDVStyle() : nullptr;
+}
+
+TCustomDVData* TCustomDVData::GetRootData() {
+  TCustomDVData* parent = GetParentData();
+  return parent ? parent->GetRootData() : this;
+}
+
+TCustomDVData* TCustomDVData::GetOuterRootData() {
+  TCustomDVData* root = GetRootData();
+  TCustomDVData* outer = root->GetOuterParentData();
+  return outer ? outer->GetOuterRootData() : root;
+}
+
+TDVPaletteAction TCustomDVData::GetPaletteAction() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetPaletteAction() : dvpaDoNothing;
+}
+
+TDVBiDiMode TCustomDVData::GetBiDiMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetBiDiMode() : dvbdUnspecified;
+}
+
+bool TCustomDVData::SaveItemToFile(const AnsiString& path, TCustomDVData* data, int itemNo, TDVSaveFormat format,
+                                   bool unicode, AnsiString& text) {
+  TCustomDVData* outer = GetOuterRootData();
+  return outer != this && outer->SaveItemToFile(path, data, itemNo, format, unicode, text);
+}
+
+bool TCustomDVData::SaveComponentToFile(platform::TControl* control, TDVSaveFormat format, AnsiString& text) {
+  TCustomDVData* outer = GetOuterRootData();
+  return outer != this && outer->SaveComponentToFile(control, format, text);
+}
+
+void TCustomDVData::ItemAction(TDVItemAction, TCustomDVItemInfo*, AnsiString&, TCustomDVData*) {}
+
+void TCustomDVData::DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo* item) {
+  TCustomDVData* root = GetRootData();
+  if (root != this) root->DoControlAction(action, itemNo, item);
+}
+
+AnsiString TCustomDVData::GetDelimiters() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDelimiters() : AnsiString(DVDefaultDelimiters);
+}
+
+void TCustomDVData::GetSaveRange(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs) {
+  startItemNo = 0;
+  endItemNo = GetItemCount() - 1;
+  startOffs = GetItemCount() > 0 ? GetItemStartOffset(0) : 0;
+  endOffs = endItemNo >= 0 ? GetItemEndOffset(endItemNo) : 0;
+}
+
+void TCustomDVData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& location) const {
+  parentItemNo = -1;
+  location = nullptr;
+}
+
+AnsiString TCustomDVData::GetItemHint(int itemNo) { return GetItem(itemNo)->Hint; }
+
+// --- building ---------------------------------------------------------------------------------
+
+void TCustomDVData::LinkCheckpointAtEnd(TDVCPInfo* cp) {
+  cp->Next = nullptr;
+  cp->Prev = FCPLast;
+  if (FCPLast)
+    FCPLast->Next = cp;
+  else
+    FCPFirst = cp;
+  FCPLast = cp;
+}
+
+void TCustomDVData::AttachCheckpoint(TCustomDVItemInfo& item) {
+  if (TDVCPInfo* carried = item.Checkpoint()) {
+    // The item brings its own checkpoint (not linked anywhere here): it is replaced by one of
+    // this document.
+    auto cp = std::make_unique<TDVCPInfo>();
+    cp->Name = carried->Name;
+    cp->RaiseEvent = carried->RaiseEvent;
+    cp->Tag = carried->Tag;
+    item.SetCheckpoint(std::move(cp));
+    LinkCheckpointAtEnd(item.Checkpoint());
+    ++FCPCount;
+  } else if (FNotAddedCP) {
+    item.SetCheckpoint(std::move(FNotAddedCP));
+    LinkCheckpointAtEnd(item.Checkpoint());
+  }
+}
+
+void TCustomDVData::AppendItem(AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
+  AttachCheckpoint(*item);
+  item->UpdatePalette(GetPaletteAction());
+  item->NotifyInserting(this, text);
+  TCustomDVItemInfo* added = item.release();
+  Items().AddObject(std::move(text), added);
+  const int itemNo = GetItemCount() - 1;
+  added->FItemNoCache = itemNo;
+  added->NotifyInserted(this, itemNo);
+  if (added->StyleNo == dvsListMarker) AddMarkerInList(itemNo);
+}
+
+void TCustomDVData::AddItem(AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
+  const int count = GetItemCount();
+  TCustomDVItemInfo* last = count > 0 ? GetItem(count - 1) : nullptr;
+  if (item->ParaNo == -1 && last && !last->GetItemFlag(dvifFullLine)) {
+    item->SetJoinsPrevious(true);
+    item->ParaNo = last->ParaNo;
+  } else {
+    if (last && last->StyleNo == dvsListMarker) {
+      // A marker always keeps a text after it.
+      std::unique_ptr<TCustomDVItemInfo> empty = CreateItemByStyleNo(0);
+      empty->ParaNo = last->ParaNo;
+      empty->SetJoinsPrevious(true);
+      AppendItem(AnsiString(), std::move(empty));
+      last = GetItem(count);
+    }
+    const bool newLine = last && (item->NewLineInPara() || !FParagraphMode) && !item->GetItemFlag(dvifFullLine);
+    item->ItemOptions = static_cast<TDVItemOptions>(item->ItemOptions & ~(dvioJoinsPrevious | dvioNewLineInPara));
+    if (newLine) {
+      item->SetNewLineInPara(true);
+      item->ParaNo = last->ParaNo;  // lines inside a paragraph share its style
+    }
+    if (item->ParaNo == -1) item->ParaNo = 0;
+  }
+  AppendItem(std::move(text), std::move(item));
+}
+
+void TCustomDVData::AddItemAsIs(AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
+  AppendItem(std::move(text), std::move(item));
+}
+
+AnsiString TCustomDVData::ReplaceTabs(std::string_view text, int32_t styleNo) const {
+  const TDVStyle* style = GetDVStyle();
+  const int spaces = style ? style->SpacesInTab() : DVDefaultSpacesInTab;
+  if (spaces <= 0) return AnsiString(text);
+  const bool unicode = style && styleNo >= 0 && styleNo < style->TextStyles().Count() &&
+                       style->TextStyles().Items(styleNo)->Unicode();
+  return unicode ? ExpandTabsW(text, spaces) : ExpandTabs(text, spaces);
+}
+
+void TCustomDVData::AddTextTag(std::string_view text, int32_t styleNo, const TDVTag& tag, int32_t paraNo) {
+  std::unique_ptr<TCustomDVItemInfo> item = CreateItemByStyleNo(styleNo < 0 ? DVDefaultTextStyleNo : styleNo);
+  item->ParaNo = paraNo;
+  item->Tag = CopyItemTag(tag, (GetOptions() & dvoTagsArePChars) != 0);
+  // The paragraph whose default style a MaxInt item takes is the one it will be in.
+  if (paraNo == -1 && GetItemCount() > 0) item->ParaNo = GetItem(GetItemCount() - 1)->ParaNo;
+  const int32_t actual = GetActualStyleNo(*item);
+  item->ParaNo = paraNo;
+  const TDVStyle* style = GetDVStyle();
+  if (style && actual >= 0 && actual < style->TextStyles().Count() && style->TextStyles().Items(actual)->Unicode())
+    item->ItemOptions |= dvioUnicode;
+  AddItem(ReplaceTabs(text, actual), std::move(item));
+}
+
+bool TCustomDVData::InsertItem(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
+  item->NotifyInserting(this, text);
+  TCustomDVItemInfo* added = item.get();
+  Items().InsertObject(index, std::move(text), item.release());
+  added->FItemNoCache = index;
+  if (TDVCPInfo* cp = added->Checkpoint()) {
+    ++FCPCount;
+    InsertCheckpointInList(cp, index);
+  }
+  added->NotifyInserted(this, index);
+  if (added->StyleNo == dvsListMarker) AddMarkerInList(index);
+  return true;
+}
+
+void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
+  if (((GetOptions() ^ source.GetOptions()) & dvoTagsArePChars) != 0) throw EDocViewError(errDVTagsMismatch);
+  TDVItemList& from = source.Items();
+  // Every marker leaves the source: its own list goes at once.
+  const bool sourceOwnsMarkers = source.GetOuterRootData() == &source;
+  if (sourceOwnsMarkers) source.DestroyMarkers();
+  for (int i = 0; i < from.Count(); ++i) {
+    std::unique_ptr<TCustomDVItemInfo> item(from.Objects(i));
+    if (item->StyleNo == dvsListMarker && !sourceOwnsMarkers)
+      source.RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item.get()), true);
+    if (item->JoinsPrevious()) item->ParaNo = -1;
+    AddItem(from.Strings(i), std::move(item));
+  }
+  // The items and their checkpoints live here now.
+  from.Clear();
+  source.FCPFirst = source.FCPLast = nullptr;
+  source.FCPCount = source.FNotAddedCP ? 1 : 0;
+  if (source.FNotAddedCP) {
+    if (!FNotAddedCP) ++FCPCount;
+    FNotAddedCP = std::move(source.FNotAddedCP);
+    source.FCPCount = 0;
+  }
+  source.Clear();
+}
+
+// --- reading ----------------------------------------------------------------------------------
+
+int TCustomDVData::GetItemNo(const TCustomDVItemInfo* item) const {
+  if (!item) return -1;
+  const int cached = item->FItemNoCache;
+  if (cached >= 0 && cached < GetItemCount() && Items().Objects(cached) == item) return cached;
+  const int found = Items().IndexOfObject(item);
+  item->FItemNoCache = found;
+  return found;
+}
+
+AnsiString TCustomDVData::GetItemText(int itemNo) const {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  const AnsiString& raw = GetItemTextRaw(itemNo);
+  if (item->StyleNo < 0 || !IsUnicodeItem(item->ItemOptions)) return raw;
+  return RawUnicodeToAnsi(GetStyleCodePage(GetActualStyleNo(*item)), raw);
+}
+
+int32_t TCustomDVData::GetActualStyleNo(const TCustomDVItemInfo& item) const {
+  if (item.StyleNo != DVDefaultTextStyleNo) return item.StyleNo;
+  const TDVStyle* style = GetDVStyle();
+  if (!style || item.ParaNo < 0 || item.ParaNo >= style->ParaStyles().Count()) return 0;
+  const int32_t def = style->ParaStyles().Items(item.ParaNo)->DefStyleNo();
+  return def < 0 ? 0 : def;
+}
+
+bool TCustomDVData::HasPageBreakBefore(int itemNo) const {
+  if (itemNo < 0 || itemNo >= GetItemCount()) throw EDocViewError(errDVItemIndexOutOfBounds);
+  if (itemNo > 0 && GetItem(itemNo - 1)->StyleNo == dvsListMarker) return GetItem(itemNo - 1)->PageBreakBefore();
+  return GetItem(itemNo)->PageBreakBefore();
+}
+
+int TCustomDVData::GetItemLength(int itemNo) const {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  return item->StyleNo >= 0 ? ItemTextLength(GetItemTextRaw(itemNo), item->ItemOptions) : 1;
+}
+
+int TCustomDVData::GetItemEndOffset(int itemNo) const {
+  return GetItem(itemNo)->StyleNo >= 0 ? GetItemLength(itemNo) + 1 : 1;
+}
+
+int TCustomDVData::FindControlItemNo(const platform::TControl* control) const {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (const auto* item = dynamic_cast<const TDVControlItemInfo*>(GetItem(i)); item && item->Control() == control)
+      return i;
+  return -1;
+}
+
+int TCustomDVData::GetStyleCodePage(int32_t styleNo) const {
+  const TDVStyle* style = GetDVStyle();
+  if (!style) return 0;
+  if (styleNo < 0 || styleNo >= style->TextStyles().Count()) return style->DefCodePage();
+  const platform::TFontCharset charset = style->TextStyles().Items(styleNo)->Charset();
+  return charset == platform::DEFAULT_CHARSET ? style->DefCodePage() : CodePageOfCharset(charset);
+}
+
+int TCustomDVData::GetDefaultCodePage() const {
+  const TDVStyle* style = GetDVStyle();
+  return style ? style->DefCodePage() : 0;
+}
+
+bool TCustomDVData::IsDelimiterA(char ch) { return GetDelimiters().find(ch) != AnsiString::npos; }
+
+bool TCustomDVData::IsDelimiterW(char16_t ch) { return ch < 256 && IsDelimiterA(static_cast<char>(ch)); }
+
+bool TCustomDVData::IsDelimiter(std::string_view s, int pos, TDVItemOptions options) {
+  if (IsUnicodeItem(options)) return IsDelimiterW(RawUnicodeChar(s, pos));
+  return pos >= 1 && static_cast<size_t>(pos) <= s.size() && IsDelimiterA(s[static_cast<size_t>(pos - 1)]);
+}
+
+namespace {
+
+// A code unit that belongs to the character before it.
+bool IsTrailingUnit(char16_t ch) {
+  return (ch >= 0x0300 && ch <= 0x036F) || (ch >= 0x1AB0 && ch <= 0x1AFF) || (ch >= 0x1DC0 && ch <= 0x1DFF) ||
+         (ch >= 0x20D0 && ch <= 0x20FF) || (ch >= 0xFE20 && ch <= 0xFE2F) || (ch >= 0xDC00 && ch <= 0xDFFF);
+}
+
+}  // namespace
+
+int TCustomDVData::GetPrevCharOffset(int itemNo, int offset) const {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  int prev = offset - 1;
+  if (item->StyleNo >= 0 && IsUnicodeItem(item->ItemOptions)) {
+    const AnsiString& raw = GetItemTextRaw(itemNo);
+    while (prev > 1 && IsTrailingUnit(RawUnicodeChar(raw, prev))) --prev;
+  }
+  return prev;
+}
+
+int TCustomDVData::GetNextCharOffset(int itemNo, int offset) const {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  int next = offset + 1;
+  if (item->StyleNo >= 0 && IsUnicodeItem(item->ItemOptions)) {
+    const AnsiString& raw = GetItemTextRaw(itemNo);
+    const int length = ItemTextLength(raw, item->ItemOptions);
+    while (next <= length && IsTrailingUnit(RawUnicodeChar(raw, next))) ++next;
+  }
+  return next;
+}
+
+int TCustomDVData::GetFirstParaItem(int itemNo) const {
+  while (itemNo > 0 && !IsParaStart(itemNo)) --itemNo;
+  return itemNo;
+}
+
+int TCustomDVData::GetFirstParaSectionItem(int itemNo) const {
+  while (itemNo > 0 && !IsFromNewLine(itemNo)) --itemNo;
+  return itemNo;
+}
+
+void TCustomDVData::ExpandToPara(int first, int last, int& paraFirst, int& paraLast) const {
+  paraFirst = GetFirstParaItem(first);
+  paraLast = last;
+  while (paraLast + 1 < GetItemCount() && !IsParaStart(paraLast + 1)) ++paraLast;
+}
+
+void TCustomDVData::ExpandToParaSection(int first, int last, int& paraFirst, int& paraLast) const {
+  paraFirst = GetFirstParaSectionItem(first);
+  paraLast = last;
+  while (paraLast + 1 < GetItemCount() && !IsFromNewLine(paraLast + 1)) ++paraLast;
+}
+
+int TCustomDVData::ClampItemNo(int itemNo) const { return std::clamp(itemNo, 0, std::max(GetItemCount() - 1, 0)); }
+
+TDVBiDiMode TCustomDVData::GetItemBiDiMode(int itemNo) {
+  const TCustomDVItemInfo* item = GetItem(itemNo);
+  const TDVStyle* style = GetDVStyle();
+  const int32_t styleNo = GetActualStyleNo(*item);
+  if (style && styleNo >= 0 && styleNo < style->TextStyles().Count()) {
+    const TDVBiDiMode mode = style->TextStyles().Items(styleNo)->BiDiMode();
+    if (mode != dvbdUnspecified) return mode;
+  }
+  return GetParaBiDiMode(item->ParaNo);
+}
+
+TDVBiDiMode TCustomDVData::GetParaBiDiMode(int paraNo) {
+  const TDVStyle* style = GetDVStyle();
+  if (style && paraNo >= 0 && paraNo < style->ParaStyles().Count()) {
+    const TDVBiDiMode mode = style->ParaStyles().Items(paraNo)->BiDiMode();
+    if (mode != dvbdUnspecified) return mode;
+  }
+  return GetBiDiMode();
+}
+
+bool TCustomDVData::CanMergeTextItems(int itemNo, bool ignorePara) const {
+  if (itemNo < 0 || itemNo + 1 >= GetItemCount()) return false;
+  const TCustomDVItemInfo* a = GetItem(itemNo);
+  const TCustomDVItemInfo* b = GetItem(itemNo + 1);
+  if (a->StyleNo < 0 || b->StyleNo < 0) return false;
+  const bool continues = ignorePara || b->JoinsPrevious();
+  const bool emptyA = GetItemTextRaw(itemNo).empty();
+  const bool emptyB = GetItemTextRaw(itemNo + 1).empty();
+  if (emptyA || emptyB) return continues;
+  if (!continues || a->StyleNo != b->StyleNo) return false;
+  if (IsUnicodeItem(a->ItemOptions) != IsUnicodeItem(b->ItemOptions)) return false;
+  if (a->Hint != b->Hint || !AreTagsEqual(a->Tag, b->Tag, (GetOptions() & dvoTagsArePChars) != 0)) return false;
+  if (b->Checkpoint()) return false;
+  const TDVStyle* style = GetDVStyle();
+  const int32_t styleNo = GetActualStyleNo(*a);
+  if (style && styleNo < style->TextStyles().Count()) {
+    const TDVProtectOptions protection = style->TextStyles().Items(styleNo)->Protection();
+    if ((protection & (dvprModifyProtect | dvprConcateProtect)) != 0) return false;
+  }
+  return true;
+}
+
+void TCustomDVData::EnumItems(const TDVEnumItemsProc& proc, bool& continueEnum) {
+  std::vector<TCustomDVData*> nested;
+  for (int i = 0; i < GetItemCount() && continueEnum; ++i) {
+    proc(*this, i, continueEnum);
+    nested.clear();
+    GetItem(i)->GetSubDocuments(nested);
+    for (TCustomDVData* sub : nested) {
+      if (!continueEnum) break;
+      sub->EnumItems(proc, continueEnum);
+    }
+  }
+}
+
+int TCustomDVData::ComparePositions(int itemNo1, TCustomDVData* data1, int itemNo2, TCustomDVData* data2) {
+  // The chain of (document, item) from each position up to the top.
+  struct TLevel {
+    TCustomDVData* Data;
+    int ItemNo;
+  };
+  auto chain = [](TCustomDVData* data, int itemNo) {
+    std::vector<TLevel> levels;
+    while (data) {
+      levels.push_back({data, itemNo});
+      TCustomDVItemInfo* location = nullptr;
+      data->GetParentInfo(itemNo, location);
+      if (itemNo < 0) break;
+      data = data->GetParentData();
+    }
+    return levels;
+  };
+  const std::vector<TLevel> a = chain(data1, itemNo1);
+  const std::vector<TLevel> b = chain(data2, itemNo2);
+  // The innermost common document decides; positions in different sub-documents of one item
+  // are ordered by that item's own comparison, which the items here do not have.
+  for (const TLevel& la : a)
+    for (const TLevel& lb : b)
+      if (la.Data == lb.Data) return la.ItemNo - lb.ItemNo;
+  throw EDocViewError(errDVComparePositions);
+}
+
+// --- checkpoints ------------------------------------------------------------------------------
+
+int TCustomDVData::CreatePendingCheckpoint(const AnsiString& name, bool raiseEvent, const TDVTag& tag) {
+  if (!FNotAddedCP) {
+    FNotAddedCP = std::make_unique<TDVCPInfo>();
+    FNotAddedCP->Name = name;
+    FNotAddedCP->RaiseEvent = raiseEvent;
+    FNotAddedCP->Tag = CopyItemTag(tag, (GetOptions() & dvoTagsArePChars) != 0);
+    ++FCPCount;
+  }
+  return FCPCount - 1;
+}
+
+void TCustomDVData::UpdateCheckpointItemNumbers() {
+  // One pass over the items: also refreshes every item's own number.
+  for (int i = 0; i < GetItemCount(); ++i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    item->FItemNoCache = i;
+    if (TDVCPInfo* cp = item->Checkpoint()) cp->ItemNo = i;
+  }
+}
+
+void TCustomDVData::InsertCheckpointInList(TDVCPInfo* cp, int itemNo) {
+  UpdateCheckpointItemNumbers();
+  cp->ItemNo = itemNo;
+  TDVCPInfo* after = FCPFirst;
+  while (after && (after == cp || after->ItemNo <= itemNo)) after = after->Next;
+  if (!after) {
+    LinkCheckpointAtEnd(cp);
+    return;
+  }
+  cp->Next = after;
+  cp->Prev = after->Prev;
+  if (after->Prev)
+    after->Prev->Next = cp;
+  else
+    FCPFirst = cp;
+  after->Prev = cp;
+}
+
+TDVCPInfo* TCustomDVData::FindCPBeforeItem(int itemNo) {
+  UpdateCheckpointItemNumbers();
+  TDVCPInfo* found = nullptr;
+  for (TDVCPInfo* cp = FCPFirst; cp && cp->ItemNo < itemNo; cp = cp->Next) found = cp;
+  return found;
+}
+
+void TCustomDVData::UnlinkCheckpoint(TDVCPInfo* cp, bool decCount) {
+  if (!cp) return;
+  if (cp->Prev)
+    cp->Prev->Next = cp->Next;
+  else if (FCPFirst == cp)
+    FCPFirst = cp->Next;
+  if (cp->Next)
+    cp->Next->Prev = cp->Prev;
+  else if (FCPLast == cp)
+    FCPLast = cp->Prev;
+  cp->Next = cp->Prev = nullptr;
+  if (decCount) --FCPCount;
+}
+
+void TCustomDVData::FreeCheckpoint(int itemNo, bool unlink, bool decCount) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  TDVCPInfo* cp = item->Checkpoint();
+  if (!cp) return;
+  if (unlink)
+    UnlinkCheckpoint(cp, decCount);
+  else if (decCount)
+    --FCPCount;
+  item->SetCheckpoint(nullptr);
+}
+
+// --- deleting ---------------------------------------------------------------------------------
+
+void TCustomDVData::FreeItem(int itemNo, bool clearing) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  AnsiString text = GetItemTextRaw(itemNo);
+  ItemAction(dviaDestroying, item, text, this);
+  if (item->StyleNo == dvsComponent) ControlAction(dvcaDestroy, itemNo);
+  if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), clearing);
+  FreeCheckpoint(itemNo, true, true);
+  std::unique_ptr<TCustomDVItemInfo> owned(item);  // frees the item, its tag and its checkpoint
+}
+
+void TCustomDVData::DeleteItems(int startItemNo, int count) {
+  if (BorrowsItems() || startItemNo < 0 || startItemNo >= GetItemCount() || count <= 0) return;
+  count = std::min(count, GetItemCount() - startItemNo);
+  for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false);
+  Items().DeleteRange(startItemNo, count);
+}
+
+void TCustomDVData::ClearItemsAndCheckpoints() {
+  if (!BorrowsItems() && !FBorrowed) {
+    // The whole list goes at once, so markers need no renumbering one by one.
+    if (GetOuterRootData() == this) DestroyMarkers();
+    for (int i = 0; i < GetItemCount(); ++i) FreeItem(i, true);
+    FItems.Clear();
+  }
+  FNotAddedCP.reset();
+  FCPFirst = FCPLast = nullptr;
+  FCPCount = 0;
+}
+
+void TCustomDVData::Clear() {
+  const uint32_t state = GetState();
+  SetState(state | dvstClearing);
+  ClearItemsAndCheckpoints();
+  SetState(state);
+}
+
+// --- styles -----------------------------------------------------------------------------------
+
+void TCustomDVData::MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) {
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->CollectUsedStyles(textStylesInUse, paraStylesInUse);
+}
+
+void TCustomDVData::UpdateStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) {
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->RenumberStyles(textShift, paraShift);
+}
+
+void TCustomDVData::BuildRTFTables(TDVColorList& colors, TDVIntegerList& listCounters, bool starting) {
+  if (starting) {
+    colors.Clear();
+    listCounters.Clear();
+    for (platform::TColor color :
+         {0xFF000008u, 0x000000u, 0xFF0000u, 0xFFFF00u, 0x00FF00u, 0xFF00FFu, 0x0000FFu, 0x00FFFFu, 0xFFFFFFu,
+          0x800000u, 0x808000u, 0x008000u, 0x800080u, 0x000080u, 0x008080u, 0x808080u, 0xC0C0C0u})
+      colors.AddUniqueColor(color);
+    if (const TDVStyle* style = GetDVStyle()) {
+      for (int i = 0; i < style->TextStyles().Count(); ++i) {
+        const TFontInfo& font = *style->TextStyles().Items(i);
+        for (platform::TColor color : {font.Color(), font.BackColor(), font.HoverColor(), font.HoverBackColor()})
+          colors.AddUniqueColor(color);
+      }
+      for (int i = 0; i < style->ParaStyles().Count(); ++i) {
+        const TParaInfo& para = *style->ParaStyles().Items(i);
+        if (para.Border().Style() != dvbNone) colors.AddUniqueColor(para.Border().Color());
+        colors.AddUniqueColor(para.Background().Color());
+      }
+      for (int i = 0; i < style->ListStyles().Count(); ++i) {
+        listCounters.AddValue(0);
+        const TDVListLevelCollection& levels = style->ListStyles().Items(i)->Levels();
+        for (int j = 0; j < levels.Count(); ++j) {
+          TDVListLevel& level = *levels.Items(j);
+          if (UsesMarkerFont(level.ListType()) && level.HasFont()) colors.AddUniqueColor(level.Font()->Color());
+        }
+      }
+    }
+  }
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (GetItem(i)->StyleNo < 0) GetItem(i)->CollectRTFColors(colors);
+}
+
+void TCustomDVData::UpdateItemsPalette() {
+  if (BorrowsItems()) return;
+  const TDVPaletteAction action = GetPaletteAction();
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->UpdatePalette(action);
+}
+
+// --- list markers -----------------------------------------------------------------------------
+
+TDVMarkerList* TCustomDVData::GetMarkers(bool allowCreate) {
+  TCustomDVData* outer = GetOuterRootData();
+  if (outer != this) return outer->GetMarkers(allowCreate);
+  if (!FMarkers && allowCreate) FMarkers = std::make_unique<TDVMarkerList>();
+  return FMarkers.get();
+}
+
+void TCustomDVData::DestroyMarkers() { FMarkers.reset(); }
+
+TDVMarkerItemInfo* TCustomDVData::FindLastListMarker(int beforeItemNo) const {
+  for (int i = std::min(beforeItemNo, GetItemCount()) - 1; i >= 0; --i)
+    if (GetItem(i)->StyleNo == dvsListMarker) return static_cast<TDVMarkerItemInfo*>(GetItem(i));
+  return nullptr;
+}
+
+void TCustomDVData::AddMarkerInList(int itemNo) {
+  TDVMarkerList* list = GetMarkers(true);
+  auto* marker = static_cast<TDVMarkerItemInfo*>(GetItem(itemNo));
+  int position;
+  if (itemNo == GetItemCount() - 1 && GetOuterRootData() == this) {
+    // Appended at the end of the whole document: after every marker there is.
+    position = list->Add(marker);
+  } else {
+    const TDVMarkerItemInfo* before = FindLastListMarker(itemNo);
+    if (!before) {
+      // Search the enclosing documents before this one.
+      int parentItemNo = -1;
+      TCustomDVItemInfo* location = nullptr;
+      GetParentInfo(parentItemNo, location);
+      if (TCustomDVData* parent = GetParentData(); parent && parentItemNo >= 0)
+        before = parent->FindLastListMarker(parentItemNo);
+    }
+    position = InsertMarkerIntoList(*list, marker, before);
+  }
+  if (const TDVStyle* style = GetDVStyle()) RecalcMarkerCounters(*list, position, *style);
+}
+
+void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing) {
+  TDVMarkerList* list = GetMarkers(false);
+  if (!list) return;
+  const int index = marker->GetIndexInList(*list);
+  if (index < 0) return;
+  list->Delete(index);
+  if (list->Count() == 0) {
+    DestroyMarkers();
+    return;
+  }
+  if (!clearing)
+    if (const TDVStyle* style = GetDVStyle(); style && index < list->Count()) RecalcMarkerCounters(*list, index, *style);
+}
+
+void TCustomDVData::RenumberFromMarker(TDVMarkerItemInfo* marker) {
+  TDVMarkerList* list = GetMarkers(false);
+  const TDVStyle* style = GetDVStyle();
+  if (!list || !style) return;
+  if (const int index = marker->GetIndexInList(*list); index >= 0) RecalcMarkerCounters(*list, index, *style);
+}
+
+// --- other ------------------------------------------------------------------------------------
+
+void TCustomDVData::Beep() {
+  if (const TDVStyle* style = GetDVStyle(); style && style->UseSound()) platform::MessageBeep(0);
+}
+
+void TCustomDVData::ControlAction(TDVControlAction action, int itemNo) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  if (item->StyleNo == dvsComponent) DoControlAction(action, itemNo, item);
+}
+
+void TCustomDVData::NotifyInsertingAll() {
+  for (int i = 0; i < GetItemCount(); ++i) {
+    AnsiString text = GetItemTextRaw(i);
+    GetItem(i)->NotifyInserting(this, text);
+    SetItemTextRaw(i, text);
+  }
+}
+
+void TCustomDVData::ReplaceZeroChars(AnsiString& s) { std::replace(s.begin(), s.end(), '\0', '?'); }
+
+}  // namespace richdoc

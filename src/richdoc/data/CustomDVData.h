@@ -1,0 +1,263 @@
+#pragma once
+// The document model: an ordered list of items (a string and an item object each), paragraphs
+// expressed by the items' option bits, a linked list of checkpoints in item order with an
+// optional pending one, and the hooks through which nested documents, the view, the editor and
+// the printer take part. Derived data (formatted data, the view's data, sub-documents) override
+// the hooks; at the base most questions go to the root data of the document tree.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/AnsiString.h"
+#include "platform/ui/forms/Persistent.h"
+#include "richdoc/base/DVOptions.h"
+#include "richdoc/base/DocViewError.h"
+#include "richdoc/data/DVItemList.h"
+#include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/styles/StyleTypes.h"
+
+namespace platform {
+class TControl;
+class TStream;
+class TWinControl;
+}  // namespace platform
+
+namespace richdoc {
+
+class TDVStyle;
+class TDVMarkerList;
+class TDVMarkerItemInfo;
+class TDVColorList;
+class TDVIntegerList;
+
+// The spaces a tab becomes when there is no style sheet.
+constexpr int DVDefaultSpacesInTab = 8;
+// Characters that end a word unless the view says otherwise.
+extern const char* const DVDefaultDelimiters;
+
+class TCustomDVData : public platform::TPersistent {
+public:
+  TCustomDVData();
+  ~TCustomDVData() override;
+  TCustomDVData(const TCustomDVData&) = delete;
+  TCustomDVData& operator=(const TCustomDVData&) = delete;
+  std::string ClassName() const override { return "TCustomDVData"; }
+
+  int32_t FirstJumpNo = 0;
+  // False: items added without a paragraph start become new lines inside the paragraph.
+  bool ParagraphMode() const { return FParagraphMode; }
+  void SetParagraphMode(bool value) { FParagraphMode = value; }
+
+  // --- the document tree and the settings it shares ----------------------------------------
+  virtual TDVOptions GetOptions() const;
+  virtual void SetOptions(TDVOptions value);
+  virtual TDVFOptions GetDVFOptions() const;
+  virtual void SetDVFOptions(TDVFOptions value);
+  virtual uint32_t GetDVFWarnings() const;
+  virtual void SetDVFWarnings(uint32_t value);
+  virtual uint32_t GetState() const = 0;
+  virtual void SetState(uint32_t value) = 0;
+  virtual TCustomDVData* GetActiveData() { return this; }
+  virtual TCustomDVData* GetSourceData() { return this; }
+  // The parent's style sheet; the view's data answers its own.
+  virtual TDVStyle* GetDVStyle() const;
+  virtual TCustomDVData* GetParentData() const { return nullptr; }
+  // The top of the tree of nested documents.
+  virtual TCustomDVData* GetRootData();
+  virtual TCustomDVData* GetOuterParentData() const { return nullptr; }
+  // The root above every nested document, also across item sub-documents.
+  virtual TCustomDVData* GetOuterRootData();
+  virtual TDVPaletteAction GetPaletteAction();
+  virtual TDVBiDiMode GetBiDiMode();
+
+  // The application may write an item (or a control) itself in a format: true and text then.
+  virtual bool SaveItemToFile(const platform::AnsiString& path, TCustomDVData* data, int itemNo, TDVSaveFormat format,
+                              bool unicode, platform::AnsiString& text);
+  virtual bool SaveComponentToFile(platform::TControl* control, TDVSaveFormat format, platform::AnsiString& text);
+  // Reported for each item as it is inserted, changed or destroyed; the handler may change text.
+  virtual void ItemAction(TDVItemAction action, TCustomDVItemInfo* item, platform::AnsiString& text,
+                          TCustomDVData* data);
+  virtual void DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo* item);
+
+  // Hooks of derived data.
+  // True when Items belongs to another document (printable data); such data never frees items.
+  virtual bool BorrowsItems() const { return false; }
+  virtual bool IsMainViewData() const { return false; }
+  virtual platform::AnsiString GetDelimiters();
+  // The range a save writes: the whole document at the base.
+  virtual void GetSaveRange(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs);
+  virtual bool PageBreaksAllowed() const { return true; }
+  virtual platform::TWinControl* GetParentControl() { return nullptr; }
+  // Where this nested document sits in its parent: item number and item (-1 and null at the base).
+  virtual void GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& location) const;
+  virtual TCustomDVData* GetChosenDVData() { return nullptr; }
+  virtual TCustomDVItemInfo* GetChosenItem() { return nullptr; }
+  virtual TCustomDVData* Edit() { return this; }
+  virtual platform::AnsiString GetItemHint(int itemNo);
+  virtual void AfterDeleteStyles() {}
+
+  // --- building ---------------------------------------------------------------------------
+  // The document takes the item over. ParaNo -1 continues the last item unless that fills whole
+  // lines; otherwise the item starts a paragraph or, with dvioNewLineInPara or ParagraphMode off,
+  // a line inside it.
+  void AddItem(platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // Appends the item with its options as they are.
+  void AddItemAsIs(platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // A text item; a negative styleNo stands for the paragraph's default text style. For a Unicode
+  // style text is UTF-16LE bytes. Tabs become spaces when the sheet asks for that.
+  void AddTextTag(std::string_view text, int32_t styleNo, const TDVTag& tag, int32_t paraNo);
+  void AddText(std::string_view text, int32_t styleNo, int32_t paraNo) { AddTextTag(text, styleNo, TDVTag{}, paraNo); }
+  // Each tab becomes SpacesInTab spaces (8 without a sheet); with no spaces set the text stays
+  // as it is.
+  platform::AnsiString ReplaceTabs(std::string_view text, int32_t styleNo) const;
+  virtual bool InsertItem(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // Appends every item of source (which ends up empty) and hands over its pending checkpoint.
+  void MoveItemsFrom(TCustomDVData& source);
+
+  // --- reading ----------------------------------------------------------------------------
+  int GetItemCount() const { return Items().Count(); }
+  // EListError outside 0..Count-1.
+  TCustomDVItemInfo* GetItem(int itemNo) const { return Items().Objects(itemNo); }
+  // -1 when the item is not in this document.
+  int GetItemNo(const TCustomDVItemInfo* item) const;
+  const platform::AnsiString& GetItemTextRaw(int itemNo) const { return Items().Strings(itemNo); }
+  void SetItemTextRaw(int itemNo, std::string_view text) { Items().SetString(itemNo, text); }
+  // The text in 8 bits: Unicode items converted to their style's code page.
+  platform::AnsiString GetItemText(int itemNo) const;
+  // The effective text style (MaxInt resolved) or the kind.
+  int32_t GetItemStyle(int itemNo) const { return GetActualStyleNo(*GetItem(itemNo)); }
+  int32_t GetActualStyleNo(const TCustomDVItemInfo& item) const;
+  int32_t GetItemPara(int itemNo) const { return GetItem(itemNo)->ParaNo; }
+  const TDVTag& GetItemTag(int itemNo) const { return GetItem(itemNo)->Tag; }
+  TDVItemOptions GetItemOptions(int itemNo) const { return GetItem(itemNo)->ItemOptions; }
+  TDVCPInfo* GetItemCheckpoint(int itemNo) const { return GetItem(itemNo)->Checkpoint(); }
+  bool IsParaStart(int itemNo) const { return GetItem(itemNo)->StartsParagraph(); }
+  bool IsFromNewLine(int itemNo) const { return !GetItem(itemNo)->JoinsPrevious(); }
+  // The item right after a list marker answers the marker's bit. EDocViewError "Item index is
+  // out of bounds" outside 0..Count-1.
+  bool HasPageBreakBefore(int itemNo) const;
+  // Characters of a text item, 1 for any other.
+  int GetItemLength(int itemNo) const;
+  int GetItemStartOffset(int itemNo) const { return GetItem(itemNo)->StyleNo >= 0 ? 1 : 0; }
+  int GetItemEndOffset(int itemNo) const;
+  // EDocViewError "Can't get or set this kind of information for this item" unless the item is a T.
+  template <class T>
+  T* CheckItemClass(int itemNo) const {
+    auto* item = dynamic_cast<T*>(GetItem(itemNo));
+    if (!item) throw EDocViewError(errDVItemClass);
+    return item;
+  }
+  int FindControlItemNo(const platform::TControl* control) const;
+  bool GetItemIntProperty(int itemNo, int prop, int32_t& value) const { return GetItem(itemNo)->GetIntProperty(prop, value); }
+  // DefCodePage for a negative style or one of DEFAULT_CHARSET, else the charset's; 0 without
+  // a sheet.
+  int GetStyleCodePage(int32_t styleNo) const;
+  int GetDefaultCodePage() const;
+
+  bool IsDelimiterA(char ch);
+  bool IsDelimiterW(char16_t ch);
+  // Character pos (1-based) of an item string with these options.
+  bool IsDelimiter(std::string_view s, int pos, TDVItemOptions options);
+
+  // The caret position before or after the character at offset of a text item; in Unicode text a
+  // character with its combining marks, and a surrogate pair, count as one.
+  int GetPrevCharOffset(int itemNo, int offset) const;
+  int GetNextCharOffset(int itemNo, int offset) const;
+
+  // The item that starts the paragraph (or the line inside it) holding itemNo.
+  int GetFirstParaItem(int itemNo) const;
+  int GetFirstParaSectionItem(int itemNo) const;
+  // Widens first..last to whole paragraphs (or lines inside them).
+  void ExpandToPara(int first, int last, int& paraFirst, int& paraLast) const;
+  void ExpandToParaSection(int first, int last, int& paraFirst, int& paraLast) const;
+  int ClampItemNo(int itemNo) const;
+  TDVBiDiMode GetItemBiDiMode(int itemNo);
+  TDVBiDiMode GetParaBiDiMode(int paraNo);
+  // Whether item itemNo and the one after it can be joined into one text item.
+  bool CanMergeTextItems(int itemNo, bool ignorePara) const;
+  // Calls back for every item, also those of nested documents, until continueEnum is cleared.
+  using TDVEnumItemsProc = std::function<void(TCustomDVData& data, int itemNo, bool& continueEnum)>;
+  void EnumItems(const TDVEnumItemsProc& proc, bool& continueEnum);
+  // Difference of two positions in the tree of documents (EDocViewError when they share none).
+  int ComparePositions(int itemNo1, TCustomDVData* data1, int itemNo2, TCustomDVData* data2);
+
+  // --- checkpoints ------------------------------------------------------------------------
+  TDVCPInfo* CPFirst() const { return FCPFirst; }
+  TDVCPInfo* CPLast() const { return FCPLast; }
+  TDVCPInfo* NotAddedCP() const { return FNotAddedCP.get(); }
+  // Checkpoints in the list plus the pending one.
+  int CPCount() const { return FCPCount; }
+  // The checkpoint for the next item added (or the end of the document); its index.
+  int CreatePendingCheckpoint(const platform::AnsiString& name, bool raiseEvent, const TDVTag& tag);
+  // Links cp (attached to item itemNo) so that the list stays in item order.
+  void InsertCheckpointInList(TDVCPInfo* cp, int itemNo);
+  void UpdateCheckpointItemNumbers();
+  // The last checkpoint of an item before itemNo; null when none.
+  TDVCPInfo* FindCPBeforeItem(int itemNo);
+  void UnlinkCheckpoint(TDVCPInfo* cp, bool decCount);
+  // Frees the checkpoint of item itemNo.
+  void FreeCheckpoint(int itemNo, bool unlink, bool decCount);
+
+  // --- deleting ---------------------------------------------------------------------------
+  virtual void DeleteItems(int startItemNo, int count);
+  virtual void Clear();
+
+  // --- styles -----------------------------------------------------------------------------
+  virtual void MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse);
+  void UpdateStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift);
+  // The colour table and list counters of an RTF export. Starting, both are cleared and the
+  // sheet's colours come first; then the items add theirs. Colours appear once.
+  void BuildRTFTables(TDVColorList& colors, TDVIntegerList& listCounters, bool starting);
+  // Gives every item the document's palette action (not for borrowed items).
+  void UpdateItemsPalette();
+
+  // --- list markers -----------------------------------------------------------------------
+  // The outer root's marker list (made when allowed and missing).
+  virtual TDVMarkerList* GetMarkers(bool allowCreate);
+  virtual TDVMarkerList* GetPrevMarkers() { return nullptr; }
+  virtual void DestroyMarkers();
+  void AddMarkerInList(int itemNo);
+  void RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing);
+  void RenumberFromMarker(TDVMarkerItemInfo* marker);
+  // The last list marker before item beforeItemNo in this document; null when there is none.
+  TDVMarkerItemInfo* FindLastListMarker(int beforeItemNo) const;
+
+  // --- other ------------------------------------------------------------------------------
+  void Beep();
+  void ControlAction(TDVControlAction action, int itemNo);
+  void NotifyInsertingAll();
+  // Every #0 becomes "?".
+  static void ReplaceZeroChars(platform::AnsiString& s);
+
+  // Plain text of the save range: CR LF between lines, 8-bit or UTF-16 (with the byte-order
+  // mark when asked). False when writing fails.
+  bool SaveTextToStream(const platform::AnsiString& path, platform::TStream& stream, bool writeBOM, bool unicode,
+                        bool textOnly, bool selectionOnly, int lineWidth);
+
+protected:
+  TDVItemList& Items() { return FBorrowed ? *FBorrowed : FItems; }
+  const TDVItemList& Items() const { return FBorrowed ? *FBorrowed : FItems; }
+  // Printable data reads another document's items.
+  void BorrowItemsOf(TCustomDVData& source) { FBorrowed = &source.Items(); }
+  // Frees an item with its marker registration, checkpoint and tag.
+  void FreeItem(int itemNo, bool clearing);
+
+private:
+  void LinkCheckpointAtEnd(TDVCPInfo* cp);
+  void AttachCheckpoint(TCustomDVItemInfo& item);
+  void AppendItem(platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  void ClearItemsAndCheckpoints();
+
+  TDVItemList FItems;
+  TDVItemList* FBorrowed = nullptr;
+  TDVCPInfo* FCPFirst = nullptr;
+  TDVCPInfo* FCPLast = nullptr;
+  std::unique_ptr<TDVCPInfo> FNotAddedCP;
+  int FCPCount = 0;
+  bool FParagraphMode = true;
+  std::unique_ptr<TDVMarkerList> FMarkers;
+};
+
+}  // namespace richdoc

@@ -1,0 +1,104 @@
+#include "richdoc/export/TextExport.h"
+
+#include "platform/base/Stream.h"
+#include "richdoc/data/CustomDVData.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/text/ItemText.h"
+#include "richdoc/text/TextEncoding.h"
+
+namespace richdoc {
+
+using platform::AnsiString;
+
+namespace {
+
+class TTextWriter {
+public:
+  TTextWriter(TCustomDVData& data, const AnsiString& path, const TDVTextExportOptions& options)
+      : FData(data), FPath(path), FOptions(options), FDefCodePage(data.GetDefaultCodePage()) {}
+
+  // Text that is not an item's characters (line ends, marker texts, AsText).
+  void WriteAnsi(std::string_view s) { FOut += FOptions.Unicode ? AnsiToRawUnicode(FDefCodePage, s) : AnsiString(s); }
+
+  void WriteItem(int itemNo, int from, int to) {
+    const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
+    const AnsiString& raw = FData.GetItemTextRaw(itemNo);
+    const bool isText = item.StyleNo >= 0;
+    AnsiString piece;
+    if (isText)
+      piece = ItemTextCopy(raw, from, to - from, item.ItemOptions);
+    else if (from >= to)
+      return;
+    // The application may write the item itself; its text goes out as given.
+    AnsiString custom = piece;
+    if (FData.SaveItemToFile(FPath, &FData, itemNo, dvsfText, FOptions.Unicode, custom)) {
+      FOut += custom;
+      return;
+    }
+    if (!isText) {
+      if (FOptions.TextOnly && item.StyleNo != dvsTab) return;
+      WriteAnsi(item.AsText(FOptions.LineWidth, &FData));
+      return;
+    }
+    const bool unicodeItem = IsUnicodeItem(item.ItemOptions);
+    if (FOptions.Unicode == unicodeItem)
+      FOut += piece;
+    else if (unicodeItem)
+      FOut += RawUnicodeToAnsi(FDefCodePage, piece);
+    else
+      FOut += AnsiToRawUnicode(FData.GetStyleCodePage(FData.GetActualStyleNo(item)), piece);
+  }
+
+  AnsiString Run() {
+    if (FOptions.Unicode && FOptions.WriteBOM) FOut += "\xFF\xFE";
+    if (FData.GetItemCount() == 0) return FOut;
+    int startNo, startOffs, endNo, endOffs;
+    if (FOptions.SelectionOnly)
+      FData.GetSaveRange(startNo, startOffs, endNo, endOffs);
+    else
+      FData.TCustomDVData::GetSaveRange(startNo, startOffs, endNo, endOffs);
+    if (startNo < 0 || endNo < startNo || endNo >= FData.GetItemCount()) return FOut;
+    if (FOptions.SelectionOnly) {
+      const int lineStart = FData.GetFirstParaSectionItem(startNo);
+      if (FData.GetItem(lineStart)->StyleNo == dvsListMarker && lineStart != startNo)
+        WriteAnsi(static_cast<const TDVMarkerItemInfo*>(FData.GetItem(lineStart))->DisplayString);
+    }
+    if (startNo == endNo) {
+      WriteItem(startNo, startOffs, endOffs);
+      return FOut;
+    }
+    WriteItem(startNo, startOffs, FData.GetItemEndOffset(startNo));
+    for (int i = startNo + 1; i <= endNo; ++i) {
+      if (FData.IsFromNewLine(i)) WriteAnsi("\r\n");
+      WriteItem(i, FData.GetItemStartOffset(i), i == endNo ? endOffs : FData.GetItemEndOffset(i));
+    }
+    return FOut;
+  }
+
+private:
+  TCustomDVData& FData;
+  const AnsiString& FPath;
+  const TDVTextExportOptions& FOptions;
+  const int FDefCodePage;
+  AnsiString FOut;
+};
+
+}  // namespace
+
+AnsiString DocumentToText(TCustomDVData& data, const AnsiString& path, const TDVTextExportOptions& options) {
+  return TTextWriter(data, path, options).Run();
+}
+
+bool TCustomDVData::SaveTextToStream(const AnsiString& path, platform::TStream& stream, bool writeBOM, bool unicode,
+                                     bool textOnly, bool selectionOnly, int lineWidth) {
+  const TDVTextExportOptions options{writeBOM, unicode, textOnly, selectionOnly, lineWidth};
+  try {
+    stream.WriteString(DocumentToText(*this, path, options));
+  } catch (const std::exception&) {
+    // Whatever the stream took stays there.
+    return false;
+  }
+  return true;
+}
+
+}  // namespace richdoc

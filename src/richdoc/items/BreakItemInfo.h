@@ -1,0 +1,26 @@
+#pragma once
+// A horizontal line filling its own line (kind -1).
+#include "platform/gfx/drawing/Colour.h"
+#include "richdoc/items/FullLineItemInfo.h"
+
+namespace richdoc {
+
+enum TDVBreakStyle : uint8_t { dvbsLine, dvbsRectangle, dvbs3d };
+
+class TDVBreakItemInfo : public TDVFullLineItemInfo {
+public:
+  TDVBreakItemInfo() { StyleNo = dvsBreak; }
+  std::string ClassName() const override { return "TDVBreakItemInfo"; }
+  void Assign(const platform::TPersistent* source) override;
+  bool GetItemFlag(int kind) const override;
+  bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override;
+  // A run of "-" (LineWidth below 2) or "=" as wide as the line (at least one).
+  platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
+  void CollectRTFColors(TDVColorList& colors) const override;
+
+  uint8_t LineWidth = 1;
+  uint8_t Style = dvbsLine;
+  platform::TColor Color = platform::clNone;
+};
+
+}  // namespace richdoc

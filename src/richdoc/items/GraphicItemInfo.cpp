@@ -1,0 +1,184 @@
+#include "richdoc/items/GraphicItemInfo.h"
+
+#include <cstring>
+
+#include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "richdoc/util/DeviceUtils.h"
+
+namespace richdoc {
+
+using platform::AnsiString;
+using platform::TBitmap;
+
+std::unique_ptr<platform::TGraphic> CopyGraphic(const platform::TGraphic* source) {
+  if (!source) return nullptr;
+  std::unique_ptr<platform::TGraphic> copy = platform::CreateGraphicByClassName(source->ClassName());
+  if (copy) copy->Assign(*source);
+  return copy;
+}
+
+TDVGraphicItemInfo::TDVGraphicItemInfo(std::unique_ptr<platform::TGraphic> image, uint8_t vAlign)
+    : FImage(std::move(image)) {
+  StyleNo = dvsPicture;
+  VAlign = vAlign;
+}
+
+void TDVGraphicItemInfo::Assign(const platform::TPersistent* source) {
+  TDVRectItemInfo::Assign(source);
+  if (const auto* item = dynamic_cast<const TDVGraphicItemInfo*>(source)) {
+    Alt = item->Alt;
+    ImageFileName = item->ImageFileName;
+    ImageWidth = item->ImageWidth;
+    ImageHeight = item->ImageHeight;
+    NoHTMLImageSize = item->NoHTMLImageSize;
+    FImage = CopyGraphic(item->FImage.get());
+    FImageCopy = CopyGraphic(item->FImageCopy.get());
+  }
+}
+
+namespace {
+
+bool IsIcon(const platform::TGraphic* g) { return g && std::strcmp(g->ClassName(), "TIcon") == 0; }
+bool IsMetafile(const platform::TGraphic* g) { return g && std::strcmp(g->ClassName(), "TMetafile") == 0; }
+
+}  // namespace
+
+bool TDVGraphicItemInfo::GetItemFlag(int kind) const {
+  switch (kind) {
+    case dvifHasContent: return FImage != nullptr;
+    case 3:
+    case 4: return true;
+    case dvifResizable: return FImage && !IsIcon(FImage.get());
+    default: return TDVRectItemInfo::GetItemFlag(kind);
+  }
+}
+
+bool TDVGraphicItemInfo::GetItemFlagForStyle(int kind, const TDVStyle*) const {
+  return kind == dvisfSplitOnPages && !IsMetafile(FImage.get());
+}
+
+int TDVGraphicItemInfo::GetWidth() const {
+  if (ImageWidth > 0) return ImageWidth;
+  return FImage ? FImage->Width() : 0;
+}
+
+int TDVGraphicItemInfo::GetHeight() const {
+  if (ImageHeight > 0) return ImageHeight;
+  return FImage ? FImage->Height() : 0;
+}
+
+int TDVGraphicItemInfo::GetMinWidth(const TDVScreenAndDevice* device) const {
+  const int width = GetWidthWithSpacing();
+  return device ? XToDevice(width, *device) : width;
+}
+
+namespace {
+
+const TBitmap* TransparentBitmap(const platform::TGraphic* g) {
+  const auto* bitmap = dynamic_cast<const TBitmap*>(g);
+  return bitmap && bitmap->Transparent() ? bitmap : nullptr;
+}
+
+}  // namespace
+
+void TDVGraphicItemInfo::WriteExtraPropertyLines(platform::TStringList& lines) const {
+  TDVRectItemInfo::WriteExtraPropertyLines(lines);
+  if (ImageWidth > 0) lines.Add(DVIntPropertyLine(dvipWidth, ImageWidth));
+  if (ImageHeight > 0) lines.Add(DVIntPropertyLine(dvipHeight, ImageHeight));
+  if (MinHeightOnPage > 0) lines.Add(DVIntPropertyLine(dvipMinHeightOnPage, MinHeightOnPage));
+  if (NoHTMLImageSize) lines.Add(DVIntPropertyLine(dvipNoHTMLImageSize, 1));
+  if (const TBitmap* bitmap = TransparentBitmap(FImage.get())) {
+    lines.Add(DVIntPropertyLine(dvipTransparent, 1));
+    lines.Add(DVIntPropertyLine(dvipTransparentMode, bitmap->TransparentMode()));
+    if (bitmap->TransparentMode() == platform::tmFixed)
+      lines.Add(DVIntPropertyLine(dvipTransparentColor, static_cast<int32_t>(bitmap->TransparentColor())));
+  }
+  if (!ImageFileName.empty()) lines.Add(DVStringPropertyLine(dvspFileName, ImageFileName));
+  if (!Alt.empty()) lines.Add(DVStringPropertyLine(dvspAlt, Alt));
+}
+
+bool TDVGraphicItemInfo::SetIntProperty(int index, int32_t value) {
+  auto* bitmap = dynamic_cast<TBitmap*>(FImage.get());
+  switch (index) {
+    case dvipWidth: ImageWidth = value; return true;
+    case dvipHeight: ImageHeight = value; return true;
+    case dvipMinHeightOnPage: MinHeightOnPage = value; return true;
+    case dvipNoHTMLImageSize: NoHTMLImageSize = value != 0; return true;
+    case dvipTransparent:
+      if (!bitmap) return false;
+      bitmap->SetTransparent(value != 0);
+      return true;
+    case dvipTransparentMode:
+      if (!bitmap) return false;
+      bitmap->SetTransparentMode(value == platform::tmFixed ? platform::tmFixed : platform::tmAuto);
+      return true;
+    case dvipTransparentColor:
+      if (!bitmap) return false;
+      bitmap->SetTransparentColor(static_cast<platform::TColor>(value));
+      return true;
+    default: return TDVRectItemInfo::SetIntProperty(index, value);
+  }
+}
+
+bool TDVGraphicItemInfo::GetIntProperty(int index, int32_t& value) const {
+  const TBitmap* bitmap = dynamic_cast<const TBitmap*>(FImage.get());
+  switch (index) {
+    case dvipWidth: value = ImageWidth; return true;
+    case dvipHeight: value = ImageHeight; return true;
+    case dvipMinHeightOnPage: value = MinHeightOnPage; return true;
+    case dvipNoHTMLImageSize: value = NoHTMLImageSize ? 1 : 0; return true;
+    case dvipTransparent:
+      if (!bitmap) return false;
+      value = bitmap->Transparent() ? 1 : 0;
+      return true;
+    case dvipTransparentMode:
+      if (!bitmap) return false;
+      value = bitmap->TransparentMode();
+      return true;
+    case dvipTransparentColor:
+      if (!bitmap) return false;
+      value = static_cast<int32_t>(bitmap->TransparentColor());
+      return true;
+    default: return TDVRectItemInfo::GetIntProperty(index, value);
+  }
+}
+
+bool TDVGraphicItemInfo::SetStringProperty(int index, const AnsiString& value) {
+  switch (index) {
+    case dvspAlt: Alt = value; return true;
+    case dvspFileName: ImageFileName = value; return true;
+    default: return TDVRectItemInfo::SetStringProperty(index, value);
+  }
+}
+
+bool TDVGraphicItemInfo::GetStringProperty(int index, AnsiString& value) const {
+  switch (index) {
+    case dvspAlt: value = Alt; return true;
+    case dvspFileName: value = ImageFileName; return true;
+    default: return TDVRectItemInfo::GetStringProperty(index, value);
+  }
+}
+
+void TDVGraphicItemInfo::UpdatePalette(TDVPaletteAction action) {
+  switch (action) {
+    case dvpaAssignPalette: break;  // pictures draw in true colour here; nothing to realise
+    case dvpaCreateCopies:
+    case dvpaCreateCopiesEx:
+      if (!FImageCopy) FImageCopy = CopyGraphic(FImage.get());
+      break;
+    default: FImageCopy.reset();
+  }
+}
+
+TDVHotGraphicItemInfo::TDVHotGraphicItemInfo(std::unique_ptr<platform::TGraphic> image, uint8_t vAlign)
+    : TDVGraphicItemInfo(std::move(image), vAlign) {
+  StyleNo = dvsHotPicture;
+}
+
+bool TDVHotGraphicItemInfo::GetItemFlagForStyle(int kind, const TDVStyle* style) const {
+  if (kind == dvisfHyperlink || kind == dvisfActive || kind == dvisfJump) return true;
+  return TDVGraphicItemInfo::GetItemFlagForStyle(kind, style);
+}
+
+}  // namespace richdoc

@@ -1,0 +1,60 @@
+#pragma once
+// A picture in a line (kind -3), and the picture that is a hyperlink (kind -10).
+#include <memory>
+
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "richdoc/items/CustomItemInfo.h"
+
+namespace richdoc {
+
+class TDVGraphicItemInfo : public TDVRectItemInfo {
+public:
+  TDVGraphicItemInfo() { StyleNo = dvsPicture; }
+  // Takes the picture over.
+  TDVGraphicItemInfo(std::unique_ptr<platform::TGraphic> image, uint8_t vAlign);
+  std::string ClassName() const override { return "TDVGraphicItemInfo"; }
+  // Also new copies of the picture and of its palette copy.
+  void Assign(const platform::TPersistent* source) override;
+  bool GetItemFlag(int kind) const override;
+  bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override;
+  // The size override when set, else the picture's own size.
+  int GetWidth() const override;
+  int GetHeight() const override;
+  int GetMinWidth(const TDVScreenAndDevice* device) const override;
+  void WriteExtraPropertyLines(platform::TStringList& lines) const override;
+  bool SetIntProperty(int index, int32_t value) override;
+  bool GetIntProperty(int index, int32_t& value) const override;
+  bool SetStringProperty(int index, const platform::AnsiString& value) override;
+  bool GetStringProperty(int index, platform::AnsiString& value) const override;
+
+  // Copies for palette devices are made once (dvpaCreateCopies...); other actions drop the copy.
+  void UpdatePalette(TDVPaletteAction action) override;
+
+  platform::TGraphic* Image() const { return FImage.get(); }
+  void SetImage(std::unique_ptr<platform::TGraphic> value) { FImage = std::move(value); }
+  platform::TGraphic* ImageCopy() const { return FImageCopy.get(); }
+  void SetImageCopy(std::unique_ptr<platform::TGraphic> value) { FImageCopy = std::move(value); }
+
+  int32_t ImageWidth = 0;  // > 0 overrides the picture's size
+  int32_t ImageHeight = 0;
+  bool NoHTMLImageSize = false;
+  platform::AnsiString Alt;
+  platform::AnsiString ImageFileName;
+
+private:
+  std::unique_ptr<platform::TGraphic> FImage;
+  std::unique_ptr<platform::TGraphic> FImageCopy;  // the copy with the document's palette
+};
+
+class TDVHotGraphicItemInfo : public TDVGraphicItemInfo {
+public:
+  TDVHotGraphicItemInfo() { StyleNo = dvsHotPicture; }
+  TDVHotGraphicItemInfo(std::unique_ptr<platform::TGraphic> image, uint8_t vAlign);
+  std::string ClassName() const override { return "TDVHotGraphicItemInfo"; }
+  bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override;
+};
+
+// A new graphic of the same class holding a copy of source; null for null.
+std::unique_ptr<platform::TGraphic> CopyGraphic(const platform::TGraphic* source);
+
+}  // namespace richdoc
