@@ -43,6 +43,9 @@ public:
   int GridRows() const { return FGridRows; }
   // Block (row, column), both 1-based, of step index i (1..rows x cols) of the pass's order.
   std::pair<int, int> BlockAt(int i) const;
+  // The rectangle of block (row, column) on a width x height picture, widened by the knobs of its
+  // puzzle piece.
+  platform::TRect PieceRect(int row, int col, int width, int height) const;
 
 protected:
   void Initialize(TTETransitionData& data, int& frameCount) override;
@@ -55,8 +58,6 @@ protected:
 private:
   enum TOrder { oTable, oTableBackwards, oRows, oRowsUp, oColumns, oColumnsLeft, oSerpentineRows, oSerpentineColumns };
   platform::TRect BlockRect(int row, int col, int width, int height) const;
-  // The rectangle of the block widened by the knobs of its piece.
-  platform::TRect PieceRect(int row, int col, int width, int height) const;
   void BuildRandomTable();
   void BuildSpiralTable(bool clockwise);
   void BuildPuzzleTemplates(int width, int height);
