@@ -266,7 +266,7 @@ TEST_P(BlockOrderTest, RevealsOnlyMoreAndLeavesOnlyTheLastStepsToTheFinalCopy) {
   e.SetBlockHeight(c.BlockSize);
   constexpr int kWidth = 200, kHeight = 120;
   TMaskedDriver driver(kWidth, kHeight);
-  const TDrivenRun run = driver.Run(e, c.Step);
+  driver.Run(e, c.Step, [&](const TDrivenRun& run) {
   EXPECT_EQ(run.Regressions, 0);
   // What the frames drawn left out: the steps of the order after the last one drawn.
   const int n = e.GridCols() * e.GridRows();
@@ -289,6 +289,7 @@ TEST_P(BlockOrderTest, RevealsOnlyMoreAndLeavesOnlyTheLastStepsToTheFinalCopy) {
     for (const TRect& r : left) area += static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height());
     EXPECT_EQ(run.Unrevealed.size(), area);
   }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOrders, BlockOrderTest, testing::ValuesIn(BlockCases()), CaseName);

@@ -52,8 +52,9 @@ public:
 
   // Runs frames step, 2 step, ... below the frame count (as the engine does, which leaves the
   // last position to its final copy of the new picture).
+  // inspect sees the run before the pass ends.
   template <class TEffect>
-  TDrivenRun Run(TDriven<TEffect>& effect, int step) {
+  TDrivenRun Run(TDriven<TEffect>& effect, int step, const std::function<void(const TDrivenRun&)>& inspect = {}) {
     const int aligned = effect.AlignWorkWidth(FWidth);
     const TPixelFormat format = effect.GetWorkPixelFormat();
     auto old = Picture(aligned, format, OldPixel);
@@ -83,6 +84,7 @@ public:
     for (int y = 0; y < FHeight; ++y)
       for (int x = 0; x < FWidth; ++x)
         if (Screen->Dib()->PixelValue(x, y) != NewPixel(x, y)) run.Unrevealed.push_back({x, y});
+    if (inspect) inspect(run);
     effect.Finalize(data);
     return run;
   }

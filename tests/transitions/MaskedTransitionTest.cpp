@@ -1,5 +1,6 @@
 #include "MaskedEffectDriver.h"
 #include "TransitionFixture.h"
+#include "transitions/effects/BlockTransition.h"
 #include "transitions/effects/CircleTransition.h"
 
 namespace transitions {
@@ -113,6 +114,36 @@ TEST_F(MaskedTransitionTest, ARandomStyleHoldsForBothPassesOfARunAndIsDrawnAgain
   // Style 1 + 2 % 3, sub-style 1 + 3 % 8.
   EXPECT_EQ(e.Passes[2], std::make_pair(3, 4));
   EXPECT_EQ(e.Passes[3], e.Passes[2]);
+}
+
+// Notes after every frame which quarter of the area the screen shows new.
+class TWatchedBlocks : public TBlockTransition {
+public:
+  std::function<void(int frame)> OnFrame;
+
+protected:
+  void DrawFrame(TTETransitionData& data, int frame, int step, int frameCount, int prevFrame) override {
+    TBlockTransition::DrawFrame(data, frame, step, frameCount, prevFrame);
+    if (OnFrame) OnFrame(frame);
+  }
+};
+
+TEST_F(MaskedTransitionTest, SmallBlockStepsReachTheScreenStraightFromTheNewPicture) {
+  TWatchedBlocks e;
+  e.SetStyle(2);
+  e.SetCols(2);
+  e.SetRows(2);
+  const TPoint quarters[] = {Area->ClientToScreen({50, 30}), Area->ClientToScreen({150, 30}),
+                             Area->ClientToScreen({50, 90}), Area->ClientToScreen({150, 90})};
+  std::vector<std::string> shown;
+  e.OnFrame = [&](int) {
+    std::string s;
+    for (const TPoint& p : quarters) s += ScreenColor(p) == kNewColor ? 'N' : 'o';
+    shown.push_back(s);
+  };
+  Play(e);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Nooo", "NNoo", "NNNo"}));
+  for (const TPoint& p : quarters) EXPECT_EQ(ScreenColor(p), kNewColor);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "platform/base/Rounding.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/gfx/bitmaps/RasterOp.h"
+#include "platform/ui/windows/WinApi.h"
+#include "transitions/engine/RenderWindow.h"
 #include "transitions/render/DisplayBitmaps.h"
 
 namespace transitions {
@@ -167,12 +169,14 @@ std::pair<int, int> TBlockTransition::BlockAt(int i) const {
   const int rows = FGridRows;
   const int cols = FGridCols;
   const int n = rows * cols;
+  if (i < 1 || i > n) return {1, 1};
   int k = i;
   if (FBackwards) k = n - k + 1;
   const int q = k - 1;
   switch (FOrder) {
     case oTable:
     case oTableBackwards: {
+      if (FTable.size() != static_cast<size_t>(n)) return {1, 1};
       const uint32_t e = FTable[static_cast<size_t>(FOrder == oTable ? q : n - k)];
       return {static_cast<int>(e >> 16), static_cast<int>(e & 0xFFFF)};
     }
@@ -309,6 +313,7 @@ void TBlockTransition::DrawMask(TBitmap* mask, int frame, int step, int, int, TT
   const bool record = recordRects && step <= 650;
   const bool oneBit = mask->Dib()->BitsPerPixel() == 1;
   TCanvas& canvas = mask->Canvas();
+  TRect painted;
   for (int i = std::max(frame - step + 1, 1); i <= std::min(frame, n); ++i) {
     int k = i;
     if (dual) k = i % 2 ? i / 2 + 1 : n - i / 2 + 1;
@@ -337,10 +342,14 @@ void TBlockTransition::DrawMask(TBitmap* mask, int frame, int step, int, int, TT
     // Small steps skip the masked copy: the block goes straight from the new picture to the
     // render window.
     if (draw) canvas.FillRect(block);
-    if (data.RenderCanvas && data.DstImage)
+    if (data.RenderCanvas && data.DstImage) {
       BitBlt(data.RenderCanvas->Handle(), block.Left, block.Top, block.Width(), block.Height(),
              data.DstImage->Canvas().Handle(), block.Left, block.Top, SRCCOPY);
+      painted = painted.Union(block);
+    }
   }
+  // The engine copies nothing of such frames: what was drawn is shown here.
+  if (!painted.IsEmpty() && RenderWindow()) PresentWindowRect(RenderWindow()->Handle(), &painted);
 }
 
 }  // namespace transitions
