@@ -102,6 +102,22 @@ TEST(MaskedCopyTest, AccumulatingLeavesBlackOnlyWhereThisFrameRevealsSomethingNe
   EXPECT_EQ(mask->Dib()->ScanLine(0)[3], 0x00);
 }
 
+TEST(MaskedCopyTest, MaskRectanglesAreFilledToTheBitAndCutToTheMask) {
+  auto mask = MakeMask(40, 3);
+  FillMaskRect(mask.get(), {3, 1, 21, 2}, false);
+  const uint8_t* row = mask->Dib()->ScanLine(1);
+  EXPECT_EQ(row[0], 0xE0);
+  EXPECT_EQ(row[1], 0x00);
+  EXPECT_EQ(row[2], 0x07);
+  EXPECT_EQ(row[3], 0xFF);
+  EXPECT_EQ(mask->Dib()->ScanLine(0)[1], 0xFF);
+  FillMaskRect(mask.get(), {5, 1, 6, 2}, true);
+  EXPECT_EQ(row[0], 0xE4);
+  FillMaskRect(mask.get(), {-8, -5, 100, 100}, false);
+  for (int y = 0; y < 3; ++y)
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(mask->Dib()->ScanLine(y)[i], 0x00) << y << " " << i;
+}
+
 TEST(SmoothingTest, AgeingStopsAtZeroAndNeverTouchesWhite) {
   auto grey = MakeBitmap(8, 1, pf8bit, 0);
   uint8_t* row = grey->Dib()->ScanLine(0);

@@ -8,6 +8,7 @@
 #include "platform/gfx/bitmaps/RasterOp.h"
 #include "platform/ui/windows/WinApi.h"
 #include "transitions/engine/RenderWindow.h"
+#include "transitions/pixels/MaskedCopy.h"
 #include "transitions/render/DisplayBitmaps.h"
 
 namespace transitions {
@@ -23,16 +24,6 @@ int GridCount(int count, int blockSize, int size, bool puzzle) {
   n = std::max(n, 1);
   if (puzzle && size / n < 15) n = std::max(size / 15, 1);
   return std::max(std::min(n, size), 1);
-}
-
-void ClearMaskBits(TBitmap* mask, int left, int top, int width, int height) {
-  TDib& dib = *mask->Dib();
-  const int right = std::min(left + width, dib.Width());
-  const int bottom = std::min(top + height, dib.Height());
-  for (int y = std::max(top, 0); y < bottom; ++y) {
-    uint8_t* row = dib.ScanLine(y);
-    for (int x = std::max(left, 0); x < right; ++x) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] & ~(0x80 >> (x & 7)));
-  }
 }
 
 }  // namespace
@@ -289,12 +280,10 @@ void TBlockTransition::DrawFrame(TTETransitionData& data, int frame, int step, i
   TMaskedTransition::DrawFrame(data, frame, step, frameCount, prevFrame);
   TBitmap* mask = Mask();
   if (!PaintEnabled() || !mask) return;
-  TCanvas& canvas = mask->Canvas();
-  canvas.Brush()->SetColor(clWhite);
   if (DirtyRects() && DirtyRects()->Count() >= 2) {
-    for (int i = 0; i < DirtyRects()->Count(); ++i) canvas.FillRect(DirtyRects()->GetRect(i));
+    for (int i = 0; i < DirtyRects()->Count(); ++i) FillMaskRect(mask, DirtyRects()->GetRect(i), true);
   } else {
-    canvas.FillRect(UpdateRect().IsEmpty() ? TRect{0, 0, mask->Width(), mask->Height()} : UpdateRect());
+    FillMaskRect(mask, UpdateRect().IsEmpty() ? TRect{0, 0, mask->Width(), mask->Height()} : UpdateRect(), true);
   }
 }
 
@@ -319,13 +308,13 @@ void TBlockTransition::DrawMask(TBitmap* mask, int frame, int step, int, int, TT
     if (dual) k = i % 2 ? i / 2 + 1 : n - i / 2 + 1;
     const auto [row, col] = BlockAt(k);
     if (PaintEnabled() && FPixelGrid && draw && oneBit && style == 1) {
-      ClearMaskBits(mask, col - 1, row - 1, 1, 1);
+      FillMaskRect(mask, {col - 1, row - 1, col, row}, false);
       if (record) DirtyRects()->Add({col - 1, row - 1, col, row});
       continue;
     }
     const TRect block = BlockRect(row, col, w, h);
     if (PaintEnabled() && FBlockWidth == 2 && FBlockHeight == 2 && draw && oneBit && !FPuzzle) {
-      ClearMaskBits(mask, block.Left, block.Top, block.Width(), block.Height());
+      FillMaskRect(mask, block, false);
       if (record) DirtyRects()->Add(block);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/Rounding.h"
+#include "platform/gfx/drawing/DeviceContext.h"
 
 namespace transitions {
 
@@ -80,8 +81,16 @@ void TCircleTransition::DrawMask(TBitmap* mask, int frame, int step, int, int, T
   const int n = MaskFrameCount();
   if (!Shrinking()) {
     SetUpdateRect(Square(frame));
-    if (draw) canvas.Ellipse(Square(frame));
-    SetUnUpdateRect(InscribedSquare(frame - step, true));
+    const TRect inner = InscribedSquare(frame - step, true);
+    SetUnUpdateRect(inner);
+    if (!draw) return;
+    // Inside the previous circle everything is revealed already (the accumulated mask keeps it
+    // so): the fill leaves that square out, so a frame costs its rim rather than its disc.
+    HDC dc = canvas.Handle();
+    const int saved = inner.IsEmpty() ? 0 : SaveDC(dc);
+    if (saved) ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
+    canvas.Ellipse(Square(frame));
+    if (saved) RestoreDC(dc, saved);
     return;
   }
   if (CurrentStyle() == 1) {

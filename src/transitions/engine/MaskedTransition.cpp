@@ -193,7 +193,7 @@ void TMaskedTransition::DrawMaskFrame(TTETransitionData& data, int frame, int st
   ForEachChangedArea([&](const TRect& inner, const TRect& outer) {
     MaskedCopy(data.Bitmap, data.DstImage, FMask.get(), inner, outer, data.Bitmap->PixelFormat());
   });
-  if (ClearsMaskAfterFrame()) FillArea(FMask.get(), UpdateRect(), clWhite);
+  if (ClearsMaskAfterFrame()) FillMaskRect(FMask.get(), UpdateRect(), true);
 }
 
 void TMaskedTransition::DrawSmoothingFrame(TTETransitionData& data, int frame, int step, int frameCount,

@@ -123,6 +123,30 @@ void AccumulateMask(TBitmap* mask, TBitmap* accumulated, const TRect& inner, con
   });
 }
 
+void FillMaskRect(TBitmap* mask, const TRect& r, bool white) {
+  if (!HasBits(mask, 1)) return;
+  TDib& dib = *mask->Dib();
+  const TRect area = r.Intersect(dib.Bounds());
+  if (area.IsEmpty()) return;
+  const int first = area.Left >> 3;
+  const int last = (area.Right - 1) >> 3;
+  const auto headBits = static_cast<uint8_t>(0xFF >> (area.Left & 7));
+  const auto tailBits = static_cast<uint8_t>(0xFF << (7 - ((area.Right - 1) & 7)));
+  const auto apply = [white](uint8_t& byte, uint8_t bits) {
+    byte = static_cast<uint8_t>(white ? byte | bits : byte & ~bits);
+  };
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    uint8_t* row = dib.ScanLine(y);
+    if (first == last) {
+      apply(row[first], static_cast<uint8_t>(headBits & tailBits));
+      continue;
+    }
+    apply(row[first], headBits);
+    std::memset(row + first + 1, white ? 0xFF : 0x00, static_cast<size_t>(last - first - 1));
+    apply(row[last], tailBits);
+  }
+}
+
 void InvertMask(TBitmap* mask) {
   if (!HasBits(mask, 1)) return;
   TDib& dib = *mask->Dib();

@@ -47,6 +47,9 @@ void MaskedCopy(platform::TBitmap* dest, platform::TBitmap* source, platform::TB
 void AccumulateMask(platform::TBitmap* mask, platform::TBitmap* accumulated, const platform::TRect& inner,
                     const platform::TRect& outer);
 
+// Sets the bits of the rectangle (cut to the mask) white (1) or black (0).
+void FillMaskRect(platform::TBitmap* mask, const platform::TRect& r, bool white);
+
 // Every bit of the mask inverted.
 void InvertMask(platform::TBitmap* mask);
 
