@@ -139,6 +139,16 @@ TEST(SmoothingTest, AgeingIntoAnotherMaskKeepsItWhereTheSourceIsWhite) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(row[i], i == 2 ? 24 : 77) << i;
 }
 
+TEST(SmoothingTest, DarkeningKeepsTheDarkerGreyInsideTheRectangleOnly) {
+  auto target = MakeBitmap(8, 2, pf8bit, 100);
+  auto source = MakeBitmap(8, 2, pf8bit, 255);
+  source->Dib()->ScanLine(0)[1] = 40;
+  source->Dib()->ScanLine(0)[6] = 10;
+  DarkenGreyMask(target.get(), source.get(), {0, 0, 5, 1});
+  const uint8_t* row = target->Dib()->ScanLine(0);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(row[i], i == 1 ? 40 : 100) << i;
+}
+
 TEST(SmoothingTest, TheMixGivesTheOldPictureAtWhiteTheNewAtBlackAndFloorsBetween) {
   const auto routine = CreateSmoothingRoutine();
   auto dest = MakeBitmap(8, 1, pf32bit, 0);

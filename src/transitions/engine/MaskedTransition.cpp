@@ -237,13 +237,7 @@ void TMaskedTransition::DrawSmoothingFrame(TTETransitionData& data, int frame, i
       }
     }
     // Greys only ever go down: a pixel never turns back towards the old picture.
-    TDib& target = *FGreyMask->Dib();
-    const TDib& drawn = *shapes->Dib();
-    for (int y = area.Top; y < area.Bottom; ++y) {
-      uint8_t* to = target.ScanLine(y);
-      const uint8_t* from = drawn.ScanLine(y);
-      for (int x = area.Left; x < area.Right; ++x) to[x] = std::min(to[x], from[x]);
-    }
+    DarkenGreyMask(FGreyMask.get(), shapes, area);
     FGreyArea = FGreyArea.Union(area);
   }
   // Everything not white keeps changing until it reaches the new picture.

@@ -1,5 +1,7 @@
 #include "transitions/pixels/Smoothing.h"
 
+#include <algorithm>
+
 #include "transitions/pixels/MaskedCopy.h"
 
 namespace transitions {
@@ -96,6 +98,18 @@ void AgeGreyMaskInto(TBitmap* target, TBitmap* source, const TRect& inner, const
         if (in[x] != 255) out[x] = Aged(in[x], age, toZero);
     }
   });
+}
+
+void DarkenGreyMask(TBitmap* target, TBitmap* source, const TRect& r) {
+  if (!HasBits(target, 8) || !HasBits(source, 8)) return;
+  TDib& to = *target->Dib();
+  const TDib& from = *source->Dib();
+  const TRect area = r.Intersect(to.Bounds()).Intersect(from.Bounds());
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    uint8_t* out = to.ScanLine(y);
+    const uint8_t* in = from.ScanLine(y);
+    for (int x = area.Left; x < area.Right; ++x) out[x] = std::min(out[x], in[x]);
+  }
 }
 
 }  // namespace transitions

@@ -34,4 +34,8 @@ void AgeGreyMask(platform::TBitmap* greyMask, const platform::TRect& inner, cons
 void AgeGreyMaskInto(platform::TBitmap* target, platform::TBitmap* source, const platform::TRect& inner,
                      const platform::TRect& outer, int age, bool toZero);
 
+// Over the rectangle, every grey of target becomes the darker of itself and source's: a pixel's
+// grey only ever goes down, towards the new picture.
+void DarkenGreyMask(platform::TBitmap* target, platform::TBitmap* source, const platform::TRect& r);
+
 }  // namespace transitions
