@@ -146,5 +146,46 @@ TEST_F(MaskedTransitionTest, SmallBlockStepsReachTheScreenStraightFromTheNewPict
   for (const TPoint& p : quarters) EXPECT_EQ(ScreenColor(p), kNewColor);
 }
 
+// A circle that notes the screen's colour at the area's centre and corner after some frames.
+class TWatchedCircle : public TCircleTransition {
+public:
+  std::function<void(int frame)> OnFrame;
+
+protected:
+  void DrawFrame(TTETransitionData& data, int frame, int step, int frameCount, int prevFrame) override {
+    TCircleTransition::DrawFrame(data, frame, step, frameCount, prevFrame);
+    if (OnFrame) OnFrame(frame);
+  }
+};
+
+TEST_F(MaskedTransitionTest, CirclesPlayThroughTheEngineHardEdgedAndSmoothed) {
+  struct TRow {
+    int SubStyle, Smoothing;
+  };
+  for (const TRow row : {TRow{1, 0}, TRow{2, 0}, TRow{1, 2}, TRow{2, 2}}) {
+    TWatchedCircle e;
+    e.SetSubStyle(row.SubStyle);
+    e.SetSmoothingLevel(row.Smoothing);
+    const bool grows = row.SubStyle == 1;
+    std::vector<TColor> centre, corner;
+    e.OnFrame = [&](int frame) {
+      // The centre is far from the circle's rim at frame 40 (radius 40 or 77).
+      if (frame != 40) return;
+      centre.push_back(ScreenColor(AreaCentre()));
+      corner.push_back(ScreenColor(Area->ClientToScreen({1, 1})));
+    };
+    Play(e);
+    ASSERT_EQ(centre.size(), 1u) << row.SubStyle << "/" << row.Smoothing;
+    EXPECT_EQ(centre[0], grows ? kNewColor : kOldColor) << row.SubStyle << "/" << row.Smoothing;
+    EXPECT_EQ(corner[0], grows ? kOldColor : kNewColor) << row.SubStyle << "/" << row.Smoothing;
+    EXPECT_EQ(ScreenColor(AreaCentre()), kNewColor);
+    EXPECT_EQ(ScreenColor(Area->ClientToScreen({1, 1})), kNewColor);
+    // The next run starts from the old panel again.
+    Old->Show();
+    New->Hide();
+    FDriver.RunUntilIdle();
+  }
+}
+
 }  // namespace
 }  // namespace transitions
