@@ -215,6 +215,8 @@ void TBlockTransition::BuildPuzzleTemplates(int width, int height) {
     const int w = a ? bw : bw + 2 * k;
     const int h = a ? bh + 2 * k : bh;
     SetupBitmap(piece.get(), 0, w, pf1bit, h);
+    FPieces[static_cast<size_t>(v)] = nullptr;
+    if (piece->Empty()) continue;  // blocks of no pixels are filled plainly
     piece->Dib()->Fill(clWhite);
     TCanvas& c = piece->Canvas();
     c.Pen()->SetColor(clBlack);
@@ -261,6 +263,10 @@ void TBlockTransition::DrawPiece(TBitmap* mask, int row, int col, int width, int
   const int v = (b ? 4 : 0) + (r.Width() > bw0 ? 1 : 0) + (r.Height() > bh0 ? 2 : 0);
   TBitmap* piece = FPieces[static_cast<size_t>(v)].get();
   TCanvas& canvas = mask->Canvas();
+  if (!piece) {
+    canvas.FillRect(r);
+    return;
+  }
   const int x = b ? r.Left - k : r.Left;
   const int y = b ? r.Top : r.Top - k;
   BitBlt(canvas.Handle(), x, y, piece->Width(), piece->Height(), piece->Canvas().Handle(), 0, 0, SRCAND);

@@ -26,6 +26,7 @@ bool ProcessorCanMix() {
 std::unique_ptr<TBitmap> MakeMask(int width, int height, TPixelFormat format) {
   auto mask = std::make_unique<TBitmap>();
   SetupBitmap(mask.get(), 0, width, format, height);
+  if (mask->Empty()) return mask;  // an area of no pixels
   if (format == pf8bit) mask->Dib()->SetColorTable(CreateGreyPalette());
   mask->Dib()->Fill(clWhite);
   return mask;
