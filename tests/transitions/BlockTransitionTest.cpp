@@ -222,6 +222,28 @@ TEST_F(BlockTransitionTest, DualTakesBlocksFromBothEndsAndLeavesTheMiddleOneToTh
   for (const TPoint& p : run.Unrevealed) EXPECT_TRUE(p.X >= 70 && p.X < 80) << p.X;
 }
 
+TEST_F(BlockTransitionTest, OnePixelBlocksMakeThePixelGridWithOnePixelDirtyRectangles) {
+  TDriven<TBlockTransition> e;
+  e.SetBlockWidth(1);
+  e.SetBlockHeight(1);
+  e.SetStyle(2);
+  TBitmap old, neu, work;
+  for (TBitmap* b : {&old, &neu, &work}) SetupBitmap(b, 0, 64, pf32bit, 30);
+  TTETransitionData data;
+  data.Bitmap = &work;
+  data.SrcImage = &old;
+  data.DstImage = &neu;
+  data.Width = 40;
+  data.Height = 30;
+  int frames = 0;
+  e.Initialize(data, frames);
+  EXPECT_EQ(frames, 1200);
+  e.DrawFrame(data, 120, 120, frames, 0);
+  ASSERT_EQ(e.DirtyRects()->Count(), 120);
+  for (int i = 0; i < 120; ++i) EXPECT_EQ(e.DirtyRects()->GetRect(i), TRect(i % 40, i / 40, i % 40 + 1, i / 40 + 1));
+  e.Finalize(data);
+}
+
 // --- every order and sub-style: frames only ever reveal more, and the picture ends on the new one
 
 struct TBlockCase {
