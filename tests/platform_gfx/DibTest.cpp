@@ -61,6 +61,7 @@ TEST(DibTest, ResizeKeepsTheOverlap) {
   dib->Resize(2, 1, false);
   EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{".."}));
   dib->Resize(0, 2, false);
+  dib->Fill(clBlue);  // a picture without columns has nothing to fill
   dib->Resize(2, 2, true);  // growing from no columns keeps nothing and copies nothing
   EXPECT_EQ(test::Art(*dib), (std::vector<std::string>{"..", ".."}));
 }

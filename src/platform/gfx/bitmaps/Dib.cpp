@@ -153,6 +153,7 @@ TColor TDib::ValueToColor(uint32_t value) const {
 }
 
 void TDib::Fill(TColor rgb) {
+  if (FWidth <= 0 || FHeight <= 0) return;  // no rows to copy from
   const uint32_t v = ColorToValue(rgb);
   for (int x = 0; x < FWidth; ++x) SetPixelValue(x, 0, v);
   for (int y = 1; y < FHeight; ++y) std::memcpy(ScanLine(y), ScanLine(0), static_cast<size_t>(FStride));
