@@ -108,22 +108,22 @@ TEST_F(BlendBitmapsTest, EveryPairOfFieldValuesAtEveryLevelIsExact) {
 }
 
 TEST_F(BlendBitmapsTest, WithAPatternEachLevelShowsOneMoreCellOfTheNewPicture) {
-  const uint32_t oldValue = 0x102030, newValue = 0xC0B0A0;
-  // Two pattern widths across: the pattern repeats.
-  auto neu = Make(16, 8, pf32bit, [&](int, int) { return newValue; });
-  auto dest = Make(16, 8, pf32bit, [&](int, int) { return oldValue; });
-  auto pattern = CreateDitherPattern();
-  for (int level = 1; level <= 63; ++level) {
-    BlendBitmaps(dest.get(), neu.get(), nullptr, 0, level, pf32bit, pattern.get());
-    int shown = 0;
-    for (int n = 0; n < 64; ++n) {
-      const TDitherCell cell = DitherOrder[static_cast<size_t>(n)];
-      const uint32_t expected = n < level ? newValue : oldValue;
-      ASSERT_EQ(Value(*dest, cell.X, cell.Y), expected) << "level " << level << ", cell " << n + 1;
-      ASSERT_EQ(Value(*dest, cell.X + 8, cell.Y), expected) << "level " << level << ", cell " << n + 1;
-      shown += expected == newValue;
+  const std::pair<TPixelFormat, uint32_t> formats[] = {{pf8bit, 0xFF}, {pf16bit, 0xFFFF}, {pf24bit, 0xFFFFFF}, {pf32bit, 0xFFFFFFFF}};
+  for (auto [format, mask] : formats) {
+    const uint32_t oldValue = 0x55102030 & mask, newValue = 0xAAC0B0A0 & mask;
+    // Two pattern widths across: the pattern repeats.
+    auto neu = Make(16, 8, format, [&](int, int) { return newValue; });
+    auto dest = Make(16, 8, format, [&](int, int) { return oldValue; });
+    auto pattern = CreateDitherPattern();
+    for (int level = 1; level <= 63; ++level) {
+      BlendBitmaps(dest.get(), neu.get(), nullptr, 0, level, format, pattern.get());
+      for (int n = 0; n < 64; ++n) {
+        const TDitherCell cell = DitherOrder[static_cast<size_t>(n)];
+        const uint32_t expected = n < level ? newValue : oldValue;
+        ASSERT_EQ(Value(*dest, cell.X, cell.Y), expected) << format << " level " << level << ", cell " << n + 1;
+        ASSERT_EQ(Value(*dest, cell.X + 8, cell.Y), expected) << format << " level " << level << ", cell " << n + 1;
+      }
     }
-    EXPECT_EQ(shown, level);
   }
 }
 
@@ -141,6 +141,9 @@ TEST_F(BlendBitmapsTest, PicturesThatDoNotMatchAreRefused) {
   EXPECT_THROW(BlendBitmaps(a.get(), b.get(), nullptr, 0, 9, pf32bit, nullptr), EInvalidGraphicOperation);
   auto pattern = CreateDitherPattern();
   EXPECT_THROW(BlendBitmaps(a.get(), narrow.get(), nullptr, 0, 9, pf32bit, pattern.get()), EInvalidGraphicOperation);
+  auto fourBits = Make(4, 4, pf4bit, [](int, int) { return 0u; });
+  EXPECT_THROW(BlendBitmaps(fourBits.get(), fourBits.get(), nullptr, 0, 9, pf4bit, pattern.get()),
+               EInvalidGraphicOperation);
 }
 
 TEST_F(BlendBitmapsTest, DitherCellsAreSwitchedInTheirOrder) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gfx/drawing/Canvas.h"
 #include "transitions/engine/TransitionContext.h"
 #include "transitions/pixels/DitherPattern.h"
 
@@ -124,10 +123,8 @@ void BlendBitmaps(TBitmap* dest, TBitmap* newImage, TBitmap* oldImage, int /*equ
   if (!dest || !newImage) throw EInvalidGraphicOperation("Blend of a missing picture");
   const TDib& neu = *newImage->Dib();
   if (pattern) {
-    if (dest->Width() != neu.Width() || dest->Height() != neu.Height())
-      throw EInvalidGraphicOperation("Blend of pictures of different sizes");
     SetDitherCells(pattern, level);
-    CopyThroughPattern(*dest, 0, 0, neu.Width(), neu.Height(), newImage->Canvas().Handle(), pattern);
+    CopyThroughPattern(*dest, dest->Dib()->Bounds(), &neu, 0, pattern);
     return;
   }
   if (!oldImage) throw EInvalidGraphicOperation("Blend of a missing picture");

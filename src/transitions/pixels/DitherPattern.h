@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/gfx/bitmaps/Bitmap.h"
-#include "platform/gfx/drawing/DeviceContext.h"
 
 namespace transitions {
 
@@ -33,12 +32,11 @@ void SetDitherCell(platform::TBitmap* pattern, int n);
 // Sets the cells at entries 1..count to black.
 void SetDitherCells(platform::TBitmap* pattern, int count);
 
-// Raster operation: the source where the pattern is black, the destination where it is white.
-constexpr uint32_t ROP_SOURCE_WHERE_PATTERN_BLACK = 0x00AC0744;
-
-// Copies a width x height block of source onto dest at (x, y) through the pattern, aligned to
-// dest's brush origin; dest's brush and colours are as before afterwards.
-void CopyThroughPattern(platform::TBitmap& dest, int x, int y, int width, int height, platform::HDC source,
-                        platform::TBitmap* pattern);
+// The source where the pattern is black, the destination where it is white: within r (clipped
+// to dest), every pixel under a black cell of the pattern, lined up with dest's brush origin, takes
+// source's pixel at the same place (source the size and format of dest) or, without a source, the
+// value (as dest's format stores it). Raises EInvalidGraphicOperation for formats below 8 bits.
+void CopyThroughPattern(platform::TBitmap& dest, const platform::TRect& r, const platform::TDib* source,
+                        uint32_t value, platform::TBitmap* pattern);
 
 }  // namespace transitions

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/gfx/drawing/Canvas.h"
 #include "transitions/engine/TransitionContext.h"
 #include "transitions/pixels/DitherPattern.h"
-#include "transitions/render/DisplayBitmaps.h"
 
 namespace transitions {
 
@@ -102,10 +100,7 @@ void FillRun(TDib& dib, TPixelFormat format, int translucency, const TRect& r, T
 
 void FillThroughPattern(TBitmap& bitmap, TBitmap* pattern, int translucency, const TRect& r, TColor rgb) {
   SetDitherCells(pattern, 64 - std::clamp(translucency, 0, 64));
-  TBitmap solid;
-  SetupBitmap(&solid, bitmap.Palette(), r.Width(), bitmap.PixelFormat(), r.Height());
-  solid.Dib()->Fill(rgb);
-  CopyThroughPattern(bitmap, r.Left, r.Top, r.Width(), r.Height(), solid.Canvas().Handle(), pattern);
+  CopyThroughPattern(bitmap, r, nullptr, bitmap.Dib()->ColorToValue(rgb), pattern);
 }
 
 }  // namespace
