@@ -1,15 +1,10 @@
-#include "platform_ui/UiFixture.h"
-#include "platform/ui/controls/Panel.h"
+#include "TransitionFixture.h"
 #include "platform/ui/forms/CustomControl.h"
-#include "platform/ui/forms/Form.h"
 #include "transitions/background/BackgroundOptions.h"
-#include "transitions/engine/TransitionContext.h"
 #include "transitions/pixels/DitherPattern.h"
 
 namespace transitions {
 namespace {
-
-using namespace platform;
 
 // A control that carries options and paints its background from them, as the form container does.
 class TBackgroundHost : public TCustomControl, public TFCBackgroundOptionsHost {
@@ -45,22 +40,15 @@ constexpr TColor kHostColor = RGB(200, 180, 160);
 // The colour of picture pixel (x, y): red counts columns, green rows.
 constexpr TColor PictureColor(int x, int y) { return RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 77); }
 
-class BackgroundOptionsTest : public UiTest {
+// The transition tests' form with its area hidden, holding a host of 240 x 160 at (10, 10).
+class BackgroundOptionsTest : public TransitionTest {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-    Form = TForm::Create<TForm>(&*Application);
-    Form->SetBorderStyle(bsNone);
+    TransitionTest::SetUp();
+    Area->Hide();
     Form->SetColor(kFormColor);
-    Form->SetBoundsRect({0, 0, 400, 300});
     Host = MakeHost(Form, {10, 10, 250, 170}, kHostColor);
-    Form->Show();
     FDriver.RunUntilIdle();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
   }
 
   TBackgroundHost* MakeHost(TWinControl* parent, TRect bounds, TColor color) {
@@ -77,7 +65,9 @@ protected:
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(w, h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) bitmap.Dib()->SetPixelValue(x, y, bitmap.Dib()->ColorToValue(hole && hole(x, y) ? clFuchsia : PictureColor(x, y)));
+      for (int x = 0; x < w; ++x)
+        bitmap.Dib()->SetPixelValue(x, y,
+                                    bitmap.Dib()->ColorToValue(hole && hole(x, y) ? clFuchsia : PictureColor(x, y)));
     auto picture = std::make_unique<TPicture>();
     picture->SetGraphic(&bitmap);
     return picture;
@@ -92,7 +82,6 @@ protected:
   }
   static TColor At(const std::unique_ptr<TBitmap>& bitmap, int x, int y) { return bitmap->Dib()->PixelColor(x, y); }
 
-  TForm* Form = nullptr;
   TBackgroundHost* Host = nullptr;
 };
 
@@ -124,9 +113,9 @@ TEST_F(BackgroundOptionsTest, EachPictureModePlacesThePicture) {
   };
   const TRow rows[] = {
       {fcpmCenter, 100, 50, {70, 55, 170, 105}},
-      {fcpmCenter, 300, 10, {-30, 75, 270, 85}},         // wider than the area
-      {fcpmCenterStretch, 100, 50, {0, 20, 240, 140}},   // the width fills the area
-      {fcpmCenterStretch, 40, 100, {88, 0, 152, 160}},   // the height fills it
+      {fcpmCenter, 300, 10, {-30, 75, 270, 85}},        // wider than the area
+      {fcpmCenterStretch, 100, 50, {0, 20, 240, 140}},  // the width fills the area
+      {fcpmCenterStretch, 40, 100, {88, 0, 152, 160}},  // the height fills it
       {fcpmStretch, 100, 50, {0, 0, 240, 160}},
       {fcpmTile, 100, 50, {0, 0, 240, 160}},
   };
@@ -280,17 +269,8 @@ TEST_F(BackgroundOptionsTest, AParentsPictureContinuesUnderItsChildren) {
 TEST_F(BackgroundOptionsTest, AControlThatIsNotOpaqueShowsItsParentBehindIt) {
   Host->SetBoundsRect({100, 100, 300, 200});
   // A sibling below the host shows through; one above it does not.
-  auto* below = new TPanel(Form);
-  below->SetBevelOuter(bvNone);
-  below->SetColor(clYellow);
-  below->SetBoundsRect({50, 50, 150, 150});
-  below->SetParent(Form);
-  below->SendToBack();
-  auto* above = new TPanel(Form);
-  above->SetBevelOuter(bvNone);
-  above->SetColor(clRed);
-  above->SetBoundsRect({250, 150, 350, 250});
-  above->SetParent(Form);
+  MakePanel(Form, {50, 50, 150, 150}, clYellow)->SendToBack();
+  MakePanel(Form, {250, 150, 350, 250}, clRed);
   Options(Host).SetOpaque(false);
   auto painted = Painted(Host);
   EXPECT_EQ(At(painted, 10, 10), clYellow);

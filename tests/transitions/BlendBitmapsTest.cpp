@@ -20,9 +20,9 @@ struct TLevelRow {
 
 TEST_F(BlendBitmapsTest, EightBitChannelsFollowTheTableOfLevels) {
   const TLevelRow rows[] = {
-      {0, 255, 1, 0},     {0, 255, 128, 127}, {0, 255, 254, 253}, {255, 0, 1, 254},  {255, 0, 128, 127},
-      {255, 0, 254, 1},   {100, 200, 64, 125}, {200, 100, 64, 175}, {10, 11, 254, 10}, {11, 10, 1, 10},
-      {7, 7, 200, 7},     {1, 0, 128, 0},
+      {0, 255, 1, 0},     {0, 255, 128, 127}, {0, 255, 254, 253},  {255, 0, 1, 254},
+      {255, 0, 128, 127}, {255, 0, 254, 1},   {100, 200, 64, 125}, {200, 100, 64, 175},
+      {10, 11, 254, 10},  {11, 10, 1, 10},    {7, 7, 200, 7},      {1, 0, 128, 0},
   };
   // 37 pixels a row: the wide loop's steps and the remainder both; 24 bits also pad the rows.
   for (TPixelFormat format : {pf24bit, pf32bit}) {
@@ -51,7 +51,8 @@ TEST_F(BlendBitmapsTest, EveryPairOfByteValuesIsExactAcrossTheLevels) {
     int wrong = 0;
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x) {
-        const auto expected = static_cast<uint32_t>(Reference(x, y, level, 256) | Reference(y, x, level, 256) << 8) | top;
+        const auto expected =
+            static_cast<uint32_t>(Reference(x, y, level, 256) | Reference(y, x, level, 256) << 8) | top;
         wrong += Value(*dest, x, y) != expected;
       }
     EXPECT_EQ(wrong, 0) << "level " << level;
@@ -59,7 +60,7 @@ TEST_F(BlendBitmapsTest, EveryPairOfByteValuesIsExactAcrossTheLevels) {
 }
 
 TEST_F(BlendBitmapsTest, FiveAndSixBitFieldsFollowTheTableOfLevels) {
-  const TLevelRow fiveBits[] = {{0, 31, 16, 15}, {31, 0, 16, 15}, {31, 0, 1, 30}, {0, 31, 31, 30},
+  const TLevelRow fiveBits[] = {{0, 31, 16, 15}, {31, 0, 16, 15},  {31, 0, 1, 30}, {0, 31, 31, 30},
                                 {1, 0, 1, 0},    {20, 21, 31, 20}, {9, 9, 5, 9}};
   const TLevelRow sixBits[] = {{0, 63, 16, 31}, {63, 0, 1, 61}, {63, 0, 31, 1}, {1, 0, 1, 0}, {40, 41, 31, 40}};
   auto pack565 = [](int r, int g, int b) { return static_cast<uint32_t>(r << 11 | g << 5 | b); };
@@ -108,7 +109,8 @@ TEST_F(BlendBitmapsTest, EveryPairOfFieldValuesAtEveryLevelIsExact) {
 }
 
 TEST_F(BlendBitmapsTest, WithAPatternEachLevelShowsOneMoreCellOfTheNewPicture) {
-  const std::pair<TPixelFormat, uint32_t> formats[] = {{pf8bit, 0xFF}, {pf16bit, 0xFFFF}, {pf24bit, 0xFFFFFF}, {pf32bit, 0xFFFFFFFF}};
+  const std::pair<TPixelFormat, uint32_t> formats[] = {
+      {pf8bit, 0xFF}, {pf16bit, 0xFFFF}, {pf24bit, 0xFFFFFF}, {pf32bit, 0xFFFFFFFF}};
   for (auto [format, mask] : formats) {
     const uint32_t oldValue = 0x55102030 & mask, newValue = 0xAAC0B0A0 & mask;
     // Two pattern widths across: the pattern repeats.
@@ -160,7 +162,8 @@ TEST_F(BlendBitmapsTest, DitherCellsAreSwitchedInTheirOrder) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
         const bool black = std::pair{x, y} == order[n - 1];
-        ASSERT_EQ(pattern->Dib()->PixelColor(x, y), black ? clBlack : clWhite) << "cell " << n << " at " << x << "," << y;
+        ASSERT_EQ(pattern->Dib()->PixelColor(x, y), black ? clBlack : clWhite)
+            << "cell " << n << " at " << x << "," << y;
       }
   }
   auto pattern = CreateDitherPattern();
@@ -175,7 +178,8 @@ TEST_F(BlendBitmapsTest, EqualWordsAreCountedAsAShareOfTheRun) {
   auto same = Make(10, 4, pf32bit, [](int x, int y) { return static_cast<uint32_t>(x + y * 10); });
   auto other = Make(10, 4, pf32bit, [](int x, int y) { return static_cast<uint32_t>(x + y * 10 + 1000); });
   // 13 of the 40 words equal: 32.5 rounds down.
-  auto some = Make(10, 4, pf32bit, [](int x, int y) { return static_cast<uint32_t>(x + y * 10 + (x + y * 10 < 13 ? 0 : 1)); });
+  auto some =
+      Make(10, 4, pf32bit, [](int x, int y) { return static_cast<uint32_t>(x + y * 10 + (x + y * 10 < 13 ? 0 : 1)); });
   EXPECT_EQ(EqualWordsPercent(a.get(), same.get()), 100);
   EXPECT_EQ(EqualWordsPercent(a.get(), other.get()), 0);
   EXPECT_EQ(EqualWordsPercent(a.get(), some.get()), 32);

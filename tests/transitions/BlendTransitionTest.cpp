@@ -47,7 +47,8 @@ protected:
     return v;
   }
   // old + (new - old) x level / scale rounded down, for each field of the given widths.
-  static uint32_t Mix(uint32_t old, uint32_t neu, int level, int scale, std::initializer_list<std::pair<int, int>> fields) {
+  static uint32_t Mix(uint32_t old, uint32_t neu, int level, int scale,
+                      std::initializer_list<std::pair<int, int>> fields) {
     uint32_t out = 0;
     for (auto [shift, bits] : fields) {
       const int o = static_cast<int>((old >> shift) & ((1u << bits) - 1));
@@ -85,8 +86,8 @@ TEST_F(BlendTransitionTest, WithoutTimeEveryLevelIsDrawnFromTheOldPictureToTheNe
   EXPECT_EQ(e.Start, DeviceValue(32, kOldColor));
   ASSERT_EQ(e.Frames, Range(1, 254));
   for (int level = 1; level <= 254; ++level)
-    ASSERT_EQ(e.Values[static_cast<size_t>(level - 1)],
-              Mix(DeviceValue(32, kOldColor), DeviceValue(32, kNewColor), level, 256, {{0, 8}, {8, 8}, {16, 8}, {24, 8}}))
+    ASSERT_EQ(e.Values[static_cast<size_t>(level - 1)], Mix(DeviceValue(32, kOldColor), DeviceValue(32, kNewColor),
+                                                            level, 256, {{0, 8}, {8, 8}, {16, 8}, {24, 8}}))
         << level;
   EXPECT_EQ(e.EqualPercent(), 0);
   EXPECT_EQ(ScreenColor(AreaCentre()), kNewColor);
@@ -144,7 +145,8 @@ TEST_F(BlendTransitionTest, WithoutTheVectorUnitA32BitDisplayBlendsIn24Bits) {
   Play(e);
   EXPECT_EQ(e.FrameCount, 255);
   ASSERT_EQ(e.Frames.size(), 254u);
-  EXPECT_EQ(e.Values[127], Mix(DeviceValue(24, kOldColor), DeviceValue(24, kNewColor), 128, 256, {{0, 8}, {8, 8}, {16, 8}}));
+  EXPECT_EQ(e.Values[127],
+            Mix(DeviceValue(24, kOldColor), DeviceValue(24, kNewColor), 128, 256, {{0, 8}, {8, 8}, {16, 8}}));
   EXPECT_EQ(e.EqualPercent(), 0);
   EXPECT_EQ(ScreenColor(AreaCentre()), kNewColor);
 }

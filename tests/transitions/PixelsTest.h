@@ -1,10 +1,10 @@
 #pragma once
 // Small bitmaps for the pixel routines' tests, filled from a function of the pixel position, with
 // a fresh transition context around each test.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "transitions/engine/TransitionContext.h"

@@ -15,7 +15,7 @@ struct TFillRow {
 TEST_F(TranslucentFillTest, EightBitChannelsFollowTheTable) {
   const TFillRow rows[] = {
       {255, 0, 200, 0}, {255, 123, 0, 123}, {128, 0, 255, 126}, {128, 255, 0, 128}, {1, 255, 0, 1},
-      {1, 0, 255, 253}, {64, 100, 50, 62},  {200, 30, 240, 75}, {0, 17, 200, 200}, {0, 255, 3, 3},
+      {1, 0, 255, 253}, {64, 100, 50, 62},  {200, 30, 240, 75}, {0, 17, 200, 200},  {0, 255, 3, 3},
   };
   for (TPixelFormat format : {pf24bit, pf32bit}) {
     for (const TFillRow& r : rows) {
@@ -23,7 +23,8 @@ TEST_F(TranslucentFillTest, EightBitChannelsFollowTheTable) {
       auto bitmap = Make(5, 2, format, [&](int, int) { return Bytes(static_cast<uint32_t>(r.In)) & 0xEEFFFFFF; });
       const TColor color = RGB(r.Color, r.Color, r.Color);
       TranslucentFill(bitmap.get(), nullptr, format, r.Translucency, {0, 0, 5, 2}, color);
-      const uint32_t expected = (Bytes(static_cast<uint32_t>(r.Out)) & 0xFFFFFF) | (format == pf32bit ? 0xEE000000 & Bytes(static_cast<uint32_t>(r.In)) : 0);
+      const uint32_t expected = (Bytes(static_cast<uint32_t>(r.Out)) & 0xFFFFFF) |
+                                (format == pf32bit ? 0xEE000000 & Bytes(static_cast<uint32_t>(r.In)) : 0);
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 5; ++x)
           ASSERT_EQ(Value(*bitmap, x, y), expected)
@@ -33,9 +34,9 @@ TEST_F(TranslucentFillTest, EightBitChannelsFollowTheTable) {
 }
 
 TEST_F(TranslucentFillTest, FiveAndSixBitFieldsFollowTheTable) {
-  const TFillRow fiveBits[] = {{255, 0, 31, 0}, {255, 17, 3, 17}, {128, 0, 31, 14}, {128, 31, 0, 16},
+  const TFillRow fiveBits[] = {{255, 0, 31, 0}, {255, 17, 3, 17}, {128, 0, 31, 14},  {128, 31, 0, 16},
                                {7, 31, 0, 0},   {8, 31, 0, 1},    {100, 10, 20, 15}, {0, 9, 22, 22}};
-  const TFillRow sixBits[] = {{255, 0, 63, 0}, {128, 0, 63, 30}, {128, 63, 0, 32}, {3, 63, 0, 0},
+  const TFillRow sixBits[] = {{255, 0, 63, 0}, {128, 0, 63, 30},  {128, 63, 0, 32}, {3, 63, 0, 0},
                               {4, 63, 0, 1},   {100, 40, 10, 22}, {0, 9, 41, 41}};
   // A field value c of the colour: red and blue of 5 bits are the byte's top 5 bits, green of 6
   // bits its top 6.
@@ -46,7 +47,8 @@ TEST_F(TranslucentFillTest, FiveAndSixBitFieldsFollowTheTable) {
     auto b555 = Make(3, 1, pf15bit, [&](int, int) { return static_cast<uint32_t>(r.In << 10 | r.In << 5 | r.In); });
     const int c = r.Color << 3;
     TranslucentFill(b555.get(), nullptr, pf15bit, r.Translucency, {0, 0, 3, 1}, RGB(c, c, c));
-    EXPECT_EQ(Value(*b555, 2, 0), static_cast<uint32_t>(r.Out << 10 | r.Out << 5 | r.Out)) << r.In << " under " << r.Color;
+    EXPECT_EQ(Value(*b555, 2, 0), static_cast<uint32_t>(r.Out << 10 | r.Out << 5 | r.Out))
+        << r.In << " under " << r.Color;
   }
   for (const TFillRow& r : sixBits) {
     auto bitmap = Make(3, 1, pf16bit, [&](int, int) { return static_cast<uint32_t>(r.In << 5); });

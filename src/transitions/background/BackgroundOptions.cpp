@@ -121,8 +121,10 @@ void TFCBackgroundOptions::AdoptDescendants(TControl* control) {
   auto* windowed = static_cast<TWinControl*>(control);
   for (int i = 0; i < windowed->ControlCount(); ++i) {
     TControl* child = windowed->Controls(i);
-    if (TFCBackgroundOptions* options = OptionsOf(child)) Adopt(options);
-    else AdoptDescendants(child);
+    if (TFCBackgroundOptions* options = OptionsOf(child))
+      Adopt(options);
+    else
+      AdoptDescendants(child);
   }
 }
 
@@ -142,22 +144,20 @@ void TFCBackgroundOptions::SetControl(TControl* control) {
 
 // --- effective values --------------------------------------------------------------------------------
 
+const TFCBackgroundOptions* TFCBackgroundOptions::Source(bool TFCBackgroundOptions::*fromParent) const {
+  const TFCBackgroundOptions* o = this;
+  while (o->*fromParent && o->FParentOptions) o = o->FParentOptions;
+  return o;
+}
+
 const TFCBackgroundOptions* TFCBackgroundOptions::PictureSource() const {
-  const TFCBackgroundOptions* o = this;
-  while (o->FParentPicture && o->FParentOptions) o = o->FParentOptions;
-  return o;
+  return Source(&TFCBackgroundOptions::FParentPicture);
 }
-
 const TFCBackgroundOptions* TFCBackgroundOptions::BkgrndFormSource() const {
-  const TFCBackgroundOptions* o = this;
-  while (o->FParentBkgrndForm && o->FParentOptions) o = o->FParentOptions;
-  return o;
+  return Source(&TFCBackgroundOptions::FParentBkgrndForm);
 }
-
 const TFCBackgroundOptions* TFCBackgroundOptions::GlassSource() const {
-  const TFCBackgroundOptions* o = this;
-  while (o->FParentGlass && o->FParentOptions) o = o->FParentOptions;
-  return o;
+  return Source(&TFCBackgroundOptions::FParentGlass);
 }
 
 bool TFCBackgroundOptions::Opaque() const {
@@ -297,28 +297,23 @@ void TFCBackgroundOptions::InvalidateControl() {
 
 void TFCBackgroundOptions::Refresh() { InvalidateControl(); }
 
+void TFCBackgroundOptions::Spread(bool TFCBackgroundOptions::*fromParent, void (TFCBackgroundOptions::*change)()) {
+  for (TFCBackgroundOptions* child : std::vector<TFCBackgroundOptions*>(FChildren))
+    if (child->*fromParent) (child->*change)();
+  Refresh();
+}
+
 void TFCBackgroundOptions::PictureChanged() {
-  for (TFCBackgroundOptions* child : FChildren)
-    if (child->FParentPicture) child->PictureChanged();
-  Refresh();
+  Spread(&TFCBackgroundOptions::FParentPicture, &TFCBackgroundOptions::PictureChanged);
 }
-
 void TFCBackgroundOptions::BkgrndFormChanged() {
-  for (TFCBackgroundOptions* child : FChildren)
-    if (child->FParentBkgrndForm) child->BkgrndFormChanged();
-  Refresh();
+  Spread(&TFCBackgroundOptions::FParentBkgrndForm, &TFCBackgroundOptions::BkgrndFormChanged);
 }
-
 void TFCBackgroundOptions::GlassChanged() {
-  for (TFCBackgroundOptions* child : FChildren)
-    if (child->FParentGlass) child->GlassChanged();
-  Refresh();
+  Spread(&TFCBackgroundOptions::FParentGlass, &TFCBackgroundOptions::GlassChanged);
 }
-
 void TFCBackgroundOptions::OpaqueChanged() {
-  for (TFCBackgroundOptions* child : FChildren)
-    if (child->FParentOpaque) child->OpaqueChanged();
-  Refresh();
+  Spread(&TFCBackgroundOptions::FParentOpaque, &TFCBackgroundOptions::OpaqueChanged);
 }
 
 void TFCBackgroundOptions::AllChanged() {

@@ -141,7 +141,10 @@ private:
   void AdoptDescendants(platform::TControl* control);
   void FreeBkgrndForm();
   void InvalidateControl();
-  // The options the picture, the background form and the glass come from.
+  // Runs a change on the children that take that part from here, then refreshes.
+  void Spread(bool TFCBackgroundOptions::*fromParent, void (TFCBackgroundOptions::*change)());
+  // The options a part comes from: up the parents while the switch says to take it from there.
+  const TFCBackgroundOptions* Source(bool TFCBackgroundOptions::*fromParent) const;
   const TFCBackgroundOptions* PictureSource() const;
   const TFCBackgroundOptions* BkgrndFormSource() const;
   const TFCBackgroundOptions* GlassSource() const;

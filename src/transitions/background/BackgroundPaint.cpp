@@ -14,6 +14,7 @@
 #include "transitions/pixels/TranslucentFill.h"
 #include "transitions/render/DisplayBitmaps.h"
 #include "transitions/render/OffscreenRender.h"
+#include "transitions/render/SavedDC.h"
 
 namespace transitions {
 
@@ -88,8 +89,10 @@ class TGraphicDrawer {
 public:
   TGraphicDrawer(HDC dc, TGraphic* graphic, TColor transparent)
       : FDC(dc), FGraphic(graphic), FBitmap(BitmapOf(graphic)), FTransparent(transparent) {
-    if (FBitmap) FSource.emplace(FBitmap->Dib());
-    else FCanvas.SetHandle(dc);
+    if (FBitmap)
+      FSource.emplace(FBitmap->Dib());
+    else
+      FCanvas.SetHandle(dc);
   }
   ~TGraphicDrawer() {
     if (!FBitmap) FCanvas.SetHandle(nullptr);
@@ -138,18 +141,6 @@ private:
   TBitmap* FOuter;
 };
 
-class TSavedDC {
-public:
-  explicit TSavedDC(HDC dc) : FDC(dc), FLevel(SaveDC(dc)) {}
-  ~TSavedDC() { RestoreDC(FDC, FLevel); }
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-  HDC FDC;
-  int FLevel;
-};
-
 bool HasWindowRegion(HWND window) {
   if (!window) return false;
   const HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -173,7 +164,8 @@ TRect TFCBackgroundOptions::PictureRect() const {
   TRect r;
   switch (source->FPictureMode) {
     case fcpmCenter:
-      r = Bounds(static_cast<int>((W - w) / 2), static_cast<int>((H - h) / 2), static_cast<int>(w), static_cast<int>(h));
+      r = Bounds(static_cast<int>((W - w) / 2), static_cast<int>((H - h) / 2), static_cast<int>(w),
+                 static_cast<int>(h));
       break;
     case fcpmCenterStretch: {
       // The wider of the two proportions decides which side fills the area.
@@ -187,7 +179,8 @@ TRect TFCBackgroundOptions::PictureRect() const {
   }
   if (owner != FControl) {
     // Carried over through the screen, from the owner's scrolled content to this control's.
-    const TPoint shift = owner->ClientOrigin() - ScrollOffset(owner) - FControl->ClientOrigin() + ScrollOffset(FControl);
+    const TPoint shift =
+        owner->ClientOrigin() - ScrollOffset(owner) - FControl->ClientOrigin() + ScrollOffset(FControl);
     r = r.Offset(shift.X, shift.Y);
   }
   return r;
@@ -237,7 +230,8 @@ void TFCBackgroundOptions::PaintTo(HDC dc, const TRect& rect) {
 
 void TFCBackgroundOptions::PaintBase(HDC dc, const TRect& s) {
   const TFCBackgroundOptions* pictures = PictureSource();
-  const bool coveredByPicture = FHasPicture && pictures->FPictureTranspColor == clNone && PictureRect().Intersect(s) == s;
+  const bool coveredByPicture =
+      FHasPicture && pictures->FPictureTranspColor == clNone && PictureRect().Intersect(s) == s;
   TWinControl* parent = FControl->Parent();
   const TPoint scroll = ScrollOffset(FControl);
   if (parent && parent->HandleAllocated() && !FIsOpaque && !FHasBkgrndForm && !coveredByPicture) {

@@ -73,8 +73,7 @@ struct TPackedFields {
     return (r << RedShift) | (g << 5) | b;
   }
 
-  static void Blend(uint8_t* dest, const uint8_t* neu, const uint8_t* old,
-                    size_t count, unsigned level) {
+  static void Blend(uint8_t* dest, const uint8_t* neu, const uint8_t* old, size_t count, unsigned level) {
     const uint16_t wn = static_cast<uint16_t>(level), wo = static_cast<uint16_t>(Scale - level);
     size_t i = 0;
     for (; i + 8 <= count; i += 8)

@@ -21,8 +21,8 @@ bool HasMMX();
 // both pictures; every word is written whatever it says (equal words blend to themselves).
 // Raises EInvalidGraphicOperation when the pictures differ in size or format, or when the format
 // is not one of 15, 16, 24 and 32 bits without a pattern.
-void BlendBitmaps(platform::TBitmap* dest, platform::TBitmap* newImage, platform::TBitmap* oldImage,
-                  int equalPercent, int level, platform::TPixelFormat pixelFormat, platform::TBitmap* pattern);
+void BlendBitmaps(platform::TBitmap* dest, platform::TBitmap* newImage, platform::TBitmap* oldImage, int equalPercent,
+                  int level, platform::TPixelFormat pixelFormat, platform::TBitmap* pattern);
 
 // Of the two pictures taken as runs of 32-bit words (the padded row bytes times the height, over
 // 4), the share of positions holding equal words: 0..100, rounded down; 0 for pictures of fewer

@@ -24,8 +24,8 @@ std::array<uint8_t, 8> BlackCells(TBitmap& pattern) {
 
 // One loop per pixel size. A source row steps by the pixel size; the single value by nothing.
 template <size_t Bytes>
-void CopyBlackCells(TDib& dest, const TRect& r, TPoint origin, const std::array<uint8_t, 8>& black,
-                    const TDib* source, const uint8_t* value) {
+void CopyBlackCells(TDib& dest, const TRect& r, TPoint origin, const std::array<uint8_t, 8>& black, const TDib* source,
+                    const uint8_t* value) {
   const size_t step = source ? Bytes : 0;
   for (int y = r.Top; y < r.Bottom; ++y) {
     const uint8_t cells = black[static_cast<size_t>(Mod8(y - origin.Y))];

@@ -36,7 +36,7 @@ void SetDitherCells(platform::TBitmap* pattern, int count);
 // to dest), every pixel under a black cell of the pattern, lined up with dest's brush origin, takes
 // source's pixel at the same place (source the size and format of dest) or, without a source, the
 // value (as dest's format stores it). Raises EInvalidGraphicOperation for formats below 8 bits.
-void CopyThroughPattern(platform::TBitmap& dest, const platform::TRect& r, const platform::TDib* source,
-                        uint32_t value, platform::TBitmap* pattern);
+void CopyThroughPattern(platform::TBitmap& dest, const platform::TRect& r, const platform::TDib* source, uint32_t value,
+                        platform::TBitmap* pattern);
 
 }  // namespace transitions

@@ -70,8 +70,8 @@ struct TPacked16 {
   static void Row(uint8_t* row, int x0, int x1, const TTranslucencyTables& t) {
     for (uint8_t* p = row + x0 * 2; p < row + x1 * 2; p += 2) {
       const unsigned v = p[0] | (p[1] << 8);
-      const unsigned out = (t.Red[(v >> RedShift) & 31] << RedShift) | (t.Green[(v >> 5) & GreenMask] << 5) |
-                           t.Blue[v & 31];
+      const unsigned out =
+          (t.Red[(v >> RedShift) & 31] << RedShift) | (t.Green[(v >> 5) & GreenMask] << 5) | t.Blue[v & 31];
       p[0] = static_cast<uint8_t>(out);
       p[1] = static_cast<uint8_t>(out >> 8);
     }
@@ -105,8 +105,8 @@ void FillThroughPattern(TBitmap& bitmap, TBitmap* pattern, int translucency, con
 
 }  // namespace
 
-void TranslucentFill(TBitmap* bitmap, TBitmap* pattern, TPixelFormat pixelFormat, int translucency,
-                     const TRect& rect, TColor color) {
+void TranslucentFill(TBitmap* bitmap, TBitmap* pattern, TPixelFormat pixelFormat, int translucency, const TRect& rect,
+                     TColor color) {
   if (!bitmap) return;
   const TRect r = rect.Intersect({0, 0, bitmap->Width(), bitmap->Height()});
   if (r.IsEmpty()) return;

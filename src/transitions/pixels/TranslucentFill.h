@@ -15,7 +15,7 @@ namespace transitions {
 // 32 for 5-bit fields, 64 for the 6-bit green of 16-bit pixels).
 struct TTranslucencyTables {
   platform::TPixelFormat PixelFormat = platform::pfDevice;  // pfDevice: nothing built yet
-  uint32_t Color = 0;  // the colour as the format stores it
+  uint32_t Color = 0;                                       // the colour as the format stores it
   int Translucency = -1;
   std::array<uint8_t, 256> Red{};
   std::array<uint8_t, 256> Green{};
