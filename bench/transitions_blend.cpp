@@ -79,7 +79,21 @@ void BM_TranslucentFillGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslucentFillGrowth)->ArgName("n")->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMicrosecond);
 
-// One 32-bit frame three ways on the same pictures, each timed on its own, averaged per frame.
+// Reads two pictures and writes a third and does nothing else: as fast as a blend of separate
+// pictures can ever be where memory, not arithmetic, sets the pace.
+void XorFrames(uint8_t* dest, const uint8_t* a, const uint8_t* b, size_t n) {
+  using TBytes = uint8_t __attribute__((vector_size(16)));
+  for (size_t i = 0; i + 16 <= n; i += 16) {
+    TBytes x, y;
+    std::memcpy(&x, a + i, 16);
+    std::memcpy(&y, b + i, 16);
+    x ^= y;
+    std::memcpy(dest + i, &x, 16);
+  }
+}
+
+// One 32-bit frame three ways on the same pictures, each timed on its own, averaged per frame;
+// also the floor above.
 void BM_BlendFramePeers(benchmark::State& state) {
   auto old = Noise(kWidth, kHeight, pf32bit, 1), neu = Noise(kWidth, kHeight, pf32bit, 2);
   auto dest = Noise(kWidth, kHeight, pf32bit, 3), copy = Noise(kWidth, kHeight, pf32bit, 5);
@@ -90,7 +104,7 @@ void BM_BlendFramePeers(benchmark::State& state) {
   pixman_image_t* target = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight,
                                                     reinterpret_cast<uint32_t*>(old->Dib()->Bits()), stride);
   using TClock = std::chrono::steady_clock;
-  double ours = 0, memcpyTime = 0, pixman = 0;
+  double ours = 0, memcpyTime = 0, pixman = 0, floor = 0;
   int level = 1;
   for (auto _ : state) {
     auto t0 = TClock::now();
@@ -106,7 +120,11 @@ void BM_BlendFramePeers(benchmark::State& state) {
     pixman_image_unref(mask);
     benchmark::ClobberMemory();
     auto t3 = TClock::now();
+    XorFrames(copy->Dib()->Bits(), old->Dib()->Bits(), neu->Dib()->Bits(), neu->Dib()->ImageSize());
+    benchmark::ClobberMemory();
+    auto t4 = TClock::now();
     ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    floor += std::chrono::duration<double, std::micro>(t4 - t3).count();
     memcpyTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
     pixman += std::chrono::duration<double, std::micro>(t3 - t2).count();
     level = NextLevel(level, 255);
@@ -117,9 +135,11 @@ void BM_BlendFramePeers(benchmark::State& state) {
   state.counters["blend_us"] = ours / frames;
   state.counters["memcpy_us"] = memcpyTime / frames;
   state.counters["pixman_us"] = pixman / frames;
+  state.counters["floor_us"] = floor / frames;
   state.counters["blend/memcpy"] = ours / memcpyTime;
   state.counters["blend/pixman"] = ours / pixman;
   state.counters["pixman/memcpy"] = pixman / memcpyTime;
+  state.counters["blend/floor"] = ours / floor;
 }
 BENCHMARK(BM_BlendFramePeers)->Unit(benchmark::kMicrosecond);
 

@@ -13,9 +13,8 @@ using namespace platform;
 namespace {
 
 // The loops work on explicit vectors, so they are wide in every build whatever the optimiser's
-// cost model says: 16 bytes per step. Loads and stores go through
-// memcpy, so nothing needs to be aligned; dest may be one of the pictures (each unit is read
-// before it is written).
+// cost model says: 16 bytes per step. Loads and stores go through memcpy, so nothing needs to be
+// aligned; dest may be one of the pictures (each unit is read before it is written).
 using THalfs8 = uint16_t __attribute__((vector_size(16)));
 
 template <class V>
