@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 source scripts/build.sh
 ludra_install_deps
+ludra_phase "build: configure"
 ludra_configure_main
+ludra_phase "build: program"
 cmake --build build -j "$(nproc)" --target program
+ludra_phase "run"
 exec build/ludra/ludra "$@"

@@ -1,6 +1,7 @@
 #pragma once
-// A generated page for the HTML benchmarks: Russian text in paragraphs, tables with attributes,
-// links, entities and comments, in code page 1251, at least size bytes long.
+// Generated pages for the HTML benchmarks, in code page 1251: Russian text in paragraphs, tables
+// with attributes, links, entities and comments, at least size bytes long; and pages of n short
+// lists or n paragraphs beside floating pictures, which show how layout grows with the page.
 #include <string>
 
 #include "platform/base/CodePage.h"
@@ -25,6 +26,25 @@ inline std::string GeneratedPage(size_t size) {
   }
   page += "</body></html>\r\n";
   return page;
+}
+
+// n one-item lists, one after the other.
+inline std::string ListsPage(int n) {
+  const std::string item = platform::Ru("Пункт списка с коротким текстом, номер ");
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < n; ++i) page += "<ul><li>" + item + std::to_string(i) + "</ul>\r\n";
+  return page + "</body></html>\r\n";
+}
+
+// n paragraphs, each beside a picture floating left or right (pictures that are not there, so
+// only their given size counts).
+inline std::string FloatsPage(int n) {
+  const std::string text = platform::Ru("Абзац рядом с картинкой, которая плавает у края страницы, номер ");
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < n; ++i)
+    page += std::string("<p><img src=\"f.gif\" width=40 height=30 align=") + (i % 2 ? "right" : "left") + ">" + text +
+            std::to_string(i) + "</p>\r\n";
+  return page + "</body></html>\r\n";
 }
 
 }  // namespace bench_html

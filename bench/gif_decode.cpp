@@ -1,6 +1,10 @@
 // GIF decoding side by side with giflib on the same data: a large photo-like still, a 100-frame
 // animation and an interlaced picture, all encoded by giflib in the set-up. Prints the time ratio
 // (ours / giflib in CPU time, lower is better) and the peak heap each decoder needs for one picture.
+// For the animation also decoding plus composing every frame, as the viewer shows it once round:
+// ours through TGIFImage, giflib's slurped frames composed into one canvas the plain way; the
+// ratios are printed against our decoding alone (target <= 1.5) and against giflib's (target
+// <= 0.5). Run with --benchmark_repetitions=5: the fastest run of each counts.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <malloc.h>
@@ -217,14 +221,56 @@ void BM_Giflib(benchmark::State& state, const char* name) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
 
-// Decoding plus composing every frame into its picture, as the viewer loads a GIF.
+// Decoding plus composing every frame in turn, as the viewer loads a GIF and shows it once round.
 void BM_OursWithFrames(benchmark::State& state, const char* name) {
   const auto& data = Files()[name];
   for (auto _ : state) {
     htmlview::TGif gif;
     gif.Decode(data.data(), data.size());
-    htmlview::TGIFImage image(gif);
-    benchmark::DoNotOptimize(image.NumFrames());
+    htmlview::TGIFImage image(std::move(gif));
+    for (int frame = 1; frame <= image.NumFrames(); ++frame)
+      benchmark::DoNotOptimize(image.FrameBitmap(frame).Dib()->Bits());
+  }
+}
+
+// giflib's frames composed one over the other into one 24-bit canvas, each frame's pixels through
+// its colour map, transparent ones left alone; restoring the background clears the rectangle.
+void GiflibCompose(GifFileType* gif, std::vector<uint8_t>& canvas) {
+  const int w = gif->SWidth, h = gif->SHeight;
+  canvas.assign(size_t(w) * h * 3, 0);
+  for (int f = 0; f < gif->ImageCount; ++f) {
+    const SavedImage& image = gif->SavedImages[f];
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, f, &control);
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const GifImageDesc& d = image.ImageDesc;
+    const int right = std::min(d.Left + d.Width, w), bottom = std::min(d.Top + d.Height, h);
+    for (int y = d.Top; y < bottom; ++y) {
+      const GifByteType* src = image.RasterBits + size_t(y - d.Top) * d.Width;
+      uint8_t* dst = canvas.data() + (size_t(y) * w + d.Left) * 3;
+      for (int x = 0; x < right - d.Left; ++x) {
+        if (src[x] == control.TransparentColor || src[x] >= map->ColorCount) continue;
+        const GifColorType& c = map->Colors[src[x]];
+        dst[3 * x] = c.Blue;
+        dst[3 * x + 1] = c.Green;
+        dst[3 * x + 2] = c.Red;
+      }
+    }
+    benchmark::DoNotOptimize(canvas.data());
+    if (control.DisposalMode == DISPOSE_BACKGROUND)
+      for (int y = d.Top; y < bottom; ++y)
+        std::memset(canvas.data() + (size_t(y) * w + d.Left) * 3, 0, size_t(right - d.Left) * 3);
+  }
+}
+
+void BM_GiflibWithFrames(benchmark::State& state, const char* name) {
+  const auto& data = Files()[name];
+  std::vector<uint8_t> canvas;
+  for (auto _ : state) {
+    GifFileType* gif = GiflibDecode(data);
+    GiflibCompose(gif, canvas);
+    GiflibFree(gif);
   }
 }
 
@@ -255,10 +301,15 @@ int64_t PeakHeap(F decode) {
   return gHeapPeak.load() - base;
 }
 
+// The fastest run of each, in CPU time (steadier than wall time on a busy machine).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedCPUTime();  // steadier than wall time on a busy machine
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      double& best = Times[r.run_name.function_name];
+      if (best == 0 || r.GetAdjustedCPUTime() < best) best = r.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> Times;
@@ -272,6 +323,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("Giflib/") + name).c_str(), BM_Giflib, name)->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("OursWithFrames/animation", BM_OursWithFrames, "animation")->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("GiflibWithFrames/animation", BM_GiflibWithFrames, "animation")
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   for (const char* name : kNames)
     std::printf("%-10s %8zu bytes, same pixels as giflib: %s\n", name, Files()[name].size(),
@@ -288,6 +341,15 @@ int main(int argc, char** argv) {
     const int64_t peer = PeakHeap([&] { GiflibFree(GiflibDecode(data)); });
     const double a = reporter.Times[std::string("Ours/") + name], b = reporter.Times[std::string("Giflib/") + name];
     std::printf("%-10s %12.3f %12.2f MB %12.2f MB\n", name, b > 0 ? a / b : 0.0, ours / 1048576.0, peer / 1048576.0);
+  }
+  const double decode = reporter.Times["Ours/animation"], withFrames = reporter.Times["OursWithFrames/animation"],
+               peerWithFrames = reporter.Times["GiflibWithFrames/animation"];
+  if (decode > 0 && peerWithFrames > 0) {
+    std::printf("\nanimation, decoding + composing all 100 frames: ours %.2f ms, giflib %.2f ms;\n"
+                "ours decoding alone %.2f ms\n",
+                withFrames, peerWithFrames, decode);
+    std::printf("  ours with frames / ours decoding:   %6.3f (target <= 1.5)\n", withFrames / decode);
+    std::printf("  ours with frames / giflib + frames: %6.3f (target <= 0.5)\n", withFrames / peerWithFrames);
   }
   benchmark::Shutdown();
   return 0;

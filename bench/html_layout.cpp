@@ -2,9 +2,18 @@
 // Fresh: the document is new, so every run is measured once; Relayout: the same document again
 // at the width, as when the window is resized (the measured advances are kept).
 // Counters: MB of text a second and the text-extent calls per layout.
+// Items: pages of N one-item lists and of N paragraphs beside floating pictures, N from 2,500 to
+// 40,000, laid out fresh at width 681; the time per item should not grow with N (the table
+// printed at the end gives it, and its growth against N = 2,500).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+
+#include "HtmlBenchPage.h"
+#include "htmlview/parser/HtmlParser.h"
 
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
@@ -101,9 +110,92 @@ void BM_Relayout(benchmark::State& state) {
   Report(state, page.Bytes, TextExtentCounter::Value(), layouts);
 }
 
+// A fresh document read from the page.
+std::unique_ptr<TSectionList> Read(const std::string& page) {
+  auto list = std::make_unique<TSectionList>();
+  list->ApplyFonts("Times New Roman", "Courier New", platform::RUSSIAN_CHARSET, platform::clBlack, platform::clBlue,
+                   platform::clPurple, platform::clRed, true, platform::clWhite, 12);
+  // The application answers picture requests (here: with none), so no file is looked for.
+  list->OnImageRequest = [](platform::TObject*, const platform::AnsiString&, platform::TMemoryStream*& stream) {
+    stream = nullptr;
+  };
+  ThlParser parser;
+  parser.ParseHtml(page, list.get(), nullptr, nullptr, nullptr, nullptr);
+  return list;
+}
+
+// The first layout of a fresh document of N items at 681 pixels; reading the page and freeing
+// the document are not timed (the viewer peer benchmark times the whole load).
+void BM_Items(benchmark::State& state, std::string (*make)(int)) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string page = make(n);
+  platform::TBitmap bitmap;
+  bitmap.SetWidth(16);
+  bitmap.SetHeight(16);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = Read(page);
+    state.ResumeTiming();
+    int32_t curs = 0, maxWidth = 0;
+    benchmark::DoNotOptimize(list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681));
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
+  }
+  state.counters["s_per_item"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_LayoutFresh)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relayout)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Items, Lists, bench_html::ListsPage)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Items, Floats, bench_html::FloatsPage)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Prints as usual, then the time per item of the Lists and Floats pages by N and its growth.
+class TGrowthReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // "BM_Items/Lists/2500"
+      const std::string name = run.benchmark_name();
+      if (name.rfind("BM_Items/", 0) != 0) continue;
+      const size_t slash = name.find('/', 9);
+      const std::string kind = name.substr(9, slash - 9);
+      const int n = std::stoi(name.substr(slash + 1));
+      // Milliseconds of CPU time, steadier than wall time on a busy machine.
+      const double us = run.GetAdjustedCPUTime() * 1000.0 / n;
+      auto& best = FPerItem[kind][n];
+      if (best == 0 || us < best) best = us;
+    }
+  }
+  void PrintGrowth() const {
+    if (FPerItem.empty()) return;
+    std::printf("\nLayout per item, CPU time of the fastest run (growth = per item / per item at the smallest N;\n"
+                "target <= 1.5):\n");
+    std::printf("  %-8s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
+    for (const auto& [kind, byN] : FPerItem) {
+      const double first = byN.begin()->second;
+      for (const auto& [n, us] : byN)
+        std::printf("  %-8s %7d %10.1f %11.3f %8.2f\n", kind.c_str(), n, us * n / 1000.0, us, us / first);
+    }
+  }
+
+private:
+  std::map<std::string, std::map<int, double>> FPerItem;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TGrowthReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintGrowth();
+  benchmark::Shutdown();
+  return 0;
+}

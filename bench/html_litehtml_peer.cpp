@@ -6,7 +6,9 @@
 // with our loaders and paints with our device-context calls, so the difference is the engines'.
 // Pages: every demo page of the built content (code page 1251 with the pictures beside them;
 // litehtml reads them converted to UTF-8) and a generated 1 MB page, at widths 400, 681 and
-// 1600. After the runs the program prints, per page and width, the fastest run of each (run with
+// 1600; and, at width 681, generated pages of N one-item lists and of N paragraphs beside
+// floating pictures, N = 2,500 to 40,000, which show how each grows with the page. After the
+// runs the program prints, per page and width, the fastest run of each (run with
 // --benchmark_repetitions=3 for best of three) and the ratio ours / litehtml.
 //   bench_html_litehtml_peer [--benchmark_repetitions=3] [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -53,6 +55,7 @@ struct TBenchPage {
   std::string Text1251;
   std::string TextUtf8;
   std::string Folder;
+  bool OneWidth = false;  // 681 only
 };
 
 std::vector<TBenchPage>& Pages() {
@@ -83,6 +86,16 @@ void CollectPages() {
   big.Text1251 = bench_html::GeneratedPage(1 << 20);
   big.TextUtf8 = platform::Cp1251ToUtf8(big.Text1251);
   Pages().push_back(std::move(big));
+  for (const auto& [kind, make] :
+       {std::pair{"lists", &bench_html::ListsPage}, std::pair{"floats", &bench_html::FloatsPage}})
+    for (int n = 2500; n <= 40000; n *= 2) {
+      TBenchPage page;
+      page.Name = std::string(kind) + "-" + std::to_string(n);
+      page.Text1251 = make(n);
+      page.TextUtf8 = platform::Cp1251ToUtf8(page.Text1251);
+      page.OneWidth = true;
+      Pages().push_back(std::move(page));
+    }
 }
 
 // The screen both paint into.
@@ -407,6 +420,7 @@ void LoadLitehtml(const TBenchPage& page, TScreen& screen, TLitehtmlContainer& c
 void RegisterRuns() {
   for (const TBenchPage& page : Pages())
     for (int width : Widths) {
+      if (page.OneWidth && width != 681) continue;
       const std::string suffix = page.Name + "/" + std::to_string(width);
       benchmark::RegisterBenchmark(("Ours/" + suffix).c_str(), [&page, width](benchmark::State& state) {
         TScreen screen(width);
@@ -435,7 +449,8 @@ public:
     }
   }
   void PrintRatios() const {
-    std::printf("\nLoad + layout + first paint, fastest run, ms (ratio = ours / litehtml; target <= 0.5):\n");
+    std::printf("\nLoad + layout + first paint, fastest run, ms (ratio = ours / litehtml; target <= 0.5, for the\n"
+                "lists and floats pages <= 0.25 at N = 40000, and their time per item within 1.5x of N = 2500's):\n");
     std::printf("  %-28s %5s %10s %10s %7s\n", "page", "width", "ours", "litehtml", "ratio");
     double oursSum = 0, peerSum = 0;
     for (const TBenchPage& page : Pages())
@@ -452,6 +467,20 @@ public:
       }
     if (peerSum > 0)
       std::printf("  %-28s %5s %10.3f %10.3f %7.2f\n", "all demo pages", "all", oursSum, peerSum, oursSum / peerSum);
+    // Growth of the generated lists and floats pages: time per item, ours and litehtml's.
+    std::printf("\n  %-8s %6s %12s %12s %8s %14s\n", "page", "N", "ours us/item", "lite us/item", "ratio",
+                "ours growth");
+    for (const char* kind : {"lists", "floats"}) {
+      double first = 0;
+      for (int n = 2500; n <= 40000; n *= 2) {
+        const std::string suffix = std::string(kind) + "-" + std::to_string(n) + "/681";
+        const auto a = FBest.find("Ours/" + suffix), b = FBest.find("Litehtml/" + suffix);
+        if (a == FBest.end() || b == FBest.end() || b->second <= 0) continue;
+        const double ours = a->second * 1000 / n, peer = b->second * 1000 / n;
+        if (first == 0) first = ours;
+        std::printf("  %-8s %6d %12.3f %12.3f %8.3f %14.2f\n", kind, n, ours, peer, ours / peer, ours / first);
+      }
+    }
   }
 
 private:

@@ -13,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto image = htmlview::CreateAGifFromStream(single, stream);
   if (!image) return 0;
   image->MaskedBitmap();
-  for (int i = 0; i <= image->NumFrames() + 1; ++i) image->SetCurrentFrame(i);
+  // Every frame in turn, then back to the second: the canvas composes on, and starts over.
+  for (int i = 0; i <= image->NumFrames() + 1; ++i) {
+    image->SetCurrentFrame(i);
+    image->FrameBitmap(image->CurrentFrame());
+  }
+  image->FrameBitmap(2);
   return 0;
 }

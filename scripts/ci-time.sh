@@ -44,6 +44,9 @@ set +e
 (
   cd "$work/ludra"
   LUDRA_DISPLAY=headless taskset -c "$cores" $command
+  rc=$?
+  times > "$work/cpu.txt"  # the second line: user and system time of everything it ran
+  exit $rc
 ) 2>&1 | while IFS= read -r line; do printf '%s %s\n' "$(date +%s)" "$line"; done > "$log"
 status=${PIPESTATUS[0]}
 set -e
@@ -56,6 +59,11 @@ awk -v start="$start" -v end="$end" '
   $2 == "==" { flush($1); name = substr($0, index($0, "==") + 3); from = $1 }
   END { flush(end); printf "%-40s %6d s\n", "total", end - start }
 ' "$log"
+# CPU time shows the work whatever else the machine is doing: wall time on an idle machine with
+# these cores is about the CPU time divided by their number.
+sed -n 2p "$work/cpu.txt" | awk '{
+  split($1, u, /[ms]/); split($2, s, /[ms]/)
+  printf "%-40s %6d s\n", "cpu (user + system)", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
 echo "exit status: $status (log: $([ $keep -eq 1 ] && echo "$log" || echo 'removed'))"
 [ $keep -eq 1 ] && echo "clone: $work/ludra"
 exit "$status"

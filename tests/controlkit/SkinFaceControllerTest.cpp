@@ -23,6 +23,40 @@ TEST(SkinFaceController, KindsAreTriedInPriorityOrder) {
   EXPECT_EQ(KindName({sfPressed, sfModified}), "Pressed");
 }
 
+// The kinds table row by row, in priority order: each key as stored (seven integers, or more with
+// only the first seven counting) reads back as itself, and a control whose flags fit the key and no
+// earlier row is of that kind.
+TEST(SkinFaceController, EveryKindReadsBackAsItself) {
+  struct Row {
+    const char* name;
+    TSkinStateKey key;
+    std::initializer_list<int> flags;  // set flags that make a control of this kind
+  };
+  const Row rows[] = {
+      {"Disabled", {0, 0, 0, 0, 0, 0, 1}, {sfDisabled, sfFocused, sfError}},
+      {"Error", {0, 0, 0, 0, 0, 1, 2}, {sfError, sfFocused, sfReadOnly}},
+      {"Focused", {1, 0, 0, 0, 0, 2, 2}, {sfFocused, sfHot, sfPressed, sfReadOnly}},
+      {"ReadOnly", {2, 0, 0, 0, 1, 2, 2}, {sfReadOnly, sfHot, sfModified}},
+      {"Hot", {2, 1, 0, 0, 2, 2, 2}, {sfHot, sfPressed}},
+      {"Pressed", {2, 2, 1, 0, 2, 2, 2}, {sfPressed, sfModified}},
+      {"Modified", {2, 2, 2, 1, 2, 2, 2}, {sfModified}},
+      {"Normal", {2, 2, 2, 2, 2, 2, 2}, {}},
+  };
+  ASSERT_EQ(StateKinds().size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(std::string(StateKinds()[i].Name), row.name);
+    EXPECT_EQ(StateKinds()[i].Key, row.key);
+    const std::vector<int32_t> stored(row.key.begin(), row.key.end());
+    EXPECT_EQ(KindFromStored(stored), row.key);
+    std::vector<int32_t> longer = stored;
+    longer.insert(longer.end(), {1, 0});
+    EXPECT_EQ(KindFromStored(longer), row.key);
+    EXPECT_EQ(KindName(row.flags), row.name);
+  }
+}
+
 TEST(SkinFaceController, StoredKindsUseTheFirstSevenNumbersAndFallBackToNormal) {
   EXPECT_EQ(KindFromStored({2, 1, 0, 0, 2, 2, 2, 9, 9}), KindOfFlags({2, 1, 2, 2, 2, 2, 2}).Key);
   EXPECT_EQ(KindFromStored({0, 0, 0, 0, 0, 0, 1}), StateKinds().front().Key);

@@ -34,6 +34,20 @@ TEST(SkinIniCodecs, ScrambleFollowsTheKeyRecurrence) {
   EXPECT_EQ(static_cast<uint8_t>(out[1]), static_cast<uint8_t>('B' ^ (k1 >> 8)));
 }
 
+// Seven bytes under key 0xFFFF, worked out step by step: output = input xor (K shr 8), then
+// K = (output + K) x 5629 + 16622 mod 65536. Keys run FFFF A0D5 9820 8BEB C5D1 D12C 64C2; the
+// sums wrap past 65535 and the bytes include 0x00, 0xFF and a letter of code page 1251.
+TEST(SkinIniCodecs, ScrambleOfALongerVectorWorkedOutByHand) {
+  const AnsiString plain("Key\xff\x00\xe9z", 7);
+  const AnsiString scrambled("\xb4\xc5\xe1\x74\xc5\x38\x1e", 7);
+  EXPECT_EQ(ScrambleString(plain, 0xFFFF), scrambled);
+  EXPECT_EQ(UnscrambleString(scrambled, 0xFFFF), plain);
+  TSkinIniCtrl ini;
+  ini.SetEncKey(0xFFFF);
+  EXPECT_EQ(ini.EncodeString(plain), scrambled);
+  EXPECT_EQ(ini.DecodeString(scrambled), plain);
+}
+
 TEST(SkinIniCodecs, Text6OfFourBytesHasPrefixAndEightCharacters) {
   const AnsiString encoded = EncodeText6("ABCD");
   ASSERT_EQ(encoded.size(), 10u);

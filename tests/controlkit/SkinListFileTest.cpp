@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "ListTestUtil.h"
+#include "controlkit/lists/SkinBitmapList.h"
+#include "controlkit/lists/SkinImageList.h"
 #include "controlkit/lists/SkinListFile.h"
 #include "controlkit/lists/SkinStringList.h"
 #include "controlkit/lists/SkinWave.h"
@@ -46,6 +51,69 @@ TEST(ListFile, MagicsAndExtensions) {
   EXPECT_EQ(ListFileExtension(ltImageList, true), ".iml");
   EXPECT_EQ(ListFileExtension(ltGraphicList, true), ".*");
   EXPECT_EQ(ListFileExtension(static_cast<TSkinListType>(9), true), "");
+}
+
+// The magic table row by row: the nine bytes, the type they name, the default extension, what
+// ReadListFileIndex answers for a file that starts with them, and for the four list kinds the
+// container's type, the magic its files start with, and that it reads only its own.
+TEST(ListFile, EveryRowOfTheMagicTable) {
+  struct Row {
+    TSkinListType type;
+    const char* magic;
+    const char* extension;
+    std::function<std::unique_ptr<TSkinCustomContainer>()> container;
+  };
+  const Row rows[] = {
+      {ltImageList, "SKNIML30", "iml", [] { return std::make_unique<TSkinImageList>(); }},
+      {ltBitmapList, "SKNBML30", "bmp", [] { return std::make_unique<TSkinBitmapList>(); }},
+      {ltWaveList, "SKNWVL30", "wav", [] { return std::make_unique<TSkinWaveList>(); }},
+      {ltStringList, "SKNSLL30", "txt", [] { return std::make_unique<TSkinStringList>(); }},
+      {ltGraphicList, "SKNGLL50", "*", nullptr},  // no container in the kit
+      {ltRichTextList, "SKNRTL50", "rtf", nullptr},
+  };
+  TempDir dir;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.magic);
+    Bytes magic = {8};
+    magic.insert(magic.end(), row.magic, row.magic + 8);
+    EXPECT_EQ(Bytes(ListFileMagic(row.type).begin(), ListFileMagic(row.type).end()), magic);
+    EXPECT_EQ(ListTypeOfMagic(magic.data()), row.type);
+    EXPECT_EQ(ListFileExtension(row.type, false), row.extension);
+    EXPECT_EQ(ListFileExtension(row.type, true), std::string(".") + row.extension);
+    Bytes file = magic;
+    file.insert(file.end(), {0, 0, 0, 0});
+    dir.Write("magic", file);
+    int32_t count = -1;
+    std::vector<int32_t> positions = {7};
+    EXPECT_EQ(ReadListFileIndex(dir.File("magic"), count, &positions), row.type);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(positions.empty());
+    // Each byte matters, the length byte too.
+    for (size_t i = 0; i < magic.size(); ++i) {
+      Bytes changed = magic;
+      changed[i] ^= 0x20;
+      EXPECT_EQ(ListTypeOfMagic(changed.data()), ltUnknown) << "byte " << i;
+    }
+    if (!row.container) continue;
+    auto list = row.container();
+    EXPECT_EQ(list->ListType(), row.type);
+    list->Add();
+    list->SaveToFile(dir.File("own"));
+    const Bytes saved = dir.Read("own");
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + ListMagicSize), magic);
+    auto back = row.container();
+    back->LoadFromFile(dir.File("own"));
+    EXPECT_EQ(back->Count(), 1);
+    for (const Row& other : rows) {
+      if (other.type == row.type) continue;
+      Bytes foreign = file;
+      std::copy(ListFileMagic(other.type).begin(), ListFileMagic(other.type).end(), foreign.begin());
+      dir.Write("foreign", foreign);
+      EXPECT_THROW(back->LoadFromFile(dir.File("foreign")), platform::Exception) << other.magic;
+      EXPECT_EQ(back->Count(), 1);
+    }
+  }
+  EXPECT_EQ(ListFileExtension(ltUnknown, true), "");
 }
 
 TEST(ListFile, EmptyListIsMagicAndZeroCount) {

@@ -60,6 +60,25 @@ TEST(FontObjTest, LinkColours) {
   EXPECT_EQ(run.TheFont().Color(), platform::clBlue | PaletteRelativeBit);
 }
 
+TEST(FontObjTest, ALinkRunWithItsOwnColourKeepsIt) {
+  TFontDocument doc;
+  doc.LinkColor = platform::clBlue;
+  doc.VisitedColor = platform::clPurple;
+  doc.HotSpotColor = platform::clRed;
+  auto font = TestFont(12);
+  font->SetColor(platform::clGreen | PaletteRelativeBit);
+  TFontObj run(nullptr, *font, 0, &doc);
+  run.UrlTarget().Assign("a.htm", "");
+  run.SetOwnColor(true);
+  run.SetVisited(true);
+  run.SetHover(true);
+  EXPECT_EQ(run.TheFont().Color(), platform::clGreen | PaletteRelativeBit);
+  run.UpdateFont();  // the document's colours again: the link colour, and hovering shows again
+  EXPECT_FALSE(run.OwnColor());
+  run.SetHover(false);
+  EXPECT_EQ(run.TheFont().Color(), platform::clPurple | PaletteRelativeBit);
+}
+
 TEST(FontObjTest, UpdateFromTheDocument) {
   TFontDocument doc;
   doc.FontName = "Arial";

@@ -138,6 +138,33 @@ TEST(GifImage, FixturesDecodeToTheirPixelsAndTimes) {
   }
 }
 
+// The one canvas shows each frame alike whatever frame it showed before: moving on draws only the
+// next frames, going back starts over.
+TEST(GifImage, FramesInAnyOrderMatchFramesComposedAfresh) {
+  auto pic = Picture(4, 2);
+  pic.Frames.push_back(Controlled(gif_test::Frame(0, 0, 4, 2, {2, 1, 2, 1, 3, 3, 2, 2}), 1, 2, 1));
+  pic.Frames.push_back(Controlled(gif_test::Frame(1, 0, 2, 2, {0, 1, 3, 1}), 1, 0, 1));
+  pic.Frames.push_back(Controlled(gif_test::Frame(2, 1, 2, 1, {1, 0}), 1, 2));
+  pic.Frames.push_back(Controlled(gif_test::Frame(0, 0, 1, 1, {3}), 1, 1, 0));
+  const auto data = gif_test::Encode(pic);
+  auto image = Read(data);
+  ASSERT_NE(image, nullptr);
+  auto pixels = [](TGIFImage& gif, int frame) {
+    std::vector<TColor> out;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) out.push_back(CellPixel(gif, {frame, x, y, 0}));
+    return out;
+  };
+  for (int frame : {1, 2, 3, 4, 2, 4, 1, 3, 3, 1}) {
+    auto fresh = Read(data);
+    EXPECT_EQ(pixels(*image, frame), pixels(*fresh, frame)) << frame;
+  }
+  // Frame 3 as worked out by hand: frame 1 drawn, its rectangle cleared to see-through, frame 2's
+  // opaque pixels over it, then frame 3.
+  const std::vector<TColor> third = {kClear, kBlack, kClear, kClear, kClear, kGreen, kWhite, kBlack};
+  EXPECT_EQ(pixels(*image, 3), third);
+}
+
 TEST(GifImage, FrameRecordsAndLoopCount) {
   auto three = Picture(2, 1);
   three.LoopCount = 0;
@@ -203,7 +230,14 @@ TEST(GifImage, SetCurrentFrameWrapsAndCopiesShareFrames) {
   TGIFImage copy(*image);
   EXPECT_TRUE(copy.IsCopy());
   EXPECT_EQ(copy.CurrentFrame(), 1);
-  EXPECT_EQ(&copy.FrameBitmap(2), &image->FrameBitmap(2));
+  // The copy shares the frames and the first one's picture, and shows the others on a canvas of
+  // its own.
+  EXPECT_EQ(copy.Strip(), image->Strip());
+  EXPECT_EQ(&copy.FrameBitmap(1), &image->FrameBitmap(1));
+  EXPECT_NE(&copy.FrameBitmap(3), &image->FrameBitmap(1));
+  EXPECT_EQ(copy.FrameBitmap(3).Dib()->PixelColor(0, 0), kRed);
+  EXPECT_EQ(image->FrameBitmap(1).Dib()->PixelColor(0, 0), kBlack);
+  EXPECT_EQ(copy.FrameBitmap(2).Dib()->PixelColor(0, 0), kWhite);  // back: composed from the start
 }
 
 TEST(GifImage, DrawsTheCurrentFrameThroughItsMask) {

@@ -85,7 +85,7 @@ TEST(HtmlBuilderTest, BuildsTrees) {
     const char* Tree;
   } cases[] = {
       // Entities and comments.
-      {"a &lt; b &amp;&frac12;&#65;&#1103;&LT;&hellip;", "S1(a < b &\xBD" "A\xFF&LT;...)"},
+      {"a &lt; b &amp;&frac12;&#65;&#1103;&LT;&hellip;", "S1(a < b &1/2A\xFF&LT;...)"},  // a 1251 page
       {"a<!-- x -- y -->b<!DOCTYPE html>c<!---->d", "S1(abcd)"},
       // Lists of every type.
       {"<ol type=a start=3><li>x<li><p>y</ol>z", "O1:c(x) O1:d(y) S1(z)"},
@@ -154,6 +154,24 @@ TEST(HtmlBuilderTest, FontsAndBaseFont) {
   EXPECT_EQ(s.Fonts().Items(0).TheFont().Name(), "Arial");
   EXPECT_EQ(s.Fonts().Items(0).TheFont().Color(), platform::clRed | platform::PaletteRelativeBit);
   EXPECT_EQ(s.Fonts().Items(1).TheFont().Name(), p.List.FontName());
+}
+
+TEST(HtmlBuilderTest, AFontColourInsideALinkWins) {
+  TParsed p("<a href=x.htm>a<font color=red>b</font>c<br><font color=green>d</font></a>e");
+  const platform::TColor link = p.List.LinkColor() | platform::PaletteRelativeBit;
+  const TSection& first = p.Text();
+  ASSERT_EQ(first.Fonts().Count(), 3);
+  EXPECT_EQ(first.Fonts().Items(0).TheFont().Color(), link);
+  EXPECT_FALSE(first.Fonts().Items(0).OwnColor());
+  EXPECT_EQ(first.Fonts().Items(1).TheFont().Color(), platform::clRed | platform::PaletteRelativeBit);
+  EXPECT_TRUE(first.Fonts().Items(1).OwnColor());
+  EXPECT_EQ(first.Fonts().Items(1).UrlTarget().Url, "x.htm");
+  EXPECT_EQ(first.Fonts().Items(2).TheFont().Color(), link);
+  const TSection& second = p.Text(1);  // after the line break, still in the link
+  ASSERT_EQ(second.Fonts().Count(), 2);
+  EXPECT_EQ(second.Fonts().Items(0).TheFont().Color(), platform::clGreen | platform::PaletteRelativeBit);
+  EXPECT_EQ(second.Fonts().Items(0).UrlTarget().Url, "x.htm");
+  EXPECT_EQ(second.Fonts().Items(1).TheFont().Color(), p.List.FontColor());
 }
 
 TEST(HtmlBuilderTest, FontStackHoldsTwentyFiveFonts) {

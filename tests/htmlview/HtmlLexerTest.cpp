@@ -5,6 +5,7 @@
 
 #include "htmlview/parser/HtmlLexer.h"
 #include "htmlview/layout/HtmlTables.h"
+#include "platform/base/CodePages.h"
 
 using namespace htmlview;
 using platform::AnsiString;
@@ -95,7 +96,48 @@ TEST(HtmlLexer, Entities) {
       {"&", "&"},
       {"&;", "&;"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TextOf(Lex(c.page)), c.text) << c.page;
+  // A page in ISO 8859-1 gets the named characters' own bytes.
+  for (const Case& c : cases) {
+    THtmlLexer lexer;
+    lexer.SetEntityCodePage(1252);
+    EXPECT_EQ(TextOf(Lex(lexer, c.page)), c.text) << c.page;
+  }
+}
+
+// The Latin-1 names in a page of another code page: the character where the code page has it,
+// else the nearest plain text.
+TEST(HtmlLexer, Latin1EntitiesFollowThePagesCodePage) {
+  struct Case {
+    int codePage;
+    const char* page;
+    const char* text;
+  } cases[] = {
+      {1251, "\xEA\xEC&sup2;", "\xEA\xEC" "2"},  // km2
+      {1251, "3&times;4", "3x4"},
+      {1251, "caf&eacute;", "cafe"},
+      {1251, "&frac12;&frac14;&frac34;", "1/21/43/4"},
+      {1251, "&copy;&laquo;&raquo;&deg;&plusmn;&nbsp;&sect;&reg;&middot;&micro;",
+       "\xA9\xAB\xBB\xB0\xB1\xA0\xA7\xAE\xB7\xB5"},
+      {1251, "&AElig;&szlig;&THORN;&Ntilde;&yuml;&iquest;", "AEssThNy?"},
+      {1251, "&trade;&hellip;&amp;", "\x99...&"},  // the other rows are as they were
+      {1250, "&eacute;&times;&sup2;", "\xE9\xD7" "2"},
+      {1253, "&sup2;&eacute;", "\xB2" "e"},
+      {1257, "&Auml;&auml;", "\xC4\xE4"},
+      {1252, "&sup2;&times;&eacute;", "\xB2\xD7\xE9"},
+      {platform::CP_SYMBOL, "&sup2;", "\xB2"},
+  };
+  for (const Case& c : cases) {
+    THtmlLexer lexer;
+    lexer.SetEntityCodePage(c.codePage);
+    EXPECT_EQ(TextOf(Lex(lexer, c.page)), c.text) << c.codePage << " " << c.page;
+  }
+  THtmlLexer lexer;
+  EXPECT_EQ(lexer.EntityCodePage(), 1251);
+  // Several characters for one entity carry consecutive positions, as hellip's do.
+  auto symbols = Lex(lexer, "x&frac12;");
+  ASSERT_EQ(symbols.size(), 3u);
+  EXPECT_EQ(symbols[1].text, "1/2");
+  EXPECT_EQ(symbols[1].positions, (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST(HtmlLexer, EntityCharactersCarryTheAmpersandPosition) {
@@ -119,6 +161,9 @@ TEST(HtmlLexer, CommentsAndDeclarationsVanish) {
       {"a<!-- x --\r\n >b", "ab"},
       {"a<!-- x - >b-->c", "ac"},
       {"a<!-- x -- -y-->b", "ab"},
+      {"a<!-- x -> y -->b", "ab"},  // one hyphen before '>' does not end it
+      {"a<!---> x -->b", "ab"},
+      {"a<!-- x --->b-->c", "ab-->c"},  // three hyphens end it too
       {"a<!---->b", "ab"},
       {"a<!-->b-->c", "ac"},
       {"a<!--1--><!--2--><!x>b", "ab"},

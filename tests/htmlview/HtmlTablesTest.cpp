@@ -79,6 +79,25 @@ TEST(HtmlTables, EntityTable) {
                {"nbsp", "\xA0"}, {"frac12", "\xBD"}, {"Agrave", "\xC0"}, {"agrave", "\xE0"},
                {"yuml", "\xFF"}, {"THORN", "\xDE"},  {"times", "\xD7"}};
   for (const Case& c : cases) EXPECT_EQ(EntityValue(FindEntity(c.name)), c.value) << c.name;
+  // Rows 9-104 in a page of code page 1251, in table order: the byte where 1251 has the
+  // character, else plain text.
+  const char* const in1251[96] = {
+      "\xA0", "!",    "c",    "L",    "\xA4", "Y",    "\xA6", "\xA7",  // A0
+      "\"",   "\xA9", "a",    "\xAB", "\xAC", "\xAD", "\xAE", "-",     // A8
+      "\xB0", "\xB1", "2",    "3",    "'",    "\xB5", "\xB6", "\xB7",  // B0
+      ",",    "1",    "o",    "\xBB", "1/4",  "1/2",  "3/4",  "?",     // B8
+      "A",    "A",    "A",    "A",    "A",    "A",    "AE",   "C",     // C0
+      "E",    "E",    "E",    "E",    "I",    "I",    "I",    "I",     // C8
+      "D",    "N",    "O",    "O",    "O",    "O",    "O",    "x",     // D0
+      "O",    "U",    "U",    "U",    "U",    "Y",    "Th",   "ss",    // D8
+      "a",    "a",    "a",    "a",    "a",    "a",    "ae",   "c",     // E0
+      "e",    "e",    "e",    "e",    "i",    "i",    "i",    "i",     // E8
+      "d",    "n",    "o",    "o",    "o",    "o",    "o",    ":",     // F0
+      "o",    "u",    "u",    "u",    "u",    "y",    "th",   "y"      // F8
+  };
+  for (int row = 9; row <= EntityCount; ++row)
+    EXPECT_EQ(EntityText(row, 1251), in1251[row - 9]) << EntityName(row);
+  for (int row = 1; row <= EntityCount; ++row) EXPECT_EQ(EntityText(row, 1252), EntityValue(row)) << EntityName(row);
   EXPECT_EQ(FindEntity("LT"), 0);
   EXPECT_EQ(FindEntity("Nbsp"), 0);
   EXPECT_EQ(FindEntity("euro"), 0);

@@ -1,6 +1,7 @@
 #include "GifTestWriter.h"
 #include "HtmlViewFixture.h"
 
+#include "htmlview/layout/Section.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/WinApi.h"
@@ -34,15 +35,17 @@ TEST_F(HtmlViewTest, LoadsLaysOutAndPaints) {
 }
 
 TEST_F(HtmlViewTest, TextBesideAPictureStartsPastItsBox) {
-  // The picture is missing, so only its frame is drawn; the text must not run over it.
+  // The picture is missing, so its frame and the error picture are drawn; the text must not run
+  // over them.
   struct Case {
     const char* page;
     int textLeft;  // panel X where the text's first glyph starts
+    int boxLeft;   // and where the picture's box does
   };
   const Case cases[] = {
-      {"<img src=none.gif width=40 height=30 border=0>XX", 10 + 40},
-      {"<img src=none.gif width=40 height=30 hspace=3 border=0>XX", 10 + 3 + 40 + 3},
-      {"<img src=none.gif align=left width=40 height=30 hspace=3 border=0>XX", 10 + 40 + 3},
+      {"<img src=none.gif width=40 height=30 border=0>XX", 10 + 40, 10},
+      {"<img src=none.gif width=40 height=30 hspace=3 border=0>XX", 10 + 3 + 40 + 3, 13},
+      {"<img src=none.gif align=left width=40 height=30 hspace=3 border=0>XX", 10 + 40 + 3, 10},
   };
   for (const Case& c : cases) {
     Load(c.page);
@@ -53,10 +56,77 @@ TEST_F(HtmlViewTest, TextBesideAPictureStartsPastItsBox) {
       for (int y = 5; y < 40 && first < 0; ++y)
         if (x >= c.textLeft - 8 && shot->PixelColor(x, y) == platform::clBlack) first = x;
     EXPECT_EQ(first, c.textLeft) << c.page;
-    // Inside the frame nothing is drawn.
+    // Inside the frame nothing is drawn but the 16-pixel error picture 4 pixels in.
     for (int x = c.textLeft - 35; x < c.textLeft - 5; ++x)
-      for (int y = 10; y < 30; ++y) ASSERT_EQ(shot->PixelColor(x, y), platform::clWhite) << c.page << " " << x << "," << y;
+      for (int y = 10; y < 30; ++y) {
+        if (x < c.boxLeft + 4 + 16 && y < 5 + 4 + 16) continue;
+        ASSERT_EQ(shot->PixelColor(x, y), platform::clWhite) << c.page << " " << x << "," << y;
+      }
   }
+}
+
+// A missing picture shows the stock error picture 4 pixels inside its box, beside the ALT text;
+// one the application sends later shows the waiting picture meanwhile.
+TEST_F(HtmlViewTest, MissingPicturesShowTheirStockPicture) {
+  struct Case {
+    const char* page;
+    bool delayed;
+  } cases[] = {{"<img src=none.gif width=60 height=30 alt=Hi border=0>", false},
+               {"<img width=60 height=30 border=0>", false},  // no SRC at all
+               {"<img src=later.gif width=60 height=30 alt=Hi border=0>", true}};
+  for (const Case& c : cases) {
+    View->OnImageRequest = [&](platform::TObject*, const AnsiString& src, platform::TMemoryStream*& s) {
+      s = src == "later.gif" ? ViewerContext().DelayedImageStream() : nullptr;
+    };
+    Load(c.page);
+    auto shot = Driver.WindowShot(View->PaintPanel()->Handle());
+    ASSERT_TRUE(shot);
+    // The box's top-left corner is at the margins (10, 5); the stock picture at (14, 9).
+    platform::TBitmap* stock = ViewerContext().StockPicture(c.delayed ? spWaiting : spError);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(shot->PixelColor(14 + x, 9 + y), stock->Canvas().Pixels(x, y)) << c.page << " " << x << "," << y;
+    EXPECT_EQ(shot->PixelColor(13, 20), platform::clWhite) << c.page;
+    EXPECT_EQ(shot->PixelColor(30, 20), platform::clWhite) << c.page;
+  }
+  // The error picture is a red cross in a frame.
+  EXPECT_EQ(ViewerContext().StockPicture(spError)->Canvas().Pixels(4, 4), platform::clRed);
+  // A box of 23 pixels or less has no room for it.
+  View->OnImageRequest = nullptr;
+  Load("<img src=none.gif width=23 height=40 border=0>");
+  EXPECT_EQ(Driver.WindowShot(View->PaintPanel()->Handle())->PixelColor(18, 13), platform::clWhite);
+}
+
+// A colour given inside a link wins over the link colour.
+TEST_F(HtmlViewTest, AFontColourInsideALinkIsDrawn) {
+  Load("<a href=x.htm><font color=red>RR</font>BB</a>");
+  auto shot = Driver.WindowShot(View->PaintPanel()->Handle());
+  ASSERT_TRUE(shot);
+  auto count = [&](int left, platform::TColor colour) {
+    int n = 0;
+    for (int y = 5; y < 23; ++y)
+      for (int x = left; x < left + 16; ++x) n += shot->PixelColor(x, y) == colour;
+    return n;
+  };
+  EXPECT_GT(count(10, platform::clRed), 0);
+  EXPECT_EQ(count(10, View->DefHotSpotColor()), 0);
+  EXPECT_GT(count(26, View->DefHotSpotColor()), 0);
+  EXPECT_EQ(count(26, platform::clRed), 0);
+}
+
+// The Latin-1 entities follow the page's character set.
+TEST_F(HtmlViewTest, EntitiesFollowThePagesCharacterSet) {
+  auto textOf = [&](const AnsiString& page) {
+    Load(page);
+    for (int i = 0; i < View->SectionList().Count(); ++i)
+      if (auto* t = dynamic_cast<TSection*>(&View->SectionList().Items(i)); t && !t->Buff().Empty())
+        return t->Buff().Text();
+    return std::string();
+  };
+  const AnsiString meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+  EXPECT_EQ(textOf(meta + "windows-1251\">caf&eacute; 2&times;2"), "cafe 2x2");
+  EXPECT_EQ(textOf("caf&eacute;"), "cafe");  // the viewer's own character set
+  EXPECT_EQ(textOf(meta + "iso-8859-1\">caf&eacute; 2&times;2"), "caf\xE9 2\xD7" "2");
 }
 
 TEST_F(HtmlViewTest, PaintingKeepsOneBackBuffer) {

@@ -141,6 +141,35 @@ TEST(TableLayoutTest, RowSpansAndHeights) {
   EXPECT_EQ(middle.LaidY, 63 + 2 + 1 + (35 - 2 - 2 - 10) / 2);
 }
 
+// A cell spanning rows whose extra height does not divide evenly: each row takes the quotient and
+// the last one the rest too. Rows of 10-pixel boxes are 14 high (padding 1, spacing 2).
+TEST(TableLayoutTest, UnevenRowSpanExtraGoesToTheLastRow) {
+  struct TCase {
+    int Span;
+    int32_t TallHeight;
+    std::vector<int32_t> RowTops;  // from the table's top
+    int32_t TableHeight;
+  } cases[] = {
+      {2, 29, {0, 16}, 16 + 17 + 2},           // needs 33 of 28: 2 each, the last 1 more
+      {3, 46, {0, 16, 32}, 16 + 16 + 18 + 2},  // needs 50 of 42: 2 each, the last 2 more
+      {3, 41, {0, 15, 30}, 15 + 15 + 15 + 2},  // needs 45 of 42: evenly
+  };
+  for (const TCase& c : cases) {
+    TTableDoc doc;
+    auto t = doc.NewTable();
+    std::vector<TBox*> beside;
+    TCellList& first = TTableDoc::Row(*t);
+    doc.BoxCell(first, 10, 10, c.TallHeight, {Attr(RowSpanAttr, c.Span, std::to_string(c.Span).c_str())});
+    beside.push_back(&doc.BoxCell(first, 10, 10));
+    for (int r = 1; r < c.Span; ++r) beside.push_back(&doc.BoxCell(TTableDoc::Row(*t), 10, 10));
+    ThtmlTable& table = doc.Add(std::move(t));
+    EXPECT_EQ(doc.LayOut(400), c.TableHeight) << c.Span << " " << c.TallHeight;
+    EXPECT_EQ(table.TableHeight(), c.TableHeight);
+    for (size_t r = 0; r < beside.size(); ++r)
+      EXPECT_EQ(beside[r]->LaidY, c.RowTops[r] + 2 + 1) << c.Span << " " << c.TallHeight << " row " << r;
+  }
+}
+
 TEST(TableLayoutTest, PixelAndPercentWidths) {
   {  // A pixel-wide cell keeps its width while the other column takes the room.
     TTableDoc doc;

@@ -141,6 +141,38 @@ TEST(TextSectionTest, LineMetricsFollowTheTallestRunAndAlignment) {
   EXPECT_EQ(line.LineX, 131);
 }
 
+// Where a centred or right-aligned line starts in a room of 40 pixels; a line wider than its room
+// (a long word, a wide picture) starts at the left margin, which a float may have moved.
+TEST(TextSectionTest, AlignedLinesWiderThanTheRoomStartAtTheLeftMargin) {
+  struct TCase {
+    const char* Page;
+    int32_t LineX;
+  } cases[] = {
+      {"<div align=center>ab</div>", (40 - 16) / 2},
+      {"<div align=right>ab</div>", 40 - 16 - 1},
+      {"<div align=right>abcd</div>", 40 - 32 - 1},
+      {"<div align=right>abcde</div>", 0},  // as wide as the room
+      {"<div align=center>abcdefgh</div>", 0},
+      {"<div align=right>abcdefgh</div>", 0},
+      {"<div align=center><img src=none.gif width=60 height=10 border=0></div>", 0},
+      {"<div align=right><img src=none.gif width=60 height=10 border=0></div>", 0},
+      {"<img src=none.gif align=left width=20 height=40 hspace=0 border=0><div align=right>abcdefgh</div>", 20},
+      {"<img src=none.gif align=left width=20 height=40 hspace=0 border=0><div align=center>ab</div>",
+       (20 + 40 - 16) / 2},
+  };
+  for (const TCase& c : cases) {
+    TDoc doc;
+    ThlParser parser;
+    parser.ParseHtml(c.Page, &doc.List, nullptr, nullptr, nullptr, nullptr);
+    doc.LayOut(40);
+    const TSection* last = nullptr;
+    for (int i = 0; i < doc.List.Count(); ++i)
+      if (auto* t = dynamic_cast<const TSection*>(&doc.List.Items(i)); t && !t->Lines().empty()) last = t;
+    ASSERT_NE(last, nullptr) << c.Page;
+    EXPECT_EQ(last->Lines().back().LineX, c.LineX) << c.Page;
+  }
+}
+
 TEST(TextSectionTest, FloatsNarrowLinesAndClearMovesBelowThem) {
   TDoc doc;
   TSection s(&doc.List, 0, doc.Font(), nullptr, jsLeft);
@@ -190,7 +222,8 @@ TEST(TextSectionTest, HitTestsAndLinks) {
   EXPECT_EQ(hit.LinkRun, &linked.Fonts().Items(0));
   EXPECT_FALSE(doc.List.LinkAt(45, 20, hit));  // past the line's end
   EXPECT_EQ(doc.List.LinkList().size(), 1u);
-  EXPECT_EQ(linked.Fonts().Items(0).TheFont().Color(), platform::clBlue | platform::PaletteRelativeBit);
+  // The run keeps its font's colour (the builder gives a link's font the link colour).
+  EXPECT_EQ(linked.Fonts().Items(0).TheFont().Color(), doc.Font().Color());
   EXPECT_EQ(linked.Fonts().Items(0).TheFont().Style(), platform::fsUnderline);
   int32_t x = 0, y = 0;
   ASSERT_TRUE(doc.List.CursorToPoint(10, x, y));

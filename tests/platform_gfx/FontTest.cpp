@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "TextTestSupport.h"
+#include "platform/base/CodePage.h"
 #include "platform/gfx/text/FontEngine.h"
 #include "platform/gfx/text/Text.h"
 
@@ -68,7 +69,13 @@ TEST(FontTest, ProgramFaceNamesResolveToMetricCompatibleFaces) {
   } cases[] = {{"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"},
                {"courier new", "Liberation Mono"},      {"MS Sans Serif", "Liberation Sans"},
                {"Tahoma", "DejaVu Sans"},               {"Symbol", "DejaVu Sans"},
-               {"Wingdings", "DejaVu Sans"}};
+               {"Wingdings", "DejaVu Sans"},
+               // Names Russian pages used, and the faces they wanted.
+               {"Arial Cyr", "Liberation Sans"},        {"Times New Roman Cyr", "Liberation Serif"},
+               {"Courier New Cyr", "Liberation Mono"},  {"arial cyr", "Liberation Sans"},
+               {"Arial CE", "Liberation Sans"},         {"Times New Roman Baltic", "Liberation Serif"},
+               {"Courier New Greek", "Liberation Mono"}, {"Arial Tur", "Liberation Sans"},
+               {"Verdana", "DejaVu Sans"},              {"Georgia", "DejaVu Serif"}};
   for (const Case& c : cases) {
     TResolvedFace face = TFontEngine::Instance().Resolve(c.name, false, false);
     EXPECT_EQ(face.Family, c.family) << c.name;
@@ -82,6 +89,24 @@ TEST(FontTest, ProgramFaceNamesResolveToMetricCompatibleFaces) {
   if (math.Family == "DejaVu Math TeX Gyre") {
     EXPECT_TRUE(math.SynthesizeBold);
     EXPECT_TRUE(math.SynthesizeItalic);
+  }
+}
+
+// A line of Russian text set in a page's "Arial Cyr" is as wide as in Arial, not as in the
+// fallback face.
+TEST(FontTest, CodePageFaceNamesMeasureAsTheirFaces) {
+  const AnsiString text = Ru("Съешь же ещё этих мягких французских булок");
+  auto width = [&](std::string_view face) {
+    TTextSurface s;
+    s.Select(-16, face, FW_NORMAL, 0, RUSSIAN_CHARSET);
+    TSize size;
+    EXPECT_TRUE(GetTextExtentPoint32A(s.DC(), text.data(), static_cast<int>(text.size()), &size));
+    return size.cx;
+  };
+  for (auto [variant, face] : {std::pair{"Arial Cyr", "Arial"}, std::pair{"Times New Roman Cyr", "Times New Roman"},
+                               std::pair{"Courier New Cyr", "Courier New"}}) {
+    EXPECT_EQ(width(variant), width(face)) << variant;
+    EXPECT_NE(width(variant), width("DejaVu Sans")) << variant;
   }
 }
 

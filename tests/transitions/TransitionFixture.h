@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform_ui/UiFixture.h"
+#include "platform/gfx/bitmaps/Blit.h"
 #include "platform/ui/controls/Panel.h"
 #include "platform/ui/forms/Form.h"
 #include "transitions/engine/TimedTransitionEffect.h"
@@ -64,6 +65,23 @@ protected:
 
 private:
   uint64_t FStart = 0;
+};
+
+// A recording effect that draws: position n of a pass shows the pass's destination picture over the
+// first n / FrameCount of the width and its source picture over the rest. The render window shows
+// a frame once it is drawn, so OnFrame (n) still sees position n-1 on the screen.
+class TWipeEffect : public TRecordingEffect {
+public:
+  explicit TWipeEffect(TComponent* owner = nullptr) : TRecordingEffect(owner) {}
+
+protected:
+  void DrawFrame(TTETransitionData& data, int frame, int step, int frameCount, int prevFrame) override {
+    TRecordingEffect::DrawFrame(data, frame, step, frameCount, prevFrame);
+    const int x = data.Width * frame / frameCount;
+    HDC dc = data.Canvas()->Handle();
+    BitBlt(dc, 0, 0, x, data.Height, data.DstImage->Canvas().Handle(), 0, 0, SRCCOPY);
+    BitBlt(dc, x, 0, data.Width - x, data.Height, data.SrcImage->Canvas().Handle(), x, 0, SRCCOPY);
+  }
 };
 
 class TransitionTest : public UiTest {

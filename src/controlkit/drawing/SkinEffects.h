@@ -26,7 +26,9 @@ void InvertColors(platform::TBitmap& source, const platform::TRect& rect, platfo
 void AdjustBrightness(platform::TBitmap& source, const platform::TRect& rect, platform::TBitmap& dest,
                       platform::TPoint at, int amount);
 // target = factor x source1 + (1 - factor) x source2 over the rectangle (both sources read at the
-// rectangle, the target written at the point). Every bitmap must be 24-bit.
+// rectangle, the target written at the point): each channel s2 + round(factor x (s1 - s2)), halves
+// to even, kept within 0 .. 255. Every bitmap must be 24-bit. Works in place; the target may be
+// either source, moved or not.
 void BlendBitmaps(platform::TBitmap& source1, platform::TBitmap& source2, const platform::TRect& rect,
                   platform::TBitmap& target, platform::TPoint at, double factor);
 

@@ -107,6 +107,8 @@ public:
 
   int ImageCount() const { return static_cast<int>(FImages.size()); }
   const TGifImageDescriptor& Image(int index) const;
+  // The images with their pixels, taken over: the decoder is left without any.
+  std::vector<TGifImageDescriptor> TakeImages() { return std::move(FImages); }
   const TGifColorTable& ColorTable(int handle) const;
   int ErrorCode() const { return FErrorCode; }
 

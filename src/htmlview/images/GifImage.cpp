@@ -103,14 +103,9 @@ void ThtBitmap::StretchDraw(TCanvas& canvas, const TRect& dest, const TRect& sou
   if (palette) SelectPalette(dc, oldPalette, true);
 }
 
-TGIFImage::TGIFImage(const TGif& gif) : FWidth(gif.ScreenWidth()), FHeight(gif.ScreenHeight()) {
-  const TGifStrip strip(gif);
-  FStrip = std::make_shared<TStrip>();
-  for (int i = 0; i < strip.FrameCount(); ++i) {
-    auto cell = BitmapOver<ThtBitmap>(strip.Image(i));
-    if (strip.HasMask()) cell->SetMask(BitmapOver<TBitmap>(strip.Mask(i)));
-    FStrip->push_back(std::move(cell));
-
+TGIFImage::TGIFImage(TGif gif) : FWidth(gif.ScreenWidth()), FHeight(gif.ScreenHeight()) {
+  FNumIterations = std::max(gif.LoopCount(), 0);
+  for (int i = 0; i < gif.ImageCount(); ++i) {
     const TGifImageDescriptor& image = gif.Image(i);
     const TGifExtension* control = image.GraphicControl();
     TgfFrame frame;
@@ -123,13 +118,19 @@ TGIFImage::TGIFImage(const TGif& gif) : FWidth(gif.ScreenWidth()), FHeight(gif.S
     FFrames.push_back(frame);
     FTransparent = FTransparent || (control && control->Transparent);
   }
-  FNumIterations = std::max(gif.LoopCount(), 0);
+  FStrip = std::make_shared<const TGifStrip>(std::move(gif));
+  std::shared_ptr<TDib> image = FStrip->NewImage(), mask = FStrip->NewMask();
+  int shown = -1;
+  FStrip->ComposeTo(*image, mask.get(), shown, 0);
+  FFirst = BitmapOver<ThtBitmap>(std::move(image));
+  if (mask) FFirst->SetMask(BitmapOver<TBitmap>(std::move(mask)));
   if (Animated()) FLastDisposal = 2;
 }
 
 TGIFImage::TGIFImage(const TGIFImage& source)
     : TObject(source),
       FStrip(source.FStrip),
+      FFirst(source.FFirst),
       FFrames(source.FFrames),
       FIsCopy(true),
       FWidth(source.FWidth),
@@ -137,6 +138,18 @@ TGIFImage::TGIFImage(const TGIFImage& source)
       FNumIterations(source.FNumIterations),
       FTransparent(source.FTransparent) {
   if (Animated()) FLastDisposal = 2;
+}
+
+ThtBitmap& TGIFImage::FrameBitmap(int frame) {
+  if (frame <= 1) return *FFirst;
+  if (!FCanvas) {
+    FCanvasImage = FStrip->NewImage();
+    FCanvasMask = FStrip->NewMask();
+    FCanvas = BitmapOver<ThtBitmap>(FCanvasImage);
+    if (FCanvasMask) FCanvas->SetMask(BitmapOver<TBitmap>(FCanvasMask));
+  }
+  FStrip->ComposeTo(*FCanvasImage, FCanvasMask.get(), FShown, frame - 1);
+  return *FCanvas;
 }
 
 void TGIFImage::SetCurrentFrame(int frame) {
@@ -189,9 +202,8 @@ void TGIFImage::Draw(TCanvas& canvas, int x, int y, int width, int height) {
 
 TBitmap* TGIFImage::MaskedBitmap() {
   if (!FMaskedBitmap && !FFrames.empty()) {
-    FMaskedBitmap = BitmapOver<TBitmap>(FrameBitmap(1).Dib()->Clone());
-    if (FTransparent && FrameBitmap(1).MaskBitmap())
-      FMask = BitmapOver<TBitmap>(FrameBitmap(1).MaskBitmap()->Dib()->Clone());
+    FMaskedBitmap = BitmapOver<TBitmap>(FFirst->Dib()->Clone());
+    if (FTransparent && FFirst->MaskBitmap()) FMask = BitmapOver<TBitmap>(FFirst->MaskBitmap()->Dib()->Clone());
   }
   return FMaskedBitmap.get();
 }
@@ -205,7 +217,7 @@ std::unique_ptr<TGIFImage> CreateAGifFromStream(bool& nonAnimated, TStream& stre
   try {
     TGif gif;
     gif.Decode(stream);
-    auto image = std::make_unique<TGIFImage>(gif);
+    auto image = std::make_unique<TGIFImage>(std::move(gif));
     nonAnimated = image->NumFrames() == 1;
     return image;
   } catch (const EDataError&) {

@@ -1,7 +1,8 @@
 #pragma once
-// A decoded GIF ready to draw and animate: every frame composed over the previous ones (the
-// strip, see TGifStrip), the timing and disposal of each frame, and the animation state, driven
-// by the application clock.
+// A decoded GIF ready to draw and animate: the frames (the strip, see TGifStrip) and the picture of
+// the first frame, both shared by the copies; one canvas of its own, made when the picture first
+// moves past frame 1, on which the later frames are composed as it shows them; the timing and
+// disposal of each frame, and the animation state, driven by the application clock.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,9 +44,11 @@ struct TgfFrame {
 
 class TGIFImage : public platform::TObject {
 public:
-  // From a decoded picture; raises the decoder's errors (a picture too large to lay out).
-  explicit TGIFImage(const TGif& gif);
-  // A copy shares the frames' pictures, copies the frame records and starts at frame 1.
+  // From a decoded picture, whose frames' pixels it takes over; raises the decoder's errors (a
+  // picture too large to lay out).
+  explicit TGIFImage(TGif gif);
+  // A copy shares the frames and the first frame's picture, copies the frame records and starts
+  // at frame 1; past it, it composes on a canvas of its own.
   TGIFImage(const TGIFImage& source);
   TGIFImage& operator=(const TGIFImage&) = delete;
 
@@ -76,12 +79,18 @@ public:
   // The first frame as a plain picture (made once) and its mask (null without transparency).
   platform::TBitmap* MaskedBitmap();
   platform::TBitmap* Mask();
-  // The composed picture of a frame (1-based).
-  ThtBitmap& FrameBitmap(int frame) const { return *FStrip->at(static_cast<size_t>(frame - 1)); }
+  // The picture as it stands at a frame (1-based): the shared first frame, or the canvas composed
+  // on to that frame (from the first one again when the frame lies before the one it shows).
+  ThtBitmap& FrameBitmap(int frame);
+  // The frames, shared with the copies.
+  const std::shared_ptr<const TGifStrip>& Strip() const { return FStrip; }
 
 private:
-  using TStrip = std::vector<std::unique_ptr<ThtBitmap>>;
-  std::shared_ptr<TStrip> FStrip;
+  std::shared_ptr<const TGifStrip> FStrip;
+  std::shared_ptr<ThtBitmap> FFirst;   // frame 1, shared with the copies
+  std::unique_ptr<ThtBitmap> FCanvas;  // made when a later frame is first asked for
+  std::shared_ptr<platform::TDib> FCanvasImage, FCanvasMask;
+  int FShown = -1;  // the frame (0-based) the canvas shows
   std::vector<TgfFrame> FFrames;
   bool FIsCopy = false;
   bool FVisible = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace htmlview {
 
@@ -11,69 +12,83 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr uint32_t kTableSize = 1u << kMaxCodeBits;
 
-// Codes least-significant bit first, straight from the sub-blocks (a length byte, then that many
-// bytes; a 0 length or the end of the buffer ends them). Past the last byte come zero bits.
+// Codes least-significant bit first. The sub-blocks (a length byte, then that many bytes; a 0
+// length or the end of the buffer ends them) are joined a window at a time into one run of bytes,
+// so a code is one unaligned load; past the last byte come zero bits.
 class TCodeReader {
 public:
-  TCodeReader(const uint8_t* blocks, size_t size) : FPos(blocks), FEnd(blocks + size) {}
-  bool AtEnd() { return FDataBits == 0 && !MoreBytes(); }
+  TCodeReader(const uint8_t* blocks, size_t size) : FPos(blocks), FEnd(blocks + size) { Refill(); }
+  bool AtEnd() const { return FBit >= FEndBit; }
+  // Only while not AtEnd: the code starts inside the data and ends at most in the zeros after it.
   uint32_t Read(int width) {
-    if (FBits < width && FBlockLeft >= 4) {
-      // Most refills take four bytes from inside one sub-block.
-      const uint64_t word = FPos[0] | uint32_t(FPos[1]) << 8 | uint32_t(FPos[2]) << 16 | uint32_t(FPos[3]) << 24;
-      FAcc |= word << FBits;
-      FBits += 32;
-      FDataBits += 32;
-      FPos += 4;
-      FBlockLeft -= 4;
-    }
-    while (FBits < width) {
-      uint64_t byte = 0;
-      if (MoreBytes()) {
-        byte = *FPos++;
-        --FBlockLeft;
-        FDataBits += 8;
-      }
-      FAcc |= byte << FBits;
-      FBits += 8;
-    }
-    const uint32_t code = static_cast<uint32_t>(FAcc) & ((1u << width) - 1);
-    FAcc >>= width;
-    FBits -= width;
-    FDataBits = FDataBits > width ? FDataBits - width : 0;
+    if ((FBit >> 3) + sizeof(uint64_t) > FFill && !FDone) Refill();
+    uint64_t word;
+    std::memcpy(&word, FWindow + (FBit >> 3), sizeof word);
+    const uint32_t code = static_cast<uint32_t>(word >> (FBit & 7)) & ((1u << width) - 1);
+    FBit += static_cast<uint64_t>(width);
     return code;
   }
 
 private:
-  bool MoreBytes() {
-    if (FBlockLeft > 0) return true;
-    if (FPos >= FEnd) return false;
-    const size_t len = *FPos++;
-    if (len == 0) {
-      FEnd = FPos;
-      return false;
+  static constexpr size_t kWindow = 4096;
+
+  // Keeps the bytes from the current one on and fills the window up from the sub-blocks; at their
+  // end, zeros follow and the end is known.
+  void Refill() {
+    const size_t from = static_cast<size_t>(FBit >> 3);
+    std::memmove(FWindow, FWindow + from, FFill - from);
+    FFill -= from;
+    FBit -= uint64_t(from) * 8;
+    while (FFill < kWindow) {
+      if (FBlockLeft == 0) {
+        if (FPos >= FEnd || *FPos == 0) {
+          FDone = true;
+          break;
+        }
+        const size_t stated = *FPos++;
+        FBlockLeft = std::min(stated, static_cast<size_t>(FEnd - FPos));
+        if (FBlockLeft == 0) continue;
+      }
+      const size_t n = std::min(FBlockLeft, kWindow - FFill);
+      std::memcpy(FWindow + FFill, FPos, n);
+      FFill += n;
+      FPos += n;
+      FBlockLeft -= n;
     }
-    FBlockLeft = std::min<size_t>(len, static_cast<size_t>(FEnd - FPos));
-    return FBlockLeft > 0;
+    if (FDone) {
+      std::memset(FWindow + FFill, 0, sizeof(uint64_t));
+      FEndBit = uint64_t(FFill) * 8;
+    }
   }
 
   const uint8_t* FPos;
   const uint8_t* FEnd;
   size_t FBlockLeft = 0;
-  uint64_t FAcc = 0;
-  int FBits = 0;      // bits in FAcc
-  int FDataBits = 0;  // of them, bits that came from the data
+  uint8_t FWindow[kWindow + sizeof(uint64_t)];
+  size_t FFill = 0;
+  uint64_t FBit = 0;  // within the window
+  uint64_t FEndBit = UINT64_MAX;
+  bool FDone = false;
 };
 
-// The string table. Besides prefix and suffix every entry remembers where its string was first
-// written, so while the output is still laid out linearly a code costs one short copy instead of
-// a walk down its prefix chain.
-struct TStringTable {
-  uint16_t Prefix[kTableSize];
-  uint8_t Suffix[kTableSize];
-  uint8_t First[kTableSize];
-  uint16_t Length[kTableSize];
-  size_t Offset[kTableSize];
+// Every root's one-byte string, with room after it for a 16-byte copy.
+struct TRootBytes {
+  uint8_t Bytes[256 + 16] = {};
+  constexpr TRootBytes() {
+    for (int i = 0; i < 256; ++i) Bytes[i] = static_cast<uint8_t>(i);
+  }
+};
+constexpr TRootBytes kRootBytes;
+
+// One string of the table. Besides prefix and suffix it remembers where the string stands in full
+// (a root in kRootBytes, any other where it was first written), so while the output is still laid
+// out linearly a code costs one short copy instead of a walk down its prefix chain.
+struct TEntry {
+  const uint8_t* Source;
+  uint16_t Length;
+  uint16_t Prefix;
+  uint8_t First;
+  uint8_t Suffix;
 };
 
 class TLzwDecoder {
@@ -81,28 +96,21 @@ public:
   TLzwDecoder(uint8_t* out, size_t count, bool wrap, uint32_t clear)
       : FOut(out), FCount(count), FWrap(wrap) {
     for (uint32_t i = 0; i < clear; ++i) {
-      FTable->Prefix[i] = 0;
-      FTable->Suffix[i] = FTable->First[i] = static_cast<uint8_t>(i);
-      FTable->Length[i] = 1;
-      FTable->Offset[i] = 0;
+      const auto byte = static_cast<uint8_t>(i);
+      FTable[i] = {kRootBytes.Bytes + i, 1, 0, byte, byte};
     }
   }
 
-  uint8_t First(uint32_t code) const { return FTable->First[code]; }
+  uint8_t First(uint32_t code) const { return FTable[code].First; }
 
   void Emit(uint32_t code) {
-    const size_t len = FTable->Length[code];
+    const TEntry& e = FTable[code];
+    const size_t len = e.Length;
     const size_t pos = FPos;
     if (!FSlow && pos + len + 15 <= FCount) {
-      if (len == 1)
-        FOut[pos] = FTable->Suffix[code];
-      else
-        CopyChunks(FOut + pos, FOut + FTable->Offset[code], len);
+      CopyChunks(FOut + pos, e.Source, len);
     } else if (!FSlow && pos + len <= FCount) {
-      if (len == 1)
-        FOut[pos] = FTable->Suffix[code];
-      else
-        std::memcpy(FOut + pos, FOut + FTable->Offset[code], len);
+      std::memcpy(FOut + pos, e.Source, len);
     } else {
       FSlow = true;
       EmitSlow(code, len);
@@ -114,11 +122,14 @@ public:
   // The code just added is the previous string plus its own first byte and is emitted at once: its
   // source ends where it starts, so the copy stops one byte short and the last byte is set.
   void EmitNew(uint32_t code, uint32_t prev) {
-    const size_t len = FTable->Length[code];
+    const size_t len = FTable[code].Length;
     const size_t pos = FPos;
-    if (!FSlow && pos + len <= FCount) {
+    if (!FSlow && pos + len + 15 <= FCount) {
+      CopyChunks(FOut + pos, FOut + FPrevPos, len - 1);
+      FOut[pos + len - 1] = FTable[prev].First;
+    } else if (!FSlow && pos + len <= FCount) {
       std::memcpy(FOut + pos, FOut + FPrevPos, len - 1);
-      FOut[pos + len - 1] = FTable->First[prev];
+      FOut[pos + len - 1] = FTable[prev].First;
     } else {
       FSlow = true;
       EmitSlow(code, len);
@@ -128,16 +139,15 @@ public:
   }
 
   void Add(uint32_t code, uint32_t prev, uint8_t suffix) {
-    FTable->Prefix[code] = static_cast<uint16_t>(prev);
-    FTable->Suffix[code] = suffix;
-    FTable->First[code] = FTable->First[prev];
-    FTable->Length[code] = static_cast<uint16_t>(FTable->Length[prev] + 1);
-    FTable->Offset[code] = FPrevPos;
+    const TEntry& p = FTable[prev];
+    // Once the output is no longer linear (FSlow) the strings are only walked, never copied.
+    FTable[code] = {FSlow ? nullptr : FOut + FPrevPos, static_cast<uint16_t>(p.Length + 1),
+                    static_cast<uint16_t>(prev), p.First, suffix};
   }
 
 private:
-  // 16 bytes at a time; the tail past len is rewritten by the codes that follow. Source and
-  // destination never overlap within the len bytes that matter.
+  // 16 bytes at a time; the tail past len is rewritten by the codes that follow. The bytes that
+  // matter (the first len of the source) all stand before the destination.
   static void CopyChunks(uint8_t* dst, const uint8_t* src, size_t len) {
     for (size_t i = 0; i < len; i += 16) {
       uint64_t a, b;
@@ -152,8 +162,8 @@ private:
     if (FCount == 0 || (!FWrap && FPos >= FCount)) return;  // every pixel is dropped
     uint32_t c = code;
     for (size_t i = len; i-- > 0;) {
-      FStack[i] = FTable->Suffix[c];
-      c = FTable->Prefix[c];
+      FStack[i] = FTable[c].Suffix;
+      c = FTable[c].Prefix;
     }
     for (size_t i = 0; i < len; ++i) {
       size_t p = FPos + i;
@@ -165,7 +175,7 @@ private:
     }
   }
 
-  std::unique_ptr<TStringTable> FTable = std::make_unique<TStringTable>();
+  std::unique_ptr<TEntry[]> FTable = std::make_unique_for_overwrite<TEntry[]>(kTableSize);
   uint8_t FStack[kTableSize];
   uint8_t* FOut;
   size_t FCount;

@@ -1,6 +1,7 @@
 #include "htmlview/images/GifStrip.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace htmlview {
 
@@ -8,98 +9,105 @@ namespace {
 
 constexpr int kMaxCellSide = 32767;
 
-bool FrameTransparent(const TGifImageDescriptor& image) {
-  const TGifExtension* control = image.GraphicControl();
-  return control && control->Transparent;
-}
-
-void SetMaskBit(uint8_t* row, int x, bool transparent) {
-  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-  if (transparent)
-    row[x >> 3] |= bit;
-  else
-    row[x >> 3] &= static_cast<uint8_t>(~bit);
-}
-
-// The part of a frame inside the logical screen: frames may be larger than the screen or placed
-// partly outside it, and are cut to it.
-platform::TRect ClippedFrame(const TGifImageDescriptor& image, int screenWidth, int screenHeight) {
-  return platform::TRect(image.Left, image.Top, std::min<int>(image.Left + image.Width, screenWidth),
-                         std::min<int>(image.Top + image.Height, screenHeight));
-}
-
 }  // namespace
 
-TGifStrip::TGifStrip(const TGif& gif) : FScreenWidth(gif.ScreenWidth()), FScreenHeight(gif.ScreenHeight()) {
-  const int frames = gif.ImageCount();
-  const int64_t pixels = int64_t(FScreenWidth) * FScreenHeight * frames;
+TGifStrip::TGifStrip(TGif gif) : FScreenWidth(gif.ScreenWidth()), FScreenHeight(gif.ScreenHeight()) {
+  const int64_t pixels = int64_t(FScreenWidth) * FScreenHeight;
   if (pixels > GifMaxPixels || FScreenWidth > kMaxCellSide || FScreenHeight > kMaxCellSide)
     RaiseGifError(gifBadBitmapImage);
-  bool mask = false;
-  for (int i = 0; i < frames; ++i) mask = mask || FrameTransparent(gif.Image(i));
-  for (int i = 0; i < frames; ++i) {
-    // Each frame shows on top of the one before it.
-    if (i == 0) {
-      FImages.push_back(platform::TDib::Create(FScreenWidth, FScreenHeight, 24));
-      if (mask) {
-        FMasks.push_back(platform::TDib::Create(FScreenWidth, FScreenHeight, 1));
-        FMasks.back()->SetColorTable({platform::RgbQuad(platform::clBlack), platform::RgbQuad(platform::clWhite)});
-      }
-    } else {
-      FImages.push_back(FImages.back()->Clone());
-      if (mask) {
-        FMasks.push_back(FMasks.back()->Clone());
-        // Restore to background: what the previous frame covered is transparent again.
-        const TGifExtension* control = gif.Image(i - 1).GraphicControl();
-        if (control && control->Disposal == 2) ClearMaskRect(i, gif.Image(i - 1));
+  std::vector<int> paletteOf;  // colour table handle -> FPalettes index
+  std::vector<TGifImageDescriptor> images = gif.TakeImages();
+  FFrames.reserve(images.size());
+  for (TGifImageDescriptor& image : images) {
+    TFrame frame;
+    // Frames may be larger than the screen or placed partly outside it, and are cut to it.
+    frame.Rect = platform::TRect(image.Left, image.Top, std::min<int>(image.Left + image.Width, FScreenWidth),
+                                 std::min<int>(image.Top + image.Height, FScreenHeight));
+    frame.Left = image.Left;
+    frame.Top = image.Top;
+    frame.Width = image.Width;
+    frame.Pixels = std::move(image.Pixels);
+    if (const TGifExtension* control = image.GraphicControl()) {
+      if (control->Transparent) frame.Transparent = control->TransparentIndex;
+      frame.RestoreBackground = control->Disposal == 2;
+    }
+    FHasMask = FHasMask || frame.Transparent >= 0;
+    const size_t handle = static_cast<size_t>(image.ColorTable);
+    if (handle >= paletteOf.size()) paletteOf.resize(handle + 1, -1);
+    if (paletteOf[handle] < 0) {
+      paletteOf[handle] = static_cast<int>(FPalettes.size());
+      const TGifColorTable& table = gif.ColorTable(image.ColorTable);
+      TBgrTable& bgr = FPalettes.emplace_back();
+      for (size_t i = 0; i < bgr.size(); ++i) {
+        const uint32_t c = table.Colors[i];
+        bgr[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 0};
       }
     }
-    DrawFrame(gif, i);
+    frame.Palette = paletteOf[handle];
+    FFrames.push_back(std::move(frame));
   }
 }
 
-void TGifStrip::ClearMaskRect(int frame, const TGifImageDescriptor& image) {
-  const platform::TRect r = ClippedFrame(image, FScreenWidth, FScreenHeight);
-  platform::TDib& mask = *FMasks[static_cast<size_t>(frame)];
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    uint8_t* row = mask.ScanLine(y);
-    for (int x = r.Left; x < r.Right; ++x) SetMaskBit(row, x, true);
-  }
+std::shared_ptr<platform::TDib> TGifStrip::NewImage() const {
+  return platform::TDib::Create(FScreenWidth, FScreenHeight, 24);
 }
 
-void TGifStrip::DrawFrame(const TGif& gif, int frame) {
-  const TGifImageDescriptor& image = gif.Image(frame);
-  const TGifColorTable& table = gif.ColorTable(image.ColorTable);
-  const TGifExtension* control = image.GraphicControl();
-  const int transparent = control && control->Transparent ? control->TransparentIndex : -1;
-  uint8_t bgr[256][3];
-  for (int i = 0; i < 256; ++i) {
-    const uint32_t c = table.Colors[static_cast<size_t>(i)];
-    bgr[i][0] = static_cast<uint8_t>(c >> 16);
-    bgr[i][1] = static_cast<uint8_t>(c >> 8);
-    bgr[i][2] = static_cast<uint8_t>(c);
+std::shared_ptr<platform::TDib> TGifStrip::NewMask() const {
+  if (!FHasMask) return nullptr;
+  auto mask = platform::TDib::Create(FScreenWidth, FScreenHeight, 1);
+  mask->SetColorTable({platform::RgbQuad(platform::clBlack), platform::RgbQuad(platform::clWhite)});
+  return mask;
+}
+
+void TGifStrip::ComposeTo(platform::TDib& image, platform::TDib* mask, int& shown, int to) const {
+  to = std::clamp(to, 0, FrameCount() - 1);
+  if (to < shown || shown < 0) {
+    Restart(image, mask);
+    shown = -1;
   }
-  platform::TDib& cell = *FImages[static_cast<size_t>(frame)];
-  platform::TDib* mask = HasMask() ? FMasks[static_cast<size_t>(frame)].get() : nullptr;
-  const platform::TRect r = ClippedFrame(image, FScreenWidth, FScreenHeight);
+  while (shown < to) Draw(++shown, image, mask);
+}
+
+// Black and opaque, as before frame 0.
+void TGifStrip::Restart(platform::TDib& image, platform::TDib* mask) const {
+  std::memset(image.Bits(), 0, image.ImageSize());
+  if (mask) std::memset(mask->Bits(), 0, mask->ImageSize());
+}
+
+// Frame i over the picture of frame i - 1. A pixel of the transparent index is black and
+// transparent in frame 0 and leaves the picture as it was in later frames; when frame i - 1
+// restores the background, its rectangle turns transparent first.
+void TGifStrip::Draw(int index, platform::TDib& image, platform::TDib* mask) const {
+  if (index > 0 && mask && FFrames[static_cast<size_t>(index) - 1].RestoreBackground) {
+    const platform::TRect r = FFrames[static_cast<size_t>(index) - 1].Rect;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      uint8_t* row = mask->ScanLine(y);
+      for (int x = r.Left; x < r.Right; ++x) row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    }
+  }
+  const TFrame& frame = FFrames[static_cast<size_t>(index)];
+  const TBgrTable& bgr = FPalettes[static_cast<size_t>(frame.Palette)];
+  const platform::TRect& r = frame.Rect;
+  const int transparent = frame.Transparent;
   for (int y = r.Top; y < r.Bottom; ++y) {
-    const uint8_t* src = image.Pixels.data() + size_t(y - image.Top) * image.Width;
-    uint8_t* dst = cell.ScanLine(y);
-    uint8_t* maskRow = mask ? mask->ScanLine(y) : nullptr;
-    for (int x = r.Left; x < r.Right; ++x) {
-      const uint8_t index = src[x - image.Left];
-      if (index == transparent) {
-        // The first frame shows black under a transparent pixel; later ones leave it as it was.
-        if (frame == 0) {
-          dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = 0;
-          SetMaskBit(maskRow, x, true);
-        }
-        continue;
-      }
-      dst[3 * x] = bgr[index][0];
-      dst[3 * x + 1] = bgr[index][1];
-      dst[3 * x + 2] = bgr[index][2];
-      if (maskRow) SetMaskBit(maskRow, x, false);
+    const uint8_t* src = frame.Pixels.data() + size_t(y - frame.Top) * size_t(frame.Width) + (r.Left - frame.Left);
+    uint8_t* dst = image.ScanLine(y) + 3 * r.Left;
+    const int n = r.Right - r.Left;
+    if (transparent < 0 && n > 0) {
+      // Four bytes a pixel, the fourth overwritten by the next one; the last pixel takes three.
+      for (int i = 0; i < n - 1; ++i) std::memcpy(dst + 3 * i, bgr[src[i]].data(), 4);
+      std::memcpy(dst + 3 * (n - 1), bgr[src[n - 1]].data(), 3);
+    } else if (transparent >= 0) {
+      for (int i = 0; i < n; ++i)
+        if (src[i] != transparent) std::memcpy(dst + 3 * i, bgr[src[i]].data(), 3);
+        else if (index == 0) std::memset(dst + 3 * i, 0, 3);
+    }
+    if (!mask) continue;
+    uint8_t* maskRow = mask->ScanLine(y);
+    for (int i = 0, x = r.Left; i < n; ++i, ++x) {
+      const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+      if (src[i] != transparent) maskRow[x >> 3] &= static_cast<uint8_t>(~bit);
+      else if (index == 0) maskRow[x >> 3] |= bit;
     }
   }
 }

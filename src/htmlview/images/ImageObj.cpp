@@ -5,6 +5,7 @@
 #include "htmlview/images/GifImage.h"
 #include "htmlview/images/HtmlImagesDraw.h"
 #include "htmlview/layout/SectionList.h"
+#include "htmlview/viewer/ViewerContext.h"
 #include "platform/base/Rounding.h"
 #include "platform/gfx/drawing/Canvas.h"
 
@@ -176,6 +177,15 @@ void TImageObj::Draw(platform::TCanvas* canvas, int32_t x, int32_t y, platform::
   } else {
     DrawFrame3D(*canvas, box.Left, box.Top, box.Right - 1, box.Bottom - 1, false,
                 FOwner ? FOwner->Background() : platform::clWhite);
+    // A picture on its way shows the waiting picture, one that failed the error picture, unscaled
+    // 4 pixels inside the box, beside the ALT text.
+    if (show && box.Width() > 23 && box.Height() > 23) {
+      TViewerContext& context = ViewerContext();
+      platform::TBitmap* stock = context.StockPicture(FImage.Delayed ? spWaiting : spError);
+      if (stock)
+        DrawMaskedPicture(*canvas, platform::Bounds(box.Left + 4, box.Top + 4, stock->Width(), stock->Height()), *stock,
+                          FImage.Delayed ? nullptr : context.ErrorMask());
+    }
     if (!Alt.empty() && box.Width() > 23 && box.Height() > 23) {
       AltFont(canvas);
       canvas->Brush()->SetStyle(platform::bsClear);

@@ -28,6 +28,7 @@ void TFontObj::FontChanged() {
 }
 
 void TFontObj::SetLinkColor() {
+  if (FOwnColor) return;
   const TColor color = FHover ? FDocument->HotSpotColor : FVisited ? FDocument->VisitedColor : FDocument->LinkColor;
   FFont.SetColor(color | platform::PaletteRelativeBit);
 }
@@ -50,6 +51,7 @@ void TFontObj::UpdateFont() {
   FFont.SetSize(platform::MulDiv(FDocument->FontSize, FFont.NormalSize(), 12));
   const TColor color = FUrlTarget.Url.empty() ? FDocument->FontColor : FDocument->LinkColor;
   FFont.SetColor(color | platform::PaletteRelativeBit);
+  FOwnColor = false;
 }
 
 TFontObj& TFontList::Add(std::unique_ptr<TFontObj> run) {

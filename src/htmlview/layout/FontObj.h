@@ -53,6 +53,10 @@ public:
   int SScript() const { return FSScript; }
   void SetSScript(int value) { FSScript = value; }
 
+  // A link run with a colour of its own (a FONT COLOR inside the link) keeps it when visited or
+  // hovered.
+  bool OwnColor() const { return FOwnColor; }
+  void SetOwnColor(bool value) { FOwnColor = value; }
   bool Visited() const { return FVisited; }
   void SetVisited(bool value);
   bool Hover() const { return FHover; }
@@ -72,6 +76,7 @@ private:
   int FTmHeight = 0;
   int FOverhang = 0;
   int FDescent = 0;
+  bool FOwnColor = false;
   TUrlTarget FUrlTarget;
   int FSScript = scriptNone;
   bool FVisited = false;

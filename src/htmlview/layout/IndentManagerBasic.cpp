@@ -9,27 +9,19 @@ namespace {
 
 bool Applies(const IndentRec& r, int32_t y) { return r.YT <= y && y < r.YB; }
 
-int32_t FloatBottom(const std::vector<IndentRec>& list) {
-  int32_t bottom = 0;
-  for (const IndentRec& r : list)
-    if (r.ID == 0) bottom = std::max(bottom, r.YB);
-  return bottom;
-}
-
-// The widest X of the records that apply at y (pick chooses between two), 0 when none do.
-template <class Pick>
-int32_t Extreme(const std::vector<IndentRec>& list, int32_t y, Pick pick) {
-  std::optional<int32_t> x;
-  for (const IndentRec& r : list)
-    if (Applies(r, y)) x = x ? pick(*x, r.X) : r.X;
-  return x.value_or(0);
-}
-
 }  // namespace
 
 void IndentManagerBasic::Clear() {
   FLeft.clear();
   FRight.clear();
+  for (int side : {sideLeft, sideRight}) {
+    FLive[side].clear();
+    FLiveFloatBottom[side] = NoneBelow;
+    FFloatBottom[side] = 0;
+  }
+  FPassedY = std::numeric_limits<int32_t>::min();
+  FRetiredLeft.clear();
+  FFirstLeftFloat = SIZE_MAX;
 }
 
 void IndentManagerBasic::Reset(int32_t leftEdge, int32_t rightEdge) {
@@ -38,54 +30,123 @@ void IndentManagerBasic::Reset(int32_t leftEdge, int32_t rightEdge) {
   FCurrentID = 0;
 }
 
+void IndentManagerBasic::Add(int side, const IndentRec& r) {
+  std::vector<IndentRec>& list = side == sideLeft ? FLeft : FRight;
+  list.push_back(r);
+  FLive[side].push_back(static_cast<uint32_t>(list.size() - 1));
+  if (r.ID == 0) Floated(side, list.size() - 1);
+}
+
+void IndentManagerBasic::Floated(int side, size_t index) {
+  const IndentRec& r = (side == sideLeft ? FLeft : FRight)[index];
+  FFloatBottom[side] = std::max(FFloatBottom[side], r.YB);
+  FLiveFloatBottom[side] = std::min(FLiveFloatBottom[side], r.YB);
+  if (side == sideLeft) FFirstLeftFloat = std::min(FFirstLeftFloat, index);
+}
+
+void IndentManagerBasic::Pass(int32_t y) const {
+  if (y < FPassedY) return;
+  FPassedY = y;
+  for (int side : {sideLeft, sideRight}) {
+    if (FLiveFloatBottom[side] > FPassedY) continue;
+    const std::vector<IndentRec>& list = side == sideLeft ? FLeft : FRight;
+    int32_t least = NoneBelow;
+    std::erase_if(FLive[side], [&](uint32_t i) {
+      const IndentRec& r = list[i];
+      if (r.ID != 0) return false;
+      if (r.YB > FPassedY) {
+        least = std::min(least, r.YB);
+        return false;
+      }
+      if (side == sideLeft) {
+        // Keep the record only where it reaches lower than every retired one at or right of it.
+        auto it = FRetiredLeft.lower_bound(r.X);
+        if (it == FRetiredLeft.end() || it->second < r.YB) {
+          it = FRetiredLeft.insert_or_assign(it, r.X, r.YB);
+          while (it != FRetiredLeft.begin() && std::prev(it)->second <= r.YB) FRetiredLeft.erase(std::prev(it));
+        }
+      }
+      return true;
+    });
+    FLiveFloatBottom[side] = least;
+  }
+}
+
+// The widest X of the records that apply at y (pick chooses between two), 0 when none do.
+template <class Pick>
+int32_t IndentManagerBasic::Extreme(int side, int32_t y, Pick pick) const {
+  const std::vector<IndentRec>& list = side == sideLeft ? FLeft : FRight;
+  std::optional<int32_t> x;
+  Pass(y);
+  if (y >= FPassedY) {
+    for (uint32_t i : FLive[side])
+      if (Applies(list[i], y)) x = x ? pick(*x, list[i].X) : list[i].X;
+  } else {
+    for (const IndentRec& r : list)
+      if (Applies(r, y)) x = x ? pick(*x, r.X) : r.X;
+  }
+  return x.value_or(0);
+}
+
 int32_t IndentManagerBasic::LeftIndent(int32_t y) const {
-  return Extreme(FLeft, y, [](int32_t a, int32_t b) { return std::max(a, b); }) + FLeftEdge;
+  return Extreme(sideLeft, y, [](int32_t a, int32_t b) { return std::max(a, b); }) + FLeftEdge;
 }
 
 int32_t IndentManagerBasic::RightSide(int32_t y) const {
-  return Extreme(FRight, y, [](int32_t a, int32_t b) { return std::min(a, b); }) + FRightEdge;
+  return Extreme(sideRight, y, [](int32_t a, int32_t b) { return std::min(a, b); }) + FRightEdge;
 }
 
 void IndentManagerBasic::AddFloat(int32_t y, int32_t width, int side, int32_t height) {
   if (side == isLeft)
-    FLeft.push_back({LeftIndent(y) + width - FLeftEdge, y, y + height, 0});
+    Add(sideLeft, {LeftIndent(y) + width - FLeftEdge, y, y + height, 0});
   else if (side == isRight)
-    FRight.push_back({RightSide(y) - FRightEdge - width, y, y + height, 0});
+    Add(sideRight, {RightSide(y) - FRightEdge - width, y, y + height, 0});
 }
 
-int32_t IndentManagerBasic::GetClearY() const { return std::max(FloatBottom(FLeft), FloatBottom(FRight)); }
+int32_t IndentManagerBasic::GetClearY() const { return std::max(FFloatBottom[sideLeft], FFloatBottom[sideRight]); }
 
 int32_t IndentManagerBasic::GetClearLeftY() const {
-  const int32_t bottom = FloatBottom(FLeft);
-  return bottom ? bottom + 1 : 0;
+  return FFloatBottom[sideLeft] ? FFloatBottom[sideLeft] + 1 : 0;
 }
 
 int32_t IndentManagerBasic::GetClearRightY() const {
-  const int32_t bottom = FloatBottom(FRight);
-  return bottom ? bottom + 1 : 0;
+  return FFloatBottom[sideRight] ? FFloatBottom[sideRight] + 1 : 0;
 }
 
 int32_t IndentManagerBasic::NextWiderY() const {
+  // The current ID's record: records with an ID never retire, and the live ones keep their order.
   int32_t current = 0;
-  for (const IndentRec& r : FLeft)
-    if (r.ID == FCurrentID) {
-      current = r.X;
-      break;
-    }
+  if (FCurrentID == 0) {
+    if (FFirstLeftFloat < FLeft.size()) current = FLeft[FFirstLeftFloat].X;
+  } else {
+    for (uint32_t i : FLive[sideLeft])
+      if (FLeft[i].ID == FCurrentID) {
+        current = FLeft[i].X;
+        break;
+      }
+  }
   int32_t bottom = 0;
-  for (const IndentRec& r : FLeft)
-    if (r.X > current) bottom = std::max(bottom, r.YB);
+  // Retired records: bottoms fall as X grows, so the first one right of current reaches lowest.
+  if (auto it = FRetiredLeft.upper_bound(current); it != FRetiredLeft.end()) bottom = std::max(bottom, it->second);
+  for (uint32_t i : FLive[sideLeft])
+    if (FLeft[i].X > current) bottom = std::max(bottom, FLeft[i].YB);
   return bottom + 1;
 }
 
-void IndentManagerBasic::OpenLevel(int32_t y, int level, int32_t x) { FLeft.push_back({x, y, OpenIndentBottom, level}); }
+void IndentManagerBasic::OpenLevel(int32_t y, int level, int32_t x) {
+  Add(sideLeft, {x, y, OpenIndentBottom, level});
+}
 
 void IndentManagerBasic::CloseAbove(int32_t y, int level) {
-  for (IndentRec& r : FLeft)
-    if (r.ID > level) {
+  // Only records with an ID can be above a level (levels are 0 or more), and those are all live.
+  for (uint32_t i : FLive[sideLeft]) {
+    IndentRec& r = FLeft[i];
+    if (r.ID > std::max(level, 0)) {
       r.ID = 0;
       r.YB = y - 1;
+      Floated(sideLeft, i);
     }
+  }
 }
 
 void IndentManagerBasic::SetListLevel(int32_t y, int level) {

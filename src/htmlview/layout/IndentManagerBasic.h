@@ -1,7 +1,16 @@
 #pragma once
 // The left and right margins that floating pictures and nested lists impose on the lines of a
 // cell, by height. A record applies to heights Y with Top <= Y < Bottom.
+//
+// Layout asks from the top of a cell downwards, so the records it has passed are retired from
+// the set each line looks at: a query at or below the lowest height asked so far scans only the
+// records that may still apply there, and a page of many lists or floats costs the same per line
+// at its end as at its start. A query above that height (which layout does not make) scans every
+// record, so every answer is the same as a scan of all records would give.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace htmlview {
@@ -52,8 +61,11 @@ public:
   int Level() const { return FLevel; }
   int32_t CurrentID() const { return FCurrentID; }
   void SetCurrentID(int32_t id) { FCurrentID = id; }
+  // Every record, in the order made (retired ones included).
   const std::vector<IndentRec>& LeftList() const { return FLeft; }
   const std::vector<IndentRec>& RightList() const { return FRight; }
+  // How many records a query at the height layout has reached still looks at.
+  size_t LiveCount() const { return FLive[0].size() + FLive[1].size(); }
 
   static constexpr int32_t ListIndent = 35;
   static constexpr int32_t BlockIndent = 15;
@@ -68,6 +80,29 @@ protected:
   int32_t FRightEdge = 0;
   int FLevel = 0;
   int32_t FCurrentID = 0;  // 0: none
+
+private:
+  static constexpr int32_t NoneBelow = std::numeric_limits<int32_t>::max();
+  enum : int { sideLeft = 0, sideRight = 1 };
+
+  void Add(int side, const IndentRec& r);
+  // A record became a floating one (ID 0) with its final bottom.
+  void Floated(int side, size_t index);
+  // The record indices a query at y must look at (all of them above the passed height).
+  void Pass(int32_t y) const;
+  template <class Pick>
+  int32_t Extreme(int side, int32_t y, Pick pick) const;
+
+  // Per side: the indices of the records that may apply at or below FPassedY, in order. Records
+  // with an ID (open levels) always stay; floating ones leave once FPassedY reaches their bottom.
+  mutable std::vector<uint32_t> FLive[2];
+  mutable int32_t FPassedY = std::numeric_limits<int32_t>::min();
+  mutable int32_t FLiveFloatBottom[2] = {NoneBelow, NoneBelow};  // the least bottom of live floats
+  // Retired left records for NextWiderY: X -> the largest bottom at that X, kept only where no
+  // record further right reaches lower (so bottoms fall as X grows).
+  mutable std::map<int32_t, int32_t> FRetiredLeft;
+  int32_t FFloatBottom[2] = {0, 0};   // the largest bottom of the floating records
+  size_t FFirstLeftFloat = SIZE_MAX;  // the first left record with ID 0
 };
 
 }  // namespace htmlview

@@ -103,11 +103,11 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
   TMyFont f;
   f.Assign(font);
   if (sscript != scriptNone) f.SetNormalSize(BaseFontSize(), platform::MulDiv(font.NormalSize(), 3, 4));
-  if (link && !link->Url.empty()) {
-    // Links show in the document's link colour and style.
-    f.SetColor(doc->LinkColor | platform::PaletteRelativeBit);
-    if (ParentSectionList) f.SetStyle(static_cast<platform::TFontStyles>(f.Style() | ParentSectionList->UnLine()));
-  }
+  const bool inLink = link && !link->Url.empty();
+  // A link's colour is its font's: the builder gives the link's font the link colour, and a
+  // FONT COLOR inside the link wins over it.
+  if (inLink && ParentSectionList)
+    f.SetStyle(static_cast<platform::TFontStyles>(f.Style() | ParentSectionList->UnLine()));
   const int n = FBuff.Length();
   TFontObj* run = nullptr;
   if (FFonts.Count() > 0 && FFonts.Items(FFonts.Count() - 1).Pos() == n) {
@@ -117,6 +117,7 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
     run = &FFonts.Add(std::make_unique<TFontObj>(this, f, n, doc));
   }
   run->SetSScript(sscript);
+  run->SetOwnColor(inLink && f.Color() != (doc->LinkColor | platform::PaletteRelativeBit));
   if (link) run->UrlTarget().Assign(link->Url, link->Target);
   else run->UrlTarget().Clear();
   FMeasured = false;
@@ -393,7 +394,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     const int32_t width = XOf(trimmed) - XOf(start);
     switch (FJustify) {
       case jsCenter: line.LineX = std::max(left, (left + right - width) / 2); break;
-      case jsRight: line.LineX = right - width - 1; break;
+      case jsRight: line.LineX = std::max(left, right - width - 1); break;  // too wide: from the left
       default: line.LineX = left;
     }
     line.Top = h;

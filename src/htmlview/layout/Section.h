@@ -147,7 +147,7 @@ private:
   TFontList FFonts;
   std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order
   TFormControlList FFormControls;                    // in text order; the forms own them
-  TokenObj FBuff;
+  TokenObj FBuff{0};
   std::vector<IndexObj> FIndex;
   bool FFinished = false;
   bool FMeasured = false;

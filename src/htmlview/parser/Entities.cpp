@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "platform/base/CodePages.h"
+
 namespace htmlview {
 
 namespace {
@@ -44,6 +46,37 @@ const std::array<std::string, EntityCount>& Values() {
   return values;
 }
 
+// Plain text for the characters U+00A0..U+00FF, for code pages that lack them: the letter without
+// its accent, the digit without its raise, the usual typed form of a sign.
+constexpr std::string_view Fallbacks[96] = {
+    " ",  "!",  "c",   "L",  "*",   "Y",   "|",   "S",   "\"", "(c)", "a",  "<<",  "-",   "-",  "(R)", "-",   // A0
+    "o",  "+-", "2",   "3",  "'",   "u",   "P",   ".",   ",",  "1",   "o",  ">>",  "1/4", "1/2", "3/4", "?",  // B0
+    "A",  "A",  "A",   "A",  "A",   "A",   "AE",  "C",   "E",  "E",   "E",  "E",   "I",   "I",   "I",   "I",  // C0
+    "D",  "N",  "O",   "O",  "O",   "O",   "O",   "x",   "O",  "U",   "U",  "U",   "U",   "Y",   "Th",  "ss", // D0
+    "a",  "a",  "a",   "a",  "a",   "a",   "ae",  "c",   "e",  "e",   "e",  "e",   "i",   "i",   "i",   "i",  // E0
+    "d",  "n",  "o",   "o",  "o",   "o",   "o",   ":",   "o",  "u",   "u",  "u",   "u",   "y",   "th",  "y",  // F0
+};
+
+// The code pages a page's character set can name, besides 1252 and the symbol mapping.
+constexpr int PageCodePages[] = {1250, 1251, 1253, 1254, 1257};
+
+// The Latin-1 rows' text in each of PageCodePages.
+using TLatin1Texts = std::array<std::string, EntityCount - 8>;
+const std::array<TLatin1Texts, std::size(PageCodePages)>& Latin1Texts() {
+  static const auto texts = [] {
+    std::array<TLatin1Texts, std::size(PageCodePages)> all;
+    for (size_t p = 0; p < std::size(PageCodePages); ++p)
+      for (int c = 0xA0; c <= 0xFF; ++c) {
+        bool lossless = false;
+        const std::u16string wide(1, static_cast<char16_t>(c));
+        const std::string byte = platform::WideToMultiByte(PageCodePages[p], wide, &lossless);
+        all[p][static_cast<size_t>(c - 0xA0)] = lossless && byte.size() == 1 ? byte : std::string(Fallbacks[c - 0xA0]);
+      }
+    return all;
+  }();
+  return texts;
+}
+
 struct SortedRow {
   std::string_view Name;
   int Row;
@@ -74,6 +107,19 @@ std::string_view EntityName(int row) {
 
 std::string_view EntityValue(int row) {
   return row >= 1 && row <= EntityCount ? std::string_view(Values()[row - 1]) : std::string_view();
+}
+
+std::string_view EntityText(int row, int codePage) {
+  if (row < FirstLatin1Row || row > EntityCount) return EntityValue(row);
+  if (codePage == platform::CP_ACP) codePage = platform::GetACP();
+  const auto* page = std::find(std::begin(PageCodePages), std::end(PageCodePages), codePage);
+  if (page == std::end(PageCodePages)) return EntityValue(row);  // 1252 (ISO 8859-1 there) and symbols
+  const auto& texts = Latin1Texts()[static_cast<size_t>(page - std::begin(PageCodePages))];
+  return texts[static_cast<size_t>(row - FirstLatin1Row)];
+}
+
+std::string_view Latin1Fallback(uint8_t latin1) {
+  return latin1 >= 0xA0 ? Fallbacks[latin1 - 0xA0] : std::string_view();
 }
 
 }  // namespace htmlview

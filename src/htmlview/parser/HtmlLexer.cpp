@@ -392,7 +392,7 @@ void THtmlLexer::ReadEntity(TokenObj& into) {
   if (FCh == ';') take();
   const int row = FindEntity(name);
   if (row == 0) return literal();
-  const std::string_view value = EntityValue(row);
+  const std::string_view value = EntityText(row, FEntityCodePage);
   for (size_t i = 0; i < value.size(); ++i)
     into.AddChar(value[i], position + static_cast<int32_t>(i));
 }

@@ -77,6 +77,10 @@ public:
   void SetInPreformatted(bool value) { FInPreformatted = value; }
   bool NoBreak() const { return FNoBreak; }
   void SetNoBreak(bool value) { FNoBreak = value; }
+  // The code page of the page's text, which the Latin-1 entities are given in (code page 1251 until
+  // the builder says otherwise).
+  int EntityCodePage() const { return FEntityCodePage; }
+  void SetEntityCodePage(int value) { FEntityCodePage = value; }
   // Set by the builder when it opens a paragraph; cleared here when content follows.
   bool ParagraphJustOpened() const { return FParagraphJustOpened; }
   void SetParagraphJustOpened(bool value) { FParagraphJustOpened = value; }
@@ -117,6 +121,7 @@ private:
   bool FInPreformatted = false;
   bool FNoBreak = false;
   bool FParagraphJustOpened = false;
+  int FEntityCodePage = 1251;
 
   TokenObj FToken;
   TokenObj FEntityToken;  // entities inside quoted attribute values

@@ -12,6 +12,9 @@ namespace htmlview {
 class TokenObj {
 public:
   TokenObj() { FPositions.reserve(300); }
+  // A token that starts with room for that many characters (a section's text, which is mostly
+  // short, grows as it is filled).
+  explicit TokenObj(size_t capacity) { FPositions.reserve(capacity); }
 
   void AddChar(char ch, int32_t position) {
     FText.push_back(ch);

@@ -9,6 +9,7 @@
 #include "htmlview/parser/ParseColour.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
+#include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
 #include "platform/base/ScopeGuard.h"
 
@@ -33,6 +34,7 @@ void ThlParser::Initialise() {
   base->SetName(FList->FontName());
   base->SetColor(FList->FontColor());
   base->SetCharset(FList->Charset());
+  SetEntityCodePage(platform::CharsetCodePage(FList->Charset()));
   base->SetNormalSize(FList->FontSize(), 12);
   FFonts.push_back(std::move(base));
   FLinkTarget.Clear();
@@ -270,8 +272,10 @@ void ThlParser::DoMeta() {
   FMetaName = Attributes().Find(NameAttr, a) ? a->Text : AnsiString();
   FMetaContent = Attributes().Find(ContentAttr, a) ? a->Text : AnsiString();
   uint8_t charset = 0;
-  if (FList->TheOwner() && platform::SameText(FHttpEq, "content-type") && CharsetFromContent(FMetaContent, charset))
+  if (FList->TheOwner() && platform::SameText(FHttpEq, "content-type") && CharsetFromContent(FMetaContent, charset)) {
     CurrentFont().SetCharset(charset);
+    SetEntityCodePage(platform::CharsetCodePage(charset));
+  }
   if (FOnMeta) FOnMeta(FList->TheOwner(), FHttpEq, FMetaName, FMetaContent);
 }
 

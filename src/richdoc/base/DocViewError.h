@@ -11,5 +11,7 @@ public:
 
 // A Unicode item string whose byte length is odd cannot be edited by characters.
 constexpr const char* errDVUnicodeOperation = "Can't perform Unicode operation";
+// Stored document data that does not have the shape its header promises.
+constexpr const char* errDVInvalidDVF = "Invalid DVF format";
 
 }  // namespace richdoc

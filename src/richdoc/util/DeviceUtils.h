@@ -20,12 +20,14 @@ namespace richdoc {
 
 using platform::TColor;
 
-// Pixels per inch of the screen the document was laid out for and of the device it goes to.
+// Pixels per inch of the screen the document was laid out for and of the device it goes to, and
+// the left margin on the device that formatting measures from.
 struct TDVScreenAndDevice {
   int32_t ScreenX = 96;
   int32_t ScreenY = 96;
   int32_t DeviceX = 96;
   int32_t DeviceY = 96;
+  int32_t LeftOffset = 0;
 };
 
 int XToDevice(int x, const TDVScreenAndDevice& sad);

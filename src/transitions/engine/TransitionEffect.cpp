@@ -9,6 +9,7 @@
 #include "platform/ui/windows/WinApi.h"
 #include "transitions/engine/RenderWindow.h"
 #include "transitions/engine/TransitionContext.h"
+#include "transitions/engine/TransitionList.h"
 #include "transitions/render/DisplayBitmaps.h"
 #include "transitions/render/OffscreenRender.h"
 
@@ -20,6 +21,7 @@ TTransitionEffect::TTransitionEffect(TComponent* owner)
     : TComponent(owner), FPass2Options(std::make_unique<TTEPass2OptionsType>()) {}
 
 TTransitionEffect::~TTransitionEffect() {
+  SetOwnerList(nullptr);
   UnPrepare();
   if (FRenderWindowRegion) DeleteObject(FRenderWindowRegion);
 }
@@ -43,6 +45,12 @@ void TTransitionEffect::Assign(const TPersistent* source) {
   FReversed = other->FReversed;
   FAbortOnClick = other->FAbortOnClick;
   FAbortOnEscape = other->FAbortOnEscape;
+}
+
+void TTransitionEffect::SetOwnerList(TTransitionList* value) {
+  if (value == FOwnerList) return;
+  if (FOwnerList) FOwnerList->RemoveTransition(this);
+  if (value) value->AddTransition(this);
 }
 
 // --- settings and questions --------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class TWinControl;
 namespace transitions {
 
 class TTERenderWindow;
+class TTransitionList;
 
 class TTransitionEffect : public platform::TComponent {
 public:
@@ -71,6 +72,11 @@ public:
   void SetDirection(TTEEffectDirection value);
   bool Reversed() const { return FReversed; }
   void SetReversed(bool value) { FReversed = value; }
+
+  // The list holding the effect, or null. Setting it moves the effect there: it leaves the list
+  // it was in (the same list again changes nothing).
+  TTransitionList* OwnerList() const { return FOwnerList; }
+  void SetOwnerList(TTransitionList* value);
 
   // --- how the pictures are taken -----------------------------------------------------------------
   bool ClientCoordinates() const { return FClientCoordinates; }
@@ -186,6 +192,7 @@ private:
   bool FPrepared = false;
   bool FReversed = false;
   bool FClientCoordinates = true;
+  TTransitionList* FOwnerList = nullptr;
   std::unique_ptr<platform::TBitmap> FOldImage;
   std::unique_ptr<platform::TBitmap> FPass2Image;
   std::unique_ptr<platform::TBitmap> FNewImage;
@@ -214,6 +221,7 @@ private:
   bool FAssumeObscured = false;
   bool FAlwaysCaptureOldImage = false;
   platform::HRGN FRenderWindowRegion = 0;
+  friend class TTransitionList;
   // During Execute: the work bitmap, and the one made for it when it is not a picture of its own.
   platform::TBitmap* FWorkBitmap = nullptr;
   std::unique_ptr<platform::TBitmap> FOwnedWorkBitmap;

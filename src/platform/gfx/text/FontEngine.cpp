@@ -29,9 +29,12 @@ constexpr TSubstitute kSubstitutes[] = {
     {"MS Shell Dlg", "Liberation Sans"},     {"MS Shell Dlg 2", "DejaVu Sans"},
     {"System", "Liberation Sans"},           {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},          {"Tahoma", "DejaVu Sans"},
-    {"Verdana", "DejaVu Sans"},              {"Symbol", "DejaVu Sans"},
-    {"Wingdings", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},              {"Georgia", "DejaVu Serif"},
+    {"Symbol", "DejaVu Sans"},               {"Wingdings", "DejaVu Sans"},
 };
+// The desktop named a face's code-page variants after it ("Arial Cyr", "Times New Roman CE") and
+// its substitution table sent them to the face itself.
+constexpr std::string_view kCharsetSuffixes[] = {" Cyr", " CE", " Greek", " Tur", " Baltic"};
 constexpr const char* kDefaultFamily = "Liberation Sans";
 constexpr size_t kKeptFaces = 64;
 
@@ -295,8 +298,12 @@ TResolvedFace TFontEngine::Resolve(std::string_view faceName, bool bold, bool it
   auto it = FImpl->Resolved.find(key);
   if (it != FImpl->Resolved.end()) return it->second;
   std::string family = faceName.empty() ? kDefaultFamily : Cp1251ToUtf8(faceName);
+  std::string_view base = faceName;
+  for (std::string_view suffix : kCharsetSuffixes)
+    if (base.size() > suffix.size() && SameText(base.substr(base.size() - suffix.size()), suffix))
+      base.remove_suffix(suffix.size());
   for (const TSubstitute& s : kSubstitutes)
-    if (SameText(faceName, s.Name)) family = s.Family;
+    if (SameText(faceName, s.Name) || SameText(base, s.Name)) family = s.Family;
   TResolvedFace resolved = FImpl->Match(family, bold, italic);
   FImpl->Resolved.emplace(key, resolved);
   return resolved;

@@ -3,10 +3,12 @@
 // realized face per distinct logical font, so every DC and canvas that selects an equal font
 // shares its advance and glyph caches.
 //
-// The names the program asks for resolve to metric-compatible faces: Times New Roman -> Liberation
-// Serif, Arial and MS Sans Serif -> Liberation Sans, Courier New -> Liberation Mono, Tahoma ->
-// DejaVu Sans; Symbol and Wingdings -> DejaVu Sans with their byte codes mapped to the Unicode
-// characters they stand for. Bold and italic are synthesized when the family has no such face.
+// The names the program and its pages ask for resolve to metric-compatible faces: Times New Roman
+// -> Liberation Serif, Arial and MS Sans Serif -> Liberation Sans, Courier New -> Liberation Mono,
+// Tahoma and Verdana -> DejaVu Sans, Georgia -> DejaVu Serif, and their code-page variants ("Arial
+// Cyr", "Times New Roman CE", "Courier New Baltic", ...) as the face itself; Symbol and Wingdings
+// -> DejaVu Sans with their byte codes mapped to the Unicode characters they stand for. Bold and
+// italic are synthesized when the family has no such face.
 // The reserved name TestFontName selects the fixed-metric test font (TestFont.h).
 #include <map>
 #include <memory>

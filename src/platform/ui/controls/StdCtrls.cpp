@@ -96,6 +96,12 @@ TWinControl* SelectNextControl(TWinControl* from, bool forward) {
   return stops[index];
 }
 
+TWinControl* FirstTabStop(TWinControl* parent) {
+  std::vector<TWinControl*> stops;
+  CollectTabStops(parent, stops);
+  return stops.empty() ? nullptr : stops.front();
+}
+
 int ScrollRequestTarget(WPARAM request, int current, int line, int page, int last) {
   switch (LOWORD(request)) {
     case SB_LINEUP: return current - line;

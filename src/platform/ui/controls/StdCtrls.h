@@ -26,6 +26,8 @@ protected:
 // Moves the focus from a control to the next (or previous) control of its form that can take it,
 // in tab order, wrapping round. Returns the control focused (or null).
 TWinControl* SelectNextControl(TWinControl* from, bool forward);
+// The first control inside a parent, in tab order, that can take the focus, or null.
+TWinControl* FirstTabStop(TWinControl* parent);
 
 // The new first row (or pixel column) a WM_VSCROLL / WM_HSCROLL request asks for, before clamping.
 int ScrollRequestTarget(WPARAM request, int current, int line, int page, int last);

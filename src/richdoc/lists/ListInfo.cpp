@@ -1,0 +1,112 @@
+#include "richdoc/lists/ListInfo.h"
+
+#include <algorithm>
+
+#include "platform/base/IniFile.h"
+#include "platform/base/Random.h"
+#include "richdoc/styles/StyleIni.h"
+#include "richdoc/support/CustomImageList.h"
+
+namespace richdoc {
+
+using namespace platform;
+
+TDVListInfo::TDVListInfo() {
+  FStyleName = "List Style";
+  FLevels.SetOwner(this);
+}
+
+void TDVListInfo::Assign(const TPersistent* source) {
+  TCustomDVInfo::Assign(source);
+  const auto* list = dynamic_cast<const TDVListInfo*>(source);
+  if (!list) return;
+  FLevels.Assign(&list->FLevels);
+  FOneLevelPreview = list->FOneLevelPreview;
+  FListID = list->ListID();
+}
+
+int32_t TDVListInfo::ListID() const {
+  while (FListID == 0) FListID = Random(0x7FFFFFFF);
+  return FListID;
+}
+
+bool TDVListInfo::HasNumbering() const {
+  for (int i = 0; i < FLevels.Count(); ++i)
+    if (IsNumberedListType(FLevels.Items(i)->ListType())) return true;
+  return false;
+}
+
+bool TDVListInfo::HasTextNumbering() const {
+  for (int i = 0; i < FLevels.Count(); ++i)
+    if (HasCounterText(FLevels.Items(i)->ListType())) return true;
+  return false;
+}
+
+TDVListLevel* TDVListInfo::LevelFor(int level) const {
+  if (level < 0 || FLevels.Count() == 0) return nullptr;
+  return FLevels.Items(std::min(level, FLevels.Count() - 1));
+}
+
+bool TDVListInfo::IsEqualTo(const TDVListInfo& other, bool ignoreID) const {
+  if (FOneLevelPreview != other.FOneLevelPreview || FLevels.Count() != other.FLevels.Count()) return false;
+  if (!ignoreID && ListID() != other.ListID()) return false;
+  for (int i = 0; i < FLevels.Count(); ++i)
+    if (!FLevels.Items(i)->IsEqual(*other.FLevels.Items(i))) return false;
+  return true;
+}
+
+int64_t TDVListInfo::SimilarityValue(const TDVListInfo& other) const {
+  int64_t value = 0;
+  if (ListID() == other.ListID()) value += 50;
+  if (FOneLevelPreview == other.FOneLevelPreview) value += 100;
+  const int common = std::min(FLevels.Count(), other.FLevels.Count());
+  for (int i = 0; i < common; ++i) value += FLevels.Items(i)->SimilarityValue(*other.FLevels.Items(i));
+  value -= 100 * (std::max(FLevels.Count(), other.FLevels.Count()) - common);
+  return value;
+}
+
+bool TDVListInfo::IsEqualForMerge(const TCustomDVInfo& source, const TDVIntegerList&, const TDVIntegerList*) const {
+  const auto* list = dynamic_cast<const TDVListInfo*>(&source);
+  return list && IsEqualTo(*list, true);
+}
+
+int64_t TDVListInfo::SimilarityTo(const TCustomDVInfo& other) const {
+  const auto* list = dynamic_cast<const TDVListInfo*>(&other);
+  return list ? SimilarityValue(*list) : INT64_MIN;
+}
+
+namespace {
+
+AnsiString LevelFormat(std::string_view fmt, int n) { return DVIniKey(fmt, "") + "Lvl%s" + IntToStr(n); }
+
+}  // namespace
+
+void TDVListInfo::SaveToINI(TIniFile& ini, std::string_view section, std::string_view fmt) const {
+  SaveCommonToINI(ini, section, fmt);
+  WriteDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), FLevels.Count(), 0);
+  // Per style, as it is read (a plain key would be shared by every list style of the file).
+  WriteDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), FOneLevelPreview, false);
+  for (int i = 0; i < FLevels.Count(); ++i) FLevels.Items(i)->SaveToINI(ini, section, LevelFormat(fmt, i));
+}
+
+void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
+  LoadCommonFromINI(ini, section, fmt, "List Style");
+  FOneLevelPreview = ReadDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), false);
+  FLevels.Clear();
+  const int count = ReadDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), 0, 0, DVMaxListLevels);
+  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i));
+}
+
+TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)
+    : TCustomDVInfos([itemClass] { return std::unique_ptr<TDVCollectionItem>(itemClass()); }, owner) {}
+
+void TDVListInfos::RemoveImageList(const TComponent* imageList) {
+  for (int i = 0; i < Count(); ++i) {
+    TDVListLevelCollection& levels = Items(i)->Levels();
+    for (int j = 0; j < levels.Count(); ++j)
+      if (const TComponent* images = levels.Items(j)->ImageList(); images && images == imageList)
+        levels.Items(j)->SetImageList(nullptr);
+  }
+}
+
+}  // namespace richdoc

@@ -1,0 +1,84 @@
+#include "richdoc/support/DrawLines.h"
+
+#include <algorithm>
+
+#include "platform/base/StringList.h"
+#include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/text/ItemText.h"
+
+namespace richdoc {
+
+void TDVDrawLines::MarkForReuse(int first, int last) {
+  if (first > last) {
+    FReuseStart = -1;
+    FReuseCount = 0;
+    return;
+  }
+  CheckedIndex(first);
+  CheckedIndex(last);
+  for (int i = first; i <= last; ++i) FItems[static_cast<size_t>(i)].reset();
+  FReuseStart = first;
+  FReuseCount = last - first + 1;
+}
+
+void TDVDrawLines::InsertLine(int index, std::unique_ptr<TDVDrawLineInfo> line) {
+  if (FReuseCount > 0 && index == FReuseStart) {
+    FItems[static_cast<size_t>(index)] = std::move(line);
+    ++FReuseStart;
+    --FReuseCount;
+    return;
+  }
+  Insert(index, std::move(line));
+  // A line put in front of the range moves it.
+  if (FReuseStart >= 0 && index <= FReuseStart) ++FReuseStart;
+}
+
+void TDVDrawLines::DeleteLine(int index) {
+  if (FReuseStart >= 0 && index == FReuseStart - 1) {
+    FItems[static_cast<size_t>(index)].reset();
+    --FReuseStart;
+    ++FReuseCount;
+    return;
+  }
+  FreeAndDelete(index);
+  if (FReuseStart >= 0 && index < FReuseStart) --FReuseStart;
+}
+
+void TDVDrawLines::FinishReuse() {
+  if (FReuseCount > 0) {
+    const auto first = FItems.begin() + FReuseStart;
+    FItems.erase(first, first + FReuseCount);
+  }
+  FReuseStart = -1;
+  FReuseCount = 0;
+}
+
+void TDVDrawLines::Clear() {
+  TDVList::Clear();
+  FReuseStart = -1;
+  FReuseCount = 0;
+}
+
+namespace {
+
+TDVItemOptions ItemOptionsOf(const platform::TStringList& items, int itemNo) {
+  const auto* item = dynamic_cast<const TCustomDVItemInfo*>(items.Objects(itemNo));
+  return item ? item->ItemOptions : 0;
+}
+
+}  // namespace
+
+platform::AnsiString TDVDrawLines::GetDrawLineText(int index, const platform::TStringList& items) const {
+  const TDVDrawLineInfo& line = *Items(index);
+  return ItemTextCopy(items[line.ItemNo], line.Offs, line.Length, ItemOptionsOf(items, line.ItemNo));
+}
+
+platform::AnsiString TDVDrawLines::GetDrawLineTextPart(int index, const platform::TStringList& items, int count,
+                                                       int from) const {
+  const TDVDrawLineInfo& line = *Items(index);
+  if (from < 1 || from > line.Length) return {};
+  count = std::min(count, line.Length - from + 1);
+  return ItemTextCopy(items[line.ItemNo], line.Offs + from - 1, count, ItemOptionsOf(items, line.ItemNo));
+}
+
+}  // namespace richdoc

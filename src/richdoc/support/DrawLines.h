@@ -1,0 +1,49 @@
+#pragma once
+// The draw lines of a formatted document. Reformatting part of a document frees the lines of that
+// part and keeps their slots as a reusable range: new lines fill the slots in order, lines
+// deleted just before the range join it, and whatever is left is removed in one move at the end,
+// so the lines after the part are never shifted one by one.
+#include <memory>
+#include <string_view>
+
+#include "platform/base/AnsiString.h"
+#include "richdoc/support/DVList.h"
+#include "richdoc/support/DrawLineInfo.h"
+
+namespace platform {
+class TStringList;
+}
+
+namespace richdoc {
+
+class TDVDrawLines : public TDVList<TDVDrawLineInfo> {
+public:
+  TDVDrawLineInfo* GetItem(int index) const { return Items(index); }
+
+  // Frees lines first..last and makes their slots the reusable range.
+  void MarkForReuse(int first, int last);
+  // At the range's start while a reusable slot is left the line takes that slot; anywhere else
+  // it is inserted.
+  void InsertLine(int index, std::unique_ptr<TDVDrawLineInfo> line);
+  // Frees the line; just before a reusable range its slot joins the range, anywhere else the slot
+  // is removed.
+  void DeleteLine(int index);
+  // Removes the slots still unused and ends the reuse.
+  void FinishReuse();
+  void Clear() override;
+
+  int ReuseStart() const { return FReuseStart; }
+  int ReuseCount() const { return FReuseCount; }
+
+  // The piece of its item's text a line shows (characters; UTF-16 ones for Unicode items), and
+  // at most count characters of it from the piece's character from (1-based), never past the
+  // piece. items holds the document's item strings with their item objects.
+  platform::AnsiString GetDrawLineText(int index, const platform::TStringList& items) const;
+  platform::AnsiString GetDrawLineTextPart(int index, const platform::TStringList& items, int count, int from) const;
+
+private:
+  int FReuseStart = -1;
+  int FReuseCount = 0;
+};
+
+}  // namespace richdoc
