@@ -322,7 +322,7 @@ public:
 
 TEST_F(BackgroundOptionsTest, ABackgroundFormIsRenderedBehindThePicture) {
   TFCBackgroundOptions& o = Options(Host);
-  o.SetBkgrndFormClass([](TComponent* owner) { return TForm::Create<TPlainForm>(owner); });
+  o.SetBkgrndFormClass(&MakeForm<TPlainForm>);
   TForm* form = o.BkgrndForm();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Owner(), Host);
@@ -352,9 +352,9 @@ TEST_F(BackgroundOptionsTest, ABackgroundFormIsRenderedBehindThePicture) {
   o.SetBkgrndFormVisible(false);
   EXPECT_EQ(At(Painted(Host), 45, 35), kHostColor);
   // Taking it from the parent frees the own one.
-  o.SetBkgrndFormClass([](TComponent* owner) { return TForm::Create<TPlainForm>(owner); });
+  o.SetBkgrndFormClass(&MakeForm<TPlainForm>);
   const int forms = Host->ComponentCount();
-  Options(child).SetBkgrndFormClass([](TComponent* owner) { return TForm::Create<TPlainForm>(owner); });
+  Options(child).SetBkgrndFormClass(&MakeForm<TPlainForm>);
   EXPECT_EQ(child->ComponentCount(), 1);
   Options(child).SetParentBkgrndForm(true);
   EXPECT_EQ(child->ComponentCount(), 0);
@@ -412,7 +412,7 @@ TEST_F(BackgroundOptionsTest, AssignCopiesTheSettings) {
   o.SetGlassColor(clGreen);
   o.SetGlassTranslucency(90);
   o.SetOpaque(false);
-  o.SetBkgrndFormClass([](TComponent* owner) { return TForm::Create<TPlainForm>(owner); });
+  o.SetBkgrndFormClass(&MakeForm<TPlainForm>);
   auto* other = MakeHost(Form, {260, 10, 300, 50}, clLime);
   TFCBackgroundOptions& c = Options(other);
   c.Assign(&o);

@@ -215,7 +215,7 @@ void TFCBackgroundOptions::FreeBkgrndForm() {
   form->Free();
 }
 
-void TFCBackgroundOptions::SetBkgrndFormClass(const TFCFormClass& formClass) {
+void TFCBackgroundOptions::SetBkgrndFormClass(TFormClass formClass) {
   FParentBkgrndForm = false;
   FreeBkgrndForm();
   FBkgrndFormClass = formClass;

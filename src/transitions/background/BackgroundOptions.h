@@ -11,7 +11,6 @@
 // seamlessly under every nested screen. A control shows that it has options by deriving from
 // TFCBackgroundOptionsHost, or by answering FCM_GETBACKGROUNDOPTIONS with them (a form whose window
 // procedure a per-form component hooked).
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,12 +18,7 @@
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "platform/ui/forms/Persistent.h"
 #include "platform/ui/windows/Messages.h"
-
-namespace platform {
-class TComponent;
-class TControl;
-class TForm;
-}  // namespace platform
+#include "transitions/forms/FormClass.h"
 
 namespace transitions {
 
@@ -45,9 +39,6 @@ public:
 protected:
   ~TFCBackgroundOptionsHost() = default;
 };
-
-// Makes a form of some class with the given owner.
-using TFCFormClass = std::function<platform::TForm*(platform::TComponent* owner)>;
 
 class TFCBackgroundOptions : public platform::TPersistent {
 public:
@@ -87,7 +78,7 @@ public:
   // Frees the own background form and makes one of the class, owned by Control, borderless over
   // its client area, shown without activation behind a 1 x 1 window region, so that it only ever
   // shows through renders. Clears ParentBkgrndForm.
-  void SetBkgrndFormClass(const TFCFormClass& formClass);
+  void SetBkgrndFormClass(TFormClass formClass);
   bool ParentPicture() const { return FParentPicture; }
   // Setting it empties the own picture.
   void SetParentPicture(bool value);
@@ -165,7 +156,7 @@ private:
   platform::TColor FPictureTranspColor = platform::clNone;
   bool FParentBkgrndForm = false;
   platform::TForm* FBkgrndForm = nullptr;
-  TFCFormClass FBkgrndFormClass;
+  TFormClass FBkgrndFormClass = nullptr;
   std::unique_ptr<TFormWatch> FFormWatch;
   bool FBkgrndFormVisible = true;
   bool FParentGlass = false;
