@@ -1,11 +1,17 @@
 #include "transitions/engine/TransitionContext.h"
 
 #include "transitions/engine/FlickerFreeTransition.h"
+#include "transitions/pixels/TranslucentFill.h"
 
 namespace transitions {
 
 TTransitionContext::TTransitionContext() = default;
 TTransitionContext::~TTransitionContext() = default;
+
+TTranslucencyTables& TTransitionContext::TranslucencyTables() {
+  if (!FTranslucencyTables) FTranslucencyTables = std::make_unique<TTranslucencyTables>();
+  return *FTranslucencyTables;
+}
 
 namespace {
 

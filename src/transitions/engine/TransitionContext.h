@@ -2,7 +2,8 @@
 // The state the transitions share across the process: only one transition may be prepared at a
 // time, one flicker-free effect serves the form container and the per-form component, an
 // off-screen render knows the bitmap it fills (renders nest), renders leave refresh marks for the
-// windows they painted, and the display's depth is read once. All of it lives here, so a test can
+// windows they painted, the display's depth and the processor's vector unit are looked at once,
+// the translucent fill keeps its last tables and background paints nest in one composition. All of it lives here, so a test can
 // start from scratch with ResetTransitionContext.
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace transitions {
 
 class TFlickerFreeTransition;
+struct TTranslucencyTables;
 
 struct TTransitionContext {
   TTransitionContext();
@@ -31,6 +33,15 @@ struct TTransitionContext {
   int DeviceBits = 0;                                         // 0: not read yet
   platform::TPixelFormat DeviceFormat = platform::pfDevice;  // pfDevice: not worked out yet
   std::unique_ptr<TFlickerFreeTransition> FlickerFree;       // made on first use
+  int HasMMX = -1;                                            // -1: not probed yet
+  // The bitmap the innermost running background paint composes in, or null.
+  platform::TBitmap* CompositionBitmap = nullptr;
+
+  // The translucent fill's tables, made on first use.
+  TTranslucencyTables& TranslucencyTables();
+
+private:
+  std::unique_ptr<TTranslucencyTables> FTranslucencyTables;
 };
 
 TTransitionContext& TransitionContext();

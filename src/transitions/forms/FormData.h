@@ -5,24 +5,9 @@
 #include <cstdint>
 
 #include "platform/ui/forms/Form.h"
+#include "transitions/forms/FormClass.h"
 
 namespace transitions {
-
-// A form class: makes a form of the class, with its designed settings, owned by the given owner.
-using TFormClass = platform::TForm* (*)(platform::TComponent* owner);
-
-// The form class of T. A form whose creation fails is freed.
-template <class T>
-platform::TForm* MakeForm(platform::TComponent* owner) {
-  T* form = new T(owner);
-  try {
-    form->AfterConstruction();
-  } catch (...) {
-    form->Free();
-    throw;
-  }
-  return form;
-}
 
 struct TFCFormData {
   // Takes over the form's show and hide handlers and places it as designed from now on; the

@@ -7,25 +7,13 @@
 #include "platform/ui/windows/WinApi.h"
 #include "transitions/engine/TransitionContext.h"
 #include "transitions/render/DisplayBitmaps.h"
+#include "transitions/render/SavedDC.h"
 
 namespace transitions {
 
 using namespace platform;
 
 namespace {
-
-// Restores a DC's whole drawing state (origin and clip included) when the scope ends.
-class TSavedDC {
-public:
-  explicit TSavedDC(HDC dc) : FDC(dc), FLevel(SaveDC(dc)) {}
-  ~TSavedDC() { RestoreDC(FDC, FLevel); }
-  TSavedDC(const TSavedDC&) = delete;
-  TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-  HDC FDC;
-  int FLevel;
-};
 
 // The control of this program behind a window, or null.
 TControl* ControlOf(HWND window) { return TWinControl::FindControl(window); }

@@ -1,0 +1,23 @@
+#pragma once
+// Form classes as the form container and the background options take them: a function that makes
+// a form of the class, with its designed settings, owned by the given owner.
+#include "platform/ui/forms/Form.h"
+
+namespace transitions {
+
+using TFormClass = platform::TForm* (*)(platform::TComponent* owner);
+
+// The form class of T. A form whose creation fails is freed.
+template <class T>
+platform::TForm* MakeForm(platform::TComponent* owner) {
+  T* form = new T(owner);
+  try {
+    form->AfterConstruction();
+  } catch (...) {
+    form->Free();
+    throw;
+  }
+  return form;
+}
+
+}  // namespace transitions
