@@ -7,6 +7,7 @@
 #include "platform/gfx/bitmaps/Blit.h"
 #include "transitions/pixels/MaskedCopy.h"
 #include "transitions/pixels/Smoothing.h"
+#include "transitions/pixels/BlendBitmaps.h"
 #include "transitions/render/DisplayBitmaps.h"
 
 namespace transitions {
@@ -14,14 +15,6 @@ namespace transitions {
 using namespace platform;
 
 namespace {
-
-bool ProcessorCanMix() {
-#if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("mmx");
-#else
-  return true;  // the mixing routine is portable
-#endif
-}
 
 std::unique_ptr<TBitmap> MakeMask(int width, int height, TPixelFormat format) {
   auto mask = std::make_unique<TBitmap>();
@@ -98,7 +91,7 @@ int TMaskedTransition::CurrentSubStyle() {
 }
 
 bool TMaskedTransition::UseSmoothing() {
-  if (FSmoothingLevel <= 0 || !ProcessorCanMix()) return false;
+  if (FSmoothingLevel <= 0 || !HasMMX()) return false;
   const TPixelFormat display = DevicePixelFormat();
   return display == pf15bit || display == pf16bit || display == pf24bit || display == pf32bit;
 }
