@@ -85,6 +85,19 @@ TEST(BmpTest, RunLengthAndBitFields) {
   EXPECT_EQ(Decode(MakeBmp(1, 1, 32, BI_BITFIELDS, swapped, {255, 0, 0, 0})), (TArt{"r"}));
 }
 
+// Deltas move right by at most 255 each; strung together they must not carry the position past
+// the end of the row and round to the start of it again. The pixel after them is dropped.
+TEST(BmpTest, RunLengthDeltasStayInTheirRow) {
+  const size_t deltas = ((size_t{1} << 32) + 254) / 255;  // enough to wrap a 32-bit position to 254
+  TBytes rle;
+  rle.reserve(deltas * 4 + 4);
+  for (size_t i = 0; i < deltas; ++i) rle.insert(rle.end(), {0, 2, 255, 0});
+  rle.insert(rle.end(), {1, 1, 0, 1});
+  EXPECT_EQ(Decode(MakeBmp(300, 1, 8, BI_RLE8, kRedBlueTable, rle, 2)), (TArt{std::string(300, 'r')}));
+  // A run past the end of the row keeps the pixels that fit.
+  EXPECT_EQ(Decode(MakeBmp(3, 1, 8, BI_RLE8, kRedBlueTable, {2, 0, 0, 2, 0, 0, 255, 1, 0, 1}, 2)), (TArt{"rrb"}));
+}
+
 TEST(BmpTest, MalformedFilesRaiseInvalidGraphic) {
   const TBytes good = MakeBmp(2, 2, 24, BI_RGB, {}, TBytes(16, 0));
   const TBytes bad[] = {
