@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "htmlview/parser/HtmlParser.h"
 #include "htmlview/layout/SectionList.h"
@@ -14,24 +15,41 @@
 
 using namespace htmlview;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string page(reinterpret_cast<const char*>(data), size);
-  // Form controls sit on a window, as on the viewer's panel.
-  static platform::TForm* const window = platform::TForm::Create<platform::TForm>(&*platform::Application);
+namespace {
+
+// Made once: the window the form controls sit on, as on the viewer's panel, and the picture the
+// pages are painted into. Fonts are found and opened by a first page, so each input costs only
+// its own parse, layout and paint.
+platform::TForm* Window = nullptr;
+platform::TBitmap* Picture = nullptr;
+
+void BuildLayOutAndPaint(std::string_view page) {
   TSectionList list;
-  list.SetControlParent(window);
+  list.SetControlParent(Window);
   ThlParser parser;
-  parser.ParseHtml(page, &list, nullptr, nullptr, nullptr, nullptr);
-  platform::TBitmap bitmap;
-  bitmap.SetPixelFormat(platform::pf32bit);
-  bitmap.SetWidth(64);
-  bitmap.SetHeight(64);
+  parser.ParseHtml(std::string(page), &list, nullptr, nullptr, nullptr, nullptr);
   int32_t curs = 0, maxWidth = 0;
-  list.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 64);
+  list.DoLayout(&Picture->Canvas(), 0, curs, maxWidth, 64);
   if (curs < 0 || list.Len() != curs) std::abort();
-  list.DoPaint(&bitmap.Canvas(), {0, 0, 64, 64}, 0);
+  list.DoPaint(&Picture->Canvas(), {0, 0, 64, 64}, 0);
   list.SetSelection(0, curs);
   std::string copy(static_cast<size_t>(list.SelectionLength()) + 1, '\0');
   list.CopySelection(copy.data(), static_cast<int>(copy.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Window = platform::TForm::Create<platform::TForm>(&*platform::Application);
+  Picture = new platform::TBitmap;
+  Picture->SetPixelFormat(platform::pf32bit);
+  Picture->SetWidth(64);
+  Picture->SetHeight(64);
+  BuildLayOutAndPaint("<b>x</b><i>y</i><pre>z</pre><font size=7 face=x>w</font><input><select><option>o</select>");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  BuildLayOutAndPaint(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

@@ -11,8 +11,8 @@ namespace {
 
 // Canvases holding a fetched DC; each leaves the list when it gives the DC back.
 std::vector<TControlCanvas*>& Fetching() {
-  static std::vector<TControlCanvas*> list;
-  return list;
+  static auto* list = new std::vector<TControlCanvas*>;  // never destroyed, as the canvases may outlive it
+  return *list;
 }
 
 }  // namespace
