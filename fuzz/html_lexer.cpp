@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SetUpOnce.h"
 #include "htmlview/parser/HtmlLexer.h"
 #include "htmlview/parser/HtmlParser.h"
 #include "htmlview/layout/HtmlTables.h"
@@ -82,7 +83,7 @@ void Build(const std::string& page, uint8_t modes) {
 
 // Fonts are found and opened once, by a first page, before the inputs are measured.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Build("<b>x</b><i>y</i><pre>z</pre><font size=7 face=x>w</font><tt>v</tt>", 0);
+  SetUpOnce([] { Build("<b>x</b><i>y</i><pre>z</pre><font size=7 face=x>w</font><tt>v</tt>", 0); });
   return 0;
 }
 

@@ -78,7 +78,7 @@ fuzz_one() {
   cp -r "fuzz/corpus/$name/." "$dir/corpus/" 2>/dev/null || true
   LUDRA_DISPLAY=headless ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
     "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb="$rss" \
-    -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/log" 2>&1 || true
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/log" 2>&1 || true
 }
 
 echo "== fuzzing ${#targets[@]} targets for $seconds s each, $jobs at a time (logs in $runs)"

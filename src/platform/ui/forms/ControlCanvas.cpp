@@ -48,7 +48,11 @@ void TControlCanvas::CreateHandle() {
     TCanvas::CreateHandle();
     return;
   }
-  FFetchedFrom = window->Handle();
+  // Asking for the handle may create the window, whose creation may already draw through this
+  // canvas and fetch the DC: then that one is used, not fetched a second time and lost.
+  const HWND hwnd = window->Handle();
+  if (FFetched) return;
+  FFetchedFrom = hwnd;
   FFetched = GetDC(FFetchedFrom);
   if (!FControl->IsWindowed()) {
     SetViewportOrgEx(FFetched, FControl->Left(), FControl->Top(), nullptr);
