@@ -71,14 +71,20 @@ runs="build-fuzz/runs/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
 runs=$(cd "$runs" && pwd)
 
+# Options of single targets. A page run touches tens of thousands of coverage features, and the
+# entropic scheduler's bookkeeping over them would cost more than the page itself.
+declare -A target_options=([html_builder]="-entropic=0" [html_lexer]="-entropic=0")
+
 # One target: fuzzes a scratch copy of its corpus; the log and any findings land in $runs.
 fuzz_one() {
   local name=$1 dir="$runs/$1"
+  local options=(${target_options[$name]:-})
   mkdir -p "$dir/corpus" "$dir/findings"
   cp -r "fuzz/corpus/$name/." "$dir/corpus/" 2>/dev/null || true
   LUDRA_DISPLAY=headless ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
     "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb="$rss" \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/log" 2>&1 || true
+    -max_len=4096 "${options[@]}" -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" \
+    >"$dir/log" 2>&1 || true
 }
 
 echo "== fuzzing ${#targets[@]} targets for $seconds s each, $jobs at a time (logs in $runs)"

@@ -52,10 +52,11 @@ void TIniFile::SetText(std::string_view text) {
   size_t current = 0;
   for (int i = 0; i < lines.Count(); ++i) {
     const AnsiString& raw = lines[i];
-    AnsiString trimmed = Trim(raw);
+    const AnsiString trimmed = Trim(raw);
+    const std::string_view view(trimmed);
     if (!trimmed.empty() && trimmed[0] == '[') {
       size_t close = trimmed.find(']');
-      AnsiString name = Trim(trimmed.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
+      AnsiString name = Trim(view.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
       // A repeated header continues the first section of that name.
       const Section* existing = FindSection(name);
       if (existing) {
@@ -71,8 +72,8 @@ void TIniFile::SetText(std::string_view text) {
     line.raw = raw;
     size_t eq = trimmed.find('=');
     if (eq != AnsiString::npos && eq > 0 && trimmed[0] != ';') {
-      line.key = Trim(trimmed.substr(0, eq));
-      line.value = Trim(trimmed.substr(eq + 1));
+      line.key = Trim(view.substr(0, eq));
+      line.value = Trim(view.substr(eq + 1));
       line.isKey = !line.key.empty();
     }
     Section& section = FSections[current];
