@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (len > n + 1) std::abort();
   coded.resize(len);
   std::vector<uint8_t> back(LZRWChunkSize);
-  if (LZRWDecompress(coded.data(), back.data(), len) != n || std::memcmp(back.data(), source.data(), n) != 0)
+  // Compared only when there is something to compare: an empty vector's data may be null.
+  if (LZRWDecompress(coded.data(), back.data(), len) != n || (n > 0 && std::memcmp(back.data(), source.data(), n) != 0))
     std::abort();
   return 0;
 }

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const platform::EDataError&) {
     return 0;
   }
-  // Pictures the loader accepts may still be huge; the reduction work is what is fuzzed here.
-  if (int64_t(bitmap.Width()) * bitmap.Height() > (1 << 20)) return 0;
+  // Pictures the loader accepts may still be huge; the reduction work is what is fuzzed here, and
+  // every path of it shows on a picture of 256 x 256 pixels as well as on a larger one.
+  if (int64_t(bitmap.Width()) * bitmap.Height() > (1 << 16)) return 0;
   try {
     auto quantized = htmlview::ReduceColors(bitmap, htmlview::rmQuantize, htmlview::dmFloydSteinberg);
     auto cube = htmlview::ReduceColors(bitmap, htmlview::rmNetscape, htmlview::dmNearest);

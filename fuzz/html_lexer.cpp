@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SetUpOnce.h"
 #include "htmlview/parser/HtmlLexer.h"
 #include "htmlview/parser/HtmlParser.h"
 #include "htmlview/layout/HtmlTables.h"
@@ -79,6 +80,12 @@ void Build(const std::string& page, uint8_t modes) {
 }
 
 }  // namespace
+
+// Fonts are found and opened once, by a first page, before the inputs are measured.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetUpOnce([] { Build("<b>x</b><i>y</i><pre>z</pre><font size=7 face=x>w</font><tt>v</tt>", 0); });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -37,6 +37,23 @@ int NthUndrawn(int count, int index) {
   return -1;
 }
 
+// Text as it may stand inside a double-quoted attribute value: the characters that could end
+// the value or start markup become entities, which the reader turns back into the text.
+AnsiString AttributeText(const AnsiString& text) {
+  AnsiString out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 TStringList BuildQuizPage(const TStringList& questions) {
@@ -71,7 +88,7 @@ TStringList BuildQuizPage(const TStringList& questions) {
     for (int j = 1; j <= 3; ++j)
       page.Add("<input type=radio Name=V" + number + " value=\"" + IntToStr(j) + "\"> " + questions[line + j] +
                ";<br>");
-    page.Add("<input type=hidden Name=O" + number + " value=\"" + questions[line + 4] + "\"><hr>");
+    page.Add("<input type=hidden Name=O" + number + " value=\"" + AttributeText(questions[line + 4]) + "\"><hr>");
   }
   page.Add(kButtons);
   return page;

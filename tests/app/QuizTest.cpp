@@ -241,3 +241,17 @@ TEST_F(QuizTest, TheDemoQuizFileGivesAFullQuiz) {
   ASSERT_EQ(page.Count(), 154);
   EXPECT_EQ(page[3], "1. <b>" + file[0] + "</b>:<br>");
 }
+
+// The right answer goes into an attribute value: a quote in it cannot end the value and bring
+// markup into the page. The question and the answers stay markup.
+TEST_F(QuizTest, TheRightAnswerCannotBreakOutOfItsAttribute) {
+  TStringList file;
+  for (const char* line : {"<i>Q</i>", "A<b>1</b>", "A2", "A3", "1\"><script>x</script><b a='&'>", ""})
+    file.Add(line);
+  const TStringList page = BuildQuizPage(file);
+  ASSERT_EQ(page.Count(), 3 + 5 + 1);
+  EXPECT_EQ(page[3], "1. <b><i>Q</i></b>:<br>");
+  EXPECT_EQ(page[4], "<input type=radio Name=V1 value=\"1\"> A<b>1</b>;<br>");
+  EXPECT_EQ(page[7],
+            "<input type=hidden Name=O1 value=\"1&quot;&gt;&lt;script&gt;x&lt;/script&gt;&lt;b a='&amp;'&gt;\"><hr>");
+}

@@ -207,3 +207,41 @@ TEST(Chunks, RejectsCorruptFraming) {
   // Len claims more than the stream holds: the stream's own read error.
   EXPECT_THROW(Unframe(chunk(4, 40, {0x80, 0x61})), platform::EReadError);
 }
+
+// Runs inflate a few bytes into a whole chunk: a framing decodes no more than its limit allows,
+// by default the block limit, and refuses with the format's error before writing that much.
+TEST(Chunks, OutputIsLimited) {
+  const Bytes zeros(LZRWChunkSize, 0);
+  const Bytes block = Compress(zeros);
+  ASSERT_LT(block.size(), 64u);
+  auto framing = [&](int64_t chunks) {
+    TMemoryStream s;
+    const auto total = static_cast<int32_t>(chunks * (4 + static_cast<int64_t>(block.size())));
+    const auto len = static_cast<int32_t>(block.size());
+    s.WriteBuffer(&total, 4);
+    for (int64_t i = 0; i < chunks; ++i) {
+      s.WriteBuffer(&len, 4);
+      s.WriteBuffer(block.data(), len);
+    }
+    s.SetPosition(0);
+    return s;
+  };
+  {
+    TMemoryStream in = framing(3), out;
+    DecompressChunks(in, out, 3 * LZRWChunkSize);
+    EXPECT_EQ(out.Size(), 3 * LZRWChunkSize);
+  }
+  {
+    TMemoryStream in = framing(3), out;
+    EXPECT_THROW(DecompressChunks(in, out, 3 * LZRWChunkSize - 1), ELZRWError);
+    EXPECT_LE(out.Size(), 2 * LZRWChunkSize);
+  }
+  const int64_t overLimit = LZRWOutputLimit / LZRWChunkSize + 1;
+  TMemoryStream in = framing(overLimit), out;
+  try {
+    DecompressChunks(in, out);
+    ADD_FAILURE() << "a framing past the limit decoded";
+  } catch (const platform::EDataError&) {
+  }
+  EXPECT_LE(out.Size(), LZRWOutputLimit);
+}

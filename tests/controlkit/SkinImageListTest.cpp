@@ -4,6 +4,7 @@
 #include "controlkit/lists/SkinBitmapList.h"
 #include "controlkit/lists/SkinImageList.h"
 #include "controlkit/drawing/SkinDraw.h"
+#include "controlkit/lists/SkinListFile.h"
 #include "controlkit/lists/StoredBitmap.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -250,4 +251,29 @@ TEST(SkinImageList, ReadsTheOlderBitmapProperty) {
   EXPECT_EQ(item.Count(), 2);
   EXPECT_EQ(Pixels(item.Strip()), Pixels(source->Strip()));
   EXPECT_EQ(Pixels(item.MaskStrip()), Pixels(source->MaskStrip()));
+}
+
+// A compressed strip decodes to no more than a bitmap of the size its record declares can take.
+TEST(SkinImageList, AStripLargerThanItsRecordIsRefused) {
+  for (int64_t extra : {0, 1}) {
+    const std::vector<uint8_t> zeros(static_cast<size_t>(StoredBitmapLimit(2 * 3, 2) + extra), 0);
+    TMemoryStream rec;
+    rec.WriteBuffer("\x01", 1);  // compressed
+    const int32_t head[] = {2, 2, 4};
+    rec.WriteBuffer(head, sizeof head);
+    rec.WriteBuffer("\0", 1);
+    const int32_t count = 3;
+    rec.WriteBuffer(&count, 4);
+    WriteStoredBlock(rec, true, zeros.data(), static_cast<int64_t>(zeros.size()));
+    rec.SetPosition(0);
+    TSkinImageListItem item;
+    try {
+      item.LoadFromStream(rec);
+    } catch (const ELZRWError&) {
+      EXPECT_EQ(extra, 1);
+      continue;
+    } catch (const platform::EDataError&) {  // zeros are no bitmap
+    }
+    EXPECT_EQ(extra, 0);
+  }
 }

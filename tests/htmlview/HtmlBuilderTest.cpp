@@ -90,6 +90,7 @@ TEST(HtmlBuilderTest, BuildsTrees) {
       // Lists of every type.
       {"<ol type=a start=3><li>x<li><p>y</ol>z", "O1:c(x) O1:d(y) S1(z)"},
       {"<ol start=-2><li>x</ol><ol type=I><li>a<li>b</ol>", "O1:1(x) O1:I(a) O1:II(b)"},
+      {"<ol start=2147483647><li>x<li>y</ol>", "O1:32767(x) O1:32768(y)"},  // a start is held in range
       {"<ul><li>a<ul plain><li>b</ul><li>c</ul>", "U1(a) U2p(b) U1(c)"},
       {"<dir><li>a</dir><menu><li>b</menu>", "U1(a) U1(b)"},
       {"<dl><dt>term<dd>def</dl>", "D0(term) D1(def)"},
@@ -351,3 +352,22 @@ TEST(HtmlBuilderTest, ParserIsReusedPageAfterPage) {
 }
 
 }  // namespace
+
+// Lengths a page gives are held in range where they are read: the widest table is laid out and
+// painted at once, its border lines and all.
+TEST(HtmlBuilderTest, HugeLengthsAreHeldInRange) {
+  TParsed p("<table width=2147483647 border=10 cellspacing=99999><tr><td height=2147483647>x</table>"
+            "<img width=2147483647 height=-2147483648><hr width=2147483647>");
+  platform::TBitmap bitmap;
+  bitmap.SetPixelFormat(platform::pf32bit);
+  bitmap.SetSize(64, 64);
+  int32_t curs = 0, maxWidth = 0;
+  const int32_t height = p.List.DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 64);
+  const ThtmlTable* table = nullptr;
+  for (int i = 0; i < p.List.Count() && !table; ++i) table = dynamic_cast<const ThtmlTable*>(&p.List.Items(i));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->TableWidth(), 32767);
+  EXPECT_GT(height, 32767);
+  EXPECT_LT(height, 4 * 32767);
+  p.List.DoPaint(&bitmap.Canvas(), {0, 0, 64, 64}, 0);
+}

@@ -261,6 +261,8 @@ TEST(HtmlLexer, Attributes) {
       {"<img width=20px>", {{WidthAttr, "20px", 0}}},
       {"<input value=-5 size=+2>", {{ValueAttr, "-5", -5}, {SizeAttr, "+2", 2}}},
       {"<input value=99999999999>", {{ValueAttr, "99999999999", 0}}},
+      {"<table width=2147483647 height=\"-2147483648\">", {{WidthAttr, "2147483647", 32767}, {HeightAttr, "-2147483648", -32767}}},
+      {"<ol start=32768>", {{StartAttr, "32768", 32767}}},
       {"<img alt='say \"hi\"' src=a.gif>", {{AltAttr, "say \"hi\"", 0}, {SrcAttr, "a.gif", 0}}},
       {"<a href=\"p.htm?a=1&amp;b=2\">", {{HrefAttr, "p.htm?a=1&b=2", 0}}},
       {"<a href=\"a&b\">", {{HrefAttr, "a&b", 0}}},

@@ -221,3 +221,12 @@ TEST(UserName, IsTheAccountsNameInTheSystemCodePage) {
   EXPECT_EQ(GetUserName(), Utf8ToCp1251(pw->pw_name));
   EXPECT_FALSE(GetUserName().empty());
 }
+
+TEST(Streams, AnEmptyFileIsWrittenAtomicallyToo) {
+  auto dir = std::filesystem::temp_directory_path() / ("ludra_empty_write_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  WriteFileAtomically((dir / "empty.dat").string(), nullptr, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "empty.dat"), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::filesystem::remove_all(dir);
+}

@@ -121,3 +121,48 @@ TEST(IniFile, UnreadableFileReadsAsEmpty) {
   EXPECT_EQ(ini.ReadInteger("Options", "MusicVol", 50), 50);
   EXPECT_THROW(ini.WriteInteger("Options", "MusicVol", 1), Exception);  // a failed write is reported
 }
+
+TEST(IniFile, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  IniDir dir;
+  for (const char* first : {"[Options]", "; note"}) {
+    std::ofstream(dir.path / "config.ini", std::ios::binary) << "\xEF\xBB\xBF" << first << "\r\n[Options]\r\nHint=0\r\n";
+    TIniFile ini(dir.File("config.ini"));
+    EXPECT_TRUE(ini.SectionExists("Options")) << first;
+    EXPECT_FALSE(ini.ReadBool("Options", "Hint", true)) << first;
+    EXPECT_EQ(ini.Text().substr(0, 3), AnsiString(first).substr(0, 3));
+  }
+}
+
+TEST(IniFile, WritingThroughASymbolicLinkKeepsTheLinkAndTheFileMode) {
+  IniDir dir;
+  std::filesystem::create_directory(dir.path / "real");
+  std::ofstream(dir.path / "real" / "settings.ini", std::ios::binary) << "[Options]\r\nHint=1\r\n";
+  std::filesystem::permissions(dir.path / "real" / "settings.ini", std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  std::filesystem::create_symlink("real/settings.ini", dir.path / "config.ini");
+  TIniFile ini(dir.File("config.ini"));
+  ini.WriteBool("Options", "Hint", false);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "config.ini"));
+  EXPECT_EQ(dir.Read("real/settings.ini"), "[Options]\r\nHint=0\r\n");
+  EXPECT_EQ(std::filesystem::status(dir.path / "real" / "settings.ini").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path / "real"), {}), 1);
+}
+
+// Sections and keys are found by name among many, in any case, the first of a name winning.
+TEST(IniFile, ManySectionsAndKeys) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\nK=dup\n";
+  text += "[s7]\nj=late\n";
+  TIniFile ini = Parse(text);
+  EXPECT_EQ(ini.ReadInteger("s1999", "K", -1), 1999);
+  EXPECT_EQ(ini.ReadString("S7", "J", ""), "late");
+  ini.WriteString("S5", "new", "x");
+  ini.DeleteKey("S5", "k");  // every key of that name
+  EXPECT_EQ(ini.ReadString("S5", "K", "gone"), "gone");
+  EXPECT_EQ(ini.ReadString("S5", "NEW", ""), "x");
+  ini.EraseSection("S3");
+  EXPECT_FALSE(ini.SectionExists("S3"));
+  EXPECT_EQ(ini.ReadInteger("S4", "k", -1), 4);
+  EXPECT_EQ(ini.ReadInteger("S1999", "k", -1), 1999);
+}

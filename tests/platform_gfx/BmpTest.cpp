@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "PixelArt.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -83,6 +86,21 @@ TEST(BmpTest, RunLengthAndBitFields) {
   TBytes swapped;
   for (uint32_t m : {0x0000FFu, 0x00FF00u, 0xFF0000u}) Put32(swapped, m);
   EXPECT_EQ(Decode(MakeBmp(1, 1, 32, BI_BITFIELDS, swapped, {255, 0, 0, 0})), (TArt{"r"}));
+}
+
+// Deltas move right by at most 255 each; strung together they must not carry the position past
+// the end of the row and round to the start of it again. The pixel after them is dropped.
+TEST(BmpTest, RunLengthDeltasStayInTheirRow) {
+  const size_t deltas = ((size_t{1} << 32) + 254) / 255;  // enough to wrap a 32-bit position to 254
+  TBytes rle(deltas * 4);
+  const uint8_t delta[4] = {0, 2, 255, 0};
+  std::memcpy(rle.data(), delta, 4);
+  for (size_t done = 4; done < rle.size(); done *= 2)
+    std::memcpy(rle.data() + done, rle.data(), std::min(done, rle.size() - done));
+  rle.insert(rle.end(), {1, 1, 0, 1});
+  EXPECT_EQ(Decode(MakeBmp(300, 1, 8, BI_RLE8, kRedBlueTable, rle, 2)), (TArt{std::string(300, 'r')}));
+  // A run past the end of the row keeps the pixels that fit.
+  EXPECT_EQ(Decode(MakeBmp(3, 1, 8, BI_RLE8, kRedBlueTable, {2, 0, 0, 2, 0, 0, 255, 1, 0, 1}, 2)), (TArt{"rrb"}));
 }
 
 TEST(BmpTest, MalformedFilesRaiseInvalidGraphic) {

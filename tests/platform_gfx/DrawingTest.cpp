@@ -76,6 +76,31 @@ TEST(DrawingTest, LinesLeaveOutTheirEndPoint) {
   EXPECT_EQ(p, TPoint(2, 3));
 }
 
+// End points anywhere in the coordinate range: the line ends, and shows where it crosses the
+// surface just as a short line through the same pixels would.
+TEST(DrawingTest, LinesBetweenFarPointsEndAndCrossTheSurface) {
+  constexpr int far = 2147483000;
+  struct Case {
+    TPoint a, b;
+    int width;
+    TArt picture;
+  } cases[] = {
+      {{-far, 1}, {far, 1}, 1, {"....", "XXXX", "....", "...."}},
+      {{2, far}, {2, -far}, 1, {"..X.", "..X.", "..X.", "..X."}},
+      {{-far, -far}, {far, far}, 1, {"X...", ".X..", "..X.", "...X"}},
+      {{-far, 2}, {1, 2}, 1, {"....", "....", "X...", "...."}},  // the end point still left out
+      {{far, far}, {far - 5, -far}, 1, {"....", "....", "....", "...."}},
+      {{-far, 1}, {far, 1}, 2, {"....", "XXXX", "XXXX", "...."}},
+  };
+  for (const Case& c : cases) {
+    TSurface s(4, 4);
+    s.UsePen(PS_SOLID, c.width, clBlack);
+    MoveToEx(&s.Dc, c.a.X, c.a.Y, nullptr);
+    LineTo(&s.Dc, c.b.X, c.b.Y);
+    EXPECT_EQ(s.Picture(), c.picture) << c.a.X << "," << c.a.Y << " " << c.b.X << "," << c.b.Y;
+  }
+}
+
 TEST(DrawingTest, RectangleWithPenAndBrushAndWithTheNullPen) {
   TSurface s(6, 5);
   Rectangle(&s.Dc, 0, 0, 5, 4);

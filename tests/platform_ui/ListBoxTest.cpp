@@ -81,4 +81,22 @@ TEST_F(ListBoxTest, PlainMultiSelectTogglesAndItemsShrinkSafely) {
   EXPECT_EQ(list->SelCount(), 0);
 }
 
+// Measuring a box before it has a window creates the window from inside the canvas, and the
+// window's creation already measures through the same canvas: one DC is fetched, and it is given
+// back when the box goes.
+TEST_F(ListBoxTest, ACanvasCreatingItsWindowFetchesOneDC) {
+  FDriver.RunUntilIdle();
+  const size_t before = WindowSystem().Painter().FetchedDCs();
+  auto* hidden = TForm::Create<TForm>(&*Application);  // never shown: its windows come when asked for
+  auto* list = new TListBox(hidden);
+  list->SetParent(hidden);
+  list->SetBoundsRect({10, 10, 150, 78});
+  list->Items()->Add("item");
+  ASSERT_FALSE(list->HandleAllocated());
+  list->SetItemIndex(0);
+  EXPECT_EQ(WindowSystem().Painter().FetchedDCs(), before + 1);
+  hidden->Free();
+  EXPECT_EQ(WindowSystem().Painter().FetchedDCs(), before);
+}
+
 }  // namespace platform

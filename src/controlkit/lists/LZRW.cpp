@@ -187,18 +187,21 @@ void CompressChunks(platform::TStream& source, platform::TStream& destination, i
   destination.SetPosition(finish);
 }
 
-void DecompressChunks(platform::TStream& source, platform::TStream& destination) {
+void DecompressChunks(platform::TStream& source, platform::TStream& destination, int64_t limit) {
   int32_t total = 0;
   source.ReadBuffer(&total, 4);
   if (total > source.Size() - source.Position()) Corrupt("chunk total past the end of the stream");
   std::vector<uint8_t> in(LZRWMaxBlock);
   std::vector<uint8_t> out(LZRWChunkSize);
+  int64_t written = 0;
   while (total > 0) {
     int32_t len = 0;
     source.ReadBuffer(&len, 4);
     if (len <= 0 || len > LZRWMaxBlock) Corrupt("chunk length out of range");
     source.ReadBuffer(in.data(), len);
     uint16_t n = LZRWDecompress(in.data(), out.data(), static_cast<uint16_t>(len));
+    written += n;
+    if (written > limit) Corrupt("decodes to more than its block may hold");
     destination.WriteBuffer(out.data(), n);
     total -= len + 4;
   }

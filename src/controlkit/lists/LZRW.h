@@ -38,7 +38,12 @@ uint16_t LZRWDecompress(const uint8_t* source, uint8_t* destination, uint16_t le
 // leaves destination after the last chunk.
 void CompressChunks(platform::TStream& source, platform::TStream& destination, int64_t size);
 
-// Reads one chunk framing at source's position and appends the decoded bytes to destination.
-void DecompressChunks(platform::TStream& source, platform::TStream& destination);
+// The most one chunk framing may decode to unless its caller knows less: a data block of a list
+// file is one picture, sound or text, and nothing the kit keeps comes near this size.
+constexpr int64_t LZRWOutputLimit = int64_t{64} << 20;
+
+// Reads one chunk framing at source's position and appends the decoded bytes to destination. A
+// framing that would decode to more than `limit` bytes raises ELZRWError before that much is written.
+void DecompressChunks(platform::TStream& source, platform::TStream& destination, int64_t limit = LZRWOutputLimit);
 
 }  // namespace controlkit

@@ -176,8 +176,10 @@ void TSkinImageListItem::LoadFromStream(platform::TStream& stream) {
 void TSkinImageListItem::ReadStrips(platform::TStream& stream, int32_t count) {
   Clear();
   if (count <= 0) return;
-  ReadStoredBitmap(stream, Compressed(), *FStrip);
-  if (FMasked) ReadStoredBitmap(stream, Compressed(), *FMask);
+  // The strips are no larger than the record says: count images of its width, its height high.
+  const int64_t limit = StoredBitmapLimit(static_cast<int64_t>(count) * FWidth, FHeight);
+  ReadStoredBitmap(stream, Compressed(), *FStrip, limit);
+  if (FMasked) ReadStoredBitmap(stream, Compressed(), *FMask, limit);
   else ResetMask();
   FUsedWidth = FStrip->Width();
   BuildPositions(count);

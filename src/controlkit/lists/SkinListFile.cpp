@@ -50,10 +50,11 @@ platform::AnsiString CannotOpenMessage(const platform::AnsiString& fileName, con
   return platform::Format("Cannot open file %s", fileName) + ": " + detail;
 }
 
-void ReadStoredBlock(platform::TStream& stream, bool compressed, platform::TMemoryStream& payload) {
+void ReadStoredBlock(platform::TStream& stream, bool compressed, platform::TMemoryStream& payload,
+                     int64_t limit) {
   payload.Clear();
   if (compressed) {
-    DecompressChunks(stream, payload);
+    DecompressChunks(stream, payload, limit);
   } else {
     int32_t size = 0;
     stream.ReadBuffer(&size, 4);

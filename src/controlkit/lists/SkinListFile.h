@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controlkit/lists/LZRW.h"
 #include "platform/base/Stream.h"
 
 namespace controlkit {
@@ -33,8 +34,10 @@ TSkinListType ListTypeOfMagic(const uint8_t* data);
 platform::AnsiString CannotOpenMessage(const platform::AnsiString& fileName, const platform::AnsiString& detail);
 
 // A data block: compressed (chunk framing) or plain (int32 Size, then the bytes). The decoded payload
-// replaces `payload`'s contents and payload is left at position 0.
-void ReadStoredBlock(platform::TStream& stream, bool compressed, platform::TMemoryStream& payload);
+// replaces `payload`'s contents and payload is left at position 0. A compressed block that decodes
+// to more than `limit` bytes is corrupt (a plain one is bounded by the stream).
+void ReadStoredBlock(platform::TStream& stream, bool compressed, platform::TMemoryStream& payload,
+                     int64_t limit = LZRWOutputLimit);
 void WriteStoredBlock(platform::TStream& stream, bool compressed, const void* data, int64_t size);
 
 // Reads a count stored before `minRecordSize`-byte-or-longer records and checks that the rest of the

@@ -1,5 +1,6 @@
 #include "controlkit/lists/StoredBitmap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controlkit/lists/SkinListFile.h"
@@ -75,9 +76,15 @@ std::vector<uint8_t> BuildStoredDib(platform::TBitmap& bitmap, int bitsPerPixel)
   return out;
 }
 
-void ReadStoredBitmap(platform::TStream& stream, bool compressed, platform::TBitmap& bitmap) {
+int64_t StoredBitmapLimit(int64_t width, int64_t height) {
+  constexpr int64_t headers = 14 + 124 + 256 * 4 + 3 * 4;
+  constexpr int64_t side = LZRWOutputLimit / 4;  // keeps the product in range
+  return std::min(LZRWOutputLimit, headers + 4 * std::min(width, side) * std::min(height, side));
+}
+
+void ReadStoredBitmap(platform::TStream& stream, bool compressed, platform::TBitmap& bitmap, int64_t limit) {
   platform::TMemoryStream payload;
-  ReadStoredBlock(stream, compressed, payload);
+  ReadStoredBlock(stream, compressed, payload, limit);
   bitmap.LoadFromStream(payload);
 }
 

@@ -44,7 +44,7 @@ void TCell::Add(std::unique_ptr<TSectionBase> section) {
 int TCell::FindSectionAtY(int32_t y, int32_t& top) const {
   int32_t h = FYValue;
   for (size_t i = 0; i < FSections.size(); ++i) {
-    const int32_t next = h + FSections[i]->SectionHeight;
+    const int32_t next = Clamp32(int64_t{h} + FSections[i]->SectionHeight);
     if (y >= h && y < next) {
       top = h;
       return static_cast<int>(i);
@@ -71,8 +71,8 @@ int32_t TCell::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32
     TSectionBase& s = *FSections[i];
     int32_t sectionMax = 0;
     try {
-      s.YValue = y + h;
-      h += s.LayOut(canvas, y + h, curs, sectionMax, FIMgr);
+      s.YValue = Clamp32(int64_t{y} + h);
+      h = Clamp32(int64_t{h} + s.LayOut(canvas, s.YValue, curs, sectionMax, FIMgr));
     } catch (const EProcessError& e) {
       // The section cannot be shown: say so, drop it and lay out the rest.
       if (FOwner) FOwner->ReportLayoutError(e.what());

@@ -243,13 +243,14 @@ void TSection::Measure(platform::TCanvas* canvas) {
   }
   // Pictures take their box (and HSPACE) and controls their width instead of the mark's glyph.
   if (!FImages.empty() || !FFormControls.Empty()) {
-    int32_t shift = 0, prev = 0;
+    int64_t shift = 0;
+    int32_t prev = 0;
     for (int i = 0; i < n; ++i) {
       const int32_t advance = FRight[static_cast<size_t>(i)] - prev;
       prev = FRight[static_cast<size_t>(i)];
       if (const TImageObj* image = ImageAt(i)) shift += image->LineWidth() - advance;
       else if (const TFormControlObj* control = FFormControls.FindControl(i)) shift += control->Width() - advance;
-      FRight[static_cast<size_t>(i)] += shift;
+      FRight[static_cast<size_t>(i)] = Clamp32(FRight[static_cast<size_t>(i)] + shift);
     }
   }
   FMeasured = true;
@@ -424,7 +425,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
                                                : line.SpaceBefore + line.LineHt;
       control->DrawY = h + bottom - control->Height();
     }
-    h += line.Height;
+    h = Clamp32(int64_t{h} + line.Height);
     for (TImageObj* image : queued) PlaceFloat(*image, y + h, y, im);
     queued.clear();
     maxWidth = std::max({maxWidth, width + left - FCellLeft, overlong + left - FCellLeft});
@@ -698,7 +699,8 @@ void TSection::Refresh() {
 }
 
 void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
-  int32_t floats = 0, widestImage = 0;
+  int64_t floats = 0;
+  int32_t widestImage = 0;
   if (!FImages.empty()) {
     for (auto& image : FImages) {
       image->DrawLogic(canvas, -1);
@@ -718,8 +720,8 @@ void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32
     if (BreaksWords(text[static_cast<size_t>(i)]) || ImageAt(i)) wordStart = i + 1;
     else minWidth = std::max(minWidth, XOf(i + 1) - XOf(wordStart));
   }
-  minWidth += floats + FIndent;
-  maxWidth = TextWidth() + floats + FIndent;
+  minWidth = Clamp32(minWidth + floats + FIndent);
+  maxWidth = Clamp32(TextWidth() + floats + FIndent);
 }
 
 }  // namespace htmlview

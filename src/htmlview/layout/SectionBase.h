@@ -2,6 +2,7 @@
 // TSectionBase: one block of the laid-out document (a text paragraph, a vertical space, a rule or
 // a table) with the operations every block answers. The base answers "nothing here" to every
 // query; the kinds override what they hold.
+#include <algorithm>
 #include <cstdint>
 
 #include "htmlview/layout/IndentManagerBasic.h"
@@ -20,6 +21,10 @@ class TSectionList;
 class TFontObj;
 class TUrlTarget;
 class SelTextCount;
+
+// A layout sum that grows with the page (heights of its blocks, widths of its pictures), added in
+// 64 bits and held to 32: a page of many big pieces saturates rather than wrapping round.
+inline int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Raised by a section whose layout cannot be done (a table with too many columns); the document
 // drops that section and goes on.

@@ -182,9 +182,9 @@ void TSectionList::HideControls() {
 }
 
 int32_t TSectionList::GetHeightOf(int n) const {
-  int32_t h = 0;
+  int64_t h = 0;
   for (int i = 1; i <= n && i < Count(); ++i) h += Items(i - 1).SectionHeight;
-  return h;
+  return Clamp32(h);
 }
 
 platform::TBitmap* TSectionList::GetBackgroundBitmap() {

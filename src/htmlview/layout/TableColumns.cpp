@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "htmlview/layout/SectionBase.h"
+
 namespace htmlview {
 
 namespace {
-
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 std::vector<int> Columns(size_t n, bool (*pick)(int32_t percent), const TIntArray& percents) {
   std::vector<int> result;

@@ -34,7 +34,7 @@ bool IsLetter(int uch) { return uch >= 'A' && uch <= 'Z'; }
 bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
 bool IsBlank(int ch) { return ch == ' ' || ch == CR || ch == TAB; }
 
-// A whole optionally signed decimal number that fits 32 bits, else 0.
+// A whole optionally signed decimal number that fits 32 bits (else 0), held to +-MaxAttributeValue.
 int32_t DecimalValue(std::string_view s) {
   size_t i = 0;
   bool negative = false;
@@ -48,7 +48,7 @@ int32_t DecimalValue(std::string_view s) {
   }
   v = negative ? -v : v;
   if (v > std::numeric_limits<int32_t>::max()) return 0;
-  return static_cast<int32_t>(v);
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -MaxAttributeValue, MaxAttributeValue));
 }
 
 // A quoted value's number: trimmed, one '%' dropped when its first occurrence ends the text.

@@ -8,9 +8,13 @@
 
 namespace htmlview {
 
+// Every number a page gives (lengths, counts, list starts) is held to this size either way, as the
+// browsers of the time held lengths to a few tens of thousands of pixels; sums of them stay in range.
+constexpr int32_t MaxAttributeValue = 32767;
+
 struct TAttribute {
   Symb Symbol = UnknownAttr;
-  int32_t Value = 0;        // the value read as a number (0 when it is none)
+  int32_t Value = 0;        // the value read as a number (0 when it is none), within +-MaxAttributeValue
   platform::AnsiString Text;  // the value as written, entities decoded in quoted values
 };
 

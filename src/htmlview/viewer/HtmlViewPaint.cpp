@@ -156,9 +156,7 @@ int32_t ThtmlView::GetPosition() const {
 void ThtmlView::SetPosition(int32_t value) {
   const int index = static_cast<int>(static_cast<uint32_t>(value) >> 16);
   if (index >= FSectionList->Count()) return;
-  int32_t top = FMarginHeightX;
-  for (int i = 0; i < index; ++i) top += FSectionList->Items(i).SectionHeight;
-  ScrollTo(top - FMarginHeightX + (value & 0xFFFF));
+  ScrollTo(Clamp32(int64_t{FSectionList->GetHeightOf(index)} + (value & 0xFFFF)));
 }
 
 void ThtmlView::FormControlEnter(TFormControlObj* control) {

@@ -1,6 +1,7 @@
 #include "platform/base/IniFile.h"
 
 #include <limits>
+#include <unordered_set>
 
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
@@ -15,43 +16,69 @@ TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
   if (FFileName.empty() || !FileExists(FFileName)) return;
   try {
     std::vector<uint8_t> bytes = ReadFileBytes(FFileName);
-    SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Editors that save UTF-8 may put a byte-order mark first; it is not part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    SetText(text);
   } catch (const EStreamError&) {
     FSections.clear();  // unreadable reads as empty: callers fall back to their defaults
+    FSectionIndex.clear();
   }
+}
+
+void TIniFile::Section::IndexKeys() {
+  keys.clear();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].isKey) keys.emplace(AnsiUpperCase(lines[i].key), i);
+}
+
+TIniFile::Section& TIniFile::AddSection(AnsiString name, bool hasHeader) {
+  if (hasHeader) FSectionIndex.emplace(AnsiUpperCase(name), FSections.size());
+  FSections.push_back(Section{std::move(name), hasHeader, {}, {}});
+  return FSections.back();
+}
+
+void TIniFile::IndexSections() {
+  FSectionIndex.clear();
+  for (size_t i = 0; i < FSections.size(); ++i)
+    if (FSections[i].hasHeader) FSectionIndex.emplace(AnsiUpperCase(FSections[i].name), i);
 }
 
 void TIniFile::SetText(std::string_view text) {
   FSections.clear();
+  FSectionIndex.clear();
   TStringList lines;
   lines.SetText(text);
   size_t current = 0;
   for (int i = 0; i < lines.Count(); ++i) {
     const AnsiString& raw = lines[i];
-    AnsiString trimmed = Trim(raw);
+    const AnsiString trimmed = Trim(raw);
+    const std::string_view view(trimmed);
     if (!trimmed.empty() && trimmed[0] == '[') {
       size_t close = trimmed.find(']');
-      AnsiString name = Trim(trimmed.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
+      AnsiString name = Trim(view.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
       // A repeated header continues the first section of that name.
       const Section* existing = FindSection(name);
       if (existing) {
         current = static_cast<size_t>(existing - FSections.data());
       } else {
-        FSections.push_back(Section{name, true, {}});
+        AddSection(std::move(name), true);
         current = FSections.size() - 1;
       }
       continue;
     }
-    if (FSections.empty()) FSections.push_back(Section{"", false, {}});
+    if (FSections.empty()) AddSection("", false);
     Line line;
     line.raw = raw;
     size_t eq = trimmed.find('=');
     if (eq != AnsiString::npos && eq > 0 && trimmed[0] != ';') {
-      line.key = Trim(trimmed.substr(0, eq));
-      line.value = Trim(trimmed.substr(eq + 1));
+      line.key = Trim(view.substr(0, eq));
+      line.value = Trim(view.substr(eq + 1));
       line.isKey = !line.key.empty();
     }
-    FSections[current].lines.push_back(std::move(line));
+    Section& section = FSections[current];
+    if (line.isKey) section.keys.emplace(AnsiUpperCase(line.key), section.lines.size());
+    section.lines.push_back(std::move(line));
   }
 }
 
@@ -66,9 +93,8 @@ AnsiString TIniFile::Text() const {
 
 // Lines before the first header live in a section without one, which lookups never see.
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
-  for (const Section& section : FSections)
-    if (section.hasHeader && SameText(section.name, name)) return &section;
-  return nullptr;
+  auto it = FSectionIndex.find(AnsiUpperCase(name));
+  return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
 }
 
 TIniFile::Section* TIniFile::FindSection(std::string_view name) {
@@ -76,9 +102,8 @@ TIniFile::Section* TIniFile::FindSection(std::string_view name) {
 }
 
 const TIniFile::Line* TIniFile::FindKey(const Section& section, std::string_view ident) {
-  for (const Line& line : section.lines)
-    if (line.isKey && SameText(line.key, ident)) return &line;
-  return nullptr;
+  auto it = section.keys.find(AnsiUpperCase(ident));
+  return it == section.keys.end() ? nullptr : &section.lines[it->second];
 }
 
 const TIniFile::Line* TIniFile::Lookup(std::string_view section, std::string_view ident) const {
@@ -109,8 +134,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
     // Keep a blank line between the previous section and the new one.
     if (!FSections.empty() && !FSections.back().lines.empty() && !IsBlank(FSections.back().lines.back()))
       FSections.back().lines.push_back(Line{});
-    FSections.push_back(Section{AnsiString(section), true, {}});
-    s = &FSections.back();
+    s = &AddSection(AnsiString(section), true);
   }
   Line* existing = const_cast<Line*>(FindKey(*s, ident));
   if (existing) {
@@ -124,6 +148,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
     line.value = value;
     line.isKey = true;
     s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    s->IndexKeys();
   }
   UpdateFile();
 }
@@ -146,12 +171,9 @@ void TIniFile::ReadSection(std::string_view section, TStringList& strings) const
   strings.BeginUpdate();
   strings.Clear();
   if (const Section* s = FindSection(section)) {
-    for (const Line& line : s->lines) {
-      if (!line.isKey) continue;
-      bool seen = false;
-      for (int i = 0; i < strings.Count() && !seen; ++i) seen = SameText(strings[i], line.key);
-      if (!seen) strings.Add(line.key);
-    }
+    std::unordered_set<AnsiString> seen;
+    for (const Line& line : s->lines)
+      if (line.isKey && seen.insert(AnsiUpperCase(line.key)).second) strings.Add(line.key);
   }
   strings.EndUpdate();
 }
@@ -160,6 +182,7 @@ void TIniFile::EraseSection(std::string_view section) {
   Section* s = FindSection(section);
   if (!s) return;
   FSections.erase(FSections.begin() + (s - FSections.data()));
+  IndexSections();
   UpdateFile();
 }
 
@@ -168,7 +191,9 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   if (!s) return;
   size_t before = s->lines.size();
   std::erase_if(s->lines, [&](const Line& line) { return line.isKey && SameText(line.key, ident); });
-  if (s->lines.size() != before) UpdateFile();
+  if (s->lines.size() == before) return;
+  s->IndexKeys();
+  UpdateFile();
 }
 
 void TIniFile::UpdateFile() {

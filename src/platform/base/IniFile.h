@@ -1,8 +1,11 @@
 #pragma once
 // Ini files as the program keeps its settings: "[Section]" headers and "key=value" lines, names
-// matched case-insensitively (code page 1251). The file is read once on creation; every write
-// rewrites it whole (a temporary file renamed into place), keeping comments and unknown lines.
+// matched case-insensitively (code page 1251). The file is read once on creation (a UTF-8
+// byte-order mark before the first line is skipped); every write rewrites it whole (a temporary
+// file renamed into place, through a symbolic link, keeping the file's permissions), keeping
+// comments and unknown lines. Sections and keys are indexed, so reading is linear in the text.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -48,10 +51,14 @@ private:
     AnsiString value;
     bool isKey = false;
   };
+  // Names folded to upper case (code page 1251) -> the index of the first of that name.
+  using TNameIndex = std::unordered_map<AnsiString, size_t>;
   struct Section {
     AnsiString name;
     bool hasHeader = true;  // lines before the first header form a section without one
     std::vector<Line> lines;
+    TNameIndex keys;  // into lines
+    void IndexKeys();
   };
 
   static bool IsBlank(const Line& line);
@@ -59,9 +66,12 @@ private:
   Section* FindSection(std::string_view name);
   static const Line* FindKey(const Section& section, std::string_view ident);
   const Line* Lookup(std::string_view section, std::string_view ident) const;
+  Section& AddSection(AnsiString name, bool hasHeader);
+  void IndexSections();
 
   AnsiString FFileName;
   std::vector<Section> FSections;
+  TNameIndex FSectionIndex;  // into FSections; headed sections only
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/Exception.h"
@@ -151,11 +152,22 @@ std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName) {
 
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size) {
   std::string path = MapPath(fileName);
+  // A symbolic link is written through: its target is replaced, the link stays. The file keeps
+  // its permissions; a new one gets the usual ones.
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+    const std::filesystem::path link(path), target = std::filesystem::read_symlink(link, ec);
+    if (ec) break;
+    path = (target.is_absolute() ? target : link.parent_path() / target).string();
+  }
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string tmp = path + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
-  bool ok = std::fwrite(data, 1, size, f) == size;
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   ok = std::fflush(f) == 0 && ok;
+  if (existed) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0 && ok;
   ok = ::fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {

@@ -125,15 +125,19 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
 void DecodeRle(const TReader& in, size_t at, TDib& dib, bool four) {
   int x = 0, y = 0;  // y counts from the bottom
   const int w = dib.Width(), h = dib.Height();
+  // The position never passes the end of its row: pixels beyond it are dropped, however many
+  // runs and deltas a file strings together.
   auto put = [&](uint32_t v) {
-    if (x < w && y < h) dib.SetPixelValue(x, h - 1 - y, v);
+    if (x >= w) return;
+    dib.SetPixelValue(x, h - 1 - y, v);
     ++x;
   };
   while (true) {
     const uint8_t count = in.U8(at), value = in.U8(at + 1);
     at += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i) put(four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
+      const int n = std::min<int>(count, w - x);
+      for (int i = 0; i < n; ++i) put(four ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
       continue;
     }
     if (value == 0) {
@@ -142,7 +146,7 @@ void DecodeRle(const TReader& in, size_t at, TDib& dib, bool four) {
     } else if (value == 1) {
       return;
     } else if (value == 2) {
-      x += in.U8(at);
+      x = std::min(w, x + in.U8(at));
       y += in.U8(at + 1);
       at += 2;
       if (y >= h) return;

@@ -14,9 +14,11 @@ struct TDcTable {
   std::unordered_map<TDeviceContext*, std::unique_ptr<TDeviceContext>> Dcs;
 };
 
+// Never destroyed, like the platform's other process tables: objects destroyed at exit after an
+// error (the application's forms) may still give their DCs back.
 TDcTable& DcTable() {
-  static TDcTable table;
-  return table;
+  static auto* table = new TDcTable;
+  return *table;
 }
 
 TSize& ScreenSize() {

@@ -44,17 +44,19 @@ public:
   // Device coordinates; the end point is left out.
   void Line(TPoint a, TPoint b) {
     if (!Visible()) return;
+    if (!ClipToReach(a, b)) return;
     if (Width() > 1) {
       WideLine(a, b);
       return;
     }
-    int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    // In 64 bits: the differences of far-apart points do not fit in an int.
+    const int64_t dx = std::abs(int64_t{b.X} - a.X), dy = -std::abs(int64_t{b.Y} - a.Y);
     const int stepX = a.X < b.X ? 1 : -1, stepY = a.Y < b.Y ? 1 : -1;
-    int err = dx + dy;
+    int64_t err = dx + dy;
     TPoint p = a;
     while (p != b) {
       Plot(p);
-      const int e2 = 2 * err;
+      const int64_t e2 = 2 * err;
       if (e2 >= dy) {
         err += dy;
         p.X += stepX;
@@ -83,6 +85,41 @@ private:
       FDashStep = 0;
       FDashIndex = (FDashIndex + 1) % FDashes.size();
     }
+  }
+
+  // A line longer than the clip box could ever show is cut down to the part that can reach it
+  // (with a margin wider than the pen, so the cut ends stay out of sight); the walk then costs
+  // no more than the box, wherever the end points lie. Shorter lines are drawn as they are, so
+  // their dashes keep their phase. False when nothing of the line can be seen.
+  bool ClipToReach(TPoint& a, TPoint& b) const {
+    const TRect box = FDc.EffectiveClip().Bounds();
+    if (box.IsEmpty()) return false;
+    const int64_t length = std::max(std::abs(int64_t{b.X} - a.X), std::abs(int64_t{b.Y} - a.Y));
+    const int64_t margin = int64_t{Width()} + 2;
+    const int64_t reach = 4 * (int64_t{box.Width()} + box.Height() + margin) + 65536;
+    if (length <= reach) return true;
+    // Liang-Barsky against the box grown by the margin.
+    const double x0 = a.X, y0 = a.Y, ddx = double(b.X) - a.X, ddy = double(b.Y) - a.Y;
+    const double edges[4][2] = {{-ddx, x0 - (box.Left - margin)}, {ddx, (box.Right + margin) - x0},
+                                {-ddy, y0 - (box.Top - margin)}, {ddy, (box.Bottom + margin) - y0}};
+    double t0 = 0, t1 = 1;
+    for (const auto& [p, q] : edges) {
+      if (p == 0) {
+        if (q < 0) return false;
+        continue;
+      }
+      const double t = q / p;
+      if (p < 0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    auto at = [&](double t) {
+      return TPoint(static_cast<int>(std::lround(x0 + t * ddx)), static_cast<int>(std::lround(y0 + t * ddy)));
+    };
+    const TPoint from = at(t0), to = t1 < 1 ? at(t1) : b;
+    a = from;
+    b = to;
+    return true;
   }
 
   // A wide line is the band around the segment with round ends.

@@ -27,9 +27,10 @@ struct TTable {
   TStockFontFactory FontFactory = nullptr;
 };
 
+// Never destroyed: objects destroyed at exit may still free their handles.
 TTable& Table() {
-  static TTable table;
-  return table;
+  static auto* table = new TTable;
+  return *table;
 }
 
 std::shared_ptr<TGdiObject> MakeStock(int index) {

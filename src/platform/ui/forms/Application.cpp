@@ -22,9 +22,12 @@ namespace {
 
 constexpr UINT_PTR kHintTimerId = 0x4C48;  // the application window's only timer
 
+// Never destroyed at exit, nor are the screen and the window system: a program that ends on an
+// error without ResetUi() leaves its forms standing rather than tearing them down among the
+// platform's tables. ResetUi() frees them all in order.
 std::unique_ptr<TApplication>& AppInstance() {
-  static std::unique_ptr<TApplication> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<TApplication>();
+  return *instance;
 }
 
 // The control under a screen point: the window's control, or its graphic child there.

@@ -11,8 +11,8 @@ namespace {
 
 // Canvases holding a fetched DC; each leaves the list when it gives the DC back.
 std::vector<TControlCanvas*>& Fetching() {
-  static std::vector<TControlCanvas*> list;
-  return list;
+  static auto* list = new std::vector<TControlCanvas*>;  // never destroyed, as the canvases may outlive it
+  return *list;
 }
 
 }  // namespace
@@ -48,7 +48,11 @@ void TControlCanvas::CreateHandle() {
     TCanvas::CreateHandle();
     return;
   }
-  FFetchedFrom = window->Handle();
+  // Asking for the handle may create the window, whose creation may already draw through this
+  // canvas and fetch the DC: then that one is used, not fetched a second time and lost.
+  const HWND hwnd = window->Handle();
+  if (FFetched) return;
+  FFetchedFrom = hwnd;
   FFetched = GetDC(FFetchedFrom);
   if (!FControl->IsWindowed()) {
     SetViewportOrgEx(FFetched, FControl->Left(), FControl->Top(), nullptr);

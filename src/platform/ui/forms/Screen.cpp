@@ -14,8 +14,8 @@ TScreenHolder Screen;
 namespace {
 
 std::unique_ptr<TScreen>& ScreenInstance() {
-  static std::unique_ptr<TScreen> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<TScreen>();  // never destroyed at exit (see Application)
+  return *instance;
 }
 
 }  // namespace

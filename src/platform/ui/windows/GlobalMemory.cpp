@@ -19,8 +19,8 @@ struct TBlockTable {
 };
 
 TBlockTable& Table() {
-  static TBlockTable table;
-  return table;
+  static auto* table = new TBlockTable;  // never destroyed: the clipboard may free blocks at exit
+  return *table;
 }
 
 }  // namespace

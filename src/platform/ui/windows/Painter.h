@@ -40,6 +40,8 @@ public:
   HDC GetDC(HWND hwnd, bool client);
   // What the DC could draw on is marked for presenting.
   bool ReleaseDC(HDC dc);
+  // DCs given out by GetDC and not yet released.
+  size_t FetchedDCs() const { return FDCs.size(); }
   // The visible part of a window in its top-level window's coordinates.
   TRegion VisibleRegion(const TWindow* w, bool clientOnly) const;
   bool ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* clip, TRegion* update,

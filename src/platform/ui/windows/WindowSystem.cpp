@@ -4,8 +4,8 @@ namespace platform {
 namespace {
 
 std::unique_ptr<TWindowSystem>& Instance() {
-  static std::unique_ptr<TWindowSystem> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<TWindowSystem>();  // never destroyed at exit, as the forms
+  return *instance;
 }
 
 }  // namespace
