@@ -179,8 +179,8 @@ TEST_F(FormatterTest, AlignmentMovesTheLine) {
 }
 
 TEST_F(FormatterTest, JustifiedLineSharesTheFreeSpaceAmongPiecesStartingWithASpace) {
-  // "a bbb ccc ddd" is 104 wide; a box of 10 after it does not fit in 114 - 8 = 106, so the first
-  // line has 2 free pixels... use a room of 114: free 10 over three spaced pieces: 3, 3, 4.
+  // "a bbb ccc ddd" is 104 wide and the box after it does not fit in 114: the line's 10 free
+  // pixels go to the three pieces that begin with a space as 3, 3, 4.
   Doc->State = 0x2;
   Para().SetAlignment(dvaJustify);
   Doc->AddText("a bbb ccc ddd", 0, 0);
@@ -222,6 +222,15 @@ TEST_F(FormatterTest, JustifiedLastLineStaysLeftAndBiDiParagraphIsLeftAligned) {
   Host->ViewWidth = 8 + 100;
   Fmt->Format();
   EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 16, 16, 1, 2}, {21, 4, 24, 16, 3, 3}}));
+  // A BiDi paragraph counts as left-aligned: the line before the box keeps its free space.
+  Para().SetBiDiMode(dvbdLeftToRight);
+  auto box = std::make_unique<TBoxItem>(100, 10);
+  box->ItemOptions = dvioJoinsPrevious;
+  Doc->AddItemAsIs("", std::move(box));
+  Fmt->Format();
+  ASSERT_EQ(Fmt->DrawLines().Count(), 3);
+  EXPECT_EQ(Fmt->DrawLines().GetItem(1)->Left, 21);
+  EXPECT_EQ(Fmt->DrawLines().GetItem(1)->SpaceExtra, 0);
 }
 
 TEST_F(FormatterTest, LineSpacing) {
