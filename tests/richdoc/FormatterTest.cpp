@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -299,4 +300,41 @@ TEST_F(FormatterTest, OnlyTailAppendsBelowTheFormattedItems) {
   EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 16, 16, 1, 2}, {5, 20, 16, 16, 1, 2}}));
   EXPECT_EQ(Fmt->DocumentHeight(), before + 16);
   EXPECT_EQ(Fmt->LastFormattedItem(), 1);
+}
+
+TEST_F(FormatterTest, PartialFormatGivesTheLinesOfAFullFormat) {
+  // Three paragraphs of two lines each (text width 40); the middle one changes.
+  struct Case {
+    const char* name;
+    std::function<void(TTestDVData&)> change;
+    int itemDelta;
+  } cases[] = {
+      {"shorter", [](TTestDVData& d) { d.SetItemTextRaw(1, "cc"); }, 0},
+      {"longer", [](TTestDVData& d) { d.SetItemTextRaw(1, "cc dd ee ff"); }, 0},
+      {"inserted", [](TTestDVData& d) {
+         auto item = std::make_unique<TCustomDVItemInfo>();
+         item->ItemOptions = dvioJoinsPrevious;
+         d.InsertItem(2, "gg", std::move(item));
+       }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc->Clear();
+    Doc->State = 0x2;
+    Para().SetSpaceAfter(2);
+    for (const char* text : {"aaa bbb", "ccc ddd", "eee fff"}) Doc->AddText(text, 0, 0);
+    Fmt->Format();
+    ASSERT_EQ(Fmt->DrawLines().Count(), 6);
+    c.change(*Doc);
+    Fmt->FormatPartial(2, 3, c.itemDelta);
+    const std::vector<TFrag> partial = Frags();
+    const int height = Fmt->DocumentHeight();
+    std::vector<int> items;
+    for (int i = 0; i < Fmt->DrawLines().Count(); ++i) items.push_back(Fmt->DrawLines().GetItem(i)->ItemNo);
+    Fmt->Format();
+    EXPECT_EQ(partial, Frags());
+    EXPECT_EQ(height, Fmt->DocumentHeight());
+    for (int i = 0; i < Fmt->DrawLines().Count(); ++i) EXPECT_EQ(items[i], Fmt->DrawLines().GetItem(i)->ItemNo);
+    EXPECT_EQ(Host->AreaCalls.back().second, Fmt->DocumentHeight());
+  }
 }

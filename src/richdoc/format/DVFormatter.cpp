@@ -100,7 +100,22 @@ void TDVFormatter::FormatDrawLines(bool keepPosition, bool force, bool onlyTail,
 
 void TDVFormatter::PlaceItems(int first) {
   const int count = FData.GetItemCount();
-  for (int i = first; i < count; ++i) {
+  FInsertAt = FLines.Count();
+  PlaceRange(first, count - 1);
+  FinishLine(true);
+  if (FHaveLine) FDocumentHeight = FHost.GetBottomMargin() + LineBottom() + Para(FParaNo).SpaceAfter();
+  FHost.AdjustVerticalStep();
+  FLastFormattedItem = count - 1;
+}
+
+int TDVFormatter::LineBottom() const {
+  int bottom = FLineTop + FLineAscent + FLineDescent;
+  if (FInsertAt > FLineStart) bottom += FLines.GetItem(FLineStart)->ExtraSpaceBelow;
+  return bottom;
+}
+
+void TDVFormatter::PlaceRange(int first, int last) {
+  for (int i = first; i <= last; ++i) {
     const TCustomDVItemInfo& item = *FData.GetItem(i);
     const int styleNo = FData.GetActualStyleNo(item);
     if (styleNo < 0) {
@@ -125,14 +140,83 @@ void TDVFormatter::PlaceItems(int first) {
       PlaceText(i, 0, length, true);
     }
   }
-  FinishLine(true);
-  if (FHaveLine) {
-    int bottom = FLineTop + FLineAscent + FLineDescent;
-    if (FLines.Count() > FLineStart) bottom += FLines.GetItem(FLineStart)->ExtraSpaceBelow;
-    FDocumentHeight = FHost.GetBottomMargin() + bottom + Para(FParaNo).SpaceAfter();
+}
+
+void TDVFormatter::FormatPartial(int firstLine, int lastLine, int itemDelta) {
+  if (FFormatting || !FData.GetDVStyle() || FData.GetItemCount() == 0) return;
+  const int oldCount = FLines.Count();
+  firstLine = std::clamp(firstLine, 0, std::max(0, oldCount - 1));
+  lastLine = std::clamp(lastLine, firstLine, std::max(0, oldCount - 1));
+  const int itemCount = FData.GetItemCount();
+  int firstItem = oldCount > 0 ? FLines.GetItem(firstLine)->ItemNo : 0;
+  int lastItem = oldCount > 0 ? FLines.GetItem(lastLine)->ItemNo + itemDelta : itemCount - 1;
+  firstItem = std::clamp(firstItem, 0, itemCount - 1);
+  lastItem = std::clamp(lastItem, firstItem, itemCount - 1);
+  FData.ExpandToPara(firstItem, lastItem, firstItem, lastItem);
+  // Whole paragraphs: the old lines of the widened item range (old numbering after the range).
+  while (firstLine > 0 && FLines.GetItem(firstLine - 1)->ItemNo >= firstItem) --firstLine;
+  while (lastLine + 1 < oldCount && FLines.GetItem(lastLine + 1)->ItemNo <= lastItem - itemDelta) ++lastLine;
+  FFormatting = true;
+  struct TDone {
+    bool& Flag;
+    ~TDone() { Flag = false; }
+  } done{FFormatting};
+  FState = FData.GetState();
+  FStyleNo = -1;
+
+  // The start: below the screen line before the range.
+  int startY = FHost.GetTopMargin();
+  if (firstLine > 0) {
+    int i = firstLine - 1;
+    while (i > 0 && !FLines.GetItem(i)->FromNewLine) --i;
+    startY = 0;
+    for (; i < firstLine; ++i) {
+      const TDVDrawLineInfo& d = *FLines.GetItem(i);
+      startY = std::max(startY, d.Top + d.Height + d.ExtraSpaceBelow);
+    }
   }
-  FHost.AdjustVerticalStep();
-  FLastFormattedItem = count - 1;
+  int oldNextTop = -1;
+  if (oldCount > 0 && lastLine + 1 < oldCount) {
+    oldNextTop = FLines.GetItem(lastLine + 1)->Top;
+    for (int i = lastLine + 2; i < oldCount && !FLines.GetItem(i)->FromNewLine; ++i)
+      oldNextTop = std::min(oldNextTop, FLines.GetItem(i)->Top);
+  }
+
+  if (oldCount > 0) FLines.MarkForReuse(firstLine, lastLine);
+  FInsertAt = oldCount > 0 ? firstLine : 0;
+  FLineTop = startY;
+  if (firstItem > 0 && FData.IsParaStart(firstItem)) FLineTop += Para(FData.GetItemPara(firstItem - 1)).SpaceAfter();
+  FLineAscent = FLineDescent = 0;
+  FHaveLine = false;
+  PlaceRange(firstItem, lastItem);
+  const bool nextIsPara = lastItem + 1 >= itemCount || FData.IsParaStart(lastItem + 1);
+  FinishLine(nextIsPara);
+  int newBottom = LineBottom();
+  if (nextIsPara) newBottom += Para(FParaNo).SpaceAfter();
+  if (lastItem + 1 < itemCount && FData.IsParaStart(lastItem + 1))
+    newBottom += Para(FData.GetItemPara(lastItem + 1)).SpaceBefore();
+  const int placed = FInsertAt - firstLine;
+  FLines.FinishReuse();
+
+  const int oldHeight = FDocumentHeight;
+  if (oldNextTop < 0) {
+    FDocumentHeight = FHost.GetBottomMargin() + newBottom;
+  } else if (itemDelta != 0 || placed != lastLine - firstLine + 1 || newBottom != oldNextTop) {
+    const int shift = newBottom - oldNextTop;
+    for (int i = FInsertAt; i < FLines.Count(); ++i) {
+      TDVDrawLineInfo& d = *FLines.GetItem(i);
+      d.Top += shift;
+      d.ItemNo += itemDelta;
+    }
+    FDocumentHeight += shift;
+  }
+  FLastFormattedItem = itemCount - 1;
+  if (FDocumentHeight != oldHeight) {
+    FHost.AdjustVerticalStep();
+    FIgnoreNextFormat = true;
+    FHost.SetDocumentAreaSize(FHost.GetLeftMargin() + FAreaWidth + FHost.GetRightMargin(), FDocumentHeight, false);
+    FIgnoreNextFormat = false;
+  }
 }
 
 void TDVFormatter::StartLine(int itemNo, bool paraStart) {
@@ -140,7 +224,7 @@ void TDVFormatter::StartLine(int itemNo, bool paraStart) {
   if (FHaveLine) {
     FinishLine(paraStart);
     FLineTop += FLineAscent + FLineDescent;
-    if (FLines.Count() > FLineStart) FLineTop += FLines.GetItem(FLineStart)->ExtraSpaceBelow;
+    if (FInsertAt > FLineStart) FLineTop += FLines.GetItem(FLineStart)->ExtraSpaceBelow;
   }
   const TParaInfo& para = Para(paraNo);
   if (paraStart) {
@@ -156,15 +240,15 @@ void TDVFormatter::StartLine(int itemNo, bool paraStart) {
   FLineRoom = std::max(0, FTextWidth - para.LeftIndent() - para.RightIndent() - first);
   FX = 0;
   FLineAscent = FLineDescent = 0;
-  FLineStart = FLines.Count();
+  FLineStart = FInsertAt;
   FParaNo = paraNo;
   FHaveLine = true;
 }
 
 void TDVFormatter::FinishLine(bool paraEnds) {
-  if (!FHaveLine || FLines.Count() <= FLineStart) return;
+  if (!FHaveLine || FInsertAt <= FLineStart) return;
   const TParaInfo& para = Para(FParaNo);
-  const int last = FLines.Count() - 1;
+  const int last = FInsertAt - 1;
   TDVDrawLineInfo& lastFrag = *FLines.GetItem(last);
   TDVAlignment align = para.Alignment();
   if (align == dvaJustify && FData.GetParaBiDiMode(FParaNo) != dvbdUnspecified) align = dvaLeft;
@@ -300,7 +384,7 @@ void TDVFormatter::PlaceText(int itemNo, int from, int count, bool firstPiece) {
     const int avail = std::max(0, FLineRoom - FX);
     int width = 0;
     int fit = FitCount(text, from, count, avail, width);
-    const bool emptyLine = FLines.Count() == FLineStart;
+    const bool emptyLine = FInsertAt == FLineStart;
     if (fit == 0) {
       if (!emptyLine) {
         StartLine(itemNo, false);
@@ -345,8 +429,8 @@ void TDVFormatter::PlaceObject(int itemNo) {
     FinishLine(true);
     StartLine(itemNo, true);
     const int h = BreakHalfHeight;
-    FLines.InsertLine(FLines.Count(), std::make_unique<TDVDrawLineInfo>(FHost.GetLeftMargin(), FLineTop, itemNo, true,
-                                                                        FTextWidth, 2 * h + 1));
+    FLines.InsertLine(FInsertAt++, std::make_unique<TDVDrawLineInfo>(FHost.GetLeftMargin(), FLineTop, itemNo, true,
+                                                                     FTextWidth, 2 * h + 1));
     FLineAscent = 2 * h + 1;
     FLineDescent = 0;
     return;
@@ -363,16 +447,16 @@ void TDVFormatter::PlaceObject(int itemNo) {
 void TDVFormatter::AddFragment(int itemNo, int offs, int length, int width, int ascent, int descent, bool text) {
   if (ascent > FLineAscent) {
     const int down = ascent - FLineAscent;
-    for (int i = FLineStart; i < FLines.Count(); ++i) FLines.GetItem(i)->Top += down;
+    for (int i = FLineStart; i < FInsertAt; ++i) FLines.GetItem(i)->Top += down;
     FLineAscent = ascent;
   }
   FLineDescent = std::max(FLineDescent, descent);
-  const bool fromNewLine = FLines.Count() == FLineStart;
+  const bool fromNewLine = FInsertAt == FLineStart;
   auto line = std::make_unique<TDVDrawLineInfo>(FLineLeft + FX, FLineTop + FLineAscent - ascent, itemNo, fromNewLine,
                                                 width, text ? ascent + descent : ascent);
   line->Offs = offs;
   line->Length = length;
-  FLines.InsertLine(FLines.Count(), std::move(line));
+  FLines.InsertLine(FInsertAt++, std::move(line));
   FX += width;
 }
 

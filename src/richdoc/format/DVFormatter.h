@@ -30,6 +30,9 @@ public:
   void FormatDrawLines(bool keepPosition, bool force, bool onlyTail, int depth = 0);
   void Format() { FormatDrawLines(false, true, false, 0); }
   void ClearDrawLines();
+  // Reformats the paragraphs of draw lines firstLine..lastLine in place, after itemDelta items
+  // were inserted (negative: deleted) among them; the lines below move by the change of height.
+  void FormatPartial(int firstLine, int lastLine, int itemDelta);
 
   const TDVDrawLines& DrawLines() const { return FLines; }
   int32_t AreaWidth() const { return FAreaWidth; }
@@ -44,6 +47,8 @@ public:
 private:
   struct TLine;
   void PlaceItems(int first);
+  void PlaceRange(int first, int last);
+  int LineBottom() const;
   void PlaceText(int itemNo, int from, int count, bool firstPiece);
   void PlaceObject(int itemNo);
   void StartLine(int itemNo, bool paraStart);
@@ -68,6 +73,7 @@ private:
   int64_t FMeasureCount = 0;
 
   // The line being built.
+  int FInsertAt = 0;    // where the next fragment goes
   int FLineStart = 0;   // its first fragment
   int FLineTop = 0;
   int FLineAscent = 0;
