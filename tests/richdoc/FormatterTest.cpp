@@ -120,6 +120,8 @@ TEST_F(FormatterTest, TextWiderThanItsRoomWraps) {
       {"abcdefghijkl", 0x2, {{5, 4, 40, 16, 1, 5}, {5, 20, 40, 16, 6, 5}, {5, 36, 16, 16, 11, 2}}},
       // A fitting piece is taken whole.
       {"abcde", 0x2, {{5, 4, 40, 16, 1, 5}}},
+      // An empty text item keeps a line of its font's height.
+      {"", 0x2, {{5, 4, 0, 16, 1, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " state " + std::to_string(c.state));
