@@ -8,6 +8,7 @@ LUDRA_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
   libsdl2-dev libespeak-ng-dev libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev
+  qtbase5-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth x11-apps

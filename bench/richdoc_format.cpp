@@ -1,0 +1,157 @@
+// Formatting documents into draw lines: paragraphs of Russian text with bold and linked runs at
+// width 334, a width sweep, one justified paragraph of 10,000 words and the partial reformatting
+// of one paragraph in documents of growing length. Text is measured with the fixed-metric test
+// font; the "measures" counter is text measurements per iteration.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/base/CodePage.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "richdoc/data/CustomDVData.h"
+#include "richdoc/format/DVFormatter.h"
+#include "richdoc/format/DVLayoutHost.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/styles/ParaInfo.h"
+
+namespace {
+
+using namespace richdoc;
+
+class TBenchData : public TCustomDVData {
+public:
+  explicit TBenchData(TDVStyle* style) : FStyle(style) {}
+  TDVStyle* GetDVStyle() const override { return FStyle; }
+  uint32_t GetState() const override { return 0x0503; }
+  void SetState(uint32_t) override {}
+
+private:
+  TDVStyle* FStyle;
+};
+
+class TBenchHost : public TDVLayoutHost {
+public:
+  TBenchHost() { FBitmap.SetSize(8, 8); }
+  int GetLeftMargin() const override { return 5; }
+  int GetRightMargin() const override { return 5; }
+  int GetTopMargin() const override { return 5; }
+  int GetBottomMargin() const override { return 5; }
+  int GetMinTextWidth() const override { return 0; }
+  int GetMaxTextWidth() const override { return 0; }
+  int GetViewWidth() const override { return Width + 10; }
+  int GetViewHeight() const override { return 600; }
+  void SetDocumentAreaSize(int, int, bool) override {}
+  platform::TCanvas& GetCanvas() override { return FBitmap.Canvas(); }
+
+  int Width = 334;
+
+private:
+  platform::TBitmap FBitmap;
+};
+
+// Style 0 plain, 1 bold, 2 a link; paragraph style 0 left-aligned, 1 justified.
+struct TBenchDoc {
+  std::unique_ptr<TDVStyle> Sheet;
+  std::unique_ptr<TBenchData> Doc;
+  TBenchHost Host;
+  std::unique_ptr<TDVFormatter> Fmt;
+
+  TBenchDoc() {
+    platform::ResetUi();
+    Sheet = std::make_unique<TDVStyle>(nullptr);
+    while (Sheet->TextStyles().Count() < 3) Sheet->TextStyles().Add();
+    for (int i = 0; i < 3; ++i) {
+      TFontInfo& f = *Sheet->TextStyles().Items(i);
+      f.SetFontName(platform::AnsiString(platform::TestFontName));
+      f.SetSize(10);
+      f.SetUnicode(false);
+      f.SetJump(i == 2);
+      f.SetStyle(i == 1 ? platform::fsBold : 0);
+    }
+    Sheet->ParaStyles().Items(0)->SetAlignment(dvaLeft);
+    Sheet->ParaStyles().Items(1)->SetAlignment(dvaJustify);
+    Doc = std::make_unique<TBenchData>(Sheet.get());
+    Fmt = std::make_unique<TDVFormatter>(*Doc, Host);
+  }
+};
+
+const platform::AnsiString& Words() {
+  static const platform::AnsiString words = platform::WideToCp1251(
+      u"Энциклопедия рассказывает о жизни растений и животных нашей планеты, о странах и народах, "
+      u"об истории открытий и о людях, которые их совершили ");
+  return words;
+}
+
+void FillParagraphs(TBenchDoc& b, int paragraphs) {
+  for (int i = 0; i < paragraphs; ++i) {
+    b.Doc->AddText(Words(), 0, 0);
+    b.Doc->AddText(platform::WideToCp1251(u"жирный текст "), 1, -1);
+    b.Doc->AddText(platform::WideToCp1251(u"ссылка на статью"), 2, -1);
+    b.Doc->AddText(Words(), 0, -1);
+  }
+}
+
+void BM_FormatParagraphs(benchmark::State& state) {
+  TBenchDoc b;
+  FillParagraphs(b, static_cast<int>(state.range(0)));
+  const int64_t before = b.Fmt->MeasureCount();
+  for (auto _ : state) b.Fmt->Format();
+  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+  state.counters["lines"] = b.Fmt->DrawLines().Count();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FormatParagraphs)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(10000)->Arg(16000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_FormatWidthSweep(benchmark::State& state) {
+  TBenchDoc b;
+  FillParagraphs(b, 1000);
+  b.Host.Width = static_cast<int>(state.range(0));
+  const int64_t before = b.Fmt->MeasureCount();
+  for (auto _ : state) b.Fmt->Format();
+  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+}
+BENCHMARK(BM_FormatWidthSweep)->DenseRange(200, 800, 100)->Unit(benchmark::kMillisecond);
+
+void BM_FormatJustifiedParagraph(benchmark::State& state) {
+  TBenchDoc b;
+  std::u16string text;
+  const int words = static_cast<int>(state.range(0));
+  for (int i = 0; i < words; ++i) text += i % 3 == 0 ? u"слово " : u"текст ";
+  b.Doc->AddText(platform::WideToCp1251(text), 0, 1);
+  const int64_t before = b.Fmt->MeasureCount();
+  for (auto _ : state) b.Fmt->Format();
+  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FormatJustifiedParagraph)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// One paragraph (four items) in the middle of a document of N items reformatted in place.
+void BM_FormatPartialOfOneParagraph(benchmark::State& state) {
+  TBenchDoc b;
+  FillParagraphs(b, static_cast<int>(state.range(0)) / 4);
+  b.Fmt->Format();
+  const TDVDrawLines& lines = b.Fmt->DrawLines();
+  const int item = b.Doc->GetItemCount() / 2 / 4 * 4;
+  int first = 0;
+  while (lines.GetItem(first)->ItemNo < item) ++first;
+  int last = first;
+  while (last + 1 < lines.Count() && lines.GetItem(last + 1)->ItemNo < item + 4) ++last;
+  const int64_t before = b.Fmt->MeasureCount();
+  for (auto _ : state) b.Fmt->FormatPartial(first, last, 0);
+  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FormatPartialOfOneParagraph)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(10000)->Arg(16000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

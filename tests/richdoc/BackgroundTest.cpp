@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "StyleSheetFixture.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "richdoc/background/DVBackground.h"
+#include "richdoc/background/WordPainter.h"
+
+using namespace richdoc;
+using platform::TPoint;
+using platform::TRect;
+
+namespace {
+
+std::unique_ptr<platform::TBitmap> Picture(int w, int h, platform::TColor color) {
+  auto bmp = std::make_unique<platform::TBitmap>();
+  bmp->SetSize(w, h);
+  bmp->Canvas().Brush()->SetColor(color);
+  bmp->Canvas().FillRect(TRect(0, 0, w, h));
+  return bmp;
+}
+
+}  // namespace
+
+TEST(Background, TileRangeCountsTilesLeftOfTheOrigin) {
+  struct Case {
+    int lo, hi, size, first, last;
+  } cases[] = {
+      {0, 10, 4, 0, 2}, {-1, 3, 4, -1, 0}, {-8, -5, 4, -2, -2}, {-4, 0, 4, -1, 0}, {5, 5, 4, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const TDVTileRange r = TileRange(c.lo, c.hi, c.size);
+    EXPECT_EQ(r.First, c.first) << c.lo << ".." << c.hi;
+    EXPECT_EQ(r.Last, c.last) << c.lo << ".." << c.hi;
+  }
+}
+
+TEST(Background, TilesCoverANegativeRectangle) {
+  TDVBackground bg;
+  bg.Style = bsTiled;
+  bg.SetImage(Picture(4, 4, platform::clRed));
+  const auto places = bg.PicturePlaces(TRect(-5, -5, 3, 3), 100, 100, 0, 0);
+  ASSERT_EQ(places.size(), 9u);  // rows and columns -2..0
+  EXPECT_EQ(places.front(), TRect(-3, -3, 1, 1));
+  EXPECT_EQ(places.back(), TRect(5, 5, 9, 9));
+  bg.Style = bsTiledAndScrolled;
+  const auto scrolled = bg.PicturePlaces(TRect(0, 0, 4, 4), 100, 100, 6, 2);
+  ASSERT_EQ(scrolled.size(), 4u);  // rows 1..2, columns 0..1
+  EXPECT_EQ(scrolled.front(), TRect(-2, -2, 2, 2));
+}
+
+TEST(Background, CentredPictureLargerThanTheAreaStartsAtANegativePosition) {
+  TDVBackground bg;
+  bg.Style = bsCentered;
+  bg.SetImage(Picture(30, 20, platform::clRed));
+  const auto places = bg.PicturePlaces(TRect(0, 0, 10, 10), 10, 10, 0, 0);
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_EQ(places[0], TRect(-10, -5, 20, 15));
+}
+
+TEST(Background, DrawFillsTheColourAndDrawsThePictureOverIt) {
+  platform::TBitmap target;
+  target.SetSize(20, 20);
+  TDVBackground bg;
+  bg.Draw(target.Canvas(), TRect(0, 0, 20, 20), false, platform::clBlue, 20, 20, 0, 0, 0, 0);
+  EXPECT_EQ(target.Canvas().Pixels(10, 10), platform::clBlue);
+  bg.Style = bsCentered;
+  bg.SetImage(Picture(4, 4, platform::clRed));
+  bg.Draw(target.Canvas(), TRect(0, 0, 20, 20), true, platform::clLime, 20, 20, 0, 0, 0, 0);
+  EXPECT_EQ(target.Canvas().Pixels(1, 1), platform::clLime);
+  EXPECT_EQ(target.Canvas().Pixels(9, 9), platform::clRed);
+}
+
+TEST(Background, StyleQuestionsAndItemStyles) {
+  TDVBackground bg;
+  EXPECT_TRUE(bg.IsColorOnly());
+  EXPECT_FALSE(bg.HasVisibleImage());
+  bg.SetImage(Picture(2, 2, platform::clRed));
+  EXPECT_FALSE(bg.IsColorOnly());
+  struct Case {
+    TBackgroundStyle style;
+    TDVItemBackgroundStyle item;
+    bool fixed;
+  } cases[] = {{bsNoBitmap, dvbsColor, false},
+               {bsStretched, dvbsStretched, true},
+               {bsTiled, dvbsTiled, true},
+               {bsTiledAndScrolled, dvbsTiled, false},
+               {bsCentered, dvbsCentered, true}};
+  for (const Case& c : cases) {
+    bg.Style = c.style;
+    EXPECT_EQ(bg.GetItemBackgroundStyle(), c.item) << int(c.style);
+    EXPECT_EQ(bg.IsPictureFixed(), c.fixed) << int(c.style);
+  }
+  bg.SetItemBackgroundStyle(dvbsTiled);
+  EXPECT_EQ(bg.Style, bsTiled);
+}
+
+TEST(MisspellPainter, WavePoints) {
+  EXPECT_TRUE(MisspellWavePoints(TRect(10, 0, 11, 20)).empty());
+  EXPECT_EQ(MisspellWavePoints(TRect(10, 0, 13, 20)), (std::vector<TPoint>{{10, 18}, {13, 20}}));
+  const auto wide = MisspellWavePoints(TRect(0, 0, 5000, 20));
+  ASSERT_EQ(wide.size(), 1024u);
+  EXPECT_EQ(wide[1022], TPoint(2044, 18));
+  EXPECT_EQ(wide.back(), TPoint(5000, 20));
+}
+
+TEST_F(StyleSheetTest, MisspellPainterDrawsInTheLiveSpellingColourAndRestoresThePen) {
+  Sheet->SetLiveSpellingColor(platform::clRed);
+  Canvas().Pen()->SetColor(platform::clBlue);
+  Canvas().Pen()->SetWidth(3);
+  TDVWordMisspellPainter painter(1, 4);
+  painter.Paint(Canvas(), TRect(10, 0, 30, 20), *Sheet);
+  EXPECT_EQ(Pixel(10, 18), platform::clRed);
+  EXPECT_EQ(Canvas().Pen()->Color(), platform::clBlue);
+  EXPECT_EQ(Canvas().Pen()->Width(), 3);
+}
