@@ -301,8 +301,9 @@ enum class TLineMode { Text, Binary, RawUnicode };
 
 class TDVFReader {
 public:
-  TDVFReader(TCustomDVData& data, std::string_view bytes, int index)
-      : FData(data),
+  TDVFReader(TCustomDVData& data, std::string_view bytes, int index, const TDVFRecordEvent& onRecord)
+      : FOnRecord(onRecord),
+        FData(data),
         FBytes(bytes),
         FIndex(index),
         FStartIndex(index),
@@ -408,6 +409,7 @@ private:
     TFieldReader f(header);
     int32_t styleNo = StyleField(f, false);
     if (styleNo == dvfrVersion) {
+      if (FOnRecord) FOnRecord(header, 0);
       int32_t major = 0, minor = 0;
       if (!f.Integer(major) || !f.Integer(minor)) BadDVF();
       FMajor = major;
@@ -416,6 +418,7 @@ private:
     }
     int32_t lineCount = 0;
     if (!f.Integer(lineCount) || lineCount < 0) BadDVF();
+    if (FOnRecord) FOnRecord(header, lineCount);
     int32_t paraNo = StyleField(f, true);
     int32_t options = 0;
     if (Version12() && !f.Integer(options)) BadDVF();
@@ -581,6 +584,7 @@ private:
     ++FIndex;
   }
 
+  const TDVFRecordEvent& FOnRecord;
   TCustomDVData& FData;
   std::string_view FBytes;
   size_t FPos = 0;
@@ -612,9 +616,9 @@ bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, bool select
   return true;
 }
 
-bool InsertDVF(TCustomDVData& data, std::string_view bytes, int& index, int& count) {
+bool InsertDVF(TCustomDVData& data, std::string_view bytes, int& index, int& count, const TDVFRecordEvent& onRecord) {
   if (index < 0 || index > data.GetItemCount()) index = data.GetItemCount();
-  TDVFReader reader(data, bytes, index);
+  TDVFReader reader(data, bytes, index, onRecord);
   bool ok = true;
   try {
     reader.Read();

@@ -4,6 +4,7 @@
 // merges runs of alike text items into one record; the reader is a parser of outside data: every
 // number is checked where it is read and a damaged file makes it return false.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/base/AnsiString.h"
@@ -39,10 +40,14 @@ platform::AnsiString SaveDVFToString(TCustomDVData& data, bool selectionOnly);
 // False when writing raised.
 bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, bool selectionOnly);
 
+// Told each record header as it is read, with the number of data lines it announces.
+using TDVFRecordEvent = std::function<void(std::string_view header, int32_t lineCount)>;
+
 // Reads DVF and inserts its items at index (beyond the item count: appended). index becomes the
 // first inserted item, count the number of further items. False for damaged data; the items
 // inserted before the damage stay.
-bool InsertDVF(TCustomDVData& data, std::string_view bytes, int& index, int& count);
+bool InsertDVF(TCustomDVData& data, std::string_view bytes, int& index, int& count,
+               const TDVFRecordEvent& onRecord = {});
 // Reads the stream from its position to its end.
 bool InsertDVFFromStream(TCustomDVData& data, platform::TStream& stream, int& index, int& count);
 // Clears the document and reads it anew.
