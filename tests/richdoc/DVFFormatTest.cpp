@@ -32,6 +32,7 @@ class DVFTest : public StyleSheetTest {
 public:  // the case tables build documents through it
   void SetUp() override {
     StyleSheetTest::SetUp();
+    Sheet->TextStyles().Items(UnicodeStyle)->SetUnicode(true);
     Doc = std::make_unique<TDVFTestData>(Sheet.get());
   }
   void TearDown() override {
@@ -59,6 +60,7 @@ public:  // the case tables build documents through it
     item->ItemOptions = dvioUnicode;
     Doc->AddItem(Unicode(s), std::move(item));
   }
+  static constexpr int32_t UnicodeStyle = 2;
   std::unique_ptr<TDVFTestData> Doc;
 };
 
@@ -86,9 +88,9 @@ TEST_F(DVFTest, ExactBytesOfSmallDocuments) {
       {"continuing item has P = -1",
        [](DVFTest& t) {
          t.Doc->AddText("a", 0, 1);
-         t.Doc->AddText("b", 2, -1);
+         t.Doc->AddText("b", 1, -1);
        },
-       "-8 1 3\r\n0 1 1 0 0 0\r\na\r\n2 1 -1 1 0 0\r\nb\r\n"},
+       "-8 1 3\r\n0 1 1 0 0 0\r\na\r\n1 1 -1 1 0 0\r\nb\r\n"},
       {"other style not merged",
        [](DVFTest& t) {
          t.Doc->AddText("a", 0, 0);
@@ -101,14 +103,14 @@ TEST_F(DVFTest, ExactBytesOfSmallDocuments) {
          t.Doc->GetItem(0)->Hint = "say \"hi\"\r\n";
        },
        "-8 1 3\r\n0 1 0 0 0 0 \"say \"\"hi\"\"  \"\r\nx y z\r\n"},
-      {"Unicode as hex", [](DVFTest& t) { t.AddUnicode(u"\u0416a", 0, 0); }, "-8 1 3\r\n0 1 0 8 3 0\r\n16046100\r\n"},
+      {"Unicode as hex", [](DVFTest& t) { t.AddUnicode(u"\u0416a", UnicodeStyle, 0); }, "-8 1 3\r\n2 1 0 8 3 0\r\n16046100\r\n"},
       {"Unicode raw with binary option",
        [](DVFTest& t) {
          t.Doc->DVFOptions = dvfoSaveBinary;
-         t.AddUnicode(u"\u0416", 0, 0);
-         t.AddUnicode(u"b", 0, 0);
+         t.AddUnicode(u"\u0416", UnicodeStyle, 0);
+         t.AddUnicode(u"b", UnicodeStyle, 0);
        },
-       "-8 1 3\r\n0 2 0 8 0 0\r\n\x16\x04\x29\x20\x62\x00\x29\x20"s},
+       "-8 1 3\r\n2 2 0 8 0 0\r\n\x16\x04\x29\x20\x62\x00\x29\x20"s},
       {"break and tab",
        [](DVFTest& t) {
          auto br = std::make_unique<TDVBreakItemInfo>();
@@ -216,7 +218,9 @@ TEST_F(DVFTest, ReadsWhatTheFileHolds) {
        0},
       {"binary block not after CR LF", v + "-7 2 0 0 2 0 1 255\r\nTIcon\n" + std::string("\x01\0\0\0Z", 5), 0, false,
        0, 0},
-      {"raw Unicode lines", v + "0 2 0 8 0 0\r\n" + std::string("a\0\x29\x20", 4) + std::string("b\0\x29\x20", 4) +
+      {"Unicode text of an 8-bit style", v + "0 1 0 8 3 0\r\n4100\r\n", 0, true, 1, dvfwConvFromUnicode},
+      {"8-bit text of a Unicode style", v + "2 1 0 0 0 0\r\nA\r\n", 0, true, 1, dvfwConvToUnicode},
+      {"raw Unicode lines", v + "2 2 0 8 0 0\r\n" + std::string("a\0\x29\x20", 4) + std::string("b\0\x29\x20", 4) +
                                 "0 1 0 0 0 0\r\nx\r\n",
        0, true, 3, 0},
       {"NUL inside a header line", v + std::string("0 1 0 0 0 0\0\r\nx\r\n", 16), 0, false, 1, 0},
@@ -307,11 +311,11 @@ TEST_F(DVFTest, RandomDocumentsRoundTripExactly) {
         tab->ParaNo = para;
         Doc->AddItem("", std::move(tab));
       } else if (kind == 2) {
-        AddUnicode(u"\u0436\u2029x", static_cast<int32_t>(rng() % 3), para);
+        AddUnicode(u"\u0436\u2029x", UnicodeStyle, para);
       } else {
         TDVTag tag;
         if (rng() % 3 == 0) tag = Doc->Options ? TDVTag{0, AnsiString("t q\"")} : TDVTag{static_cast<int32_t>(rng() % 9), {}};
-        Doc->AddTextTag("t" + std::to_string(rng() % 100), static_cast<int32_t>(rng() % 3), tag, para);
+        Doc->AddTextTag("t" + std::to_string(rng() % 100), static_cast<int32_t>(rng() % 2), tag, para);
       }
     }
     const AnsiString first = SaveDVFToString(*Doc, false);

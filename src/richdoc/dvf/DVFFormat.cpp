@@ -15,6 +15,7 @@
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
 #include "richdoc/styles/ParaInfo.h"
+#include "richdoc/text/TextEncoding.h"
 
 namespace richdoc {
 
@@ -566,6 +567,26 @@ private:
     }
   }
 
+  // Text stored in the other encoding than its style's is converted to it.
+  void ConvertToStyle(AnsiString& text, TCustomDVItemInfo& item) {
+    const TDVStyle* style = FData.GetDVStyle();
+    if (!style) return;
+    const int32_t styleNo = FData.GetActualStyleNo(item);
+    if (styleNo < 0 || styleNo >= style->TextStyles().Count()) return;
+    const bool styleUnicode = style->TextStyles().Items(styleNo)->Unicode();
+    if (IsUnicodeItem(item.ItemOptions) == styleUnicode) return;
+    const int codePage = FData.GetStyleCodePage(styleNo);
+    if (styleUnicode) {
+      text = AnsiToRawUnicode(codePage, text);
+      item.ItemOptions |= dvioUnicode;
+      FWarnings |= dvfwConvToUnicode;
+    } else {
+      text = RawUnicodeToAnsi(codePage, text);
+      item.ItemOptions &= static_cast<TDVItemOptions>(~dvioUnicode);
+      FWarnings |= dvfwConvFromUnicode;
+    }
+  }
+
   void Insert(AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
     if (item->ParaNo == -1) {
       TCustomDVItemInfo* prev = FIndex > 0 ? FData.GetItem(FIndex - 1) : nullptr;
@@ -579,6 +600,7 @@ private:
     } else {
       item->ItemOptions &= static_cast<TDVItemOptions>(~dvioJoinsPrevious);
     }
+    if (item->StyleNo >= 0) ConvertToStyle(text, *item);
     if (FCheckpoint) item->SetCheckpoint(std::move(FCheckpoint));
     FData.InsertItem(FIndex, std::move(text), std::move(item));
     ++FIndex;
