@@ -123,6 +123,12 @@ TEST_F(DVFTest, ExactBytesOfSmallDocuments) {
          t.Doc->AddItem("", std::move(tab));
        },
        "-8 1 3\r\n-1 0 0 0 0 0 255 2 2\r\n-12 0 0 0 0 0 3\r\n"},
+      {"picture keeps its place without its body",
+       [](DVFTest& t) {
+         t.Doc->AddItem("", CreateItemByStyleNo(dvsPicture));
+         t.Doc->AddText("a", 0, -1);
+       },
+       "-8 1 3\r\n-3 0 0 0 1 0\r\n0 1 -1 1 0 0\r\na\r\n"},
       {"checkpoints, pending one last",
        [](DVFTest& t) {
          t.Doc->CreatePendingCheckpoint("first", true, TDVTag{7, {}});

@@ -119,10 +119,14 @@ public:
         i = end + 1;
       } else {
         if (i == last && lastOffs <= 0 && i != first) break;
-        WriteCheckpoint(item.Checkpoint());
         WriteNonText(item);
         ++i;
       }
+    }
+    // Only items no record is written for: nothing at all, as for an empty document.
+    if (!FItemWritten) {
+      Out.clear();
+      return;
     }
     if (!selectionOnly) WriteCheckpoint(FData.NotAddedCP());
   }
@@ -170,6 +174,7 @@ private:
 
   void WriteTextRun(int first, int last, const std::optional<AnsiString>& piece, bool forceContinue) {
     const TCustomDVItemInfo& item = *FData.GetItem(first);
+    FItemWritten = true;
     WriteCheckpoint(item.Checkpoint());
     const bool unicode = IsUnicodeItem(item.ItemOptions);
     const int format = unicode && !FBinary ? 3 : 0;
@@ -191,17 +196,27 @@ private:
 
   void WriteNonText(const TCustomDVItemInfo& item) {
     if (auto* br = dynamic_cast<const TDVBreakItemInfo*>(&item)) {
+      FItemWritten = true;
+      WriteCheckpoint(item.Checkpoint());
       Line(HeaderStart(item, 0, 0, false) + " " + std::to_string(static_cast<int32_t>(br->Color)) + " " +
            std::to_string(br->Style) + " " + std::to_string(br->LineWidth));
     } else if (auto* tab = dynamic_cast<const TDVTabItemInfo*>(&item)) {
+      FItemWritten = true;
+      WriteCheckpoint(item.Checkpoint());
       Line(HeaderStart(item, 0, 0, false) + " " + std::to_string(tab->TextStyleNo));
+    } else {
+      // Kinds without a writer of their own yet keep their place: a header whose body is not
+      // stored.
+      FItemWritten = true;
+      WriteCheckpoint(item.Checkpoint());
+      Line(HeaderStart(item, 0, 1, false));
     }
-    // Kinds without a writer of their own yet are left out.
   }
 
   TCustomDVData& FData;
   bool FPChars;
   bool FBinary;
+  bool FItemWritten = false;
 };
 
 // --- reading -------------------------------------------------------------------------------
