@@ -1,0 +1,335 @@
+// Reading and writing the stored document format: exact bytes of small documents, the records
+// the reader accepts and those it refuses, and random documents written, read and written again.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "DocumentFixture.h"
+#include "platform/base/Stream.h"
+#include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/items/BreakItemInfo.h"
+#include "richdoc/items/ItemFactory.h"
+#include "richdoc/items/TabItemInfo.h"
+
+namespace richdoc {
+namespace {
+
+using platform::AnsiString;
+
+class TDVFTestData : public TTestDVData {
+public:
+  using TTestDVData::TTestDVData;
+  TDVFOptions GetDVFOptions() const override { return DVFOptions; }
+  void SetDVFOptions(TDVFOptions value) override { DVFOptions = value; }
+  uint32_t GetDVFWarnings() const override { return Warnings; }
+  void SetDVFWarnings(uint32_t value) override { Warnings = value; }
+  TDVFOptions DVFOptions = 0;
+  uint32_t Warnings = 0;
+};
+
+class DVFTest : public StyleSheetTest {
+public:  // the case tables build documents through it
+  void SetUp() override {
+    StyleSheetTest::SetUp();
+    Sheet->TextStyles().Items(UnicodeStyle)->SetUnicode(true);
+    Doc = std::make_unique<TDVFTestData>(Sheet.get());
+  }
+  void TearDown() override {
+    Doc.reset();
+    StyleSheetTest::TearDown();
+  }
+  std::unique_ptr<TDVFTestData> NewDoc() {
+    auto d = std::make_unique<TDVFTestData>(Sheet.get());
+    d->Options = Doc->Options;
+    d->DVFOptions = Doc->DVFOptions;
+    return d;
+  }
+  bool Load(TDVFTestData& d, std::string_view bytes) {
+    int index = d.GetItemCount(), count = 0;
+    return InsertDVF(d, bytes, index, count);
+  }
+  AnsiString Unicode(std::u16string_view s) {
+    AnsiString out;
+    for (char16_t u : s) out += static_cast<char>(u & 0xFF), out += static_cast<char>(u >> 8);
+    return out;
+  }
+  void AddUnicode(std::u16string_view s, int32_t styleNo, int32_t paraNo) {
+    auto item = CreateItemByStyleNo(styleNo);
+    item->ParaNo = paraNo;
+    item->ItemOptions = dvioUnicode;
+    Doc->AddItem(Unicode(s), std::move(item));
+  }
+  static constexpr int32_t UnicodeStyle = 2;
+  std::unique_ptr<TDVFTestData> Doc;
+};
+
+TEST_F(DVFTest, EmptyDocumentWritesNothingAndEmptyDataReadsNothing) {
+  EXPECT_EQ(SaveDVFToString(*Doc, false), "");
+  EXPECT_TRUE(Load(*Doc, ""));
+  EXPECT_EQ(Doc->GetItemCount(), 0);
+}
+
+TEST_F(DVFTest, ExactBytesOfSmallDocuments) {
+  struct TCase {
+    const char* Name;
+    std::function<void(DVFTest&)> Build;
+    std::string Bytes;
+  };
+  using namespace std::string_literals;
+  const TCase cases[] = {
+      {"one paragraph", [](DVFTest& t) { t.Doc->AddText("Hello", 0, 0); }, "-8 1 3\r\n0 1 0 0 0 0\r\nHello\r\n"},
+      {"alike paragraphs merged",
+       [](DVFTest& t) {
+         t.Doc->AddText("a", 0, 0);
+         t.Doc->AddText("b", 0, 0);
+       },
+       "-8 1 3\r\n0 2 0 0 0 0\r\na\r\nb\r\n"},
+      {"continuing item has P = -1",
+       [](DVFTest& t) {
+         t.Doc->AddText("a", 0, 1);
+         t.Doc->AddText("b", 1, -1);
+       },
+       "-8 1 3\r\n0 1 1 0 0 0\r\na\r\n1 1 -1 1 0 0\r\nb\r\n"},
+      {"other style not merged",
+       [](DVFTest& t) {
+         t.Doc->AddText("a", 0, 0);
+         t.Doc->AddText("b", 1, 0);
+       },
+       "-8 1 3\r\n0 1 0 0 0 0\r\na\r\n1 1 0 0 0 0\r\nb\r\n"},
+      {"hint quoted, line breaks made safe",
+       [](DVFTest& t) {
+         t.Doc->AddText("x\ry\nz", 0, 0);
+         t.Doc->GetItem(0)->Hint = "say \"hi\"\r\n";
+       },
+       "-8 1 3\r\n0 1 0 0 0 0 \"say \"\"hi\"\"  \"\r\nx y z\r\n"},
+      {"Unicode as hex", [](DVFTest& t) { t.AddUnicode(u"\u0416a", UnicodeStyle, 0); }, "-8 1 3\r\n2 1 0 8 3 0\r\n16046100\r\n"},
+      {"Unicode raw with binary option",
+       [](DVFTest& t) {
+         t.Doc->DVFOptions = dvfoSaveBinary;
+         t.AddUnicode(u"\u0416", UnicodeStyle, 0);
+         t.AddUnicode(u"b", UnicodeStyle, 0);
+       },
+       "-8 1 3\r\n2 2 0 8 0 0\r\n\x16\x04\x29\x20\x62\x00\x29\x20"s},
+      {"break and tab",
+       [](DVFTest& t) {
+         auto br = std::make_unique<TDVBreakItemInfo>();
+         br->Color = 255;
+         br->Style = dvbs3d;
+         br->LineWidth = 2;
+         t.Doc->AddItem("", std::move(br));
+         auto tab = std::make_unique<TDVTabItemInfo>();
+         tab->TextStyleNo = 3;
+         t.Doc->AddItem("", std::move(tab));
+       },
+       "-8 1 3\r\n-1 0 0 0 0 0 255 2 2\r\n-12 0 0 0 0 0 3\r\n"},
+      {"picture keeps its place without its body",
+       [](DVFTest& t) {
+         t.Doc->AddItem("", CreateItemByStyleNo(dvsPicture));
+         t.Doc->AddText("a", 0, -1);
+       },
+       "-8 1 3\r\n-3 0 0 0 1 0\r\n0 1 -1 1 0 0\r\na\r\n"},
+      {"checkpoints, pending one last",
+       [](DVFTest& t) {
+         t.Doc->CreatePendingCheckpoint("first", true, TDVTag{7, {}});
+         t.Doc->AddText("a", 0, 0);
+         t.Doc->CreatePendingCheckpoint("end", false, TDVTag{});
+       },
+       "-8 1 3\r\n-2 1 0 0 0 7 1 0\r\nfirst\r\n0 1 0 0 0 0\r\na\r\n-2 1 0 0 0 0 0 0\r\nend\r\n"},
+      {"string tags quoted",
+       [](DVFTest& t) {
+         t.Doc->Options = dvoTagsArePChars;
+         t.Doc->AddTextTag("a", 0, TDVTag{0, AnsiString("t\"1")}, 0);
+         t.Doc->AddText("b", 1, 0);
+       },
+       "-8 1 3\r\n0 1 0 0 0 \"t\"\"1\"\r\na\r\n1 1 0 0 0 0\r\nb\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Doc = std::make_unique<TDVFTestData>(Sheet.get());
+    c.Build(*this);
+    const AnsiString bytes = SaveDVFToString(*Doc, false);
+    EXPECT_EQ(bytes, c.Bytes);
+    auto back = NewDoc();
+    ASSERT_TRUE(Load(*back, bytes));
+    EXPECT_EQ(SaveDVFToString(*back, false), bytes);
+  }
+}
+
+TEST_F(DVFTest, ContinuingItemsStayInTheirParagraph) {
+  Doc->AddText("a", 0, 0);
+  Doc->AddText("b", 1, -1);
+  Doc->AddText("c", 0, 0);
+  auto back = NewDoc();
+  ASSERT_TRUE(Load(*back, SaveDVFToString(*Doc, false)));
+  ASSERT_EQ(back->GetItemCount(), 3);
+  EXPECT_TRUE(back->IsParaStart(0));
+  EXPECT_FALSE(back->IsParaStart(1));
+  EXPECT_TRUE(back->IsParaStart(2));
+}
+
+TEST_F(DVFTest, ReadsWhatTheFileHolds) {
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    TDVFOptions Options;
+    bool Ok;
+    int Items;
+    uint32_t Warnings;
+  };
+  const std::string v = "-8 1 3\r\n";
+  const TCase cases[] = {
+      {"version 0.0 has no option field", "0 1 0 0 0\r\nx\r\n", 0, true, 1, 0},
+      {"version 1.2 has one", "-8 1 2\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1, 0},
+      {"version 2.0 has one", "-8 2 0\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1, 0},
+      {"LF only line ends", "-8 1 3\n0 1 0 0 0 0\nx\n", 0, true, 1, 0},
+      {"style by name", v + "\"Heading\" 1 0 0 0 0\r\nx\r\n", 0, true, 1, 0},
+      {"text style beyond the sheet fails", v + "7 1 0 0 0 0\r\nx\r\n", 0, false, 0, dvfwInvalidStyleNo},
+      {"or becomes 0", v + "7 1 0 0 0 0\r\nx\r\n", dvfoConvUnknownStylesToZero, true, 1, dvfwInvalidStyleNo},
+      {"paragraph style beyond the sheet", v + "0 1 99 0 0 0\r\nx\r\n", 0, false, 0, dvfwInvalidStyleNo},
+      {"break without extras", v + "-1 0 0 0 0 0\r\n", 0, true, 1, 0},
+      {"unknown kind skipped", v + "-77 2 0 0 0 0\r\na\r\nb\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1, 0},
+      {"picture kept as its header", v + "-3 1 0 0 1 0 0\r\nname\r\n", 0, true, 1, 0},
+      {"truncated record", v + "0 3 0 0 0 0\r\nx\r\n", 0, false, 1, 0},
+      {"bad number", v + "0 1x 0 0 0 0\r\nx\r\n", 0, false, 0, 0},
+      {"overflowing number", v + "0 99999999999 0 0 0 0\r\nx\r\n", 0, false, 0, 0},
+      {"negative line count", v + "0 -1 0 0 0 0\r\n", 0, false, 0, 0},
+      {"bad data format", v + "0 1 0 0 7 0\r\nx\r\n", 0, false, 0, 0},
+      {"empty header", v + "\r\n", 0, false, 0, 0},
+      {"unterminated quote", v + "\"Heading 1 0 0 0 0\r\nx\r\n", 0, false, 0, 0},
+      {"Unicode hex of odd length", v + "0 1 0 8 3 0\r\n160\r\n", 0, false, 0, 0},
+      {"Unicode bad hex", v + "0 1 0 8 3 0\r\n16ZZ\r\n", 0, false, 0, 0},
+      {"style block with tag 14", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0E00\r\n", 0, true, 0, 0},
+      {"style block without it", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0D00\r\n", 0, false, 0, 0},
+      {"binary style block", v + "-9 2 0 0 2 0 1\r\nsheet\r\n" + std::string("\x02\0\0\0\x0E\x00", 6), 0, true, 0, 0},
+      {"binary length beyond the data", v + "-9 2 0 0 2 0 1\r\nsheet\r\n" + std::string("\xFF\0\0\0\x0E", 5), 0,
+       false, 0, 0},
+      {"negative binary length", v + "-9 2 0 0 2 0 1\r\nsheet\r\n" + std::string("\xFF\xFF\xFF\xFF", 4), 0, false, 0,
+       0},
+      {"layout of 25", v + "-9 2 0 0 0 0 3\r\n\r\n" + std::string("00000000") + "19000000" + std::string(50, '0') +
+                           "\r\n",
+       0, true, 0, 0},
+      {"layout of 24", v + "-9 2 0 0 0 0 3\r\n\r\n" + std::string("00000000") + "18000000" + std::string(50, '0') +
+                           "\r\n",
+       0, false, 0, 0},
+      {"layout cut short", v + "-9 2 0 0 0 0 3\r\n\r\n0000000019000000\r\n", 0, false, 0, 0},
+      {"background without picture", v + "-7 0 -1 0 0 0 1 255\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1, 0},
+      {"background picture in hex", v + "-7 2 0 0 0 0 1 255\r\nTBitmap\r\n424D\r\n", 0, true, 0, 0},
+      {"background picture in bad hex", v + "-7 2 0 0 0 0 1 255\r\nTBitmap\r\n424\r\n", 0, false, 0, 0},
+      {"background of unknown class", v + "-7 2 0 0 0 0 1 255\r\nTNothing\r\n424D\r\n", 0, false, 0,
+       dvfwUnknownPicFmt},
+      {"unknown class ignored", v + "-7 2 0 0 0 0 1 255\r\nTNothing\r\n424D\r\n", dvfoIgnoreUnknownPicFmt, true, 0,
+       dvfwUnknownPicFmt},
+      {"background picture binary", v + "-7 2 0 0 2 0 1 255\r\nTIcon\r\n" + std::string("\x01\0\0\0Z", 5), 0, true, 0,
+       0},
+      {"binary block not after CR LF", v + "-7 2 0 0 2 0 1 255\r\nTIcon\n" + std::string("\x01\0\0\0Z", 5), 0, false,
+       0, 0},
+      {"Unicode text of an 8-bit style", v + "0 1 0 8 3 0\r\n4100\r\n", 0, true, 1, dvfwConvFromUnicode},
+      {"8-bit text of a Unicode style", v + "2 1 0 0 0 0\r\nA\r\n", 0, true, 1, dvfwConvToUnicode},
+      {"raw Unicode lines", v + "2 2 0 8 0 0\r\n" + std::string("a\0\x29\x20", 4) + std::string("b\0\x29\x20", 4) +
+                                "0 1 0 0 0 0\r\nx\r\n",
+       0, true, 3, 0},
+      {"NUL inside a header line", v + std::string("0 1 0 0 0 0\0\r\nx\r\n", 16), 0, false, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto d = NewDoc();
+    d->DVFOptions = c.Options;
+    EXPECT_EQ(Load(*d, c.Bytes), c.Ok);
+    EXPECT_EQ(d->GetItemCount(), c.Items);
+    EXPECT_EQ(d->Warnings, c.Warnings);
+  }
+}
+
+TEST_F(DVFTest, StringTagZeroQuotedOrBare) {
+  Doc->Options = dvoTagsArePChars;
+  ASSERT_TRUE(Load(*Doc, "-8 1 3\r\n0 2 0 0 0 0\r\na\r\nb\r\n0 1 0 0 0 \"0\"\r\nc\r\n"));
+  ASSERT_EQ(Doc->GetItemCount(), 3);
+  EXPECT_FALSE(Doc->GetItemTag(0).Text.has_value());
+  EXPECT_FALSE(Doc->GetItemTag(1).Text.has_value());
+  EXPECT_EQ(Doc->GetItemTag(2).Text, AnsiString("0"));
+  // Before version 1.3 a tag is one token up to the next space.
+  auto old = NewDoc();
+  ASSERT_TRUE(Load(*old, "-8 1 2\r\n0 1 0 0 0 \"x\r\nc\r\n"));
+  EXPECT_EQ(old->GetItemTag(0).Text, AnsiString("\"x"));
+}
+
+TEST_F(DVFTest, CheckpointsReadBack) {
+  ASSERT_TRUE(Load(*Doc, "-8 1 3\r\n-2 1 0 0 0 5 1 1\r\nhere\r\n0 1 0 0 0 0\r\na\r\n-2 1 0 0 0 0\r\nend\r\n"));
+  ASSERT_EQ(Doc->GetItemCount(), 1);
+  TDVCPInfo* cp = Doc->GetItemCheckpoint(0);
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(cp->Name, "here");
+  EXPECT_EQ(cp->Tag.Value, 5);
+  EXPECT_TRUE(cp->RaiseEvent);
+  EXPECT_TRUE(cp->Persistent);
+  ASSERT_NE(Doc->NotAddedCP(), nullptr);
+  EXPECT_EQ(Doc->NotAddedCP()->Name, "end");
+  EXPECT_EQ(Doc->CPCount(), 2);
+}
+
+TEST_F(DVFTest, InsertsAtTheIndexAndReportsTheRange) {
+  Doc->AddText("first", 0, 0);
+  Doc->AddText("last", 0, 0);
+  int index = 1, count = -1;
+  ASSERT_TRUE(InsertDVF(*Doc, "-8 1 3\r\n0 2 0 0 0 0\r\nx\r\ny\r\n", index, count));
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Doc->GetItemTextRaw(1), "x");
+  EXPECT_EQ(Doc->GetItemTextRaw(3), "last");
+}
+
+TEST_F(DVFTest, StreamsLoadAndSave) {
+  Doc->AddText("a", 0, 0);
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(SaveDVFToStream(*Doc, stream, false));
+  stream.Seek(0, platform::soBeginning);
+  auto back = NewDoc();
+  back->AddText("old", 0, 0);
+  ASSERT_TRUE(LoadDVFFromStream(*back, stream));
+  ASSERT_EQ(back->GetItemCount(), 1);
+  EXPECT_EQ(back->GetItemTextRaw(0), "a");
+}
+
+TEST_F(DVFTest, SelectionInsideOneItemIsOnePiece) {
+  Doc->AddText("Hello", 0, 0);
+  Doc->AddText("World", 0, 0);
+  Doc->SaveRange = [](int& a, int& ao, int& b, int& bo) { a = 0, ao = 3, b = 1, bo = 3; };
+  EXPECT_EQ(SaveDVFToString(*Doc, true), "-8 1 3\r\n0 1 -1 1 0 0\r\nllo\r\n0 1 0 0 0 0\r\nWo\r\n");
+}
+
+TEST_F(DVFTest, RandomDocumentsRoundTripExactly) {
+  std::mt19937 rng(39);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Doc = std::make_unique<TDVFTestData>(Sheet.get());
+    Doc->Options = round % 2 ? TDVOptions(dvoTagsArePChars) : TDVOptions(0);
+    Doc->DVFOptions = round % 3 ? TDVFOptions(0) : TDVFOptions(dvfoSaveBinary);
+    const int n = 1 + static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) {
+      const int kind = static_cast<int>(rng() % 6);
+      const int32_t para = rng() % 3 == 0 ? -1 : static_cast<int32_t>(rng() % 2);
+      if (rng() % 5 == 0) Doc->CreatePendingCheckpoint("cp" + std::to_string(i), rng() % 2, TDVTag{});
+      if (kind == 0) {
+        Doc->AddItem("", std::make_unique<TDVBreakItemInfo>());
+      } else if (kind == 1) {
+        auto tab = std::make_unique<TDVTabItemInfo>();
+        tab->ParaNo = para;
+        Doc->AddItem("", std::move(tab));
+      } else if (kind == 2) {
+        AddUnicode(u"\u0436\u2029x", UnicodeStyle, para);
+      } else {
+        TDVTag tag;
+        if (rng() % 3 == 0) tag = Doc->Options ? TDVTag{0, AnsiString("t q\"")} : TDVTag{static_cast<int32_t>(rng() % 9), {}};
+        Doc->AddTextTag("t" + std::to_string(rng() % 100), static_cast<int32_t>(rng() % 2), tag, para);
+      }
+    }
+    const AnsiString first = SaveDVFToString(*Doc, false);
+    auto back = NewDoc();
+    ASSERT_TRUE(Load(*back, first));
+    EXPECT_EQ(SaveDVFToString(*back, false), first);
+  }
+}
+
+}  // namespace
+}  // namespace richdoc
