@@ -349,6 +349,27 @@ TEST_F(FormContainerTest, ShowingTheCurrentFormAgainPlaysTheTransitionButSwitche
   EXPECT_EQ(Container->ComponentCount(), 1);  // not destroyed
 }
 
+TEST_F(FormContainerTest, TheBackgroundOptionsGivenWithAChangePaintTheContainer) {
+  EXPECT_EQ(Container->BackgroundOptions()->Control(), Container);
+  constexpr TColor kPictureColor = RGB(250, 200, 0);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(16, 16);
+  bitmap.Dib()->Fill(kPictureColor);
+  TPicture picture;
+  picture.SetGraphic(&bitmap);
+  TFCBackgroundOptions given;
+  given.SetPicture(&picture);
+  Container->ShowForm(Make("A"), true);
+  Container->ShowFormEx(nullptr, true, 0, &given, nullptr);
+  ASSERT_NE(Container->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(Container->Picture()->Graphic()->Width(), 16);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(At(3, 3), kPictureColor);  // tiled over the whole client area
+  EXPECT_EQ(At(100, 60), kPictureColor);
+  EXPECT_EQ(At(199, 119), kPictureColor);
+}
+
 TEST_F(FormContainerTest, ShowingNoFormEmptiesTheContainerAndItsBackgroundShows) {
   TForm* a = Make("A");
   Container->ShowForm(a, true);
