@@ -192,10 +192,14 @@ void TFormTransitions::ShowingChanged(TMessage& message) {
   // A maximized window's frame lies off the screen.
   if (form->WindowState() == wsMaximized) area = area.Inflate(form->Left(), form->Top());
   const bool prepared = effect->Prepare(form, area);
+  // Uncovered by its region, the form first shows what the screen showed there, until the effect
+  // draws over it.
+  if (prepared) CopyScreenToWindow(window);
   restoreRegion();
+  if (!prepared) return;
   // The render window takes the form's outline.
-  if (prepared && saved) effect->SetRenderWindowRegion(CopyRegion(saved));
-  if (prepared) effect->Execute();
+  if (saved) effect->SetRenderWindowRegion(CopyRegion(saved));
+  effect->Execute();
 }
 
 }  // namespace transitions
