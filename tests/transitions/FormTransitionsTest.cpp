@@ -108,6 +108,27 @@ TEST_F(FormTransitionsTest, WithoutAShowTransitionTheFormAppearsInOneStep) {
   DeleteObject(shape);
 }
 
+TEST_F(FormTransitionsTest, TheFormIsPaintedFromItsBackgroundOptionsUnderItsControls) {
+  constexpr TColor kPictureColor = RGB(250, 200, 0);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(16, 16);
+  bitmap.Dib()->Fill(kPictureColor);
+  TPicture picture;
+  picture.SetGraphic(&bitmap);
+  Transitions->BackgroundOptions()->SetPicture(&picture);
+  int painted = 0;
+  Shown->OnPaint = [&](TObject*) { ++painted; };
+  MakePanel(Shown, Bounds(150, 0, 50, 50), kOldColor);
+  Shown->Show();
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(Transitions->BackgroundOptions()->Control(), Shown);
+  EXPECT_EQ(At(3, 3), kPictureColor);
+  EXPECT_EQ(At(100, 100), kPictureColor);
+  EXPECT_EQ(At(170, 20), kOldColor);  // its controls over the background
+  EXPECT_GT(painted, 0);              // its own painting too
+}
+
 TEST_F(FormTransitionsTest, AFormShownFromTheFirstFormsOnShowPlaysNoTransition) {
   TForm* second = TForm::Create<TForm>(&*Application);
   second->SetBorderStyle(bsNone);
