@@ -57,6 +57,13 @@ TEST_F(FormTransitionsTest, StartsWithItsDefaultsAndAnswersItsOptions) {
   EXPECT_EQ(Shown->ComponentCount(), 1);
 }
 
+TEST_F(FormTransitionsTest, FreedItGivesTheFormItsWindowProcedureBack) {
+  Transitions->Free();
+  EXPECT_EQ(Shown->Perform(FCM_GETBACKGROUNDOPTIONS, 0, 0), 0);
+  Shown->Show();
+  EXPECT_TRUE(Shown->Visible());
+}
+
 TEST_F(FormTransitionsTest, TheFormIsRevealedThroughItsShowTransition) {
   std::vector<TColor> seen;
   auto e = Wipe({{50, 60}, {150, 60}}, seen);

@@ -43,7 +43,8 @@ TFormTransitions::TFormTransitions(TComponent* owner)
 }
 
 TFormTransitions::~TFormTransitions() {
-  if (FForm) FForm->SetWindowProc(FPreviousWindowProc);
+  // A form on its way out is past its control part already.
+  if (FForm && Owner() && !(Owner()->ComponentState() & csDestroying)) FForm->SetWindowProc(FPreviousWindowProc);
   SetShowTransition(nullptr);
   FBackgroundOptions.reset();
 }
