@@ -1,6 +1,7 @@
 #include "TransitionFixture.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/forms/Screen.h"
+#include "transitions/effects/BlendTransition.h"
 #include "transitions/forms/FormContainer.h"
 
 namespace transitions {
@@ -211,7 +212,7 @@ TEST_F(FormContainerTest, EffectPlaysFromTheOldFormToTheNewOne) {
     if (frame == 1) b->Update();  // the new form is painted, under the render window
     if (frame == 1 || frame == 51) seen.push_back({At(50, 60), At(150, 60), e.FrameTimes.back()});
   };
-  Container->ShowFormEx(b, true, 0, &e);
+  Container->ShowFormEx(b, true, 0, nullptr, &e);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Left, kOldColor);  // at the start: the old form
   EXPECT_EQ(seen[0].Right, kOldColor);
@@ -224,6 +225,62 @@ TEST_F(FormContainerTest, EffectPlaysFromTheOldFormToTheNewOne) {
   EXPECT_FALSE(e.Prepared());
   FDriver.RunUntilIdle();
   EXPECT_EQ(At(150, 60), kNewColor);
+}
+
+// A cross-fade that notes, before drawing each frame, the frame already on the screen, what the
+// screen shows in the middle of the container and when.
+class TWatchedBlend : public TBlendTransition {
+public:
+  explicit TWatchedBlend(std::function<TColor()> look) : TBlendTransition(nullptr), FLook(std::move(look)) {}
+  struct TSeen {
+    int Shown;
+    TColor Look;
+    double Ms;
+  };
+  std::vector<TSeen> Seen;
+  std::function<void()> OnFirstFrame;
+
+protected:
+  void DrawFrame(TTETransitionData& data, int frame, int step, int frameCount, int prevFrame) override {
+    if (Seen.empty()) {
+      FStart = AppClock().NowMicroseconds();
+      if (OnFirstFrame) OnFirstFrame();
+    }
+    Seen.push_back({prevFrame, FLook(), static_cast<double>(AppClock().NowMicroseconds() - FStart) / 1000.0});
+    TBlendTransition::DrawFrame(data, frame, step, frameCount, prevFrame);
+  }
+
+private:
+  std::function<TColor()> FLook;
+  uint64_t FStart = 0;
+};
+
+TEST_F(FormContainerTest, BlendEffectFadesFromTheOldFormToTheNewOne) {
+  TForm* a = Make("A", kOldColor);
+  TForm* b = Make("B", kNewColor);
+  Container->ShowForm(a, true);
+  FDriver.RunUntilIdle();
+  TWatchedBlend e([&] { return At(100, 60); });
+  e.SetMilliseconds(1000);
+  e.OnFirstFrame = [&] { b->Update(); };  // the new form is painted, under the render window
+  Container->ShowFormEx(b, true, 0, nullptr, &e);
+  ASSERT_GT(e.Seen.size(), 10u);
+  EXPECT_EQ(e.Seen.front().Shown, 0);
+  EXPECT_EQ(e.Seen.front().Look, kOldColor);  // at the start: the old form
+  // Half way: the mix at the level on the screen.
+  const auto middle = std::find_if(e.Seen.begin(), e.Seen.end(), [](const auto& s) { return s.Ms >= 500.0; });
+  ASSERT_NE(middle, e.Seen.end());
+  EXPECT_LT(middle->Ms, 520.0);
+  EXPECT_GT(middle->Shown, 100);
+  EXPECT_LT(middle->Shown, 155);
+  auto mix = [&](int from, int to) { return from + (to - from) * middle->Shown / 255; };
+  EXPECT_NEAR(GetGValue(middle->Look), mix(GetGValue(kOldColor), GetGValue(kNewColor)), 2);
+  EXPECT_NEAR(GetBValue(middle->Look), mix(GetBValue(kOldColor), GetBValue(kNewColor)), 2);
+  EXPECT_EQ(At(100, 60), kNewColor);  // at the end: the new form
+  EXPECT_FALSE(e.Prepared());
+  EXPECT_EQ(Container->CurrentForm(), b);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(At(100, 60), kNewColor);
 }
 
 TEST_F(FormContainerTest, TwoPassesGoThroughTheEmptyContainerOrTheSolidColour) {
@@ -241,7 +298,7 @@ TEST_F(FormContainerTest, TwoPassesGoThroughTheEmptyContainerOrTheSolidColour) {
     e.OnFrame = [&](int frame) {
       if (frame == 1) starts.push_back(At(100, 60));
     };
-    Container->ShowFormEx(b, true, 0, &e);
+    Container->ShowFormEx(b, true, 0, nullptr, &e);
     EXPECT_EQ(starts, (std::vector<TColor>{kOldColor, middle})) << solid;
     EXPECT_EQ(Container->CurrentForm(), b);
     EXPECT_EQ(At(100, 60), kNewColor);
@@ -262,7 +319,7 @@ TEST_F(FormContainerTest, RefusedChangeRaisesAbortAndLeavesEverythingAsItWas) {
     canChange = false;
   };
   TWipeEffect e;
-  EXPECT_THROW(Container->ShowFormEx(b, true, 0, &e), EAbort);
+  EXPECT_THROW(Container->ShowFormEx(b, true, 0, nullptr, &e), EAbort);
   EXPECT_FALSE(e.Prepared());
   EXPECT_EQ(e.RenderWindow(), nullptr);
   EXPECT_TRUE(e.Frames.empty());
@@ -283,13 +340,34 @@ TEST_F(FormContainerTest, ShowingTheCurrentFormAgainPlaysTheTransitionButSwitche
   TWipeEffect e;
   e.FrameCount = 3;
   e.OnStartTransition = [&](TObject*) { e.Events.push_back("Start"); };
-  Container->ShowFormEx(a, true, 4, &e);
+  Container->ShowFormEx(a, true, 4, nullptr, &e);
   EXPECT_EQ(e.Events, (std::vector<std::string>{"Start", "Initialize", "Finalize"}));
   EXPECT_EQ(Container->CurrentForm(), a);
   EXPECT_TRUE(TakeLog().empty());
   EXPECT_EQ(Container->Forms()[0]->PlacementMode, 4);
   FDriver.RunUntilIdle();
   EXPECT_EQ(Container->ComponentCount(), 1);  // not destroyed
+}
+
+TEST_F(FormContainerTest, TheBackgroundOptionsGivenWithAChangePaintTheContainer) {
+  EXPECT_EQ(Container->BackgroundOptions()->Control(), Container);
+  constexpr TColor kPictureColor = RGB(250, 200, 0);
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(pf24bit);
+  bitmap.SetSize(16, 16);
+  bitmap.Dib()->Fill(kPictureColor);
+  TPicture picture;
+  picture.SetGraphic(&bitmap);
+  TFCBackgroundOptions given;
+  given.SetPicture(&picture);
+  Container->ShowForm(Make("A"), true);
+  Container->ShowFormEx(nullptr, true, 0, &given, nullptr);
+  ASSERT_NE(Container->Picture()->Graphic(), nullptr);
+  EXPECT_EQ(Container->Picture()->Graphic()->Width(), 16);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(At(3, 3), kPictureColor);  // tiled over the whole client area
+  EXPECT_EQ(At(100, 60), kPictureColor);
+  EXPECT_EQ(At(199, 119), kPictureColor);
 }
 
 TEST_F(FormContainerTest, ShowingNoFormEmptiesTheContainerAndItsBackgroundShows) {
@@ -392,7 +470,7 @@ TEST_F(FormContainerTest, PlacementFollowsTheModeOrTheDesign) {
   for (const TRow& row : rows) {
     Hooks.Design = row.Design;
     TForm* form = Make("F");
-    Container->ShowFormEx(form, true, row.Mode, nullptr);
+    Container->ShowFormEx(form, true, row.Mode, nullptr, nullptr);
     EXPECT_EQ(form->BoundsRect(), row.Expected) << int(row.Mode) << " " << int(&row - rows);
     Container->ShowForm(nullptr, true);
     FDriver.RunUntilIdle();
@@ -417,7 +495,7 @@ TEST_F(FormContainerTest, AlongAScrollBarTheFormKeepsItsOwnPlace) {
   const HWND h = Container->Handle();
   SetWindowLong(h, GWL_STYLE, GetWindowLong(h, GWL_STYLE) | WS_HSCROLL);
   SetScrollRange(h, SB_HORZ, 0, 400, false);
-  Container->ShowFormEx(form, true, 3, nullptr);
+  Container->ShowFormEx(form, true, 3, nullptr, nullptr);
   EXPECT_EQ(form->BoundsRect(), Bounds(7, 0, 100, Container->ClientHeight()));
 }
 
@@ -461,7 +539,7 @@ TEST_F(FormContainerTest, SwitchingFromAShowOrCloseHandlerIsRefused) {
   Hooks.Shown = [&](TForm*) { switchTo(c); };
   TWipeEffect e;
   e.FrameCount = 3;
-  Container->ShowFormEx(b, true, 0, &e);
+  Container->ShowFormEx(b, true, 0, nullptr, &e);
   EXPECT_EQ(refusals, (std::vector<std::string>{"FomContainer is locked", "FomContainer is locked"}));
   EXPECT_EQ(Container->CurrentForm(), b);
   EXPECT_FALSE(c->Visible());

@@ -30,13 +30,15 @@ private:
   TNotifyEvent FPreviousOnDestroy;
 };
 
-TFormContainer::TFormContainer(TComponent* owner) : TCustomControl(owner) {
+TFormContainer::TFormContainer(TComponent* owner)
+    : TCustomControl(owner), FBackgroundOptions(std::make_unique<TFCBackgroundOptions>()) {
   FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque;
   StoreBounds(0, 0, 185, 41);
 }
 
 TFormContainer::~TFormContainer() {
   Destroying();
+  FBackgroundOptions.reset();
   EmptyContainersIn(this);
   Empty();
   for (TFCFormData* data : FForms) data->Form->Hide();
@@ -137,7 +139,8 @@ TForm* TFormContainer::CreateForm(TFormClass formClass) {
 
 // --- switching ---------------------------------------------------------------------------------------
 
-void TFormContainer::ShowFormEx(TForm* form, bool freeOld, uint8_t placementMode, TTransitionEffect* transition) {
+void TFormContainer::ShowFormEx(TForm* form, bool freeOld, uint8_t placementMode, TFCBackgroundOptions* newBackground,
+                                TTransitionEffect* transition) {
   TTransitionEffect* effect = nullptr;
   std::unique_ptr<TFlickerFreeTransition> ownEffect;
   if (!BeingDestroyed()) {
@@ -168,6 +171,7 @@ void TFormContainer::ShowFormEx(TForm* form, bool freeOld, uint8_t placementMode
   } else {
     Switch(form, freeOld);
   }
+  if (newBackground && newBackground != FBackgroundOptions.get()) FBackgroundOptions->Assign(newBackground);
   FocusCurrentForm(activeBefore);
   if (effect && effect->Prepared() && FCurrentForm == form) effect->Execute();
 }
@@ -352,8 +356,16 @@ void TFormContainer::CreateParams(TCreateParams& params) {
 
 void TFormContainer::PaintBackground() {
   TCanvas* canvas = Canvas();
-  canvas->Brush()->SetColor(Color());
-  canvas->FillRect(canvas->ClipRect());
+  FBackgroundOptions->PaintTo(canvas->Handle(), canvas->ClipRect());
+}
+
+void TFormContainer::SetParent(TWinControl* value) {
+  TCustomControl::SetParent(value);
+  if (FBackgroundOptions) FBackgroundOptions->SetControl(this);
+}
+
+void TFormContainer::BackgroundMoved() {
+  if (!BeingDestroyed() && FBackgroundOptions && FBackgroundOptions->NeedsPainting()) FBackgroundOptions->AllChanged();
 }
 
 void TFormContainer::Paint() { PaintBackground(); }
@@ -366,9 +378,15 @@ void TFormContainer::WndProc(TMessage& message) {
       return;
     case WM_WINDOWPOSCHANGED:
       TCustomControl::WndProc(message);
+      BackgroundMoved();
       // Forms placed by the container's size move with it; without redraw styles nothing else
       // repaints the uncovered parts.
       Invalidate();
+      return;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      TCustomControl::WndProc(message);
+      BackgroundMoved();
       return;
     default:
       TCustomControl::WndProc(message);

@@ -12,6 +12,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/ui/forms/CustomControl.h"
+#include "transitions/background/BackgroundOptions.h"
 #include "transitions/forms/FormData.h"
 
 namespace transitions {
@@ -28,7 +29,7 @@ using TFCFormChangeEvent = std::function<void(platform::TObject* sender, platfor
 using TFCFormCreateEvent = std::function<void(platform::TObject* sender, platform::TForm* form)>;
 using TFCFormDestroyEvent = std::function<void(platform::TObject* sender, platform::TForm* form)>;
 
-class TFormContainer : public platform::TCustomControl {
+class TFormContainer : public platform::TCustomControl, public TFCBackgroundOptionsHost {
 public:
   explicit TFormContainer(platform::TComponent* owner);
   ~TFormContainer() override;
@@ -43,10 +44,18 @@ public:
   }
   // Makes form (or nothing, when null) the current form. freeOld destroys the form given up, else
   // it is only hidden. placementMode 1 to 5 overrides how the form is placed (0: as designed; see
-  // PlaceCurrentForm). The transition plays over the container; null means a flicker-free cut
-  // when FlickerFree is set, else a plain change. OnFormChange refusing raises EAbort.
-  void ShowFormEx(platform::TForm* form, bool freeOld, uint8_t placementMode, TTransitionEffect* transition);
-  void ShowForm(platform::TForm* form, bool freeOld) { ShowFormEx(form, freeOld, 0, nullptr); }
+  // PlaceCurrentForm). newBackground, when given, is assigned to the container's background
+  // options during the change. The transition plays over the container; null means a flicker-free
+  // cut when FlickerFree is set, else a plain change. OnFormChange refusing raises EAbort.
+  void ShowFormEx(platform::TForm* form, bool freeOld, uint8_t placementMode, TFCBackgroundOptions* newBackground,
+                  TTransitionEffect* transition);
+  void ShowForm(platform::TForm* form, bool freeOld) { ShowFormEx(form, freeOld, 0, nullptr, nullptr); }
+
+  TFCBackgroundOptions* BackgroundOptions() const override { return FBackgroundOptions.get(); }
+  void SetBackgroundOptions(const TFCBackgroundOptions* value) { FBackgroundOptions->Assign(value); }
+  // The background options' picture.
+  platform::TPicture* Picture() const { return FBackgroundOptions->Picture(); }
+  void SetPicture(const platform::TPicture* value) { FBackgroundOptions->SetPicture(value); }
 
   platform::TForm* CurrentForm() const { return FCurrentForm; }
   // The records of the forms in the container, in order of creation.
@@ -75,6 +84,8 @@ public:
   TFCFormDestroyEvent OnFormDestroy;
 
   void WndProc(platform::TMessage& message) override;
+  // The background options follow the container to its new place in the control tree.
+  void SetParent(platform::TWinControl* value) override;
 
 protected:
   // Places the current form by its record's mode, or the mode its design asks for (3 with a
@@ -122,6 +133,10 @@ private:
   void TrimLRU();
   void FreeData(TFCFormData* data);
 
+  // Repaints a background that depends on where the container's content lies.
+  void BackgroundMoved();
+
+  std::unique_ptr<TFCBackgroundOptions> FBackgroundOptions;
   platform::TBorderStyle FBorderStyle = platform::bsNone;
   bool FFlickerFree = true;
   platform::TForm* FCurrentForm = nullptr;
