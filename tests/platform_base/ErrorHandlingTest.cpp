@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/base/Exception.h"
+#include "platform/base/FirstFailure.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 
@@ -19,7 +21,7 @@ bool CaughtAsDataError(Raise raise) {
   } catch (const EDataError& e) {
     EXPECT_FALSE(e.Error().Message().empty());
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {
     return false;
   }
   return false;
@@ -70,4 +72,34 @@ TEST(ScopeGuard, CleansUpOnEveryWayOutUnlessDismissed) {
 
   // A clean-up that raises as its scope ends normally passes the error on.
   EXPECT_THROW({ TScopeGuard guard([] { throw EInvalidOperation("clean-up failed"); }); }, EInvalidOperation);
+}
+
+TEST(FirstFailure, EveryStepRunsAndTheFirstFailureIsPassedOnAsRaised) {
+  TFirstFailure failure;
+  std::vector<int> ran;
+  failure.Run([&] { ran.push_back(1); });
+  EXPECT_FALSE(failure.Failed());
+  failure.Run([&] {
+    ran.push_back(2);
+    throw std::logic_error("first");
+  });
+  failure.Run([&] {
+    ran.push_back(3);
+    throw EInvalidOperation("second");
+  });
+  failure.Run([&] { ran.push_back(4); });
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(failure.Failed());
+  try {
+    failure.Rethrow();
+    ADD_FAILURE() << "the first failure was dropped";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "first");
+  }
+  EXPECT_NO_THROW(failure.Rethrow());  // passed on once
+
+  // Not only our own exception types: whatever was raised reaches the caller as it was.
+  TFirstFailure other;
+  other.Run([] { throw 42; });
+  EXPECT_THROW(other.Rethrow(), int);
 }

@@ -25,8 +25,8 @@ private:
 
 class TSdlEngine;
 
-// The callback needs the engine, which needs the opened spec: the engine is made after opening, and
-// the callback finds it through this holder, which the engine keeps.
+// The callback needs the engine, which needs the format the device opened with: the engine is made
+// after opening, and the callback finds it through this holder, which the engine keeps.
 struct TCallbackTarget {
   std::atomic<TSdlEngine*> Engine = nullptr;
 };
@@ -34,8 +34,8 @@ struct TCallbackTarget {
 class TSdlEngine : public TSoundEngine {
 public:
   TSdlEngine(std::unique_ptr<TSdlAudio> audio, std::unique_ptr<TCallbackTarget> target, SDL_AudioDeviceID device,
-             const SDL_AudioSpec& spec)
-      : TSoundEngine("sdl2", static_cast<uint32_t>(spec.freq), spec.samples),
+             const SDL_AudioSpec& opened)
+      : TSoundEngine("sdl2", static_cast<uint32_t>(opened.freq), opened.samples),
         FAudio(std::move(audio)),
         FTarget(std::move(target)),
         FDevice(device) {

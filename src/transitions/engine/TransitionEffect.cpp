@@ -1,8 +1,9 @@
 #include "transitions/engine/TransitionEffect.h"
 
-#include <exception>
 #include <unordered_set>
 
+#include "platform/base/FirstFailure.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/forms/WinControl.h"
@@ -137,17 +138,14 @@ bool TTransitionEffect::Prepare(TControl* control, const TRect& r) {
   FPrepared = true;
   TransitionContext().TransitionPrepared = true;
   if (IsDisabled() || !CapturesOldImage()) return FPrepared;
-  try {
-    const TPixelFormat format = GetWorkPixelFormat();
-    if (!FAlwaysCaptureOldImage && (FAlwaysRenderOldImage || (CanRenderOldImage() && NeedsOffscreenOldImage())))
-      FOldImage = RenderTarget();
-    // An 8-bit single pass takes its old picture only when it starts.
-    else if (format != pf8bit || PassCount() != 1)
-      FOldImage = CaptureScreenRect(AlignedRect(FScreenRect), format);
-  } catch (...) {
-    UnPrepare();
-    throw;
-  }
+  TScopeGuard unprepareOnFailure([this] { UnPrepare(); });
+  const TPixelFormat format = GetWorkPixelFormat();
+  if (!FAlwaysCaptureOldImage && (FAlwaysRenderOldImage || (CanRenderOldImage() && NeedsOffscreenOldImage())))
+    FOldImage = RenderTarget();
+  // An 8-bit single pass takes its old picture only when it starts.
+  else if (format != pf8bit || PassCount() != 1)
+    FOldImage = CaptureScreenRect(AlignedRect(FScreenRect), format);
+  unprepareOnFailure.Dismiss();
   return FPrepared;
 }
 
@@ -196,7 +194,8 @@ bool TTransitionEffect::PrepareRenderWindow(TControl* control, TRect r) {
   FTargetControl = target;
   target->FreeNotification(this);
   FControlRect = r;
-  try {
+  {
+    TScopeGuard removeOnFailure([this] { RemoveRenderWindow(); });
     FRenderWindow = new TTERenderWindow(target);
     FRenderWindow->FreeNotification(this);
     FSavedParentStyle = 0;
@@ -224,9 +223,7 @@ bool TTransitionEffect::PrepareRenderWindow(TControl* control, TRect r) {
     ShowWindow(window, SW_SHOWNA);
     if (!host) SetWindowPos(window, GetWindow(hwnd, GW_HWNDPREV), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     ValidateRect(window, nullptr);
-  } catch (...) {
-    RemoveRenderWindow();
-    throw;
+    removeOnFailure.Dismiss();
   }
   FRenderWindowReady = true;
   return true;
@@ -296,9 +293,11 @@ void TTransitionEffect::Execute() {
     FRenderWindowRegion = 0;
   }
   Fire(OnBeforeTransition);
-  std::exception_ptr failure;
+  // The end of a transition comes on every path, also when a pass fails or gives up: every step
+  // below runs, and the first failure is passed on once they have.
+  TFirstFailure failure;
   HWND caretWindow = 0;
-  try {
+  failure.Run([&] {
     if (!CanExecute()) {
       // Nothing to play.
     } else if (!FPrepared) {
@@ -316,8 +315,7 @@ void TTransitionEffect::Execute() {
       // A render window inside a control that no longer shows has nothing to show either.
       const bool shows = FRenderWindow && (!FRenderWindow->Parent() || IsWindowVisible(FRenderWindow->Handle()));
       if (shows) {
-        std::exception_ptr passFailure;
-        try {
+        failure.Run([&] {
           if (IsDisabled()) {
             FNewImage = RenderTarget();
             ShowOnRenderWindow(FNewImage.get());
@@ -326,29 +324,19 @@ void TTransitionEffect::Execute() {
             if (FPass2Image) PlayTwoPasses();
             else PlayOnePass();
           }
-        } catch (...) {
-          passFailure = std::current_exception();
-        }
+        });
         FWorkBitmap = nullptr;
         FOwnedWorkBitmap.reset();
-        // The end of a transition comes on every path, also when a pass failed or gave up.
         FinishExecute();
-        if (passFailure) std::rethrow_exception(passFailure);
       }
     }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  });
   FExecuting = false;
   FSecondPass = false;
-  try {
-    UnPrepare();
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
-  }
+  failure.Run([&] { UnPrepare(); });
   if (caretWindow) ShowCaret(caretWindow);
   Fire(OnAfterTransition);
-  if (failure) std::rethrow_exception(failure);
+  failure.Rethrow();
 }
 
 TTETransitionData TTransitionEffect::MakeData(TBitmap* src, TBitmap* dst) {

@@ -1,6 +1,7 @@
 #pragma once
 // Form classes as the form container and the background options take them: a function that makes
 // a form of the class, with its designed settings, owned by the given owner.
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/forms/Form.h"
 
 namespace transitions {
@@ -11,12 +12,9 @@ using TFormClass = platform::TForm* (*)(platform::TComponent* owner);
 template <class T>
 platform::TForm* MakeForm(platform::TComponent* owner) {
   T* form = new T(owner);
-  try {
-    form->AfterConstruction();
-  } catch (...) {
-    form->Free();
-    throw;
-  }
+  platform::TScopeGuard freeOnFailure([form] { form->Free(); });
+  form->AfterConstruction();
+  freeOnFailure.Dismiss();
   return form;
 }
 
