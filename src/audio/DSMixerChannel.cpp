@@ -55,11 +55,7 @@ TDSMixerChannel::TDSMixerChannel(TDSMixer* mixer) : FMixer(mixer) {
                                 : msg == WM_DSM_BUFFERLOST ? &OnBufferLost
                                                            : nullptr;
     if (!event) return DefWindowProc(hwnd, msg, w, l);
-    try {
-      if (*event) (*event)(this);
-    } catch (...) {
-      if (Application) Application->HandleException(this);
-    }
+    if (*event) RunGuarded(this, [this, event] { (*event)(this); });
     return 0;
   });
   FThread = std::make_unique<TUpdateChannelThread>(*this, BufferMs / 10);

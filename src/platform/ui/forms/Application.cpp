@@ -107,11 +107,7 @@ HWND TApplication::Handle() {
                              0, 0, 0, nullptr);
     SetWindowProc(FHandle, [this](HWND, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       TMessage message{m, w, l, 0};
-      try {
-        WndProc(message);
-      } catch (...) {
-        HandleException(this);
-      }
+      RunGuarded(this, [this, &message] { WndProc(message); });
       return message.Result;
     });
   }
@@ -163,13 +159,7 @@ void TApplication::Run() {
     if (FMainForm->WindowState() == wsMinimized) Minimize();
     else FMainForm->SetVisible(true);
   }
-  while (!FTerminated) {
-    try {
-      HandleMessage();
-    } catch (...) {
-      HandleException(this);
-    }
-  }
+  while (!FTerminated) RunGuarded(this, [this] { HandleMessage(); });
 }
 
 bool TApplication::ProcessMessage() {
@@ -182,12 +172,10 @@ bool TApplication::ProcessMessage() {
   const bool pointerPress = (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) ||
                             (msg.message >= WM_NCLBUTTONDOWN && msg.message <= WM_NCMBUTTONDBLCLK);
   if (pointerPress || msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) CancelHint();
-  try {
+  RunGuarded(this, [&msg] {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
-  } catch (...) {
-    HandleException(this);
-  }
+  });
   if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE || msg.message == WM_MOUSELEAVE) CheckMouseControl();
   return true;
 }

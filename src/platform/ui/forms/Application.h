@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/drawing/Colour.h"
@@ -143,6 +144,18 @@ public:
   TApplication& Instance() const;
 };
 extern TApplicationHolder Application;
+
+// Runs an event handler or a message the way the message loop does: whatever it raises is reported
+// through the application (OnException or the error box) instead of taking the program down. The one
+// place a handler's failure of any type is caught; parsers and loaders never do this.
+template <class F>
+void RunGuarded(TObject* sender, F&& handler) {
+  try {
+    std::forward<F>(handler)();
+  } catch (...) {
+    if (Application) Application->HandleException(sender);
+  }
+}
 
 void ResetUi();
 

@@ -32,13 +32,7 @@ void TForm::AfterConstruction() {
 }
 
 void TForm::BeforeDestruction() {
-  if (OnDestroy) {
-    try {
-      OnDestroy(this);
-    } catch (...) {
-      if (Application) Application->HandleException(this);
-    }
-  }
+  if (OnDestroy) RunGuarded(this, [this] { OnDestroy(this); });
   if (Screen) Screen->RemoveForm(this);
   TCustomControl::BeforeDestruction();
 }
@@ -197,24 +191,17 @@ void TForm::PlaceOnShow() {
 void TForm::ShowingChanged() {
   if (Showing()) {
     FFormState |= fsShowing;
-    try {
+    RunGuarded(this, [this] {
+      TScopeGuard shown([this] { FFormState &= ~fsShowing; });  // also before a failure is reported
       DoShow();
-    } catch (...) {
-      FFormState &= ~fsShowing;
-      if (Application) Application->HandleException(this);
-    }
-    FFormState &= ~fsShowing;
+    });
     if (!Showing() || !HandleAllocated()) return;
     PlaceOnShow();
     static const int kCommands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
     ShowWindow(Handle(), kCommands[FWindowState]);
     FFormState |= fsVisible;
   } else {
-    try {
-      DoHide();
-    } catch (...) {
-      if (Application) Application->HandleException(this);
-    }
+    RunGuarded(this, [this] { DoHide(); });
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
     FFormState &= ~fsVisible;
   }

@@ -8,11 +8,7 @@ namespace platform {
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
   FWindow = AllocateHWnd([this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
     if (msg == WM_TIMER) {
-      try {
-        Timer();
-      } catch (...) {
-        if (Application) Application->HandleException(this);
-      }
+      RunGuarded(this, [this] { Timer(); });
       return 0;
     }
     return DefWindowProc(hwnd, msg, w, l);

@@ -56,13 +56,11 @@ LRESULT TWinControlAccess::Attach(TWinControl* control, HWND hwnd, UINT msg, WPA
   // Messages run through the control's WindowProc; the answer travels back in Result.
   window->Proc = [control](HWND, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
     TMessage message{m, wp, lp, 0};
-    try {
+    RunGuarded(control, [control, &message] {
       // A copy: a handler may free the control (and with it the method) while it runs.
       if (TWndMethod method = control->WindowProc()) method(message);
       else control->WndProc(message);
-    } catch (...) {
-      if (Application) Application->HandleException(control);
-    }
+    });
     return message.Result;
   };
   return window->Proc(hwnd, msg, w, l);
