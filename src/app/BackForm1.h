@@ -1,0 +1,87 @@
+#pragma once
+// The main window: a borderless, shaped 780 x 570 window that plays the start-up video, owns the
+// background music and the click sound, applies transparency, selects the speech voice, hosts every
+// screen of the program in its form container and hides to the notification area when so set. It
+// also holds the navigation state the article screens share.
+#include <array>
+
+#include "platform/base/AnsiString.h"
+#include "platform/ui/forms/Form.h"
+
+namespace transitions {
+class TFormContainer;
+class TFormTransitions;
+class TTransitionEffect;
+class TTransitionList;
+}  // namespace transitions
+namespace controlkit {
+class TSkinShapeHint;
+}
+namespace audio {
+class TDSMixerChannel;
+}
+
+namespace app {
+
+using platform::AnsiString;
+
+// --- Navigation state shared by the article screens -----------------------------------------------
+
+struct THistoryEntry {
+  AnsiString Section;  // the section number as decimal text
+  AnsiString Page;     // the page name
+};
+constexpr int HistoryCapacity = 10000;
+// Used 1-based: entries 1..HistoryCount are in use (entry 0 is never used).
+extern std::array<THistoryEntry, HistoryCapacity + 1> History;
+extern int HistoryCount;
+extern int SectionNo;            // 1..4 a content section, 5 the quiz
+extern AnsiString PageName;      // the page a new article screen shows first
+extern AnsiString CurrentPage;   // the page shown, as loaded
+extern AnsiString CurrentTitle;  // its document title
+extern int ViewMode;             // 1 the windowed article screen, 2 the full-screen view
+// Back to the state at program start (tests).
+void ResetNavigation();
+
+// --- The main window ---------------------------------------------------------------------------------
+
+// The message the notification-area icon sends (its lParam carries the mouse message).
+constexpr unsigned TrayCallbackMessage = 1138;
+
+class TBackForm : public platform::TForm {
+public:
+  explicit TBackForm(platform::TComponent* owner);
+  ~TBackForm() override;
+  std::string ClassName() const override { return "TBackForm"; }
+
+  transitions::TFormContainer* MainFormContainer = nullptr;
+  transitions::TTransitionList* TransitionList1 = nullptr;  // the twelve effects
+  transitions::TFormTransitions* FormTransitions = nullptr;
+  controlkit::TSkinShapeHint* SkinShapeHint1 = nullptr;
+
+  // Minimises the program, or hides it to the notification area when Trey is set.
+  void MinimizeApp();
+  // One of the twelve effects of TransitionList1, chosen uniformly at random.
+  transitions::TTransitionEffect* RandomTransition() const;
+};
+
+// The main window while it exists, else null.
+extern TBackForm* BackForm;
+
+// Plays the click sound from its start when OnSound is set (every skinned button calls it).
+void PlayClickSound();
+// The music and click channels; null while sound is off or not available.
+audio::TDSMixerChannel* MusicChannel();
+audio::TDSMixerChannel* ClickChannel();
+// The channel volume for a 0..100 option value, in hundredths of a decibel (-5000..0).
+int32_t ChannelVolume(int percent);
+// The main window's alpha for a HideWind value: 255 (opaque) for 10 and below.
+uint8_t AlphaForHideWind(int hideWind);
+
+// True when a speech voice was selected at start-up.
+bool SpeechSelected();
+// Starts reading a code-page-1251 text aloud with the selected voice, without waiting; failures are
+// ignored.
+void SpeakText(const AnsiString& text);
+
+}  // namespace app
