@@ -1,7 +1,6 @@
 #include "app/BackForm1.h"
 
-#include <cmath>
-
+#include "platform/base/Rounding.h"
 #include "transitions/engine/TransitionList.h"
 
 namespace app {
@@ -40,11 +39,11 @@ void PlayClickSound() {}
 audio::TDSMixerChannel* MusicChannel() { return nullptr; }
 audio::TDSMixerChannel* ClickChannel() { return nullptr; }
 
-int32_t ChannelVolume(int percent) { return static_cast<int32_t>(std::nearbyint(percent * 100 / 2.0)) - 5000; }
+int32_t ChannelVolume(int percent) { return static_cast<int32_t>(platform::Round(percent * 100 / 2.0)) - 5000; }
 
 uint8_t AlphaForHideWind(int hideWind) {
   if (hideWind <= 10) return 255;
-  return static_cast<uint8_t>(254 - std::nearbyint(hideWind * 2.5));
+  return static_cast<uint8_t>(254 - platform::Round(hideWind * 2.5));
 }
 
 bool SpeechSelected() { return false; }
