@@ -6,7 +6,12 @@
 
 #include "StyleSheetFixture.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/items/TabItemInfo.h"
+#include "richdoc/lists/ListInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/styles/FontInfo.h"
 #include "richdoc/styles/ParaInfo.h"
 #include "richdoc/text/ItemText.h"
 
@@ -81,6 +86,7 @@ public:
   TBoxItem(int width, int height) : FWidth(width), FHeight(height) { StyleNo = dvsHotspot; }
   int GetWidth() const override { return FWidth; }
   int GetHeight() const override { return FHeight; }
+  int GetMinWidth(const TDVScreenAndDevice*) const override { return FWidth; }
   int GetHorzSpacing() const override { return 0; }
   int GetVertSpacing() const override { return 0; }
 
@@ -377,4 +383,296 @@ TEST_F(FormatterTest, PartialFormatGivesTheLinesOfAFullFormat) {
     for (int i = 0; i < Doc->DrawLines().Count(); ++i) EXPECT_EQ(items[i], Doc->DrawLines().GetItem(i)->ItemNo);
     EXPECT_EQ(Doc->AreaCalls.back().second, Doc->DocumentHeight());
   }
+}
+
+TEST_F(FormatterTest, HyperlinkAreasFollowTheirFragments) {
+  // "ab" plain, then the link "cd ef" wrapped after "cd", then a second link "gh".
+  Doc->State = 0x3;
+  Doc->AddText("ab", 0, 0);
+  Doc->AddText("cd ef", 1, -1);
+  Doc->AddText("gh", 1, 0);
+  Doc->ViewWidth = 8 + 40;
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{
+                         {5, 4, 16, 16, 1, 2}, {21, 4, 16, 16, 1, 2}, {5, 20, 16, 16, 4, 2}, {5, 36, 16, 16, 1, 2}}));
+  const int16_t cursor = TestStyle(1).JumpCursor();
+  EXPECT_EQ(Doc->Jumps(), (std::vector<TDVJumpInfo>{{21, 4, 16, 16, 0, 1, cursor, Doc.get()},
+                                                    {5, 20, 16, 16, 0, 2, cursor, Doc.get()},
+                                                    {5, 36, 16, 16, 1, 3, cursor, Doc.get()}}));
+  EXPECT_EQ(Doc->GetItem(1)->JumpID, 0);
+  EXPECT_EQ(Doc->GetItem(2)->JumpID, 1);
+  EXPECT_EQ(Doc->NextJumpId(), 2);
+  // Centred: the areas move with the line.
+  Para().SetAlignment(dvaCenter);
+  Doc->Format(true);
+  EXPECT_EQ(Doc->Jumps()[0].Left, Doc->DrawLines().GetItem(1)->Left);
+  EXPECT_EQ(Doc->Jumps()[2].Left, 5 + 12);
+  // Without the state bit no areas are collected.
+  Doc->State = 0x2;
+  Doc->Format(true);
+  EXPECT_TRUE(Doc->Jumps().empty());
+  EXPECT_EQ(Doc->NextJumpId(), 0);
+}
+
+TEST_F(FormatterTest, TabsStopAtTheNextStop) {
+  // "ab" ends at 21; the default stops are every 48 pixels from the left margin.
+  struct Case {
+    const char* name;
+    int position;  // 0: no stop of the paragraph
+    TDVTabAlign align;
+    int tabWidth, textLeft;
+  } cases[] = {
+      {"default", 0, dvtaLeft, 32, 53},
+      {"left", 100, dvtaLeft, 84, 105},
+      {"right", 100, dvtaRight, 68, 89},   // "cd" ends at the stop
+      {"centre", 100, dvtaCenter, 76, 97},  // "cd" is centred on it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc->Clear();
+    Para().Tabs().Clear();
+    if (c.position > 0) {
+      TDVTabInfo& tab = *Para().Tabs().Add();
+      tab.SetPosition(c.position);
+      tab.SetAlign(c.align);
+      tab.SetLeader(".");
+    }
+    Doc->AddText("ab", 0, 0);
+    auto tab = std::make_unique<TDVTabItemInfo>();
+    tab->ParaNo = -1;
+    Doc->AddItem("", std::move(tab));
+    Doc->AddText("cd", 0, -1);
+    Doc->ViewWidth = 8 + 200;
+    Doc->Format(true);
+    EXPECT_EQ(Frags(), (std::vector<TFrag>{
+                           {5, 4, 16, 16, 1, 2}, {21, 4, c.tabWidth, 16, 0, 0}, {c.textLeft, 4, 16, 16, 1, 2}}));
+    EXPECT_EQ(Doc->CheckItemClass<TDVTabItemInfo>(1)->Leader, c.position > 0 ? "." : "");
+  }
+}
+
+TEST_F(FormatterTest, TabBeyondTheLineMovesToTheNextOne) {
+  Doc->AddText("abcd", 0, 0);
+  auto tab = std::make_unique<TDVTabItemInfo>();
+  tab->ParaNo = -1;
+  Doc->AddItem("", std::move(tab));
+  Doc->ViewWidth = 8 + 40;  // the stop at 48 is past the line's end
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 32, 16, 1, 4}, {5, 20, 40, 16, 0, 0}}));
+}
+
+TEST_F(FormatterTest, ListMarkerTakesItsLevelsIndents) {
+  Doc->State = 0x2;
+  TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  level.Font()->SetName(AnsiString(TestFontName));
+  level.Font()->SetSize(12);
+  level.SetLeftIndent(24);
+  level.SetFirstIndent(0);
+  Doc->AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 0, false));
+  Doc->AddText("aaa bbb", 0, -1);
+  Doc->ViewWidth = 8 + 64;
+  Doc->Format(true);
+  // "1." is 16 wide; the text starts at the level's indent 24 on every line.
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 24, 16, 0, 0}, {29, 4, 24, 16, 1, 3}, {29, 20, 24, 16, 5, 3}}));
+  // Right-aligned at marker indent 16: the marker's box ends there.
+  level.SetMarkerIndent(16);
+  level.SetMarkerAlignment(dvmaRight);
+  Doc->Format(true);
+  EXPECT_EQ(Frags()[0], (TFrag{5, 4, 24, 16, 0, 0}));
+  EXPECT_EQ(Frags()[1].Left, 5 + 24);
+}
+
+TEST_F(FormatterTest, SoftHyphenShowsOnlyAtALineEnd) {
+  Doc->State = 0x2;
+  AddUnicode(u"aaa\u00ADbbb", 0, 0);
+  Doc->ViewWidth = 8 + 40;
+  Doc->Format(true);
+  // The line ends after the soft hyphen, which takes the width of "-" there.
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 24 + 8, 16, 1, 4}, {5, 20, 24, 16, 5, 3}}));
+  Doc->ViewWidth = 8 + 100;
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 48, 16, 1, 7}}));
+}
+
+TEST_F(FormatterTest, UnicodeLineIsNeverCutInsideACharacter) {
+  // "c" with a combining accent is one character of two code units.
+  Doc->State = 0x2;
+  AddUnicode(u"abc\u0301de", 0, 0);
+  Doc->ViewWidth = 8 + 24;
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 16, 16, 1, 2}, {5, 20, 24, 16, 3, 3}, {5, 36, 8, 16, 6, 1}}));
+}
+
+TEST_F(FormatterTest, VerticalShiftRaisesTheLine) {
+  TestStyle(1).SetVShift(50);  // half the font's height up: ascent 13 + 8
+  Doc->AddText("a", 0, 0);
+  Doc->AddText("b", 1, -1);
+  auto box = std::make_unique<TBoxItem>(20, 10);
+  box->SetSpacing(0);
+  box->VShift = -50;  // 5 pixels down
+  box->ParaNo = -1;
+  Doc->AddItem("", std::move(box));
+  Doc->ViewWidth = 8 + 100;
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4 + 8, 8, 16, 1, 1}, {13, 4, 8, 16, 1, 1}, {21, 4 + 21 - 5, 20, 10, 0, 0}}));
+  EXPECT_EQ(Doc->DocumentHeight(), 4 + 21 + 5 + 6);  // the box reaches 5 below the baseline
+}
+
+TEST_F(FormatterTest, BreakLineFillsItsOwnLine) {
+  Doc->AddText("ab", 0, 0);
+  Doc->AddItem("", std::make_unique<TDVBreakItemInfo>());
+  Doc->AddText("cd", 0, -1);
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 16, 16, 1, 2}, {5, 20, 40, 11, 0, 0}, {5, 31, 16, 16, 1, 2}}));
+  EXPECT_EQ(Doc->DocumentHeight(), 31 + 16 + 6);
+}
+
+TEST_F(FormatterTest, KeepPositionKeepsTheItemAtTheTopOfTheView) {
+  Doc->State = 0x2;
+  Doc->ViewHeight = 50;
+  for (int i = 0; i < 10; ++i) Doc->AddText("aaa bbb", 0, 0);
+  Doc->ViewWidth = 8 + 56;  // one line a paragraph
+  Doc->Format(true);
+  Doc->VPos = 4 + 16 * 5 + 3;
+  Doc->ViewWidth = 8 + 40;  // two lines a paragraph
+  Doc->FormatDrawLines(true, false, true, false, nullptr, 0, false);
+  EXPECT_EQ(Doc->VPos, 4 + 32 * 5 + 3);
+  Doc->ViewWidth = 8 + 56;
+  Doc->FormatDrawLines(true, false, true, false, nullptr, 0, true);
+  EXPECT_EQ(Doc->VPos, 4 + 32 * 5 + 3);  // not restored
+  EXPECT_EQ(Doc->Formats.back(), (TFakeData::TFormat{0, 9, false}));
+}
+
+TEST_F(FormatterTest, OnlyTailScrollsToTheEndWhenAsked) {
+  Doc->ViewHeight = 10;
+  Doc->AddText("ab", 0, 0);
+  Doc->Format(true);
+  Doc->AddText("cd", 0, 0);
+  Doc->Options = dvoScrollToEnd;
+  Doc->FormatDrawLines(false, true, true, true, nullptr, 0, false);
+  EXPECT_EQ(Doc->VPos, 4 + 32 + 6 - 10);
+  Doc->AddText("ef", 0, 0);
+  Doc->Options = 0;
+  Doc->VPos = 7;
+  Doc->FormatDrawLines(false, true, true, true, nullptr, 0, false);
+  EXPECT_EQ(Doc->VPos, 7);
+  EXPECT_EQ(Doc->DrawLines().Count(), 3);
+}
+
+TEST_F(FormatterTest, ContentWiderThanTheViewWidensTheArea) {
+  auto box = std::make_unique<TBoxItem>(100, 10);
+  box->SetSpacing(0);
+  Doc->AddItem("", std::move(box));
+  Doc->Format(true);
+  EXPECT_EQ(Doc->AreaWidth(), 100);
+  EXPECT_EQ(Doc->AreaCalls.back().first, 5 + 100 + 3);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 100, 10, 0, 0}}));
+  // The minimum text width widens it too; the maximum limits the text, not the area.
+  Doc->Clear();
+  Doc->AddText("aaaaaaaaaa", 0, 0);
+  Doc->MinTextWidth = 64;
+  Doc->Format(true);
+  EXPECT_EQ(Doc->AreaWidth(), 64);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 64, 16, 1, 8}, {5, 20, 16, 16, 9, 2}}));
+  Doc->MaxTextWidth = 24;
+  Doc->Format(true);
+  EXPECT_EQ(Doc->TextWidth(), 24);
+  EXPECT_EQ(Doc->DrawLines().Count(), 4);
+}
+
+TEST_F(FormatterTest, MinimumWidths) {
+  Para().SetLeftIndent(10);
+  Para().SetFirstIndent(4);
+  for (int i = 0; i < 2; ++i) {
+    auto box = std::make_unique<TBoxItem>(30, 10);
+    box->SetSpacing(0);
+    box->ParaNo = i == 0 ? 0 : -1;
+    Doc->AddItem("", std::move(box));
+  }
+  Doc->AddText("a", 0, 1);  // a text item's own minimum is 20
+  EXPECT_EQ(Doc->GetParaMinWidth(1), 10 + 4 + 30);
+  EXPECT_EQ(Doc->GetParaMinWidth(2), 20);
+  EXPECT_EQ(Doc->GetRangeMinWidth(0, 2), 44);
+  Para().SetOptions(dvpaoNoWrap);
+  EXPECT_EQ(Doc->GetParaMinWidth(0), 10 + 4 + 60);
+  EXPECT_EQ(Doc->GetDocumentMinWidth(nullptr, nullptr), 74);
+}
+
+TEST_F(FormatterTest, DeviceScalingScalesMarginsAndSpacing) {
+  Doc->Scale = TDVScreenAndDevice{96, 96, 192, 192, 0};
+  Para().SetSpaceAfter(3);
+  Doc->AddText("ab", 0, 0);
+  Doc->AddText("cd", 0, 0);
+  Doc->ViewWidth = 100;
+  Doc->Format(true);
+  EXPECT_EQ(Doc->TextWidth(), 100 - 10 - 6);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{10, 8, 16, 16, 1, 2}, {10, 8 + 16 + 6, 16, 16, 1, 2}}));
+  EXPECT_EQ(Doc->DocumentHeight(), 30 + 16 + 6 + 12);
+}
+
+TEST_F(FormatterTest, BiDiParagraphsAreReordered) {
+  Para().SetAlignment(dvaLeft);
+  struct Case {
+    TDVBiDiMode mode;
+    std::vector<std::u16string> texts;
+    std::vector<int> lefts;
+  } cases[] = {
+      // Right to left: the runs are laid out from the right.
+      {dvbdRightToLeft, {u"ab", u"\u05D0\u05D1", u"cd"}, {37, 21, 5}},
+      // Left to right: a right-to-left run is reversed in place.
+      {dvbdLeftToRight, {u"ab", u"\u05D0", u"\u05D1", u"cd"}, {5, 29, 21, 37}},
+      {dvbdUnspecified, {u"ab", u"\u05D0", u"\u05D1", u"cd"}, {5, 21, 29, 37}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Doc->Clear();
+    Para().SetBiDiMode(c.mode);
+    for (size_t i = 0; i < c.texts.size(); ++i) AddUnicode(c.texts[i], 0, i == 0 ? 0 : -1);
+    Doc->ViewWidth = 8 + 100;
+    Doc->Format(true);
+    std::vector<int> lefts;
+    for (const TFrag& f : Frags()) lefts.push_back(f.Left);
+    EXPECT_EQ(lefts, c.lefts);
+  }
+}
+
+TEST_F(FormatterTest, PartialFormatRepaintsTheBandThatChanged) {
+  // Three paragraphs of two lines; the middle one becomes one line and the last moves up 16.
+  Doc->State = 0x3;
+  Doc->AddText("aaa bbb", 0, 0);
+  Doc->AddText("ccc ddd", 0, 0);
+  Doc->AddText("eee fff", 1, 0);
+  Doc->Format(true);
+  const std::vector<TDVJumpInfo> before = Doc->Jumps();
+  ASSERT_EQ(before.size(), 2u);
+  Doc->SetItemTextRaw(1, "cc");
+  Doc->Invalidated.clear();
+  Doc->ReformatLines(3, 3, 0);
+  EXPECT_EQ(Doc->RepaintBand(), TRect(0, 4 + 32 - 10, 48, 4 + 96 + 6));
+  ASSERT_FALSE(Doc->Invalidated.empty());
+  EXPECT_EQ(Doc->Invalidated.back(), Doc->RepaintBand());
+  EXPECT_EQ(Doc->Formats.back(), (TFakeData::TFormat{1, 1, true}));
+  // The link's areas moved up with their lines and point at their new draw lines.
+  ASSERT_EQ(Doc->Jumps().size(), 2u);
+  EXPECT_EQ(Doc->Jumps()[0].Top, before[0].Top - 16);
+  EXPECT_EQ(Doc->Jumps()[0].DrawLineNo, 3);
+  EXPECT_EQ(Doc->Jumps()[1].DrawLineNo, 4);
+  const std::vector<TFrag> partial = Frags();
+  Doc->Format(true);
+  EXPECT_EQ(partial, Frags());
+  EXPECT_EQ(Doc->Jumps()[0].Top, before[0].Top - 16);
+}
+
+TEST_F(FormatterTest, ParagraphRangeForReformatTakesANeighbourEachSide) {
+  for (const char* text : {"a", "b", "c", "d", "e"}) Doc->AddText(text, 0, 0);
+  Doc->AddText("f", 0, -1);
+  int first = 2, last = 2;
+  Doc->GetParaRangeForReformat(first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 3);
+  first = 0, last = 4;
+  Doc->GetParaRangeForReformat(first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 5);
 }

@@ -889,7 +889,9 @@ void TCustomDVFormattedData::PlaceTab(int itemNo) {
     const int x = FLineLeft + FX;
     const int stop = GetDVStyle()->GetNextTab(tab.ParaNo, x, SX(para.RightIndent()), SX(para.LeftIndent()),
                                               GetParaBiDiMode(tab.ParaNo), sad, align, leader);
-    int width = std::max(0, stop - x);
+    // A right or centred stop grows its tab later, when the text after it is known.
+    const bool pending = align == dvtaRight || align == dvtaCenter;
+    int width = pending ? 0 : std::max(0, stop - x);
     const bool emptyLine = FInsertAt == FLineStart;
     if (FX + width > FLineRoom && (para.Options() & dvpaoNoWrap) == 0) {
       if (!emptyLine && attempt == 0) {
@@ -901,7 +903,7 @@ void TCustomDVFormattedData::PlaceTab(int itemNo) {
     tab.Leader = leader;
     const int index = AddFragment(itemNo, 0, 0, 0, width, FAscent + FDescent, FAscent, FDescent);
     FLastTab = index;
-    if (align == dvtaRight || align == dvtaCenter) FPendingTab = {index, align, stop};
+    if (pending) FPendingTab = {index, align, stop};
     return;
   }
 }
