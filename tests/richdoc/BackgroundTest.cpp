@@ -4,6 +4,8 @@
 
 #include "StyleSheetFixture.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Palette.h"
+#include "platform/gfx/drawing/GdiObject.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/background/WordPainter.h"
 
@@ -70,6 +72,65 @@ TEST(Background, DrawFillsTheColourAndDrawsThePictureOverIt) {
   bg.Draw(target.Canvas(), TRect(0, 0, 20, 20), true, platform::clLime, 20, 20, 0, 0, 0, 0);
   EXPECT_EQ(target.Canvas().Pixels(1, 1), platform::clLime);
   EXPECT_EQ(target.Canvas().Pixels(9, 9), platform::clRed);
+}
+
+TEST(Background, PrintTilesInTheScaledSizeAlsoLeftOfTheOrigin) {
+  TDVBackground bg;
+  bg.Style = bsTiled;
+  bg.SetImage(Picture(4, 4, platform::clRed));
+  const TDVScreenAndDevice twice{96, 96, 192, 192, 0};
+  const auto places = bg.PrintPlaces(TRect(-9, -1, 7, 7), twice, TRect(0, 0, 50, 50));
+  ASSERT_EQ(places.size(), 3u * 2u);  // columns -2..0, rows -1..0 of 8-pixel tiles
+  EXPECT_EQ(places.front(), TRect(-7, -7, 1, 1));
+  EXPECT_EQ(places.back(), TRect(9, 1, 17, 9));
+  bg.Style = bsStretched;
+  EXPECT_EQ(bg.PrintPlaces(TRect(10, 10, 20, 20), twice, TRect(0, 0, 50, 30)),
+            (std::vector<TRect>{TRect(-10, -10, 90, 50)}));
+  bg.Style = bsCentered;
+  EXPECT_EQ(bg.PrintPlaces(TRect(0, 0, 20, 20), twice, TRect(0, 0, 10, 10)),
+            (std::vector<TRect>{TRect(6, 6, 14, 14)}));
+}
+
+TEST(Background, PrintFillsTheColourAndPrintsThePictureInsideTheRectangle) {
+  platform::TBitmap target;
+  target.SetSize(40, 40);
+  target.Canvas().Brush()->SetColor(platform::clWhite);
+  target.Canvas().FillRect(TRect(0, 0, 40, 40));
+  TDVBackground bg;
+  bg.Style = bsCentered;
+  bg.SetImage(Picture(4, 4, platform::clRed));
+  const TDVScreenAndDevice same;
+  bg.Print(target.Canvas(), TRect(10, 10, 30, 30), nullptr, 0, platform::clBlue, same, TRect(10, 10, 30, 30));
+  EXPECT_EQ(target.Canvas().Pixels(9, 9), platform::clWhite);  // clipped to the rectangle
+  EXPECT_EQ(target.Canvas().Pixels(10, 10), platform::clBlue);
+  EXPECT_EQ(target.Canvas().Pixels(10 + 8, 10 + 8), platform::clRed);
+  EXPECT_EQ(target.Canvas().Pixels(10 + 12, 10 + 12), platform::clBlue);
+  bg.Style = bsTiled;
+  bg.Print(target.Canvas(), TRect(10, 10, 30, 30), nullptr, 0, platform::clNone, same, TRect(0, 0, 20, 20));
+  EXPECT_EQ(target.Canvas().Pixels(10, 10), platform::clRed);
+  EXPECT_EQ(target.Canvas().Pixels(29, 29), platform::clRed);
+  EXPECT_EQ(target.Canvas().Pixels(30, 30), platform::clWhite);
+}
+
+TEST(Background, SetImageWithTheCurrentPictureDoesNothingAndPaletteModesMakeCopies) {
+  TDVBackground bg;
+  bg.Style = bsTiled;
+  auto picture = Picture(2, 2, platform::clRed);
+  platform::TGraphic* raw = picture.get();
+  bg.SetImage(std::move(picture));
+  bg.SetImage(*raw, nullptr);
+  EXPECT_EQ(bg.Image(), raw);
+  const platform::HPALETTE palette = platform::CreatePalette(platform::StaticColors());
+  bg.UpdatePalette(dvpaCreateCopies, palette);
+  ASSERT_NE(bg.PaletteCopy(), nullptr);
+  EXPECT_NE(bg.PaletteCopy(), raw);
+  EXPECT_EQ(bg.PaletteCopy()->Width(), 2);
+  bg.UpdatePalette(dvpaDoNothing, palette);
+  EXPECT_EQ(bg.PaletteCopy(), nullptr);
+  bg.SetImage(*Picture(3, 3, platform::clBlue), nullptr);  // a copy
+  EXPECT_NE(bg.Image(), raw);
+  EXPECT_EQ(bg.Image()->Width(), 3);
+  platform::DeleteObject(palette);
 }
 
 TEST(Background, StyleQuestionsAndItemStyles) {
