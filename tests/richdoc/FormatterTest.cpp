@@ -366,19 +366,27 @@ TEST_F(FormatterTest, PartialFormatGivesTheLinesOfAFullFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Doc->Clear();
-    Doc->State = 0x2;
+    Doc->State = 0x3;
     Para().SetSpaceAfter(2);
-    for (const char* text : {"aaa bbb", "ccc ddd", "eee fff"}) Doc->AddText(text, 0, 0);
+    Doc->AddText("aaa bbb", 1, 0);  // links before and after the change
+    Doc->AddText("ccc ddd", 0, 0);
+    Doc->AddText("eee fff", 1, 0);
     Doc->Format(true);
     ASSERT_EQ(Doc->DrawLines().Count(), 6);
     c.change(*Doc);
     Doc->FormatPartial(2, 3, c.itemDelta);
     const std::vector<TFrag> partial = Frags();
     const int height = Doc->DocumentHeight();
+    const std::vector<TDVJumpInfo> jumps = Doc->Jumps();
     std::vector<int> items;
     for (int i = 0; i < Doc->DrawLines().Count(); ++i) items.push_back(Doc->DrawLines().GetItem(i)->ItemNo);
     Doc->Format(true);
     EXPECT_EQ(partial, Frags());
+    ASSERT_EQ(jumps.size(), Doc->Jumps().size());
+    for (size_t i = 0; i < jumps.size(); ++i) {
+      EXPECT_EQ(jumps[i].DrawLineNo, Doc->Jumps()[i].DrawLineNo);
+      EXPECT_EQ(jumps[i].Top, Doc->Jumps()[i].Top);
+    }
     EXPECT_EQ(height, Doc->DocumentHeight());
     for (int i = 0; i < Doc->DrawLines().Count(); ++i) EXPECT_EQ(items[i], Doc->DrawLines().GetItem(i)->ItemNo);
     EXPECT_EQ(Doc->AreaCalls.back().second, Doc->DocumentHeight());

@@ -337,13 +337,14 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   const int vpos = GetVScrollPos();
   FRepaintBand = platform::TRect(0, startY - 10 - vpos, GetViewWidth(), startY - vpos);
 
-  // The areas of the old lines go; those after them are renumbered below.
+  // The areas of the old lines make way for those of the new ones, which are collected apart.
   auto byLine = [](const TDVJumpInfo& j, int line) { return j.DrawLineNo < line; };
-  auto jumpFirst = std::lower_bound(FJumps.begin(), FJumps.end(), firstLine, byLine);
-  auto jumpLast = std::lower_bound(jumpFirst, FJumps.end(), oldCount > 0 ? lastLine + 1 : 0, byLine);
-  std::vector<TDVJumpInfo> after(jumpLast, FJumps.end());
-  FJumps.erase(jumpFirst, FJumps.end());
-  const size_t jumpsBefore = FJumps.size();
+  const auto jumpFirst = std::lower_bound(FJumps.begin(), FJumps.end(), firstLine, byLine);
+  const auto jumpLast = std::lower_bound(jumpFirst, FJumps.end(), oldCount > 0 ? lastLine + 1 : 0, byLine);
+  const auto jumpPos = jumpFirst - FJumps.begin();
+  const auto oldJumps = jumpLast - jumpFirst;
+  std::vector<TDVJumpInfo> jumps;
+  jumps.swap(FJumps);
 
   if (oldCount > 0) FLines.MarkForReuse(firstLine, lastLine);
   FInsertAt = oldCount > 0 ? firstLine : 0;
@@ -363,7 +364,16 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     newBottom += SY(Para(GetItemPara(lastItem + 1)).SpaceBefore());
   const int placed = FInsertAt - firstLine;
   FLines.FinishReuse();
-  PlaceJumps(jumpsBefore);
+  PlaceJumps(0);
+  jumps.swap(FJumps);
+  // In place when their number stayed, as it mostly does.
+  const auto newJumps = static_cast<std::ptrdiff_t>(jumps.size());
+  if (newJumps == oldJumps) {
+    std::copy(jumps.begin(), jumps.end(), FJumps.begin() + jumpPos);
+  } else {
+    FJumps.erase(FJumps.begin() + jumpPos, FJumps.begin() + jumpPos + oldJumps);
+    FJumps.insert(FJumps.begin() + jumpPos, jumps.begin(), jumps.end());
+  }
   FRepaintBand.Bottom = std::max(FRepaintBand.Bottom, newBottom - vpos);
 
   const int lineDelta = placed - (oldCount > 0 ? lastLine - firstLine + 1 : 0);
@@ -386,11 +396,12 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     const int bottom = std::max(lowest, oldHeight) - vpos;
     FRepaintBand.Bottom = std::min(std::max(FRepaintBand.Bottom, bottom), GetViewHeight());
   }
-  for (TDVJumpInfo& j : after) {
-    j.DrawLineNo += lineDelta;
-    j.Top += shift;
+  if (lineDelta != 0 || shift != 0) {
+    for (auto j = FJumps.begin() + jumpPos + newJumps; j != FJumps.end(); ++j) {
+      j->DrawLineNo += lineDelta;
+      j->Top += shift;
+    }
   }
-  FJumps.insert(FJumps.end(), after.begin(), after.end());
   FLastFormattedItem = itemCount - 1;
   if (FDocumentHeight != oldHeight) {
     AdjustVerticalStep();
