@@ -6,6 +6,11 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Palette.h"
 #include "platform/gfx/drawing/GdiObject.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/Panel.h"
+#include "platform/ui/forms/Form.h"
+#include "richdoc/background/ControlImage.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/background/WordPainter.h"
 
@@ -175,4 +180,48 @@ TEST_F(StyleSheetTest, MisspellPainterDrawsInTheLiveSpellingColourAndRestoresThe
   EXPECT_EQ(Pixel(10, 18), platform::clRed);
   EXPECT_EQ(Canvas().Pen()->Color(), platform::clBlue);
   EXPECT_EQ(Canvas().Pen()->Width(), 3);
+}
+
+TEST_F(StyleSheetTest, ControlImagesDrawEditBoxesByTheirBorderStyle) {
+  struct Case {
+    platform::TBorderStyle border;
+    bool ctl3D;
+    bool framed;
+  } cases[] = {{platform::bsNone, true, false}, {platform::bsSingle, false, true}, {platform::bsSingle, true, true}};
+  for (const Case& c : cases) {
+    platform::TEdit edit(nullptr);
+    edit.SetBounds(0, 0, 20, 12);
+    edit.SetColor(platform::clLime);
+    edit.SetBorderStyle(c.border);
+    edit.SetCtl3D(c.ctl3D);
+    const std::unique_ptr<platform::TBitmap> image = ControlToBitmap(edit);
+    ASSERT_EQ(image->Width(), 20);
+    ASSERT_EQ(image->Height(), 12);
+    EXPECT_EQ(image->Canvas().Pixels(0, 0) != platform::clLime, c.framed) << int(c.border) << c.ctl3D;
+    EXPECT_EQ(image->Canvas().Pixels(10, 6), platform::clLime);
+  }
+}
+
+TEST_F(StyleSheetTest, ControlImageOfAPanelDrawsItsChildrenInPlace) {
+  // On a form: a panel paints itself through its window.
+  platform::TForm form(nullptr);
+  platform::TPanel panel(nullptr);
+  panel.SetParent(&form);
+  panel.SetBounds(0, 0, 40, 30);
+  platform::TEdit* edit = new platform::TEdit(&panel);
+  edit->SetParent(&panel);
+  edit->SetBounds(5, 6, 10, 8);
+  edit->SetColor(platform::clRed);
+  edit->SetBorderStyle(platform::bsNone);
+  const std::unique_ptr<platform::TBitmap> image = ControlToBitmap(panel);
+  EXPECT_EQ(image->Canvas().Pixels(5 + 1, 6 + 1), platform::clRed);
+  EXPECT_EQ(image->Canvas().Pixels(14, 13), platform::clRed);
+  EXPECT_NE(image->Canvas().Pixels(16, 6), platform::clRed);
+  panel.SetParent(nullptr);
+  // A push button is a raised face.
+  platform::TButton button(nullptr);
+  button.SetBounds(0, 0, 30, 20);
+  const std::unique_ptr<platform::TBitmap> face = ControlToBitmap(button);
+  EXPECT_NE(face->Canvas().Pixels(0, 0), face->Canvas().Pixels(15, 10));
+  EXPECT_NE(face->Canvas().Pixels(29, 19), face->Canvas().Pixels(15, 10));
 }
