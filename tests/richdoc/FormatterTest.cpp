@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "StyleSheetFixture.h"
+#include "platform/base/CodePage.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/BreakItemInfo.h"
+#include "platform/ui/controls/Button.h"
+#include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/items/FullLineItemInfo.h"
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/MarkerItem.h"
@@ -89,6 +93,26 @@ public:
   int GetMinWidth(const TDVScreenAndDevice*) const override { return FWidth; }
   int GetHorzSpacing() const override { return 0; }
   int GetVertSpacing() const override { return 0; }
+
+private:
+  int FWidth, FHeight;
+};
+
+// A hotspot that is a link.
+class TLinkBoxItem : public TBoxItem {
+public:
+  using TBoxItem::TBoxItem;
+  bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override {
+    return kind == dvisfJump || TBoxItem::GetItemFlagForStyle(kind, style);
+  }
+};
+
+// An item filling whole lines, of a given size.
+class TRuleItem : public TDVFullLineItemInfo {
+public:
+  TRuleItem(int width, int height) : FWidth(width), FHeight(height) { StyleNo = -50; }
+  int GetWidth() const override { return FWidth; }
+  int GetHeight() const override { return FHeight; }
 
 private:
   int FWidth, FHeight;
@@ -683,4 +707,95 @@ TEST_F(FormatterTest, ParagraphRangeForReformatTakesANeighbourEachSide) {
   Doc->GetParaRangeForReformat(first, last);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 5);
+}
+
+TEST_F(FormatterTest, LinkedObjectsGetAreasToo) {
+  Doc->State = 0x1;
+  Doc->AddText("ab", 1, 0);
+  auto box = std::make_unique<TLinkBoxItem>(20, 10);
+  box->SetSpacing(0);
+  box->ParaNo = -1;
+  Doc->AddItem("", std::move(box));
+  Doc->ViewWidth = 8 + 100;
+  Doc->Format(true);
+  ASSERT_EQ(Doc->Jumps().size(), 2u);
+  EXPECT_EQ(Doc->Jumps()[1], (TDVJumpInfo{21, 7, 20, 10, 1, 1, Sheet->JumpCursor(), Doc.get()}));
+  EXPECT_EQ(Doc->GetItem(1)->JumpID, 1);
+}
+
+TEST_F(FormatterTest, FullLineItemsTakeTheirParagraphsAlignment) {
+  struct Case {
+    TDVAlignment align;
+    int left, textLeft;
+  } cases[] = {{dvaLeft, 5 + 4, 9}, {dvaRight, 5 + 4 + 16, 9 + 20}, {dvaCenter, 5 + 4 + 8, 9 + 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.align));
+    Doc->Clear();
+    Para().SetAlignment(c.align);
+    Para().SetLeftIndent(4);
+    Doc->AddText("ab", 0, 0);
+    Doc->AddItem("", std::make_unique<TRuleItem>(20, 6));
+    Doc->AddText("cd", 0, -1);
+    Doc->Format(true);  // room 40 - 4 for the rule
+    EXPECT_EQ(Frags(), (std::vector<TFrag>{
+                           {c.textLeft, 4, 16, 16, 1, 2}, {c.left, 20, 20, 6, 0, 0}, {c.textLeft, 26, 16, 16, 1, 2}}));
+  }
+}
+
+TEST_F(FormatterTest, EmbeddedControlsGoToTheirLines) {
+  auto button = std::make_unique<TButton>(nullptr);
+  button->SetBounds(0, 0, 20, 10);
+  TControl* control = button.get();
+  Doc->AddText("ab", 0, 0);
+  auto item = std::make_unique<TDVControlItemInfo>(std::move(button), 0);  // spacing 1
+  item->ParaNo = -1;
+  Doc->AddItem("", std::move(item));
+  Doc->ViewWidth = 8 + 100;
+  Doc->VPos = 5;
+  Doc->Format(true);
+  // The fragment is 22 x 12 at (21, 4 + 13 - 11).
+  EXPECT_EQ(Frags()[1], (TFrag{21, 6, 22, 12, 0, 0}));
+  EXPECT_EQ(control->Left(), 22);
+  EXPECT_EQ(control->Top(), 7 - 5);
+  EXPECT_EQ(control->Tag(), 7 - 5);
+  Doc->State = dvstKeepControls;
+  Doc->VPos = 0;
+  Doc->Format(true);
+  EXPECT_EQ(control->Top(), 7 - 5);
+}
+
+TEST_F(FormatterTest, ExtentFittingGivesTheSameLines) {
+  struct Case {
+    std::u16string text;
+    bool unicode;
+    int width;
+  } cases[] = {
+      {u"aaa bbb ccc", false, 40}, {u"abcdefghijkl", false, 24}, {u"aaa\u00ADbbb", true, 40},
+      {u"abc\u0301de", true, 24},  {u"aa bb\u00ADcc dd", true, 48},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<TFrag>> results;
+    for (bool extent : {false, true}) {
+      DVUseExtentFitting = extent;
+      Doc->Clear();
+      Doc->State = 0x2;
+      if (c.unicode)
+        AddUnicode(c.text, 0, 0);
+      else
+        Doc->AddText(WideToCp1251(c.text), 0, 0);
+      Doc->ViewWidth = 8 + c.width;
+      Doc->Format(true);
+      results.push_back(Frags());
+    }
+    DVUseExtentFitting = false;
+    EXPECT_EQ(results[0], results[1]) << c.width;
+  }
+}
+
+TEST_F(FormatterTest, ShownSpecialCharactersGiveTheSoftHyphenItsWidth) {
+  Doc->Options = dvoShowSpecialCharacters;
+  AddUnicode(u"aa\u00ADbb", 0, 0);
+  Doc->ViewWidth = 8 + 100;
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 40, 16, 1, 5}}));
 }

@@ -8,6 +8,7 @@
 #include "platform/gfx/text/Text.h"
 #include "platform/ui/forms/WinControl.h"
 #include "platform/ui/windows/WinApi.h"
+#include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/lists/ListLevel.h"
 #include "richdoc/lists/MarkerItem.h"
@@ -21,6 +22,8 @@
 #include "richdoc/text/TextMeasure.h"
 
 namespace richdoc {
+
+bool DVUseExtentFitting = false;
 
 namespace {
 
@@ -71,6 +74,25 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FNextJumpId = 0;
   FLastFormattedItem = -1;
   FDocumentHeight = GetTopMargin() + GetBottomMargin();
+}
+
+void TCustomDVFormattedData::MoveControls() {
+  FHasControls = false;
+  const platform::TPoint origin = GetOrigin();
+  const int hpos = GetHScrollPos(), vpos = GetVScrollPos();
+  for (int i = 0; i < GetItemCount(); ++i) {
+    auto* item = dynamic_cast<TDVControlItemInfo*>(GetItem(i));
+    if (!item || !item->Control()) continue;
+    FHasControls = true;
+    if (item->DrawItemNo < 0 || item->DrawItemNo >= FLines.Count()) continue;
+    const TDVDrawLineInfo& line = *FLines.GetItem(item->DrawItemNo);
+    platform::TControl& control = *item->Control();
+    const int spacing = item->Spacing();
+    const int top = line.Top + spacing + origin.Y - vpos;
+    control.SetTag(top);
+    control.SetBounds(line.Left + spacing + origin.X - hpos, std::clamp(top, -10000, 10000), control.Width(),
+                      control.Height());
+  }
 }
 
 void TCustomDVFormattedData::Clear() {
@@ -224,6 +246,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
   if (again) FormatDrawLines(keepPosition, true, measureFlag, false, canvas, depth + 1, noPositionRestore);
   if (depth != 0) return;
   const int count = GetItemCount();
+  if ((GetState() & dvstKeepControls) == 0) MoveControls();
   if (keepPosition && !noPositionRestore) {
     const TCustomDVItemInfo* item = keepItem >= 0 && keepItem < count ? GetItem(keepItem) : nullptr;
     const int line = item ? item->DrawItemNo : -1;
@@ -410,6 +433,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     FIgnoreNextFormat = false;
     if (GetVScrollPos() != vpos) InvalidateControl();
   }
+  if ((FState & dvstKeepControls) == 0 && FHasControls) MoveControls();
   InvalidateRect(FRepaintBand);
   UpdateControl();
   AfterFormatPartial(firstItem, lastItem, true);
@@ -689,6 +713,8 @@ void TCustomDVFormattedData::SelectStyle(int styleNo) {
   GetDVStyle()->ApplyStyle(canvas, styleNo, GetBiDiMode(), FScaled);
   platform::TEXTMETRIC tm;
   canvas.RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
+  // Output scaled to a device keeps the style's character spacing in device pixels.
+  if (FScaled) platform::SetTextCharacterExtra(canvas.Handle(), SX(GetDVStyle()->TextStyles().Items(styleNo)->CharSpacing()));
   platform::GetTextMetrics(canvas.Handle(), &tm);
   const int leading = (FState & dvstExternalLeading) != 0 ? tm.tmExternalLeading : 0;
   const int vShift = platform::MulDiv(tm.tmHeight, GetDVStyle()->TextStyles().Items(styleNo)->VShift(), 100);
@@ -710,7 +736,12 @@ void TCustomDVFormattedData::PrepareText(int itemNo) {
   TDVDisplayTextFlags flags = 0;
   if ((GetDVStyle()->TextStyles().Items(styleNo)->StyleEx() & dvfsAllCaps) != 0) flags |= dvdtAllCaps;
   if ((GetOptions() & dvoShowSpecialCharacters) != 0) flags |= dvdtShowSpecialCharacters;
-  FDisplay = flags != 0 || IsUnicodeItem(FOptions) ? GetDisplayText(FRaw, FOptions, flags) : FRaw;
+  if (flags != 0 || IsUnicodeItem(FOptions)) {
+    FDisplayText = GetDisplayText(FRaw, FOptions, flags);
+    FDisplay = FDisplayText;
+  } else {
+    FDisplay = FRaw;
+  }
   if (IsUnicodeItem(FOptions))
     FDisplayW = RawUnicodeToWide(FDisplay);
   else
@@ -720,8 +751,7 @@ void TCustomDVFormattedData::PrepareText(int itemNo) {
 int TCustomDVFormattedData::Measure(int from, int count) {
   ++FMeasureCount;
   const size_t unit = IsUnicodeItem(FOptions) ? 2 : 1;
-  const std::string_view piece =
-      std::string_view(FDisplay).substr(static_cast<size_t>(from) * unit, static_cast<size_t>(count) * unit);
+  const std::string_view piece = FDisplay.substr(static_cast<size_t>(from) * unit, static_cast<size_t>(count) * unit);
   return GetItemTextExtent(*FCanvas, piece, FOptions).cx;
 }
 
@@ -736,10 +766,28 @@ int TCustomDVFormattedData::MeasurePrefix(int from, int count) {
 }
 
 // The largest prefix of the piece no wider than avail, found by interpolation.
+// The system's extent-with-fit measuring, with the soft-hyphen rules of the search below.
+int TCustomDVFormattedData::FitByExtent(int from, int count, int avail, int& width) {
+  const size_t unit = IsUnicodeItem(FOptions) ? 2 : 1;
+  const std::string_view piece = FDisplay.substr(static_cast<size_t>(from) * unit, static_cast<size_t>(count) * unit);
+  std::vector<int> extents(static_cast<size_t>(count));
+  int fit = 0;
+  ++FMeasureCount;
+  GetItemTextExtentEx(*FCanvas, piece, avail, FOptions, &fit, extents.data(), nullptr);
+  fit = std::clamp(fit, 0, count);
+  while (fit > 0 && IsSoftHyphen(from + fit - 1) && extents[static_cast<size_t>(fit - 1)] + FHyphenWidth > avail) --fit;
+  width = fit > 0 ? extents[static_cast<size_t>(fit - 1)] : 0;
+  return fit;
+}
+
 int TCustomDVFormattedData::FitCount(int itemNo, int from, int count, int avail, int& width) {
   width = MeasurePrefix(from, count);
   if (width > 0 && width <= avail) return count;
   int lo = 0, wlo = 0, hi = count, whi = width;
+  if (DVUseExtentFitting) {
+    hi = lo = FitByExtent(from, count, avail, wlo);
+    if (lo > 0 && IsSoftHyphen(from + lo - 1)) wlo += FHyphenWidth;
+  }
   while (hi - lo > 1) {
     const int span = whi == wlo ? 1 : whi - wlo;
     int guess = lo + static_cast<int>(static_cast<int64_t>(avail - wlo) * (hi - lo) / span);
@@ -754,7 +802,10 @@ int TCustomDVFormattedData::FitCount(int itemNo, int from, int count, int avail,
       whi = w;
     }
   }
-  if (lo > 0 && lo < count && IsSoftHyphen(from + lo)) --lo;
+  if (lo > 0 && lo < count && IsSoftHyphen(from + lo)) {
+    --lo;
+    wlo = MeasurePrefix(from, lo);
+  }
   if (IsUnicodeItem(FOptions) && lo > 0 && lo < count) {
     // Never inside a character: on to the end of its cluster, or back to its start.
     const int caret = from + lo + 1;

@@ -38,6 +38,10 @@ enum : uint32_t {
   dvstMainViewData = 0x100,     // the data is the view's own document
 };
 
+// Off by default: text is fitted by the system's extent-with-fit measuring instead of by
+// interpolation (the same soft-hyphen rules apply).
+extern bool DVUseExtentFitting;
+
 // The area of one drawn piece of a hyperlink; the pieces of one item share the id.
 struct TDVJumpInfo {
   int32_t Left = 0;
@@ -118,6 +122,9 @@ public:
   int GetDocumentMinWidth(platform::TCanvas* canvas, const TDVScreenAndDevice* scale);
 
   void Clear() override;
+  // Puts every embedded control on its draw line, in client coordinates (its unclipped top in
+  // its Tag).
+  void MoveControls();
 
   const TDVDrawLines& DrawLines() const { return FLines; }
   const std::vector<TDVJumpInfo>& Jumps() const { return FJumps; }
@@ -161,6 +168,7 @@ private:
   int Measure(int from, int count);
   int MeasurePrefix(int from, int count);
   int FitCount(int itemNo, int from, int count, int avail, int& width);
+  int FitByExtent(int from, int count, int avail, int& width);
   int FindBreak(int from, int count, int fit);
   bool IsSoftHyphen(int index) const;
   int LineAt(int y) const;
@@ -187,6 +195,7 @@ private:
   bool FScaled = false;
   uint32_t FState = 0;
   bool FMeasureFlag = false;
+  bool FHasControls = false;  // the last full format placed an embedded control
 
   // The line being built.
   int FInsertAt = 0;    // where the next fragment goes
@@ -217,8 +226,9 @@ private:
   // The display form of the text item being placed.
   int FTextItem = -1;
   uint8_t FOptions = 0;
-  platform::AnsiString FRaw;
-  platform::AnsiString FDisplay;
+  std::string_view FRaw;
+  std::string_view FDisplay;  // FRaw itself when nothing changes it
+  platform::AnsiString FDisplayText;
   std::u16string FDisplayW;
 };
 
