@@ -362,14 +362,18 @@ TEST_F(FormatterTest, UnchangedWidthsKeepTheLinesUnlessForced) {
 }
 
 TEST_F(FormatterTest, OnlyTailAppendsBelowTheFormattedItems) {
+  Para().SetSpaceAfter(3);
   Doc->AddText("ab", 0, 0);
   Doc->Format(true);
   const int before = Doc->DocumentHeight();
   Doc->AddText("cd", 0, 0);
   Doc->FormatDrawLines(false, true, true, true, nullptr, 0, false);
-  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 16, 16, 1, 2}, {5, 20, 16, 16, 1, 2}}));
-  EXPECT_EQ(Doc->DocumentHeight(), before + 16);
+  const std::vector<TFrag> tail = Frags();
+  EXPECT_EQ(tail, (std::vector<TFrag>{{5, 4, 16, 16, 1, 2}, {5, 23, 16, 16, 1, 2}}));
+  EXPECT_EQ(Doc->DocumentHeight(), before + 3 + 16);
   EXPECT_EQ(Doc->LastFormattedItem(), 1);
+  Doc->Format(true);
+  EXPECT_EQ(tail, Frags());
 }
 
 TEST_F(FormatterTest, PartialFormatGivesTheLinesOfAFullFormat) {
@@ -611,6 +615,14 @@ TEST_F(FormatterTest, ContentWiderThanTheViewWidensTheArea) {
   Doc->Format(true);
   EXPECT_EQ(Doc->TextWidth(), 24);
   EXPECT_EQ(Doc->DrawLines().Count(), 4);
+  // A right-aligned box wider than the limited room stays at the line's left edge.
+  Doc->Clear();
+  Para().SetAlignment(dvaRight);
+  auto wide = std::make_unique<TBoxItem>(100, 10);
+  wide->SetSpacing(0);
+  Doc->AddItem("", std::move(wide));
+  Doc->Format(true);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 100, 10, 0, 0}}));
 }
 
 TEST_F(FormatterTest, MinimumWidths) {

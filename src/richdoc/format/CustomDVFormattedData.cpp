@@ -106,8 +106,11 @@ int TCustomDVFormattedData::GetRangeMinWidth(int first, int last) {
   TDVScreenAndDevice sad;
   GetDeviceScaling(sad);
   const bool scaled = sad.DeviceX != sad.ScreenX || sad.DeviceY != sad.ScreenY;
-  const TDVScreenAndDevice* device = scaled ? &sad : nullptr;
-  auto sx = [&](int v) { return scaled ? XToDevice(v, sad) : v; };
+  return MinWidthOf(first, last, scaled ? &sad : nullptr);
+}
+
+int TCustomDVFormattedData::MinWidthOf(int first, int last, const TDVScreenAndDevice* device) {
+  auto sx = [&](int v) { return device ? XToDevice(v, *device) : v; };
   int result = 0;
   int sum = 0, widest = 0, indent = 0;
   bool noWrap = false;
@@ -121,13 +124,14 @@ int TCustomDVFormattedData::GetRangeMinWidth(int first, int last) {
       noWrap = (para.Options() & dvpaoNoWrap) != 0;
       sum = widest = 0;
     }
-    int width = item.GetMinWidth(device);
+    int width = 0;
     if (IsMarker(item)) {
-      auto& marker = static_cast<TDVMarkerItemInfo&>(const_cast<TCustomDVItemInfo&>(item));
-      width = marker.MinWidth();
-    } else if (i > 0 && item.JoinsPrevious() && IsMarker(*GetItem(i - 1))) {
-      // An item can never leave the line of the marker before it.
-      width += static_cast<const TDVMarkerItemInfo*>(GetItem(i - 1))->MinWidth();
+      width = static_cast<const TDVMarkerItemInfo&>(item).MinWidth();
+    } else {
+      width = item.GetMinWidth(device);
+      // An item never leaves the line of the marker before it.
+      if (i > 0 && item.JoinsPrevious() && IsMarker(*GetItem(i - 1)))
+        width += static_cast<const TDVMarkerItemInfo*>(GetItem(i - 1))->MinWidth();
     }
     sum += width;
     widest = std::max(widest, width);
@@ -143,14 +147,14 @@ int TCustomDVFormattedData::GetParaMinWidth(int itemNo) {
 }
 
 int TCustomDVFormattedData::GetDocumentMinWidth(platform::TCanvas* canvas, const TDVScreenAndDevice* scale) {
+  const bool scaled = scale && (scale->DeviceX != scale->ScreenX || scale->DeviceY != scale->ScreenY);
   if (canvas && GetDVStyle()) {
-    const bool scaled = scale && (scale->DeviceX != scale->ScreenX || scale->DeviceY != scale->ScreenY);
     for (int i = 0; i < GetItemCount(); ++i)
       if (auto* marker = dynamic_cast<TDVMarkerItemInfo*>(GetItem(i)))
         marker->Measure(*canvas, *GetDVStyle(), scaled ? scale : nullptr,
                         GetParaBiDiMode(marker->ParaNo) == dvbdRightToLeft);
   }
-  return GetRangeMinWidth(0, GetItemCount() - 1);
+  return MinWidthOf(0, GetItemCount() - 1, scaled ? scale : nullptr);
 }
 
 // --- formatting ---------------------------------------------------------------------------------
@@ -486,7 +490,7 @@ void TCustomDVFormattedData::StartLine(int itemNo, bool paraStart) {
   }
   const TParaInfo& para = Para(paraNo);
   if (paraStart) {
-    if (FHaveLine) FLineTop += FPrevSpaceAfter;
+    FLineTop += FPrevSpaceAfter;
     FLineTop += SY(para.SpaceBefore());
     FParaFirstLine = true;
     FListLevel = nullptr;
@@ -543,7 +547,8 @@ void TCustomDVFormattedData::FinishLine(bool paraEnds) {
   if (align == dvaJustify && biDi != dvbdUnspecified) align = dvaLeft;
   int free = FLineLeft + FLineRoom - lastFrag.Left - lastFrag.Width;
   if (align == dvaLeft || (align == dvaJustify && paraEnds)) free = 0;
-  if (align == dvaCenter) free = std::max(0, free / 2);
+  // Content wider than its room stays at the line's left edge.
+  free = std::max(0, align == dvaCenter ? free / 2 : free);
 
   int extra = 0;
   if (para.LineSpacingType() == dvlsSpaceBetween && para.LineSpacing() >= 0) {
