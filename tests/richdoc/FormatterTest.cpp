@@ -390,6 +390,7 @@ TEST_F(FormatterTest, PartialFormatGivesTheLinesOfAFullFormat) {
          item->ItemOptions = dvioJoinsPrevious;
          d.InsertItem(2, "gg", std::move(item));
        }, 1},
+      {"deleted", [](TFakeData& d) { d.DeleteItems(1, 1); }, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
