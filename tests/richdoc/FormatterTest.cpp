@@ -812,3 +812,27 @@ TEST_F(FormatterTest, ShownSpecialCharactersGiveTheSoftHyphenItsWidth) {
   Doc->Format(true);
   EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 40, 16, 1, 5}}));
 }
+
+namespace {
+
+class TPageLineInfo : public TDVDrawLineInfo {};
+
+class TPageBoxItem : public TBoxItem {
+public:
+  using TBoxItem::TBoxItem;
+  std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const override { return std::make_unique<TPageLineInfo>(); }
+};
+
+}  // namespace
+
+TEST_F(FormatterTest, ItemsMakeTheirOwnRecordsWhenTheStateSaysSo) {
+  auto box = std::make_unique<TPageBoxItem>(20, 10);
+  box->SetSpacing(0);
+  Doc->AddItem("", std::move(box));
+  Doc->Format(true);
+  EXPECT_EQ(dynamic_cast<TPageLineInfo*>(Doc->DrawLines().GetItem(0)), nullptr);
+  Doc->State = dvstItemsMakeDrawLines;
+  Doc->Format(true);
+  ASSERT_NE(dynamic_cast<TPageLineInfo*>(Doc->DrawLines().GetItem(0)), nullptr);
+  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 20, 10, 0, 0}}));
+}

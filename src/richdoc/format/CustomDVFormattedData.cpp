@@ -667,15 +667,17 @@ int TCustomDVFormattedData::AddFragment(int itemNo, int offs, int length, int le
   }
   FLineDescent = std::max(FLineDescent, descent);
   const bool fromNewLine = FInsertAt == FLineStart;
-  auto line = std::make_unique<TDVDrawLineInfo>(FLineLeft + FX + leftShift, FLineTop + FLineAscent - ascent, itemNo,
-                                                fromNewLine, width, height);
+  TCustomDVItemInfo& item = *GetItem(itemNo);
+  std::unique_ptr<TDVDrawLineInfo> line =
+      (FState & dvstItemsMakeDrawLines) != 0 ? item.CreateDrawLineInfo() : std::make_unique<TDVDrawLineInfo>();
+  line->SetPosition(FLineLeft + FX + leftShift, FLineTop + FLineAscent - ascent, itemNo, fromNewLine);
+  line->SetSize(width, height);
   line->Offs = offs;
   line->Length = length;
   const int index = FInsertAt++;
   FLines.InsertLine(index, std::move(line));
   FX += width + leftShift;
   FKeepTrailingSpace = false;
-  TCustomDVItemInfo& item = *GetItem(itemNo);
   if (!BorrowsItems() && (index == 0 || FLines.GetItem(index - 1)->ItemNo != itemNo || offs <= 1))
     item.DrawItemNo = index;
   return index;

@@ -35,6 +35,7 @@ enum : uint32_t {
   dvstConsumeWrapSpace = 0x2,   // the space a line wraps at is drawn on neither line
   dvstKeepControls = 0x4,       // embedded controls are not moved after formatting
   dvstExternalLeading = 0x8,    // the font's external leading is added to every text line
+  dvstItemsMakeDrawLines = 0x20,  // draw line records come from the items (printed pages)
   dvstMainViewData = 0x100,     // the data is the view's own document
 };
 
