@@ -836,3 +836,13 @@ TEST_F(FormatterTest, ItemsMakeTheirOwnRecordsWhenTheStateSaysSo) {
   ASSERT_NE(dynamic_cast<TPageLineInfo*>(Doc->DrawLines().GetItem(0)), nullptr);
   EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4, 20, 10, 0, 0}}));
 }
+
+TEST(DrawLinesAtY, LastLineAtOrAboveAPoint) {
+  TDVDrawLines lines;
+  EXPECT_EQ(lines.FindLineAtY(10), -1);
+  for (int top : {4, 4, 20, 36}) lines.InsertLine(lines.Count(), std::make_unique<TDVDrawLineInfo>(0, top, 0, true, 8, 16));
+  struct Case {
+    int y, line;
+  } cases[] = {{0, 0}, {4, 1}, {19, 1}, {20, 2}, {35, 2}, {100, 3}};
+  for (const Case& c : cases) EXPECT_EQ(lines.FindLineAtY(c.y), c.line) << c.y;
+}

@@ -159,18 +159,6 @@ int TCustomDVFormattedData::GetDocumentMinWidth(platform::TCanvas* canvas, const
 
 // --- formatting ---------------------------------------------------------------------------------
 
-int TCustomDVFormattedData::LineAt(int y) const {
-  int lo = 0, hi = FLines.Count() - 1;
-  while (lo < hi) {
-    const int mid = (lo + hi + 1) / 2;
-    if (FLines.GetItem(mid)->Top <= y)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return lo;
-}
-
 void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool measureFlag, bool onlyTail,
                                              platform::TCanvas* canvas, int depth, bool noPositionRestore) {
   if (FIgnoreNextFormat) {
@@ -191,7 +179,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
     FScaled = FSad.DeviceX != FSad.ScreenX || FSad.DeviceY != FSad.ScreenY;
     if (depth == 0 && keepPosition && !noPositionRestore && FLines.Count() > 0) {
       const int y = GetVScrollPos();
-      const TDVDrawLineInfo& line = *FLines.GetItem(LineAt(y));
+      const TDVDrawLineInfo& line = *FLines.GetItem(FLines.FindLineAtY(y));
       keepItem = line.ItemNo;
       keepDistance = y - line.Top;
     }

@@ -172,7 +172,6 @@ private:
   int FitByExtent(int from, int count, int avail, int& width);
   int FindBreak(int from, int count, int fit);
   bool IsSoftHyphen(int index) const;
-  int LineAt(int y) const;
   int MinWidthOf(int first, int last, const TDVScreenAndDevice* device);
   const TParaInfo& Para(int paraNo) const;
   int SX(int v) const { return FScaled ? XToDevice(v, FSad) : v; }
