@@ -846,3 +846,14 @@ TEST(DrawLinesAtY, LastLineAtOrAboveAPoint) {
   } cases[] = {{0, 0}, {4, 1}, {19, 1}, {20, 2}, {35, 2}, {100, 3}};
   for (const Case& c : cases) EXPECT_EQ(lines.FindLineAtY(c.y), c.line) << c.y;
 }
+
+TEST_F(FormatterTest, StylesTheSheetLacksNeverBreakFormatting) {
+  Doc->AddText("ab", 0, 0);
+  Doc->GetItem(0)->StyleNo = 99;  // as a damaged file might give: the sheet's last style
+  Doc->Format(true);
+  ASSERT_EQ(Doc->DrawLines().Count(), 1);
+  EXPECT_EQ(Doc->DrawLines().GetItem(0)->Length, 2);
+  Sheet->ParaStyles().Clear();
+  Doc->Format(true);
+  EXPECT_EQ(Doc->Passes(), 1);
+}

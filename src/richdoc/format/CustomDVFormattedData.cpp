@@ -63,6 +63,11 @@ void TCustomDVFormattedData::UpdateControl() {
   if (platform::TWinControl* control = GetParentControl()) control->Update();
 }
 
+bool TCustomDVFormattedData::CanFormat() const {
+  const TDVStyle* style = GetDVStyle();
+  return style && style->TextStyles().Count() > 0 && style->ParaStyles().Count() > 0;
+}
+
 const TParaInfo& TCustomDVFormattedData::Para(int paraNo) const {
   const TParaInfos& paras = GetDVStyle()->ParaStyles();
   return *paras.Items(std::clamp(paraNo, 0, paras.Count() - 1));
@@ -165,7 +170,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
     FIgnoreNextFormat = false;
     return;
   }
-  if (depth > 1 || !GetDVStyle() || FFormatting) return;
+  if (depth > 1 || !CanFormat() || FFormatting) return;
   if (!canvas) canvas = GetCanvas();
   if (!canvas) return;
   // Where the view stands, in item terms, so that the same text is at its top afterwards.
@@ -213,6 +218,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
       FPrevSpaceAfter = SY(Para(lastPara).SpaceAfter());
     } else {
       ClearDrawLines();
+      FDocumentHeight = SY(GetTopMargin()) + SY(GetBottomMargin());
       FLineTop = SY(GetTopMargin());
       FPrevSpaceAfter = 0;
     }
@@ -309,7 +315,7 @@ void TCustomDVFormattedData::ReformatLines(int first, int last, int itemDelta) {
 }
 
 void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int itemDelta) {
-  if (FFormatting || !GetDVStyle() || GetItemCount() == 0) return;
+  if (FFormatting || !CanFormat() || GetItemCount() == 0) return;
   platform::TCanvas* canvas = GetCanvas();
   if (!canvas) return;
   const int oldCount = FLines.Count();
@@ -702,17 +708,19 @@ void TCustomDVFormattedData::PlaceJumps(size_t from) {
 // --- text ---------------------------------------------------------------------------------------
 
 void TCustomDVFormattedData::SelectStyle(int styleNo) {
+  styleNo = std::clamp(styleNo, 0, GetDVStyle()->TextStyles().Count() - 1);
   if (styleNo == FStyleNo) return;
   FStyleNo = styleNo;
   platform::TCanvas& canvas = *FCanvas;
   GetDVStyle()->ApplyStyle(canvas, styleNo, GetBiDiMode(), FScaled);
   platform::TEXTMETRIC tm;
   canvas.RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
+  const TFontInfo& font = *GetDVStyle()->TextStyles().Items(styleNo);
   // Output scaled to a device keeps the style's character spacing in device pixels.
-  if (FScaled) platform::SetTextCharacterExtra(canvas.Handle(), SX(GetDVStyle()->TextStyles().Items(styleNo)->CharSpacing()));
+  if (FScaled) platform::SetTextCharacterExtra(canvas.Handle(), SX(font.CharSpacing()));
   platform::GetTextMetrics(canvas.Handle(), &tm);
   const int leading = (FState & dvstExternalLeading) != 0 ? tm.tmExternalLeading : 0;
-  const int vShift = platform::MulDiv(tm.tmHeight, GetDVStyle()->TextStyles().Items(styleNo)->VShift(), 100);
+  const int vShift = platform::MulDiv(tm.tmHeight, font.VShift(), 100);
   FAscent = tm.tmAscent + leading + vShift;
   FDescent = tm.tmDescent - vShift;
   ++FMeasureCount;
@@ -729,7 +737,7 @@ void TCustomDVFormattedData::PrepareText(int itemNo) {
   FOptions = item.ItemOptions;
   FRaw = GetItemTextRaw(itemNo);
   TDVDisplayTextFlags flags = 0;
-  if ((GetDVStyle()->TextStyles().Items(styleNo)->StyleEx() & dvfsAllCaps) != 0) flags |= dvdtAllCaps;
+  if ((GetDVStyle()->TextStyles().Items(FStyleNo)->StyleEx() & dvfsAllCaps) != 0) flags |= dvdtAllCaps;
   if ((GetOptions() & dvoShowSpecialCharacters) != 0) flags |= dvdtShowSpecialCharacters;
   if (flags != 0 || IsUnicodeItem(FOptions)) {
     FDisplayText = GetDisplayText(FRaw, FOptions, flags);

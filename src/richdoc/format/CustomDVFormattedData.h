@@ -173,6 +173,8 @@ private:
   int FindBreak(int from, int count, int fit);
   bool IsSoftHyphen(int index) const;
   int MinWidthOf(int first, int last, const TDVScreenAndDevice* device);
+  // A style sheet with at least one text and one paragraph style.
+  bool CanFormat() const;
   const TParaInfo& Para(int paraNo) const;
   int SX(int v) const { return FScaled ? XToDevice(v, FSad) : v; }
   int SY(int v) const { return FScaled ? YToDevice(v, FSad) : v; }
