@@ -552,7 +552,8 @@ TEST_F(FormatterTest, VerticalShiftRaisesTheLine) {
   Doc->AddItem("", std::move(box));
   Doc->ViewWidth = 8 + 100;
   Doc->Format(true);
-  EXPECT_EQ(Frags(), (std::vector<TFrag>{{5, 4 + 8, 8, 16, 1, 1}, {13, 4, 8, 16, 1, 1}, {21, 4 + 21 - 5, 20, 10, 0, 0}}));
+  EXPECT_EQ(Frags(),
+            (std::vector<TFrag>{{5, 4 + 8, 8, 16, 1, 1}, {13, 4, 8, 16, 1, 1}, {21, 4 + 21 - 5, 20, 10, 0, 0}}));
   EXPECT_EQ(Doc->DocumentHeight(), 4 + 21 + 5 + 6);  // the box reaches 5 below the baseline
 }
 
@@ -840,7 +841,8 @@ TEST_F(FormatterTest, ItemsMakeTheirOwnRecordsWhenTheStateSaysSo) {
 TEST(DrawLinesAtY, LastLineAtOrAboveAPoint) {
   TDVDrawLines lines;
   EXPECT_EQ(lines.FindLineAtY(10), -1);
-  for (int top : {4, 4, 20, 36}) lines.InsertLine(lines.Count(), std::make_unique<TDVDrawLineInfo>(0, top, 0, true, 8, 16));
+  for (int top : {4, 4, 20, 36})
+    lines.InsertLine(lines.Count(), std::make_unique<TDVDrawLineInfo>(0, top, 0, true, 8, 16));
   struct Case {
     int y, line;
   } cases[] = {{0, 0}, {4, 1}, {19, 1}, {20, 2}, {35, 2}, {100, 3}};

@@ -943,8 +943,7 @@ void TCustomDVFormattedData::PlaceTab(int itemNo) {
   auto& tab = static_cast<TDVTabItemInfo&>(*GetItem(itemNo));
   if (!FHaveLine || !tab.JoinsPrevious() || FLineFull) StartLine(itemNo, tab.StartsParagraph() || !FHaveLine);
   FinishPendingTab();
-  const int styleNo = tab.TextStyleNo >= 0 && tab.TextStyleNo < GetDVStyle()->TextStyles().Count() ? tab.TextStyleNo : 0;
-  SelectStyle(styleNo);
+  SelectStyle(tab.TextStyleNo);  // out of the sheet's range: its last style
   const TParaInfo& para = Para(tab.ParaNo);
   TDVScreenAndDevice sad = FScaled ? FSad : TDVScreenAndDevice{};
   sad.LeftOffset = SX(GetLeftMargin());
