@@ -31,12 +31,12 @@ class TCustomDVFormattedData;
 
 // Document state bits the formatter reads (the view's data answers 0x0503).
 enum : uint32_t {
-  dvstCollectJumps = 0x1,       // hyperlink areas are collected while formatting
-  dvstConsumeWrapSpace = 0x2,   // the space a line wraps at is drawn on neither line
-  dvstKeepControls = 0x4,       // embedded controls are not moved after formatting
-  dvstExternalLeading = 0x8,    // the font's external leading is added to every text line
+  dvstCollectJumps = 0x1,         // hyperlink areas are collected while formatting
+  dvstConsumeWrapSpace = 0x2,     // the space a line wraps at is drawn on neither line
+  dvstKeepControls = 0x4,         // embedded controls are not moved after formatting
+  dvstExternalLeading = 0x8,      // the font's external leading is added to every text line
   dvstItemsMakeDrawLines = 0x20,  // draw line records come from the items (printed pages)
-  dvstMainViewData = 0x100,     // the data is the view's own document
+  dvstMainViewData = 0x100,       // the data is the view's own document
 };
 
 // Off by default: text is fitted by the system's extent-with-fit measuring instead of by
