@@ -86,7 +86,7 @@ void TCustomDVFormattedData::MoveControls() {
   const platform::TPoint origin = GetOrigin();
   const int hpos = GetHScrollPos(), vpos = GetVScrollPos();
   for (int i = 0; i < GetItemCount(); ++i) {
-    auto* item = dynamic_cast<TDVControlItemInfo*>(GetItem(i));
+    auto* item = GetItem(i)->StyleNo == dvsComponent ? dynamic_cast<TDVControlItemInfo*>(GetItem(i)) : nullptr;
     if (!item || !item->Control()) continue;
     FHasControls = true;
     if (item->DrawItemNo < 0 || item->DrawItemNo >= FLines.Count()) continue;
@@ -111,10 +111,12 @@ int TCustomDVFormattedData::GetRangeMinWidth(int first, int last) {
   TDVScreenAndDevice sad;
   GetDeviceScaling(sad);
   const bool scaled = sad.DeviceX != sad.ScreenX || sad.DeviceY != sad.ScreenY;
-  return MinWidthOf(first, last, scaled ? &sad : nullptr);
+  return MinWidthOf(first, last, scaled ? &sad : nullptr, nullptr);
 }
 
-int TCustomDVFormattedData::MinWidthOf(int first, int last, const TDVScreenAndDevice* device) {
+// With a canvas, list markers are measured on the way.
+int TCustomDVFormattedData::MinWidthOf(int first, int last, const TDVScreenAndDevice* device,
+                                       platform::TCanvas* canvas) {
   auto sx = [&](int v) { return device ? XToDevice(v, *device) : v; };
   int result = 0;
   int sum = 0, widest = 0, indent = 0;
@@ -131,7 +133,10 @@ int TCustomDVFormattedData::MinWidthOf(int first, int last, const TDVScreenAndDe
     }
     int width = 0;
     if (IsMarker(item)) {
-      width = static_cast<const TDVMarkerItemInfo&>(item).MinWidth();
+      auto& marker = static_cast<TDVMarkerItemInfo&>(*GetItem(i));
+      if (canvas)
+        marker.Measure(*canvas, *GetDVStyle(), device, GetParaBiDiMode(marker.ParaNo) == dvbdRightToLeft);
+      width = marker.MinWidth();
     } else {
       width = item.GetMinWidth(device);
       // An item never leaves the line of the marker before it.
@@ -153,13 +158,7 @@ int TCustomDVFormattedData::GetParaMinWidth(int itemNo) {
 
 int TCustomDVFormattedData::GetDocumentMinWidth(platform::TCanvas* canvas, const TDVScreenAndDevice* scale) {
   const bool scaled = scale && (scale->DeviceX != scale->ScreenX || scale->DeviceY != scale->ScreenY);
-  if (canvas && GetDVStyle()) {
-    for (int i = 0; i < GetItemCount(); ++i)
-      if (auto* marker = dynamic_cast<TDVMarkerItemInfo*>(GetItem(i)))
-        marker->Measure(*canvas, *GetDVStyle(), scaled ? scale : nullptr,
-                        GetParaBiDiMode(marker->ParaNo) == dvbdRightToLeft);
-  }
-  return MinWidthOf(0, GetItemCount() - 1, scaled ? scale : nullptr);
+  return MinWidthOf(0, GetItemCount() - 1, scaled ? scale : nullptr, GetDVStyle() ? canvas : nullptr);
 }
 
 // --- formatting ---------------------------------------------------------------------------------
@@ -207,6 +206,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
 
     ++FPasses;
     FState = GetState();
+    if (!onlyTail) FHasControls = false;
     FStyleNo = -1;
     FTextItem = -1;
     const int count = GetItemCount();
@@ -244,7 +244,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
   if (again) FormatDrawLines(keepPosition, true, measureFlag, false, canvas, depth + 1, noPositionRestore);
   if (depth != 0) return;
   const int count = GetItemCount();
-  if ((GetState() & dvstKeepControls) == 0) MoveControls();
+  if ((GetState() & dvstKeepControls) == 0 && FHasControls) MoveControls();
   if (keepPosition && !noPositionRestore) {
     const TCustomDVItemInfo* item = keepItem >= 0 && keepItem < count ? GetItem(keepItem) : nullptr;
     const int line = item ? item->DrawItemNo : -1;
@@ -695,11 +695,12 @@ void TCustomDVFormattedData::EndItemJump(int itemNo) {
 // Areas take their pieces' final places (after alignment and raised lines), plus the origin.
 void TCustomDVFormattedData::PlaceJumps(size_t from) {
   const platform::TPoint origin = GetOrigin();
+  const int top = origin.Y - GetVAlignOffset();
   for (size_t k = from; k < FJumps.size(); ++k) {
     TDVJumpInfo& j = FJumps[k];
     const TDVDrawLineInfo& d = *FLines.GetItem(j.DrawLineNo);
     j.Left = d.Left + origin.X;
-    j.Top = d.Top + origin.Y - GetVAlignOffset();
+    j.Top = d.Top + top;
     j.Width = d.Width;
     j.Height = d.Height;
   }
@@ -983,6 +984,7 @@ void TCustomDVFormattedData::PlaceObject(int itemNo, bool /*measureFlag*/) {
     PlaceTab(itemNo);
     return;
   }
+  if (item.StyleNo == dvsComponent) FHasControls = true;
   auto* rect = dynamic_cast<TDVRectItemInfo*>(&item);
   auto* marker = IsMarker(item) ? static_cast<TDVMarkerItemInfo*>(&item) : nullptr;
   int width = 0, height = 0, descent = 0, leftShift = 0;

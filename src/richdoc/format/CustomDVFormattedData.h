@@ -172,7 +172,7 @@ private:
   int FitByExtent(int from, int count, int avail, int& width);
   int FindBreak(int from, int count, int fit);
   bool IsSoftHyphen(int index) const;
-  int MinWidthOf(int first, int last, const TDVScreenAndDevice* device);
+  int MinWidthOf(int first, int last, const TDVScreenAndDevice* device, platform::TCanvas* canvas);
   // A style sheet with at least one text and one paragraph style.
   bool CanFormat() const;
   const TParaInfo& Para(int paraNo) const;
@@ -198,7 +198,7 @@ private:
   bool FScaled = false;
   uint32_t FState = 0;
   bool FMeasureFlag = false;
-  bool FHasControls = false;  // the last full format placed an embedded control
+  bool FHasControls = false;  // an embedded control was placed
 
   // The line being built.
   int FInsertAt = 0;    // where the next fragment goes
