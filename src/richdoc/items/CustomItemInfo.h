@@ -25,6 +25,7 @@ namespace richdoc {
 
 class TCustomDVData;
 class TDVColorList;
+class TDVDrawLineInfo;
 class TDVStyle;
 struct TDVScreenAndDevice;
 
@@ -123,6 +124,9 @@ public:
   virtual void UpdatePalette(TDVPaletteAction) {}
   // Nested documents the item holds (the table item has some).
   virtual void GetSubDocuments(std::vector<TCustomDVData*>&) const {}
+  // The record of one drawn piece of the item, for data that lets items make their own (printed
+  // pages keep more per piece); a plain record here.
+  virtual std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const;
 
   int32_t StyleNo = 0;  // text style (>= 0) or the item kind (< 0)
   int32_t ParaNo = 0;   // paragraph style
