@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
 #include "richdoc/export/HTMLExport.h"
+#include "richdoc/background/DVBackground.h"
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/text/ItemText.h"
 
@@ -147,6 +148,49 @@ TEST_F(HTMLExportTest, TabsHintsAndEmptyLines) {
             std::string::npos)
       << html;
   EXPECT_NE(html.find("<DIV><BR></DIV>"), std::string::npos);
+}
+
+TEST_F(HTMLExportTest, BackgroundPictureAndColour) {
+  Doc->AddText("x", 0, 0);
+  TDVBackground background;
+  background.Style = bsTiled;
+  background.SetImage(Picture(platform::clGreen));
+  Params.Background = &background;
+  Params.Color = platform::clRed;
+  std::string html = HTML(false);
+  EXPECT_NE(html.find("<BODY bgcolor=\"#FF0000\" background=\"1.jpg\" bgproperties=fixed leftmargin=0"),
+            std::string::npos)
+      << html;
+  background.Style = bsCentered;
+  Params.CheckpointPrefix = "cp";
+  Doc->CreatePendingCheckpoint("", false, TDVTag{});
+  html = HTML(true);
+  EXPECT_NE(html.find("  background-color: #FF0000;\r\n  background-image: url(\"2.jpg\");\r\n"
+                      "  background-repeat: no-repeat;\r\n  background-attachment: fixed;\r\n"
+                      "  background-position: center center;\r\n}"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<A name=\"cp0\"></A>"), std::string::npos);
+  background.Style = bsNoBitmap;
+  EXPECT_EQ(HTML(false).find("background="), std::string::npos);
+}
+
+// A stream that takes a few bytes and then fails.
+class TFailingStream : public platform::TMemoryStream {
+public:
+  int64_t Write(const void* buffer, int64_t count) override {
+    if (Size() + count > 40) throw platform::EWriteError("disk full");
+    return TMemoryStream::Write(buffer, count);
+  }
+};
+
+TEST_F(HTMLExportTest, FailedWritingAnswersFalseAndKeepsWhatWasWritten) {
+  Doc->AddText("some text that is long enough", 0, 0);
+  TFailingStream html, css, rtf;
+  EXPECT_FALSE(Doc->SaveHTMLToStream(html, Params));
+  EXPECT_FALSE(Doc->SaveCSSHTMLToStream(css, Params));
+  EXPECT_FALSE(Doc->SaveRTFToStream(rtf, "", nullptr, 0, platform::clWindow, false));
+  EXPECT_GT(html.Size(), 0);
 }
 
 TEST_F(HTMLExportTest, NoStyleSheetNoExport) {

@@ -330,8 +330,8 @@ void THTMLWriter::WriteAnchor(const TDVCPInfo& cp) {
   if ((Options() & dvsoUseCheckpointsNames) && !cp.Name.empty())
     Put("<A name=\"" + MakeHTMLAttribute(cp.Name) + "\"></A>");
   else
-    Put("<A name=\"" + MakeHTMLAttribute(FParams.CheckpointPrefix) + platform::IntToStr(FParams.CheckpointNo++) +
-        "\"></A>");
+    Put("<A name=\"" + MakeHTMLAttribute(FCSS ? FParams.CheckpointPrefix : AnsiString("DocViewCheckpoint")) +
+        platform::IntToStr(FParams.CheckpointNo++) + "\"></A>");
 }
 
 bool THTMLWriter::NeedsSpan(int styleNo) const {
