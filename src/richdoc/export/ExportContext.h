@@ -8,6 +8,7 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/drawing/Colour.h"
+#include "platform/gfx/text/Font.h"
 #include "richdoc/base/DVOptions.h"
 #include "richdoc/data/RTFFontTable.h"
 #include "richdoc/support/DVColorList.h"
@@ -23,6 +24,12 @@ namespace richdoc {
 class TCustomDVData;
 class TCustomImageList;
 class TDVBackground;
+
+// The code page an export names: the sheet's, or the system's when the sheet says 0.
+int ResolvedCodePage(int defCodePage);
+// The charset a reader should decode text of a font with: DEFAULT_CHARSET stands for the one of
+// the code page in use, which is named, since readers take "default" for Western.
+platform::TFontCharset ResolvedCharset(platform::TFontCharset charset, int codePage);
 
 // The tables of one RTF export, made by the top-level call and handed to nested documents.
 struct TDVRTFTables {

@@ -7,7 +7,6 @@
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/data/CustomDVData.h"
-#include "richdoc/export/RTFExport.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
@@ -29,14 +28,8 @@ TDVHTMLFont HTMLFontOf(const TFontInfo& style) {
 
 AnsiString PageCharsetName(const TDVStyle& style) {
   if (style.TextStyles().Count() == 0) return {};
-  const platform::TFontCharset charset = style.TextStyles().Items(0)->Charset();
-  if (charset != platform::DEFAULT_CHARSET) return GetHTMLCharset(charset);
-  // The page is written in the code page in use: name it.
-  const int codePage = ResolvedCodePage(style.DefCodePage());
-  for (int c = 0; c < 256; ++c)
-    if (c != platform::DEFAULT_CHARSET && CodePageOfCharset(static_cast<uint8_t>(c)) == codePage)
-      if (AnsiString name = GetHTMLCharset(static_cast<uint8_t>(c)); !name.empty()) return name;
-  return {};
+  return GetHTMLCharset(
+      ResolvedCharset(style.TextStyles().Items(0)->Charset(), ResolvedCodePage(style.DefCodePage())));
 }
 
 AnsiString RawUnicodeToHTML(std::string_view raw) {

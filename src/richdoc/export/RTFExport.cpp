@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/base/CodePages.h"
-#include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
@@ -31,12 +29,6 @@ using platform::TStream;
 
 // --- shared pieces ----------------------------------------------------------------------------
 
-int TDVRTFTables::Twips(int pixels) const { return static_cast<int>(platform::Round(pixels * TwipsPerPixel)); }
-
-int TDVRTFTables::ColorIndex(TColor color) const { return std::max(Colors.IndexOf(static_cast<int32_t>(color)), 0); }
-
-int ResolvedCodePage(int defCodePage) { return defCodePage != 0 ? defCodePage : platform::GetACP(); }
-
 namespace {
 
 // "\lang<n>" for a charset other than the default one and style 0's that has a language.
@@ -54,16 +46,6 @@ AnsiString EffectProps(platform::TFontStyles styles) {
   if (styles & platform::fsUnderline) s += "\\ul";
   if (styles & platform::fsStrikeOut) s += "\\strike";
   return s;
-}
-
-// The charset a reader should decode a font's text with: DEFAULT_CHARSET stands for the one of
-// the code page in use, which is named, since readers take "default" for Western.
-platform::TFontCharset ResolvedCharset(platform::TFontCharset charset, int codePage) {
-  if (charset != platform::DEFAULT_CHARSET) return charset;
-  for (int c = 0; c < 256; ++c)
-    if (c != platform::DEFAULT_CHARSET && CodePageOfCharset(static_cast<uint8_t>(c)) == codePage)
-      return static_cast<platform::TFontCharset>(c);
-  return charset;
 }
 
 AnsiString StreamText(platform::TMemoryStream& stream) {

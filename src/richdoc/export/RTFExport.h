@@ -14,9 +14,6 @@ namespace richdoc {
 
 class TDVStyle;
 
-// The code page an export names: the sheet's, or the system's when the sheet says 0.
-int ResolvedCodePage(int defCodePage);
-
 // Character properties of a list level's font: face, effects, size, language, colour.
 platform::AnsiString RTFMarkerFontProps(platform::TFont& font, const TDVRTFTables& tables, const TDVStyle& style);
 
