@@ -3,6 +3,7 @@
 #include "ExportFixture.h"
 #include "TempDir.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Picture.h"
 #include "richdoc/export/HTMLExport.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/items/TabItemInfo.h"
@@ -191,6 +192,23 @@ TEST_F(HTMLExportTest, FailedWritingAnswersFalseAndKeepsWhatWasWritten) {
   EXPECT_FALSE(Doc->SaveCSSHTMLToStream(css, Params));
   EXPECT_FALSE(Doc->SaveRTFToStream(rtf, "", nullptr, 0, platform::clWindow, false));
   EXPECT_GT(html.Size(), 0);
+}
+
+TEST_F(HTMLExportTest, PictureMarkersSaveTheirPicture) {
+  TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(dvlstPicture);
+  platform::TPicture picture;
+  picture.SetGraphic(std::unique_ptr<platform::TGraphic>(Picture(platform::clRed, 5, 5)));
+  level.SetPicture(&picture);
+  AddMarker(0, 0);
+  Doc->AddText("item", 0, -1);
+  EXPECT_NE(HTML(true).find("<UL style=\"text-indent: 0px; margin-left: 0px; list-style-position: inside;\">\r\n"
+                            "<LI style=\"{ list-style-image: url('1.jpg') }\">item</LI>"),
+            std::string::npos)
+      << HTML(true);
+  Params.Options = dvsoMarkersAsText;
+  EXPECT_NE(HTML(false).find("<DIV><IMG width=5 height=5 src=\"2.jpg\">item</DIV>"), std::string::npos)
+      << HTML(false);
 }
 
 TEST_F(HTMLExportTest, NoStyleSheetNoExport) {

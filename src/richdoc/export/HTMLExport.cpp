@@ -6,7 +6,9 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/background/DVBackground.h"
+#include "platform/gfx/bitmaps/Picture.h"
 #include "richdoc/data/CustomDVData.h"
+#include "richdoc/export/PictureWriter.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
@@ -77,6 +79,28 @@ AnsiString HTMLPictureLocation(TDVHTMLItemContext& context, platform::TGraphic* 
     location = context.Data.SaveImage(dvsfHTML, params.Path, params.ImagesPrefix, params.ImageSaveNo, graphic,
                                       params.Color, (params.Options & dvsoOverrideImages) != 0);
   return location;
+}
+
+AnsiString MarkerPictureLocation(TDVHTMLItemContext& context, const TDVMarkerItemInfo& marker, TDVListLevel& level,
+                                 int& width, int& height) {
+  platform::TGraphic* graphic = nullptr;
+  std::unique_ptr<platform::TBitmap> listPicture;
+  switch (level.ListType()) {
+    case dvlstPicture: graphic = level.HasPicture() ? level.Picture()->Graphic() : nullptr; break;
+    case dvlstImageList:
+    case dvlstImageListCounter:
+      if (level.ImageList()) {
+        const int index = level.ImageIndex() + (level.ListType() == dvlstImageListCounter ? marker.Counter - 1 : 0);
+        listPicture = ImageListPicture(*level.ImageList(), index, context.Params.Color);
+        graphic = listPicture.get();
+      }
+      break;
+    default: break;
+  }
+  if (!graphic) return {};
+  width = graphic->Width();
+  height = graphic->Height();
+  return HTMLPictureLocation(context, graphic, AnsiString());
 }
 
 // --- the writer -------------------------------------------------------------------------------
@@ -290,12 +314,22 @@ void THTMLWriter::CloseParagraph() {
 void THTMLWriter::OpenParagraph(int itemNo) {
   const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
   const auto* marker = item.StyleNo == dvsListMarker ? static_cast<const TDVMarkerItemInfo*>(&item) : nullptr;
-  const TDVListLevel* level = marker ? marker->GetLevelInfo(FStyle) : nullptr;
+  TDVListLevel* level = marker ? marker->GetLevelInfo(FStyle) : nullptr;
   if (level && !(Options() & dvsoMarkersAsText)) {
     ChangeLists(marker);
     const AnsiString value = IsNumberedListType(level->ListType()) ? Format(" value=%d", marker->Counter) : "";
     if (FCSS) {
       AnsiString attributes = ParaAttributes(itemNo);
+      // A picture marker's picture becomes the list item's.
+      TDVHTMLItemContext context{FStream, FData, itemNo, FParams, true};
+      int width = 0, height = 0;
+      if (const AnsiString location = MarkerPictureLocation(context, *marker, *level, width,
+                                                            height);
+          !location.empty()) {
+        AnsiString css = "list-style-image: url('" + MakeHTMLAttribute(location) + "')";
+        if (FStyle.ParaStyles().Items(item.ParaNo)->LeftIndent() != 0) css += "; margin-left: 0";
+        AppendWithSpace(attributes, "style=\"{ " + css + " }\"");
+      }
       Put("<LI" + value + (attributes.empty() ? AnsiString() : " " + attributes) + ">");
     } else {
       Put("<LI" + value + PageBreakStyle(itemNo) + ">");

@@ -11,6 +11,8 @@
 
 namespace richdoc {
 
+class TDVListLevel;
+class TDVMarkerItemInfo;
 class TFontInfo;
 class TDVStyle;
 
@@ -31,6 +33,11 @@ platform::AnsiString HTMLAttributeList(std::initializer_list<platform::AnsiStrin
 // asked, the application's answer, else the picture saved beside the page.
 platform::AnsiString HTMLPictureLocation(TDVHTMLItemContext& context, platform::TGraphic* graphic,
                                          const platform::AnsiString& imageFileName);
+
+// The file a picture or image-list marker's picture was saved to, and its size; empty for the
+// other markers.
+platform::AnsiString MarkerPictureLocation(TDVHTMLItemContext& context, const TDVMarkerItemInfo& marker,
+                                           TDVListLevel& level, int& width, int& height);
 
 // The document as HTML text; empty when writing failed.
 platform::AnsiString DocumentToHTML(TCustomDVData& data, TDVHTMLSaveParams& params, bool css);

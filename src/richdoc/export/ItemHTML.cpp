@@ -101,24 +101,9 @@ void TDVMarkerItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
   TDVListLevel* level = style ? GetLevelInfo(*style) : nullptr;
   if (!level) return;
   platform::TStream& out = context.Stream;
-  platform::TGraphic* graphic = nullptr;
-  std::unique_ptr<platform::TBitmap> listPicture;
-  switch (level->ListType()) {
-    case dvlstPicture: graphic = level->HasPicture() ? level->Picture()->Graphic() : nullptr; break;
-    case dvlstImageList:
-    case dvlstImageListCounter:
-      if (level->ImageList()) {
-        const int index = level->ImageIndex() + (level->ListType() == dvlstImageListCounter ? Counter - 1 : 0);
-        listPicture = ImageListPicture(*level->ImageList(), index, context.Params.Color);
-        graphic = listPicture.get();
-      }
-      break;
-    default: break;
-  }
-  if (graphic) {
-    const AnsiString location = HTMLPictureLocation(context, graphic, AnsiString());
-    const AnsiString size =
-        NoHTMLImageSize ? AnsiString() : Format("width=%d height=%d", graphic->Width(), graphic->Height());
+  int width = 0, height = 0;
+  if (const AnsiString location = MarkerPictureLocation(context, *this, *level, width, height); !location.empty()) {
+    const AnsiString size = NoHTMLImageSize ? AnsiString() : Format("width=%d height=%d", width, height);
     out.WriteString(Format("<IMG%ssrc=\"%s\">", HTMLAttributeList({size}), MakeHTMLAttribute(location)));
     return;
   }
