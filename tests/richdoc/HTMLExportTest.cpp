@@ -209,6 +209,11 @@ TEST_F(HTMLExportTest, PictureMarkersSaveTheirPicture) {
   Params.Options = dvsoMarkersAsText;
   EXPECT_NE(HTML(false).find("<DIV><IMG width=5 height=5 src=\"2.jpg\">item</DIV>"), std::string::npos)
       << HTML(false);
+  Params.Options = dvsoMarkersAsText | dvsoPageBreaksCSS;
+  Doc->GetItem(0)->SetPageBreakBefore(true);
+  EXPECT_NE(HTML(true).find("<P style=\"page-break-before: always; text-indent: 0px; margin-left: 0px;\"><IMG"),
+            std::string::npos)
+      << HTML(true);
 }
 
 TEST_F(HTMLExportTest, NoStyleSheetNoExport) {

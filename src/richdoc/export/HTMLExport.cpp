@@ -341,7 +341,17 @@ void THTMLWriter::OpenParagraph(int itemNo) {
   if (item.StyleNo == dvsBreak) return;
   if (FCSS) {
     FParaIsDiv = item.GetItemFlag(dvifTableCell);
-    const AnsiString attributes = ParaAttributes(itemNo);
+    AnsiString attributes = ParaAttributes(itemNo);
+    if (level) {
+      // A marker written as text: its level places the paragraph (in the style attribute, which
+      // comes last, when there is one).
+      const AnsiString levelCSS = Format("text-indent: %dpx; margin-left: %dpx;",
+                                         level->MarkerIndent() - level->LeftIndent(), level->LeftIndent());
+      if (attributes.find("style=\"") != AnsiString::npos)
+        attributes.insert(attributes.size() - 1, " " + levelCSS);
+      else
+        AppendWithSpace(attributes, "style=\"" + levelCSS + "\"");
+    }
     Put(Format("<%s%s>", FParaIsDiv ? "DIV" : "P", attributes.empty() ? AnsiString() : " " + attributes));
   } else {
     static constexpr const char* Templates[] = {"<%s%s>", "<%s align=right%s>", "<%s align=center%s>",

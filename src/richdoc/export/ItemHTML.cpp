@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "platform/base/Stream.h"
-#include "platform/gfx/bitmaps/Picture.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/export/HTMLExport.h"
 #include "richdoc/export/PictureWriter.h"
