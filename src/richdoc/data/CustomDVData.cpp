@@ -53,6 +53,15 @@ void TCustomDVData::SetDVFWarnings(uint32_t value) {
   if (TCustomDVData* root = GetRootData(); root != this) root->SetDVFWarnings(value);
 }
 
+TDVRTFOptions TCustomDVData::GetRTFOptions() const {
+  const TCustomDVData* root = const_cast<TCustomDVData*>(this)->GetRootData();
+  return root != this ? root->GetRTFOptions() : DVDefaultRTFOptions;
+}
+
+void TCustomDVData::SetRTFOptions(TDVRTFOptions value) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->SetRTFOptions(value);
+}
+
 TDVStyle* TCustomDVData::GetDVStyle() const {
   const TCustomDVData* parent = GetParentData();
   return parent ? parent->GetDVStyle() : nullptr;
@@ -95,6 +104,33 @@ void TCustomDVData::ItemAction(TDVItemAction, TCustomDVItemInfo*, AnsiString&, T
 void TCustomDVData::DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo* item) {
   TCustomDVData* root = GetRootData();
   if (root != this) root->DoControlAction(action, itemNo, item);
+}
+
+void TCustomDVData::DoWriteHyperlink(int id, TCustomDVData* data, int itemNo, TDVSaveFormat format, AnsiString& target,
+                                     AnsiString& extras) {
+  if (TCustomDVData* outer = GetOuterRootData(); outer != this)
+    outer->DoWriteHyperlink(id, data, itemNo, format, target, extras);
+}
+
+void TCustomDVData::DoSaveRTFExtra(TDVRTFSaveArea area, const platform::TObject* object, int index1, int index2,
+                                   bool inStyleSheet, AnsiString& code) {
+  if (TCustomDVData* outer = GetOuterRootData(); outer != this)
+    outer->DoSaveRTFExtra(area, object, index1, index2, inStyleSheet, code);
+}
+
+void TCustomDVData::DoSaveHTMLExtra(TDVHTMLSaveArea area, bool css, AnsiString& code) {
+  if (TCustomDVData* outer = GetOuterRootData(); outer != this) outer->DoSaveHTMLExtra(area, css, code);
+}
+
+AnsiString TCustomDVData::DoHTMLSaveImage(TCustomDVData* data, const AnsiString& path, int itemNo) {
+  TCustomDVData* outer = GetOuterRootData();
+  return outer != this ? outer->DoHTMLSaveImage(data, path, itemNo) : AnsiString();
+}
+
+bool TCustomDVData::DoSaveImage2(platform::TGraphic* graphic, TDVSaveFormat format, const AnsiString& path,
+                                 const AnsiString& imagesPrefix, AnsiString& location) {
+  TCustomDVData* outer = GetOuterRootData();
+  return outer != this && outer->DoSaveImage2(graphic, format, path, imagesPrefix, location);
 }
 
 AnsiString TCustomDVData::GetDelimiters() {

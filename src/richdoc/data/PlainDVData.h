@@ -17,6 +17,8 @@ public:
   void SetDVFOptions(TDVFOptions value) override { FDVFOptions = value; }
   uint32_t GetDVFWarnings() const override { return FDVFWarnings; }
   void SetDVFWarnings(uint32_t value) override { FDVFWarnings = value; }
+  TDVRTFOptions GetRTFOptions() const override { return FRTFOptions; }
+  void SetRTFOptions(TDVRTFOptions value) override { FRTFOptions = value; }
   uint32_t GetState() const override { return FState; }
   void SetState(uint32_t value) override { FState = value; }
 
@@ -25,6 +27,7 @@ private:
   TDVOptions FOptions = 0;
   TDVFOptions FDVFOptions = 0;
   uint32_t FDVFWarnings = 0;
+  TDVRTFOptions FRTFOptions = DVDefaultRTFOptions;
   uint32_t FState = 0;
 };
 
