@@ -13,9 +13,11 @@
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "platform/gfx/text/Text.h"
 #include "platform/media/VideoWriter.h"
+#include "ColourMix.h"
 #include "ToolArgs.h"
 
 using namespace platform;
+using tools::MixColour;
 
 namespace {
 
@@ -35,12 +37,6 @@ constexpr TColor Glow = RGB(196, 146, 78);
 constexpr TColor Gold = RGB(232, 190, 100);
 constexpr TColor Cream = RGB(240, 226, 200);
 
-TColor Mix(TColor a, TColor b, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  auto channel = [t](int x, int y) { return static_cast<uint8_t>(x + (y - x) * t + 0.5); };
-  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)), channel(GetBValue(a), GetBValue(b)));
-}
-
 // 0 before `from`, 1 after `to`, smooth between (times in seconds).
 double Ease(double t, double from, double to) {
   const double u = std::clamp((t - from) / (to - from), 0.0, 1.0);
@@ -57,8 +53,8 @@ void Backdrop(TBitmap& frame, double t) {
     for (int x = 0; x < Width; ++x) {
       const double dx = (x - Width * 0.5) / (Width * 0.6);
       const double d = std::sqrt(dx * dx + dy * dy);
-      const TColor base = Mix(Brown, DeepBrown, d);
-      row[x] = dib->ColorToValue(Mix(base, Glow, glow * std::max(0.0, 1 - d * 1.4)));
+      const TColor base = MixColour(Brown, DeepBrown, d);
+      row[x] = dib->ColorToValue(MixColour(base, Glow, glow * std::max(0.0, 1 - d * 1.4)));
     }
   }
 }
@@ -89,15 +85,15 @@ void DrawFrame(TBitmap& frame, int index) {
   c.Font()->SetStyle(fsBold);
   c.Font()->SetHeight(-static_cast<int>(52 + 8 * title));
   const int top = 120 - c.TextExtent("Ludra").cy / 2;
-  if (title > 0.3) CentredText(c, top, "Ludra", Mix(Brown, DeepBrown, title), 2, 2);
-  CentredText(c, top, "Ludra", Mix(Brown, Gold, title));
+  if (title > 0.3) CentredText(c, top, "Ludra", MixColour(Brown, DeepBrown, title), 2, 2);
+  CentredText(c, top, "Ludra", MixColour(Brown, Gold, title));
 
   // The subtitle fades in last.
   const double sub = Ease(t, 1.5, 2.3);
   if (sub > 0) {
     c.Font()->SetStyle(0);
     c.Font()->SetHeight(-14);
-    CentredText(c, 172, Ru("Мультимедийная энциклопедия"), Mix(Brown, Cream, sub));
+    CentredText(c, 172, Ru("Мультимедийная энциклопедия"), MixColour(Brown, Cream, sub));
   }
 }
 

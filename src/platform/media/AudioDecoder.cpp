@@ -108,13 +108,7 @@ void TAudioDecoder::TImpl::Open() {
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
   const AVCodecParameters* par = stream->codecpar;
-  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-  if (!codec) throw EMediaError(MS_E_INCOMPATIBLE);
-  Codec.reset(avcodec_alloc_context3(codec));
-  if (!Codec) throw EMediaError(E_FAIL);
-  if (avcodec_parameters_to_context(Codec.get(), par) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
-  Codec->thread_count = 1;
-  if (avcodec_open2(Codec.get(), codec, nullptr) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  Codec = OpenDecoder(*par);
   const int channels = Codec->ch_layout.nb_channels;
   const int rate = Codec->sample_rate;
   if (channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxRate) throw EMediaError(MS_E_INCOMPATIBLE);

@@ -80,4 +80,16 @@ TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*con
   return TDemuxerPtr(demuxer);
 }
 
+TCodecPtr OpenDecoder(const AVCodecParameters& parameters, void (*configure)(AVCodecContext*)) {
+  const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+  if (!codec) throw EMediaError(MS_E_INCOMPATIBLE);
+  TCodecPtr context(avcodec_alloc_context3(codec));
+  if (!context) throw EMediaError(E_FAIL);
+  if (avcodec_parameters_to_context(context.get(), &parameters) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  context->thread_count = 1;
+  if (configure) configure(context.get());
+  if (avcodec_open2(context.get(), codec, nullptr) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  return context;
+}
+
 }  // namespace platform

@@ -56,6 +56,10 @@ TIoPtr OpenStreamIo(TStream& stream);
 // or the system error the libraries met). `configure` may adjust the context before it opens.
 TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*configure)(AVFormatContext*) = nullptr);
 
+// A single-threaded decoder for a stream's parameters; `configure` may adjust it before it opens.
+// Raises EMediaError (MS_E_INCOMPATIBLE when there is no decoder or it refuses the stream).
+TCodecPtr OpenDecoder(const AVCodecParameters& parameters, void (*configure)(AVCodecContext*) = nullptr);
+
 // A failure of the media libraries as our result code: their system errors keep their number,
 // anything else becomes `fallback`.
 [[noreturn]] void FailMedia(int averror, HRESULT fallback);

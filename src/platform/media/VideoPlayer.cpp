@@ -96,14 +96,7 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   StreamIndex = av_find_best_stream(demuxer, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-  if (!codec) throw EMediaError(MS_E_INCOMPATIBLE);
-  Codec.reset(avcodec_alloc_context3(codec));
-  if (!Codec) throw EMediaError(E_FAIL);
-  if (avcodec_parameters_to_context(Codec.get(), stream->codecpar) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
-  Codec->thread_count = 1;
-  Codec->max_pixels = kMaxDecodePixels;
-  if (avcodec_open2(Codec.get(), codec, nullptr) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  Codec = OpenDecoder(*stream->codecpar, [](AVCodecContext* c) { c->max_pixels = kMaxDecodePixels; });
 
   if (stream->time_base.num > 0 && stream->time_base.den > 0) TimeBase = stream->time_base;
   const AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
