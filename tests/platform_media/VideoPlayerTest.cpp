@@ -33,9 +33,9 @@ void MakeClip(const AnsiString& fileName, int width, int height, int frames, int
 }
 
 // The colour is within a lossy codec's reach of the expected one.
-bool Near(TColor got, TColor want) {
-  return std::abs(GetRValue(got) - GetRValue(want)) <= 12 && std::abs(GetGValue(got) - GetGValue(want)) <= 12 &&
-         std::abs(GetBValue(got) - GetBValue(want)) <= 12;
+bool Near(TColor got, TColor want, int within = 12) {
+  return std::abs(GetRValue(got) - GetRValue(want)) <= within && std::abs(GetGValue(got) - GetGValue(want)) <= within &&
+         std::abs(GetBValue(got) - GetBValue(want)) <= within;
 }
 
 // The player hands its frame out read-only; the bitmap's pixel access is not const.
@@ -66,6 +66,28 @@ TEST_F(VideoPlayerTest, OpensAtTheClipsSizeWithItsPictureUpright) {
   EXPECT_EQ(frame->Height(), 48);
   EXPECT_TRUE(Near(TopColor(frame), Grey(0))) << std::hex << TopColor(frame);
   EXPECT_TRUE(Near(PixelAt(frame, 32, 40), Blue)) << std::hex << PixelAt(frame, 32, 40);
+}
+
+// The scaler writes past the ends of rows whose width is not a multiple of its vector length: none
+// of that may reach the picture (or beyond it).
+TEST_F(VideoPlayerTest, EveryPixelOfAnOddWidthFrameIsItsOwn) {
+  constexpr TColor Bands[] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200), RGB(220, 220, 60)};
+  const int width = 18, height = 64;  // bands a macroblock high, so the codec keeps them apart
+  {
+    TVideoWriter writer(FDir.Program("bands.avi"), width, height, 25);
+    TDib picture(width, height, 32);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(Bands[y / 16]));
+    writer.AddFrame(picture);
+  }
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("bands.avi")));
+  player.Play();
+  const TBitmap* frame = player.CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      EXPECT_TRUE(Near(PixelAt(frame, x, y), Bands[y / 16], 40)) << x << "," << y << ": " << std::hex << PixelAt(frame, x, y);
 }
 
 TEST_F(VideoPlayerTest, EachFrameIsDueAtItsTimeAndTheClipEndsAfterTheLast) {

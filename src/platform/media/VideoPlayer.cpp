@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ constexpr int64_t kMaxFrameGapUs = 1'000'000;
 constexpr int64_t kMinFrameUs = 1'000;
 constexpr int64_t kDefaultFrameUs = 40'000;
 constexpr AVRational kMicroseconds = {1, 1'000'000};
+// The scaler's vector code writes up to 60 bytes past the end of a row (and so past the end of the
+// last one): it writes into a picture with this much room after every row.
+constexpr int kScalerOverrun = 128;
 
 // The largest size within kMaxFrameSide x kMaxFrameSide with the frame's shape.
 TSize FittedSize(int width, int height) {
@@ -53,6 +57,8 @@ struct TVideoPlayer::TState {
   TDemuxerPtr Demuxer;
   TCodecPtr Codec;
   TScalerPtr Scaler;
+  std::vector<uint8_t> Scratch;  // the scaler's output, rows top-down with room after each
+  int ScratchStride = 0;
   TPacketPtr Packet{av_packet_alloc()};
   TFramePtr Next{av_frame_alloc()};   // decoded, waiting for its time
   TFramePtr Shown{av_frame_alloc()};  // due now, to be converted
@@ -112,6 +118,8 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   Size = FittedSize(Next->width, Next->height);
   Output.SetPixelFormat(pf32bit);
   Output.SetSize(Size.cx, Size.cy);
+  ScratchStride = (Size.cx * 4 + kScalerOverrun + 63) / 64 * 64;
+  Scratch.assign(static_cast<size_t>(ScratchStride) * Size.cy, 0);
 }
 
 // When a frame of that time stamp is due, counted from the first frame: never before the frame
@@ -154,16 +162,19 @@ bool TVideoPlayer::TState::DecodeNext() {
   }
 }
 
-// Converts the frame due now into the output bitmap, in place: the scaler writes the rows bottom-up
-// as the bitmap keeps them.
+// Converts the frame due now into the output bitmap, through the scratch picture the scaler may
+// overrun; the bitmap keeps its rows bottom-up.
 bool TVideoPlayer::TState::Present() {
   const AVFrame& f = *Shown;
   Scaler.reset(sws_getCachedContext(Scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
                                     Size.cx, Size.cy, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!Scaler) return false;
-  uint8_t* rows[4] = {Output.ScanLine(0), nullptr, nullptr, nullptr};
-  const int strides[4] = {-Output.Dib()->Stride(), 0, 0, 0};
+  uint8_t* rows[4] = {Scratch.data(), nullptr, nullptr, nullptr};
+  const int strides[4] = {ScratchStride, 0, 0, 0};
   if (sws_scale(Scaler.get(), f.data, f.linesize, 0, f.height, rows, strides) <= 0) return false;
+  const size_t rowBytes = static_cast<size_t>(Size.cx) * 4;
+  for (int y = 0; y < Size.cy; ++y)
+    std::memcpy(Output.ScanLine(y), Scratch.data() + static_cast<size_t>(y) * ScratchStride, rowBytes);
   HasOutput = true;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/media/VideoWriter.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/base/Path.h"
 #include "platform/media/MediaError.h"
@@ -27,6 +28,7 @@ struct TVideoWriter::TImpl {
   TCodecPtr Codec;
   TScalerPtr Scaler;
   TFramePtr Frame{av_frame_alloc()};
+  TFramePtr Source{av_frame_alloc()};  // the picture's rows, top-down with the libraries' padding
   TPacketPtr Packet{av_packet_alloc()};
   AVStream* Stream = nullptr;
   int64_t Count = 0;
@@ -56,7 +58,7 @@ TVideoWriter::TVideoWriter(const AnsiString& fileName, int width, int height, in
   if (width < 2 || height < 2 || width > 8190 || height > 8190 || width % 2 || height % 2 || framesPerSecond < 1 ||
       framesPerSecond > 1000)
     throw EMediaError(HResultFromErrno(EINVAL));
-  if (!w.Frame || !w.Packet) throw EMediaError(E_FAIL);
+  if (!w.Frame || !w.Source || !w.Packet) throw EMediaError(E_FAIL);
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (!codec) throw EMediaError(MS_E_INCOMPATIBLE);
   const std::string path = MapPath(fileName);
@@ -105,18 +107,25 @@ void TVideoWriter::AddFrame(const TDib& frame) {
   if (w.Finished || frame.Width() != w.Codec->width || frame.Height() != w.Codec->height || (bits != 24 && bits != 32))
     throw EMediaError(HResultFromErrno(EINVAL));
   if (bits != w.ScalerBits) {
-    w.Scaler.reset(sws_getContext(frame.Width(), frame.Height(), bits == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24,
-                                  frame.Width(), frame.Height(), w.Codec->pix_fmt, SWS_BICUBIC, nullptr, nullptr,
-                                  nullptr));
+    const AVPixelFormat format = bits == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24;
+    w.Scaler.reset(sws_getContext(frame.Width(), frame.Height(), format, frame.Width(), frame.Height(),
+                                  w.Codec->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!w.Scaler) throw EMediaError(E_FAIL);
+    av_frame_unref(w.Source.get());
+    w.Source->format = format;
+    w.Source->width = frame.Width();
+    w.Source->height = frame.Height();
+    Check(av_frame_get_buffer(w.Source.get(), 0));
     w.ScalerBits = bits;
   }
+  // The scaler's vector code reads and writes a little past the ends of rows: it works between
+  // frames the libraries allocated, with room to spare. Our pictures keep their rows bottom-up.
+  const size_t rowBytes = static_cast<size_t>(frame.Width()) * static_cast<size_t>(bits / 8);
+  for (int y = 0; y < frame.Height(); ++y)
+    std::memcpy(w.Source->data[0] + static_cast<ptrdiff_t>(y) * w.Source->linesize[0], frame.ScanLine(y), rowBytes);
   // The encoder may still hold the last frame's planes.
   Check(av_frame_make_writable(w.Frame.get()));
-  // The picture's rows are kept bottom-up: read them from the top with a negative stride.
-  const uint8_t* rows[4] = {frame.ScanLine(0), nullptr, nullptr, nullptr};
-  const int strides[4] = {-frame.Stride(), 0, 0, 0};
-  sws_scale(w.Scaler.get(), rows, strides, 0, frame.Height(), w.Frame->data, w.Frame->linesize);
+  sws_scale(w.Scaler.get(), w.Source->data, w.Source->linesize, 0, frame.Height(), w.Frame->data, w.Frame->linesize);
   w.Frame->pts = w.Count++;
   w.Send(w.Frame.get());
 }
