@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int index = 0, count = 0;
     InsertDVF(doc, bytes, index, count);
     if (doc.GetItemCount() > 0 && count != doc.GetItemCount() - 1) std::abort();
-    const std::string first = SaveDVFToString(doc, false);
+    const std::string first = SaveDVFToString(doc);
     TPlainDVData back(nullptr);
     back.SetOptions(options);
     int backIndex = 0, backCount = 0;
     if (!InsertDVF(back, first, backIndex, backCount)) std::abort();
-    if (SaveDVFToString(back, false) != first) std::abort();
+    if (SaveDVFToString(back) != first) std::abort();
   }
   return 0;
 }

@@ -65,7 +65,7 @@ public:  // the case tables build documents through it
 };
 
 TEST_F(DVFTest, EmptyDocumentWritesNothingAndEmptyDataReadsNothing) {
-  EXPECT_EQ(SaveDVFToString(*Doc, false), "");
+  EXPECT_EQ(SaveDVFToString(*Doc), "");
   EXPECT_TRUE(Load(*Doc, ""));
   EXPECT_EQ(Doc->GetItemCount(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(DVFTest, ExactBytesOfSmallDocuments) {
          t.Doc->AddItem("", CreateItemByStyleNo(dvsPicture));
          t.Doc->AddText("a", 0, -1);
        },
-       "-8 1 3\r\n-3 0 0 0 1 0\r\n0 1 -1 1 0 0\r\na\r\n"},
+       "-8 1 3\r\n-3 1 0 0 1 0 0\r\n\r\n0 1 -1 1 0 0\r\na\r\n"},
       {"checkpoints, pending one last",
        [](DVFTest& t) {
          t.Doc->CreatePendingCheckpoint("first", true, TDVTag{7, {}});
@@ -148,11 +148,11 @@ TEST_F(DVFTest, ExactBytesOfSmallDocuments) {
     SCOPED_TRACE(c.Name);
     Doc = std::make_unique<TDVFTestData>(Sheet.get());
     c.Build(*this);
-    const AnsiString bytes = SaveDVFToString(*Doc, false);
+    const AnsiString bytes = SaveDVFToString(*Doc);
     EXPECT_EQ(bytes, c.Bytes);
     auto back = NewDoc();
     ASSERT_TRUE(Load(*back, bytes));
-    EXPECT_EQ(SaveDVFToString(*back, false), bytes);
+    EXPECT_EQ(SaveDVFToString(*back), bytes);
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(DVFTest, ContinuingItemsStayInTheirParagraph) {
   Doc->AddText("b", 1, -1);
   Doc->AddText("c", 0, 0);
   auto back = NewDoc();
-  ASSERT_TRUE(Load(*back, SaveDVFToString(*Doc, false)));
+  ASSERT_TRUE(Load(*back, SaveDVFToString(*Doc)));
   ASSERT_EQ(back->GetItemCount(), 3);
   EXPECT_TRUE(back->IsParaStart(0));
   EXPECT_FALSE(back->IsParaStart(1));
@@ -282,11 +282,12 @@ TEST_F(DVFTest, InsertsAtTheIndexAndReportsTheRange) {
 TEST_F(DVFTest, StreamsLoadAndSave) {
   Doc->AddText("a", 0, 0);
   platform::TMemoryStream stream;
-  ASSERT_TRUE(SaveDVFToStream(*Doc, stream, false));
+  ASSERT_TRUE(SaveDVFToStream(*Doc, stream));
   stream.Seek(0, platform::soBeginning);
   auto back = NewDoc();
   back->AddText("old", 0, 0);
-  ASSERT_TRUE(LoadDVFFromStream(*back, stream));
+  platform::TColor color = platform::clNone;
+  ASSERT_TRUE(LoadDVFFromStream(*back, stream, color));
   ASSERT_EQ(back->GetItemCount(), 1);
   EXPECT_EQ(back->GetItemTextRaw(0), "a");
 }
@@ -295,7 +296,7 @@ TEST_F(DVFTest, SelectionInsideOneItemIsOnePiece) {
   Doc->AddText("Hello", 0, 0);
   Doc->AddText("World", 0, 0);
   Doc->SaveRange = [](int& a, int& ao, int& b, int& bo) { a = 0, ao = 3, b = 1, bo = 3; };
-  EXPECT_EQ(SaveDVFToString(*Doc, true), "-8 1 3\r\n0 1 -1 1 0 0\r\nllo\r\n0 1 0 0 0 0\r\nWo\r\n");
+  EXPECT_EQ(SaveDVFToString(*Doc, {true}), "-8 1 3\r\n0 1 -1 1 0 0\r\nllo\r\n0 1 0 0 0 0\r\nWo\r\n");
 }
 
 TEST_F(DVFTest, RandomDocumentsRoundTripExactly) {
@@ -324,10 +325,10 @@ TEST_F(DVFTest, RandomDocumentsRoundTripExactly) {
         Doc->AddTextTag("t" + std::to_string(rng() % 100), static_cast<int32_t>(rng() % 2), tag, para);
       }
     }
-    const AnsiString first = SaveDVFToString(*Doc, false);
+    const AnsiString first = SaveDVFToString(*Doc);
     auto back = NewDoc();
     ASSERT_TRUE(Load(*back, first));
-    EXPECT_EQ(SaveDVFToString(*back, false), first);
+    EXPECT_EQ(SaveDVFToString(*back), first);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/forms/Control.h"
 #include "richdoc/items/ControlItemInfo.h"
@@ -115,6 +116,31 @@ void TCustomDVData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& locatio
 }
 
 AnsiString TCustomDVData::GetItemHint(int itemNo) { return GetItem(itemNo)->Hint; }
+
+TDVFReaderStyleMode TCustomDVData::GetDVFTextStylesReadMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDVFTextStylesReadMode() : dvf_sInsertMerge;
+}
+
+TDVFReaderStyleMode TCustomDVData::GetDVFParaStylesReadMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDVFParaStylesReadMode() : dvf_sInsertMerge;
+}
+
+std::unique_ptr<platform::TGraphic> TCustomDVData::DoDVFPictureNeeded(const AnsiString& name, const TDVTag& tag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFPictureNeeded(name, tag) : nullptr;
+}
+
+std::unique_ptr<platform::TControl> TCustomDVData::DoDVFControlNeeded(const AnsiString& name, const TDVTag& tag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFControlNeeded(name, tag) : nullptr;
+}
+
+TCustomImageList* TCustomDVData::DoDVFImageListNeeded(int32_t imageListTag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFImageListNeeded(imageListTag) : nullptr;
+}
 
 // --- building ---------------------------------------------------------------------------------
 
@@ -467,6 +493,11 @@ int TCustomDVData::CreatePendingCheckpoint(const AnsiString& name, bool raiseEve
     ++FCPCount;
   }
   return FCPCount - 1;
+}
+
+std::unique_ptr<TDVCPInfo> TCustomDVData::TakePendingCheckpoint() {
+  if (FNotAddedCP) --FCPCount;
+  return std::move(FNotAddedCP);
 }
 
 void TCustomDVData::UpdateCheckpointItemNumbers() {
