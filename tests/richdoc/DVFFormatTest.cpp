@@ -8,14 +8,32 @@
 #include "DocumentFixture.h"
 #include "platform/base/Stream.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Picture.h"
+#include "platform/ui/controls/Button.h"
+#include "richdoc/background/DVBackground.h"
+#include "richdoc/dvf/DVFObjectStream.h"
 #include "richdoc/items/BreakItemInfo.h"
+#include "richdoc/items/BulletItemInfo.h"
+#include "richdoc/items/ControlItemInfo.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/items/TabItemInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/support/CustomImageList.h"
 
 namespace richdoc {
 namespace {
 
 using platform::AnsiString;
+
+struct TFakeImageList : TCustomImageList {
+  TFakeImageList() : TCustomImageList(nullptr) { SetTag(5); }
+  int Width() const override { return 12; }
+  int Height() const override { return 9; }
+  int Count() const override { return 3; }
+  void Draw(platform::TCanvas&, int, int, int) override {}
+};
 
 class TDVFTestData : public TTestDVData {
 public:
@@ -24,8 +42,21 @@ public:
   void SetDVFOptions(TDVFOptions value) override { DVFOptions = value; }
   uint32_t GetDVFWarnings() const override { return Warnings; }
   void SetDVFWarnings(uint32_t value) override { Warnings = value; }
+  TCustomImageList* DoDVFImageListNeeded(int32_t tag) override { return tag == ImageList.Tag() ? &ImageList : nullptr; }
+  std::unique_ptr<platform::TGraphic> DoDVFPictureNeeded(const AnsiString& name, const TDVTag&) override {
+    AskedPictures.push_back(name);
+    return nullptr;
+  }
+  platform::TStringList* GetDocProperties() override { return &DocProperties; }
+  void DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo*) override {
+    ControlActions.push_back({action, itemNo});
+  }
   TDVFOptions DVFOptions = 0;
   uint32_t Warnings = 0;
+  TFakeImageList ImageList;
+  platform::TStringList DocProperties;
+  std::vector<AnsiString> AskedPictures;
+  std::vector<std::pair<TDVControlAction, int>> ControlActions;
 };
 
 class DVFTest : public StyleSheetTest {
@@ -329,6 +360,243 @@ TEST_F(DVFTest, RandomDocumentsRoundTripExactly) {
     auto back = NewDoc();
     ASSERT_TRUE(Load(*back, first));
     EXPECT_EQ(SaveDVFToString(*back), first);
+  }
+}
+
+std::unique_ptr<platform::TBitmap> SmallBitmap(int w, int h) {
+  auto bmp = std::make_unique<platform::TBitmap>();
+  bmp->SetPixelFormat(platform::pf24bit);
+  bmp->SetSize(w, h);
+  bmp->Canvas().SetPixels(0, 0, platform::clRed);
+  return bmp;
+}
+
+AnsiString BmpBytes(int w, int h) {
+  platform::TMemoryStream stream;
+  SmallBitmap(w, h)->SaveToStream(stream);
+  return AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+AnsiString Hex(std::string_view bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  AnsiString out;
+  for (unsigned char b : bytes) out += digits[b >> 4], out += digits[b & 15];
+  return out;
+}
+
+// One item of every kind, a checkpoint on an item and one at the end.
+void AddEveryKind(TDVFTestData& d) {
+  d.AddText("Hello", 0, 0);
+  d.AddItem("", std::make_unique<TDVBreakItemInfo>());
+  auto tab = std::make_unique<TDVTabItemInfo>();
+  tab->TextStyleNo = 3;
+  d.AddItem("", std::move(tab));
+  auto pic = std::make_unique<TDVGraphicItemInfo>(SmallBitmap(3, 2), 1);
+  pic->ImageWidth = 30;
+  pic->Alt = "a picture";
+  pic->ParaNo = -1;
+  d.AddItem("pic", std::move(pic));
+  d.AddItem("hot", std::make_unique<TDVHotGraphicItemInfo>(SmallBitmap(1, 1), 0));
+  auto bullet = std::make_unique<TDVBulletItemInfo>();
+  bullet->ImageList = &d.ImageList;
+  bullet->ImageIndex = 1;
+  bullet->Hint = "bullet\r\nhint";
+  d.AddItem("bul", std::move(bullet));
+  auto hotspot = std::make_unique<TDVHotspotItemInfo>();
+  hotspot->ImageList = &d.ImageList;
+  hotspot->ImageIndex = 0;
+  hotspot->HotImageIndex = 2;
+  hotspot->ParaNo = -1;
+  d.AddItem("spot", std::move(hotspot));
+  auto button = std::make_unique<platform::TButton>(nullptr);
+  button->SetCaption("Go");
+  button->SetBounds(0, 0, 40, 20);
+  d.AddItem("ctl", std::make_unique<TDVControlItemInfo>(std::move(button), 2));
+  d.CreatePendingCheckpoint("list", true, TDVTag{3, {}});
+  d.AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 0, false));
+  d.AddText("item", 1, -1);
+  d.CreatePendingCheckpoint("end", false, TDVTag{});
+}
+
+class DVFRecordsTest : public DVFTest {
+public:
+  void SetUp() override {
+    DVFTest::SetUp();
+    Sheet->ListStyles().Add()->SetStyleName("Bullets");
+    Sheet->TextStyles().Items(3)->SetSize(17);
+  }
+  static constexpr TDVFOptions SaveAll = dvfoSavePicturesBody | dvfoSaveControlsBody | dvfoSaveBack | dvfoLoadBack |
+                                         dvfoSaveTextStyles | dvfoSaveParaStyles | dvfoSaveLayout | dvfoLoadLayout |
+                                         dvfoSaveDocProperties | dvfoLoadDocProperties;
+};
+
+TEST_F(DVFRecordsTest, EveryItemKindWithStylesRoundTripsExactly) {
+  for (TDVFOptions binary : {TDVFOptions(0), TDVFOptions(dvfoSaveBinary)}) {
+    SCOPED_TRACE(binary);
+    Doc = NewDoc();
+    Doc->DVFOptions = SaveAll | binary;
+    Doc->State = dvstMainViewDocument;
+    Doc->DocProperties.Add("Author=Me\r\nand you");
+    AddEveryKind(*Doc);
+    TDVBackground back;
+    back.Style = bsTiled;
+    back.SetImage(SmallBitmap(4, 4));
+    TDVFLayout layout;
+    layout.LeftMargin = 5, layout.TopMargin = 7, layout.MaxTextWidth = 600, layout.BiDiMode = dvbdLeftToRight;
+    TDVFSaveOptions save;
+    save.Background = &back, save.Layout = &layout, save.Color = platform::clYellow;
+    const AnsiString first = SaveDVFToString(*Doc, save);
+
+    TDVStyle sheet2(nullptr);
+    TDVFTestData d(&sheet2);
+    d.DVFOptions = Doc->DVFOptions;
+    d.State = dvstMainViewDocument;
+    TDVBackground back2;
+    TDVFLayout layout2;
+    platform::TColor color = platform::clNone;
+    platform::TMemoryStream stream;
+    stream.WriteString(first);
+    stream.SetPosition(0);
+    ASSERT_TRUE(LoadDVFFromStream(d, stream, color, &back2, &layout2));
+    EXPECT_EQ(d.Warnings, 0u);
+    EXPECT_EQ(color, platform::clYellow);
+    EXPECT_EQ(back2.Style, bsTiled);
+    ASSERT_NE(back2.Image(), nullptr);
+    EXPECT_EQ(back2.Image()->Width(), 4);
+    EXPECT_EQ(layout2.TopMargin, 7);
+    EXPECT_EQ(layout2.MaxTextWidth, 600);
+    EXPECT_EQ(layout2.BiDiMode, dvbdLeftToRight);
+    EXPECT_EQ(sheet2.ListStyles().Count(), 1);
+    EXPECT_EQ(sheet2.TextStyles().Items(3)->Size(), 17);
+    ASSERT_EQ(d.DocProperties.Count(), 1);
+    EXPECT_EQ(d.DocProperties[0], "Author=Me\r\nand you");
+    ASSERT_EQ(d.GetItemCount(), Doc->GetItemCount());
+    for (int i = 0; i < d.GetItemCount(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(d.GetItem(i)->StyleNo, Doc->GetItem(i)->StyleNo);
+      EXPECT_EQ(d.GetItem(i)->ItemOptions, Doc->GetItem(i)->ItemOptions);
+      EXPECT_EQ(d.GetItemTextRaw(i), Doc->GetItemTextRaw(i));
+    }
+    auto* pic = d.CheckItemClass<TDVGraphicItemInfo>(3);
+    ASSERT_NE(pic->Image(), nullptr);
+    EXPECT_STREQ(pic->Image()->ClassName(), "TBitmap");
+    EXPECT_EQ(pic->Image()->Width(), 3);
+    EXPECT_EQ(pic->ImageWidth, 30);
+    EXPECT_EQ(pic->Alt, "a picture");
+    EXPECT_EQ(pic->VAlign, 1);
+    EXPECT_EQ(d.GetItem(4)->StyleNo, dvsHotPicture);
+    auto* bullet = d.CheckItemClass<TDVBulletItemInfo>(5);
+    EXPECT_EQ(bullet->ImageList, &d.ImageList);
+    EXPECT_EQ(bullet->ImageIndex, 1);
+    EXPECT_EQ(bullet->Hint, "bullet  hint");
+    EXPECT_EQ(d.CheckItemClass<TDVHotspotItemInfo>(6)->HotImageIndex, 2);
+    auto* ctl = d.CheckItemClass<TDVControlItemInfo>(7);
+    ASSERT_NE(ctl->Control(), nullptr);
+    EXPECT_EQ(ctl->Control()->ClassName(), "TButton");
+    EXPECT_EQ(ctl->Control()->Caption(), "Go");
+    EXPECT_EQ(ctl->Control()->Width(), 40);
+    EXPECT_EQ(d.ControlActions, (std::vector<std::pair<TDVControlAction, int>>{{dvcaAfterDVFLoad, 7}}));
+    EXPECT_EQ(d.CheckItemClass<TDVMarkerItemInfo>(8)->ListNo, 0);
+    EXPECT_EQ(d.GetItemCheckpoint(8)->Name, "list");
+    ASSERT_NE(d.NotAddedCP(), nullptr);
+
+    TDVFSaveOptions save2;
+    save2.Background = &back2, save2.Layout = &layout2, save2.Color = color;
+    EXPECT_EQ(SaveDVFToString(d, save2), first);
+  }
+}
+
+TEST_F(DVFRecordsTest, ExactBytesOfEachRecordKind) {
+  struct TCase {
+    const char* Name;
+    TDVFOptions Options;
+    std::function<void(DVFRecordsTest&, TDVFSaveOptions&)> Build;
+    std::string Bytes;
+    bool InsertedBack = true;  // document properties come back only with a whole document
+  };
+  static TDVBackground plain;
+  static TDVFLayout layout;
+  layout.LeftMargin = 5, layout.RightMargin = 6, layout.TopMargin = 7, layout.BottomMargin = 8;
+  layout.MinTextWidth = 100, layout.BiDiMode = dvbdLeftToRight;
+  const std::string v = "-8 1 3\r\n";
+  const TCase cases[] = {
+      {"bullet", 0,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) {
+         auto b = std::make_unique<TDVBulletItemInfo>();
+         b->ImageList = &t.Doc->ImageList, b->ImageIndex = 2;
+         t.Doc->AddItem("b", std::move(b));
+       },
+       v + "-6 1 0 0 0 0 5 2\r\nb\r\n"},
+      {"hotspot with spacing", 0,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) {
+         auto b = std::make_unique<TDVHotspotItemInfo>();
+         b->ImageList = &t.Doc->ImageList, b->ImageIndex = 1, b->HotImageIndex = 2;
+         b->SetSpacing(3);
+         t.Doc->AddItem("h", std::move(b));
+       },
+       v + "-4 2 0 0 0 0 5 1 2\r\nh\r\nspacing=3\r\n"},
+      {"picture without its body", 0,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) {
+         auto p = std::make_unique<TDVGraphicItemInfo>(SmallBitmap(1, 1), 1);
+         p->ImageHeight = 10;
+         t.Doc->AddItem("p", std::move(p));
+       },
+       v + "-3 2 0 0 1 0 1\r\np\r\nheight=10\r\n"},
+      {"picture in hex", dvfoSavePicturesBody,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) { t.Doc->AddItem("p", std::make_unique<TDVHotGraphicItemInfo>(SmallBitmap(1, 1), 0)); },
+       v + "-10 3 0 0 0 0 0\r\np\r\nTBitmap\r\n" + Hex(BmpBytes(1, 1)) + "\r\n"},
+      {"picture binary", dvfoSavePicturesBody | dvfoSaveBinary,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) { t.Doc->AddItem("p", std::make_unique<TDVGraphicItemInfo>(SmallBitmap(1, 1), 0)); },
+       [] {
+         AnsiString b = "-8 1 3\r\n-3 3 0 0 2 0 0\r\np\r\nTBitmap\r\n";
+         const AnsiString bmp = BmpBytes(1, 1);
+         b += static_cast<char>(bmp.size()), b += std::string(3, '\0');
+         return b + bmp;
+       }()},
+      {"list marker", 0,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) {
+         t.Doc->AddItem("", TDVMarkerItemInfo::CreateForList(0, 1, 4, true));
+         t.Doc->AddText("x", 0, -1);
+       },
+       v + "-11 0 0 0 0 0 0 1 4 1\r\n0 1 -1 1 0 0\r\nx\r\n"},
+      {"background without picture", dvfoSaveBack,
+       [](DVFRecordsTest& t, TDVFSaveOptions& o) {
+         o.Background = &plain, o.Color = 255;
+         t.Doc->AddText("x", 0, 0);
+       },
+       v + "-7 0 -1 0 0 0 0 255\r\n0 1 0 0 0 0\r\nx\r\n"},
+      {"layout", dvfoSaveLayout,
+       [](DVFRecordsTest& t, TDVFSaveOptions& o) {
+         o.Layout = &layout;
+         t.Doc->AddText("x", 0, 0);
+       },
+       v + "-9 2 0 0 0 0 3\r\n\r\n000000001900000005000000060000000700000008000000640000000000000001\r\n0 1 0 0 0 0\r\nx\r\n"},
+      {"document properties", dvfoSaveDocProperties,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) {
+         t.Doc->State = dvstMainViewDocument;
+         t.Doc->DocProperties.Add("a\r\nb");
+         t.Doc->DocProperties.Add(AnsiString("c\0d", 3));
+         t.Doc->AddText("x", 0, 0);
+       },
+       v + "-9 2 0 0 0 0 5\r\na\x01\x02" "b\r\nc d\r\n0 1 0 0 0 0\r\nx\r\n", false},
+      {"style names", dvfoUseStyleNames,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) { t.Doc->AddText("x", 1, 1); },
+       v + "\"Heading\" 1 \"Centered\" 0 0 0\r\nx\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Doc = NewDoc();
+    Doc->DVFOptions = c.Options;
+    TDVFSaveOptions options;
+    c.Build(*this, options);
+    const AnsiString bytes = SaveDVFToString(*Doc, options);
+    EXPECT_EQ(bytes, c.Bytes);
+    auto back = NewDoc();
+    ASSERT_TRUE(Load(*back, bytes));
+    EXPECT_EQ(back->Warnings, 0u);
+    if (c.InsertedBack) {
+      EXPECT_EQ(SaveDVFToString(*back, options), bytes);
+    }
   }
 }
 
