@@ -600,5 +600,226 @@ TEST_F(DVFRecordsTest, ExactBytesOfEachRecordKind) {
   }
 }
 
+TEST_F(DVFRecordsTest, ReadsEachKindsBodyAndRefusesDamage) {
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    TDVFOptions Options;
+    bool Ok;
+    int Items;
+    uint32_t Warnings;
+    std::function<void(TDVFTestData&)> Check;
+  };
+  const std::string v = "-8 1 3\r\n";
+  const std::string bmp = Hex(BmpBytes(2, 3));
+  auto picture = [](TDVFTestData& d) { return d.CheckItemClass<TDVGraphicItemInfo>(0)->Image(); };
+  const TCase cases[] = {
+      {"picture in hex", v + "-3 4 0 0 0 0 0\r\np\r\nTBitmap\r\nwidth=9\r\n" + bmp + "\r\n", 0, true, 1, 0,
+       [&](TDVFTestData& d) {
+         ASSERT_NE(picture(d), nullptr);
+         EXPECT_EQ(picture(d)->Height(), 3);
+         EXPECT_EQ(d.CheckItemClass<TDVGraphicItemInfo>(0)->ImageWidth, 9);
+       }},
+      {"picture class in lower case", v + "-3 3 0 0 0 0 0\r\np\r\ntjpegimage\r\n00\r\n", 0, true, 1,
+       dvfwInvalidPicture, [&](TDVFTestData& d) { EXPECT_NE(picture(d), nullptr); }},
+      {"picture of an unknown class", v + "-3 3 0 0 0 0 0\r\np\r\nTNothing\r\n" + bmp + "\r\n", 0, false, 0,
+       dvfwUnknownPicFmt, {}},
+      {"unknown class ignored", v + "-3 3 0 0 0 0 0\r\np\r\nTNothing\r\n" + bmp + "\r\n", dvfoIgnoreUnknownPicFmt, true,
+       1, dvfwUnknownPicFmt, [&](TDVFTestData& d) { EXPECT_EQ(picture(d), nullptr); }},
+      {"picture in bad hex", v + "-3 3 0 0 0 0 0\r\np\r\nTBitmap\r\n4G\r\n", 0, false, 0, 0, {}},
+      {"picture data that does not decode", v + "-3 3 0 0 0 0 0\r\np\r\nTBitmap\r\n424D00\r\n", 0, true, 1,
+       dvfwInvalidPicture, [&](TDVFTestData& d) { EXPECT_NE(picture(d), nullptr); }},
+      {"picture without its data line", v + "-3 2 0 0 0 0 0\r\np\r\nTBitmap\r\n", 0, false, 0, 0, {}},
+      {"picture binary longer than the file", v + "-3 3 0 0 2 0 0\r\np\r\nTBitmap\r\n" + std::string("\x10\0\0\0BM", 6),
+       0, false, 0, 0, {}},
+      {"picture asked of the application", v + "-3 2 0 0 1 0 0\r\nlogo\r\nalt=x\r\n", 0, true, 1, 0,
+       [](TDVFTestData& d) { EXPECT_EQ(d.AskedPictures, std::vector<AnsiString>{"logo"}); }},
+      {"valign beyond a byte", v + "-3 1 0 0 1 0 256\r\np\r\n", 0, false, 0, 0, {}},
+      {"control of an unknown class", v + "-5 3 0 0 0 0 0\r\nc\r\nTNothing\r\n00\r\n", 0, false, 0, dvfwUnknownCtrls,
+       {}},
+      {"unknown control ignored", v + "-5 3 0 0 0 0 0\r\nc\r\nTNothing\r\n00\r\n", dvfoIgnoreUnknownCtrls, true, 1,
+       dvfwUnknownCtrls, {}},
+      {"control stream damaged", v + "-5 3 0 0 0 0 0\r\nc\r\nTButton\r\n5450463007\r\n", 0, false, 0, dvfwUnknownCtrls,
+       {}},
+      {"bullet image beyond the list", v + "-6 1 0 0 0 0 5 3\r\nb\r\n", 0, false, 0, dvfwConvLargeImageIdx, {}},
+      {"or image 0", v + "-6 1 0 0 0 0 5 3\r\nb\r\n", dvfoConvLargeImageIdxToZero, true, 1, dvfwConvLargeImageIdx,
+       [](TDVFTestData& d) { EXPECT_EQ(d.CheckItemClass<TDVBulletItemInfo>(0)->ImageIndex, 0); }},
+      {"hotspot without its hot image", v + "-4 1 0 0 0 0 5 2\r\nh\r\n", 0, true, 1, 0,
+       [](TDVFTestData& d) { EXPECT_EQ(d.CheckItemClass<TDVHotspotItemInfo>(0)->HotImageIndex, 2); }},
+      {"hotspot hot image beyond the list", v + "-4 1 0 0 0 0 5 0 -1\r\nh\r\n", 0, false, 0, dvfwConvLargeImageIdx, {}},
+      {"spacing below zero", v + "-6 2 0 0 0 0 0 0\r\nb\r\nspacing=-3\r\n", 0, true, 1, 0,
+       [](TDVFTestData& d) { EXPECT_EQ(d.CheckItemClass<TDVBulletItemInfo>(0)->Spacing(), 0); }},
+      {"marker of a list the sheet lacks", v + "-11 0 0 0 0 0 7 0 0 0\r\n", 0, true, 2, dvfwInvalidStyleNo,
+       [](TDVFTestData& d) {
+         EXPECT_EQ(d.CheckItemClass<TDVMarkerItemInfo>(0)->ListNo, 0);
+         EXPECT_EQ(d.GetItemStyle(1), 0);  // a marker keeps a text after it
+         EXPECT_FALSE(d.IsParaStart(1));
+       }},
+      {"tab of a style the sheet lacks", v + "-12 0 0 0 0 0 9\r\n", 0, false, 0, dvfwInvalidStyleNo, {}},
+      {"break of an unknown style", v + "-1 0 0 0 0 0 0 7 1\r\n", 0, false, 0, 0, {}},
+      {"background style beyond the list", v + "-7 0 -1 0 0 0 9 0\r\n", 0, false, 0, 0, {}},
+      {"layout of 60", v + "-9 2 0 0 0 0 3\r\n\r\n00000000" + "3C000000" + std::string(50, '0') + "01000000" +
+                           std::string(24, '0') + std::string(38, 'F') + "\r\n",
+       0, true, 0, 0, {}},
+      {"layout longer than its data", v + "-9 2 0 0 0 0 3\r\n\r\n00000000" + "3C000000" + std::string(50, '0') + "\r\n", 0,
+       false, 0, 0, {}},
+      {"style collection damaged inside", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0E01\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1,
+       dvfwStyleReadError, {}},
+      {"marker data shorter than it says", v + "-9 2 0 0 0 0 6\r\n\r\n0000000005000000\r\n", 0, false, 0, 0, {}},
+      {"checkpoint cut short", v + "-2 1 0 0 0 0 1 1\r\n", 0, false, 0, 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto d = NewDoc();
+    d->DVFOptions = c.Options;
+    EXPECT_EQ(Load(*d, c.Bytes), c.Ok);
+    EXPECT_EQ(d->GetItemCount(), c.Items);
+    EXPECT_EQ(d->Warnings, c.Warnings);
+    if (c.Check) c.Check(*d);
+  }
+}
+
+TEST_F(DVFRecordsTest, LayoutOf60ReadsItsLastFields) {
+  const std::string bytes = "-8 1 3\r\n-9 2 0 0 0 0 3\r\n\r\n00000000" + std::string("3C000000") +
+                            std::string(50, '0') + "01000000" + "00000000" + "02000000" + "03000000" +
+                            std::string(38, 'F') + "\r\n";
+  TDVFLayout layout;
+  Doc->DVFOptions = dvfoLoadLayout;
+  TDVFInsertion ins;
+  ins.WholeDocument = true;
+  ins.Layout = &layout;
+  ASSERT_TRUE(InsertDVF(*Doc, bytes, ins));
+  EXPECT_TRUE(layout.FirstParaPartial);
+  EXPECT_EQ(layout.FirstMarkerListNo, 2);
+  EXPECT_EQ(layout.FirstMarkerLevel, 3);
+}
+
+TEST_F(DVFRecordsTest, BackgroundPictureKeepsTheClassTheFileNames) {
+  Doc->DVFOptions = dvfoLoadBack;
+  TDVBackground back;
+  TDVFInsertion ins;
+  ins.Background = &back;
+  ASSERT_TRUE(InsertDVF(*Doc, "-8 1 3\r\n-7 2 0 0 0 0 4 255\r\nTIcon\r\n000102\r\n", ins));
+  ASSERT_NE(back.Image(), nullptr);
+  EXPECT_STREQ(back.Image()->ClassName(), "TIcon");
+  EXPECT_EQ(back.Style, bsCentered);
+  EXPECT_EQ(ins.Color, 255u);
+  ASSERT_TRUE(InsertDVF(*Doc, "-8 1 3\r\n-7 2 0 0 0 0 1 0\r\nTBitmap\r\n" + Hex(BmpBytes(5, 1)) + "\r\n", ins));
+  ASSERT_NE(back.Image(), nullptr);
+  EXPECT_STREQ(back.Image()->ClassName(), "TBitmap");
+  EXPECT_EQ(back.Image()->Width(), 5);
+}
+
+TEST_F(DVFRecordsTest, InsertedStylesAreMappedOrMergedIntoTheSheet) {
+  // A file whose text style 6 exists only in its own sheet.
+  TDVStyle other(nullptr);
+  other.SetTextStyles(Sheet->TextStyles());
+  other.TextStyles().Add()->SetStyleName("Extra");
+  other.TextStyles().Items(6)->SetSize(31);
+  TDVFTestData source(&other);
+  source.DVFOptions = dvfoSaveTextStyles;
+  source.State = dvstMainViewDocument;
+  source.AddText("x", 6, 0);
+  const AnsiString bytes = SaveDVFToString(source);
+  const int before = Sheet->TextStyles().Count();
+
+  ASSERT_TRUE(Load(*Doc, bytes));  // merge: the style is added
+  EXPECT_EQ(Sheet->TextStyles().Count(), before + 1);
+  EXPECT_EQ(Doc->GetItem(0)->StyleNo, before);
+  EXPECT_EQ(Sheet->TextStyles().Items(before)->Size(), 31);
+
+  struct TMapData : TDVFTestData {
+    using TDVFTestData::TDVFTestData;
+    TDVFReaderStyleMode GetDVFTextStylesReadMode() override { return Mode; }
+    TDVFReaderStyleMode Mode = dvf_sInsertMap;
+  };
+  TDVStyle fresh(nullptr);
+  TMapData mapped(&fresh);
+  ASSERT_TRUE(Load(mapped, bytes));  // map: onto an existing style, nothing added
+  EXPECT_EQ(fresh.TextStyles().Count(), 6);
+  EXPECT_GE(mapped.GetItem(0)->StyleNo, 0);
+  mapped.Mode = dvf_sIgnore;
+  EXPECT_FALSE(Load(mapped, bytes));  // ignored: style 6 stays beyond the sheet
+  EXPECT_EQ(mapped.Warnings, dvfwInvalidStyleNo);
+}
+
+TEST_F(DVFRecordsTest, SubDocumentsAreFramedByTheirLength) {
+  Doc->DVFOptions = dvfoSaveBack;
+  AddEveryKind(*Doc);
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(SaveSubDocumentDVF(*Doc, stream));
+  stream.WriteString("tail");
+  EXPECT_EQ(Doc->DVFOptions, dvfoSaveBack);
+  const AnsiString inner = SaveDVFToString(*Doc);
+  ASSERT_GT(stream.Size(), 4);
+  EXPECT_EQ(static_cast<size_t>(stream.Memory()[0] | stream.Memory()[1] << 8), inner.size());
+
+  stream.SetPosition(0);
+  auto back = NewDoc();
+  ASSERT_TRUE(LoadSubDocumentDVF(*back, stream));
+  EXPECT_EQ(back->GetItemCount(), Doc->GetItemCount());
+  EXPECT_TRUE(back->ControlActions.empty());  // nested: no after-load actions
+  EXPECT_EQ(back->State & dvstLoadingAsPartOfItem, 0u);
+  EXPECT_EQ(stream.Position(), stream.Size() - 4);
+
+  // A count beyond the stream reads nothing.
+  platform::TMemoryStream cut;
+  cut.WriteString(std::string("\xFF\xFF\x00\x00-8 1 3\r\n", 12));
+  cut.SetPosition(0);
+  EXPECT_FALSE(LoadSubDocumentDVF(*back, cut));
+}
+
+TEST_F(DVFRecordsTest, EditorInsertionDropsProtectedTextAndKeepsCheckpoints) {
+  Sheet->TextStyles().Items(3)->SetProtection(dvprDVFInsertProtect);
+  Doc->AddText("end", 0, 0);
+  Doc->CreatePendingCheckpoint("pending", false, TDVTag{});
+  TDVFInsertion ins;
+  ins.Index = 0;
+  ins.Editor = true;
+  ASSERT_TRUE(InsertDVF(*Doc, "-8 1 3\r\n-2 1 0 0 0 0 0 0\r\ncp\r\n0 1 0 0 0 0\r\na\r\n3 1 0 0 0 0\r\nb\r\n", ins));
+  ASSERT_EQ(Doc->GetItemCount(), 2);
+  EXPECT_EQ(Doc->GetItemTextRaw(0), "a");
+  EXPECT_EQ(Doc->GetItemCheckpoint(0)->Name, "cp");
+  EXPECT_EQ(ins.Index, 0);
+  EXPECT_EQ(ins.Count, 0);
+
+  // A plain load appended at the end gives the pending checkpoint to its first item.
+  ASSERT_TRUE(Load(*Doc, "-8 1 3\r\n0 1 0 0 0 0\r\nc\r\n"));
+  EXPECT_EQ(Doc->GetItemCheckpoint(2)->Name, "pending");
+  EXPECT_EQ(Doc->NotAddedCP(), nullptr);
+  EXPECT_EQ(Doc->CPCount(), 2);
+}
+
+TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
+  for (TDVFOptions binary : {TDVFOptions(0), TDVFOptions(dvfoSaveBinary)}) {
+    Doc = NewDoc();
+    Doc->DVFOptions = SaveAll | binary;
+    Doc->State = dvstMainViewDocument;
+    AddEveryKind(*Doc);
+    AddUnicode(u"\u0416", UnicodeStyle, 0);
+    TDVBackground back;
+    back.Style = bsStretched;
+    back.SetImage(SmallBitmap(1, 1));
+    TDVFLayout layout;
+    TDVFSaveOptions save;
+    save.Background = &back, save.Layout = &layout;
+    const AnsiString bytes = SaveDVFToString(*Doc, save);
+    int failed = 0;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      TDVStyle sheet(nullptr);
+      TDVFTestData d(&sheet);
+      d.DVFOptions = Doc->DVFOptions;
+      TDVBackground back2;
+      TDVFLayout layout2;
+      TDVFInsertion ins;
+      ins.WholeDocument = true, ins.Background = &back2, ins.Layout = &layout2;
+      if (!InsertDVF(d, std::string_view(bytes).substr(0, n), ins)) ++failed;
+      EXPECT_LE(d.GetItemCount(), Doc->GetItemCount() + 1);
+    }
+    // Most cuts land inside a record and fail; a cut between records loads what came before.
+    EXPECT_GT(failed, static_cast<int>(bytes.size()) / 2);
+  }
+}
+
 }  // namespace
 }  // namespace richdoc
