@@ -821,5 +821,28 @@ TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
   }
 }
 
+TEST_F(DVFRecordsTest, SelectionInsideAListParagraphTakesItsMarker) {
+  Doc->AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 0, false));
+  Doc->AddText("Hello", 0, -1);
+  Doc->CheckItemClass<TDVMarkerItemInfo>(0)->Counter = 4;
+  Doc->SaveRange = [](int& a, int& ao, int& b, int& bo) { a = 1, ao = 2, b = 1, bo = 4; };
+  // The marker restarts at its counter; the piece continues it.
+  EXPECT_EQ(SaveDVFToString(*Doc, {true}), "-8 1 3\r\n-11 0 0 0 0 0 0 0 4 1\r\n0 1 -1 1 0 0\r\nel\r\n");
+  EXPECT_FALSE(Doc->CheckItemClass<TDVMarkerItemInfo>(0)->Reset);
+}
+
+TEST_F(DVFRecordsTest, CheckpointsStayInItemOrder) {
+  Doc->CreatePendingCheckpoint("z", false, TDVTag{});
+  Doc->AddText("z", 0, 0);
+  std::string bytes = "-8 1 3\r\n";
+  for (int i = 0; i < 3; ++i) bytes += "-2 1 0 0 0 0 0 0\r\nc" + std::to_string(i) + "\r\n0 1 0 0 0 0\r\nx\r\n";
+  int index = 0, count = 0;
+  ASSERT_TRUE(InsertDVF(*Doc, bytes, index, count));  // before the existing item
+  ASSERT_TRUE(Load(*Doc, bytes));                      // and appended
+  std::vector<AnsiString> names;
+  for (TDVCPInfo* cp = Doc->CPFirst(); cp; cp = cp->Next) names.push_back(cp->Name);
+  EXPECT_EQ(names, (std::vector<AnsiString>{"c0", "c1", "c2", "z", "c0", "c1", "c2"}));
+}
+
 }  // namespace
 }  // namespace richdoc

@@ -510,6 +510,14 @@ void TCustomDVData::UpdateCheckpointItemNumbers() {
 }
 
 void TCustomDVData::InsertCheckpointInList(TDVCPInfo* cp, int itemNo) {
+  // The last item's checkpoint comes after every other one: no numbering pass, so that loading a
+  // document with many checkpoints stays linear.
+  const bool linked = cp->Prev || cp->Next || FCPFirst == cp;
+  if (itemNo == GetItemCount() - 1 && !linked) {
+    cp->ItemNo = itemNo;
+    LinkCheckpointAtEnd(cp);
+    return;
+  }
   UpdateCheckpointItemNumbers();
   cp->ItemNo = itemNo;
   TDVCPInfo* after = FCPFirst;
