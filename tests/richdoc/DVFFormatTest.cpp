@@ -451,6 +451,7 @@ TEST_F(DVFRecordsTest, EveryItemKindWithStylesRoundTripsExactly) {
     TDVFTestData d(&sheet2);
     d.DVFOptions = Doc->DVFOptions;
     d.State = dvstMainViewDocument;
+    d.DocProperties.Add("stale");  // a load replaces the properties
     TDVBackground back2;
     TDVFLayout layout2;
     platform::TColor color = platform::clNone;
@@ -793,8 +794,8 @@ TEST_F(DVFRecordsTest, EditorInsertionDropsProtectedTextAndKeepsCheckpoints) {
 TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
   for (TDVFOptions binary : {TDVFOptions(0), TDVFOptions(dvfoSaveBinary)}) {
     Doc = NewDoc();
-    Doc->DVFOptions = SaveAll | binary;
-    Doc->State = dvstMainViewDocument;
+    // Style blocks are left out to keep the file small; the fuzz target cuts them.
+    Doc->DVFOptions = static_cast<TDVFOptions>((SaveAll | binary) & ~(dvfoSaveTextStyles | dvfoSaveParaStyles));
     AddEveryKind(*Doc);
     AddUnicode(u"\u0416", UnicodeStyle, 0);
     TDVBackground back;
@@ -805,8 +806,8 @@ TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
     save.Background = &back, save.Layout = &layout;
     const AnsiString bytes = SaveDVFToString(*Doc, save);
     int failed = 0;
+    TDVStyle sheet(nullptr);  // each whole-document load replaces its styles
     for (size_t n = 0; n < bytes.size(); ++n) {
-      TDVStyle sheet(nullptr);
       TDVFTestData d(&sheet);
       d.DVFOptions = Doc->DVFOptions;
       TDVBackground back2;

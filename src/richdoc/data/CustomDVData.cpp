@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/forms/Control.h"
@@ -602,6 +603,7 @@ void TCustomDVData::Clear() {
   const uint32_t state = GetState();
   SetState(state | dvstClearing);
   ClearItemsAndCheckpoints();
+  if (platform::TStringList* props = GetDocProperties()) props->Clear();
   SetState(state);
 }
 

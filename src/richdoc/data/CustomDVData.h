@@ -110,7 +110,8 @@ public:
   virtual std::unique_ptr<platform::TGraphic> DoDVFPictureNeeded(const platform::AnsiString& name, const TDVTag& tag);
   virtual std::unique_ptr<platform::TControl> DoDVFControlNeeded(const platform::AnsiString& name, const TDVTag& tag);
   virtual TCustomImageList* DoDVFImageListNeeded(int32_t imageListTag);
-  // The view's document properties (lines of text); null when the document has none.
+  // The view's document properties (lines of text; Clear empties them); null when the document
+  // has none.
   virtual platform::TStringList* GetDocProperties() { return nullptr; }
 
   // --- building ---------------------------------------------------------------------------
