@@ -580,6 +580,12 @@ TEST_F(DVFRecordsTest, ExactBytesOfEachRecordKind) {
          t.Doc->AddText("x", 0, 0);
        },
        v + "-9 2 0 0 0 0 5\r\na\x01\x02" "b\r\nc d\r\n0 1 0 0 0 0\r\nx\r\n", false},
+      {"names made safe", 0,
+       [](DVFRecordsTest& t, TDVFSaveOptions&) {
+         t.Doc->CreatePendingCheckpoint("x\ny", false, TDVTag{});
+         t.Doc->AddItem(AnsiString("a\r\nb\0c", 6), std::make_unique<TDVGraphicItemInfo>());
+       },
+       v + "-2 1 0 0 0 0 0 0\r\nx y\r\n-3 1 0 0 1 0 0\r\na  b c\r\n"},
       {"style names", dvfoUseStyleNames,
        [](DVFRecordsTest& t, TDVFSaveOptions&) { t.Doc->AddText("x", 1, 1); },
        v + "\"Heading\" 1 \"Centered\" 0 0 0\r\nx\r\n"},
@@ -724,7 +730,10 @@ TEST_F(DVFRecordsTest, InsertedStylesAreMappedOrMergedIntoTheSheet) {
   const AnsiString bytes = SaveDVFToString(source);
   const int before = Sheet->TextStyles().Count();
 
-  ASSERT_TRUE(Load(*Doc, bytes));  // merge: the style is added
+  TDVFInsertion ins;
+  ASSERT_TRUE(InsertDVF(*Doc, bytes, ins));  // merge: the style is added
+  EXPECT_TRUE(ins.FullFormat);
+  EXPECT_FALSE(ins.NoItems);
   EXPECT_EQ(Sheet->TextStyles().Count(), before + 1);
   EXPECT_EQ(Doc->GetItem(0)->StyleNo, before);
   EXPECT_EQ(Sheet->TextStyles().Items(before)->Size(), 31);
@@ -783,6 +792,9 @@ TEST_F(DVFRecordsTest, EditorInsertionDropsProtectedTextAndKeepsCheckpoints) {
   EXPECT_EQ(Doc->GetItemCheckpoint(0)->Name, "cp");
   EXPECT_EQ(ins.Index, 0);
   EXPECT_EQ(ins.Count, 0);
+  EXPECT_FALSE(ins.FullFormat);
+  ASSERT_TRUE(InsertDVF(*Doc, "-8 1 3\r\n-2 1 0 0 0 0 0 0\r\nonly\r\n", ins));
+  EXPECT_TRUE(ins.NoItems);
 
   // A plain load appended at the end gives the pending checkpoint to its first item.
   ASSERT_TRUE(Load(*Doc, "-8 1 3\r\n0 1 0 0 0 0\r\nc\r\n"));

@@ -93,6 +93,8 @@ struct TDVFInsertion {
   TDVFLayout* Layout = nullptr;        // filled with dvfoLoadLayout
   TDVBackground* Background = nullptr;  // filled with dvfoLoadBack
   platform::TColor Color = platform::clNone;  // out: the background colour read (dvfoLoadBack)
+  bool NoItems = false;     // out: nothing was inserted (the data held records of other kinds only)
+  bool FullFormat = false;  // out: the style sheet took styles in, so all of it must be formatted anew
   TDVFRecordEvent OnRecord;
 };
 

@@ -500,6 +500,7 @@ private:
     }
     if (!LoadDVFStyles(bytes, *read)) FWarnings |= dvfwStyleReadError;
     if (read->Count() == 0 || map->has_value()) return;
+    FIns.FullFormat = true;
     if (FIns.WholeDocument) {
       if (block == dvfbTextStyles) sheet.SetTextStyles(static_cast<const TFontInfos&>(*read));
       else if (block == dvfbParaStyles) sheet.SetParaStyles(static_cast<const TParaInfos&>(*read));
@@ -650,6 +651,7 @@ private:
 bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& insertion) {
   if (insertion.Index < 0 || insertion.Index > data.GetItemCount()) insertion.Index = data.GetItemCount();
   data.SetDVFWarnings(0);
+  insertion.FullFormat = false;
   TDVFReader reader(data, bytes, insertion);
   bool ok = true;
   try {
@@ -659,6 +661,7 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& inser
   }
   reader.Finish();
   insertion.Count = reader.Inserted() > 0 ? reader.Inserted() - 1 : 0;
+  insertion.NoItems = reader.Inserted() == 0;
   data.SetDVFWarnings(reader.Warnings());
   return ok;
 }
