@@ -673,6 +673,7 @@ TEST_F(DVFRecordsTest, ReadsEachKindsBodyAndRefusesDamage) {
       {"style collection damaged inside", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0E01\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1,
        dvfwStyleReadError, {}},
       {"marker data shorter than it says", v + "-9 2 0 0 0 0 6\r\n\r\n0000000005000000\r\n", 0, false, 0, 0, {}},
+      {"paragraph style below -1", v + "-1 0 -2 0 0 0\r\n", 0, false, 0, 0, {}},
       {"checkpoint cut short", v + "-2 1 0 0 0 0 1 1\r\n", 0, false, 0, 0, {}},
   };
   for (const TCase& c : cases) {
@@ -751,6 +752,25 @@ TEST_F(DVFRecordsTest, InsertedStylesAreMappedOrMergedIntoTheSheet) {
   mapped.Mode = dvf_sIgnore;
   EXPECT_FALSE(Load(mapped, bytes));  // ignored: style 6 stays beyond the sheet
   EXPECT_EQ(mapped.Warnings, dvfwInvalidStyleNo);
+}
+
+TEST_F(DVFRecordsTest, StylesAfterItemsOfAWholeDocumentAreMerged) {
+  TDVStyle one(nullptr);
+  one.TextStyles().Clear();
+  one.TextStyles().Add()->SetStyleName("Only");
+  one.TextStyles().Items(0)->SetSize(23);
+  TDVFTestData source(&one);
+  source.DVFOptions = dvfoSaveTextStyles;
+  source.State = dvstMainViewDocument;
+  source.AddText("x", 0, 0);
+  const AnsiString block = SaveDVFToString(source);
+  const AnsiString bytes = "-8 1 3\r\n-12 0 0 0 0 0 5\r\n" + block.substr(block.find("-9"));
+  TDVFInsertion ins;
+  ins.WholeDocument = true;
+  ASSERT_TRUE(InsertDVF(*Doc, bytes, ins));
+  EXPECT_EQ(Sheet->TextStyles().Count(), 7);  // the six it had and "Only"
+  EXPECT_EQ(Doc->CheckItemClass<TDVTabItemInfo>(0)->TextStyleNo, 5);
+  EXPECT_EQ(Doc->GetItemStyle(1), 6);
 }
 
 TEST_F(DVFRecordsTest, SubDocumentsAreFramedByTheirLength) {

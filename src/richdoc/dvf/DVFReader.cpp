@@ -225,6 +225,7 @@ private:
     if (lineCount < 0) BadDVF();
     if (FIns.OnRecord) FIns.OnRecord(header, lineCount);
     const int32_t paraNo = StyleField(f, true);
+    if (paraNo < -1) BadDVF();
     const int32_t options = Version12() ? f.NeedInteger() : 0;
     const int32_t dataFormat = f.NeedInteger();
     if (dataFormat < 0 || dataFormat > 3) BadDVF();
@@ -501,7 +502,9 @@ private:
     if (!LoadDVFStyles(bytes, *read)) FWarnings |= dvfwStyleReadError;
     if (read->Count() == 0 || map->has_value()) return;
     FIns.FullFormat = true;
-    if (FIns.WholeDocument) {
+    // Styles that come after items of a whole document are merged, so that the numbers those
+    // items hold keep pointing at the same styles.
+    if (FIns.WholeDocument && FIndex == FStartIndex) {
       if (block == dvfbTextStyles) sheet.SetTextStyles(static_cast<const TFontInfos&>(*read));
       else if (block == dvfbParaStyles) sheet.SetParaStyles(static_cast<const TParaInfos&>(*read));
       else sheet.SetListStyles(static_cast<const TDVListInfos&>(*read));
