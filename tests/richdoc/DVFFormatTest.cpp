@@ -229,6 +229,7 @@ TEST_F(DVFTest, ReadsWhatTheFileHolds) {
       {"empty header", v + "\r\n", 0, false, 0, 0},
       {"unterminated quote", v + "\"Heading 1 0 0 0 0\r\nx\r\n", 0, false, 0, 0},
       {"Unicode hex of odd length", v + "0 1 0 8 3 0\r\n160\r\n", 0, false, 0, 0},
+      {"Unicode hex of half a unit", v + "0 1 0 8 3 0\r\n16\r\n", 0, false, 0, 0},
       {"Unicode bad hex", v + "0 1 0 8 3 0\r\n16ZZ\r\n", 0, false, 0, 0},
       {"style block with tag 14", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0E00\r\n", 0, true, 0, 0},
       {"style block without it", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0D00\r\n", 0, false, 0, 0},

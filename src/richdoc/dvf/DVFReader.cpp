@@ -291,7 +291,7 @@ private:
       const std::string_view line = NextLine(raw ? TLineMode::RawUnicode : TLineMode::Text);
       AnsiString text;
       if (unicode && dataFormat == 3) {
-        if (!HexToBytes(line, text)) BadDVF();
+        if (!HexToBytes(line, text) || text.size() % 2 != 0) BadDVF();  // whole UTF-16 units only
       } else {
         text = AnsiString(line);
       }
