@@ -51,6 +51,7 @@ enum : TDVFOptions {
 using TDVState = uint32_t;
 enum : TDVState {
   dvstClearing = 1u << 7,        // Clear is running
+  dvstMainViewDocument = 1u << 8,  // the view's own document (its style sheet is saved with it)
   dvstLoadingAsPartOfItem = 1u << 17,  // a nested DVF document is being read
 };
 

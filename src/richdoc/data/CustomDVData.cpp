@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/forms/Control.h"
 #include "richdoc/items/ControlItemInfo.h"
@@ -151,6 +153,31 @@ void TCustomDVData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& locatio
 }
 
 AnsiString TCustomDVData::GetItemHint(int itemNo) { return GetItem(itemNo)->Hint; }
+
+TDVFReaderStyleMode TCustomDVData::GetDVFTextStylesReadMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDVFTextStylesReadMode() : dvf_sInsertMerge;
+}
+
+TDVFReaderStyleMode TCustomDVData::GetDVFParaStylesReadMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDVFParaStylesReadMode() : dvf_sInsertMerge;
+}
+
+std::unique_ptr<platform::TGraphic> TCustomDVData::DoDVFPictureNeeded(const AnsiString& name, const TDVTag& tag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFPictureNeeded(name, tag) : nullptr;
+}
+
+std::unique_ptr<platform::TControl> TCustomDVData::DoDVFControlNeeded(const AnsiString& name, const TDVTag& tag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFControlNeeded(name, tag) : nullptr;
+}
+
+TCustomImageList* TCustomDVData::DoDVFImageListNeeded(int32_t imageListTag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFImageListNeeded(imageListTag) : nullptr;
+}
 
 // --- building ---------------------------------------------------------------------------------
 
@@ -505,6 +532,11 @@ int TCustomDVData::CreatePendingCheckpoint(const AnsiString& name, bool raiseEve
   return FCPCount - 1;
 }
 
+std::unique_ptr<TDVCPInfo> TCustomDVData::TakePendingCheckpoint() {
+  if (FNotAddedCP) --FCPCount;
+  return std::move(FNotAddedCP);
+}
+
 void TCustomDVData::UpdateCheckpointItemNumbers() {
   // One pass over the items: also refreshes every item's own number.
   for (int i = 0; i < GetItemCount(); ++i) {
@@ -515,6 +547,14 @@ void TCustomDVData::UpdateCheckpointItemNumbers() {
 }
 
 void TCustomDVData::InsertCheckpointInList(TDVCPInfo* cp, int itemNo) {
+  // The last item's checkpoint comes after every other one: no numbering pass, so that loading a
+  // document with many checkpoints stays linear.
+  const bool linked = cp->Prev || cp->Next || FCPFirst == cp;
+  if (itemNo == GetItemCount() - 1 && !linked) {
+    cp->ItemNo = itemNo;
+    LinkCheckpointAtEnd(cp);
+    return;
+  }
   UpdateCheckpointItemNumbers();
   cp->ItemNo = itemNo;
   TDVCPInfo* after = FCPFirst;
@@ -599,6 +639,7 @@ void TCustomDVData::Clear() {
   const uint32_t state = GetState();
   SetState(state | dvstClearing);
   ClearItemsAndCheckpoints();
+  if (platform::TStringList* props = GetDocProperties()) props->Clear();
   SetState(state);
 }
 

@@ -23,6 +23,7 @@ namespace platform {
 class TControl;
 class TGraphic;
 class TStream;
+class TStringList;
 class TWinControl;
 }  // namespace platform
 
@@ -35,6 +36,7 @@ class TDVColorList;
 class TDVIntegerList;
 struct TDVRTFTables;
 struct TDVHTMLSaveParams;
+class TCustomImageList;
 
 // The spaces a tab becomes when there is no style sheet.
 constexpr int DVDefaultSpacesInTab = 8;
@@ -130,6 +132,19 @@ public:
   virtual platform::AnsiString GetItemHint(int itemNo);
   virtual void AfterDeleteStyles() {}
 
+  // --- the stored format ------------------------------------------------------------------
+  // How styles that inserted stored data brings are taken in (the root's; merged at the base).
+  virtual TDVFReaderStyleMode GetDVFTextStylesReadMode();
+  virtual TDVFReaderStyleMode GetDVFParaStylesReadMode();
+  // What stored data names without holding it, asked of the application through the root: a
+  // picture or control by item name and tag, an image list by its Tag. Null when none is given.
+  virtual std::unique_ptr<platform::TGraphic> DoDVFPictureNeeded(const platform::AnsiString& name, const TDVTag& tag);
+  virtual std::unique_ptr<platform::TControl> DoDVFControlNeeded(const platform::AnsiString& name, const TDVTag& tag);
+  virtual TCustomImageList* DoDVFImageListNeeded(int32_t imageListTag);
+  // The view's document properties (lines of text; Clear empties them); null when the document
+  // has none.
+  virtual platform::TStringList* GetDocProperties() { return nullptr; }
+
   // --- building ---------------------------------------------------------------------------
   // The document takes the item over. ParaNo -1 continues the last item unless that fills whole
   // lines; otherwise the item starts a paragraph or, with dvioNewLineInPara or ParagraphMode off,
@@ -223,6 +238,8 @@ public:
   int CPCount() const { return FCPCount; }
   // The checkpoint for the next item added (or the end of the document); its index.
   int CreatePendingCheckpoint(const platform::AnsiString& name, bool raiseEvent, const TDVTag& tag);
+  // Hands the pending checkpoint over (null when there is none); it no longer counts here.
+  std::unique_ptr<TDVCPInfo> TakePendingCheckpoint();
   // Links cp (attached to item itemNo) so that the list stays in item order.
   void InsertCheckpointInList(TDVCPInfo* cp, int itemNo);
   void UpdateCheckpointItemNumbers();
