@@ -106,6 +106,29 @@ TEST_F(RadialTransitionTest, AStepAcrossACornerTakesTheCornerIntoTheWedge) {
   EXPECT_EQ(TRadialTransition::Geometry(9, 7).Wrap(36 + 5), 5);
 }
 
+TEST_F(RadialTransitionTest, WedgesOfChangingStepsLeaveNoHoles) {
+  TDriven<TRadialTransition> e;
+  TTETransitionData data = Data(780, 570);
+  TBitmap mask;
+  SetupBitmap(&mask, 0, 800, pf1bit, 570);
+  mask.Dib()->Fill(clWhite);
+  e.GetFrameCount(data);
+  const int steps[] = {1, 1, 3, 2, 5, 1, 4, 7, 2, 2, 1, 3};
+  int f = 0;
+  for (int i = 0; f < 300; ++i) {
+    const int s = steps[i % 12];
+    f += s;
+    e.DrawMaskForTest(&mask, f, s, data);
+  }
+  // Positions 392 .. 391 + f: from straight up to the ray ending at (389 + f, -1).
+  int holes = 0;
+  for (int y = 0; y < 280; ++y) {
+    const int right = 390 + (f - 1) * (285 - y) / 286 - 2;
+    for (int x = 391; x <= right; ++x) holes += mask.Dib()->PixelColor(x, y) != clBlack;
+  }
+  EXPECT_EQ(holes, 0);
+}
+
 struct TRadialCase {
   int Style, SubStyle, Smoothing, Step;
 };

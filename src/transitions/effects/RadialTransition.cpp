@@ -11,6 +11,9 @@ namespace {
 
 enum TCorner { cTL, cTR, cBR, cBL };
 
+// Wedges up to this many positions wide are drawn with a ray to each position.
+constexpr int kMaxFan = 64;
+
 TRect PixelBox(TPoint a, TPoint b) {
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X) + 1, std::max(a.Y, b.Y) + 1};
 }
@@ -181,7 +184,21 @@ void TRadialTransition::Wedge(TPoint centre, int step, int position) {
       if (d < g.Perimeter) polygon.push_back(g.Point(corners[static_cast<size_t>(c)]));
     polygon.push_back(end);
     for (const TPoint& point : polygon) frame = frame.Union(PixelBox(point, point));
-    if (FDraw) FMaskBitmap->Canvas().Polygon(polygon);
+    if (FDraw) {
+      TCanvas& canvas = FMaskBitmap->Canvas();
+      canvas.Polygon(polygon);
+      // The fill takes the pixels whose middle lies inside, the pen those nearest to each edge, and
+      // along an edge a pixel can fall between the two. Rays drawn out from the centre to the
+      // positions of the wedge close such holes (neighbouring rays are never two pixels apart);
+      // a very wide wedge gets its two outermost rays on either side.
+      const int fan = span <= kMaxFan ? span : 4;
+      for (int i = 0; i < fan; ++i) {
+        const int k = span <= kMaxFan || i < 2 ? q + i : p - (fan - 1 - i);
+        const TPoint tip = g.Point(k);
+        canvas.MoveTo(centre.X, centre.Y);
+        canvas.LineTo(tip.X, tip.Y);
+      }
+    }
   }
   SetUpdateRect(UpdateRect().Union(frame));
   if (FRecordRects && DirtyRects()) DirtyRects()->Add(frame);
