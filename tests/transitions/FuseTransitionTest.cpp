@@ -1,5 +1,6 @@
 #include "EffectProbe.h"
 #include "MaskedEffectDriver.h"
+#include "TransitionFixture.h"
 #include "platform_ui/UiFixture.h"
 #include "transitions/effects/FuseTransition.h"
 #include "transitions/engine/TransitionContext.h"
@@ -178,6 +179,36 @@ TEST_F(FuseTransitionTest, StepsAddSeveralCellsAndTheLastFrameLeavesTheNewPictur
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) ASSERT_EQ(work.Dib()->PixelValue(x, y), NewPixel(x, y)) << x << "," << y;
   e.Finalize(data);
+}
+
+class FuseOnScreenTest : public TransitionTest {};
+
+// The window takes each frame's cells straight: what it shows is the work picture, every frame.
+TEST_F(FuseOnScreenTest, TheWindowShowsEveryFrameOfTheWorkPicture) {
+  for (int style : {1, 10}) {
+    TProbed<TFuseTransition> e;
+    e.SetStyle(style);
+    int checked = 0;
+    e.OnFrame = [&](TTETransitionData& data, int frame, int) {
+      const auto shot = FDriver.Screenshot();
+      const TPoint origin = Area->ClientToScreen({0, 0});
+      int wrong = 0, fresh = 0;
+      for (int y = 0; y < 120; y += 3)
+        for (int x = 0; x < 200; ++x) {
+          const TColor work = data.Bitmap->Dib()->PixelColor(x, y);
+          wrong += shot->PixelColor(origin.X + x, origin.Y + y) != work;
+          fresh += work == New->Color();
+        }
+      EXPECT_EQ(wrong, 0) << "style " << style << " frame " << frame;
+      EXPECT_GT(fresh, 0);
+      ++checked;
+    };
+    Play(e);
+    EXPECT_EQ(checked, TFuseTransition::FrameCount(style) - 1);
+    EXPECT_EQ(ScreenColor(AreaCentre()), New->Color());
+    // The next run goes back.
+    std::swap(Old, New);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/bitmaps/Blit.h"
+#include "platform/ui/windows/WinApi.h"
+#include "transitions/engine/RenderWindow.h"
 #include "transitions/pixels/DitherPattern.h"
+#include "transitions/render/DirectSurface.h"
 
 namespace transitions {
 
@@ -140,6 +143,7 @@ void TFuseTransition::Initialize(TTETransitionData& data, int& frameCount) {
 }
 
 void TFuseTransition::Finalize(TTETransitionData& data) {
+  SetPaintEnabled(true);
   FPattern.reset();
   FFramePattern.reset();
   // Both passes of a run share the random style; the next run draws again.
@@ -157,14 +161,26 @@ void TFuseTransition::DrawFrame(TTETransitionData& data, int frame, int step, in
   }
   for (size_t y = 0; y < 8; ++y) FTile[y] |= added[y];
   AddToPattern(*FPattern, added);
-  SetUpdateRect({0, 0, data.Width, data.Height});
+  const TRect all{0, 0, data.Width, data.Height};
+  SetUpdateRect(all);
   if (!data.Bitmap || !data.DstImage) return;
   // Pixels under cells set before already hold the new picture: the copy takes only the cells
   // this frame adds, which leaves the same picture as a copy through the whole pattern.
   FFramePattern->Dib()->Fill(clWhite);
   AddToPattern(*FFramePattern, added);
-  CopyThroughPattern(*data.Bitmap, {0, 0, data.Width, data.Height}, data.DstImage->Dib().get(), 0,
-                     FFramePattern.get());
+  const TDib& neu = *data.DstImage->Dib();
+  const TPoint brushOrigin = data.Bitmap->Canvas().Handle()->BrushOrg();
+  CopyThroughPattern(*data.Bitmap, all, &neu, 0, FFramePattern.get());
+  // The window takes the same few pixels straight, which spares copying the whole picture to it
+  // every frame; where its pixels cannot be reached, the engine copies the frame.
+  TPoint at;
+  HDC window = data.RenderCanvas && RenderWindow() ? data.RenderCanvas->Handle() : nullptr;
+  TDib* surface = window ? DirectSurface(window, all, at) : nullptr;
+  const bool direct = surface && surface->BitsPerPixel() == 32 && neu.BitsPerPixel() == 32;
+  SetPaintEnabled(!direct);
+  if (!direct) return;
+  CopyThroughPatternAt(*surface, at, all, neu, FFramePattern.get(), brushOrigin);
+  PresentWindowRect(RenderWindow()->Handle(), nullptr);
 }
 
 }  // namespace transitions
