@@ -11,18 +11,12 @@ namespace transitions {
 
 using namespace platform;
 
-namespace {
-
-bool Horizontal(TTEEffectDirection d) { return d == tedRight || d == tedLeft; }
-
-}  // namespace
-
 TDripTransition::TDripTransition(TComponent* owner) : TTimedTransitionEffect(owner) {
   SetAllowedDirections(DirectionBit(tedRight) | DirectionBit(tedLeft) | DirectionBit(tedDown) | DirectionBit(tedUp));
   SetDirection(tedLeft);
 }
 
-bool TDripTransition::NeedsWorkBitmap() { return !Horizontal(DirectionToUse()); }
+bool TDripTransition::NeedsWorkBitmap() { return !IsHorizontal(DirectionToUse()); }
 
 void TDripTransition::Initialize(TTETransitionData& data, int& frameCount) {
   TTimedTransitionEffect::Initialize(data, frameCount);
@@ -30,7 +24,7 @@ void TDripTransition::Initialize(TTETransitionData& data, int& frameCount) {
   FSavedStretchMode = SetStretchBltMode(data.Canvas()->Handle(), COLORONCOLOR);
   const int w = data.Width;
   const int h = data.Height;
-  frameCount = Horizontal(FPassDirection) ? w : h;
+  frameCount = IsHorizontal(FPassDirection) ? w : h;
   switch (FPassDirection) {
     case tedRight: FStrip = {w, 0, w, h}; break;
     case tedLeft: FStrip = {0, 0, 0, h}; break;
@@ -77,7 +71,7 @@ void TDripTransition::DrawFrame(TTETransitionData& data, int frame, int step, in
   TRect update = r;
   const TRect a = FRemaining;
   if (!a.IsEmpty()) {
-    if (Horizontal(FPassDirection)) {
+    if (IsHorizontal(FPassDirection)) {
       // The strip's first column stretched over the rest.
       StretchBlt(dc, a.Left, a.Top, a.Width(), a.Height(), from, r.Left, a.Top, 1, a.Height(), SRCCOPY);
     } else if (data.Bitmap && r.Top >= 0 && r.Top < neu->Height()) {

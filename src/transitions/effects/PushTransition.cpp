@@ -11,8 +11,6 @@ using namespace platform;
 
 namespace {
 
-bool Horizontal(TTEEffectDirection d) { return d == tedRight || d == tedLeft; }
-
 void Copy(HDC dc, int x, int y, int w, int h, TBitmap* source, int sx, int sy) {
   if (source && w > 0 && h > 0) BitBlt(dc, x, y, w, h, source->Canvas().Handle(), sx, sy, SRCCOPY);
 }
@@ -32,7 +30,7 @@ bool TPushTransition::CapturesOldImage() {
 void TPushTransition::Initialize(TTETransitionData& data, int& frameCount) {
   TTimedTransitionEffect::Initialize(data, frameCount);
   FPassDirection = DirectionToUse();
-  frameCount = Horizontal(FPassDirection) ? data.Width : data.Height;
+  frameCount = IsHorizontal(FPassDirection) ? data.Width : data.Height;
   if (data.Bitmap && data.SrcImage && data.Bitmap != data.SrcImage)
     Copy(data.Bitmap->Canvas().Handle(), 0, 0, data.Width, data.Height, data.SrcImage, 0, 0);
 }

@@ -13,8 +13,6 @@ using namespace platform;
 
 namespace {
 
-bool Horizontal(TTEEffectDirection d) { return d == tedRight || d == tedLeft; }
-
 // The canvas rectangle of the part of the picture from distance a to distance b (a <= b) off the
 // starting edge.
 TRect Span(TTEEffectDirection d, int a, int b, int w, int h) {
@@ -100,7 +98,7 @@ void TRollTransition::Initialize(TTETransitionData& data, int& frameCount) {
   FDirection = DirectionToUse();
   FUnrolling = Unrolling();
   F3D = Mode3D() && data.Bitmap && data.Bitmap->PixelFormat() == pf32bit;
-  frameCount = (Horizontal(FDirection) ? data.Width : data.Height) + 1;
+  frameCount = (IsHorizontal(FDirection) ? data.Width : data.Height) + 1;
   // Distances from the starting edge: unrolling, the band waits just outside it.
   const int size = std::max(FSize, 0);
   FBand = FUnrolling ? Span(FDirection, -size, 0, data.Width, data.Height) : TRect();
@@ -180,7 +178,7 @@ void TRollTransition::ShadeBand(TTETransitionData& data, const TRect& visible, i
   if (dib.BitsPerPixel() != 32) return;
   const TRect area = visible.Intersect(dib.Bounds());
   if (area.IsEmpty()) return;
-  if (!Horizontal(FDirection)) {
+  if (!IsHorizontal(FDirection)) {
     // Rows: entry 1 for the band's bottom row.
     for (int y = area.Top; y < area.Bottom; ++y) {
       const int k = FBand.Bottom - y;

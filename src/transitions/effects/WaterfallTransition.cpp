@@ -6,25 +6,19 @@ namespace transitions {
 
 using namespace platform;
 
-namespace {
-
-bool Horizontal(TTEEffectDirection d) { return d == tedRight || d == tedLeft; }
-
-}  // namespace
-
 TWaterfallTransition::TWaterfallTransition(TComponent* owner) : TMaskedTransition(owner) {
   SetAllowedDirections(DirectionBit(tedRight) | DirectionBit(tedLeft) | DirectionBit(tedDown) | DirectionBit(tedUp));
   SetDirection(tedDown);
 }
 
 int TWaterfallTransition::GetFrameCount(TTETransitionData& data) {
-  const int length = Horizontal(DirectionToUse()) ? data.Width : data.Height;
+  const int length = IsHorizontal(DirectionToUse()) ? data.Width : data.Height;
   return static_cast<int>(int64_t{length} * 80 / 100);
 }
 
 void TWaterfallTransition::Initialize(TTETransitionData& data, int& frameCount) {
   TMaskedTransition::Initialize(data, frameCount);
-  FProgress.assign(static_cast<size_t>(std::max(Horizontal(DirectionToUse()) ? data.Height : data.Width, 0)), 0);
+  FProgress.assign(static_cast<size_t>(std::max(IsHorizontal(DirectionToUse()) ? data.Height : data.Width, 0)), 0);
 }
 
 void TWaterfallTransition::Finalize(TTETransitionData& data) {
@@ -65,7 +59,7 @@ void TWaterfallTransition::DrawMask(TBitmap* mask, int, int step, int, int, TTET
   const TTEEffectDirection direction = DirectionToUse();
   const int w = data.Width;
   const int h = data.Height;
-  const int length = Horizontal(direction) ? w : h;
+  const int length = IsHorizontal(direction) ? w : h;
   int lo = length;
   int hi = 0;
   for (size_t i = 0; i < FProgress.size(); ++i) {
