@@ -54,7 +54,7 @@ std::vector<uint8_t> MiddleDump;
 template <class TEffect>
 class TMiddleDump : public TProbed<TEffect> {
 public:
-  explicit TMiddleDump(TComponent* owner) : TProbed<TEffect>(owner) { this->CostMs = 10; }
+  explicit TMiddleDump(TComponent* owner) : TProbed<TEffect>(owner) { this->CostMs = 25; }
 
   void DrawFrame(TTETransitionData& data, int frame, int step, int frameCount, int prevFrame) override {
     if (FShown && MiddleDump.empty()) MiddleDump = DumpXScreen(DumpPath());
