@@ -17,12 +17,14 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "ToolArgs.h"
+#include "ToolDrawing.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr TColor Page = RGB(217, 205, 190);
+using tools::Mix;
+using tools::Page;
 constexpr TColor DarkEdge = RGB(70, 48, 30);
 
 struct Button {
@@ -48,12 +50,6 @@ const char* const Entries[] = {"Солнце", "Планеты земной гр
                                "Викторина"};
 constexpr int EntryWidth = 260;
 constexpr int EntryHeight = 26;
-
-TColor Mix(TColor a, TColor b, double t) {
-  auto channel = [t](int x, int y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
-  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
-             channel(GetBValue(a), GetBValue(b)));
-}
 
 // Inside a rounded rectangle of corner radius r (pixel centres).
 bool InsideRounded(int x, int y, int w, int h, int r) {
