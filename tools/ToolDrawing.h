@@ -1,11 +1,13 @@
 #pragma once
 // Drawing helpers shared by the tools that paint the demo's pictures: the encyclopedia's palette
-// of parchment, brown and gold, pixel fills, shading, bevels, and saving as a BMP file.
+// of parchment, brown and gold, pixel fills, shading, bevels, and saving as a BMP file (colours
+// are blended with MixColour).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ColourMix.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Dib.h"
@@ -20,14 +22,6 @@ constexpr platform::TColor Dark = platform::RGB(86, 60, 38);
 constexpr platform::TColor Mid = platform::RGB(150, 112, 76);
 constexpr platform::TColor Light = platform::RGB(236, 224, 204);
 constexpr platform::TColor Gold = platform::RGB(198, 158, 92);
-
-// The colour a share t (0..1) of the way from a to b.
-inline platform::TColor Mix(platform::TColor a, platform::TColor b, double t) {
-  auto channel = [t](int x, int y) { return static_cast<uint8_t>(x + (y - x) * t + 0.5); };
-  return platform::RGB(channel(platform::GetRValue(a), platform::GetRValue(b)),
-                       channel(platform::GetGValue(a), platform::GetGValue(b)),
-                       channel(platform::GetBValue(a), platform::GetBValue(b)));
-}
 
 inline Picture Make(int width, int height, platform::TColor fill) {
   Picture p = platform::TDib::Create(width, height, 24);

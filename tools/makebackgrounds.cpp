@@ -27,7 +27,7 @@ using tools::Gold;
 using tools::Key;
 using tools::Light;
 using tools::Mid;
-using tools::Mix;
+using tools::MixColour;
 using tools::Page;
 using tools::Put;
 
@@ -77,11 +77,12 @@ public:
     TDib& d = Dib();
     for (int y = 0; y < Height(); ++y) {
       const double t = double(y) / (Height() - 1);
-      const TColor row = Mix(Mix(Light, Page, 0.35), Mix(Page, Mid, 0.25), t);
+      const TColor row = MixColour(MixColour(Light, Page, 0.35), MixColour(Page, Mid, 0.25), t);
       for (int x = 0; x < Width(); ++x) {
         if (!Inside(outline, x, y)) continue;
         const int edge = EdgeDistance(x, y, 5);
-        static const TColor rim[] = {Dark, Mix(Dark, Mid, 0.5), Gold, Mix(Gold, Light, 0.5), Mix(Light, row, 0.5)};
+        static const TColor rim[] = {Dark, MixColour(Dark, Mid, 0.5), Gold, MixColour(Gold, Light, 0.5),
+                                     MixColour(Light, row, 0.5)};
         Put(d, x, y, edge < 5 ? rim[edge] : row);
       }
     }
@@ -91,11 +92,12 @@ public:
   void Plate(const TRect& r, TColor face) {
     Fill(Dib(), r, face);
     Bevel(Dib(), r, Mid, Light);
-    Bevel(Dib(), {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, Mix(Mid, face, 0.5), Mix(Light, face, 0.5));
+    Bevel(Dib(), {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, MixColour(Mid, face, 0.5),
+          MixColour(Light, face, 0.5));
   }
   // The place of a button: a shallow groove a few pixels larger than the button.
   void Slot(int left, int top, int width, int height) {
-    Plate({left - 3, top - 3, left + width + 3, top + height + 3}, Mix(Page, Mid, 0.35));
+    Plate({left - 3, top - 3, left + width + 3, top + height + 3}, MixColour(Page, Mid, 0.35));
   }
 
   void Text(int x, int y, const char* utf8, int height, TColor color, bool bold = false,
@@ -106,7 +108,7 @@ public:
     c.Font()->SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
     c.Brush()->SetStyle(bsClear);
     const AnsiString text = Ru(utf8);
-    c.Font()->SetColor(Mix(color, Light, 0.75));
+    c.Font()->SetColor(MixColour(color, Light, 0.75));
     c.TextOut(x + 1, y + 1, text);
     c.Font()->SetColor(color);
     c.TextOut(x, y, text);
@@ -130,10 +132,10 @@ public:
         const double r = std::hypot(x - cx, y - cy);
         if (r <= radius) {
           const double t = r / radius;
-          Put(d, x, y, Mix(RGB(255, 246, 200), RGB(226, 120, 30), t * t));
+          Put(d, x, y, MixColour(RGB(255, 246, 200), RGB(226, 120, 30), t * t));
         } else if (r <= halo) {
           const double t = (r - radius) / (halo - radius);
-          Put(d, x, y, Mix(RGB(240, 170, 70), d.PixelColor(x, y), std::sqrt(t)));
+          Put(d, x, y, MixColour(RGB(240, 170, 70), d.PixelColor(x, y), std::sqrt(t)));
         }
       }
   }
@@ -146,7 +148,7 @@ public:
       const int y = cy + static_cast<int>(std::lround(ry * std::sin(a)));
       if (x >= 0 && y >= 0 && x < Width() && y < Height() && Inside(FOutline, x, y) && EdgeDistance(x, y, 6) >= 6 &&
           d.PixelColor(x, y) != Key)
-        Put(d, x, y, Mix(color, d.PixelColor(x, y), 0.35));
+        Put(d, x, y, MixColour(color, d.PixelColor(x, y), 0.35));
     }
   }
   void Planet(int cx, int cy, int radius, TColor color) {
@@ -154,7 +156,8 @@ public:
     for (int y = cy - radius; y <= cy + radius; ++y)
       for (int x = cx - radius; x <= cx + radius; ++x) {
         const double r = std::hypot(x - cx + radius / 3.0, y - cy + radius / 3.0);
-        if (std::hypot(x - cx, y - cy) <= radius) Put(d, x, y, Mix(Mix(color, Light, 0.5), Mix(color, Dark, 0.5), r / (radius * 1.4)));
+        if (std::hypot(x - cx, y - cy) <= radius)
+          Put(d, x, y, MixColour(MixColour(color, Light, 0.5), MixColour(color, Dark, 0.5), r / (radius * 1.4)));
       }
   }
 
@@ -165,7 +168,8 @@ public:
     const int cx = (left + right) / 2;
     for (int dy = -4; dy <= 4; ++dy)
       for (int dx = -4; dx <= 4; ++dx)
-        if (std::abs(dx) + std::abs(dy) <= 4) Put(Dib(), cx + dx, y + dy, std::abs(dx) + std::abs(dy) == 4 ? Dark : Gold);
+        if (std::abs(dx) + std::abs(dy) <= 4)
+          Put(Dib(), cx + dx, y + dy, std::abs(dx) + std::abs(dy) == 4 ? Dark : Gold);
   }
 
   void Save(const AnsiString& folder, const std::string& name) {
@@ -213,7 +217,7 @@ const Outline MainOutline = {{{0, 34, 780, 570}, 30}, {{12, 10, 560, 80}, 18}, {
 
 void Title(Sheet& s) {
   s.Text(34, 16, "Ludra", 40, Ink, true);
-  s.Text(170, 30, "мультимедийная энциклопедия", 20, Mix(Ink, Mid, 0.3), false);
+  s.Text(170, 30, "мультимедийная энциклопедия", 20, MixColour(Ink, Mid, 0.3), false);
   s.Rule(30, 550, 78);
 }
 
@@ -235,7 +239,7 @@ void Level1(const AnsiString& folder) {
   s.Planet(cx - 148, cy - 40, 11, RGB(190, 120, 60));
   s.Planet(cx + 70, cy - 103, 5, RGB(160, 150, 140));
   // The menu plate behind the five entries (left 425, tops 165 .. 285, 260 x 26 each).
-  s.Plate({410, 120, 700, 330}, Mix(Page, Light, 0.4));
+  s.Plate({410, 120, 700, 330}, MixColour(Page, Light, 0.4));
   s.Text(425, 130, "Разделы энциклопедии", 20, Ink, true);
   s.Rule(420, 690, 157);
   // The bottom buttons: search, options, about, help.
@@ -280,7 +284,7 @@ void Loader(const AnsiString& folder) {
   const int w = s.TextWidth("Ludra", 44, true);
   s.Text((400 - w) / 2, 172, "Ludra", 44, Ink, true);
   const char* subtitle = "Мультимедийная энциклопедия";
-  s.Text((400 - s.TextWidth(subtitle, 20)) / 2, 224, subtitle, 20, Mix(Ink, Mid, 0.3));
+  s.Text((400 - s.TextWidth(subtitle, 20)) / 2, 224, subtitle, 20, MixColour(Ink, Mid, 0.3));
   s.Rule(60, 340, 256);
   s.Save(folder, "loader");
 }
@@ -291,7 +295,7 @@ void SectionMenu(const AnsiString& folder) {
   s.Text(21, 12, "Разделы", 22, Ink, true);
   s.Rule(20, 308, 38);
   // Entries at left 21, tops 45 .. 165, 260 x 26 each.
-  s.Plate({15, 41, 287, 196}, Mix(Page, Light, 0.4));
+  s.Plate({15, 41, 287, 196}, MixColour(Page, Light, 0.4));
   s.Save(folder, "TMenuForm.FormTransitions1.Picture");
 }
 
@@ -312,12 +316,14 @@ void Options(const AnsiString& folder) {
   const struct {
     int X, Y, Width;
     const char* Caption;
-  } sliders[] = {{92, 86, 292, "Громкость звуков"}, {92, 119, 292, "Громкость музыки"}, {111, 206, 265, "Прозрачность окна"}};
+  } sliders[] = {{92, 86, 292, "Громкость звуков"},
+                 {92, 119, 292, "Громкость музыки"},
+                 {111, 206, 265, "Прозрачность окна"}};
   for (const auto& l : sliders) {
-    s.Text(l.X, l.Y - 15, l.Caption, 13, Mix(Ink, Mid, 0.3));
-    s.Plate({l.X - 2, l.Y - 1, l.X + l.Width + 2, l.Y + 15}, Mix(Page, Mid, 0.2));
+    s.Text(l.X, l.Y - 15, l.Caption, 13, MixColour(Ink, Mid, 0.3));
+    s.Plate({l.X - 2, l.Y - 1, l.X + l.Width + 2, l.Y + 15}, MixColour(Page, Mid, 0.2));
   }
-  s.Text(18, 176, "Музыка из файла", 13, Mix(Ink, Mid, 0.3));
+  s.Text(18, 176, "Музыка из файла", 13, MixColour(Ink, Mid, 0.3));
   s.Save(folder, "TConfigForm.FormTransitions1.Picture");
 }
 

@@ -29,7 +29,7 @@ using tools::Key;
 using tools::Light;
 using tools::Make;
 using tools::Mid;
-using tools::Mix;
+using tools::MixColour;
 using tools::Page;
 using tools::Picture;
 using tools::Put;
@@ -49,7 +49,7 @@ Picture Groove(int width, int height, bool topEnd, bool bottomEnd) {
   const int left = width / 2 - 2;
   const int top = topEnd ? 3 : 0;
   const int bottom = bottomEnd ? height - 3 : height;
-  Fill(*p, {left, top, left + 4, bottom}, Mix(Dark, Mid, 0.3));
+  Fill(*p, {left, top, left + 4, bottom}, MixColour(Dark, Mid, 0.3));
   Fill(*p, {left, top, left + 1, bottom}, Dark);
   Fill(*p, {left + 4, top, left + 5, bottom}, Light);
   if (topEnd) Fill(*p, {left + 1, top, left + 4, top + 1}, Dark);
@@ -61,7 +61,7 @@ Picture Groove(int width, int height, bool topEnd, bool bottomEnd) {
 Picture Thumb(int width, int height) {
   Picture p = Make(width, height, Key);
   Picture body = Make(width - 2, height, Key);
-  Shade(*body, true, [](double t) { return Mix(Gold, Dark, t * t); });
+  Shade(*body, true, [](double t) { return MixColour(Gold, Dark, t * t); });
   Bevel(*body, body->Bounds(), Light, Dark);
   for (int i = -1; i <= 1; ++i) {
     const int y = height / 2 + 3 * i;
@@ -80,7 +80,7 @@ Picture Strip(int width, int height, bool acrossX, bool outerFirst) {
   Picture p = Make(width, height, Mid);
   Shade(*p, acrossX, [outerFirst](double t) {
     const double u = outerFirst ? t : 1 - t;
-    return u > 0.85 ? Light : Mix(Dark, Mid, u / 0.85);
+    return u > 0.85 ? Light : MixColour(Dark, Mid, u / 0.85);
   });
   return p;
 }
@@ -90,7 +90,7 @@ Picture Ornamented(Picture p, int cx, int cy, int radius) {
   for (int y = cy - radius; y <= cy + radius; ++y)
     for (int x = cx - radius; x <= cx + radius; ++x) {
       const int d = std::abs(x - cx) + std::abs(y - cy);
-      if (d <= radius) Put(*p, x, y, d == radius ? Dark : Mix(Light, Gold, static_cast<double>(d) / radius));
+      if (d <= radius) Put(*p, x, y, d == radius ? Dark : MixColour(Light, Gold, static_cast<double>(d) / radius));
     }
   return p;
 }

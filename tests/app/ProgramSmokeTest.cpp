@@ -59,7 +59,8 @@ void SaveScreen(const std::vector<uint8_t>& dump, const std::string& path) {
   uint8_t rgb[3];
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x)
-      if (platform::XwdPixel(dump, x, y, rgb)) dib->SetPixelValue(x, y, dib->ColorToValue(platform::RGB(rgb[0], rgb[1], rgb[2])));
+      if (platform::XwdPixel(dump, x, y, rgb))
+        dib->SetPixelValue(x, y, dib->ColorToValue(platform::RGB(rgb[0], rgb[1], rgb[2])));
   platform::SaveBitmapToPng(*dib, platform::FromNativePath(path));
 }
 
