@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/VidForm.h"
 #include "audio/DSMixerChannel.h"
+#include "controlkit/hints/SkinShapeHint.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -162,6 +163,7 @@ bool VideoWindowExists() {
 TEST_F(BackFormTest, StartsUpInOrder) {
   TOptions options;
   options.Hint = false;
+  options.ExHint = false;
   options.Speesh = 1;
   std::vector<std::string> log;
   // The video window is the first thing shown: hints are set by then, nothing else yet.
@@ -169,6 +171,7 @@ TEST_F(BackFormTest, StartsUpInOrder) {
     platform::TForm* active = platform::Screen->ActiveForm();
     if (!active || active->ClassName() != "TVidForm" || !BackForm) return;
     log.push_back(std::string("video") + (platform::Application->ShowHint() ? " hints" : " no hints") +
+                  (BackForm->SkinShapeHint1->Enabled() ? " shaped" : "") +
                   (BackForm->HandleAllocated() && HasOutline(BackForm->Handle()) ? " outline" : "") +
                   (MusicChannel() ? " sound" : ""));
   };
