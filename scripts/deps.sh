@@ -12,6 +12,7 @@ LUDRA_PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth x11-apps unrtf
+  fp-utils
 )
 
 ludra_install_deps() {

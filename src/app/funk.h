@@ -8,7 +8,9 @@ namespace controlkit {
 class TSkinCustomControl;
 }
 namespace platform {
+class TGraphic;
 class TTimer;
+class TWinControl;
 }
 
 namespace app {
@@ -23,6 +25,10 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
 // takes the name for the rest of this process's life (so later calls here report it taken).
 // When the name cannot be checked at all, the answer is false.
 bool CheckSingleInstance();
+
+// Sets the window's outline to the pixels of the graphic that differ from its top-left pixel's
+// colour (the graphic's top-left corner at the window's). An empty graphic leaves the window whole.
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
 
 // Layered windows and the like are always available here.
 bool IsWindows2000OrLater();
