@@ -71,10 +71,6 @@ void TimageForm::CloseViewer() {
   Close();
 }
 
-void TimageForm::FitToPicture() {
-  SetBounds(Left(), Top(), Image1->Picture()->Width() + 6, Image1->Picture()->Height() + 18);
-}
-
 void TimageForm::DZControl1Paint(TObject*) {
   TileAcross(*DZControl1->Canvas(), DZControl1->Picture1(), 0, 0, DZControl1->Width());
 }

@@ -22,9 +22,6 @@ public:
   TDZControl* DZControl3 = nullptr;    // bottom
   TDZControl* DZControl4 = nullptr;    // right side
 
-  // Sizes the window to the picture in Image1: its width + 6 and its height + 18.
-  void FitToPicture();
-
   void DZControl1Paint(platform::TObject* sender);
 
 private:

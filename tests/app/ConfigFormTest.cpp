@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ScreenFixture.h"
+#include "FormsFixture.h"
 #include "app/BackForm1.h"
 #include "app/ConfigForm1.h"
 #include "app/DZScrollBarGor.h"
@@ -22,10 +22,10 @@ namespace {
 using namespace platform;
 using controlkit::TSkinPanelFill;
 
-class ConfigFormTest : public ScreenTest {
+class ConfigFormTest : public FormsTest {
 protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    FormsTest::SetUp();
     SavePicture("TConfigForm.FormTransitions1.Picture.bmp", *Solid(400, 320, RGB(217, 205, 190), clFuchsia));
     SaveList(TConfigForm::ToggleListFile, 3, 20, 20);
     SaveList("Izm.bml", 3, 110, 23);

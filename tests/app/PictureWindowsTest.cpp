@@ -1,6 +1,6 @@
 // The picture viewer (its frame, its size for a picture, what closes it) and the about box (its
 // outline, its picture, what closes it).
-#include "ScreenFixture.h"
+#include "FormsFixture.h"
 #include "app/BackForm1.h"
 #include "app/DZControl.h"
 #include "app/FormStart1.h"
@@ -14,23 +14,24 @@ using namespace platform;
 
 constexpr TColor FrameColor = RGB(202, 182, 157);
 
-class ImageFormTest : public ScreenTest {
+class ImageFormTest : public FormsTest {
 protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    FormsTest::SetUp();
     // An 8-pixel strip whose first column is dark, so each copy shows where it starts.
     auto strip = Solid(8, 18, RGB(150, 112, 76));
     strip->Canvas().Brush()->SetColor(RGB(20, 10, 5));
     strip->Canvas().FillRect({0, 0, 1, 18});
     SavePicture("TimageForm.DZControl1.Picture1.bmp", *strip);
   }
-  // A viewer showing a picture, sized to it as the article screen does.
+  // A viewer showing a picture, sized to it and shown as the article screen does.
   TimageForm* Open(int width, int height) {
     FViewer = TForm::Create<TimageForm>(&*Application);
     FViewer->OnDestroy = [this](TObject*) { FFreed = true; };
-    FViewer->Show();
     FViewer->Image1->Picture()->SetGraphic(Solid(width, height, RGB(30, 120, 200)).get());
-    FViewer->FitToPicture();
+    FViewer->SetWidth(width + 6);
+    FViewer->SetHeight(height + 18);
+    FViewer->Show();
     FDriver.RunUntilIdle();
     return FViewer;
   }
@@ -39,7 +40,7 @@ protected:
   bool FFreed = false;
 };
 
-TEST_F(ImageFormTest, APictureOf300By200GivesAViewerOf306By218InsideItsFrame) {
+TEST_F(ImageFormTest, AViewerOf306By218HoldsAPictureOf300By200InsideItsFrame) {
   Open(300, 200);
   EXPECT_EQ(FViewer->Width(), 306);
   EXPECT_EQ(FViewer->Height(), 218);
@@ -109,10 +110,10 @@ TEST_F(ImageFormTest, TakesTheMainWindowsTransparencyAndStyle) {
   EXPECT_EQ(FViewer->FormStyle(), fsStayOnTop);
 }
 
-class FormStartTest : public ScreenTest {
+class FormStartTest : public FormsTest {
 protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    FormsTest::SetUp();
     // A 60 x 40 picture: its key-coloured corner and right column fall outside the outline.
     auto picture = Solid(60, 40, RGB(60, 140, 90), clFuchsia);
     picture->Canvas().Brush()->SetColor(clFuchsia);

@@ -22,9 +22,9 @@
 
 namespace app {
 
-class ScreenTest : public ::testing::Test {
+class FormsTest : public ::testing::Test {
 protected:
-  ScreenTest() { setenv("LUDRA_SOUND", "null", 1); }
+  FormsTest() { setenv("LUDRA_SOUND", "null", 1); }
   void SetUp() override {
     platform::ResetUi();
     ResetGlobals();
