@@ -75,6 +75,4 @@ void ResetGlobals() {
 
 AnsiString OptionsFileName() { return ProgramDir + "\\config.ini"; }
 
-AnsiString PDataFileName(std::string_view name) { return ProgramDir + "\\pdata\\" + AnsiString(name); }
-
 }  // namespace app

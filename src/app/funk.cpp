@@ -54,12 +54,6 @@ void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic
   platform::SetWindowRgn(window->Handle(), platform::CreateRegionHandle(std::move(outline)), true);
 }
 
-void DragWindow(platform::TWinControl* window) {
-  if (!window) return;
-  platform::ReleaseCapture();
-  platform::SendMessage(window->Handle(), platform::WM_SYSCOMMAND, platform::SC_MOVE | platform::HTCAPTION, 0);
-}
-
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top) {
   if (!panel) return;
   controlkit::TSkinCustomImageList* list = panel->ImageList();

@@ -38,10 +38,6 @@ void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, pla
 // pixel belongs to the window. An empty picture leaves the outline as it is.
 void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
 
-// Lets go of the mouse capture and starts moving the window with the pointer, as a drag on its
-// caption would (a borderless window dragged by a strip or its background).
-void DragWindow(platform::TWinControl* window);
-
 // Sizes the panel to the first picture of its image list and moves it to (left, top).
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top);
 

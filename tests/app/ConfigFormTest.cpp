@@ -9,6 +9,7 @@
 #include "app/BackForm1.h"
 #include "app/ConfigForm1.h"
 #include "app/DZScrollBarGor.h"
+#include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "controlkit/controls/SkinPanelFill.h"
 #include "platform/base/CodePage.h"
