@@ -4,7 +4,11 @@
 
 #include "controlkit/controls/SkinCustomControl.h"
 #include "platform/base/InstanceGuard.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Region.h"
 #include "platform/ui/forms/Timer.h"
+#include "platform/ui/forms/WinControl.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace app {
 
@@ -34,6 +38,26 @@ void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, pla
     panel->SetListIndex(index - 1);
   else if (timer)
     timer->SetEnabled(false);
+}
+
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic) {
+  if (!window || !graphic || graphic->Empty()) return;
+  // Pictures of other kinds are read through a bitmap copy of themselves.
+  platform::TBitmap copy;
+  auto* bitmap = dynamic_cast<platform::TBitmap*>(graphic);
+  if (!bitmap) {
+    copy.Assign(*graphic);
+    bitmap = &copy;
+  }
+  const platform::TDib& dib = *bitmap->Dib();
+  platform::TRegion outline = platform::CreateRegionFromBitmap(dib, dib.PixelColor(0, 0));
+  platform::SetWindowRgn(window->Handle(), platform::CreateRegionHandle(std::move(outline)), true);
+}
+
+void DragWindow(platform::TWinControl* window) {
+  if (!window) return;
+  platform::ReleaseCapture();
+  platform::SendMessage(window->Handle(), platform::WM_SYSCOMMAND, platform::SC_MOVE | platform::HTCAPTION, 0);
 }
 
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top) {

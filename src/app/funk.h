@@ -8,7 +8,9 @@ namespace controlkit {
 class TSkinCustomControl;
 }
 namespace platform {
+class TGraphic;
 class TTimer;
+class TWinControl;
 }
 
 namespace app {
@@ -31,6 +33,14 @@ bool IsWindows2000OrLater();
 // last picture of the panel's image list, 2 back towards 0; at either end the timer is disabled.
 // Other directions, and a panel without an image list, do nothing.
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer);
+
+// Cuts the window's outline from a picture: every pixel that is not the colour of its top-left
+// pixel belongs to the window. An empty picture leaves the outline as it is.
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
+
+// Lets go of the mouse capture and starts moving the window with the pointer, as a drag on its
+// caption would (a borderless window dragged by a strip or its background).
+void DragWindow(platform::TWinControl* window);
 
 // Sizes the panel to the first picture of its image list and moves it to (left, top).
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top);
