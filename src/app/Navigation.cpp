@@ -16,7 +16,6 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Timer.h"
-#include "platform/ui/windows/WinApi.h"
 
 namespace app {
 
@@ -258,15 +257,9 @@ void SetUpArticleView(htmlview::ThtmlView* view, TColor hotSpotColor) {
   view->SethtOptions(htmlview::htOverLinksActive | htmlview::htNoLinkUnderline | htmlview::htShowDummyCaret);
 }
 
-void StartSystemMove(TForm* window) {
-  if (!window) return;
-  ReleaseCapture();
-  SendMessage(window->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-}
-
 bool DragByStrip(TForm* window, TShiftState shift, int y) {
   if (!(shift & ssLeft) || y >= DragStripHeight || !window) return false;
-  StartSystemMove(window);
+  DragWindow(window);
   return true;
 }
 

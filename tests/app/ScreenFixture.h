@@ -72,6 +72,7 @@ protected:
     // Menu entries: picture 0 sets the size, 1 rests, 5 is lit.
     for (int n = 1; n <= 5; ++n) WriteList("r" + std::to_string(n) + ".bml", 6, 120, 22);
 
+    FDir.Write("pdata/TimageForm.DZControl1.Picture1.bmp", BmpBytes(8, 18, RGB(202, 182, 157)));
     WriteSection(1, {{"index.htm", Page("index")}, {"a.htm", Page("A")}});
     WriteSection(2, {{"index.htm", Page("index")},
                      {"b.htm", Page("B", 200)},
