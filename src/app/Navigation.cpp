@@ -39,11 +39,11 @@ int ArchiveSection() { return OpenedArchive ? OpenedSection : 0; }
 AnsiString SectionFileName(int n) { return ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
 
 bool OpenArchive(int n) {
-  if (n == ArchiveSection()) return true;
   if (n < FirstSection || n > LastSection) {
     Report(Ru("Раздела ") + IntToStr(n) + Ru(" нет."));
     return false;
   }
+  if (n == ArchiveSection()) return true;
   auto archive = std::make_unique<TDZFile>();
   try {
     archive->Open(SectionFileName(n));

@@ -53,6 +53,17 @@ inline std::string Page(const std::string& title, int paragraphs = 1) {
   return page + "</body></html>";
 }
 
+// A stand-in for the main window: borderless, at (100, 50), with a form container over it.
+inline void MakeMainWindow() {
+  BackForm = TForm::Create<TBackForm>(&*Application);
+  BackForm->SetBorderStyle(bsNone);
+  BackForm->SetBounds(100, 50, 780, 570);
+  BackForm->MainFormContainer = new transitions::TFormContainer(BackForm);
+  BackForm->MainFormContainer->SetParent(BackForm);
+  BackForm->MainFormContainer->SetAlign(alClient);
+  BackForm->Show();
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -84,13 +95,7 @@ protected:
     for (int k = 0; k < 100; ++k) quiz += "Q" + std::to_string(k) + "\r\nA\r\nB\r\nC\r\n1\r\n\r\n";
     FDir.Write("data/5.dbi", quiz);
 
-    BackForm = TForm::Create<TBackForm>(&*Application);
-    BackForm->SetBorderStyle(bsNone);
-    BackForm->SetBounds(100, 50, 780, 570);
-    BackForm->MainFormContainer = new transitions::TFormContainer(BackForm);
-    BackForm->MainFormContainer->SetParent(BackForm);
-    BackForm->MainFormContainer->SetAlign(alClient);
-    BackForm->Show();
+    MakeMainWindow();
     FDriver.RunUntilIdle();
   }
   void TearDown() override {
