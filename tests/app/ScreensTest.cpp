@@ -8,6 +8,7 @@
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WindowSystem.h"
 #include "app/neny.h"
+#include "platform/ui/forms/Timer.h"
 
 namespace apptest {
 namespace {
@@ -177,10 +178,10 @@ protected:
     FDriver.RunUntilIdle();
     return view;
   }
-  TColor At(TFullscreen* view, int x, int y) { return FDriver.WindowShot(view->Handle())->PixelColor(x, y); }
-
   void ExpectFrame(TFullscreen* view) {
     const int w = view->Width(), h = view->Height();
+    const std::shared_ptr<TDib> shot = FDriver.WindowShot(view->Handle());
+    auto At = [&shot](TFullscreen*, int x, int y) { return shot->PixelColor(x, y); };
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     EXPECT_EQ(view->DZControl1->Height(), 48);
     EXPECT_EQ(view->DZControl2->Width(), 12);
@@ -265,6 +266,38 @@ TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   screen->Navigation().ShowNewestHistoryPage();
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
+}
+
+// The windowed screen waits hidden with the main window while the view is up, and shows the view's
+// last page when it closes.
+TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
+  TLevel2* screen = OpenArticle(2);
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    TFullscreen* view = nullptr;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* form = dynamic_cast<TFullscreen*>(Application->Components(i))) view = form;
+    ASSERT_NE(view, nullptr);
+    seen = true;
+    EXPECT_FALSE(BackForm->Visible());
+    EXPECT_EQ(ViewMode, nkFullScreen);
+    EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "index");
+    bool handled = false;
+    view->htmlView1->OnHotSpotClick(view->htmlView1, "../3/c.htm", handled);
+    view->FullButt->OnClick(view->FullButt);
+  };
+  during->SetEnabled(true);
+  screen->FullButt->OnClick(screen->FullButt);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(BackForm->Visible());
+  EXPECT_EQ(ViewMode, nkWindowed);
+  EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
+  EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TFullscreen*>(Application->Components(i)), nullptr) << "the view is freed";
 }
 
 }  // namespace
