@@ -128,7 +128,9 @@ void TPageNavigator::LoadPage(const AnsiString& page, const AnsiString& name, bo
 }
 
 void TPageNavigator::ShowNewestHistoryPage() {
-  if (HistoryCount > 0) ShowPage(History[static_cast<size_t>(HistoryCount)].Page, History[static_cast<size_t>(HistoryCount)].Page);
+  if (HistoryCount <= 0) return;
+  const AnsiString& page = History[static_cast<size_t>(HistoryCount)].Page;
+  ShowPage(page, page);
 }
 
 void TPageNavigator::ShowQuiz() { newtest(FView); }
