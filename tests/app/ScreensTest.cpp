@@ -75,7 +75,8 @@ TEST_F(ScreensTest, AButtonLightsToItsLastPictureOnTheButtonTimer) {
 }
 
 TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
-  OpenTopMenu(Container(), FDriver)->EntryClick(2);
+  TLevel1* menu = OpenTopMenu(Container(), FDriver);
+  FDriver.Click(menu->Entries[2]->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
