@@ -7,6 +7,7 @@
 #include "app/DZScrollBarGor2.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WindowSystem.h"
+#include "app/FormStart1.h"
 #include "app/neny.h"
 #include "platform/ui/forms/Timer.h"
 
@@ -88,6 +89,33 @@ TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
   FDriver.RunUntilIdle();
   EXPECT_EQ(SectionNo, QuizSectionNo);
   EXPECT_EQ(QuizState.Drawn.count(), 30u);
+}
+
+// The about box stays up, the screen waiting, until it is clicked; then it is freed. The button
+// clicked lets go of the pointer first, or the about box could never be clicked.
+TEST_F(ScreensTest, TheAboutBoxIsWaitedForUntilClickedAway) {
+  // The top-left pixel keys the outline: only it is cut away.
+  auto loader = SolidPicture(400, 300, RGB(20, 40, 160));
+  loader->Canvas().SetPixels(0, 0, clWhite);
+  loader->SaveToFile(FDir.Program("pdata/loader.bmp"));
+  TLevel1* menu = OpenTopMenu(Container(), FDriver);
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* about = dynamic_cast<TFormStart*>(Application->Components(i)); about && about->Visible()) {
+        seen = true;
+        FDriver.Click(about->ClientToScreen({200, 150}));
+      }
+  };
+  during->SetEnabled(true);
+  FDriver.Click(menu->AboutButt->ClientToScreen({10, 10}));
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Application->ShownErrors().empty());
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TFormStart*>(Application->Components(i)), nullptr) << "the about box is freed";
 }
 
 TMenuForm* OpenSectionMenu(TUiDriver& driver) {
