@@ -26,6 +26,10 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
 // When the name cannot be checked at all, the answer is false.
 bool CheckSingleInstance();
 
+// Sets the window's outline to the pixels of the graphic that differ from its top-left pixel's
+// colour (the graphic's top-left corner at the window's). An empty graphic leaves the window whole.
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
+
 // Layered windows and the like are always available here.
 bool IsWindows2000OrLater();
 
@@ -33,10 +37,6 @@ bool IsWindows2000OrLater();
 // last picture of the panel's image list, 2 back towards 0; at either end the timer is disabled.
 // Other directions, and a panel without an image list, do nothing.
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer);
-
-// Cuts the window's outline from a picture: every pixel that is not the colour of its top-left
-// pixel belongs to the window. An empty picture leaves the outline as it is.
-void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
 
 // Lets go of the mouse capture and starts moving the window with the pointer, as a drag on its
 // caption would (a borderless window dragged by a strip or its background).

@@ -53,14 +53,12 @@ inline std::string Page(const std::string& title, int paragraphs = 1) {
   return page + "</body></html>";
 }
 
-// A stand-in for the main window: borderless, at (100, 50), with a form container over it.
+// The main window at (100, 50) with its container and its twelve effects, but without its start-up
+// (no video, sound or speech); shown, it puts the top menu in its container.
 inline void MakeMainWindow() {
-  BackForm = TForm::Create<TBackForm>(&*Application);
-  BackForm->SetBorderStyle(bsNone);
+  new TBackForm(&*Application);
+  BackForm->SetPosition(poDesigned);
   BackForm->SetBounds(100, 50, 780, 570);
-  BackForm->MainFormContainer = new transitions::TFormContainer(BackForm);
-  BackForm->MainFormContainer->SetParent(BackForm);
-  BackForm->MainFormContainer->SetAlign(alClient);
   BackForm->Show();
 }
 

@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_shape.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/CodePage.h"
@@ -81,6 +86,9 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
   // Backing stores are copied to a plain window surface; a renderer behind the surface would make
   // SDL remake windows and lose the place of shaped ones.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // An interrupt or termination signal ends the program as it would without SDL, instead of
+  // becoming a quit event nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_StartTextInput();
   return std::unique_ptr<TSdlDisplay>(new TSdlDisplay());
@@ -233,6 +241,19 @@ std::string TSdlDisplay::GetClipboardText() {
   std::string text = Utf8ToCp1251(utf8);
   SDL_free(utf8);
   return text;
+}
+
+bool TSdlDisplay::OpenDocument(const std::string& nativePath) {
+  // The opener may keep running as long as the document is open: a shell starts it in the
+  // background and ends at once, so nothing is left to wait for.
+  if (std::system("command -v xdg-open > /dev/null 2>&1") != 0) return false;
+  char shell[] = "/bin/sh", dashC[] = "-c", script[] = "xdg-open \"$1\" > /dev/null 2>&1 &", name[] = "sh";
+  std::string path = nativePath;
+  char* argv[] = {shell, dashC, script, name, path.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void TSdlDisplay::Handle(const SDL_Event& e) {
