@@ -116,10 +116,10 @@ std::unique_ptr<TBitmap> DrawToggle(int mark) {
       const bool rim = !InsideRounded(x - 1, y, w, h, r) || !InsideRounded(x + 1, y, w, h, r) ||
                        !InsideRounded(x, y - 1, w, h, r) || !InsideRounded(x, y + 1, w, h, r);
       // Sunken: darker at the top, lighter towards the bottom.
-      const TColor face = Mix(RGB(88, 62, 40), RGB(150, 112, 76), double(y) / (h - 1));
+      const TColor face = MixColour(RGB(88, 62, 40), RGB(150, 112, 76), double(y) / (h - 1));
       c.SetPixels(x, y, rim ? DarkEdge : face);
     }
-  const TColor ink = Mix(RGB(236, 196, 120), clWhite, mark == 2 ? 0.2 : 0.0);
+  const TColor ink = MixColour(RGB(236, 196, 120), clWhite, mark == 2 ? 0.2 : 0.0);
   auto dot = [&](int x, int y) {
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx) c.SetPixels(x + dx, y + dy, ink);
