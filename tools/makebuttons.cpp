@@ -18,12 +18,14 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "ToolArgs.h"
+#include "ToolDrawing.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr TColor Page = RGB(217, 205, 190);
+using tools::MixColour;
+using tools::Page;
 constexpr TColor DarkEdge = RGB(70, 48, 30);
 
 struct Button {
@@ -49,12 +51,6 @@ const char* const Entries[] = {"Солнце", "Планеты земной гр
                                "Викторина"};
 constexpr int EntryWidth = 260;
 constexpr int EntryHeight = 26;
-
-TColor Mix(TColor a, TColor b, double t) {
-  auto channel = [t](int x, int y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
-  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
-             channel(GetBValue(a), GetBValue(b)));
-}
 
 // Inside a rounded rectangle of corner radius r (pixel centres).
 bool InsideRounded(int x, int y, int w, int h, int r) {
@@ -87,16 +83,16 @@ std::unique_ptr<TBitmap> Draw(int w, int h, const AnsiString& caption, double li
   TCanvas& c = b->Canvas();
   const TColor topRest = entry ? RGB(122, 88, 58) : RGB(140, 104, 70);
   const TColor bottomRest = entry ? RGB(74, 50, 32) : RGB(88, 62, 40);
-  const TColor top = Mix(topRest, RGB(236, 196, 120), lit);
-  const TColor bottom = Mix(bottomRest, RGB(176, 120, 52), lit);
+  const TColor top = MixColour(topRest, RGB(236, 196, 120), lit);
+  const TColor bottom = MixColour(bottomRest, RGB(176, 120, 52), lit);
   const int r = std::min(6, h / 2 - 1);
   for (int y = 0; y < h; ++y) {
-    const TColor row = Mix(top, bottom, h > 1 ? double(y) / (h - 1) : 0.0);
+    const TColor row = MixColour(top, bottom, h > 1 ? double(y) / (h - 1) : 0.0);
     for (int x = 0; x < w; ++x) {
       if (!InsideRounded(x, y, w, h, r)) continue;
       const bool rim = OnRim(x, y, w, h, r);
       TColor pixel = rim ? DarkEdge : row;
-      if (!rim && y == 1) pixel = Mix(row, clWhite, 0.45);
+      if (!rim && y == 1) pixel = MixColour(row, clWhite, 0.45);
       c.SetPixels(x, y, pixel);
     }
   }
@@ -106,9 +102,9 @@ std::unique_ptr<TBitmap> Draw(int w, int h, const AnsiString& caption, double li
   SetBkMode(c.Handle(), TRANSPARENT);
   const TSize extent = c.TextExtent(caption);
   const int x = (w - extent.cx) / 2, y = (h - extent.cy) / 2;
-  c.Font()->SetColor(Mix(RGB(40, 26, 14), RGB(120, 70, 20), lit));
+  c.Font()->SetColor(MixColour(RGB(40, 26, 14), RGB(120, 70, 20), lit));
   c.TextOut(x + 1, y + 1, caption);
-  c.Font()->SetColor(Mix(RGB(246, 236, 220), clWhite, lit));
+  c.Font()->SetColor(MixColour(RGB(246, 236, 220), clWhite, lit));
   c.TextOut(x, y, caption);
   return b;
 }
@@ -126,10 +122,10 @@ std::unique_ptr<TBitmap> DrawToggle(int mark) {
       if (!InsideRounded(x, y, w, h, r)) continue;
       const bool rim = OnRim(x, y, w, h, r);
       // Sunken: darker at the top, lighter towards the bottom.
-      const TColor face = Mix(RGB(88, 62, 40), RGB(150, 112, 76), double(y) / (h - 1));
+      const TColor face = MixColour(RGB(88, 62, 40), RGB(150, 112, 76), double(y) / (h - 1));
       c.SetPixels(x, y, rim ? DarkEdge : face);
     }
-  const TColor ink = Mix(RGB(236, 196, 120), clWhite, mark == 2 ? 0.2 : 0.0);
+  const TColor ink = MixColour(RGB(236, 196, 120), clWhite, mark == 2 ? 0.2 : 0.0);
   auto dot = [&](int x, int y) {
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx) c.SetPixels(x + dx, y + dy, ink);

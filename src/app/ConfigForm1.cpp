@@ -4,7 +4,6 @@
 
 #include "app/BackForm1.h"
 #include "app/DZScrollBarGor.h"
-#include "app/Navigation.h"
 #include "app/Options.h"
 #include "app/SkinButton.h"
 #include "app/Startup.h"
@@ -70,7 +69,7 @@ TConfigForm::TConfigForm(TComponent* owner) : TForm(owner) {
   FormTransitions1->BackgroundOptions()->SetPictureMode(transitions::fcpmCenter);
 
   SkinBitmapList1 = new TSkinBitmapList(this);
-  SkinBitmapList1->LoadFromFile(PdataFileName(ToggleListFile));
+  SkinBitmapList1->LoadFromFile(PDataFileName(ToggleListFile));
   HintPanel = MakeToggle(this, SkinBitmapList1, 99, 48, "Показывать подсказки");
   ExHintPanel = MakeToggle(this, SkinBitmapList1, 224, 48, "Нестандартные");
   ExHintPanel->SetEnabled(false);
@@ -96,7 +95,7 @@ TConfigForm::TConfigForm(TComponent* owner) : TForm(owner) {
   OpenDialog1->SetFilter(Ru("Wav файла (*.wav)|*.wav|Все файлы (*.*)|*.*"));
 
   OnMouseMove = [this](TObject*, TShiftState shift, int, int) {
-    if (shift & ssLeft) StartSystemMove(this);
+    if (shift & ssLeft) DragWindow(this);
   };
 
   FormCreate();

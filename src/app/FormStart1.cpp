@@ -1,6 +1,7 @@
 #include "app/FormStart1.h"
 
 #include "app/BackForm1.h"
+#include "app/Options.h"
 #include "app/SkinButton.h"
 #include "app/funk.h"
 #include "platform/ui/forms/ControlCanvas.h"

@@ -38,7 +38,7 @@ TLevel1::TLevel1(TComponent* owner) : TForm(owner) {
   // Search has no screen yet: its button does nothing.
   AboutButt->OnClick = [](TObject*) { ShowAbout(); };
   ConfigButt->OnClick = [](TObject*) { ShowOptions(); };
-  HelpButt->OnClick = [](TObject*) { ShowHelp(); };
+  HelpButt->OnClick = [this](TObject*) { ShowHelp(this); };
   OnMouseMove = [](TObject*, TShiftState shift, int, int y) { DragByStrip(BackForm, shift, y); };
   OnCreate = [this](TObject*) { FormCreate(); };
 }

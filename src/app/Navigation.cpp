@@ -16,7 +16,6 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Timer.h"
-#include "platform/ui/windows/WinApi.h"
 
 namespace app {
 
@@ -40,11 +39,11 @@ int ArchiveSection() { return OpenedArchive ? OpenedSection : 0; }
 AnsiString SectionFileName(int n) { return ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
 
 bool OpenArchive(int n) {
-  if (n == ArchiveSection()) return true;
   if (n < FirstSection || n > LastSection) {
     Report(Ru("Раздела ") + IntToStr(n) + Ru(" нет."));
     return false;
   }
+  if (n == ArchiveSection()) return true;
   auto archive = std::make_unique<TDZFile>();
   try {
     archive->Open(SectionFileName(n));
@@ -129,7 +128,9 @@ void TPageNavigator::LoadPage(const AnsiString& page, const AnsiString& name, bo
 }
 
 void TPageNavigator::ShowNewestHistoryPage() {
-  if (HistoryCount > 0) ShowPage(History[static_cast<size_t>(HistoryCount)].Page, History[static_cast<size_t>(HistoryCount)].Page);
+  if (HistoryCount <= 0) return;
+  const AnsiString& page = History[static_cast<size_t>(HistoryCount)].Page;
+  ShowPage(page, page);
 }
 
 void TPageNavigator::ShowQuiz() { newtest(FView); }
@@ -258,15 +259,9 @@ void SetUpArticleView(htmlview::ThtmlView* view, TColor hotSpotColor) {
   view->SethtOptions(htmlview::htOverLinksActive | htmlview::htNoLinkUnderline | htmlview::htShowDummyCaret);
 }
 
-void StartSystemMove(TForm* window) {
-  if (!window) return;
-  ReleaseCapture();
-  SendMessage(window->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-}
-
 bool DragByStrip(TForm* window, TShiftState shift, int y) {
   if (!(shift & ssLeft) || y >= DragStripHeight || !window) return false;
-  StartSystemMove(window);
+  DragWindow(window);
   return true;
 }
 

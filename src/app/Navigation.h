@@ -129,7 +129,5 @@ void SetUpArticleView(htmlview::ThtmlView* view, platform::TColor hotSpotColor);
 // let go and window is moved by the system as if by its caption. True when the move started.
 constexpr int DragStripHeight = 90;
 bool DragByStrip(platform::TForm* window, platform::TShiftState shift, int y);
-// Starts the system move of window (by caption), the pointer following with the button held.
-void StartSystemMove(platform::TForm* window);
 
 }  // namespace app

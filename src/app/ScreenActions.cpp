@@ -42,7 +42,7 @@ void ShowAbout() {
   about->Free();
 }
 
-void ShowHelp() {}
+void ShowHelp(TForm* screen) { OpenHelp(screen->Handle()); }
 
 namespace {
 

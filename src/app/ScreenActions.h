@@ -15,8 +15,8 @@ void MinimizeProgram(TSkinButton* button);
 void ShowOptions();
 // The about box, until it is clicked away.
 void ShowAbout();
-// The help file "\help.chm": there is no viewer of compiled help files here, so nothing opens.
-void ShowHelp();
+// The help file "\help.chm" with the desktop's own viewer, over the screen.
+void ShowHelp(platform::TForm* screen);
 // Replaces the container's screen by the top menu; withTransition plays a random effect of the
 // main window's, else AnimWin decides.
 void ShowTopMenu(bool withTransition);

@@ -14,7 +14,7 @@ using namespace platform;
 TSkinButton::TSkinButton(TWinControl* parent, const TSkinButtonSpec& spec) : TSkinPanelFill(parent) {
   SetName(spec.Name);
   FBitmapList = new controlkit::TSkinBitmapList(this);
-  FBitmapList->LoadFromFile(PdataFileName(spec.ListFile));
+  FBitmapList->LoadFromFile(PDataFileName(spec.ListFile));
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
   FTimer->SetInterval(ButtonInterval);
@@ -65,12 +65,10 @@ void TMenuEntry::Step() {
   }
 }
 
-AnsiString PdataFileName(const AnsiString& name) { return ProgramDir + "\\pdata\\" + name; }
-
 std::unique_ptr<TBitmap> LoadPdataBitmap(const AnsiString& name) {
   auto bitmap = std::make_unique<TBitmap>();
   try {
-    bitmap->LoadFromFile(PdataFileName(name));
+    bitmap->LoadFromFile(PDataFileName(name));
   } catch (const EFOpenError&) {
     bitmap = std::make_unique<TBitmap>();
   } catch (const EDataError&) {

@@ -68,8 +68,6 @@ protected:
   void Step() override;
 };
 
-// ProgramDir + "\pdata\" + name.
-AnsiString PdataFileName(const AnsiString& name);
 // A picture of the "\pdata\" folder, or an empty bitmap when the file is missing or unreadable
 // (a screen then shows its plain colour there).
 std::unique_ptr<platform::TBitmap> LoadPdataBitmap(const AnsiString& name);

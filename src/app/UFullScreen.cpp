@@ -88,7 +88,9 @@ TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
   DZControl3->OnPaint = [this](TObject*) { PaintSide(DZControl3); };
   DZControl4->OnPaint = [this](TObject*) { PaintBottom(); };
   DZControl3->OnResize = [this](TObject*) { PlaceScrollBar(); };
-  OnActivate = [this](TObject*) { MinuButt->SetBounds(Width() - 52, MinuButt->Top(), MinuButt->Width(), MinuButt->Height()); };
+  OnActivate = [this](TObject*) {
+    MinuButt->SetBounds(Width() - 52, MinuButt->Top(), MinuButt->Width(), MinuButt->Height());
+  };
   OnCreate = [this](TObject*) { FormCreate(); };
 }
 

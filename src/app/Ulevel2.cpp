@@ -75,7 +75,7 @@ TLevel2::TLevel2(TComponent* owner) : TForm(owner) {
   };
   ConfigButt->OnClick = [](TObject*) { ShowOptions(); };
   AboutButt->OnClick = [](TObject*) { ShowAbout(); };
-  HelpButt->OnClick = [](TObject*) { ShowHelp(); };
+  HelpButt->OnClick = [this](TObject*) { ShowHelp(this); };
   OnMouseMove = [](TObject*, TShiftState shift, int, int y) { DragByStrip(BackForm, shift, y); };
   OnCreate = [this](TObject*) { FormCreate(); };
 }

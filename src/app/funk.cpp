@@ -5,6 +5,7 @@
 #include "controlkit/controls/SkinCustomControl.h"
 #include "platform/base/InstanceGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/Region.h"
 #include "platform/ui/forms/Timer.h"
 #include "platform/ui/forms/WinControl.h"
@@ -26,6 +27,26 @@ bool CheckSingleInstance() {
   return false;
 }
 
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic) {
+  if (!window) return;
+  platform::HRGN region = 0;
+  if (graphic && !graphic->Empty()) {
+    // Any graphic is scanned as the bitmap it draws.
+    platform::TBitmap* bitmap = dynamic_cast<platform::TBitmap*>(graphic);
+    std::unique_ptr<platform::TBitmap> drawn;
+    if (!bitmap) {
+      drawn = std::make_unique<platform::TBitmap>();
+      drawn->SetPixelFormat(platform::pf24bit);
+      drawn->SetSize(graphic->Width(), graphic->Height());
+      drawn->Canvas().Draw(0, 0, graphic);
+      bitmap = drawn.get();
+    }
+    const platform::TDib& dib = *bitmap->Dib();
+    region = platform::CreateRegionHandle(platform::CreateRegionFromBitmap(dib, dib.PixelColor(0, 0)));
+  }
+  platform::SetWindowRgn(window->Handle(), region, true);
+}
+
 bool IsWindows2000OrLater() { return true; }
 
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer) {
@@ -40,18 +61,10 @@ void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, pla
     timer->SetEnabled(false);
 }
 
-void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic) {
-  if (!window || !graphic || graphic->Empty()) return;
-  // Pictures of other kinds are read through a bitmap copy of themselves.
-  platform::TBitmap copy;
-  auto* bitmap = dynamic_cast<platform::TBitmap*>(graphic);
-  if (!bitmap) {
-    copy.Assign(*graphic);
-    bitmap = &copy;
-  }
-  const platform::TDib& dib = *bitmap->Dib();
-  platform::TRegion outline = platform::CreateRegionFromBitmap(dib, dib.PixelColor(0, 0));
-  platform::SetWindowRgn(window->Handle(), platform::CreateRegionHandle(std::move(outline)), true);
+void DragWindow(platform::TWinControl* window) {
+  if (!window) return;
+  platform::ReleaseCapture();
+  platform::SendMessage(window->Handle(), platform::WM_SYSCOMMAND, platform::SC_MOVE | platform::HTCAPTION, 0);
 }
 
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top) {

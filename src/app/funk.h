@@ -26,6 +26,10 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
 // When the name cannot be checked at all, the answer is false.
 bool CheckSingleInstance();
 
+// Sets the window's outline to the pixels of the graphic that differ from its top-left pixel's
+// colour (the graphic's top-left corner at the window's). An empty graphic leaves the window whole.
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
+
 // Layered windows and the like are always available here.
 bool IsWindows2000OrLater();
 
@@ -34,9 +38,9 @@ bool IsWindows2000OrLater();
 // Other directions, and a panel without an image list, do nothing.
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer);
 
-// Cuts the window's outline from a picture: every pixel that is not the colour of its top-left
-// pixel belongs to the window. An empty picture leaves the outline as it is.
-void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
+// Lets go of the mouse capture and starts moving the window with the pointer, as a drag on its
+// caption would (a borderless window dragged by a strip or its background).
+void DragWindow(platform::TWinControl* window);
 
 // Sizes the panel to the first picture of its image list and moves it to (left, top).
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top);

@@ -2,7 +2,7 @@
 
 #include "app/BackForm1.h"
 #include "app/DZControl.h"
-#include "app/Navigation.h"
+#include "app/funk.h"
 #include "app/PictureTiling.h"
 #include "app/SkinButton.h"
 #include "platform/base/CodePage.h"
@@ -41,7 +41,7 @@ TimageForm::TimageForm(TComponent* owner) : TForm(owner) {
   DZControl1->SetPicture1(LoadPdataBitmap("TimageForm.DZControl1.Picture1.bmp").get());
   DZControl1->OnPaint = [this](TObject* s) { DZControl1Paint(s); };
   DZControl1->OnMouseMove = [this](TObject*, TShiftState shift, int, int) {
-    if (shift & ssLeft) StartSystemMove(this);
+    if (shift & ssLeft) DragWindow(this);
   };
   Image1 = new TImage(this);
   Image1->SetParent(this);

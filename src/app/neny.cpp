@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/Quiz.h"
 #include "app/SkinButton.h"
+#include "app/funk.h"
 #include "transitions/forms/FormTransitions.h"
 
 namespace app {
@@ -45,6 +46,8 @@ void TMenuForm::FormCreate() {
     SetAlphaBlendValue(BackForm->AlphaBlendValue());
     SetFormStyle(BackForm->FormStyle());
   }
+  if (TGraphic* background = FormTransitions1->BackgroundOptions()->Picture()->Graphic())
+    RegionFromBitmap(this, background);
 }
 
 void TMenuForm::EntryClick(int n) {

@@ -146,7 +146,8 @@ TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheInd
   EXPECT_EQ(HistoryEntries(), (Entries{{"2", "index.htm"}, {"2", "b.htm"}, {"2", "INDEX.HTM"}}));
   EXPECT_EQ(Container()->CurrentForm(), screen);
 
-  screen->UpButt->OnClick(screen->UpButt);
+  // Clicked with the pointer: the screen whose button it is goes while the click is handled.
+  FDriver.Click(screen->UpButt->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   ASSERT_NE(dynamic_cast<TLevel1*>(Container()->CurrentForm()), nullptr);
   EXPECT_EQ(HistoryCount, 3) << "the history outlives the article screen";

@@ -53,6 +53,15 @@ inline std::string Page(const std::string& title, int paragraphs = 1) {
   return page + "</body></html>";
 }
 
+// The main window at (100, 50) with its container and its twelve effects, but without its start-up
+// (no video, sound or speech); shown, it puts the top menu in its container.
+inline void MakeMainWindow() {
+  new TBackForm(&*Application);
+  BackForm->SetPosition(poDesigned);
+  BackForm->SetBounds(100, 50, 780, 570);
+  BackForm->Show();
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -72,6 +81,7 @@ protected:
     // Menu entries: picture 0 sets the size, 1 rests, 5 is lit.
     for (int n = 1; n <= 5; ++n) WriteList("r" + std::to_string(n) + ".bml", 6, 120, 22);
 
+    FDir.Write("pdata/TimageForm.DZControl1.Picture1.bmp", BmpBytes(8, 18, RGB(202, 182, 157)));
     WriteSection(1, {{"index.htm", Page("index")}, {"a.htm", Page("A")}});
     WriteSection(2, {{"index.htm", Page("index")},
                      {"b.htm", Page("B", 200)},
@@ -83,13 +93,7 @@ protected:
     for (int k = 0; k < 100; ++k) quiz += "Q" + std::to_string(k) + "\r\nA\r\nB\r\nC\r\n1\r\n\r\n";
     FDir.Write("data/5.dbi", quiz);
 
-    BackForm = TForm::Create<TBackForm>(&*Application);
-    BackForm->SetBorderStyle(bsNone);
-    BackForm->SetBounds(100, 50, 780, 570);
-    BackForm->MainFormContainer = new transitions::TFormContainer(BackForm);
-    BackForm->MainFormContainer->SetParent(BackForm);
-    BackForm->MainFormContainer->SetAlign(alClient);
-    BackForm->Show();
+    MakeMainWindow();
     FDriver.RunUntilIdle();
   }
   void TearDown() override {

@@ -7,7 +7,9 @@
 #include "app/DZScrollBarGor2.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WindowSystem.h"
+#include "app/FormStart1.h"
 #include "app/neny.h"
+#include "platform/ui/forms/Timer.h"
 
 namespace apptest {
 namespace {
@@ -74,7 +76,8 @@ TEST_F(ScreensTest, AButtonLightsToItsLastPictureOnTheButtonTimer) {
 }
 
 TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
-  OpenTopMenu(Container(), FDriver)->EntryClick(2);
+  TLevel1* menu = OpenTopMenu(Container(), FDriver);
+  FDriver.Click(menu->Entries[2]->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
@@ -86,6 +89,33 @@ TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
   FDriver.RunUntilIdle();
   EXPECT_EQ(SectionNo, QuizSectionNo);
   EXPECT_EQ(QuizState.Drawn.count(), 30u);
+}
+
+// The about box stays up, the screen waiting, until it is clicked; then it is freed. The button
+// clicked lets go of the pointer first, or the about box could never be clicked.
+TEST_F(ScreensTest, TheAboutBoxIsWaitedForUntilClickedAway) {
+  // The top-left pixel keys the outline: only it is cut away.
+  auto loader = SolidPicture(400, 300, RGB(20, 40, 160));
+  loader->Canvas().SetPixels(0, 0, clWhite);
+  loader->SaveToFile(FDir.Program("pdata/loader.bmp"));
+  TLevel1* menu = OpenTopMenu(Container(), FDriver);
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* about = dynamic_cast<TFormStart*>(Application->Components(i)); about && about->Visible()) {
+        seen = true;
+        FDriver.Click(about->ClientToScreen({200, 150}));
+      }
+  };
+  during->SetEnabled(true);
+  FDriver.Click(menu->AboutButt->ClientToScreen({10, 10}));
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Application->ShownErrors().empty());
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TFormStart*>(Application->Components(i)), nullptr) << "the about box is freed";
 }
 
 TMenuForm* OpenSectionMenu(TUiDriver& driver) {
@@ -177,10 +207,10 @@ protected:
     FDriver.RunUntilIdle();
     return view;
   }
-  TColor At(TFullscreen* view, int x, int y) { return FDriver.WindowShot(view->Handle())->PixelColor(x, y); }
-
   void ExpectFrame(TFullscreen* view) {
     const int w = view->Width(), h = view->Height();
+    const std::shared_ptr<TDib> shot = FDriver.WindowShot(view->Handle());
+    auto At = [&shot](TFullscreen*, int x, int y) { return shot->PixelColor(x, y); };
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     EXPECT_EQ(view->DZControl1->Height(), 48);
     EXPECT_EQ(view->DZControl2->Width(), 12);
@@ -265,6 +295,38 @@ TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   screen->Navigation().ShowNewestHistoryPage();
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
+}
+
+// The windowed screen waits hidden with the main window while the view is up, and shows the view's
+// last page when it closes.
+TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
+  TLevel2* screen = OpenArticle(2);
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    TFullscreen* view = nullptr;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* form = dynamic_cast<TFullscreen*>(Application->Components(i))) view = form;
+    ASSERT_NE(view, nullptr);
+    seen = true;
+    EXPECT_FALSE(BackForm->Visible());
+    EXPECT_EQ(ViewMode, nkFullScreen);
+    EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "index");
+    bool handled = false;
+    view->htmlView1->OnHotSpotClick(view->htmlView1, "../3/c.htm", handled);
+    view->FullButt->OnClick(view->FullButt);
+  };
+  during->SetEnabled(true);
+  screen->FullButt->OnClick(screen->FullButt);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(BackForm->Visible());
+  EXPECT_EQ(ViewMode, nkWindowed);
+  EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
+  EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TFullscreen*>(Application->Components(i)), nullptr) << "the view is freed";
 }
 
 }  // namespace
