@@ -99,8 +99,7 @@ TEST_F(ImageFormTest, DraggingTheTopStripMovesTheViewer) {
 }
 
 TEST_F(ImageFormTest, TakesTheMainWindowsTransparencyAndStyle) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(129);
   main->SetFormStyle(fsStayOnTop);
@@ -162,8 +161,7 @@ TEST_F(FormStartTest, TheActivationMessageDoesNothing) {
 }
 
 TEST_F(FormStartTest, TakesTheMainWindowsTransparencyAndStyle) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(4);
   Open();
