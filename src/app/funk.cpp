@@ -61,6 +61,12 @@ void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, pla
     timer->SetEnabled(false);
 }
 
+void DragWindow(platform::TWinControl* window) {
+  if (!window) return;
+  platform::ReleaseCapture();
+  platform::SendMessage(window->Handle(), platform::WM_SYSCOMMAND, platform::SC_MOVE | platform::HTCAPTION, 0);
+}
+
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top) {
   if (!panel) return;
   controlkit::TSkinCustomImageList* list = panel->ImageList();

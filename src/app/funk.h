@@ -38,6 +38,10 @@ bool IsWindows2000OrLater();
 // Other directions, and a panel without an image list, do nothing.
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer);
 
+// Lets go of the mouse capture and starts moving the window with the pointer, as a drag on its
+// caption would (a borderless window dragged by a strip or its background).
+void DragWindow(platform::TWinControl* window);
+
 // Sizes the panel to the first picture of its image list and moves it to (left, top).
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top);
 

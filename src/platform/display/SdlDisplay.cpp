@@ -264,7 +264,16 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
   };
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      ws.Input().InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+      if (ws.Input().Moving()) {
+        // While a window follows the pointer, events still queued were measured from where its
+        // SDL window stood before the last move: read the pointer on the desktop instead, or the
+        // window would chase its own moves.
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        ws.Input().InjectMouseMove({x, y});
+      } else {
+        ws.Input().InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
