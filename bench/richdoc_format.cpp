@@ -13,8 +13,7 @@
 #include "platform/gfx/text/TestFont.h"
 #include "platform/ui/forms/Application.h"
 #include "richdoc/data/CustomDVData.h"
-#include "richdoc/format/DVFormatter.h"
-#include "richdoc/format/DVLayoutHost.h"
+#include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
 #include "richdoc/styles/ParaInfo.h"
@@ -23,20 +22,13 @@ namespace {
 
 using namespace richdoc;
 
-class TBenchData : public TCustomDVData {
+class TBenchData : public TCustomDVFormattedData {
 public:
-  explicit TBenchData(TDVStyle* style) : FStyle(style) {}
+  explicit TBenchData(TDVStyle* style) : FStyle(style) { FBitmap.SetSize(8, 8); }
   TDVStyle* GetDVStyle() const override { return FStyle; }
   uint32_t GetState() const override { return 0x0503; }
   void SetState(uint32_t) override {}
-
-private:
-  TDVStyle* FStyle;
-};
-
-class TBenchHost : public TDVLayoutHost {
-public:
-  TBenchHost() { FBitmap.SetSize(8, 8); }
+  int GetAreaWidth() const override { return Width + 10; }
   int GetLeftMargin() const override { return 5; }
   int GetRightMargin() const override { return 5; }
   int GetTopMargin() const override { return 5; }
@@ -46,11 +38,18 @@ public:
   int GetViewWidth() const override { return Width + 10; }
   int GetViewHeight() const override { return 600; }
   void SetDocumentAreaSize(int, int, bool) override {}
-  platform::TCanvas& GetCanvas() override { return FBitmap.Canvas(); }
+  void AdjustVerticalStep() override {}
+  void ScrollTo(int, bool) override {}
+  void SetHScrollPos(int) override {}
+  int GetVSmallStep() const override { return 10; }
+  TDVBackground* GetBackground() override { return nullptr; }
+  platform::TCanvas* GetCanvas() override { return &FBitmap.Canvas(); }
+  platform::TColor GetColor() const override { return platform::clWhite; }
 
   int Width = 334;
 
 private:
+  TDVStyle* FStyle;
   platform::TBitmap FBitmap;
 };
 
@@ -58,8 +57,6 @@ private:
 struct TBenchDoc {
   std::unique_ptr<TDVStyle> Sheet;
   std::unique_ptr<TBenchData> Doc;
-  TBenchHost Host;
-  std::unique_ptr<TDVFormatter> Fmt;
 
   TBenchDoc() {
     platform::ResetUi();
@@ -76,7 +73,6 @@ struct TBenchDoc {
     Sheet->ParaStyles().Items(0)->SetAlignment(dvaLeft);
     Sheet->ParaStyles().Items(1)->SetAlignment(dvaJustify);
     Doc = std::make_unique<TBenchData>(Sheet.get());
-    Fmt = std::make_unique<TDVFormatter>(*Doc, Host);
   }
 };
 
@@ -99,10 +95,10 @@ void FillParagraphs(TBenchDoc& b, int paragraphs) {
 void BM_FormatParagraphs(benchmark::State& state) {
   TBenchDoc b;
   FillParagraphs(b, static_cast<int>(state.range(0)));
-  const int64_t before = b.Fmt->MeasureCount();
-  for (auto _ : state) b.Fmt->Format();
-  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
-  state.counters["lines"] = b.Fmt->DrawLines().Count();
+  const int64_t before = b.Doc->MeasureCount();
+  for (auto _ : state) b.Doc->Format(true);
+  state.counters["measures"] = static_cast<double>(b.Doc->MeasureCount() - before) / state.iterations();
+  state.counters["lines"] = b.Doc->DrawLines().Count();
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
   state.SetComplexityN(state.range(0));
 }
@@ -112,10 +108,10 @@ BENCHMARK(BM_FormatParagraphs)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(
 void BM_FormatWidthSweep(benchmark::State& state) {
   TBenchDoc b;
   FillParagraphs(b, 1000);
-  b.Host.Width = static_cast<int>(state.range(0));
-  const int64_t before = b.Fmt->MeasureCount();
-  for (auto _ : state) b.Fmt->Format();
-  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+  b.Doc->Width = static_cast<int>(state.range(0));
+  const int64_t before = b.Doc->MeasureCount();
+  for (auto _ : state) b.Doc->Format(true);
+  state.counters["measures"] = static_cast<double>(b.Doc->MeasureCount() - before) / state.iterations();
 }
 BENCHMARK(BM_FormatWidthSweep)->DenseRange(200, 800, 100)->Unit(benchmark::kMillisecond);
 
@@ -125,9 +121,9 @@ void BM_FormatJustifiedParagraph(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
   for (int i = 0; i < words; ++i) text += i % 3 == 0 ? u"слово " : u"текст ";
   b.Doc->AddText(platform::WideToCp1251(text), 0, 1);
-  const int64_t before = b.Fmt->MeasureCount();
-  for (auto _ : state) b.Fmt->Format();
-  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+  const int64_t before = b.Doc->MeasureCount();
+  for (auto _ : state) b.Doc->Format(true);
+  state.counters["measures"] = static_cast<double>(b.Doc->MeasureCount() - before) / state.iterations();
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FormatJustifiedParagraph)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
@@ -137,16 +133,16 @@ BENCHMARK(BM_FormatJustifiedParagraph)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20
 void BM_FormatPartialOfOneParagraph(benchmark::State& state) {
   TBenchDoc b;
   FillParagraphs(b, static_cast<int>(state.range(0)) / 4);
-  b.Fmt->Format();
-  const TDVDrawLines& lines = b.Fmt->DrawLines();
+  b.Doc->Format(true);
+  const TDVDrawLines& lines = b.Doc->DrawLines();
   const int item = b.Doc->GetItemCount() / 2 / 4 * 4;
   int first = 0;
   while (lines.GetItem(first)->ItemNo < item) ++first;
   int last = first;
   while (last + 1 < lines.Count() && lines.GetItem(last + 1)->ItemNo < item + 4) ++last;
-  const int64_t before = b.Fmt->MeasureCount();
-  for (auto _ : state) b.Fmt->FormatPartial(first, last, 0);
-  state.counters["measures"] = static_cast<double>(b.Fmt->MeasureCount() - before) / state.iterations();
+  const int64_t before = b.Doc->MeasureCount();
+  for (auto _ : state) b.Doc->FormatPartial(first, last, 0);
+  state.counters["measures"] = static_cast<double>(b.Doc->MeasureCount() - before) / state.iterations();
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FormatPartialOfOneParagraph)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(10000)->Arg(16000)

@@ -60,15 +60,27 @@ bool InsideRounded(int x, int y, int w, int h, int r) {
   return dx * dx + dy * dy <= double(r) * r;
 }
 
-// One picture: a rounded face shaded from top to bottom, a dark rim, a light inner line at the top,
-// and the caption centred; lit (0..1) warms the face towards gold and the caption towards white.
-std::unique_ptr<TBitmap> Draw(int w, int h, const AnsiString& caption, double lit, bool entry) {
+// On the face's outer pixel row: inside, with a neighbour outside.
+bool OnRim(int x, int y, int w, int h, int r) {
+  return !InsideRounded(x - 1, y, w, h, r) || !InsideRounded(x + 1, y, w, h, r) || !InsideRounded(x, y - 1, w, h, r) ||
+         !InsideRounded(x, y + 1, w, h, r);
+}
+
+// A 24-bit picture of the page colour, to draw a face on.
+std::unique_ptr<TBitmap> Blank(int w, int h) {
   auto b = std::make_unique<TBitmap>();
   b->SetPixelFormat(pf24bit);
   b->SetSize(w, h);
+  b->Canvas().Brush()->SetColor(Page);
+  b->Canvas().FillRect({0, 0, w, h});
+  return b;
+}
+
+// One picture: a rounded face shaded from top to bottom, a dark rim, a light inner line at the top,
+// and the caption centred; lit (0..1) warms the face towards gold and the caption towards white.
+std::unique_ptr<TBitmap> Draw(int w, int h, const AnsiString& caption, double lit, bool entry) {
+  auto b = Blank(w, h);
   TCanvas& c = b->Canvas();
-  c.Brush()->SetColor(Page);
-  c.FillRect({0, 0, w, h});
   const TColor topRest = entry ? RGB(122, 88, 58) : RGB(140, 104, 70);
   const TColor bottomRest = entry ? RGB(74, 50, 32) : RGB(88, 62, 40);
   const TColor top = MixColour(topRest, RGB(236, 196, 120), lit);
@@ -78,8 +90,7 @@ std::unique_ptr<TBitmap> Draw(int w, int h, const AnsiString& caption, double li
     const TColor row = MixColour(top, bottom, h > 1 ? double(y) / (h - 1) : 0.0);
     for (int x = 0; x < w; ++x) {
       if (!InsideRounded(x, y, w, h, r)) continue;
-      const bool rim = !InsideRounded(x - 1, y, w, h, r) || !InsideRounded(x + 1, y, w, h, r) ||
-                       !InsideRounded(x, y - 1, w, h, r) || !InsideRounded(x, y + 1, w, h, r);
+      const bool rim = OnRim(x, y, w, h, r);
       TColor pixel = rim ? DarkEdge : row;
       if (!rim && y == 1) pixel = MixColour(row, clWhite, 0.45);
       c.SetPixels(x, y, pixel);
@@ -103,18 +114,13 @@ constexpr int ToggleSize = 20;
 // A toggle: a sunken rounded box; mark 0 leaves it empty, 1 draws a dash, 2 a tick lit gold.
 std::unique_ptr<TBitmap> DrawToggle(int mark) {
   constexpr int w = ToggleSize, h = ToggleSize;
-  auto b = std::make_unique<TBitmap>();
-  b->SetPixelFormat(pf24bit);
-  b->SetSize(w, h);
+  auto b = Blank(w, h);
   TCanvas& c = b->Canvas();
-  c.Brush()->SetColor(Page);
-  c.FillRect({0, 0, w, h});
   const int r = 4;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       if (!InsideRounded(x, y, w, h, r)) continue;
-      const bool rim = !InsideRounded(x - 1, y, w, h, r) || !InsideRounded(x + 1, y, w, h, r) ||
-                       !InsideRounded(x, y - 1, w, h, r) || !InsideRounded(x, y + 1, w, h, r);
+      const bool rim = OnRim(x, y, w, h, r);
       // Sunken: darker at the top, lighter towards the bottom.
       const TColor face = MixColour(RGB(88, 62, 40), RGB(150, 112, 76), double(y) / (h - 1));
       c.SetPixels(x, y, rim ? DarkEdge : face);

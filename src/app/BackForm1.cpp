@@ -23,6 +23,13 @@
 #include "transitions/effects/BlendTransition.h"
 #include "transitions/effects/BlockTransition.h"
 #include "transitions/effects/CircleTransition.h"
+#include "transitions/effects/DiagonalTransition.h"
+#include "transitions/effects/DripTransition.h"
+#include "transitions/effects/FuseTransition.h"
+#include "transitions/effects/PushTransition.h"
+#include "transitions/effects/RadialTransition.h"
+#include "transitions/effects/RollTransition.h"
+#include "transitions/effects/WaterfallTransition.h"
 #include "transitions/engine/TimedTransitionEffect.h"
 #include "transitions/engine/TransitionList.h"
 #include "transitions/forms/FormContainer.h"
@@ -68,21 +75,20 @@ transitions::TTimedTransitionEffect* MakeEffect(platform::TComponent* owner) {
   return new T(owner);
 }
 
-// The main window's twelve effects, in list order. The effects not written yet play the blend in
-// their place: each such entry is marked STAND-IN with the class that belongs there.
+// The main window's twelve effects, in list order.
 constexpr TEffectMaker Effects[] = {
     &MakeEffect<transitions::TBlendTransition>,
     &MakeEffect<transitions::TBlockTransition>,
     &MakeEffect<transitions::TCircleTransition>,
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TDiagonalTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TDripTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TFuseTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TFuseTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TPushTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TRadialTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TRollTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TFuseTransition
-    &MakeEffect<transitions::TBlendTransition>,  // STAND-IN for TWaterfallTransition
+    &MakeEffect<transitions::TDiagonalTransition>,
+    &MakeEffect<transitions::TDripTransition>,
+    &MakeEffect<transitions::TFuseTransition>,
+    &MakeEffect<transitions::TFuseTransition>,
+    &MakeEffect<transitions::TPushTransition>,
+    &MakeEffect<transitions::TRadialTransition>,
+    &MakeEffect<transitions::TRollTransition>,
+    &MakeEffect<transitions::TFuseTransition>,
+    &MakeEffect<transitions::TWaterfallTransition>,
 };
 constexpr int EffectMilliseconds = 1000;
 

@@ -5,6 +5,7 @@
 #include "app/BackForm1.h"
 #include "app/DZScrollBarGor.h"
 #include "app/Options.h"
+#include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "app/funk.h"
 #include "audio/DSMixerChannel.h"
@@ -14,12 +15,10 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/Random.h"
-#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/dialogs/FileDialog.h"
 #include "platform/ui/forms/Application.h"
-#include "platform/ui/forms/Timer.h"
 #include "transitions/forms/FormTransitions.h"
 
 namespace app {
@@ -37,21 +36,15 @@ constexpr int HiddenLeft = -500;
 
 void ShowToggle(TSkinPanelFill* panel, bool on) { panel->SetListIndex(on ? ToggleOn : ToggleOff); }
 
-TSkinBitmapList* LoadList(TComponent* owner, std::string_view file) {
-  auto* list = new TSkinBitmapList(owner);
-  list->LoadFromFile(PDataFileName(file));
-  return list;
-}
-
-// A panel showing the pictures of a list, sized to its first picture.
-TSkinPanelFill* MakePanel(TForm* form, TSkinBitmapList* list, int left, int top, const char* hintUtf8) {
+// A toggle: a panel showing a picture of the shared list, sized to its first picture.
+TSkinPanelFill* MakeToggle(TForm* form, TSkinBitmapList* list, int left, int top, const char* hintUtf8) {
   auto* panel = new TSkinPanelFill(form);
   panel->SetParent(form);
   panel->Bevel()->SetMode(controlkit::bmCustom);
   panel->FillObject()->SetStyle(controlkit::sfBitmapList);
   panel->SetImageList(list);
   FitPanelToImage(panel, left, top);
-  if (hintUtf8) panel->SetHint(Ru(hintUtf8));
+  panel->SetHint(Ru(hintUtf8));
   return panel;
 }
 
@@ -59,26 +52,10 @@ TSkinPanelFill* MakePanel(TForm* form, TSkinBitmapList* list, int left, int top,
 TDZScrollBarGor* MakeSlider(TForm* form, const std::string& name, const TRect& place) {
   auto* bar = new TDZScrollBarGor(form);
   bar->SetParent(form);
-  TBitmap line, thumb;
-  line.LoadFromFile(PDataFileName("TConfigForm." + name + ".Line.bmp"));
-  thumb.LoadFromFile(PDataFileName("TConfigForm." + name + ".Scroll.bmp"));
-  bar->SetLine(&line);
-  bar->SetScroll(&thumb);
+  bar->SetLine(LoadPdataBitmap("TConfigForm." + name + ".Line.bmp").get());
+  bar->SetScroll(LoadPdataBitmap("TConfigForm." + name + ".Scroll.bmp").get());
   bar->SetBoundsRect(place);
   return bar;
-}
-
-// A skinned button's hover: entering steps its pictures up on its timer, leaving steps them back.
-TTimer* MakeHoverTimer(TForm* form, TSkinPanelFill* button, int& direction) {
-  auto* timer = new TTimer(form);
-  timer->SetInterval(35);
-  timer->SetEnabled(false);
-  timer->OnTimer = [button, timer, &direction](TObject*) { AnimateButtonStep(direction, button, timer); };
-  button->OnMouseExit = [timer, &direction](TObject*) {
-    direction = 2;
-    timer->SetEnabled(true);
-  };
-  return timer;
 }
 
 }  // namespace
@@ -91,14 +68,15 @@ TConfigForm::TConfigForm(TComponent* owner) : TForm(owner) {
   FormTransitions1 = new transitions::TFormTransitions(this);
   FormTransitions1->BackgroundOptions()->SetPictureMode(transitions::fcpmCenter);
 
-  SkinBitmapList1 = LoadList(this, ToggleListFile);
-  HintPanel = MakePanel(this, SkinBitmapList1, 99, 48, "Показывать подсказки");
-  ExHintPanel = MakePanel(this, SkinBitmapList1, 224, 48, "Нестандартные");
+  SkinBitmapList1 = new TSkinBitmapList(this);
+  SkinBitmapList1->LoadFromFile(PDataFileName(ToggleListFile));
+  HintPanel = MakeToggle(this, SkinBitmapList1, 99, 48, "Показывать подсказки");
+  ExHintPanel = MakeToggle(this, SkinBitmapList1, 224, 48, "Нестандартные");
   ExHintPanel->SetEnabled(false);
-  AnimWinPanel = MakePanel(this, SkinBitmapList1, 224, 162, "Анимация окон");
-  TreyPanel = MakePanel(this, SkinBitmapList1, 44, 234, "Сворачивать в трей");
-  DeskTopPanel = MakePanel(this, SkinBitmapList1, 225, 233, "Поверх экрана");
-  OnlyCopyPanel = MakePanel(this, SkinBitmapList1, 44, 268, "Не запускать более одной копии программы");
+  AnimWinPanel = MakeToggle(this, SkinBitmapList1, 224, 162, "Анимация окон");
+  TreyPanel = MakeToggle(this, SkinBitmapList1, 44, 234, "Сворачивать в трей");
+  DeskTopPanel = MakeToggle(this, SkinBitmapList1, 225, 233, "Поверх экрана");
+  OnlyCopyPanel = MakeToggle(this, SkinBitmapList1, 44, 268, "Не запускать более одной копии программы");
   HintPanel->OnClick = [this](TObject* s) { HintPanelClick(s); };
   ExHintPanel->OnClick = [this](TObject* s) { ExHintPanelClick(s); };
   AnimWinPanel->OnClick = [this](TObject* s) { AnimWinPanelClick(s); };
@@ -143,7 +121,7 @@ void TConfigForm::FormCreate() {
   Randomize();
   if (AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
   TPicture background;
-  background.LoadFromFile(PDataFileName("TConfigForm.FormTransitions1.Picture.bmp"));
+  background.SetGraphic(LoadPdataBitmap("TConfigForm.FormTransitions1.Picture.bmp").get());
   FormTransitions1->BackgroundOptions()->SetPicture(&background);
   RegionFromBitmap(this, background.Graphic());
 
@@ -155,22 +133,12 @@ void TConfigForm::FormCreate() {
   ShowToggle(OnlyCopyPanel, OnlyCopy);
   ShowToggle(TreyPanel, Trey);
 
-  IzmBitmapList = LoadList(this, "Izm.bml");
-  ExitBitmapList = LoadList(this, "clos.bml");
-  IzmButt = MakePanel(this, IzmBitmapList, 18, 146, nullptr);
-  ExitButt = MakePanel(this, ExitBitmapList, 256, 13, nullptr);
-  IzmButtTimer = MakeHoverTimer(this, IzmButt, FIzmDirection);
-  ExitButtTimer = MakeHoverTimer(this, ExitButt, FExitDirection);
+  IzmButt = new TSkinButton(this, {"IzmButt", "Izm.bml", 18, 146, 0, 0, {}});
+  ExitButt = new TSkinButton(this, {"ExitButt", "clos.bml", 256, 13, 0, 0, {}});
   // The chooser is only of use with sound on; it plays no click.
+  IzmButt->SetPlaysClickSound(false);
   IzmButt->OnMouseEnter = [this](TObject*) {
     if (!OnSound) IzmButt->SetEnabled(false);
-    FIzmDirection = 1;
-    IzmButtTimer->SetEnabled(true);
-  };
-  ExitButt->OnMouseEnter = [this](TObject*) {
-    PlayClickSound();
-    FExitDirection = 1;
-    ExitButtTimer->SetEnabled(true);
   };
   IzmButt->OnClick = [this](TObject* s) { IzmButtClick(s); };
   ExitButt->OnClick = [this](TObject* s) { ExitButtClick(s); };

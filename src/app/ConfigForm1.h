@@ -10,7 +10,6 @@
 namespace platform {
 class TIniFile;
 class TOpenDialog;
-class TTimer;
 }  // namespace platform
 namespace controlkit {
 class TSkinBitmapList;
@@ -23,11 +22,12 @@ class TFormTransitions;
 namespace app {
 
 class TDZScrollBarGor;
+class TSkinButton;
 
 class TConfigForm : public platform::TForm {
 public:
-  // Builds the dialog from the options in force and the pictures in "\pdata\"; a missing picture
-  // raises the loader's error.
+  // Builds the dialog from the options in force and the pictures in "\pdata\" (a missing picture
+  // leaves its place plain; a missing button list raises the loader's error).
   explicit TConfigForm(platform::TComponent* owner);
   ~TConfigForm() override;
   std::string ClassName() const override { return "TConfigForm"; }
@@ -43,12 +43,8 @@ public:
   TDZScrollBarGor* DZScrollBarGor1 = nullptr;  // transparency
   TDZScrollBarGor* DZScrollBarGor2 = nullptr;  // music volume
   TDZScrollBarGor* DZScrollBarGor3 = nullptr;  // click volume
-  controlkit::TSkinPanelFill* IzmButt = nullptr;
-  controlkit::TSkinBitmapList* IzmBitmapList = nullptr;
-  platform::TTimer* IzmButtTimer = nullptr;
-  controlkit::TSkinPanelFill* ExitButt = nullptr;
-  controlkit::TSkinBitmapList* ExitBitmapList = nullptr;
-  platform::TTimer* ExitButtTimer = nullptr;
+  TSkinButton* IzmButt = nullptr;   // "Izm.bml"
+  TSkinButton* ExitButt = nullptr;  // "clos.bml"
   platform::TOpenDialog* OpenDialog1 = nullptr;
   transitions::TFormTransitions* FormTransitions1 = nullptr;
 
@@ -80,8 +76,6 @@ private:
 
   std::unique_ptr<platform::TIniFile> FIni;
   bool FReady = false;
-  int FIzmDirection = 0;
-  int FExitDirection = 0;
 };
 
 }  // namespace app

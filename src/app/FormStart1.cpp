@@ -2,6 +2,7 @@
 
 #include "app/BackForm1.h"
 #include "app/Options.h"
+#include "app/SkinButton.h"
 #include "app/funk.h"
 #include "platform/ui/forms/ControlCanvas.h"
 #include "transitions/engine/TransitionList.h"
@@ -11,7 +12,7 @@ namespace app {
 
 using namespace platform;
 
-TFormStart::TFormStart(TComponent* owner) : TForm(owner), FPicture(std::make_unique<TBitmap>()) {
+TFormStart::TFormStart(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsNone);
   SetPosition(poDesktopCenter);
   SetBounds(0, 0, 400, 300);
@@ -31,7 +32,7 @@ void TFormStart::FormCreate() {
     if (BackForm->TransitionList1 && BackForm->TransitionList1->Count() > 0)
       FormTransitions1->SetShowTransition(BackForm->TransitionList1->GetTransition(0));
   }
-  FPicture->LoadFromFile(PDataFileName("loader.bmp"));
+  FPicture = LoadPdataBitmap("loader.bmp");
   RegionFromBitmap(this, FPicture.get());
   Invalidate();
 }

@@ -15,7 +15,7 @@ namespace app {
 
 class TFormStart : public platform::TForm {
 public:
-  // A missing picture raises the loader's error.
+  // Without its picture the box is a plain window of its size.
   explicit TFormStart(platform::TComponent* owner);
   ~TFormStart() override;
   std::string ClassName() const override { return "TFormStart"; }

@@ -2,9 +2,9 @@
 
 #include "app/BackForm1.h"
 #include "app/DZControl.h"
-#include "app/Options.h"
-#include "app/PictureTiling.h"
 #include "app/funk.h"
+#include "app/PictureTiling.h"
+#include "app/SkinButton.h"
 #include "platform/base/CodePage.h"
 
 namespace app {
@@ -38,9 +38,7 @@ TimageForm::TimageForm(TComponent* owner) : TForm(owner) {
   DZControl3 = MakeFrame(this, alBottom, 3);
   DZControl2 = MakeFrame(this, alLeft, 3);
   DZControl4 = MakeFrame(this, alRight, 3);
-  TBitmap strip;
-  strip.LoadFromFile(PDataFileName("TimageForm.DZControl1.Picture1.bmp"));
-  DZControl1->SetPicture1(&strip);
+  DZControl1->SetPicture1(LoadPdataBitmap("TimageForm.DZControl1.Picture1.bmp").get());
   DZControl1->OnPaint = [this](TObject* s) { DZControl1Paint(s); };
   DZControl1->OnMouseMove = [this](TObject*, TShiftState shift, int, int) {
     if (shift & ssLeft) DragWindow(this);

@@ -12,7 +12,7 @@ class TDZControl;
 
 class TimageForm : public platform::TForm {
 public:
-  // A missing strip picture raises the loader's error.
+  // Without its picture the top strip shows the frame colour.
   explicit TimageForm(platform::TComponent* owner);
   std::string ClassName() const override { return "TimageForm"; }
 

@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/VidForm.h"
 #include "audio/DSMixerChannel.h"
+#include "controlkit/hints/SkinShapeHint.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -162,6 +163,7 @@ bool VideoWindowExists() {
 TEST_F(BackFormTest, StartsUpInOrder) {
   TOptions options;
   options.Hint = false;
+  options.ExHint = false;
   options.Speesh = 1;
   std::vector<std::string> log;
   // The video window is the first thing shown: hints are set by then, nothing else yet.
@@ -169,6 +171,7 @@ TEST_F(BackFormTest, StartsUpInOrder) {
     platform::TForm* active = platform::Screen->ActiveForm();
     if (!active || active->ClassName() != "TVidForm" || !BackForm) return;
     log.push_back(std::string("video") + (platform::Application->ShowHint() ? " hints" : " no hints") +
+                  (BackForm->SkinShapeHint1->Enabled() ? " shaped" : "") +
                   (BackForm->HandleAllocated() && HasOutline(BackForm->Handle()) ? " outline" : "") +
                   (MusicChannel() ? " sound" : ""));
   };
@@ -340,14 +343,15 @@ TEST_F(BackFormTest, WithoutSoundNoChannelsAreMade) {
 TEST_F(BackFormTest, TheTwelveEffectsTakeASecondEach) {
   TBackForm* form = Start();
   ASSERT_EQ(form->TransitionList1->Count(), 12);
-  const char* const firstClasses[] = {"TBlendTransition", "TBlockTransition", "TCircleTransition"};
+  const char* const classes[] = {"TBlendTransition",    "TBlockTransition",     "TCircleTransition",
+                                 "TDiagonalTransition", "TDripTransition",      "TFuseTransition",
+                                 "TFuseTransition",     "TPushTransition",      "TRadialTransition",
+                                 "TRollTransition",     "TFuseTransition",      "TWaterfallTransition"};
   for (int i = 0; i < 12; ++i) {
     auto* effect = dynamic_cast<transitions::TTimedTransitionEffect*>(form->TransitionList1->GetTransition(i));
     ASSERT_NE(effect, nullptr) << i;
     EXPECT_EQ(effect->Milliseconds(), 1000) << i;
-    if (i < 3) {
-      EXPECT_EQ(effect->ClassName(), firstClasses[i]);
-    }
+    EXPECT_EQ(effect->ClassName(), classes[i]) << i;
   }
   for (int i = 0; i < 50; ++i) {
     transitions::TTransitionEffect* effect = form->RandomTransition();

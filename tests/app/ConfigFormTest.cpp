@@ -8,12 +8,16 @@
 #include "FormsFixture.h"
 #include "app/BackForm1.h"
 #include "app/ConfigForm1.h"
+#include "audio/DSMixerChannel.h"
 #include "app/DZScrollBarGor.h"
+#include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "controlkit/controls/SkinPanelFill.h"
+#include "controlkit/hints/SkinShapeHint.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
 #include "platform/ui/dialogs/FileDialog.h"
+#include "platform/media/WaveFile.h"
 #include "platform/ui/forms/Form.h"
 
 namespace app {
@@ -81,8 +85,7 @@ TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
 }
 
 TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   Open();
   Click(FForm->HintPanel);
   EXPECT_FALSE(Hint);
@@ -91,6 +94,7 @@ TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 0);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
   EXPECT_FALSE(Application->ShowHint());
+  EXPECT_FALSE(main->SkinShapeHint1->Enabled());
   EXPECT_FALSE(Stored().Hint);
   EXPECT_FALSE(Stored().ExHint);
 
@@ -106,6 +110,11 @@ TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
   EXPECT_TRUE(Application->ShowHint());
   EXPECT_TRUE(Stored().Hint);
   EXPECT_FALSE(Stored().ExHint);
+
+  Click(FForm->ExHintPanel);
+  EXPECT_TRUE(ExHint);
+  EXPECT_TRUE(main->SkinShapeHint1->Enabled());
+  EXPECT_TRUE(Stored().ExHint);
 }
 
 // Each toggle flips its option, shows it and writes it before anything else happens.
@@ -155,8 +164,7 @@ TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
 }
 
 TEST_F(ConfigFormTest, TransparencySliderSetsTheMainWindowsAlphaAndWritesIt) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   Open();
   struct Case {
     int value;
@@ -175,8 +183,7 @@ TEST_F(ConfigFormTest, TransparencySliderSetsTheMainWindowsAlphaAndWritesIt) {
 // Opening the dialog leaves the transparency in force alone: the slider shows it, the handler
 // stays quiet and nothing is written.
 TEST_F(ConfigFormTest, CreationNeitherFiresTheTransparencyHandlerNorRewritesTheOptions) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   HideWind = 60, MusicVol = 70, EffectVol = 20;
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(AlphaForHideWind(60));
@@ -239,6 +246,73 @@ TEST_F(ConfigFormTest, TheOutlineFollowsTheBackground) {
   EXPECT_TRUE(GetRegion(region)->Contains({6, 0}));
   EXPECT_TRUE(GetRegion(region)->Contains({399, 319}));
   DeleteObject(region);
+}
+
+// With the main window's sound running: the volume sliders drive the channels, and the music file
+// is stored only once it plays.
+class ConfigFormSoundTest : public ConfigFormTest {
+protected:
+  void SetUp() override {
+    ConfigFormTest::SetUp();
+    SaveWave("effect.WAV", 200, 1);
+    SaveWave("music.wav", 20000, 1);
+    auto* main = new TBackForm(&*Application);
+    main->soundOn();
+    ASSERT_NE(MusicChannel(), nullptr);
+    ASSERT_EQ(MusicChannel()->State(), 1);
+    FMusic = ProgramDir + "\\music.wav";
+    ASSERT_EQ(MusicChannel()->FileName(), FMusic);
+    Open();
+  }
+  // A silent sound of so many milliseconds, 8000 Hz, 16 bits.
+  AnsiString SaveWave(const std::string& name, uint32_t ms, uint16_t channels) {
+    const WAVEFORMATEX format = PcmFormat(8000, channels, 16);
+    const std::vector<uint8_t> pcm(size_t{format.nAvgBytesPerSec} * ms / 1000);
+    SaveWaveFile(FDir.Program(name), format, pcm.data(), pcm.size());
+    return FDir.Program(name);
+  }
+
+  AnsiString FMusic;
+};
+
+TEST_F(ConfigFormSoundTest, VolumeSlidersSetTheChannelsAtOnce) {
+  FForm->DZScrollBarGor2->SetValue(80);
+  FForm->DZScrollBarGor3->SetValue(30);
+  EXPECT_EQ(MusicChannel()->Volume(), -1000);
+  EXPECT_EQ(ClickChannel()->Volume(), -3500);
+}
+
+TEST_F(ConfigFormSoundTest, AChosenFileIsStoredOnceItPlays) {
+  const AnsiString tune = SaveWave("tune.wav", 5000, 2);
+  MusicVol = 40;
+  DialogScript().Answer(mrOk, tune);
+  FForm->IzmButtClick(FForm->IzmButt);
+  EXPECT_EQ(MusicChannel()->FileName(), tune);
+  EXPECT_EQ(MusicChannel()->State(), 1);
+  EXPECT_EQ(MusicChannel()->Volume(), ChannelVolume(40));
+  EXPECT_EQ(MusicPach, tune);
+  EXPECT_EQ(Stored().MusicPach, tune);
+  EXPECT_EQ(DialogScript().Shown().size(), 1u);  // no message
+}
+
+// A file that does not open as music leaves the music playing, the option as it was, and says so.
+TEST_F(ConfigFormSoundTest, ABadFileChangesNothingAndTellsTheReader) {
+  FDir.Write("notes.wav", "not a sound at all");
+  const AnsiString bad[] = {FDir.Program("notes.wav"), SaveWave("three.wav", 500, 3), FDir.Program("missing.wav")};
+  for (const AnsiString& file : bad) {
+    DialogScript().Reset();
+    DialogScript().Answer(mrOk, file);
+    DialogScript().Answer(mrOk);
+    FForm->IzmButtClick(FForm->IzmButt);
+    EXPECT_EQ(MusicChannel()->FileName(), FMusic) << file;
+    EXPECT_EQ(MusicChannel()->State(), 1) << file;
+    EXPECT_EQ(MusicPach, "[Defaults]") << file;
+    EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini")) << file;
+    ASSERT_EQ(DialogScript().Shown().size(), 2u) << file;
+    EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
+    EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONERROR));
+    EXPECT_NE(DialogScript().Last().Text.find(file), AnsiString::npos);
+  }
 }
 
 // The demo's toggle pictures: off, half and on, one size.

@@ -6,6 +6,8 @@
 #include "app/FormStart1.h"
 #include "app/img.h"
 #include "platform/ui/forms/Form.h"
+#include "transitions/engine/TransitionList.h"
+#include "transitions/forms/FormTransitions.h"
 
 namespace app {
 namespace {
@@ -99,8 +101,7 @@ TEST_F(ImageFormTest, DraggingTheTopStripMovesTheViewer) {
 }
 
 TEST_F(ImageFormTest, TakesTheMainWindowsTransparencyAndStyle) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(129);
   main->SetFormStyle(fsStayOnTop);
@@ -161,14 +162,14 @@ TEST_F(FormStartTest, TheActivationMessageDoesNothing) {
   EXPECT_FALSE(activated);
 }
 
-TEST_F(FormStartTest, TakesTheMainWindowsTransparencyAndStyle) {
-  auto* main = new TBackForm(&*Application);
-  BackForm = main;
+TEST_F(FormStartTest, TakesTheMainWindowsTransparencyAndItsFirstEffect) {
+  auto* main = new TBackForm(&*Application);  // the main window while it exists
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(4);
   Open();
   EXPECT_TRUE(FBox->AlphaBlend());
   EXPECT_EQ(FBox->AlphaBlendValue(), 4);
+  EXPECT_EQ(FBox->FormTransitions1->ShowTransition(), main->TransitionList1->GetTransition(0));
 }
 
 }  // namespace

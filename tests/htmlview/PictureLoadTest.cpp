@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "PictureLoadTestUtil.h"
 #include "htmlview/images/GifImage.h"
@@ -161,6 +162,42 @@ TEST(PictureFileTest, LoaderMatrixFromFiles) {
   int transp = trNone;
   EXPECT_EQ(GetImageAndMask(context, png, transp, nullptr).Image, nullptr);  // PNG is never shown
   EXPECT_EQ(GetImageAndMask(context, ::testing::TempDir() + "h8pic_none.bmp", transp, nullptr).Image, nullptr);
+}
+
+// A run-length bitmap of a few bytes that claims width x height pixels (all left blank).
+std::vector<uint8_t> BlankRleBmp(int32_t width, int32_t height) {
+  std::vector<uint8_t> b(14 + 40 + 256 * 4 + 2, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, static_cast<uint32_t>(b.size()));
+  put32(10, 14 + 40 + 256 * 4);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  b[26] = 1;                        // planes
+  b[28] = 8;                        // bits per pixel
+  put32(30, 1);                     // run-length, 8 bits
+  put32(34, 2);                     // size of the bits
+  b[b.size() - 1] = 1;              // the end-of-bitmap escape: 00 01
+  return b;
+}
+
+// A picture may claim far more pixels than its bytes could hold; past eight million the page
+// treats it as broken instead of masking and reducing it for seconds.
+TEST(PictureLimitTest, OversizedPagePicturesAreRefused) {
+  TViewerContext context(8);
+  for (auto [w, h, shown] : {std::tuple{64, 32, true}, std::tuple{4096, 2049, false}, std::tuple{16384, 1024, false}}) {
+    const std::vector<uint8_t> bytes = BlankRleBmp(w, h);
+    auto s = Stream(bytes);
+    int transp = trLowerLeft;
+    EXPECT_EQ(LoadPictureFromStream(context, s.get(), transp).Picture != nullptr, shown) << w << "x" << h;
+    transp = trNone;
+    const std::string file = WriteTemp("rle" + std::to_string(w) + "x" + std::to_string(h) + ".bmp", bytes);
+    EXPECT_EQ(GetImageAndMask(context, file, transp, nullptr).Image != nullptr, shown) << w << "x" << h;
+  }
 }
 
 TEST(PictureFileTest, GifFileWithTransparentColourIsMasked) {

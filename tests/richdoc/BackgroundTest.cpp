@@ -4,6 +4,13 @@
 
 #include "StyleSheetFixture.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Palette.h"
+#include "platform/gfx/drawing/GdiObject.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/Panel.h"
+#include "platform/ui/forms/Form.h"
+#include "richdoc/background/ControlImage.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/background/WordPainter.h"
 
@@ -72,6 +79,65 @@ TEST(Background, DrawFillsTheColourAndDrawsThePictureOverIt) {
   EXPECT_EQ(target.Canvas().Pixels(9, 9), platform::clRed);
 }
 
+TEST(Background, PrintTilesInTheScaledSizeAlsoLeftOfTheOrigin) {
+  TDVBackground bg;
+  bg.Style = bsTiled;
+  bg.SetImage(Picture(4, 4, platform::clRed));
+  const TDVScreenAndDevice twice{96, 96, 192, 192, 0};
+  const auto places = bg.PrintPlaces(TRect(-9, -1, 7, 7), twice, TRect(0, 0, 50, 50));
+  ASSERT_EQ(places.size(), 3u * 2u);  // columns -2..0, rows -1..0 of 8-pixel tiles
+  EXPECT_EQ(places.front(), TRect(-7, -7, 1, 1));
+  EXPECT_EQ(places.back(), TRect(9, 1, 17, 9));
+  bg.Style = bsStretched;
+  EXPECT_EQ(bg.PrintPlaces(TRect(10, 10, 20, 20), twice, TRect(0, 0, 50, 30)),
+            (std::vector<TRect>{TRect(-10, -10, 90, 50)}));
+  bg.Style = bsCentered;
+  EXPECT_EQ(bg.PrintPlaces(TRect(0, 0, 20, 20), twice, TRect(0, 0, 10, 10)),
+            (std::vector<TRect>{TRect(6, 6, 14, 14)}));
+}
+
+TEST(Background, PrintFillsTheColourAndPrintsThePictureInsideTheRectangle) {
+  platform::TBitmap target;
+  target.SetSize(40, 40);
+  target.Canvas().Brush()->SetColor(platform::clWhite);
+  target.Canvas().FillRect(TRect(0, 0, 40, 40));
+  TDVBackground bg;
+  bg.Style = bsCentered;
+  bg.SetImage(Picture(4, 4, platform::clRed));
+  const TDVScreenAndDevice same;
+  bg.Print(target.Canvas(), TRect(10, 10, 30, 30), nullptr, 0, platform::clBlue, same, TRect(10, 10, 30, 30));
+  EXPECT_EQ(target.Canvas().Pixels(9, 9), platform::clWhite);  // clipped to the rectangle
+  EXPECT_EQ(target.Canvas().Pixels(10, 10), platform::clBlue);
+  EXPECT_EQ(target.Canvas().Pixels(10 + 8, 10 + 8), platform::clRed);
+  EXPECT_EQ(target.Canvas().Pixels(10 + 12, 10 + 12), platform::clBlue);
+  bg.Style = bsTiled;
+  bg.Print(target.Canvas(), TRect(10, 10, 30, 30), nullptr, 0, platform::clNone, same, TRect(0, 0, 20, 20));
+  EXPECT_EQ(target.Canvas().Pixels(10, 10), platform::clRed);
+  EXPECT_EQ(target.Canvas().Pixels(29, 29), platform::clRed);
+  EXPECT_EQ(target.Canvas().Pixels(30, 30), platform::clWhite);
+}
+
+TEST(Background, SetImageWithTheCurrentPictureDoesNothingAndPaletteModesMakeCopies) {
+  TDVBackground bg;
+  bg.Style = bsTiled;
+  auto picture = Picture(2, 2, platform::clRed);
+  platform::TGraphic* raw = picture.get();
+  bg.SetImage(std::move(picture));
+  bg.SetImage(*raw, nullptr);
+  EXPECT_EQ(bg.Image(), raw);
+  const platform::HPALETTE palette = platform::CreatePalette(platform::StaticColors());
+  bg.UpdatePalette(dvpaCreateCopies, palette);
+  ASSERT_NE(bg.PaletteCopy(), nullptr);
+  EXPECT_NE(bg.PaletteCopy(), raw);
+  EXPECT_EQ(bg.PaletteCopy()->Width(), 2);
+  bg.UpdatePalette(dvpaDoNothing, palette);
+  EXPECT_EQ(bg.PaletteCopy(), nullptr);
+  bg.SetImage(*Picture(3, 3, platform::clBlue), nullptr);  // a copy
+  EXPECT_NE(bg.Image(), raw);
+  EXPECT_EQ(bg.Image()->Width(), 3);
+  platform::DeleteObject(palette);
+}
+
 TEST(Background, StyleQuestionsAndItemStyles) {
   TDVBackground bg;
   EXPECT_TRUE(bg.IsColorOnly());
@@ -114,4 +180,48 @@ TEST_F(StyleSheetTest, MisspellPainterDrawsInTheLiveSpellingColourAndRestoresThe
   EXPECT_EQ(Pixel(10, 18), platform::clRed);
   EXPECT_EQ(Canvas().Pen()->Color(), platform::clBlue);
   EXPECT_EQ(Canvas().Pen()->Width(), 3);
+}
+
+TEST_F(StyleSheetTest, ControlImagesDrawEditBoxesByTheirBorderStyle) {
+  struct Case {
+    platform::TBorderStyle border;
+    bool ctl3D;
+    bool framed;
+  } cases[] = {{platform::bsNone, true, false}, {platform::bsSingle, false, true}, {platform::bsSingle, true, true}};
+  for (const Case& c : cases) {
+    platform::TEdit edit(nullptr);
+    edit.SetBounds(0, 0, 20, 12);
+    edit.SetColor(platform::clLime);
+    edit.SetBorderStyle(c.border);
+    edit.SetCtl3D(c.ctl3D);
+    const std::unique_ptr<platform::TBitmap> image = ControlToBitmap(edit);
+    ASSERT_EQ(image->Width(), 20);
+    ASSERT_EQ(image->Height(), 12);
+    EXPECT_EQ(image->Canvas().Pixels(0, 0) != platform::clLime, c.framed) << int(c.border) << c.ctl3D;
+    EXPECT_EQ(image->Canvas().Pixels(10, 6), platform::clLime);
+  }
+}
+
+TEST_F(StyleSheetTest, ControlImageOfAPanelDrawsItsChildrenInPlace) {
+  // On a form: a panel paints itself through its window.
+  platform::TForm form(nullptr);
+  platform::TPanel panel(nullptr);
+  panel.SetParent(&form);
+  panel.SetBounds(0, 0, 40, 30);
+  platform::TEdit* edit = new platform::TEdit(&panel);
+  edit->SetParent(&panel);
+  edit->SetBounds(5, 6, 10, 8);
+  edit->SetColor(platform::clRed);
+  edit->SetBorderStyle(platform::bsNone);
+  const std::unique_ptr<platform::TBitmap> image = ControlToBitmap(panel);
+  EXPECT_EQ(image->Canvas().Pixels(5 + 1, 6 + 1), platform::clRed);
+  EXPECT_EQ(image->Canvas().Pixels(14, 13), platform::clRed);
+  EXPECT_NE(image->Canvas().Pixels(16, 6), platform::clRed);
+  panel.SetParent(nullptr);
+  // A push button is a raised face.
+  platform::TButton button(nullptr);
+  button.SetBounds(0, 0, 30, 20);
+  const std::unique_ptr<platform::TBitmap> face = ControlToBitmap(button);
+  EXPECT_NE(face->Canvas().Pixels(0, 0), face->Canvas().Pixels(15, 10));
+  EXPECT_NE(face->Canvas().Pixels(29, 19), face->Canvas().Pixels(15, 10));
 }

@@ -52,10 +52,21 @@ bool ReadExactly(TStream& stream, void* buffer, int64_t count) { return stream.R
 
 AnsiString LowerExtension(const AnsiString& fileName) { return platform::LowerCase(platform::ExtractFileExt(fileName)); }
 
+// Page pictures above this size are treated as broken. A few bytes of run-length data can claim
+// tens of millions of pixels, and every later step (masking, colour reduction, drawing) costs time
+// in proportion to the claim; the pictures of a page are far smaller.
+constexpr int64_t kMaxPagePicturePixels = int64_t{8} << 20;
+
+bool TooLargeForPage(const TDib& dib) { return int64_t{dib.Width()} * dib.Height() > kMaxPagePicturePixels; }
+
+std::shared_ptr<TDib> WithinPageLimit(std::shared_ptr<TDib> dib) {
+  return dib && TooLargeForPage(*dib) ? nullptr : dib;
+}
+
 std::shared_ptr<TDib> DecodeFileImage(const std::vector<uint8_t>& data) {
   switch (ImageTypeOf(data.data(), data.size())) {
-    case itBmp: return platform::ReadBmp(data.data(), data.size());
-    case itJpeg: return platform::DecodeJpeg(data.data(), data.size());
+    case itBmp: return WithinPageLimit(platform::ReadBmp(data.data(), data.size()));
+    case itJpeg: return WithinPageLimit(platform::DecodeJpeg(data.data(), data.size()));
     default: return nullptr;
   }
 }
@@ -186,6 +197,8 @@ TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryS
         break;
       default: return result;
     }
+    dib = WithinPageLimit(std::move(dib));
+    if (!dib) return result;
     auto picture = BitmapOverDib(std::move(dib));
     if (transp == trLowerLeft) result.Mask = LowerLeftMask(*picture);
     result.Picture = PrepareForScreen(context, std::move(picture));
@@ -210,6 +223,7 @@ std::unique_ptr<TBitmap> PictureFromFile(TViewerContext& context, const AnsiStri
         bool nonAnimated = false;
         std::unique_ptr<TGIFImage> gif = CreateAGif(fileName, nonAnimated);
         if (!gif || !gif->MaskedBitmap()) return nullptr;
+        if (TooLargeForPage(*gif->MaskedBitmap()->Dib())) return nullptr;
         picture = BitmapOverDib(gif->MaskedBitmap()->Dib()->Clone());
         if (nonAnimated) reduce = false;
         break;

@@ -17,6 +17,8 @@ public:
   // A run of "-" (LineWidth below 2) or "=" as wide as the line (at least one).
   platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
   void CollectRTFColors(TDVColorList& colors) const override;
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
 
   uint8_t LineWidth = 1;
   uint8_t Style = dvbsLine;

@@ -5,6 +5,7 @@
 
 #include "platform/base/StringList.h"
 #include "richdoc/data/CustomDVData.h"
+#include "richdoc/support/DrawLineInfo.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace richdoc {
@@ -75,6 +76,10 @@ void TCustomDVItemInfo::SetNewLineInPara(bool value) {
 void TCustomDVItemInfo::SetCheckpoint(std::unique_ptr<TDVCPInfo> cp) {
   FCheckpoint = std::move(cp);
   if (FCheckpoint) FCheckpoint->ItemInfo = this;
+}
+
+std::unique_ptr<TDVDrawLineInfo> TCustomDVItemInfo::CreateDrawLineInfo() const {
+  return std::make_unique<TDVDrawLineInfo>();
 }
 
 int TCustomDVItemInfo::GetMinWidth(const TDVScreenAndDevice* device) const {

@@ -25,8 +25,11 @@ namespace richdoc {
 
 class TCustomDVData;
 class TDVColorList;
+class TDVDrawLineInfo;
 class TDVStyle;
 struct TDVScreenAndDevice;
+struct TDVRTFItemContext;
+struct TDVHTMLItemContext;
 
 // StyleNo of a text item that takes its paragraph style's default text style.
 constexpr int32_t DVDefaultTextStyleNo = std::numeric_limits<int32_t>::max();
@@ -119,10 +122,17 @@ public:
   virtual void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift);
   // Adds the colours the item's RTF needs.
   virtual void CollectRTFColors(TDVColorList&) const {}
+  // The item's piece of an RTF or an HTML export (the export layer writes the core kinds'); nothing
+  // at the base.
+  virtual void SaveRTF(TDVRTFItemContext&) const {}
+  virtual void SaveHTML(TDVHTMLItemContext&) const {}
   // The document's palette action for the item's pictures.
   virtual void UpdatePalette(TDVPaletteAction) {}
   // Nested documents the item holds (the table item has some).
   virtual void GetSubDocuments(std::vector<TCustomDVData*>&) const {}
+  // The record of one drawn piece of the item, for data that lets items make their own (printed
+  // pages keep more per piece); a plain record here.
+  virtual std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const;
 
   int32_t StyleNo = 0;  // text style (>= 0) or the item kind (< 0)
   int32_t ParaNo = 0;   // paragraph style

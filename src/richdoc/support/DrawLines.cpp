@@ -53,6 +53,18 @@ void TDVDrawLines::FinishReuse() {
   FReuseCount = 0;
 }
 
+int TDVDrawLines::FindLineAtY(int y) const {
+  int lo = 0, hi = Count() - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (Items(mid)->Top <= y)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return hi < 0 ? -1 : lo;
+}
+
 void TDVDrawLines::Clear() {
   TDVList::Clear();
   FReuseStart = -1;

@@ -32,6 +32,10 @@ public:
   void FinishReuse();
   void Clear() override;
 
+  // The last line whose Top is at or above y, found by bisection (0 when y is above them all;
+  // -1 for no lines).
+  int FindLineAtY(int y) const;
+
   int ReuseStart() const { return FReuseStart; }
   int ReuseCount() const { return FReuseCount; }
 
