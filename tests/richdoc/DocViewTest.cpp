@@ -371,6 +371,98 @@ TEST_F(DocViewTest, FreeingTheStyleSheetLeavesTheViewWithout) {
   EXPECT_EQ(shot->PixelColor(199, 99), ColorToRGB(clWindow));
 }
 
+TEST_F(DocViewTest, HoveredTwoLineLinkLightsBothPieces) {
+  View->ClearDocument();
+  View->AddTextParagraph("1. ", 0);
+  // 190 - 10 = 180 pixels of text: "Title two lines long" wraps after "Title two lines".
+  View->AddTextItem("Title two lines long words", 1);
+  View->FormatDocument();
+  ASSERT_EQ(View->Data()->DrawLines().Count(), 3);
+  Driver.MoveTo(At(TitleLeft(1) + 4, LineTop(1) + 8));
+  auto shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(0, LineTop(1), 200, LineTop(1) + 32), LinkColor), 0);
+  EXPECT_GT(Count(*shot, TRect(0, LineTop(2), 200, LineTop(2) + 16), LinkHover), 0);
+  EXPECT_GT(Count(*shot, TRect(0, LineTop(1), 200, LineTop(1) + 16), LinkHover), 0);
+}
+
+TEST_F(DocViewTest, CentredShortDocumentIsDrawnAndHitLower) {
+  View->SetHeight(300);
+  View->SetTopMargin(2);
+  View->SetBottomMargin(2);
+  View->SetVAlign(tlCenter);
+  Fill(6);  // 2 + 96 + 2 = 100 pixels in 300
+  ASSERT_EQ(View->GetDocumentHeight(), 100);
+  std::vector<int> jumps;
+  View->OnJump = [&](TObject*, int id) { jumps.push_back(id); };
+  auto shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 102), LinkColor), 0);
+  EXPECT_GT(Count(*shot, TRect(TitleLeft(1), 102, 200, 118), LinkColor), 0);
+  Driver.Click(At(TitleLeft(1) + 4, 102 + 8));
+  EXPECT_EQ(jumps, (std::vector<int>{0}));
+  // Taller than the view: not moved.
+  Fill(30);
+  EXPECT_EQ(View->Data()->GetVAlignOffset(), 0);
+}
+
+TEST_F(DocViewTest, VerticalStepKeepsTheRangeWithin32000) {
+  View->SetVScrollVisible(true);
+  View->ClearDocument();
+  View->SetTopMargin(400000 - 5);
+  View->FormatDocument();
+  ASSERT_EQ(View->GetDocumentHeight(), 400000);
+  EXPECT_EQ(View->VSmallStep(), 13);
+  EXPECT_LE(View->DocumentUnits(), 32000);
+  View->SetTopMargin(5);
+  View->FormatDocument();
+  EXPECT_EQ(View->VSmallStep(), 10);
+}
+
+TEST_F(DocViewTest, SpecialCharactersMarkParagraphEnds) {
+  View->SetOptions(View->Options() | dvoShowSpecialCharacters);
+  Fill(2);
+  auto shot = Shot();
+  // The pilcrow (a box in the test font) right after each title.
+  for (int i = 1; i <= 2; ++i)
+    EXPECT_GT(Count(*shot, TRect(TitleLeft(i) + 7 * 8, LineTop(i), TitleLeft(i) + 8 * 8, LineTop(i) + 16),
+                    clBlack) + Count(*shot, TRect(TitleLeft(i) + 7 * 8, LineTop(i), TitleLeft(i) + 8 * 8,
+                                                  LineTop(i) + 16), LinkColor),
+              0)
+        << i;
+  View->SetOptions(View->Options() & ~dvoShowSpecialCharacters);
+  View->Invalidate();
+  shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(TitleLeft(1) + 7 * 8, LineTop(1), 200, LineTop(1) + 16), ViewBack),
+            (200 - TitleLeft(1) - 7 * 8) * 16);
+}
+
+TEST_F(DocViewTest, FailurePaintingShowsTheErrorInstead) {
+  Fill(2);
+  Sheet->OnDrawStyleText = [](TObject*, const AnsiString&, TCanvas&, int, int, int, int, int, int, TDVTextDrawStates,
+                              bool&) { throw EDocViewError("boom"); };
+  View->Invalidate();
+  auto shot = Shot();
+  EXPECT_GT(Count(*shot, TRect(0, 0, 200, 20), clRed), 0);
+  EXPECT_EQ(shot->PixelColor(199, 99), clWhite);
+  // The next frame starts afresh.
+  Sheet->OnDrawStyleText = nullptr;
+  View->Invalidate();
+  shot = Shot();
+  EXPECT_EQ(shot->PixelColor(199, 99), ViewBack);
+}
+
+TEST_F(DocViewTest, ShowRectScrollsJustEnough) {
+  Fill(60);
+  // Already in view: nothing.
+  View->Data()->ShowRect(10, 20, 10, 10);
+  EXPECT_EQ(View->VPos(), 0);
+  // Below: its bottom plus a step at the view's bottom.
+  View->Data()->ShowRect(10, 300, 10, 16);
+  EXPECT_EQ(View->VPos(), (300 + 16 + 10 - 100) / 10);
+  // Above: its top at the view's top.
+  View->Data()->ShowRect(10, 50, 10, 16);
+  EXPECT_EQ(View->VPos(), 5);
+}
+
 // --- copying -----------------------------------------------------------------------------------
 
 std::vector<UINT> ClipboardFormats() {

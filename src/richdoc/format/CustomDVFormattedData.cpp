@@ -79,7 +79,7 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FSelStartOffs = FSelEndOffs = 0;
   FSelecting = FLineSelecting = false;
   FWordRecord.reset();
-  FHoverId = FPressedJump = -1;
+  FHoverId = FHoverIndex = FPressedJump = -1;
   FHoverLit = false;
   FLines.Clear();
   FJumps.clear();

@@ -289,7 +289,7 @@ private:
   void ExtendSelectionTo(int x, int y);
   void WidenToScreenLines();
   void SetSelection(int startLine, int startOffs, int endLine, int endOffs);
-  void InvalidateJump(int id);
+  void InvalidateJump(int index);
   int32_t FSelStartLine = -1;
   int32_t FSelStartOffs = 0;
   int32_t FSelEndLine = -1;
@@ -299,6 +299,7 @@ private:
   bool FWordJustSelected = false;
   bool FHoverLit = false;
   int32_t FHoverId = -1;
+  int32_t FHoverIndex = -1;  // one area of the lit link in the jump list
   int32_t FPressedJump = -1;
   std::unique_ptr<TWordRecord> FWordRecord;
 

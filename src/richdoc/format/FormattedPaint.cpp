@@ -49,6 +49,7 @@ platform::AnsiString TCustomDVFormattedData::FragmentText(int line) const {
   const TDVStyle* sheet = GetDVStyle();
   const int styleNo = std::clamp(GetActualStyleNo(item), 0, sheet->TextStyles().Count() - 1);
   if ((sheet->TextStyles().Items(styleNo)->StyleEx() & dvfsAllCaps) != 0) flags |= dvdtAllCaps;
+  if ((GetOptions() & dvoShowSpecialCharacters) != 0) flags |= dvdtShowSpecialCharacters;
   if (flags == 0 && !IsUnicodeItem(item.ItemOptions)) return platform::AnsiString(piece);
   return GetDisplayText(piece, item.ItemOptions, flags);
 }
@@ -187,6 +188,7 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
     }
     const TFontInfo& font = *sheet.TextStyles().Items(styleNo);
     TDVTextDrawStates base = focused ? dvtsControlFocused : 0;
+    if (options & dvoShowSpecialCharacters) base |= dvtsSpecialCharacters;
     if (font.Jump() && FHoverLit && item.JumpID == FHoverId) base |= dvtsHover;
     const platform::AnsiString text = FragmentText(i);
     const TDVItemOptions itemOptions = item.ItemOptions;

@@ -288,11 +288,17 @@ void TCustomDVFormattedData::ShowRect(int x, int y, int w, int h) {
 
 // --- the mouse -----------------------------------------------------------------------------------
 
-void TCustomDVFormattedData::InvalidateJump(int id) {
+// The areas of one link are neighbours in the list (its pieces are consecutive draw lines):
+// repaints those around the area at index, each inflated by 5 pixels.
+void TCustomDVFormattedData::InvalidateJump(int index) {
+  if (index < 0 || index >= static_cast<int>(FJumps.size())) return;
+  const int id = FJumps[static_cast<size_t>(index)].Id;
+  int first = index, last = index;
+  while (first > 0 && FJumps[static_cast<size_t>(first - 1)].Id == id) --first;
+  while (last + 1 < static_cast<int>(FJumps.size()) && FJumps[static_cast<size_t>(last + 1)].Id == id) ++last;
   const int hpos = GetHScrollPos(), vpos = GetVScrollPos();
-  for (const TDVJumpInfo& j : FJumps) {
-    if (j.Id != id) continue;
-    const TDVDrawLineInfo& d = *FLines.GetItem(j.DrawLineNo);
+  for (int k = first; k <= last; ++k) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(FJumps[static_cast<size_t>(k)].DrawLineNo);
     InvalidateRect(platform::TRect(d.Left - hpos - 5, d.Top - vpos - 5, d.Left + d.Width - hpos + 5,
                                    d.Top + d.Height - vpos + 5));
   }
@@ -300,9 +306,9 @@ void TCustomDVFormattedData::InvalidateJump(int id) {
 
 void TCustomDVFormattedData::ClearHover() {
   if (FHoverId < 0) return;
-  if (FHoverLit) InvalidateJump(FHoverId);
+  if (FHoverLit) InvalidateJump(FHoverIndex);
   FHoverLit = false;
-  FHoverId = -1;
+  FHoverId = FHoverIndex = -1;
   SetControlCursor(platform::crDefault);
   DoDVMouseMove(-1);
 }
@@ -320,9 +326,10 @@ void TCustomDVFormattedData::UpdateHover(int x, int y) {
   const TDVJumpInfo& jump = FJumps[static_cast<size_t>(index)];
   SetControlCursor(jump.Cursor);
   if (jump.Id == FHoverId) return;
-  if (FHoverLit) InvalidateJump(FHoverId);
+  if (FHoverLit) InvalidateJump(FHoverIndex);
   FHoverLit = false;
   FHoverId = jump.Id;
+  FHoverIndex = index;
   DoDVMouseMove(FirstJumpNo + jump.Id);
   const TCustomDVItemInfo& item = *GetItem(FLines.GetItem(jump.DrawLineNo)->ItemNo);
   TDVStyle* sheet = GetDVStyle();
@@ -330,7 +337,7 @@ void TCustomDVFormattedData::UpdateHover(int x, int y) {
                                            : item.GetItemFlagForStyle(dvisfHoverSensitive, sheet);
   if (sensitive) {
     FHoverLit = true;
-    InvalidateJump(jump.Id);
+    InvalidateJump(index);
     UpdateControl();
   }
 }
