@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "DocViewFixture.h"
+#include "platform/ui/forms/Menus.h"
+#include "platform/ui/forms/PopupMenu.h"
 #include "platform/ui/windows/GlobalMemory.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -461,6 +463,31 @@ TEST_F(DocViewTest, ShowRectScrollsJustEnough) {
   // Above: its top at the view's top.
   View->Data()->ShowRect(10, 50, 10, 16);
   EXPECT_EQ(View->VPos(), 5);
+}
+
+TEST_F(DocViewTest, RightClickReportsTheItemThenOpensThePopup) {
+  Fill(3);
+  auto* menu = new TPopupMenu(Form);
+  menu->Items()->Add(new TMenuItem(menu));
+  View->SetPopupMenu(menu);
+  View->OnDVMouseUp = [&](TObject*, TMouseButton, TShiftState, int itemNo, int, int) { menu->SetTag(itemNo); };
+  std::vector<intptr_t> opened;
+  menu->OnPopup = [&](TObject*) {
+    EXPECT_EQ(menu->PopupComponent(), View);
+    opened.push_back(menu->Tag());
+  };
+  Driver.Click(At(TitleLeft(2) + 4, LineTop(2) + 8), 1);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(opened, (std::vector<intptr_t>{3}));
+}
+
+TEST_F(DocViewTest, RightClickOutsideTheSelectionCollapsesIt) {
+  Fill(3);
+  View->SelectRange(1, 1, 1, 6);
+  Driver.Click(At(TitleLeft(1) + 4, LineTop(1) + 8), 1);
+  EXPECT_EQ(View->GetSelectedText(), "Title");
+  Driver.Click(At(TitleLeft(3) + 4, LineTop(3) + 8), 1);
+  EXPECT_FALSE(View->HasSelection());
 }
 
 // --- copying -----------------------------------------------------------------------------------

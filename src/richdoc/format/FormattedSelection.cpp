@@ -268,10 +268,9 @@ bool TCustomDVFormattedData::GetWordAt(int x, int y, AnsiString& word, int& item
   GetWordBounds(line, std::min(offs, d.Length), ws, we);
   if (we <= ws) GetWordBounds(line, offs, ws, we);
   itemOffs = d.Offs + ws - 1;
-  const AnsiString piece(GetItemTextRaw(itemNo));
-  const size_t unit = IsUnicodeItem(GetItem(itemNo)->ItemOptions) ? 2 : 1;
-  word = piece.substr(static_cast<size_t>(itemOffs - 1) * unit, static_cast<size_t>(we - ws) * unit);
-  if (unit == 2) word = GetItemText(itemNo).substr(static_cast<size_t>(itemOffs - 1), static_cast<size_t>(we - ws));
+  const AnsiString text = GetItemText(itemNo);
+  if (static_cast<size_t>(itemOffs - 1) < text.size())
+    word = text.substr(static_cast<size_t>(itemOffs - 1), static_cast<size_t>(we - ws));
   return true;
 }
 
