@@ -240,6 +240,27 @@ TEST_F(DocViewTest, DraggingOutOfAWordTakesTheWholeWord) {
   EXPECT_EQ(View->GetSelectedText(), "Title 1\r\n2. Title");
 }
 
+TEST_F(DocViewTest, ParagraphModeSelectsWholeParagraphsOnceItLeavesOne) {
+  Sheet->SetSelectionMode(dvsmParagraph);
+  View->ClearDocument();
+  View->AddTextParagraph("1. ", 0);
+  View->AddTextItem("Title two lines long words", 1);  // wraps after "long"
+  View->AddTextParagraph("2. ", 0);
+  View->AddTextItem("Short", 1);
+  View->FormatDocument();
+  const AnsiString first = "1. Title two lines long words";
+  // Inside the first paragraph the selection is free.
+  Driver.Drag(At(TitleLeft(1) + 8, LineTop(1) + 8), At(TitleLeft(1) + 40, LineTop(1) + 8));
+  EXPECT_EQ(View->GetSelectedText(), "itle");
+  Driver.Advance(1000);
+  Driver.Drag(At(TitleLeft(1) + 8, LineTop(1) + 8), At(TitleLeft(2) + 8, LineTop(3) + 8));
+  EXPECT_EQ(View->GetSelectedText(), first + "\r\n2. Short");
+  // The margin takes the whole paragraph of the line.
+  Driver.Advance(1000);
+  Driver.Click(At(2, LineTop(2) + 8));
+  EXPECT_EQ(View->GetSelectedText(), first);
+}
+
 TEST_F(DocViewTest, ScrollsByWheelKeysAndBars) {
   Fill(30);
   View->SetFocus();

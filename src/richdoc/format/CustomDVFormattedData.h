@@ -287,7 +287,8 @@ private:
   int ScreenLineEnd(int line) const;
   int CaretOffsetAt(int line, int x);
   void ExtendSelectionTo(int x, int y);
-  void WidenToScreenLines();
+  bool IsParaStartLine(int line) const;
+  void WidenSelection(bool paragraphs);
   void SetSelection(int startLine, int startOffs, int endLine, int endOffs);
   void InvalidateJump(int index);
   int32_t FSelStartLine = -1;

@@ -341,14 +341,22 @@ void TCustomDVFormattedData::UpdateHover(int x, int y) {
   }
 }
 
-void TCustomDVFormattedData::WidenToScreenLines() {
+bool TCustomDVFormattedData::IsParaStartLine(int line) const {
+  const TDVDrawLineInfo& d = *FLines.GetItem(line);
+  return line == 0 || (d.FromNewLine && IsParaStart(d.ItemNo) && d.Offs <= 1);
+}
+
+// Both ends out to whole screen lines (or paragraphs), the anchor's line keeping its side.
+void TCustomDVFormattedData::WidenSelection(bool paragraphs) {
   const int anchor = FWordRecord ? FWordRecord->StartLine : FSelStartLine;
   auto startOf = [&](int line) {
-    const int s = ScreenLineStart(line);
+    int s = ScreenLineStart(line);
+    while (paragraphs && !IsParaStartLine(s)) s = ScreenLineStart(s - 1);
     return std::make_pair(s, GetItem(FLines.GetItem(s)->ItemNo)->StyleNo >= 0 ? 1 : 0);
   };
   auto endOf = [&](int line) {
-    const int e = ScreenLineEnd(line);
+    int e = ScreenLineEnd(line);
+    while (paragraphs && e + 1 < FLines.Count() && !IsParaStartLine(e + 1)) e = ScreenLineEnd(e + 1);
     const TDVDrawLineInfo& d = *FLines.GetItem(e);
     return std::make_pair(e, GetItem(d.ItemNo)->StyleNo >= 0 ? d.Length + 1 : 1);
   };
@@ -367,7 +375,16 @@ void TCustomDVFormattedData::ExtendSelectionTo(int x, int y) {
   FSelEndLine = line;
   FSelEndOffs = offs;
   if (FLineSelecting) {
-    WidenToScreenLines();
+    WidenSelection(GetDVStyle()->SelectionMode() == dvsmParagraph);
+  } else if (FWordRecord && FWordRecord->StartState == 3) {
+    // Paragraph mode: whole paragraphs once the selection leaves the first one.
+    int anchorPara = FWordRecord->StartLine, endPara = line;
+    while (!IsParaStartLine(anchorPara)) --anchorPara;
+    while (!IsParaStartLine(endPara)) --endPara;
+    if (anchorPara != endPara)
+      WidenSelection(true);
+    else
+      SetSelection(FWordRecord->StartLine, FWordRecord->StartOffs, line, offs);
   } else if (FWordRecord) {
     TWordRecord& w = *FWordRecord;
     auto before = [&](int l, int o, int refLine, int refOffs) { return l < refLine || (l == refLine && o < refOffs); };
@@ -427,7 +444,10 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   FWordRecord->StartOffs = FSelStartOffs;
   if (!extend && docX < GetLeftMargin() && sheet->LineSelectCursor() != -1) {
     FLineSelecting = true;
-    WidenToScreenLines();
+    WidenSelection(sheet->SelectionMode() == dvsmParagraph);
+  } else if (sheet->SelectionMode() == dvsmParagraph) {
+    FWordRecord->StartState = 3;
+    if (extend) ExtendSelectionTo(docX, docY);
   } else if (sheet->SelectionMode() == dvsmWord && GetItem(FLines.GetItem(FSelStartLine)->ItemNo)->StyleNo >= 0) {
     TWordRecord& w = *FWordRecord;
     GetWordBounds(w.StartLine, w.StartOffs, w.StartWordStart, w.StartWordEnd);
