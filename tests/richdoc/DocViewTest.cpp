@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DocViewFixture.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/forms/Menus.h"
 #include "platform/ui/forms/PopupMenu.h"
 #include "platform/ui/windows/GlobalMemory.h"
@@ -295,6 +296,52 @@ TEST_F(DocViewTest, ScrollsByWheelKeysAndBars) {
   auto shot = Shot();
   EXPECT_EQ(Count(*shot, TRect(TitleLeft(7), 31, TitleLeft(7) + 7 * 8, 31 + 16), LinkColor), 6 * 8 * 16 + 8);
   EXPECT_EQ(Count(*shot, TRect(5, 0, 13, 15), clBlack), 8 * 15);
+}
+
+TEST_F(DocViewTest, ThumbDraggingScrollsLiveOnlyWithTracking) {
+  Fill(30);
+  View->SetVScrollVisible(true);
+  View->FormatDocument();
+  View->SetTracking(false);
+  SendMessage(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 9), 0);
+  EXPECT_EQ(View->VPos(), 0);
+  SendMessage(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 9), 0);
+  EXPECT_EQ(View->VPos(), 9);
+  View->SetTracking(true);
+  SendMessage(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 4), 0);
+  EXPECT_EQ(View->VPos(), 4);
+}
+
+TEST_F(DocViewTest, ChildControlsMoveWithTheDocument) {
+  View->SetTopMargin(30000);
+  Fill(1);
+  auto* child = new TButton(Form);
+  child->SetParent(View);
+  child->SetBounds(10, 40, 30, 20);
+  child->SetTag(40);
+  View->ScrollTo(3);
+  EXPECT_EQ(child->Top(), 10);
+  EXPECT_EQ(child->Left(), 10);
+  // Far above the view: the true place stays in Tag, Top stops at -10000.
+  View->ScrollTo(2003);
+  EXPECT_EQ(child->Tag(), 40 - 20030);
+  EXPECT_EQ(child->Top(), -10000);
+  View->ScrollTo(3);
+  EXPECT_EQ(child->Top(), 10);
+}
+
+TEST_F(DocViewTest, PaintEventFollowsEachPaint) {
+  Fill(1);
+  int paints = 0;
+  View->OnPaint = [&](TObject* sender, TCanvas* canvas, bool prepaint) {
+    EXPECT_EQ(sender, View);
+    EXPECT_NE(canvas, nullptr);
+    EXPECT_FALSE(prepaint);
+    ++paints;
+  };
+  View->Invalidate();
+  Driver.RunUntilIdle();
+  EXPECT_EQ(paints, 1);
 }
 
 TEST_F(DocViewTest, WheelStepZeroLeavesTheWheelAlone) {

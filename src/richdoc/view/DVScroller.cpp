@@ -193,11 +193,13 @@ void TDVScroller::ReleaseChosenData(TCustomDVData* data) {
   FChosenItem = nullptr;
 }
 
-// A thumb message's 16-bit position is read in full from the bar.
+// A thumb message carries 16 bits of the position; the bar's track position gives the rest when
+// it agrees with them.
 static int TrackPosition(HWND hwnd, int bar, int messagePos) {
   SCROLLINFO si;
   si.fMask = SIF_TRACKPOS;
-  return GetScrollInfo(hwnd, bar, &si) ? si.nTrackPos : messagePos;
+  if (GetScrollInfo(hwnd, bar, &si) && (si.nTrackPos & 0xFFFF) == messagePos) return si.nTrackPos;
+  return messagePos;
 }
 
 void TDVScroller::VScroll(int code, int pos) {
