@@ -405,6 +405,42 @@ TEST_F(DocViewTest, HoldingTheButtonBelowTheViewScrollsEachTick) {
   EXPECT_TRUE(View->HasSelection());
 }
 
+TEST_F(DocViewTest, ScrollingReportsCheckpoints) {
+  // Event checkpoints on hits 1, 10 and 20 (tops 5, 149, 309); a silent one on hit 15.
+  View->ClearDocument();
+  for (int i = 1; i <= 30; ++i) {
+    if (i == 1 || i == 10 || i == 15 || i == 20)
+      View->Data()->CreatePendingCheckpoint("cp" + std::to_string(i), i != 15, TDVTag{});
+    View->AddTextParagraph(std::to_string(i) + ". ", 0);
+    View->AddTextItem("Title", 1);
+  }
+  View->FormatDocument();
+  std::vector<AnsiString> reports;
+  View->OnCheckpointVisible = [&](TObject*, TDVCPInfo* cp) { reports.push_back(cp ? cp->Name : "nil"); };
+  struct Step {
+    TCPEventKind kind;
+    int vpos;
+    std::vector<AnsiString> reports;
+  } steps[] = {
+      {cpeWhenVisible, 16, {}},  // band 160..260: none
+      {cpeWhenVisible, 14, {"cp10"}},
+      {cpeWhenVisible, 12, {}},  // still the first one in the band
+      {cpeWhenVisible, 20, {"nil"}},
+      {cpeWhenVisible, 30, {"cp20"}},
+      {cpeAsSectionStart, 14, {"cp1"}},
+      {cpeAsSectionStart, 16, {"cp10"}},
+      {cpeAsSectionStart, 25, {}},  // hit 15's is silent
+      {cpeAsSectionStart, 31, {"cp20"}},
+      {cpeNone, 0, {}},
+  };
+  for (const Step& s : steps) {
+    View->SetCPEventKind(s.kind);
+    reports.clear();
+    View->ScrollTo(s.vpos);
+    EXPECT_EQ(reports, s.reports) << int(s.kind) << " at " << s.vpos;
+  }
+}
+
 TEST_F(DocViewTest, DeferredJumpFiresOnceWithItsNumber) {
   Fill(1);
   std::vector<int> jumps;

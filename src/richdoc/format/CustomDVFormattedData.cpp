@@ -80,6 +80,7 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FSelecting = FLineSelecting = false;
   FWordRecord.reset();
   FHoverId = FHoverIndex = FPressedJump = -1;
+  FReportedCP = nullptr;
   FHoverLit = false;
   FLines.Clear();
   FJumps.clear();

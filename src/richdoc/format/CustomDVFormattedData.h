@@ -214,6 +214,12 @@ public:
   virtual void DoDVRightClick(const platform::AnsiString& /*word*/, int /*styleNo*/, int /*x*/, int /*y*/) {}
   virtual bool IsRightClickAssigned() const { return false; }
   virtual void DoCopy() {}
+  virtual TCPEventKind GetCPEventKind() const { return cpeNone; }
+  virtual void DoCheckpointVisible(TDVCPInfo* /*checkpoint*/) {}
+  virtual bool IsCheckpointVisibleAssigned() const { return false; }
+  // After scrolling: reports the checkpoint that became visible (or that the view's top is in),
+  // as the event kind asks, when it differs from the one reported last; null withdraws it.
+  void NotifyCheckpointVisibility();
   virtual bool IsCopyAssigned() const { return false; }
   virtual void SetControlCursor(int16_t /*cursor*/) {}
   virtual void ControlRefresh() { InvalidateControl(); }
@@ -300,7 +306,8 @@ private:
   bool FWordJustSelected = false;
   bool FHoverLit = false;
   int32_t FHoverId = -1;
-  int32_t FHoverIndex = -1;  // one area of the lit link in the jump list
+  int32_t FHoverIndex = -1;
+  TDVCPInfo* FReportedCP = nullptr;  // compared only, never read  // one area of the lit link in the jump list
   int32_t FPressedJump = -1;
   std::unique_ptr<TWordRecord> FWordRecord;
 

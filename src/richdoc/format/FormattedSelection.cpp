@@ -12,6 +12,7 @@
 #include "platform/ui/windows/Clipboard.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/CPInfo.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
@@ -535,6 +536,43 @@ void TCustomDVFormattedData::DblClick(int x, int y) {
     }
   }
   if (found) DoDVDblClick(word, styleNo);
+}
+
+// --- checkpoints ---------------------------------------------------------------------------------
+
+// Checkpoints are in item order, so their tops grow along the list: the walk stops past the band.
+void TCustomDVFormattedData::NotifyCheckpointVisibility() {
+  const TCPEventKind kind = GetCPEventKind();
+  if (kind == cpeNone || !IsCheckpointVisibleAssigned()) return;
+  const int top = GetVScrollPos(), bottom = top + GetViewHeight();
+  TDVCPInfo* found = nullptr;
+  bool before = true;  // no event checkpoint at or above the band's top (section starts)
+  for (TDVCPInfo* cp = CPFirst(); cp; cp = cp->Next) {
+    const TCustomDVItemInfo* item = cp->ItemInfo;
+    if (!item || item->DrawItemNo < 0 || item->DrawItemNo >= FLines.Count()) break;
+    const int y = FLines.GetItem(item->DrawItemNo)->Top;
+    if (kind == cpeWhenVisible) {
+      if (y > bottom) break;
+      if (cp->RaiseEvent && y >= top) {
+        found = cp;
+        break;
+      }
+    } else {
+      if (y > top) break;
+      if (cp->RaiseEvent) {
+        found = cp;
+        before = false;
+      }
+    }
+  }
+  // The end of the document has its own checkpoint.
+  TDVCPInfo* end = NotAddedCP();
+  if (!found && (kind == cpeWhenVisible || before) && end && end->RaiseEvent && FDocumentHeight >= top &&
+      FDocumentHeight <= bottom)
+    found = end;
+  if (found == FReportedCP) return;
+  FReportedCP = found;
+  DoCheckpointVisible(found);
 }
 
 // --- copying ---------------------------------------------------------------------------------------

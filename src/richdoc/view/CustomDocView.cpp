@@ -296,6 +296,7 @@ void TCustomDocView::AfterCreateWindowRange() {
 
 void TCustomDocView::DoVScrolled() {
   HoverAtCursor();
+  FData->NotifyCheckpointVisibility();
   RefreshWithEnclosing(false);
   TDVScroller::DoVScrolled();
 }

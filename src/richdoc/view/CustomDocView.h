@@ -20,9 +20,9 @@ class TDVBackground;
 class TDVStyle;
 class TDocViewDVData;
 class TCustomDVItemInfo;
+class TDVCPInfo;
 
 enum TDVTabNavigationType : uint8_t { dvtnNone, dvtnTab, dvtnCtrlTab };
-enum TCPEventKind : uint8_t { cpeNone, cpeAsSectionStart, cpeWhenVisible };
 
 // Deferred events: a record posted with DVM_DEFERREDEVENT (LParam) and freed by the view.
 constexpr platform::UINT DVM_DEFERREDEVENT = platform::WM_USER + 15;
@@ -65,6 +65,7 @@ public:
                                                 int styleNo, int x, int y)>;
   using TDVDblClickEvent =
       std::function<void(platform::TObject* sender, const platform::AnsiString& clickedWord, int styleNo)>;
+  using TDVCheckpointVisibleEvent = std::function<void(platform::TObject* sender, TDVCPInfo* checkpoint)>;
   using TDVPaintEvent = std::function<void(platform::TObject* sender, platform::TCanvas* canvas, bool prepaint)>;
 
   explicit TCustomDocView(platform::TComponent* owner);
@@ -157,6 +158,7 @@ public:
   platform::TNotifyEvent OnSelect;
   platform::TNotifyEvent OnCopy;
   TDVPaintEvent OnPaint;
+  TDVCheckpointVisibleEvent OnCheckpointVisible;
 
 protected:
   void Paint() override;

@@ -126,4 +126,12 @@ void TDocViewDVData::DoCopy() {
 }
 bool TDocViewDVData::IsCopyAssigned() const { return static_cast<bool>(FView->OnCopy); }
 
+TCPEventKind TDocViewDVData::GetCPEventKind() const { return FView->CPEventKind(); }
+
+void TDocViewDVData::DoCheckpointVisible(TDVCPInfo* checkpoint) {
+  if (FView->OnCheckpointVisible) FView->OnCheckpointVisible(FView, checkpoint);
+}
+
+bool TDocViewDVData::IsCheckpointVisibleAssigned() const { return static_cast<bool>(FView->OnCheckpointVisible); }
+
 }  // namespace richdoc

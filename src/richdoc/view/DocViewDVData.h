@@ -68,6 +68,9 @@ public:
   void DoDVRightClick(const platform::AnsiString& word, int styleNo, int x, int y) override;
   bool IsRightClickAssigned() const override;
   void DoCopy() override;
+  TCPEventKind GetCPEventKind() const override;
+  void DoCheckpointVisible(TDVCPInfo* checkpoint) override;
+  bool IsCheckpointVisibleAssigned() const override;
   bool IsCopyAssigned() const override;
 
   // Scrolling through the data is off while set.
