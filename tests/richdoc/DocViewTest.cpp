@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "DocViewFixture.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/forms/Menus.h"
 #include "platform/ui/forms/PopupMenu.h"
 #include "platform/ui/windows/GlobalMemory.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/items/BreakItemInfo.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/support/ClipboardFormats.h"
 
 using namespace richdoc;
@@ -609,6 +612,42 @@ std::string ClipboardBytes(UINT format) {
   const std::string bytes(GlobalBytes(GetClipboardData(format)));
   CloseClipboard();
   return bytes;
+}
+
+TEST_F(DocViewTest, PicturesAndBreaksPaintThemselves) {
+  View->ClearDocument();
+  View->AddTextParagraph("1. ", 0);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(10, 10);
+  bitmap->Canvas().Brush()->SetColor(clRed);
+  bitmap->Canvas().FillRect(TRect(0, 0, 10, 10));
+  auto picture = std::make_unique<TDVGraphicItemInfo>(std::move(bitmap), 0);
+  picture->ParaNo = -1;
+  View->Data()->AddItem("", std::move(picture));
+  auto rule = std::make_unique<TDVBreakItemInfo>();
+  rule->Color = clLime;
+  rule->LineWidth = 2;
+  View->Data()->AddItem("", std::move(rule));
+  View->FormatDocument();
+  const TDVDrawLines& lines = View->Data()->DrawLines();
+  ASSERT_EQ(lines.Count(), 3);
+  const TDVDrawLineInfo& pic = *lines.GetItem(1);
+  const TDVDrawLineInfo& line = *lines.GetItem(2);
+  auto shot = Shot();
+  // The picture inside its 1-pixel spacing; the rule across the text width.
+  EXPECT_EQ(Count(*shot, TRect(pic.Left + 1, pic.Top + 1, pic.Left + 11, pic.Top + 11), clRed), 100);
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 100), clRed), 100);
+  const int y = line.Top + line.Height / 2;
+  EXPECT_EQ(Count(*shot, TRect(0, y - 1, 200, y + 1), clLime), 2 * (200 - 10));
+  // Selected, the picture stands on the selection colour and goes on the clipboard.
+  View->SelectRange(1, 0, 1, 1);
+  shot = Shot();
+  EXPECT_EQ(shot->PixelColor(pic.Left, pic.Top), SelBack);
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 100), clRed), 100);
+  ASSERT_NE(View->Data()->GetSelectedPicture(), nullptr);
+  View->SetOptions(dvoAutoCopyImage);
+  ASSERT_TRUE(View->CopySelectionToClipboard());
+  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_BITMAP}));
 }
 
 TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {

@@ -105,7 +105,7 @@ void TCustomDVFormattedData::PaintParagraphs(TCanvas& canvas, int first, int las
     if (GetOptions() & dvoClientTextWidth)
       right = GetViewWidth() - GetRightMargin() - para.RightIndent();
     else if (GetMaxTextWidth() < 1)
-      right = FAreaWidth - GetRightMargin() - para.RightIndent();
+      right = GetAreaWidth() - GetRightMargin() - para.RightIndent();
     else
       right = GetLeftMargin() + GetMaxTextWidth() - para.RightIndent();
     right = std::max(right, rightmost);
@@ -170,14 +170,35 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
       selTo = i == el ? eo : (item.StyleNo >= 0 ? d.Length + 1 : 1);
     }
     if (item.StyleNo < 0) {
-      if (selTo > selFrom && item.StyleNo != dvsListMarker) {
-        const TColor back = focused ? sheet.SelColor() : sheet.InactiveSelColor();
-        if (back != platform::clNone) {
-          canvas.Brush()->SetStyle(platform::bsSolid);
-          canvas.Brush()->SetColor(back);
-          canvas.FillRect(TRect(d.Left + dx, top + dy, d.Left + d.Width + dx, bottom + dy));
+      const bool selected = selTo > selFrom;
+      uint16_t state = selected ? dvidsSelected : 0;
+      if (FHoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
+      if (focused) state |= dvidsFocused;
+      if (GetState() & 0x400) state |= dvidsStateBit10;
+      if (GetParaBiDiMode(item.ParaNo) == dvbdRightToLeft) state |= dvidsRightToLeft;
+      if (options & dvoShowSpecialCharacters) state |= dvidsSpecialCharacters;
+      if (item.GetItemFlag(dvifFullLine)) {
+        int right;
+        if (options & dvoClientTextWidth) {
+          right = GetViewWidth();
+        } else {
+          right = GetAreaWidth();
+          if (GetMaxTextWidth() > 0) right = std::min(right, GetLeftMargin() + GetMaxTextWidth() + GetRightMargin());
         }
+        right -= GetRightMargin();
+        item.PaintFullWidth(canvas, TRect(d.Left + dx, d.Top + dy, right + dx, d.Top + d.Height + dy), state, this);
+      } else {
+        if (selected && item.StyleNo != dvsListMarker) {
+          const TColor back = focused ? sheet.SelColor() : sheet.InactiveSelColor();
+          if (back != platform::clNone) {
+            canvas.Brush()->SetStyle(platform::bsSolid);
+            canvas.Brush()->SetColor(back);
+            canvas.FillRect(TRect(d.Left + dx, top + dy, d.Left + d.Width + dx, bottom + dy));
+          }
+        }
+        item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
       }
+      // The item may have changed the canvas font.
       selectedStyle = -1;
       continue;
     }
