@@ -374,6 +374,40 @@ TEST_F(DocViewTest, ScrollingByCopyPaintsWhatAFullRepaintPaints) {
   EXPECT_EQ(View->VPos(), 11);
 }
 
+TEST_F(DocViewTest, ResizingReformatsNarrowerAndRepagesTaller) {
+  Fill(30);
+  View->SetHeight(200);
+  EXPECT_EQ(View->GetVScrollMax(), 29);
+  const int passes = View->Data()->Passes();
+  // Narrower than a title: the titles wrap.
+  View->SetWidth(70);
+  EXPECT_GT(View->Data()->Passes(), passes);
+  EXPECT_GT(View->Data()->DrawLines().Count(), 60);
+  EXPECT_GT(View->GetDocumentHeight(), 5 + 30 * 16 + 5);
+}
+
+TEST_F(DocViewTest, ScrollsSidewaysInPixels) {
+  View->SetMinTextWidth(500);
+  Fill(3);
+  ASSERT_EQ(View->DocumentWidth(), 510);
+  View->SetFocus();
+  std::vector<int> scrolled;
+  View->OnHScrolled = [&](TObject*) { scrolled.push_back(View->HPos()); };
+  Driver.Key(VK_RIGHT);
+  Driver.Key(VK_RIGHT);
+  Driver.Key(VK_LEFT);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_PAGERIGHT, 0);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(scrolled, (std::vector<int>{10, 20, 10, 210, 310}));
+  SendMessage(View->Handle(), WM_HSCROLL, SB_TOP, 0);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+  // The numbers moved 10 pixels left: "1. " now starts at -5, its space at 11.
+  auto shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(0, LineTop(1), 11, LineTop(1) + 16), clBlack), 11 * 16);
+  EXPECT_EQ(Count(*shot, TRect(11, LineTop(1), 19, LineTop(1) + 16), clBlack), 0);
+}
+
 TEST_F(DocViewTest, ShortDocumentDoesNotScroll) {
   Fill(2);
   View->ScrollTo(5);
