@@ -1,30 +1,85 @@
 // fuzz-library: richdoc
-// The stored document format from any bytes: the reader either loads or returns false, and
-// whatever it loaded writes out, reads back and writes out again to the same bytes.
+// The stored document format from any bytes, loaded as a whole document with every record kind
+// taken in (background, layout, style sheet, properties, pictures, controls, image lists): the
+// reader either loads or returns false, and whatever it loaded writes out, reads back and writes
+// out again to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "SetUpOnce.h"
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/ui/forms/Application.h"
+#include "richdoc/background/DVBackground.h"
 #include "richdoc/data/PlainDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/support/CustomImageList.h"
+
+namespace {
+
+using namespace richdoc;
+
+struct TImageList : TCustomImageList {
+  TImageList() : TCustomImageList(nullptr) { SetTag(1); }
+  int Width() const override { return 8; }
+  int Height() const override { return 8; }
+  int Count() const override { return 4; }
+  void Draw(platform::TCanvas&, int, int, int) override {}
+};
+
+class TFuzzData : public TPlainDVData {
+public:
+  using TPlainDVData::TPlainDVData;
+  TCustomImageList* DoDVFImageListNeeded(int32_t tag) override { return tag == 1 ? &FList : nullptr; }
+
+private:
+  TImageList FList;
+};
+
+constexpr TDVFOptions Load = dvfoLoadBack | dvfoLoadLayout | dvfoLoadDocProperties | dvfoIgnoreUnknownPicFmt |
+                             dvfoIgnoreUnknownCtrls | dvfoConvLargeImageIdxToZero | dvfoConvUnknownStylesToZero;
+constexpr TDVFOptions Save = dvfoSavePicturesBody | dvfoSaveControlsBody | dvfoSaveBack | dvfoSaveTextStyles |
+                             dvfoSaveParaStyles | dvfoSaveLayout | dvfoSaveDocProperties;
+
+// Loads bytes into a fresh document over a fresh sheet and writes it out again.
+bool RoundTrip(std::string_view bytes, TDVOptions options, TDVFOptions binary, std::string& out) {
+  TDVStyle sheet(nullptr);
+  TFuzzData doc(&sheet);
+  doc.SetOptions(options);
+  doc.SetDVFOptions(Load | Save | binary);
+  doc.SetState(dvstMainViewDocument);
+  TDVBackground background;
+  TDVFLayout layout;
+  TDVFInsertion ins;
+  ins.Index = 0;
+  ins.WholeDocument = true;
+  ins.Background = &background;
+  ins.Layout = &layout;
+  const bool ok = InsertDVF(doc, bytes, ins);
+  if (doc.GetItemCount() > 0 && ins.Count != doc.GetItemCount() - 1) std::abort();
+  TDVFSaveOptions save;
+  save.Background = &background;
+  save.Layout = &layout;
+  save.Color = ins.Color;
+  out = SaveDVFToString(doc, save);
+  return ok;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace richdoc;
+  static bool ready = false;
+  if (!ready) SetUpOnce([] { platform::ResetUi(); }), ready = true;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  int round = 0;
   for (TDVOptions options : {TDVOptions(0), TDVOptions(dvoTagsArePChars)}) {
-    TPlainDVData doc(nullptr);
-    doc.SetOptions(options);
-    doc.SetDVFOptions(dvfoIgnoreUnknownPicFmt);
-    int index = 0, count = 0;
-    InsertDVF(doc, bytes, index, count);
-    if (doc.GetItemCount() > 0 && count != doc.GetItemCount() - 1) std::abort();
-    const std::string first = SaveDVFToString(doc, false);
-    TPlainDVData back(nullptr);
-    back.SetOptions(options);
-    int backIndex = 0, backCount = 0;
-    if (!InsertDVF(back, first, backIndex, backCount)) std::abort();
-    if (SaveDVFToString(back, false) != first) std::abort();
+    const TDVFOptions binary = round++ % 2 ? TDVFOptions(dvfoSaveBinary) : TDVFOptions(0);
+    std::string first, second;
+    RoundTrip(bytes, options, binary, first);
+    if (!RoundTrip(first, options, binary, second)) std::abort();
+    if (second != first) std::abort();
   }
   return 0;
 }

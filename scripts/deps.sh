@@ -7,11 +7,12 @@ LUDRA_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
-  libsdl2-dev libespeak-ng-dev libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev
+  libsdl2-dev libespeak-ng-dev espeak-ng-data libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev
   qtbase5-dev
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps unrtf
+  fp-utils
 )
 
 ludra_install_deps() {

@@ -1,18 +1,27 @@
-// dvfdump: prints the records of a stored document file (each header line with the number of data
-// lines it announces) and then the document it loads: one line per item with its kind or text
-// style, paragraph style, option bits, tag, checkpoint and text.
+// dvfdump: prints the records of a stored document file (each header line with the kind of record
+// and the number of data lines it announces) and then what it loads: the background, the layout,
+// the style sheet, the document properties and one line per item with its kind or text style,
+// paragraph style, option bits, tag, checkpoint, the kind's own fields and its text.
 //   dvfdump [--string-tags] [--unknown-styles-to-zero] file.dvf
-// The default style sheet is used; --string-tags reads tags as strings. Exit status 1 when the
-// file cannot be read or does not load.
+// The default style sheet is used and the file is loaded as a whole document; --string-tags reads
+// tags as strings. Exit status 1 when the file cannot be read or does not load.
 #include <cstdio>
 #include <string>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Stream.h"
-#include "platform/ui/forms/Application.h"
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/ui/forms/Control.h"
+#include "richdoc/background/DVBackground.h"
 #include "richdoc/data/PlainDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/items/BreakItemInfo.h"
+#include "richdoc/items/BulletItemInfo.h"
+#include "richdoc/items/ControlItemInfo.h"
+#include "richdoc/items/GraphicItemInfo.h"
+#include "richdoc/items/TabItemInfo.h"
+#include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "ToolArgs.h"
 
@@ -20,7 +29,7 @@ namespace {
 
 const char* const Usage =
     "usage: dvfdump [--string-tags] [--unknown-styles-to-zero] FILE\n"
-    "  prints the records of a DVF file and the items of the document it loads\n";
+    "  prints the records of a DVF file and the document it loads\n";
 
 // Control characters and quotes as \xNN, the rest converted to UTF-8.
 std::string Printable(std::string_view text) {
@@ -42,6 +51,69 @@ std::string TagText(const richdoc::TDVTag& tag, bool strings) {
   return tag.Text ? "\"" + Printable(*tag.Text) + "\"" : std::string("none");
 }
 
+// The kind of record a header names.
+std::string RecordKind(std::string_view header) {
+  using namespace richdoc;
+  const std::string_view first = header.substr(0, header.find(' '));
+  if (!first.empty() && first[0] == '"') return "text";
+  const int kind = std::atoi(std::string(first).c_str());
+  if (kind >= 0) return "text";
+  switch (kind) {
+    case dvfrVersion: return "version";
+    case dvfrCheckpoint: return "checkpoint";
+    case dvfrBackground: return "background";
+    case dvfrBlock: {
+      const size_t last = header.rfind(' ');
+      const int subtype = last == std::string_view::npos ? 0 : std::atoi(std::string(header.substr(last + 1)).c_str());
+      switch (subtype) {
+        case dvfbTextStyles: return "text styles";
+        case dvfbParaStyles: return "paragraph styles";
+        case dvfbLayout: return "layout";
+        case dvfbListStyles: return "list styles";
+        case dvfbDocProperties: return "document properties";
+        case dvfbMarkers: return "list markers";
+        default: return "block";
+      }
+    }
+    case dvsBreak: return "break";
+    case dvsPicture: return "picture";
+    case dvsHotspot: return "hotspot";
+    case dvsComponent: return "control";
+    case dvsBullet: return "bullet";
+    case dvsHotPicture: return "hot picture";
+    case dvsListMarker: return "list marker";
+    case dvsTab: return "tab";
+    default: return "unknown kind";
+  }
+}
+
+std::string GraphicText(const platform::TGraphic* g) {
+  if (!g) return "none";
+  return std::string(g->ClassName()) + " " + std::to_string(g->Width()) + "x" + std::to_string(g->Height());
+}
+
+// The fields of the item's own kind.
+std::string KindFields(const richdoc::TCustomDVItemInfo& item) {
+  using namespace richdoc;
+  if (auto* br = dynamic_cast<const TDVBreakItemInfo*>(&item))
+    return " break color " + std::to_string(static_cast<int32_t>(br->Color)) + " style " + std::to_string(br->Style) +
+           " width " + std::to_string(br->LineWidth);
+  if (auto* tab = dynamic_cast<const TDVTabItemInfo*>(&item)) return " tab style " + std::to_string(tab->TextStyleNo);
+  if (auto* pic = dynamic_cast<const TDVGraphicItemInfo*>(&item))
+    return std::string(item.StyleNo == dvsHotPicture ? " hot picture " : " picture ") + GraphicText(pic->Image()) +
+           " valign " + std::to_string(pic->VAlign);
+  if (auto* ctrl = dynamic_cast<const TDVControlItemInfo*>(&item))
+    return " control " + (ctrl->Control() ? ctrl->Control()->ClassName() : std::string("none"));
+  if (auto* hot = dynamic_cast<const TDVHotspotItemInfo*>(&item))
+    return " hotspot image " + std::to_string(hot->ImageIndex) + " hot " + std::to_string(hot->HotImageIndex);
+  if (auto* bullet = dynamic_cast<const TDVBulletItemInfo*>(&item))
+    return " bullet image " + std::to_string(bullet->ImageIndex);
+  if (auto* marker = dynamic_cast<const TDVMarkerItemInfo*>(&item))
+    return " marker list " + std::to_string(marker->ListNo) + " level " + std::to_string(marker->Level) +
+           (marker->Reset ? " restarts at " + std::to_string(marker->ResetTo) : std::string());
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,24 +128,45 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dvfdump: %s\n", e.what());
     return 1;
   }
-  richdoc::TDVStyle style(nullptr);
-  richdoc::TPlainDVData doc(&style);
-  if (strings) doc.SetOptions(richdoc::dvoTagsArePChars);
-  if (args.Has("--unknown-styles-to-zero")) doc.SetDVFOptions(richdoc::dvfoConvUnknownStylesToZero);
-  int index = 0, count = 0;
+  using namespace richdoc;
+  TDVStyle style(nullptr);
+  TPlainDVData doc(&style);
+  if (strings) doc.SetOptions(dvoTagsArePChars);
+  TDVFOptions options = dvfoLoadBack | dvfoLoadLayout | dvfoLoadDocProperties | dvfoIgnoreUnknownPicFmt |
+                        dvfoIgnoreUnknownCtrls | dvfoConvLargeImageIdxToZero;
+  if (args.Has("--unknown-styles-to-zero")) options |= dvfoConvUnknownStylesToZero;
+  doc.SetDVFOptions(options);
+  TDVBackground background;
+  TDVFLayout layout;
+  TDVFInsertion ins;
+  ins.Index = 0;
+  ins.WholeDocument = true;
+  ins.Background = &background;
+  ins.Layout = &layout;
+  ins.OnRecord = [](std::string_view header, int32_t lines) {
+    std::printf("  %s  (%s, %d lines)\n", Printable(header).c_str(), RecordKind(header).c_str(), lines);
+  };
   std::printf("records:\n");
-  const bool ok = richdoc::InsertDVF(doc, bytes, index, count, [](std::string_view header, int32_t lines) {
-    std::printf("  %s  (%d lines)\n", Printable(header).c_str(), lines);
-  });
+  const bool ok = InsertDVF(doc, bytes, ins);
+  std::printf("background: colour %d style %d picture %s\n", static_cast<int32_t>(ins.Color),
+              static_cast<int>(background.Style), GraphicText(background.Image()).c_str());
+  std::printf("layout: margins %d %d %d %d widths %d %d bidi %d\n", layout.LeftMargin, layout.RightMargin,
+              layout.TopMargin, layout.BottomMargin, layout.MinTextWidth, layout.MaxTextWidth,
+              static_cast<int>(layout.BiDiMode));
+  std::printf("styles: %d text, %d paragraph, %d list\n", style.TextStyles().Count(), style.ParaStyles().Count(),
+              style.ListStyles().Count());
+  const platform::TStringList& props = *doc.GetDocProperties();
+  for (int i = 0; i < props.Count(); ++i) std::printf("property: \"%s\"\n", Printable(props[i]).c_str());
   std::printf("items: %d\n", doc.GetItemCount());
   for (int i = 0; i < doc.GetItemCount(); ++i) {
-    const richdoc::TCustomDVItemInfo& item = *doc.GetItem(i);
-    std::printf("  %d: style %d para %d options %d tag %s", i, item.StyleNo, item.ParaNo, item.ItemOptions,
-                TagText(item.Tag, strings).c_str());
-    if (const richdoc::TDVCPInfo* cp = item.Checkpoint()) std::printf(" checkpoint \"%s\"", Printable(cp->Name).c_str());
+    const TCustomDVItemInfo& item = *doc.GetItem(i);
+    std::printf("  %d: style %d para %d options %d tag %s%s", i, item.StyleNo, item.ParaNo, item.ItemOptions,
+                TagText(item.Tag, strings).c_str(), KindFields(item).c_str());
+    if (!item.Hint.empty()) std::printf(" hint \"%s\"", Printable(item.Hint).c_str());
+    if (const TDVCPInfo* cp = item.Checkpoint()) std::printf(" checkpoint \"%s\"", Printable(cp->Name).c_str());
     std::printf(" \"%s\"\n", Printable(doc.GetItemTextRaw(i)).c_str());
   }
-  if (const richdoc::TDVCPInfo* cp = doc.NotAddedCP()) std::printf("end checkpoint \"%s\"\n", Printable(cp->Name).c_str());
+  if (const TDVCPInfo* cp = doc.NotAddedCP()) std::printf("end checkpoint \"%s\"\n", Printable(cp->Name).c_str());
   std::printf("warnings: %u\n", doc.GetDVFWarnings());
   if (!ok) {
     std::printf("error: the file does not load\n");

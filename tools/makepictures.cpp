@@ -15,54 +15,25 @@
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Dib.h"
 #include "ToolArgs.h"
+#include "ToolDrawing.h"
 
 using namespace platform;
 
 namespace {
 
-using Picture = std::shared_ptr<TDib>;
-
-constexpr TColor Key = RGB(255, 0, 255);
-constexpr TColor Page = RGB(217, 205, 190);
-constexpr TColor Dark = RGB(86, 60, 38);
-constexpr TColor Mid = RGB(150, 112, 76);
-constexpr TColor Light = RGB(236, 224, 204);
-constexpr TColor Gold = RGB(198, 158, 92);
-
-TColor Mix(TColor a, TColor b, double t) {
-  auto channel = [t](int x, int y) { return static_cast<uint8_t>(x + (y - x) * t + 0.5); };
-  return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)), channel(GetBValue(a), GetBValue(b)));
-}
-
-Picture Make(int width, int height, TColor fill) {
-  Picture p = TDib::Create(width, height, 24);
-  p->Fill(fill);
-  return p;
-}
-
-void Put(TDib& p, int x, int y, TColor c) { p.SetPixelValue(x, y, p.ColorToValue(c)); }
-
-void Fill(TDib& p, const TRect& r, TColor c) {
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) Put(p, x, y, c);
-}
-
-// Colours every pixel by its distance across (x) or down (y) the picture.
-void Shade(TDib& p, bool acrossX, const std::function<TColor(double)>& colorAt) {
-  const int n = acrossX ? p.Width() : p.Height();
-  for (int i = 0; i < n; ++i) {
-    const TColor c = colorAt(n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
-    if (acrossX) Fill(p, {i, 0, i + 1, p.Height()}, c);
-    else Fill(p, {0, i, p.Width(), i + 1}, c);
-  }
-}
-
-void Bevel(TDib& p, const TRect& r, TColor light, TColor dark) {
-  Fill(p, {r.Left, r.Top, r.Right, r.Top + 1}, light);
-  Fill(p, {r.Left, r.Top, r.Left + 1, r.Bottom}, light);
-  Fill(p, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, dark);
-  Fill(p, {r.Right - 1, r.Top, r.Right, r.Bottom}, dark);
-}
+using tools::Bevel;
+using tools::Dark;
+using tools::Fill;
+using tools::Gold;
+using tools::Key;
+using tools::Light;
+using tools::Make;
+using tools::Mid;
+using tools::MixColour;
+using tools::Page;
+using tools::Picture;
+using tools::Put;
+using tools::Shade;
 
 // Horizontal pictures are the vertical ones turned over their diagonal.
 Picture Transposed(const TDib& p) {
@@ -78,7 +49,7 @@ Picture Groove(int width, int height, bool topEnd, bool bottomEnd) {
   const int left = width / 2 - 2;
   const int top = topEnd ? 3 : 0;
   const int bottom = bottomEnd ? height - 3 : height;
-  Fill(*p, {left, top, left + 4, bottom}, Mix(Dark, Mid, 0.3));
+  Fill(*p, {left, top, left + 4, bottom}, MixColour(Dark, Mid, 0.3));
   Fill(*p, {left, top, left + 1, bottom}, Dark);
   Fill(*p, {left + 4, top, left + 5, bottom}, Light);
   if (topEnd) Fill(*p, {left + 1, top, left + 4, top + 1}, Dark);
@@ -90,7 +61,7 @@ Picture Groove(int width, int height, bool topEnd, bool bottomEnd) {
 Picture Thumb(int width, int height) {
   Picture p = Make(width, height, Key);
   Picture body = Make(width - 2, height, Key);
-  Shade(*body, true, [](double t) { return Mix(Gold, Dark, t * t); });
+  Shade(*body, true, [](double t) { return MixColour(Gold, Dark, t * t); });
   Bevel(*body, body->Bounds(), Light, Dark);
   for (int i = -1; i <= 1; ++i) {
     const int y = height / 2 + 3 * i;
@@ -109,7 +80,7 @@ Picture Strip(int width, int height, bool acrossX, bool outerFirst) {
   Picture p = Make(width, height, Mid);
   Shade(*p, acrossX, [outerFirst](double t) {
     const double u = outerFirst ? t : 1 - t;
-    return u > 0.85 ? Light : Mix(Dark, Mid, u / 0.85);
+    return u > 0.85 ? Light : MixColour(Dark, Mid, u / 0.85);
   });
   return p;
 }
@@ -119,7 +90,7 @@ Picture Ornamented(Picture p, int cx, int cy, int radius) {
   for (int y = cy - radius; y <= cy + radius; ++y)
     for (int x = cx - radius; x <= cx + radius; ++x) {
       const int d = std::abs(x - cx) + std::abs(y - cy);
-      if (d <= radius) Put(*p, x, y, d == radius ? Dark : Mix(Light, Gold, static_cast<double>(d) / radius));
+      if (d <= radius) Put(*p, x, y, d == radius ? Dark : MixColour(Light, Gold, static_cast<double>(d) / radius));
     }
   return p;
 }
@@ -139,10 +110,7 @@ Picture GripStrip(int width, int height) {
   return p;
 }
 
-void Save(const AnsiString& folder, const std::string& name, const Picture& p) {
-  const std::vector<uint8_t> bytes = WriteBmp(*p);
-  WriteFileAtomically(folder + "\\" + name + ".bmp", bytes.data(), bytes.size());
-}
+void Save(const AnsiString& folder, const std::string& name, const Picture& p) { tools::SaveBmp(folder, name, *p); }
 
 void SaveScrollBar(const AnsiString& folder, const std::string& prefix, int width, int length, int thumb) {
   Save(folder, prefix + ".Line", Groove(width, length, true, true));

@@ -1,9 +1,43 @@
 #include "app/BackForm1.h"
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "app/Lever1.h"
+#include "app/Options.h"
+#include "app/VidForm.h"
+#include "app/funk.h"
+#include "audio/DSMixer.h"
+#include "audio/DSMixerChannel.h"
+#include "controlkit/hints/SkinShapeHint.h"
+#include "platform/base/Path.h"
+#include "platform/base/Random.h"
 #include "platform/base/Rounding.h"
+#include "platform/base/ScopeGuard.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/media/SpeechEngine.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/WinApi.h"
+#include "transitions/effects/BlendTransition.h"
+#include "transitions/effects/BlockTransition.h"
+#include "transitions/effects/CircleTransition.h"
+#include "transitions/effects/DiagonalTransition.h"
+#include "transitions/effects/DripTransition.h"
+#include "transitions/effects/FuseTransition.h"
+#include "transitions/effects/PushTransition.h"
+#include "transitions/effects/RadialTransition.h"
+#include "transitions/effects/RollTransition.h"
+#include "transitions/effects/WaterfallTransition.h"
+#include "transitions/engine/TimedTransitionEffect.h"
 #include "transitions/engine/TransitionList.h"
+#include "transitions/forms/FormContainer.h"
+#include "transitions/forms/FormTransitions.h"
 
 namespace app {
+
+using platform::TObject;
 
 std::array<THistoryEntry, HistoryCapacity + 1> History;
 int HistoryCount = 0;
@@ -24,29 +58,256 @@ void ResetNavigation() {
 }
 
 TBackForm* BackForm = nullptr;
+transitions::TFormClass TopMenuClass = &transitions::MakeForm<TLevel1>;
 
-TBackForm::TBackForm(platform::TComponent* owner) : TForm(owner) {}
+namespace {
+
+// The sound and speech of the program; the channels belong to their mixers, which the main window
+// owns.
+audio::TDSMixerChannel* MusicChannelOf = nullptr;
+audio::TDSMixerChannel* ClickChannelOf = nullptr;
+std::unique_ptr<platform::TSpeechEngine> Speech;  // null: no voice selected
+AnsiString SpeechMode;                            // the selected voice's name
+
+using TEffectMaker = transitions::TTimedTransitionEffect* (*)(platform::TComponent* owner);
+template <class T>
+transitions::TTimedTransitionEffect* MakeEffect(platform::TComponent* owner) {
+  return new T(owner);
+}
+
+// The main window's twelve effects, in list order.
+constexpr TEffectMaker Effects[] = {
+    &MakeEffect<transitions::TBlendTransition>,
+    &MakeEffect<transitions::TBlockTransition>,
+    &MakeEffect<transitions::TCircleTransition>,
+    &MakeEffect<transitions::TDiagonalTransition>,
+    &MakeEffect<transitions::TDripTransition>,
+    &MakeEffect<transitions::TFuseTransition>,
+    &MakeEffect<transitions::TFuseTransition>,
+    &MakeEffect<transitions::TPushTransition>,
+    &MakeEffect<transitions::TRadialTransition>,
+    &MakeEffect<transitions::TRollTransition>,
+    &MakeEffect<transitions::TFuseTransition>,
+    &MakeEffect<transitions::TWaterfallTransition>,
+};
+constexpr int EffectMilliseconds = 1000;
+
+// Opens the mixer's sound device; false when there is none to open.
+bool OpenDevice(audio::TDSMixer& mixer) {
+  try {
+    mixer.Open();
+    return true;
+  } catch (const platform::Exception&) {
+    return false;
+  }
+}
+
+// Opens the first of the files that opens on the channel; false when none does.
+bool OpenFirst(audio::TDSMixerChannel& channel, std::initializer_list<AnsiString> files) {
+  for (const AnsiString& file : files) {
+    if (file.empty()) continue;
+    try {
+      channel.OpenFile(file);
+      return true;
+    } catch (const platform::Exception&) {
+      // Missing, unreadable or not a sound we play, or no sound device: try the next.
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TBackForm::TBackForm(platform::TComponent* owner) : TForm(owner) {
+  BackForm = this;
+  SetBorderStyle(platform::bsNone);
+  SetPosition(platform::poDesktopCenter);
+  SetCaption("Ludra");
+  SetClientWidth(780);
+  SetClientHeight(570);
+
+  MainFormContainer = new transitions::TFormContainer(this);
+  MainFormContainer->SetParent(this);
+  MainFormContainer->SetAlign(platform::alClient);
+
+  TransitionList1 = new transitions::TTransitionList(this);
+  for (TEffectMaker make : Effects) {
+    transitions::TTimedTransitionEffect* effect = make(this);
+    effect->SetMilliseconds(EffectMilliseconds);
+    TransitionList1->AddTransition(effect);
+  }
+
+  FormTransitions = new transitions::TFormTransitions(this);
+  FormTransitions->BackgroundOptions()->SetPictureMode(transitions::fcpmCenter);
+  FormTransitions->SetDestroyTransitions(false);
+
+  SkinShapeHint1 = new controlkit::TSkinShapeHint(this);
+
+  OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnClose = [this](TObject* sender, platform::TCloseAction& action) { FormClose(sender, action); };
+}
 
 TBackForm::~TBackForm() {
   if (BackForm == this) BackForm = nullptr;
+  if (FTrayIcon.hWnd) platform::Shell_NotifyIcon(platform::NIM_DELETE, FTrayIcon);
+  // The mixers go with the window, and their channels with them.
+  MusicChannelOf = nullptr;
+  ClickChannelOf = nullptr;
+  Speech.reset();
+  SpeechMode.clear();
 }
 
-void TBackForm::MinimizeApp() {}
+void TBackForm::FormCreate(TObject*) {
+  SkinShapeHint1->SetEnabled(ExHint);
+  platform::Application->SetShowHint(app::Hint);
 
-transitions::TTransitionEffect* TBackForm::RandomTransition() const { return nullptr; }
+  // The start-up video, waited for.
+  {
+    TVidForm* video = TForm::Create<TVidForm>(this);
+    platform::TScopeGuard freeVideo([video] { video->Free(); });
+    video->Show();
+    while (video->Visible() && !platform::Application->Terminated()) platform::Application->HandleMessage();
+  }
 
-void PlayClickSound() {}
-audio::TDSMixerChannel* MusicChannel() { return nullptr; }
-audio::TDSMixerChannel* ClickChannel() { return nullptr; }
+  {
+    platform::TBitmap background;
+    background.LoadFromFile(ProgramDir + "\\pdata\\lev1.bmp");
+    RegionFromBitmap(this, &background);
+  }
+
+  if (OnSound) soundOn();
+
+  if (!IsWindows2000OrLater()) HideWind = 0;
+  SetAlphaBlend(HideWind > 10);
+  SetAlphaBlendValue(AlphaForHideWind(HideWind));
+
+  if (Speesh != 0) {
+    // Whatever goes wrong here leaves the program without speech, silently.
+    try {
+      std::unique_ptr<platform::TSpeechEngine> engine = platform::CreateSpeechEngine();
+      const std::vector<std::string> voices = engine->Voices();
+      const size_t index = Speesh - 1u;
+      if (index < voices.size()) {
+        engine->Select(index);
+        SpeechMode = voices[index];
+        Speech = std::move(engine);
+      }
+    } catch (const std::exception&) {
+      Speech.reset();
+    }
+  }
+}
+
+void TBackForm::FormShow(TObject*) {
+  platform::TForm* menu = MainFormContainer->CreateForm(TopMenuClass);
+  MainFormContainer->ShowForm(menu, true);
+}
+
+void TBackForm::FormClose(TObject*, platform::TCloseAction& action) {
+  // A help viewer the desktop opened is a program of its own and stays open.
+  action = platform::caFree;
+}
+
+void TBackForm::soundOn() {
+  auto* musicMixer = new audio::TDSMixer(this);
+  if (!MusicChannelOf) {
+    MusicChannelOf = new audio::TDSMixerChannel(musicMixer);
+    // The music plays again from the start whenever it ends.
+    MusicChannelOf->OnPlayEnd = [](TObject* sender) { static_cast<audio::TDSMixerChannel*>(sender)->Play(); };
+    MusicChannelOf->OnFadeEnd = [](TObject*) {};
+  }
+  auto* clickMixer = new audio::TDSMixer(this);
+  if (!ClickChannelOf) ClickChannelOf = new audio::TDSMixerChannel(clickMixer);
+
+  // Without a sound device the channels stay empty, and the program silent.
+  if (OpenDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {ProgramDir + "\\effect.WAV"});
+  const AnsiString chosen = platform::FileExists(MusicPach) ? MusicPach : AnsiString();
+  if (OpenDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, ProgramDir + "\\music.wav"})) {
+    try {
+      MusicChannelOf->Play();
+    } catch (const platform::Exception&) {
+      // The device refused the sound: the program runs without music.
+    }
+  }
+  MusicChannelOf->SetVolume(ChannelVolume(MusicVol));
+  ClickChannelOf->SetVolume(ChannelVolume(EffectVol));
+}
+
+void TBackForm::MinimizeApp() {
+  if (!Trey) {
+    platform::Application->Minimize();
+    return;
+  }
+  FTrayIcon = platform::NOTIFYICONDATA();
+  FTrayIcon.hWnd = Handle();
+  FTrayIcon.uID = 1;
+  FTrayIcon.uFlags = platform::NIF_MESSAGE | platform::NIF_ICON | platform::NIF_TIP;
+  FTrayIcon.uCallbackMessage = TrayCallbackMessage;
+  std::strncpy(FTrayIcon.szTip, "Ludra", sizeof FTrayIcon.szTip - 1);
+  // Hidden only once the icon is there to bring it back; a desktop without a notification area
+  // gets the program minimised instead.
+  if (!platform::Shell_NotifyIcon(platform::NIM_ADD, FTrayIcon)) {
+    FTrayIcon.hWnd = 0;
+    platform::Application->Minimize();
+    return;
+  }
+  Hide();
+  platform::ShowWindow(platform::Application->Handle(), platform::SW_HIDE);
+}
+
+void TBackForm::TrayCallback(platform::TMessage& message) {
+  const auto mouse = platform::LOWORD(static_cast<uintptr_t>(message.LParam));
+  if (mouse != platform::WM_LBUTTONDOWN && mouse != platform::WM_LBUTTONDBLCLK) return;
+  Show();
+  platform::ShowWindow(platform::Application->Handle(), platform::SW_SHOW);
+  if (FTrayIcon.hWnd) platform::Shell_NotifyIcon(platform::NIM_DELETE, FTrayIcon);
+  FTrayIcon.hWnd = 0;
+}
+
+void TBackForm::WndProc(platform::TMessage& message) {
+  if (message.Msg == TrayCallbackMessage) {
+    TrayCallback(message);
+    return;
+  }
+  TForm::WndProc(message);
+}
+
+transitions::TTransitionEffect* TBackForm::RandomTransition() const {
+  return TransitionList1->GetTransition(platform::Random(TransitionList1->Count()));
+}
+
+void PlayClickSound() {
+  if (!OnSound || !ClickChannelOf || ClickChannelOf->FileName().empty()) return;
+  ClickChannelOf->Stop();
+  ClickChannelOf->Play();
+}
+
+audio::TDSMixerChannel* MusicChannel() { return MusicChannelOf; }
+audio::TDSMixerChannel* ClickChannel() { return ClickChannelOf; }
 
 int32_t ChannelVolume(int percent) { return static_cast<int32_t>(platform::Round(percent * 100 / 2.0)) - 5000; }
 
 uint8_t AlphaForHideWind(int hideWind) {
+  hideWind = std::clamp(hideWind, 0, 100);
   if (hideWind <= 10) return 255;
   return static_cast<uint8_t>(254 - platform::Round(hideWind * 2.5));
 }
 
-bool SpeechSelected() { return false; }
-void SpeakText(const AnsiString&) {}
+void OpenHelp(platform::HWND parent) {
+  const AnsiString help = ProgramDir + "\\help.chm";
+  if (platform::FileExists(help)) platform::ShellExecute(parent, "open", help, "", "", platform::SW_RESTORE);
+}
+
+bool SpeechSelected() { return Speech != nullptr; }
+
+void SpeakText(const AnsiString& text) {
+  if (!Speech) return;
+  try {
+    Speech->Speak(text);
+  } catch (const std::exception&) {
+    // Speech that fails is simply not heard.
+  }
+}
 
 }  // namespace app

@@ -7,6 +7,8 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/ShellApi.h"
+#include "transitions/forms/FormClass.h"
 
 namespace transitions {
 class TFormContainer;
@@ -48,6 +50,9 @@ void ResetNavigation();
 // The message the notification-area icon sends (its lParam carries the mouse message).
 constexpr unsigned TrayCallbackMessage = 1138;
 
+// The form class FormShow makes the first screen of (the top menu); tests put a light form there.
+extern transitions::TFormClass TopMenuClass;
+
 class TBackForm : public platform::TForm {
 public:
   explicit TBackForm(platform::TComponent* owner);
@@ -59,10 +64,32 @@ public:
   transitions::TFormTransitions* FormTransitions = nullptr;
   controlkit::TSkinShapeHint* SkinShapeHint1 = nullptr;
 
-  // Minimises the program, or hides it to the notification area when Trey is set.
+  // Start-up of the window: hints, the start-up video (waited for), the outline from
+  // "\pdata\lev1.bmp", sound, transparency, the speech voice.
+  void FormCreate(platform::TObject* sender);
+  // Shows the top menu in MainFormContainer, without a transition.
+  void FormShow(platform::TObject* sender);
+  // The window is freed when closed (which ends the program).
+  void FormClose(platform::TObject* sender, platform::TCloseAction& action);
+  // Makes the music and click channels, opens "\effect.WAV" and the music (MusicPach when that file
+  // exists, else "\music.wav") and starts the music, which loops. A sound that cannot be opened,
+  // or no sound device, leaves that sound out.
+  void soundOn();
+  // Minimises the program, or hides it to the notification area when Trey is set and the desktop
+  // shows one (else it is minimised, so the reader can always get it back).
   void MinimizeApp();
   // One of the twelve effects of TransitionList1, chosen uniformly at random.
   transitions::TTransitionEffect* RandomTransition() const;
+  // The notification-area record (filled when the program hides to it).
+  const platform::NOTIFYICONDATA& TrayIcon() const { return FTrayIcon; }
+
+  void WndProc(platform::TMessage& message) override;
+
+private:
+  // Message 1138: a left click or double click on the icon brings the program back.
+  void TrayCallback(platform::TMessage& message);
+
+  platform::NOTIFYICONDATA FTrayIcon;
 };
 
 // The main window while it exists, else null.
@@ -77,6 +104,9 @@ audio::TDSMixerChannel* ClickChannel();
 int32_t ChannelVolume(int percent);
 // The main window's alpha for a HideWind value: 255 (opaque) for 10 and below.
 uint8_t AlphaForHideWind(int hideWind);
+
+// Opens ProgramDir + "\help.chm" with the desktop's default application, when the file exists.
+void OpenHelp(platform::HWND parent);
 
 // True when a speech voice was selected at start-up.
 bool SpeechSelected();

@@ -75,4 +75,6 @@ void ResetGlobals() {
 
 AnsiString OptionsFileName() { return ProgramDir + "\\config.ini"; }
 
+AnsiString PDataFileName(std::string_view name) { return ProgramDir + "\\pdata\\" + AnsiString(name); }
+
 }  // namespace app

@@ -4,6 +4,7 @@
 // in one TOptions record; each has its own name as well (Hint, MusicVol, ...), which stands for the
 // record's field.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/base/AnsiString.h"
 
@@ -50,5 +51,7 @@ void ResetGlobals();
 
 // ProgramDir + "\config.ini".
 AnsiString OptionsFileName();
+// ProgramDir + "\pdata\" + name: the screens' pictures and button lists.
+AnsiString PDataFileName(std::string_view name);
 
 }  // namespace app

@@ -4,7 +4,12 @@
 
 #include "controlkit/controls/SkinCustomControl.h"
 #include "platform/base/InstanceGuard.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/drawing/Region.h"
 #include "platform/ui/forms/Timer.h"
+#include "platform/ui/forms/WinControl.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace app {
 
@@ -22,6 +27,26 @@ bool CheckSingleInstance() {
   return false;
 }
 
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic) {
+  if (!window) return;
+  platform::HRGN region = 0;
+  if (graphic && !graphic->Empty()) {
+    // Any graphic is scanned as the bitmap it draws.
+    platform::TBitmap* bitmap = dynamic_cast<platform::TBitmap*>(graphic);
+    std::unique_ptr<platform::TBitmap> drawn;
+    if (!bitmap) {
+      drawn = std::make_unique<platform::TBitmap>();
+      drawn->SetPixelFormat(platform::pf24bit);
+      drawn->SetSize(graphic->Width(), graphic->Height());
+      drawn->Canvas().Draw(0, 0, graphic);
+      bitmap = drawn.get();
+    }
+    const platform::TDib& dib = *bitmap->Dib();
+    region = platform::CreateRegionHandle(platform::CreateRegionFromBitmap(dib, dib.PixelColor(0, 0)));
+  }
+  platform::SetWindowRgn(window->Handle(), region, true);
+}
+
 bool IsWindows2000OrLater() { return true; }
 
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer) {
@@ -34,6 +59,12 @@ void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, pla
     panel->SetListIndex(index - 1);
   else if (timer)
     timer->SetEnabled(false);
+}
+
+void DragWindow(platform::TWinControl* window) {
+  if (!window) return;
+  platform::ReleaseCapture();
+  platform::SendMessage(window->Handle(), platform::WM_SYSCOMMAND, platform::SC_MOVE | platform::HTCAPTION, 0);
 }
 
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top) {

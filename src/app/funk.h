@@ -8,7 +8,9 @@ namespace controlkit {
 class TSkinCustomControl;
 }
 namespace platform {
+class TGraphic;
 class TTimer;
+class TWinControl;
 }
 
 namespace app {
@@ -24,6 +26,10 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
 // When the name cannot be checked at all, the answer is false.
 bool CheckSingleInstance();
 
+// Sets the window's outline to the pixels of the graphic that differ from its top-left pixel's
+// colour (the graphic's top-left corner at the window's). An empty graphic leaves the window whole.
+void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic);
+
 // Layered windows and the like are always available here.
 bool IsWindows2000OrLater();
 
@@ -31,6 +37,10 @@ bool IsWindows2000OrLater();
 // last picture of the panel's image list, 2 back towards 0; at either end the timer is disabled.
 // Other directions, and a panel without an image list, do nothing.
 void AnimateButtonStep(int direction, controlkit::TSkinCustomControl* panel, platform::TTimer* timer);
+
+// Lets go of the mouse capture and starts moving the window with the pointer, as a drag on its
+// caption would (a borderless window dragged by a strip or its background).
+void DragWindow(platform::TWinControl* window);
 
 // Sizes the panel to the first picture of its image list and moves it to (left, top).
 void FitPanelToImage(controlkit::TSkinCustomControl* panel, int left, int top);

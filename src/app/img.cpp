@@ -1,7 +1,76 @@
 #include "app/img.h"
 
+#include "app/BackForm1.h"
+#include "app/DZControl.h"
+#include "app/funk.h"
+#include "app/PictureTiling.h"
+#include "app/SkinButton.h"
+#include "platform/base/CodePage.h"
+
 namespace app {
 
-TimageForm::TimageForm(platform::TComponent* owner) : TForm(owner) {}
+using namespace platform;
+
+namespace {
+
+constexpr TColor FrameColor = RGB(202, 182, 157);
+
+TDZControl* MakeFrame(TForm* form, TAlign align, int size) {
+  auto* panel = new TDZControl(form);
+  panel->SetParent(form);
+  panel->SetColor(FrameColor);
+  if (align == alTop || align == alBottom) panel->SetHeight(size);
+  else panel->SetWidth(size);
+  panel->SetAlign(align);
+  return panel;
+}
+
+}  // namespace
+
+TimageForm::TimageForm(TComponent* owner) : TForm(owner) {
+  SetBorderStyle(bsNone);
+  SetPosition(poDesktopCenter);
+  SetBounds(0, 0, 722, 433);
+  SetCaption(Ru("Просмотр картинки"));
+  SetKeyPreview(true);
+  SetShowHint(true);
+  DZControl1 = MakeFrame(this, alTop, 18);
+  DZControl3 = MakeFrame(this, alBottom, 3);
+  DZControl2 = MakeFrame(this, alLeft, 3);
+  DZControl4 = MakeFrame(this, alRight, 3);
+  DZControl1->SetPicture1(LoadPdataBitmap("TimageForm.DZControl1.Picture1.bmp").get());
+  DZControl1->OnPaint = [this](TObject* s) { DZControl1Paint(s); };
+  DZControl1->OnMouseMove = [this](TObject*, TShiftState shift, int, int) {
+    if (shift & ssLeft) DragWindow(this);
+  };
+  Image1 = new TImage(this);
+  Image1->SetParent(this);
+  Image1->SetAlign(alClient);
+  Image1->SetHint(Ru("Щёлкните мышью, чтобы закрыть"));
+  Image1->OnClick = [this](TObject*) { CloseViewer(); };
+  OnKeyUp = [this](TObject*, WORD&, TShiftState) { CloseViewer(); };
+  OnDeactivate = [this](TObject*) { CloseViewer(); };
+  OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  FormCreate();
+}
+
+void TimageForm::FormCreate() {
+  if (!BackForm) return;
+  SetAlphaBlend(BackForm->AlphaBlend());
+  SetAlphaBlendValue(BackForm->AlphaBlendValue());
+  SetFormStyle(BackForm->FormStyle());
+}
+
+void TimageForm::CloseViewer() {
+  // A click closes it, and the loss of activation that follows must not close it again; nor may
+  // the deactivation of a viewer its owner is freeing.
+  if (FClosing || (ComponentState() & csDestroying)) return;
+  FClosing = true;
+  Close();
+}
+
+void TimageForm::DZControl1Paint(TObject*) {
+  TileAcross(*DZControl1->Canvas(), DZControl1->Picture1(), 0, 0, DZControl1->Width());
+}
 
 }  // namespace app

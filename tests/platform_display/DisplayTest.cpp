@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/InputState.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
@@ -91,6 +93,122 @@ TEST(DisplayTest, SdlSmokeInsideX) {
 TEST(DisplayTest, SdlShapedFormOnAnXServer) {
   const std::string verdict =
       SmokeVerdictUnderX("DisplayTest.SdlSmokeInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_smoke_verdict.txt");
+  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
+  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+}
+
+// The X server's own pointer, driven through the XTest extension (loaded at run time, so the tests
+// need no X headers): what a user's hand does, arriving through SDL as real events.
+class TXPointer {
+public:
+  TXPointer() {
+    FX11 = dlopen("libX11.so.6", RTLD_NOW);
+    FXtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!FX11 || !FXtst) return;
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(FX11, "XOpenDisplay"));
+    FFlush = reinterpret_cast<int (*)(void*)>(dlsym(FX11, "XFlush"));
+    FClose = reinterpret_cast<int (*)(void*)>(dlsym(FX11, "XCloseDisplay"));
+    FMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(FXtst, "XTestFakeMotionEvent"));
+    FButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(FXtst, "XTestFakeButtonEvent"));
+    if (open && FFlush && FClose && FMotion && FButton) FDisplay = open(nullptr);
+  }
+  ~TXPointer() {
+    if (FDisplay) FClose(FDisplay);
+    if (FXtst) dlclose(FXtst);
+    if (FX11) dlclose(FX11);
+  }
+  bool Ready() const { return FDisplay != nullptr; }
+  void MoveTo(int x, int y) {
+    FMotion(FDisplay, -1, x, y, 0);
+    FFlush(FDisplay);
+  }
+  void Left(bool down) {
+    FButton(FDisplay, 1, down ? 1 : 0, 0);
+    FFlush(FDisplay);
+  }
+
+private:
+  void* FX11 = nullptr;
+  void* FXtst = nullptr;
+  void* FDisplay = nullptr;
+  int (*FFlush)(void*) = nullptr;
+  int (*FClose)(void*) = nullptr;
+  int (*FMotion)(void*, int, int, int, unsigned long) = nullptr;
+  int (*FButton)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
+// Runs inside the X server: a borderless window that starts a system move when dragged (as the
+// program's screens do along their top strip) follows the X pointer to its new place.
+TEST(DisplayTest, SdlMoveInsideX) {
+  const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
+  if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
+  std::ofstream verdict(verdictPath);
+  ResetUi();
+  setenv("LUDRA_DISPLAY", "sdl", 1);
+  if (std::string(InstallDisplay()) != "sdl2") {
+    verdict << "skip: SDL cannot open the X display";
+    return;
+  }
+  TXPointer pointer;
+  if (!pointer.Ready()) {
+    verdict << "skip: no XTest";
+    return;
+  }
+  TUiDriver driver;
+  TForm* form = TForm::Create<TForm>(&*Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBoundsRect({100, 100, 300, 250});
+  form->SetColor(clRed);
+  form->OnMouseMove = [form](TObject*, TShiftState shift, int, int) {
+    if (!(shift & ssLeft)) return;
+    ReleaseCapture();
+    SendMessage(form->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+  };
+  form->Show();
+  auto settle = [&driver](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      driver.RunUntilIdle();
+      Sleep(20);
+    }
+  };
+  settle(20);
+  pointer.MoveTo(150, 120);
+  settle(5);
+  pointer.Left(true);
+  settle(5);
+  // The first step starts the move; the others come faster than the window follows, so they
+  // wait in the queue while the window moves away beneath them.
+  pointer.MoveTo(175, 140);
+  settle(3);
+  for (int step = 2; step <= 8; ++step) {
+    pointer.MoveTo(150 + 25 * step, 120 + 20 * step);
+    Sleep(5);
+  }
+  settle(3);
+  pointer.Left(false);
+  settle(20);
+  const std::vector<uint8_t> data = DumpXScreen(std::string(verdictPath) + ".xwd");
+  if (data.empty()) {
+    verdict << "skip: xwd failed";
+    return;
+  }
+  // The move starts with the first step and follows the pointer from there: 175 across, 140 down.
+  const TRect r = form->BoundsRect();
+  uint8_t before[3], after[3];
+  if (!XwdPixel(data, 105, 105, before) || !XwdPixel(data, r.Left + 100, r.Top + 75, after)) {
+    verdict << "fail: unreadable dump";
+    return;
+  }
+  auto red = [](const uint8_t* c) { return c[0] > 200 && c[1] < 50 && c[2] < 50; };
+  verdict << (red(after) && !red(before) && r.Left == 275 && r.Top == 240 ? "pass" : "fail") << ": window at "
+          << r.Left << "," << r.Top << ", old place " << int(before[0]) << "," << int(before[1]) << ","
+          << int(before[2]) << ", new place " << int(after[0]) << "," << int(after[1]) << "," << int(after[2]);
+  ResetUi();
+}
+
+TEST(DisplayTest, SdlWindowMovesOnAnXServer) {
+  const std::string verdict =
+      SmokeVerdictUnderX("DisplayTest.SdlMoveInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_move_verdict.txt");
   if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
   EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
 }

@@ -19,6 +19,41 @@ protected:
   }
 };
 
+// A form that asks for a least size of 300 x 200 when the window manager wants to know.
+class TLeastSizeForm : public TForm {
+public:
+  using TForm::TForm;
+  void WndProc(TMessage& message) override {
+    TForm::WndProc(message);
+    if (message.Msg == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(message.LParam)->ptMinTrackSize = {300, 200};
+  }
+};
+
+TEST_F(FormExtrasTest, ATopLevelWindowIsNeverSizedBelowTheLeastSizeItAsksFor) {
+  TForm* form = TForm::Create<TLeastSizeForm>(&*Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBoundsRect({10, 10, 510, 410});
+  form->Show();
+  struct Case {
+    int width, height, wantWidth, wantHeight;
+  } cases[] = {{100, 50, 300, 200}, {299, 250, 300, 250}, {350, 199, 350, 200}, {301, 201, 301, 201}};
+  for (const Case& c : cases) {
+    form->SetBounds(20, 30, c.width, c.height);
+    EXPECT_EQ(form->BoundsRect(), Bounds(20, 30, c.wantWidth, c.wantHeight)) << c.width << " x " << c.height;
+  }
+  // Other windows keep any size, and a child window is never asked.
+  TForm* plain = NewForm({0, 0, 400, 300});
+  plain->SetBounds(0, 0, 10, 5);
+  EXPECT_EQ(plain->BoundsRect(), Bounds(0, 0, 10, 5));
+  TForm* inner = TForm::Create<TLeastSizeForm>(&*Application);
+  inner->SetBorderStyle(bsNone);
+  inner->SetParent(plain);
+  inner->Show();
+  ASSERT_TRUE(GetWindowLong(inner->Handle(), GWL_STYLE) & WS_CHILD);
+  inner->SetBounds(0, 0, 40, 30);
+  EXPECT_EQ(inner->BoundsRect(), Bounds(0, 0, 40, 30));
+}
+
 TEST_F(FormExtrasTest, AFormInsideAPanelIsAChildWindowThatMovesWithIt) {
   TForm* host = NewForm({100, 100, 500, 400});
   auto* panel = new TPanel(host);

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "DocViewFixture.h"
+#include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/forms/Menus.h"
 #include "platform/ui/forms/PopupMenu.h"
@@ -688,7 +690,6 @@ TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {
   Fill(2);
   View->SelectAll();
   const AnsiString text = "1. Title 1\r\n2. Title 2";
-  DVSelectionRTFWriter = [](TCustomDVData&, TColor, TDVBackground*) { return AnsiString("{\\rtf1 sel}"); };
   struct Case {
     TDVOptions options;
     std::vector<UINT> formats;
@@ -718,24 +719,24 @@ TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {
         EXPECT_EQ(wide, std::u16string(u"1. Title 1\r\n2. Title 2") + u'\0');
       }
       if (f == CF_RTF()) {
-        EXPECT_EQ(bytes, "{\\rtf1 sel}");
+        TMemoryStream rtf;
+        ASSERT_TRUE(View->Data()->SaveRTFToStream(rtf, "", nullptr, 0, ViewBack, true));
+        EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size())));
+        EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+        EXPECT_NE(bytes.find("Title 2"), std::string::npos);
       }
       if (f == CF_DVF()) {
         ASSERT_GE(bytes.size(), 4u);
         const uint32_t n = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
         EXPECT_EQ(n, bytes.size() - 4);
-        EXPECT_EQ(bytes.substr(4), SaveDVFToString(*View->Data(), true));
+        TDVFSaveOptions options;
+        options.SelectionOnly = true;
+        options.Background = View->Background();
+        options.Color = ViewBack;
+        EXPECT_EQ(bytes.substr(4), SaveDVFToString(*View->Data(), options));
       }
     }
   }
-  DVSelectionRTFWriter = nullptr;
-}
-
-TEST_F(DocViewTest, WithoutTheRTFWriterNoRTFIsOffered) {
-  Fill(1);
-  View->SelectAll();
-  ASSERT_TRUE(View->CopySelectionToClipboard());
-  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_DVF(), CF_TEXT}));
 }
 
 TEST_F(DocViewTest, NothingIsCopiedWithoutSelectionOrFormats) {
@@ -750,18 +751,30 @@ TEST_F(DocViewTest, NothingIsCopiedWithoutSelectionOrFormats) {
   EXPECT_EQ(copies, 1);
 }
 
-TEST_F(DocViewTest, FailingFormatStillClosesTheClipboard) {
+TEST_F(DocViewTest, FailingCopyStillClosesTheClipboard) {
   Fill(2);
   View->SelectAll();
-  DVSelectionRTFWriter = [](TCustomDVData&, TColor, TDVBackground*) -> AnsiString {
-    throw EDocViewError("RTF failed");
-  };
+  // A handler that throws ends the copy; the clipboard is closed and opens again.
+  View->OnCopy = [](TObject*) { throw EDocViewError("copy refused"); };
   EXPECT_THROW(View->CopySelectionToClipboard(), EDocViewError);
-  DVSelectionRTFWriter = nullptr;
   EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
-  // What went on before the failure is there, and the clipboard opens again.
-  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_DVF(), CF_TEXT}));
+  View->OnCopy = nullptr;
   EXPECT_TRUE(View->CopySelectionToClipboard());
+  EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
+}
+
+TEST_F(DocViewTest, PictureTheClipboardCannotTakeIsLeftOut) {
+  View->ClearDocument();
+  View->AddTextParagraph("1. ", 0);
+  auto picture = std::make_unique<TDVGraphicItemInfo>(std::make_unique<TRawGraphic>("TMetafile"), 0);
+  picture->ParaNo = -1;
+  View->Data()->AddItem("", std::move(picture));
+  View->FormatDocument();
+  View->SelectRange(1, 0, 1, 1);
+  View->SetOptions(dvoAutoCopyImage | dvoAutoCopyUnicodeText);
+  ASSERT_TRUE(View->CopySelectionToClipboard());
+  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_UNICODETEXT}));
+  EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
 }
 
 TEST_F(DocViewTest, CopyShortcutCopies) {

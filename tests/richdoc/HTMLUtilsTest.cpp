@@ -36,6 +36,11 @@ TEST(HTMLUtils, Escaping) {
   for (const Case& c : cases) EXPECT_EQ(MakeHTMLText(c.s, c.raw), c.html) << c.s;
 }
 
+TEST(HTMLUtils, AttributeValuesEscapeQuotesToo) {
+  EXPECT_EQ(MakeHTMLAttribute("a\"b&c<d>e  f"), "a&quot;b&amp;c&lt;d&gt;e  f");
+  EXPECT_EQ(MakeHTMLAttribute(""), "");
+}
+
 TEST(HTMLUtils, HintAttributes) {
   EXPECT_EQ(MakeHintAttribute(dvhfHTML, "say \"hi\""), "title=\"say 'hi'\"");
   EXPECT_EQ(MakeHintAttribute(dvhfRTF, "a\\{b}\"c\"\xE9"), "\\o \"a__b_'c'\\'e9\"");

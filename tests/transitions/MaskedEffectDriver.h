@@ -27,6 +27,7 @@ public:
   using TEffect::Finalize;
   using TEffect::GetFrameCount;
   using TEffect::Initialize;
+  using TEffect::Mask;
   using TEffect::PaintEnabled;
   using TEffect::SetUnUpdateRect;
   using TEffect::SetUpdateRect;

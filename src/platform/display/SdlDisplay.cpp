@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_shape.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/CodePage.h"
@@ -81,6 +86,9 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
   // Backing stores are copied to a plain window surface; a renderer behind the surface would make
   // SDL remake windows and lose the place of shaped ones.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // An interrupt or termination signal ends the program as it would without SDL, instead of
+  // becoming a quit event nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_StartTextInput();
   return std::unique_ptr<TSdlDisplay>(new TSdlDisplay());
@@ -235,6 +243,19 @@ std::string TSdlDisplay::GetClipboardText() {
   return text;
 }
 
+bool TSdlDisplay::OpenDocument(const std::string& nativePath) {
+  // The opener may keep running as long as the document is open: a shell starts it in the
+  // background and ends at once, so nothing is left to wait for.
+  if (std::system("command -v xdg-open > /dev/null 2>&1") != 0) return false;
+  char shell[] = "/bin/sh", dashC[] = "-c", script[] = "xdg-open \"$1\" > /dev/null 2>&1 &", name[] = "sh";
+  std::string path = nativePath;
+  char* argv[] = {shell, dashC, script, name, path.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void TSdlDisplay::Handle(const SDL_Event& e) {
   TWindowSystem& ws = WindowSystem();
   auto screenPoint = [&](uint32_t windowId, int x, int y) {
@@ -243,7 +264,16 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
   };
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      ws.Input().InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+      if (ws.Input().Moving()) {
+        // While a window follows the pointer, events still queued were measured from where its
+        // SDL window stood before the last move: read the pointer on the desktop instead, or the
+        // window would chase its own moves.
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        ws.Input().InjectMouseMove({x, y});
+      } else {
+        ws.Input().InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

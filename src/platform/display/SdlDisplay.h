@@ -32,6 +32,10 @@ public:
   void CaptureChanged(HWND hwnd) override;
   void SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() override;
+  // SDL offers no notification area.
+  bool HasNotificationArea() const override { return false; }
+  // Through xdg-open, when it is installed.
+  bool OpenDocument(const std::string& nativePath) override;
 
 private:
   struct TMirror {

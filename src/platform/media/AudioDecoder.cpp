@@ -1,8 +1,6 @@
 #include "platform/media/AudioDecoder.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -11,89 +9,25 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/MediaLibraries.h"
 
 namespace platform {
 namespace {
 
-constexpr int kIoBufferSize = 32 * 1024;
 constexpr int kMaxChannels = 8;
 constexpr int kMaxRate = 384000;
 // A single decoded frame larger than this is taken for damage, not sound.
 constexpr size_t kMaxFrameBytes = size_t{64} << 20;
 constexpr AVRational kHundredNs = {1, 10'000'000};
 
-struct TFormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct TIoFreer {
-  void operator()(AVIOContext* io) const {
-    av_freep(&io->buffer);
-    avio_context_free(&io);
-  }
-};
-struct TCodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
 struct TSwrFreer {
   void operator()(SwrContext* c) const { swr_free(&c); }
 };
-struct TPacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct TFrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-
-// A failure of the media libraries as our result code: their system errors keep their number,
-// anything else becomes `fallback`.
-[[noreturn]] void Fail(int averror, HRESULT fallback) {
-  if (averror < 0 && averror > -0x10000) throw EMediaError(HResultFromErrno(AVUNERROR(averror)));
-  throw EMediaError(fallback);
-}
-
-int ReadStream(void* opaque, uint8_t* buffer, int size) {
-  try {
-    const int64_t n = static_cast<TStream*>(opaque)->Read(buffer, size);
-    return n > 0 ? static_cast<int>(n) : AVERROR_EOF;
-  } catch (const EStreamError&) {
-    return AVERROR(EIO);
-  }
-}
-
-int64_t SeekStream(void* opaque, int64_t offset, int whence) {
-  auto* stream = static_cast<TStream*>(opaque);
-  try {
-    const int64_t size = stream->Size();
-    if (whence & AVSEEK_SIZE) return size;
-    int64_t base = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-      case SEEK_SET: base = 0; break;
-      case SEEK_CUR: base = stream->Position(); break;
-      case SEEK_END: base = size; break;
-      default: return AVERROR(EINVAL);
-    }
-    // Positions come from the file's own numbers: check them before adding.
-    if (offset < -base || offset > size - base) return AVERROR(EINVAL);
-    return stream->Seek(base + offset, soBeginning);
-  } catch (const EStreamError&) {
-    return AVERROR(EIO);
-  }
-}
-
-// The decoder reads only the one stream it is given: a playlist or reference inside it opens
-// nothing else.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
-
-void QuietLibraries() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
 
 bool IsEightBitPcm(AVCodecID id) {
   return id == AV_CODEC_ID_PCM_U8 || id == AV_CODEC_ID_PCM_S8 || id == AV_CODEC_ID_PCM_S8_PLANAR;
@@ -121,12 +55,12 @@ struct TAudioDecoder::TImpl {
   std::unique_ptr<TStream> Stream;
   std::string Hint;
   // Declared so that they go in the right order: the format context before the I/O it reads.
-  std::unique_ptr<AVIOContext, TIoFreer> Io;
-  std::unique_ptr<AVFormatContext, TFormatCloser> Demuxer;
-  std::unique_ptr<AVCodecContext, TCodecFreer> Codec;
+  TIoPtr Io;
+  TDemuxerPtr Demuxer;
+  TCodecPtr Codec;
   std::unique_ptr<SwrContext, TSwrFreer> Converter;
-  std::unique_ptr<AVPacket, TPacketFreer> Packet{av_packet_alloc()};
-  std::unique_ptr<AVFrame, TFrameFreer> Frame{av_frame_alloc()};
+  TPacketPtr Packet{av_packet_alloc()};
+  TFramePtr Frame{av_frame_alloc()};
   int StreamIndex = -1;
 
   WAVEFORMATEX Format;
@@ -154,27 +88,12 @@ struct TAudioDecoder::TImpl {
 
 void TAudioDecoder::TImpl::Open() {
   if (!Packet || !Frame) throw EMediaError(E_FAIL);
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-  if (!buffer) throw EMediaError(E_FAIL);
-  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, Stream.get(), ReadStream, nullptr, SeekStream);
-  if (!io) {
-    av_free(buffer);
-    throw EMediaError(E_FAIL);
-  }
-  Io.reset(io);
-  AVFormatContext* demuxer = avformat_alloc_context();
-  if (!demuxer) throw EMediaError(E_FAIL);
-  demuxer->pb = io;
-  demuxer->flags |= AVFMT_FLAG_CUSTOM_IO;
-  demuxer->io_open = RefuseNestedOpen;
+  Io = OpenStreamIo(*Stream);
   // Packets a stream of doubtful codec is probed with (a wave file may carry compressed sound): a
   // few suffice, and the usual 2500 run every format's probe over up to ten megabytes of a long
   // wave file at each open and each rewind.
-  demuxer->max_probe_packets = 4;
-  // On failure the library frees the context itself.
-  if (const int rc = avformat_open_input(&demuxer, Hint.c_str(), nullptr, nullptr); rc < 0)
-    Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
-  Demuxer.reset(demuxer);
+  Demuxer = OpenDemuxer(Io.get(), Hint, [](AVFormatContext* d) { d->max_probe_packets = 4; });
+  AVFormatContext* demuxer = Demuxer.get();
   // Reading ahead for what the header did not say costs milliseconds a file: only when needed.
   const auto known = [](AVFormatContext* d) {
     const int i = av_find_best_stream(d, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -184,18 +103,12 @@ void TAudioDecoder::TImpl::Open() {
            st->codecpar->ch_layout.nb_channels > 0 && (st->duration > 0 || d->duration > 0);
   };
   if (!known(demuxer))
-    if (const int rc = avformat_find_stream_info(demuxer, nullptr); rc < 0) Fail(rc, VFW_E_UNKNOWN_FILE_TYPE);
+    if (const int rc = avformat_find_stream_info(demuxer, nullptr); rc < 0) FailMedia(rc, VFW_E_UNKNOWN_FILE_TYPE);
   StreamIndex = av_find_best_stream(demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
   const AVCodecParameters* par = stream->codecpar;
-  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-  if (!codec) throw EMediaError(MS_E_INCOMPATIBLE);
-  Codec.reset(avcodec_alloc_context3(codec));
-  if (!Codec) throw EMediaError(E_FAIL);
-  if (avcodec_parameters_to_context(Codec.get(), par) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
-  Codec->thread_count = 1;
-  if (avcodec_open2(Codec.get(), codec, nullptr) < 0) throw EMediaError(MS_E_INCOMPATIBLE);
+  Codec = OpenDecoder(*par);
   const int channels = Codec->ch_layout.nb_channels;
   const int rate = Codec->sample_rate;
   if (channels < 1 || channels > kMaxChannels || rate < 1 || rate > kMaxRate) throw EMediaError(MS_E_INCOMPATIBLE);
@@ -290,7 +203,7 @@ bool TAudioDecoder::TImpl::DecodeMore() {
       return false;
     }
     if (rc == AVERROR_INVALIDDATA) continue;  // a damaged frame: skipped
-    if (rc != AVERROR(EAGAIN)) Fail(rc, E_FAIL);
+    if (rc != AVERROR(EAGAIN)) FailMedia(rc, E_FAIL);
     if (Draining) {
       Ended = true;
       return false;
@@ -305,7 +218,7 @@ bool TAudioDecoder::TImpl::DecodeMore() {
     const bool ours = Packet->stream_index == StreamIndex;
     rc = ours ? avcodec_send_packet(Codec.get(), Packet.get()) : 0;
     av_packet_unref(Packet.get());
-    if (rc < 0 && rc != AVERROR_INVALIDDATA && rc != AVERROR(EAGAIN)) Fail(rc, E_FAIL);
+    if (rc < 0 && rc != AVERROR_INVALIDDATA && rc != AVERROR(EAGAIN)) FailMedia(rc, E_FAIL);
   }
 }
 
@@ -351,7 +264,7 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const AnsiString& fileName) {
 }
 
 std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
-  QuietLibraries();
+  QuietMediaLibraries();
   auto impl = std::make_unique<TImpl>();
   impl->Stream = std::move(stream);
   impl->Stream->Seek(0, soBeginning);

@@ -12,6 +12,9 @@ constexpr HRESULT E_FAIL = MakeHResult(0x80004005);
 constexpr HRESULT MS_E_NOSTREAM = MakeHResult(0x80040403);       // the file holds no sound
 constexpr HRESULT MS_E_INCOMPATIBLE = MakeHResult(0x80040405);   // its sound cannot become PCM
 constexpr HRESULT VFW_E_UNKNOWN_FILE_TYPE = MakeHResult(0x80040240);  // not a media file we read
+constexpr HRESULT SPEECH_E_NOENGINE = MakeHResult(0x80040201);  // no speech synthesiser is installed
+constexpr HRESULT SPEECH_E_NOVOICE = MakeHResult(0x80040202);   // no such voice, or none selected
+constexpr HRESULT SPEECH_E_NOOUTPUT = MakeHResult(0x80040203);  // the sound device takes no speech
 // An operating-system error number as a result code.
 constexpr HRESULT HResultFromErrno(int error) { return MakeHResult(0x80070000u | (static_cast<uint32_t>(error) & 0xFFFF)); }
 

@@ -16,6 +16,12 @@ namespace {
 
 constexpr const char* kDefaultDevice = "Primary Sound Driver";
 
+// LUDRA_SOUND=none: a machine without any sound device (tests of the program's fallbacks).
+bool NoOutput() {
+  const char* sound = std::getenv("LUDRA_SOUND");
+  return sound && std::strcmp(sound, "none") == 0;
+}
+
 // The output the environment asks for: LUDRA_SOUND, else null under the headless display.
 bool WantsNullOutput() {
   if (const char* sound = std::getenv("LUDRA_SOUND")) return std::strcmp(sound, "sdl") != 0;
@@ -280,6 +286,7 @@ void TSoundDevice::LoseBuffers() {
 
 HRESULT DirectSoundEnumerate(const TSoundEnumCallback& callback) {
   if (!callback) return DSERR_INVALIDPARAM;
+  if (NoOutput()) return DS_OK;
   std::vector<std::string> names;
   if (!WantsNullOutput() && !EnumerateSdlDevices(&names)) return DS_OK;  // no sound here
   if (!callback("", kDefaultDevice, "")) return DS_OK;
@@ -291,6 +298,7 @@ HRESULT DirectSoundEnumerate(const TSoundEnumCallback& callback) {
 HRESULT DirectSoundCreate(const std::string& guid, std::shared_ptr<TSoundDevice>* device) {
   if (!device) return DSERR_INVALIDPARAM;
   device->reset();
+  if (NoOutput()) return DSERR_NODRIVER;
   const bool null = WantsNullOutput();
   if (null && !guid.empty()) return DSERR_NODRIVER;
   // Every device object on one output shares its engine: one stream to the sound card, one mix (and

@@ -10,6 +10,7 @@
 // callback (summed wide, saturated once to 16 bits, resampled linearly to the output rate), and a
 // null output whose cursors move with the application clock (tests). LUDRA_SOUND=null or sdl
 // chooses; without it the null output goes with LUDRA_DISPLAY=headless and SDL2 otherwise.
+// LUDRA_SOUND=none plays a machine without a sound device.
 //
 // Threads: any thread may call a buffer; one buffer is used by one thread at a time. The audio
 // callback takes no lock that a caller can hold.

@@ -1,20 +1,256 @@
 #include "platform/media/VideoPlayer.h"
 
-namespace platform {
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
-struct TVideoPlayer::TState {};
+#include "platform/base/Clock.h"
+#include "platform/base/Path.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaLibraries.h"
+
+namespace platform {
+namespace {
+
+// What the decoder may make of one picture, whatever the file claims: about 100 MB of planes.
+constexpr int64_t kMaxDecodePixels = int64_t{8192} * 8192;
+// Packets read without a picture coming out before the clip is taken for broken.
+constexpr int kMaxPacketsWithoutFrame = 512;
+constexpr int64_t kMaxFrameGapUs = 1'000'000;
+constexpr int64_t kMinFrameUs = 1'000;
+constexpr int64_t kDefaultFrameUs = 40'000;
+constexpr AVRational kMicroseconds = {1, 1'000'000};
+// The scaler's vector code writes up to 60 bytes past the end of a row (and so past the end of the
+// last one): it writes into a picture with this much room after every row.
+constexpr int kScalerOverrun = 128;
+
+// The largest size within kMaxFrameSide x kMaxFrameSide with the frame's shape.
+TSize FittedSize(int width, int height) {
+  const int side = TVideoPlayer::kMaxFrameSide;
+  if (width <= side && height <= side) return {width, height};
+  const double scale = std::min(double(side) / width, double(side) / height);
+  return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, side),
+          std::clamp(static_cast<int>(std::lround(height * scale)), 1, side)};
+}
+
+// Decoders the stream probe opens get the same picture limit as ours.
+void FindStreamInfo(AVFormatContext* demuxer) {
+  std::vector<AVDictionary*> options(demuxer->nb_streams, nullptr);
+  for (AVDictionary*& o : options) {
+    av_dict_set_int(&o, "max_pixels", kMaxDecodePixels, 0);
+    av_dict_set(&o, "threads", "1", 0);
+  }
+  const int rc = avformat_find_stream_info(demuxer, options.data());
+  for (AVDictionary*& o : options) av_dict_free(&o);
+  if (rc < 0) FailMedia(rc, VFW_E_UNKNOWN_FILE_TYPE);
+}
+
+}  // namespace
+
+struct TVideoPlayer::TState {
+  std::unique_ptr<TStream> Stream;
+  // Declared so that they go in the right order: the format context before the I/O it reads.
+  TIoPtr Io;
+  TDemuxerPtr Demuxer;
+  TCodecPtr Codec;
+  TScalerPtr Scaler;
+  std::vector<uint8_t> Scratch;  // the scaler's output, rows top-down with room after each
+  int ScratchStride = 0;
+  TPacketPtr Packet{av_packet_alloc()};
+  TFramePtr Next{av_frame_alloc()};   // decoded, waiting for its time
+  TFramePtr Shown{av_frame_alloc()};  // due now, to be converted
+  int StreamIndex = -1;
+  AVRational TimeBase{0, 1};
+  int64_t FrameUs = kDefaultFrameUs;
+  TSize Size;
+  uint32_t DurationMs = 0;
+  TBitmap Output;
+  bool HasOutput = false;
+
+  bool HasNext = false;  // Next holds a frame
+  int64_t NextDueUs = 0;
+  int64_t LastDueUs = -1;  // the frame before Next; -1 before the first
+  int64_t FirstPts = AV_NOPTS_VALUE;
+  int64_t EndUs = 0;  // when the frame shown last has had its time
+  bool Draining = false;
+  bool Playing = false;
+  uint64_t StartUs = 0;
+
+  void Open(const std::string& hint);
+  bool DecodeNext();
+  int64_t DueTime(int64_t pts) const;
+  bool Present();
+  int64_t Elapsed() const { return static_cast<int64_t>(AppClock().NowMicroseconds() - StartUs); }
+};
+
+void TVideoPlayer::TState::Open(const std::string& hint) {
+  if (!Packet || !Next || !Shown) throw EMediaError(E_FAIL);
+  Io = OpenStreamIo(*Stream);
+  Demuxer = OpenDemuxer(Io.get(), hint, [](AVFormatContext* d) { d->max_probe_packets = 8; });
+  AVFormatContext* demuxer = Demuxer.get();
+  const auto known = [](AVFormatContext* d) {
+    const int i = av_find_best_stream(d, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (i < 0) return false;
+    const AVCodecParameters* par = d->streams[i]->codecpar;
+    return par->codec_id != AV_CODEC_ID_NONE && par->width > 0 && par->height > 0;
+  };
+  // Most files say in their header what the probe would find out by decoding.
+  if (!known(demuxer)) FindStreamInfo(demuxer);
+  StreamIndex = av_find_best_stream(demuxer, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
+  const AVStream* stream = demuxer->streams[StreamIndex];
+  Codec = OpenDecoder(*stream->codecpar, [](AVCodecContext* c) { c->max_pixels = kMaxDecodePixels; });
+
+  if (stream->time_base.num > 0 && stream->time_base.den > 0) TimeBase = stream->time_base;
+  const AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
+  if (rate.num > 0 && rate.den > 0)
+    FrameUs = std::clamp<int64_t>(av_rescale(1'000'000, rate.den, rate.num), kMinFrameUs, kMaxFrameGapUs);
+  int64_t duration = 0;
+  if (stream->duration > 0 && TimeBase.num > 0) duration = av_rescale_q(stream->duration, TimeBase, {1, 1000});
+  else if (demuxer->duration > 0) duration = av_rescale_q(demuxer->duration, AV_TIME_BASE_Q, {1, 1000});
+  DurationMs = static_cast<uint32_t>(std::clamp<int64_t>(duration, 0, UINT32_MAX));
+
+  // A clip is playable once its first picture decodes.
+  if (!DecodeNext()) throw EMediaError(MS_E_INCOMPATIBLE);
+  Size = FittedSize(Next->width, Next->height);
+  Output.SetPixelFormat(pf32bit);
+  Output.SetSize(Size.cx, Size.cy);
+  ScratchStride = (Size.cx * 4 + kScalerOverrun + 63) / 64 * 64;
+  Scratch.assign(static_cast<size_t>(ScratchStride) * Size.cy, 0);
+}
+
+// When a frame of that time stamp is due, counted from the first frame: never before the frame
+// ahead of it, never more than a gap after it.
+int64_t TVideoPlayer::TState::DueTime(int64_t pts) const {
+  if (LastDueUs < 0) return 0;
+  int64_t us = LastDueUs + FrameUs;
+  int64_t delta = 0;
+  if (pts != AV_NOPTS_VALUE && FirstPts != AV_NOPTS_VALUE && TimeBase.num > 0 &&
+      !__builtin_sub_overflow(pts, FirstPts, &delta))
+    us = av_rescale_q(delta, TimeBase, kMicroseconds);
+  return std::clamp(us, LastDueUs, LastDueUs + kMaxFrameGapUs);
+}
+
+// Decodes the next picture into Next; false at the end of the clip or at a failure.
+bool TVideoPlayer::TState::DecodeNext() {
+  HasNext = false;
+  for (int packets = 0;;) {
+    int rc = avcodec_receive_frame(Codec.get(), Next.get());
+    if (rc == 0) {
+      if (Next->width <= 0 || Next->height <= 0) return false;
+      const int64_t pts = Next->best_effort_timestamp;
+      if (FirstPts == AV_NOPTS_VALUE) FirstPts = pts;
+      NextDueUs = DueTime(pts);
+      LastDueUs = NextDueUs;
+      HasNext = true;
+      return true;
+    }
+    if (rc != AVERROR(EAGAIN) || Draining || ++packets > kMaxPacketsWithoutFrame) return false;
+    rc = av_read_frame(Demuxer.get(), Packet.get());
+    if (rc < 0) {
+      // The end of the file, or as much of a damaged one as can be read: what the decoder holds.
+      avcodec_send_packet(Codec.get(), nullptr);
+      Draining = true;
+      continue;
+    }
+    rc = Packet->stream_index == StreamIndex ? avcodec_send_packet(Codec.get(), Packet.get()) : 0;
+    av_packet_unref(Packet.get());
+    if (rc < 0) return false;
+  }
+}
+
+// Converts the frame due now into the output bitmap, through the scratch picture the scaler may
+// overrun; the bitmap keeps its rows bottom-up.
+bool TVideoPlayer::TState::Present() {
+  const AVFrame& f = *Shown;
+  Scaler.reset(sws_getCachedContext(Scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
+                                    Size.cx, Size.cy, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!Scaler) return false;
+  uint8_t* rows[4] = {Scratch.data(), nullptr, nullptr, nullptr};
+  const int strides[4] = {ScratchStride, 0, 0, 0};
+  if (sws_scale(Scaler.get(), f.data, f.linesize, 0, f.height, rows, strides) <= 0) return false;
+  const size_t rowBytes = static_cast<size_t>(Size.cx) * 4;
+  for (int y = 0; y < Size.cy; ++y)
+    std::memcpy(Output.ScanLine(y), Scratch.data() + static_cast<size_t>(y) * ScratchStride, rowBytes);
+  HasOutput = true;
+  return true;
+}
 
 TVideoPlayer::TVideoPlayer() = default;
 TVideoPlayer::~TVideoPlayer() = default;
 
-bool TVideoPlayer::Open(const AnsiString&) { return false; }
+bool TVideoPlayer::Open(const AnsiString& fileName) {
+  Close();
+  if (!FileExists(fileName)) return false;
+  std::unique_ptr<TStream> stream;
+  try {
+    stream = std::make_unique<TFileStream>(fileName, fmOpenRead | fmShareDenyNone);
+  } catch (const EFOpenError&) {
+    return false;
+  }
+  return Open(std::move(stream), MapPath(fileName));
+}
+
+bool TVideoPlayer::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
+  Close();
+  QuietMediaLibraries();
+  auto state = std::make_unique<TState>();
+  state->Stream = std::move(stream);
+  try {
+    state->Stream->Seek(0, soBeginning);
+    state->Open(nameHint);
+  } catch (const EMediaError&) {
+    return false;
+  } catch (const EStreamError&) {
+    return false;
+  }
+  FState = std::move(state);
+  return true;
+}
+
 void TVideoPlayer::Close() { FState.reset(); }
 bool TVideoPlayer::IsOpen() const { return FState != nullptr; }
-int TVideoPlayer::Width() const { return 0; }
-int TVideoPlayer::Height() const { return 0; }
-uint32_t TVideoPlayer::DurationMilliseconds() const { return 0; }
-void TVideoPlayer::Play() {}
-const TBitmap* TVideoPlayer::CurrentFrame() { return nullptr; }
-bool TVideoPlayer::Ended() const { return true; }
+int TVideoPlayer::Width() const { return FState ? FState->Size.cx : 0; }
+int TVideoPlayer::Height() const { return FState ? FState->Size.cy : 0; }
+uint32_t TVideoPlayer::DurationMilliseconds() const { return FState ? FState->DurationMs : 0; }
+
+void TVideoPlayer::Play() {
+  if (!FState || FState->Playing) return;
+  FState->Playing = true;
+  FState->StartUs = AppClock().NowMicroseconds();
+}
+
+const TBitmap* TVideoPlayer::CurrentFrame() {
+  if (!FState || !FState->Playing) return nullptr;
+  TState& s = *FState;
+  const int64_t now = s.Elapsed();
+  bool fresh = false;
+  // Frames whose time has passed unseen are skipped without being converted.
+  while (s.HasNext && s.NextDueUs <= now) {
+    std::swap(s.Shown, s.Next);
+    av_frame_unref(s.Next.get());
+    s.EndUs = s.NextDueUs + s.FrameUs;
+    fresh = true;
+    s.DecodeNext();
+  }
+  if (fresh) {
+    // A picture the scaler cannot take ends the clip where it is.
+    if (!s.Present()) {
+      s.HasNext = false;
+      s.EndUs = std::min(s.EndUs, now);
+    }
+    av_frame_unref(s.Shown.get());
+  }
+  return s.HasOutput ? &s.Output : nullptr;
+}
+
+bool TVideoPlayer::Ended() const {
+  if (!FState) return true;
+  if (!FState->Playing) return false;
+  return !FState->HasNext && FState->Elapsed() >= FState->EndUs;
+}
 
 }  // namespace platform

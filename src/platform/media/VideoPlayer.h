@@ -1,16 +1,24 @@
 #pragma once
 // Plays a video clip: frames decoded from the file as the application clock reaches their times.
 // The caller polls CurrentFrame (from a timer, say) and presents it; sound tracks are ignored.
+//
+// The file's numbers are not trusted: a frame is at most kMaxFrameSide pixels either way (a larger
+// clip is scaled down to fit, keeping its shape), each frame is due at most a second after the one
+// before, and a clip whose frames cannot be decoded ends after the last good one.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/base/AnsiString.h"
+#include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 
 namespace platform {
 
 class TVideoPlayer {
 public:
+  static constexpr int kMaxFrameSide = 4096;
+
   TVideoPlayer();
   ~TVideoPlayer();
   TVideoPlayer(const TVideoPlayer&) = delete;
@@ -18,17 +26,20 @@ public:
 
   // Opens a clip; false when the file is missing or holds no video stream we can decode.
   bool Open(const AnsiString& fileName);
+  // The same over the bytes of a stream (read from its start); the name only hints at the format.
+  bool Open(std::unique_ptr<TStream> stream, const std::string& nameHint);
   void Close();
   bool IsOpen() const;
   int Width() const;
   int Height() const;
+  // As the file states it (0 when it does not say): a hint, not a limit.
   uint32_t DurationMilliseconds() const;
 
-  // Starts playing from the first frame at the clock's present time.
+  // Starts playing from the first frame at the clock's present time; once playing, nothing.
   void Play();
   // The frame due at the clock's present time (a 32-bit bitmap of Width x Height), null before
   // the first frame or when nothing is open. Decoding stops at the end of the clip or at the first
-  // frame that fails; Ended then turns true.
+  // frame that fails; Ended then turns true once the last frame shown has had its time.
   const TBitmap* CurrentFrame();
   bool Ended() const;
 

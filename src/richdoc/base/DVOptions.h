@@ -51,6 +51,7 @@ enum : TDVFOptions {
 using TDVState = uint32_t;
 enum : TDVState {
   dvstClearing = 1u << 7,        // Clear is running
+  dvstMainViewDocument = 1u << 8,  // the view's own document (its style sheet is saved with it)
   dvstLoadingAsPartOfItem = 1u << 17,  // a nested DVF document is being read
 };
 
@@ -73,5 +74,25 @@ enum TDVPaletteAction : uint8_t { dvpaDoNothing, dvpaAssignPalette, dvpaCreateCo
 
 // The formats an item can be saved in (the application may write an item itself).
 enum TDVSaveFormat : uint8_t { dvsfText, dvsfHTML, dvsfRTF, dvsfDVF };
+
+// What the RTF writer writes besides the text, and how pictures go into it.
+using TDVRTFOptions = uint8_t;
+enum : TDVRTFOptions {
+  dvrtfSaveStyleSheet = 0x01,    // a style sheet, and paragraphs and runs referring to it
+  dvrtfDuplicateUnicode = 0x02,  // each Unicode character followed by its 8-bit stand-in
+  dvrtfSaveEMFAsWMF = 0x04,
+  dvrtfSaveJpegAsJpeg = 0x08,
+  dvrtfSaveBitmapDefault = 0x10,
+  dvrtfSaveEMFDefault = 0x20,
+};
+// What a view starts with.
+constexpr TDVRTFOptions DVDefaultRTFOptions = dvrtfDuplicateUnicode | dvrtfSaveEMFAsWMF | dvrtfSaveJpegAsJpeg;
+
+// Where the application's own RTF code goes (after a text style's, a paragraph's, a table cell's
+// or row's properties, or after the header).
+enum TDVRTFSaveArea : uint8_t { dv_rtfs_TextStyle, dv_rtfs_ParaStyle, dv_rtfs_CellProps, dv_rtfs_RowProps, dv_rtfs_Doc };
+// Where the application's own HTML goes: inside HEAD, in the BODY tag, at the start of the body,
+// before its end.
+enum TDVHTMLSaveArea : uint8_t { dv_thms_Head, dv_thms_BodyAttribute, dv_thms_Body, dv_thms_End };
 
 }  // namespace richdoc

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/forms/Control.h"
 #include "richdoc/items/ControlItemInfo.h"
@@ -53,6 +55,15 @@ void TCustomDVData::SetDVFWarnings(uint32_t value) {
   if (TCustomDVData* root = GetRootData(); root != this) root->SetDVFWarnings(value);
 }
 
+TDVRTFOptions TCustomDVData::GetRTFOptions() const {
+  const TCustomDVData* root = const_cast<TCustomDVData*>(this)->GetRootData();
+  return root != this ? root->GetRTFOptions() : DVDefaultRTFOptions;
+}
+
+void TCustomDVData::SetRTFOptions(TDVRTFOptions value) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->SetRTFOptions(value);
+}
+
 TDVStyle* TCustomDVData::GetDVStyle() const {
   const TCustomDVData* parent = GetParentData();
   return parent ? parent->GetDVStyle() : nullptr;
@@ -97,6 +108,33 @@ void TCustomDVData::DoControlAction(TDVControlAction action, int itemNo, TCustom
   if (root != this) root->DoControlAction(action, itemNo, item);
 }
 
+void TCustomDVData::DoWriteHyperlink(int id, TCustomDVData* data, int itemNo, TDVSaveFormat format, AnsiString& target,
+                                     AnsiString& extras) {
+  if (TCustomDVData* outer = GetOuterRootData(); outer != this)
+    outer->DoWriteHyperlink(id, data, itemNo, format, target, extras);
+}
+
+void TCustomDVData::DoSaveRTFExtra(TDVRTFSaveArea area, const platform::TObject* object, int index1, int index2,
+                                   bool inStyleSheet, AnsiString& code) {
+  if (TCustomDVData* outer = GetOuterRootData(); outer != this)
+    outer->DoSaveRTFExtra(area, object, index1, index2, inStyleSheet, code);
+}
+
+void TCustomDVData::DoSaveHTMLExtra(TDVHTMLSaveArea area, bool css, AnsiString& code) {
+  if (TCustomDVData* outer = GetOuterRootData(); outer != this) outer->DoSaveHTMLExtra(area, css, code);
+}
+
+AnsiString TCustomDVData::DoHTMLSaveImage(TCustomDVData* data, const AnsiString& path, int itemNo) {
+  TCustomDVData* outer = GetOuterRootData();
+  return outer != this ? outer->DoHTMLSaveImage(data, path, itemNo) : AnsiString();
+}
+
+bool TCustomDVData::DoSaveImage2(platform::TGraphic* graphic, TDVSaveFormat format, const AnsiString& path,
+                                 const AnsiString& imagesPrefix, AnsiString& location) {
+  TCustomDVData* outer = GetOuterRootData();
+  return outer != this && outer->DoSaveImage2(graphic, format, path, imagesPrefix, location);
+}
+
 AnsiString TCustomDVData::GetDelimiters() {
   TCustomDVData* root = GetRootData();
   return root != this ? root->GetDelimiters() : AnsiString(DVDefaultDelimiters);
@@ -115,6 +153,31 @@ void TCustomDVData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& locatio
 }
 
 AnsiString TCustomDVData::GetItemHint(int itemNo) { return GetItem(itemNo)->Hint; }
+
+TDVFReaderStyleMode TCustomDVData::GetDVFTextStylesReadMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDVFTextStylesReadMode() : dvf_sInsertMerge;
+}
+
+TDVFReaderStyleMode TCustomDVData::GetDVFParaStylesReadMode() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetDVFParaStylesReadMode() : dvf_sInsertMerge;
+}
+
+std::unique_ptr<platform::TGraphic> TCustomDVData::DoDVFPictureNeeded(const AnsiString& name, const TDVTag& tag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFPictureNeeded(name, tag) : nullptr;
+}
+
+std::unique_ptr<platform::TControl> TCustomDVData::DoDVFControlNeeded(const AnsiString& name, const TDVTag& tag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFControlNeeded(name, tag) : nullptr;
+}
+
+TCustomImageList* TCustomDVData::DoDVFImageListNeeded(int32_t imageListTag) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoDVFImageListNeeded(imageListTag) : nullptr;
+}
 
 // --- building ---------------------------------------------------------------------------------
 
@@ -469,6 +532,11 @@ int TCustomDVData::CreatePendingCheckpoint(const AnsiString& name, bool raiseEve
   return FCPCount - 1;
 }
 
+std::unique_ptr<TDVCPInfo> TCustomDVData::TakePendingCheckpoint() {
+  if (FNotAddedCP) --FCPCount;
+  return std::move(FNotAddedCP);
+}
+
 void TCustomDVData::UpdateCheckpointItemNumbers() {
   // One pass over the items: also refreshes every item's own number.
   for (int i = 0; i < GetItemCount(); ++i) {
@@ -479,6 +547,14 @@ void TCustomDVData::UpdateCheckpointItemNumbers() {
 }
 
 void TCustomDVData::InsertCheckpointInList(TDVCPInfo* cp, int itemNo) {
+  // The last item's checkpoint comes after every other one: no numbering pass, so that loading a
+  // document with many checkpoints stays linear.
+  const bool linked = cp->Prev || cp->Next || FCPFirst == cp;
+  if (itemNo == GetItemCount() - 1 && !linked) {
+    cp->ItemNo = itemNo;
+    LinkCheckpointAtEnd(cp);
+    return;
+  }
   UpdateCheckpointItemNumbers();
   cp->ItemNo = itemNo;
   TDVCPInfo* after = FCPFirst;
@@ -563,6 +639,7 @@ void TCustomDVData::Clear() {
   const uint32_t state = GetState();
   SetState(state | dvstClearing);
   ClearItemsAndCheckpoints();
+  if (platform::TStringList* props = GetDocProperties()) props->Clear();
   SetState(state);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/AnsiString.h"
+#include "platform/gfx/drawing/Colour.h"
 #include "platform/ui/forms/Persistent.h"
 #include "richdoc/base/DVOptions.h"
 #include "richdoc/base/DocViewError.h"
@@ -20,7 +21,9 @@
 
 namespace platform {
 class TControl;
+class TGraphic;
 class TStream;
+class TStringList;
 class TWinControl;
 }  // namespace platform
 
@@ -31,6 +34,9 @@ class TDVMarkerList;
 class TDVMarkerItemInfo;
 class TDVColorList;
 class TDVIntegerList;
+struct TDVRTFTables;
+struct TDVHTMLSaveParams;
+class TCustomImageList;
 
 // The spaces a tab becomes when there is no style sheet.
 constexpr int DVDefaultSpacesInTab = 8;
@@ -57,6 +63,9 @@ public:
   virtual void SetDVFOptions(TDVFOptions value);
   virtual uint32_t GetDVFWarnings() const;
   virtual void SetDVFWarnings(uint32_t value);
+  // DVDefaultRTFOptions at the top of a tree that keeps none.
+  virtual TDVRTFOptions GetRTFOptions() const;
+  virtual void SetRTFOptions(TDVRTFOptions value);
   virtual uint32_t GetState() const = 0;
   virtual void SetState(uint32_t value) = 0;
   virtual TCustomDVData* GetActiveData() { return this; }
@@ -81,6 +90,31 @@ public:
                           TCustomDVData* data);
   virtual void DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo* item);
 
+  // Export hooks; they ask the outer root, whose view fires its events. Nothing at the base.
+  // The target of hyperlink item itemNo of data (id: its jump number), and extra attributes (HTML)
+  // or field text (RTF). Neither given: the item is written as no link.
+  virtual void DoWriteHyperlink(int id, TCustomDVData* data, int itemNo, TDVSaveFormat format,
+                                platform::AnsiString& target, platform::AnsiString& extras);
+  // RTF code of the application's own after the properties of area (object and indices name them).
+  virtual void DoSaveRTFExtra(TDVRTFSaveArea area, const platform::TObject* object, int index1, int index2,
+                              bool inStyleSheet, platform::AnsiString& code);
+  virtual void DoSaveHTMLExtra(TDVHTMLSaveArea area, bool css, platform::AnsiString& code);
+  // Where the application put the picture of item itemNo of data (-1: the background); empty when
+  // it leaves the picture to SaveImage.
+  virtual platform::AnsiString DoHTMLSaveImage(TCustomDVData* data, const platform::AnsiString& path, int itemNo);
+  // The application saves a picture itself: true, and where it is.
+  virtual bool DoSaveImage2(platform::TGraphic* graphic, TDVSaveFormat format, const platform::AnsiString& path,
+                            const platform::AnsiString& imagesPrefix, platform::AnsiString& location);
+  // Writes a picture of an exported page into a file beside it (DoSaveImage2 first); the location
+  // the page refers to it by.
+  virtual platform::AnsiString SaveImage(TDVSaveFormat format, const platform::AnsiString& path,
+                                         const platform::AnsiString& imagesPrefix, int& imageSaveNo,
+                                         platform::TGraphic* graphic, platform::TColor backColor, bool overrideFiles);
+  // Path + imagesPrefix + the next free number + ext.
+  virtual platform::AnsiString GetNextFileName(const platform::AnsiString& imagesPrefix,
+                                               const platform::AnsiString& path, const platform::AnsiString& ext,
+                                               int& imageSaveNo, bool overrideFiles);
+
   // Hooks of derived data.
   // True when Items belongs to another document (printable data); such data never frees items.
   virtual bool BorrowsItems() const { return false; }
@@ -97,6 +131,19 @@ public:
   virtual TCustomDVData* Edit() { return this; }
   virtual platform::AnsiString GetItemHint(int itemNo);
   virtual void AfterDeleteStyles() {}
+
+  // --- the stored format ------------------------------------------------------------------
+  // How styles that inserted stored data brings are taken in (the root's; merged at the base).
+  virtual TDVFReaderStyleMode GetDVFTextStylesReadMode();
+  virtual TDVFReaderStyleMode GetDVFParaStylesReadMode();
+  // What stored data names without holding it, asked of the application through the root: a
+  // picture or control by item name and tag, an image list by its Tag. Null when none is given.
+  virtual std::unique_ptr<platform::TGraphic> DoDVFPictureNeeded(const platform::AnsiString& name, const TDVTag& tag);
+  virtual std::unique_ptr<platform::TControl> DoDVFControlNeeded(const platform::AnsiString& name, const TDVTag& tag);
+  virtual TCustomImageList* DoDVFImageListNeeded(int32_t imageListTag);
+  // The view's document properties (lines of text; Clear empties them); null when the document
+  // has none.
+  virtual platform::TStringList* GetDocProperties() { return nullptr; }
 
   // --- building ---------------------------------------------------------------------------
   // The document takes the item over. ParaNo -1 continues the last item unless that fills whole
@@ -191,6 +238,8 @@ public:
   int CPCount() const { return FCPCount; }
   // The checkpoint for the next item added (or the end of the document); its index.
   int CreatePendingCheckpoint(const platform::AnsiString& name, bool raiseEvent, const TDVTag& tag);
+  // Hands the pending checkpoint over (null when there is none); it no longer counts here.
+  std::unique_ptr<TDVCPInfo> TakePendingCheckpoint();
   // Links cp (attached to item itemNo) so that the list stays in item order.
   void InsertCheckpointInList(TDVCPInfo* cp, int itemNo);
   void UpdateCheckpointItemNumbers();
@@ -235,6 +284,15 @@ public:
   // mark when asked). False when writing fails.
   bool SaveTextToStream(const platform::AnsiString& path, platform::TStream& stream, bool writeBOM, bool unicode,
                         bool textOnly, bool selectionOnly, int lineWidth);
+  // The document (or its save range) as RTF. The top-level call (level 0, tables null) makes the
+  // tables and writes the header; nested documents write their items at their level into the
+  // tables they are given. color is the page's background. False when writing failed.
+  virtual bool SaveRTFToStream(platform::TStream& stream, const platform::AnsiString& path, TDVRTFTables* tables,
+                               int level, platform::TColor color, bool selectionOnly);
+  // The document as HTML with font tags, or as HTML 4.01 with a style sheet; pictures are written
+  // beside the page. False without a style sheet or when writing failed.
+  virtual bool SaveHTMLToStream(platform::TStream& stream, TDVHTMLSaveParams& params);
+  virtual bool SaveCSSHTMLToStream(platform::TStream& stream, TDVHTMLSaveParams& params);
 
 protected:
   TDVItemList& Items() { return FBorrowed ? *FBorrowed : FItems; }

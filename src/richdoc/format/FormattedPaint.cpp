@@ -22,8 +22,6 @@ using platform::TCanvas;
 using platform::TColor;
 using platform::TRect;
 
-TDVSelectionRTFWriter DVSelectionRTFWriter;
-
 void TCustomDVFormattedData::PaintTo(TCanvas& canvas, const TRect& rect) {
   if (TDVBackground* background = GetBackground()) {
     background->Draw(canvas, rect, false, GetColor(), GetViewHeight(), GetViewWidth(), 0, 0, GetVScrollPos(),

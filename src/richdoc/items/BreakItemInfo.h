@@ -17,6 +17,8 @@ public:
   // A run of "-" (LineWidth below 2) or "=" as wide as the line (at least one).
   platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
   void CollectRTFColors(TDVColorList& colors) const override;
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
   // A line (or a box, or a sunken line) across rect's middle, in Color (the window text's when
   // none).
   void PaintFullWidth(platform::TCanvas& canvas, const platform::TRect& rect, uint16_t drawState,

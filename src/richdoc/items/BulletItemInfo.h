@@ -21,6 +21,8 @@ public:
   bool GetIntProperty(int index, int32_t& value) const override;
   // The image shown; hotspots show their hot image under the mouse.
   virtual int32_t GetImageIndex(bool hot) const;
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
 
   TCustomImageList* ImageList = nullptr;  // not owned
   int32_t ImageIndex = 0;

@@ -26,6 +26,8 @@ public:
   void NotifyInserting(TCustomDVData* data, platform::AnsiString& text) override;
   // The text the application gives for the control in a text export.
   platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
   void WriteExtraPropertyLines(platform::TStringList& lines) const override;
   bool SetIntProperty(int index, int32_t value) override;
   bool GetIntProperty(int index, int32_t& value) const override;

@@ -31,6 +31,8 @@ class TDVColorList;
 class TDVDrawLineInfo;
 class TDVStyle;
 struct TDVScreenAndDevice;
+struct TDVRTFItemContext;
+struct TDVHTMLItemContext;
 
 // StyleNo of a text item that takes its paragraph style's default text style.
 constexpr int32_t DVDefaultTextStyleNo = std::numeric_limits<int32_t>::max();
@@ -134,6 +136,10 @@ public:
   virtual void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift);
   // Adds the colours the item's RTF needs.
   virtual void CollectRTFColors(TDVColorList&) const {}
+  // The item's piece of an RTF or an HTML export (the export layer writes the core kinds'); nothing
+  // at the base.
+  virtual void SaveRTF(TDVRTFItemContext&) const {}
+  virtual void SaveHTML(TDVHTMLItemContext&) const {}
   // The document's palette action for the item's pictures.
   virtual void UpdatePalette(TDVPaletteAction) {}
   // Nested documents the item holds (the table item has some).

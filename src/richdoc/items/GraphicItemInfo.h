@@ -32,6 +32,8 @@ public:
 
   // Copies for palette devices are made once (dvpaCreateCopies...); other actions drop the copy.
   void UpdatePalette(TDVPaletteAction action) override;
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
 
   platform::TGraphic* Image() const { return FImage.get(); }
   void SetImage(std::unique_ptr<platform::TGraphic> value) { FImage = std::move(value); }

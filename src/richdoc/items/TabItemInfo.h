@@ -15,6 +15,8 @@ public:
   bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override;
   // A tab character.
   platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 

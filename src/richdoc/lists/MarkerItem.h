@@ -52,6 +52,9 @@ public:
   // Draws the marker with its top left at (x, y).
   void DrawMarker(platform::TCanvas& canvas, int x, int y, int colorMode, const TDVStyle& style,
                   const TDVScreenAndDevice* device);
+  // The marker's list text (or picture) before its paragraph; its HTML when written as text.
+  void SaveRTF(TDVRTFItemContext& context) const override;
+  void SaveHTML(TDVHTMLItemContext& context) const override;
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }

@@ -30,6 +30,21 @@ AnsiString MakeHTMLText(std::string_view s, bool raw) {
   return DVReplaceAll(out, "  ", "&nbsp; ");
 }
 
+AnsiString MakeHTMLAttribute(std::string_view s) {
+  AnsiString out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 AnsiString MakeHintAttribute(TDVHintFormat format, std::string_view hint) {
   if (hint.empty()) return {};
   AnsiString text(hint);

@@ -21,6 +21,8 @@ AnsiString ColorToCSSColor(TColor color);
 
 // Unless raw: "&", ">" and "<" as entities, and each pair of spaces as "&nbsp; ".
 AnsiString MakeHTMLText(std::string_view s, bool raw);
+// A value inside a double-quoted attribute: "&", "<", ">" and the double quote as entities.
+AnsiString MakeHTMLAttribute(std::string_view s);
 
 enum TDVHintFormat { dvhfHTML = 1, dvhfRTF = 2 };
 // The attribute that carries an item's hint: title="..." in HTML, \o "..." in RTF (double quotes

@@ -17,6 +17,8 @@ enum TTEEffectDirection {
 // A set of directions: bit n stands for the direction of value n.
 using TTEEffectDirections = uint32_t;
 constexpr TTEEffectDirections DirectionBit(TTEEffectDirection d) { return TTEEffectDirections{1} << d; }
+// Right or left: the effect works along the picture's width.
+constexpr bool IsHorizontal(TTEEffectDirection d) { return d == tedRight || d == tedLeft; }
 
 using TTEAbortQueryEvent =
     std::function<void(platform::TObject* sender, TTransitionEffect* transition, bool& abort)>;

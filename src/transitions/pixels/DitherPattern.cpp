@@ -23,18 +23,22 @@ std::array<uint8_t, 8> BlackCells(TBitmap& pattern) {
 }
 
 // One loop per pixel size. A source row steps by the pixel size; the single value by nothing.
+// Pixel (x, y) of r is read at (x, y) and written at (x, y) + at.
 template <size_t Bytes>
-void CopyBlackCells(TDib& dest, const TRect& r, TPoint origin, const std::array<uint8_t, 8>& black, const TDib* source,
-                    const uint8_t* value) {
+void CopyBlackCells(TDib& dest, TPoint at, const TRect& r, TPoint origin, const std::array<uint8_t, 8>& black,
+                    const TDib* source, const uint8_t* value) {
   const size_t step = source ? Bytes : 0;
   for (int y = r.Top; y < r.Bottom; ++y) {
     const uint8_t cells = black[static_cast<size_t>(Mod8(y - origin.Y))];
     if (!cells) continue;
-    uint8_t* out = dest.ScanLine(y);
+    uint8_t* out = dest.ScanLine(y + at.Y) + static_cast<ptrdiff_t>(at.X) * static_cast<ptrdiff_t>(Bytes);
     const uint8_t* in = source ? source->ScanLine(y) : value;
-    for (int x = r.Left; x < r.Right; ++x)
-      if ((cells >> Mod8(x - origin.X)) & 1)
+    // Only the columns of black cells are visited: every eighth pixel from each one's first.
+    for (int cell = 0; cell < 8; ++cell) {
+      if (!((cells >> cell) & 1)) continue;
+      for (int x = r.Left + Mod8(cell + origin.X - r.Left); x < r.Right; x += 8)
         std::memcpy(out + static_cast<size_t>(x) * Bytes, in + static_cast<size_t>(x) * step, Bytes);
+    }
   }
 }
 
@@ -73,13 +77,22 @@ void CopyThroughPattern(TBitmap& dest, const TRect& r, const TDib* source, uint3
   uint8_t bytes[4];
   std::memcpy(bytes, &value, 4);  // the pixel's bytes, lowest first, as rows store them
   switch (out.BitsPerPixel()) {
-    case 8: CopyBlackCells<1>(out, area, origin, black, source, bytes); break;
+    case 8: CopyBlackCells<1>(out, TPoint(), area, origin, black, source, bytes); break;
     case 15:
-    case 16: CopyBlackCells<2>(out, area, origin, black, source, bytes); break;
-    case 24: CopyBlackCells<3>(out, area, origin, black, source, bytes); break;
-    case 32: CopyBlackCells<4>(out, area, origin, black, source, bytes); break;
+    case 16: CopyBlackCells<2>(out, TPoint(), area, origin, black, source, bytes); break;
+    case 24: CopyBlackCells<3>(out, TPoint(), area, origin, black, source, bytes); break;
+    case 32: CopyBlackCells<4>(out, TPoint(), area, origin, black, source, bytes); break;
     default: throw EInvalidGraphicOperation("Pattern copy in a pixel format below 8 bits");
   }
+}
+
+void CopyThroughPatternAt(TDib& surface, TPoint offset, const TRect& r, const TDib& source, TBitmap* pattern,
+                          TPoint brushOrigin) {
+  if (surface.BitsPerPixel() != 32 || source.BitsPerPixel() != 32)
+    throw EInvalidGraphicOperation("Pattern copy onto a surface needs 32-bit pictures");
+  const TRect area = r.Intersect(source.Bounds()).Intersect(surface.Bounds().Offset(-offset.X, -offset.Y));
+  if (!pattern || area.IsEmpty()) return;
+  CopyBlackCells<4>(surface, offset, area, brushOrigin, BlackCells(*pattern), &source, nullptr);
 }
 
 }  // namespace transitions

@@ -39,4 +39,11 @@ void SetDitherCells(platform::TBitmap* pattern, int count);
 void CopyThroughPattern(platform::TBitmap& dest, const platform::TRect& r, const platform::TDib* source, uint32_t value,
                         platform::TBitmap* pattern);
 
+// The same straight onto a surface (the pixels a window's DC draws on): within r (cut to the
+// source and to the surface), pixel (x, y) under a black cell, lined up with brushOrigin, takes
+// source's pixel (x, y) and lands at (x, y) + offset. Both 32 bits a pixel, else
+// EInvalidGraphicOperation.
+void CopyThroughPatternAt(platform::TDib& surface, platform::TPoint offset, const platform::TRect& r,
+                          const platform::TDib& source, platform::TBitmap* pattern, platform::TPoint brushOrigin);
+
 }  // namespace transitions

@@ -279,11 +279,13 @@ void TControl::HandleMouse(TMessage& message) {
   }
   if (button == mbLeft) {
     FControlState &= ~csLButtonDown;
+    // The pointer is let go before the click: a click that waits for another window (an about box
+    // shown until clicked) must not keep it from that window.
+    SetMouseCapture(false);
     if (FControlState & csClicked) {
       FControlState &= ~csClicked;
       if (ClientRect().Contains({x, y})) Click();
     }
-    SetMouseCapture(false);
   }
   MouseUp(button, shift, x, y);
 }

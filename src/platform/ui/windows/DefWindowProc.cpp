@@ -88,6 +88,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             std::max(r->Top + in.Top, r->Bottom - in.Bottom)};
       return 0;
     }
+    case WM_WINDOWPOSCHANGING: {
+      // A top-level window is never sized below the least size it asks for.
+      auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!wp || (wp->flags & SWP_NOSIZE) || !w->IsTopLevel()) return 0;
+      MINMAXINFO info;
+      info.ptMaxTrackSize = {INT32_MAX, INT32_MAX};
+      SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+      wp->cx = std::clamp(wp->cx, info.ptMinTrackSize.X, std::max(info.ptMinTrackSize.X, info.ptMaxTrackSize.X));
+      wp->cy = std::clamp(wp->cy, info.ptMinTrackSize.Y, std::max(info.ptMinTrackSize.Y, info.ptMaxTrackSize.Y));
+      return 0;
+    }
     case WM_NCHITTEST:
       return NonClientHitTest(*w, LParamToPoint(lParam) - w->ScreenOrigin());
     case WM_NCLBUTTONDOWN:

@@ -4,6 +4,7 @@
 // through the window system's input calls.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/Geometry.h"
 #include "platform/ui/windows/WinTypes.h"
@@ -29,9 +30,20 @@ public:
   // Clipboard text in code page 1251; a back end without a clipboard keeps it in memory.
   virtual void SetClipboardText(const std::string& text) { FClipboard = text; }
   virtual std::string GetClipboardText() { return FClipboard; }
+  // Whether the desktop shows notification-area (tray) icons; the virtual screen keeps a virtual
+  // notification area.
+  virtual bool HasNotificationArea() const { return true; }
+  // Opens a document (native path) with the desktop's default application; false when it cannot.
+  // A back end without a desktop only records the request.
+  virtual bool OpenDocument(const std::string& nativePath) {
+    FOpenedDocuments.push_back(nativePath);
+    return true;
+  }
+  const std::vector<std::string>& OpenedDocuments() const { return FOpenedDocuments; }
 
 private:
   std::string FClipboard;
+  std::vector<std::string> FOpenedDocuments;
 };
 
 }  // namespace platform

@@ -75,6 +75,16 @@ struct WINDOWPOS {
   UINT flags = 0;
 };
 
+// Carried by WM_GETMINMAXINFO (lParam points at it): a window may raise the smallest size it can be
+// given by changing ptMinTrackSize.
+struct MINMAXINFO {
+  TPoint ptReserved;
+  TPoint ptMaxSize;
+  TPoint ptMaxPosition;
+  TPoint ptMinTrackSize;
+  TPoint ptMaxTrackSize;
+};
+
 // What BeginPaint fills in; hdc is the paint device context's handle.
 struct PAINTSTRUCT {
   uintptr_t hdc = 0;

@@ -1,0 +1,268 @@
+#include "app/Navigation.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/Options.h"
+#include "app/PictureScrollBar.h"
+#include "app/Quiz.h"
+#include "app/Startup.h"
+#include "app/funk.h"
+#include "app/img.h"
+#include "htmlview/images/GifImage.h"
+#include "htmlview/viewer/HtmlView.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Rounding.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Timer.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+std::unique_ptr<TDZFile> OpenedArchive;
+int OpenedSection = 0;
+TPageNavigator* Navigators[3] = {};
+
+void Report(const AnsiString& text) { Application->MessageBox(text, ApplicationTitle, MB_OK); }
+
+}  // namespace
+
+// --- The section archive --------------------------------------------------------------------------
+
+TDZFile* Archive() { return OpenedArchive.get(); }
+int ArchiveSection() { return OpenedArchive ? OpenedSection : 0; }
+
+AnsiString SectionFileName(int n) { return ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
+
+bool OpenArchive(int n) {
+  if (n < FirstSection || n > LastSection) {
+    Report(Ru("Раздела ") + IntToStr(n) + Ru(" нет."));
+    return false;
+  }
+  if (n == ArchiveSection()) return true;
+  auto archive = std::make_unique<TDZFile>();
+  try {
+    archive->Open(SectionFileName(n));
+  } catch (const EInOutError& e) {
+    Report(Ru("Не удалось открыть раздел ") + IntToStr(n) + ": " + e.Message());
+    return false;
+  }
+  if (OpenedArchive) OpenedArchive->Close();
+  OpenedArchive = std::move(archive);
+  OpenedSection = n;
+  return true;
+}
+
+bool OpenSection(int n) {
+  if (!OpenArchive(n)) return false;
+  SectionNo = n;
+  return true;
+}
+
+void CloseArchive() {
+  if (OpenedArchive) OpenedArchive->Close();
+  OpenedArchive.reset();
+  OpenedSection = 0;
+}
+
+// --- History ----------------------------------------------------------------------------------------
+
+void PushHistory(int section, const AnsiString& page) {
+  if (HistoryCount >= HistoryCapacity) {
+    // Entries are used 1-based: the oldest is entry 1.
+    std::move(History.begin() + 2, History.begin() + HistoryCapacity + 1, History.begin() + 1);
+    HistoryCount = HistoryCapacity - 1;
+  }
+  ++HistoryCount;
+  History[static_cast<size_t>(HistoryCount)] = {IntToStr(section), page};
+}
+
+// --- Navigators -------------------------------------------------------------------------------------
+
+TPageNavigator::TPageNavigator(TNavigatorKind kind, TForm* form, htmlview::ThtmlView* view, TPictureScrollBar* bar,
+                               TControl* backButton)
+    : FKind(kind), FView(view), FBar(bar), FBackButton(backButton) {
+  FView->OnHotSpotClick = [this](TObject*, const AnsiString& url, bool& handled) { HotSpotClick(url, handled); };
+  FView->OnImageRequest = [this](TObject*, const AnsiString& src, TMemoryStream*& stream) {
+    ImageRequest(src, stream);
+  };
+  FView->OnFormSubmit = [this](TObject*, const AnsiString&, const AnsiString&, const AnsiString&, const AnsiString&,
+                               std::unique_ptr<TStringList> results) { QuizFormSubmit(FView, *results); };
+  if (FBar) FBar->OnChange = [this](TObject*) { ScrollBarChanged(); };
+  FTimer = new TTimer(form);
+  FTimer->SetInterval(30);
+  FTimer->OnTimer = [this](TObject*) { SyncScrollBar(); };
+  FTimer->SetEnabled(true);
+  Navigators[kind] = this;
+}
+
+TPageNavigator::~TPageNavigator() {
+  if (Navigators[FKind] == this) Navigators[FKind] = nullptr;
+  // The viewer, bar and timer belong to the form and may outlive this by a moment.
+  FTimer->OnTimer = nullptr;
+  if (FBar) FBar->OnChange = nullptr;
+  FView->OnHotSpotClick = nullptr;
+  FView->OnImageRequest = nullptr;
+  FView->OnFormSubmit = nullptr;
+}
+
+void TPageNavigator::ShowPage(const AnsiString& page, const AnsiString& name) {
+  if (!Archive()) return;
+  std::unique_ptr<TMemoryStream> stream = Archive()->GetStream(ReplaceAll(page, "/", "\\"));
+  FView->LoadFromStream(*stream, name);
+}
+
+void TPageNavigator::LoadPage(const AnsiString& page, const AnsiString& name, bool push) {
+  if (!Archive()) return;
+  ShowPage(page, name);
+  CurrentPage = ReplaceAll(page, "/", "\\");
+  CurrentTitle = FView->GetDocumentTitle();
+  if (!push) return;
+  // The section whose archive holds the page, which is not SectionNo while the quiz is up.
+  PushHistory(ArchiveSection(), CurrentPage);
+  if (FBackButton) FBackButton->SetEnabled(HistoryCount > 1);
+}
+
+void TPageNavigator::ShowNewestHistoryPage() {
+  if (HistoryCount <= 0) return;
+  const AnsiString& page = History[static_cast<size_t>(HistoryCount)].Page;
+  ShowPage(page, page);
+}
+
+void TPageNavigator::ShowQuiz() { newtest(FView); }
+
+void TPageNavigator::LoadSectionIndex() { LoadPage("INDEX.HTM", "INDEX.HTM", true); }
+
+bool TPageNavigator::OnHomePage() const {
+  return FView->GetDocumentTitle() == "index" || SectionNo == QuizSectionNo || !Archive();
+}
+
+void TPageNavigator::Back() {
+  if (HistoryCount <= 1) return;
+  const THistoryEntry& entry = History[static_cast<size_t>(HistoryCount - 1)];
+  const int section = static_cast<int>(StrToIntDef(entry.Section, 0));
+  // Only once the archive is there does the history move.
+  if (!OpenSection(section)) return;
+  --HistoryCount;
+  LoadPage(entry.Page, entry.Page, false);
+  if (FBackButton) FBackButton->SetEnabled(HistoryCount > 1);
+}
+
+void TPageNavigator::HotSpotClick(const AnsiString& url, bool& handled) {
+  // Every page is loaded here, so the viewer has nothing left to follow.
+  handled = true;
+  if (url.rfind("big", 0) == 0) {
+    ShowEnlargedPicture(url);
+  } else if (url.rfind("..", 0) == 0) {
+    // "../N/page": the section's digit is the 4th character, the page starts at the 6th.
+    if (url.size() < 6 || url[3] < '0' || url[3] > '9') return;
+    if (!OpenSection(url[3] - '0')) return;
+    LoadPage(url.substr(5), url, true);
+  } else {
+    LoadPage(url, url, true);
+  }
+}
+
+void TPageNavigator::ImageRequest(const AnsiString& src, TMemoryStream*& stream) {
+  FImageStream = Archive() ? Archive()->GetStream(ReplaceAll(src, "/", "\\")) : nullptr;
+  stream = FImageStream.get();
+}
+
+void TPageNavigator::CopySelection() { FView->CopySelectionToClipboard(); }
+
+void TPageNavigator::SpeakSelection() {
+  if (SpeechSelected()) SpeakText(FView->GetSelectedText());
+  else Report(Ru("Невыбран или не установлен движок!"));
+}
+
+void TPageNavigator::SyncScrollBar() {
+  if (HistoryCount > 1 && FBackButton) FBackButton->SetEnabled(true);
+  const int32_t top = FView->GetScrollTop();
+  if (top == FLastTop || !FBar) return;
+  FLastTop = top;
+  // A page no taller than the view has nowhere to scroll: the bar rests at the top.
+  const int32_t max = FView->GetMaxScrollTop();
+  const int value = max > 0 ? static_cast<int>(Round(top / (max / 100.0))) : 0;
+  FSyncingBar = true;
+  FBar->SetValue(std::clamp(value, 0, 100));
+  FSyncingBar = false;
+}
+
+void TPageNavigator::ScrollBarChanged() {
+  if (FSyncingBar) return;
+  const int32_t max = FView->GetMaxScrollTop();
+  if (max <= 0) return;
+  FView->SetScrollTop(static_cast<int32_t>(Round(max / 100.0 * FBar->Value())));
+}
+
+TPageNavigator* Navigator(TNavigatorKind kind) { return Navigators[kind]; }
+
+TPageNavigator* ActiveNavigator() {
+  if (ViewMode == nkFullScreen && Navigators[nkFullScreen]) return Navigators[nkFullScreen];
+  return Navigators[nkWindowed];
+}
+
+// --- Pictures, views, window drag -------------------------------------------------------------------
+
+bool DecodePicture(TMemoryStream& bytes, TPicture& picture) {
+  bytes.SetPosition(0);
+  uint8_t magic[3] = {};
+  const bool gif = bytes.Read(magic, 3) == 3 && magic[0] == 'G' && magic[1] == 'I' && magic[2] == 'F';
+  bytes.SetPosition(0);
+  try {
+    if (gif) {
+      bool nonAnimated = false;
+      std::unique_ptr<htmlview::TGIFImage> image = htmlview::CreateAGifFromStream(nonAnimated, bytes);
+      TBitmap* first = image ? image->MaskedBitmap() : nullptr;
+      if (!first) return false;
+      picture.SetGraphic(first);
+      return true;
+    }
+    TPicture decoded;
+    decoded.LoadFromStream(bytes);
+    picture.Assign(&decoded);
+    return true;
+  } catch (const EInvalidGraphic&) {
+    return false;
+  } catch (const EDataError&) {
+    return false;
+  }
+}
+
+void ShowEnlargedPicture(const AnsiString& entry) {
+  if (!Archive()) return;
+  std::unique_ptr<TMemoryStream> bytes = Archive()->GetStream(ReplaceAll(entry, "/", "\\"));
+  TPicture picture;
+  if (!DecodePicture(*bytes, picture)) return;
+  auto* viewer = TForm::Create<TimageForm>(&*Application);
+  if (viewer->Image1) viewer->Image1->SetPicture(&picture);
+  viewer->SetWidth(picture.Width() + 6);
+  viewer->SetHeight(picture.Height() + 18);
+  viewer->Show();
+}
+
+void SetUpArticleView(htmlview::ThtmlView* view, TColor hotSpotColor) {
+  view->SetDefBackground(RGB(217, 205, 190));
+  view->SetBorderStyle(htmlview::htNone);
+  view->SetHistoryMaxCount(0);
+  view->SetDefFontName("Times New Roman");
+  view->SetDefPreFontName("Courier New");
+  view->SetDefHotSpotColor(hotSpotColor);
+  view->SetDefVisitedLinkColor(clSilver);
+  view->SetDefOverLinkColor(clBlack);
+  view->SetNoSelect(false);
+  view->SetScrollBars(ssNone);
+  view->SethtOptions(htmlview::htOverLinksActive | htmlview::htNoLinkUnderline | htmlview::htShowDummyCaret);
+}
+
+bool DragByStrip(TForm* window, TShiftState shift, int y) {
+  if (!(shift & ssLeft) || y >= DragStripHeight || !window) return false;
+  DragWindow(window);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "app/SkinButton.h"
+
+#include "app/BackForm1.h"
+#include "app/Options.h"
+#include "app/funk.h"
+#include "controlkit/controls/SkinBevel.h"
+#include "platform/base/AnsiString.h"
+#include "platform/base/Exception.h"
+
+namespace app {
+
+using namespace platform;
+
+TSkinButton::TSkinButton(TWinControl* parent, const TSkinButtonSpec& spec) : TSkinPanelFill(parent) {
+  SetName(spec.Name);
+  FBitmapList = new controlkit::TSkinBitmapList(this);
+  FBitmapList->LoadFromFile(PDataFileName(spec.ListFile));
+  FTimer = new TTimer(this);
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(ButtonInterval);
+  FTimer->OnTimer = [this](TObject*) { Step(); };
+  SetParent(parent);
+  Bevel()->SetMode(controlkit::bmCustom);
+  FillObject()->SetStyle(controlkit::sfBitmapList);
+  SetImageList(FBitmapList);
+  if (spec.Width > 0 && spec.Height > 0) SetBounds(spec.Left, spec.Top, spec.Width, spec.Height);
+  else FitPanelToImage(this, spec.Left, spec.Top);
+  if (!spec.Hint.empty()) {
+    SetHint(spec.Hint);
+    SetShowHint(true);
+  }
+}
+
+void TSkinButton::MouseEnter() {
+  if (FPlaysClickSound) PlayClickSound();
+  FDirection = 1;
+  FTimer->SetEnabled(true);
+  TSkinPanelFill::MouseEnter();
+}
+
+void TSkinButton::MouseExit() {
+  FDirection = 2;
+  FTimer->SetEnabled(true);
+  TSkinPanelFill::MouseExit();
+}
+
+void TSkinButton::Step() { AnimateButtonStep(FDirection, this, FTimer); }
+
+TMenuEntry::TMenuEntry(TWinControl* parent, int number, int left, int top)
+    : TSkinButton(parent, {"", "r" + IntToStr(number) + ".bml", left, top, 0, 0, {}}) {
+  SetTag(number);
+  SetCursor(crHandPoint);
+  Timer()->SetInterval(EntryInterval);
+  SetListIndex(RestPicture);
+}
+
+void TMenuEntry::Step() {
+  const int index = ListIndex();
+  if (Direction() == 1) {
+    if (index >= LitPicture) Timer()->SetEnabled(false);
+    else SetListIndex(index + 1);
+  } else if (Direction() == 2) {
+    if (index <= RestPicture) Timer()->SetEnabled(false);
+    else SetListIndex(index - 1);
+  }
+}
+
+std::unique_ptr<TBitmap> LoadPdataBitmap(const AnsiString& name) {
+  auto bitmap = std::make_unique<TBitmap>();
+  try {
+    bitmap->LoadFromFile(PDataFileName(name));
+  } catch (const EFOpenError&) {
+    bitmap = std::make_unique<TBitmap>();
+  } catch (const EDataError&) {
+    bitmap = std::make_unique<TBitmap>();
+  }
+  return bitmap;
+}
+
+}  // namespace app

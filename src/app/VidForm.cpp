@@ -1,0 +1,97 @@
+#include "app/VidForm.h"
+
+#include "app/Options.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/forms/Timer.h"
+#include "platform/ui/windows/WinApi.h"
+
+namespace app {
+
+namespace {
+
+// The panel the frames are drawn on, black until the first one.
+class TVideoPanel : public platform::TCustomControl {
+public:
+  TVideoPanel(platform::TComponent* owner, TVidForm& form) : TCustomControl(owner), FForm(form) {}
+  std::string ClassName() const override { return "TVideoPanel"; }
+
+protected:
+  void Paint() override {
+    platform::TCanvas& canvas = *Canvas();
+    const platform::TBitmap* frame = FForm.Frame();
+    if (frame && !frame->Empty()) {
+      // Drawing reads the frame and leaves it as it is.
+      canvas.StretchDraw(ClientRect(), const_cast<platform::TBitmap*>(frame));
+      return;
+    }
+    canvas.Brush()->SetColor(platform::clBlack);
+    canvas.FillRect(ClientRect());
+  }
+
+private:
+  TVidForm& FForm;
+};
+
+}  // namespace
+
+TVidForm::TVidForm(platform::TComponent* owner) : TForm(owner) {
+  SetBorderStyle(platform::bsNone);
+  SetPosition(platform::poDesktopCenter);
+  SetColor(platform::clBlack);
+  SetClientWidth(ClipWidth);
+  SetClientHeight(ClipHeight);
+  SetKeyPreview(true);
+
+  Panel1 = new TVideoPanel(this, *this);
+  Panel1->SetParent(this);
+  Panel1->SetAlign(platform::alClient);
+  Panel1->SetColor(platform::clBlack);
+  Panel1->OnClick = [this](platform::TObject*) { Close(); };
+
+  Timer1 = new platform::TTimer(this);
+  Timer1->SetEnabled(false);
+  Timer1->SetInterval(FrameCheckMilliseconds);
+  Timer1->OnTimer = [this](platform::TObject*) { Timer1Timer(); };
+
+  OnCreate = [this](platform::TObject*) { FormCreate(); };
+  OnShow = [this](platform::TObject*) { FormShow(); };
+  OnKeyUp = [this](platform::TObject*, platform::WORD&, platform::TShiftState) { Close(); };
+}
+
+TVidForm::~TVidForm() = default;
+
+void TVidForm::FormCreate() {
+  auto player = std::make_unique<platform::TVideoPlayer>();
+  if (player->Open(ProgramDir + "\\vid\\Logo.avi")) FPlayer = std::move(player);
+}
+
+void TVidForm::FormShow() {
+  if (!FPlayer) {
+    // Nothing to play: the window goes as soon as it has come.
+    platform::PostMessage(Handle(), platform::WM_CLOSE, 0, 0);
+    return;
+  }
+  FPlayer->Play();
+  Timer1->SetEnabled(true);
+}
+
+void TVidForm::Timer1Timer() {
+  if (!FPlayer) return;
+  FFrame = FPlayer->CurrentFrame();
+  if (FPlayer->Ended()) {
+    Finish();
+    return;
+  }
+  if (FFrame) Panel1->Invalidate();
+}
+
+void TVidForm::Finish() {
+  Timer1->SetEnabled(false);
+  FFrame = nullptr;
+  FPlayer.reset();
+  Close();
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Writes a video clip: frames of one size at a steady rate into an AVI file, compressed as MPEG-4
+// video. The demo's start-up clip is made with it at build time, and the tests make their clips
+// with it.
+#include <memory>
+
+#include "platform/base/AnsiString.h"
+#include "platform/gfx/bitmaps/Dib.h"
+
+namespace platform {
+
+class TVideoWriter {
+public:
+  // Creates the file; raises EMediaError when it or the encoder cannot be made. Width and height
+  // are even, 2 .. 8190.
+  TVideoWriter(const AnsiString& fileName, int width, int height, int framesPerSecond);
+  // A clip not finished is closed as it stands.
+  ~TVideoWriter();
+  TVideoWriter(const TVideoWriter&) = delete;
+  TVideoWriter& operator=(const TVideoWriter&) = delete;
+
+  // The next frame: a 24- or 32-bit picture of the clip's size; EMediaError otherwise.
+  void AddFrame(const TDib& frame);
+  // Writes what the encoder still holds and the file's index; later frames are refused.
+  void Finish();
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace platform

@@ -1,0 +1,383 @@
+// Writing the stored format: the version, the background, the style sheet, the layout and the
+// document properties, then the items of the document or of its selection.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/base/ScopeGuard.h"
+#include "platform/base/Stream.h"
+#include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "richdoc/background/DVBackground.h"
+#include "richdoc/data/CustomDVData.h"
+#include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/dvf/DVFObjectStream.h"
+#include "richdoc/dvf/DVFText.h"
+#include "richdoc/items/BreakItemInfo.h"
+#include "richdoc/items/BulletItemInfo.h"
+#include "richdoc/items/ControlItemInfo.h"
+#include "richdoc/items/GraphicItemInfo.h"
+#include "richdoc/items/TabItemInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/support/CustomImageList.h"
+#include "richdoc/util/HexText.h"
+
+namespace richdoc {
+
+using platform::AnsiString;
+
+namespace {
+
+// Raw UTF-16LE lines end with U+2029: units CR, LF, NUL and U+2029 inside become spaces.
+AnsiString SafeUnicodeLine(std::string_view s) {
+  AnsiString out(s.substr(0, s.size() & ~size_t(1)));
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    const auto u = static_cast<char16_t>(static_cast<uint8_t>(out[i]) | (static_cast<uint8_t>(out[i + 1]) << 8));
+    if (u == '\r' || u == '\n' || u == 0 || u == DVFUnicodeLineEnd) {
+      out[i] = ' ';
+      out[i + 1] = 0;
+    }
+  }
+  return out;
+}
+
+AnsiString GraphicBytes(platform::TGraphic& graphic) {
+  platform::TMemoryStream stream;
+  graphic.SaveToStream(stream);
+  return AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+int32_t ImageListTag(const TCustomImageList* list) { return list ? static_cast<int32_t>(list->Tag()) : 0; }
+
+class TDVFWriter {
+public:
+  TDVFWriter(TCustomDVData& data, const TDVFSaveOptions& options)
+      : FData(data),
+        FSaveOptions(options),
+        FPChars((data.GetOptions() & dvoTagsArePChars) != 0),
+        FOptions(data.GetDVFOptions()),
+        FBinary((FOptions & dvfoSaveBinary) != 0),
+        FStyle(data.GetDVStyle()) {}
+
+  void Save() {
+    if (FData.GetItemCount() == 0) return;
+    const bool selection = FSaveOptions.SelectionOnly;
+    const bool root = FData.GetRootData() == &FData;
+    Line("-8 " + std::to_string(DVFMajor) + " " + std::to_string(DVFMinor));
+    if (!selection && (FOptions & dvfoSaveBack) && FSaveOptions.Background) WriteBackground();
+    if (((FData.GetState() & dvstMainViewDocument) != 0 || selection) && FStyle) {
+      if (FOptions & dvfoSaveTextStyles) WriteStyles(dvfbTextStyles, SaveDVFStyles(FStyle->TextStyles()));
+      if ((FOptions & dvfoSaveParaStyles) && root) {
+        WriteStyles(dvfbParaStyles, SaveDVFStyles(FStyle->ParaStyles()));
+        WriteStyles(dvfbListStyles, SaveDVFStyles(FStyle->ListStyles()));
+      }
+    }
+    if ((FOptions & dvfoSaveDocProperties) && (FData.GetState() & dvstMainViewDocument || selection))
+      WriteDocProperties();
+    if ((FOptions & dvfoSaveLayout) && root && FSaveOptions.Layout && !selection) WriteLayout(*FSaveOptions.Layout);
+    if (selection) {
+      if (TCustomDVData* chosen = FData.GetChosenDVData(); chosen && chosen != &FData) {
+        TDVFSaveOptions nested;
+        nested.SelectionOnly = true;
+        Out += SaveDVFToString(*chosen, nested);
+        return;
+      }
+    }
+    int first = 0, firstOffs = 0, last = 0, lastOffs = 0;
+    if (selection) {
+      FData.GetSaveRange(first, firstOffs, last, lastOffs);
+    } else {
+      last = FData.GetItemCount() - 1;
+      firstOffs = FData.GetItemStartOffset(0);
+      lastOffs = FData.GetItemEndOffset(last);
+    }
+    if (first < 0 || last < first || last >= FData.GetItemCount()) return;
+    WriteItems(first, firstOffs, last, lastOffs);
+    if (!selection) WriteCheckpoint(FData.NotAddedCP());
+  }
+
+  AnsiString Out;
+
+private:
+  void Line(std::string_view s) {
+    Out += s;
+    Out += "\r\n";
+  }
+
+  // The last data line of a record: hex on a line, or a binary block right after the CR LF of the
+  // line before it.
+  void DataLine(std::string_view bytes) {
+    if (FBinary) {
+      DVFPutInt32(Out, static_cast<int32_t>(bytes.size()));
+      Out += bytes;
+    } else {
+      Line(BytesToHex(bytes));
+    }
+  }
+
+  int DataFormat() const { return FBinary ? 2 : 0; }
+
+  void WriteBackground() {
+    const TDVBackground& back = *FSaveOptions.Background;
+    const auto color = std::to_string(static_cast<int32_t>(FSaveOptions.Color));
+    const auto style = std::to_string(static_cast<int>(back.Style));
+    platform::TGraphic* image = back.Image();
+    if (!image || image->Empty() || back.Style == bsNoBitmap) {
+      Line("-7 0 -1 0 0 0 " + style + " " + color);
+      return;
+    }
+    Line("-7 2 0 0 " + std::to_string(DataFormat()) + " 0 " + style + " " + color);
+    Line(DVFSafeLine(image->ClassName()));
+    DataLine(GraphicBytes(*image));
+  }
+
+  void WriteStyles(TDVFBlock block, const AnsiString& data) {
+    Line("-9 2 0 0 " + std::to_string(DataFormat()) + " 0 " + std::to_string(block));
+    Line(DVFSafeLine(FStyle->Name()));
+    DataLine(data);
+  }
+
+  void WriteDocProperties() {
+    const platform::TStringList* props = FData.GetRootData()->GetDocProperties();
+    if (!props || props->Count() == 0) return;
+    Line("-9 " + std::to_string(props->Count()) + " 0 0 0 0 " + std::to_string(dvfbDocProperties));
+    for (int i = 0; i < props->Count(); ++i) Line(DVFEncodeProperty(props->Strings(i)));
+  }
+
+  void WriteLayout(const TDVFLayout& layout) {
+    Line("-9 2 0 0 " + std::to_string(DataFormat()) + " 0 " + std::to_string(dvfbLayout));
+    Line("");
+    AnsiString block;
+    DVFPutInt32(block, 0);
+    DVFPutInt32(block, DVFLayoutMinSize);
+    for (int32_t v : {layout.LeftMargin, layout.RightMargin, layout.TopMargin, layout.BottomMargin,
+                      layout.MinTextWidth, layout.MaxTextWidth})
+      DVFPutInt32(block, v);
+    block += static_cast<char>(layout.BiDiMode);
+    DataLine(block);
+  }
+
+  bool CanMerge(const TCustomDVItemInfo& head, const TCustomDVItemInfo& next) const {
+    return !next.JoinsPrevious() && next.StyleNo >= 0 && next.StyleNo == head.StyleNo && next.ParaNo == head.ParaNo &&
+           (next.ItemOptions & 15) == (head.ItemOptions & 15) && AreTagsEqual(next.Tag, head.Tag, FPChars) &&
+           next.Hint == head.Hint && !next.Checkpoint();
+  }
+
+  // Characters from..to (offsets of a caret, counted from 1) of a text item.
+  AnsiString Piece(int itemNo, int from, int to) const {
+    const AnsiString& s = FData.GetItemTextRaw(itemNo);
+    const size_t unit = IsUnicodeItem(FData.GetItemOptions(itemNo)) ? 2 : 1;
+    const size_t a = std::min(s.size(), static_cast<size_t>(std::max(from - 1, 0)) * unit);
+    const size_t b = std::min(s.size(), static_cast<size_t>(std::max(to - 1, 0)) * unit);
+    return b > a ? s.substr(a, b - a) : AnsiString();
+  }
+
+  void WriteItems(int first, int firstOffs, int last, int lastOffs) {
+    // A selection that starts inside a list paragraph takes the paragraph's marker with it.
+    if (FSaveOptions.SelectionOnly) {
+      const int paraStart = FData.GetFirstParaItem(first);
+      if (paraStart < first && FData.GetItem(paraStart)->StyleNo == dvsListMarker) {
+        WriteNonText(paraStart, false);
+        FContinueNext = true;
+      }
+    }
+    for (int i = first; i <= last;) {
+      const TCustomDVItemInfo& item = *FData.GetItem(i);
+      if (item.StyleNo >= 0) {
+        const bool partial = (i == first && firstOffs > FData.GetItemStartOffset(i)) ||
+                             (i == last && lastOffs < FData.GetItemEndOffset(i));
+        if (partial) {
+          const int from = i == first ? firstOffs : FData.GetItemStartOffset(i);
+          const int to = i == last ? lastOffs : FData.GetItemEndOffset(i);
+          WriteTextRun(i, i, Piece(i, from, to), i == first && from > FData.GetItemStartOffset(i));
+          ++i;
+          continue;
+        }
+        int end = i;
+        while (end < last && CanMerge(item, *FData.GetItem(end + 1))) ++end;
+        if (end == last && lastOffs < FData.GetItemEndOffset(last) && end > i) --end;
+        WriteTextRun(i, end, std::nullopt, false);
+        i = end + 1;
+      } else {
+        if (i == last && lastOffs <= 0 && i != first) break;
+        WriteNonText(i, FContinueNext);
+        FContinueNext = false;
+        ++i;
+      }
+    }
+  }
+
+  AnsiString StyleNoText(int32_t styleNo) const {
+    if ((FOptions & dvfoUseStyleNames) && FStyle && styleNo >= 0 && styleNo != DVDefaultTextStyleNo &&
+        styleNo < FStyle->TextStyles().Count())
+      return DVFQuoted(FStyle->TextStyles().Items(styleNo)->StyleName());
+    return std::to_string(styleNo);
+  }
+
+  AnsiString ParaNoText(const TCustomDVItemInfo& item, bool forceContinue) const {
+    if (forceContinue || item.JoinsPrevious()) return "-1";
+    if ((FOptions & dvfoUseStyleNames) && FStyle && item.ParaNo >= 0 && item.ParaNo < FStyle->ParaStyles().Count())
+      return DVFQuoted(FStyle->ParaStyles().Items(item.ParaNo)->StyleName());
+    return std::to_string(item.ParaNo);
+  }
+
+  AnsiString HeaderStart(const TCustomDVItemInfo& item, int lineCount, int dataFormat, bool forceContinue) const {
+    int options = item.ItemOptions & 15;
+    if (forceContinue) options = (options | dvioJoinsPrevious) & ~(dvioPageBreak | dvioNewLineInPara);
+    return StyleNoText(item.StyleNo) + " " + std::to_string(lineCount) + " " + ParaNoText(item, forceContinue) + " " +
+           std::to_string(options) + " " + std::to_string(dataFormat) + " " + TagToDVFText(item.Tag, FPChars);
+  }
+
+  void WriteCheckpoint(const TDVCPInfo* cp) {
+    if (!cp) return;
+    Line("-2 1 0 0 0 " + TagToDVFText(cp->Tag, FPChars) + " " + (cp->RaiseEvent ? "1" : "0") + " " +
+         (cp->Persistent ? "1" : "0"));
+    Line(DVFSafeLine(cp->Name));
+  }
+
+  void WriteTextRun(int first, int last, const std::optional<AnsiString>& piece, bool forceContinue) {
+    const TCustomDVItemInfo& item = *FData.GetItem(first);
+    forceContinue = forceContinue || FContinueNext;
+    FContinueNext = false;
+    WriteCheckpoint(item.Checkpoint());
+    const bool unicode = IsUnicodeItem(item.ItemOptions);
+    const int format = unicode && !FBinary ? 3 : 0;
+    AnsiString header = HeaderStart(item, last - first + 1, format, forceContinue);
+    if (!item.Hint.empty()) header += " " + DVFQuoted(item.Hint);
+    Line(header);
+    for (int i = first; i <= last; ++i) {
+      const AnsiString& text = piece ? *piece : FData.GetItemTextRaw(i);
+      if (!unicode) {
+        Line(DVFSafeLine(text));
+      } else if (format == 3) {
+        Line(BytesToHex(std::string_view(text).substr(0, text.size() & ~size_t(1))));
+      } else {
+        Out += SafeUnicodeLine(text);
+        Out += "\x29\x20";
+      }
+    }
+  }
+
+  static platform::TStringList PropertyLines(const TCustomDVItemInfo& item) {
+    platform::TStringList lines;
+    item.WriteExtraPropertyLines(lines);
+    return lines;
+  }
+
+  void PutLines(const platform::TStringList& lines) {
+    for (int i = 0; i < lines.Count(); ++i) Line(DVFSafeLine(lines[i]));
+  }
+
+  // A picture or control: with its body the name, the class, the properties and the data; without
+  // it the name and the properties (DataFormat 1: the application gives the object when reading).
+  void WriteObjectItem(const TCustomDVItemInfo& item, const AnsiString& name, bool forceContinue, uint8_t vAlign,
+                       const char* className, const std::function<AnsiString()>& body) {
+    const platform::TStringList props = PropertyLines(item);
+    const AnsiString extra = " " + std::to_string(vAlign);
+    if (!className) {
+      Line(HeaderStart(item, props.Count() + 1, 1, forceContinue) + extra);
+      Line(DVFSafeLine(name));
+      PutLines(props);
+      return;
+    }
+    Line(HeaderStart(item, props.Count() + 3, DataFormat(), forceContinue) + extra);
+    Line(DVFSafeLine(name));
+    Line(DVFSafeLine(className));
+    PutLines(props);
+    DataLine(body());
+  }
+
+  void WriteNonText(int itemNo, bool forceContinue) {
+    const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
+    const AnsiString& name = FData.GetItemTextRaw(itemNo);
+    WriteCheckpoint(item.Checkpoint());
+    if (auto* br = dynamic_cast<const TDVBreakItemInfo*>(&item)) {
+      Line(HeaderStart(item, 0, 0, forceContinue) + " " + std::to_string(static_cast<int32_t>(br->Color)) + " " +
+           std::to_string(br->Style) + " " + std::to_string(br->LineWidth));
+    } else if (auto* tab = dynamic_cast<const TDVTabItemInfo*>(&item)) {
+      Line(HeaderStart(item, 0, 0, forceContinue) + " " + std::to_string(tab->TextStyleNo));
+    } else if (auto* pic = dynamic_cast<const TDVGraphicItemInfo*>(&item)) {
+      platform::TGraphic* image = pic->Image();
+      const bool body = (FOptions & dvfoSavePicturesBody) && image;
+      WriteObjectItem(item, name, forceContinue, pic->VAlign, body ? image->ClassName() : nullptr,
+                      [image] { return GraphicBytes(*image); });
+    } else if (auto* ctrl = dynamic_cast<const TDVControlItemInfo*>(&item)) {
+      platform::TControl* control = ctrl->Control();
+      const bool body = (FOptions & dvfoSaveControlsBody) && control;
+      const std::string className = control ? control->ClassName() : std::string();
+      WriteObjectItem(item, name, forceContinue, ctrl->VAlign, body ? className.c_str() : nullptr, [&] {
+        FData.ControlAction(dvcaBeforeDVFSave, itemNo);
+        AnsiString bytes = WriteDVFControl(*control);
+        FData.ControlAction(dvcaAfterDVFSave, itemNo);
+        return bytes;
+      });
+    } else if (auto* bullet = dynamic_cast<const TDVBulletItemInfo*>(&item)) {
+      const platform::TStringList props = PropertyLines(item);
+      AnsiString header = HeaderStart(item, props.Count() + 1, 0, forceContinue) + " " +
+                          std::to_string(ImageListTag(bullet->ImageList)) + " " + std::to_string(bullet->ImageIndex);
+      if (auto* hot = dynamic_cast<const TDVHotspotItemInfo*>(&item)) header += " " + std::to_string(hot->HotImageIndex);
+      Line(header);
+      Line(DVFSafeLine(name));
+      PutLines(props);
+    } else if (auto* marker = dynamic_cast<const TDVMarkerItemInfo*>(&item)) {
+      // In a selection a marker restarts at its counter, so that the piece numbers as it did here.
+      const bool restart = FSaveOptions.SelectionOnly;
+      const platform::TStringList props = PropertyLines(item);
+      Line(HeaderStart(item, props.Count(), 0, forceContinue) + " " + std::to_string(marker->ListNo) + " " +
+           std::to_string(marker->Level) + " " + std::to_string(restart ? marker->Counter : marker->ResetTo) + " " +
+           (restart || marker->Reset ? "1" : "0"));
+      PutLines(props);
+    } else {
+      // A kind registered by another layer keeps its place: a header whose body is not stored.
+      Line(HeaderStart(item, 0, 1, forceContinue));
+    }
+  }
+
+  TCustomDVData& FData;
+  TDVFSaveOptions FSaveOptions;
+  bool FPChars;
+  TDVFOptions FOptions;
+  bool FBinary;
+  const TDVStyle* FStyle;
+  bool FContinueNext = false;
+};
+
+}  // namespace
+
+AnsiString SaveDVFToString(TCustomDVData& data, const TDVFSaveOptions& options) {
+  TDVFWriter writer(data, options);
+  writer.Save();
+  return std::move(writer.Out);
+}
+
+bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, const TDVFSaveOptions& options) {
+  try {
+    stream.WriteString(SaveDVFToString(data, options));
+  } catch (const platform::EStreamError&) {
+    return false;
+  }
+  return true;
+}
+
+bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
+  TCustomDVData& active = *data.GetActiveData();
+  const TDVFOptions options = active.GetDVFOptions();
+  AnsiString bytes;
+  {
+    active.SetDVFOptions(static_cast<TDVFOptions>(options & ~dvfoSaveBack));
+    const platform::TScopeGuard restore([&active, options] { active.SetDVFOptions(options); });
+    bytes = SaveDVFToString(active);
+  }
+  AnsiString framed;
+  DVFPutInt32(framed, static_cast<int32_t>(bytes.size()));
+  framed += bytes;
+  try {
+    stream.WriteString(framed);
+  } catch (const platform::EStreamError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace richdoc

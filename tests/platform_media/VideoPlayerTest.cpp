@@ -1,0 +1,217 @@
+// The clip player: clips made with our writer open at their size, show each frame from its time on
+// the application clock and end after the last one; missing, foreign, garbage and truncated files
+// never play, or end at once; oversized frames are scaled down to the limit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/base/Clock.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/media/VideoWriter.h"
+#include "platform/media/WaveFile.h"
+
+namespace platform {
+namespace {
+
+// Frame i: the top half grey at 20 + 20 i, the bottom half blue.
+TColor Grey(int frame) { return RGB(20 + 20 * frame, 20 + 20 * frame, 20 + 20 * frame); }
+constexpr TColor Blue = RGB(20, 40, 220);
+
+void MakeClip(const AnsiString& fileName, int width, int height, int frames, int fps = 25) {
+  TVideoWriter writer(fileName, width, height, fps);
+  TDib picture(width, height, 32);
+  for (int i = 0; i < frames; ++i) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(y < height / 2 ? Grey(i) : Blue));
+    writer.AddFrame(picture);
+  }
+  writer.Finish();
+}
+
+// The colour is within a lossy codec's reach of the expected one.
+bool Near(TColor got, TColor want, int within = 12) {
+  return std::abs(GetRValue(got) - GetRValue(want)) <= within && std::abs(GetGValue(got) - GetGValue(want)) <= within &&
+         std::abs(GetBValue(got) - GetBValue(want)) <= within;
+}
+
+// The player hands its frame out read-only; the bitmap's pixel access is not const.
+TColor PixelAt(const TBitmap* frame, int x, int y) { return const_cast<TBitmap*>(frame)->Dib()->PixelColor(x, y); }
+TColor TopColor(const TBitmap* frame) { return PixelAt(frame, frame->Width() / 2, frame->Height() / 4); }
+
+class VideoPlayerTest : public ::testing::Test {
+protected:
+  TVirtualClockScope FClock;
+  TempDir FDir;
+};
+
+TEST_F(VideoPlayerTest, OpensAtTheClipsSizeWithItsPictureUpright) {
+  MakeClip(FDir.Program("clip.avi"), 64, 48, 10);
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("clip.avi")));
+  EXPECT_TRUE(player.IsOpen());
+  EXPECT_EQ(player.Width(), 64);
+  EXPECT_EQ(player.Height(), 48);
+  EXPECT_NEAR(player.DurationMilliseconds(), 400, 40);
+  EXPECT_EQ(player.CurrentFrame(), nullptr);  // not playing yet
+  EXPECT_FALSE(player.Ended());
+  player.Play();
+  const TBitmap* frame = player.CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->PixelFormat(), pf32bit);
+  EXPECT_EQ(frame->Width(), 64);
+  EXPECT_EQ(frame->Height(), 48);
+  EXPECT_TRUE(Near(TopColor(frame), Grey(0))) << std::hex << TopColor(frame);
+  EXPECT_TRUE(Near(PixelAt(frame, 32, 40), Blue)) << std::hex << PixelAt(frame, 32, 40);
+}
+
+// The scaler writes past the ends of rows whose width is not a multiple of its vector length: none
+// of that may reach the picture (or beyond it).
+TEST_F(VideoPlayerTest, EveryPixelOfAnOddWidthFrameIsItsOwn) {
+  constexpr TColor Bands[] = {RGB(200, 40, 40), RGB(40, 200, 40), RGB(40, 40, 200), RGB(220, 220, 60)};
+  const int width = 18, height = 64;  // bands a macroblock high, so the codec keeps them apart
+  {
+    TVideoWriter writer(FDir.Program("bands.avi"), width, height, 25);
+    TDib picture(width, height, 32);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(Bands[y / 16]));
+    writer.AddFrame(picture);
+  }
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("bands.avi")));
+  player.Play();
+  const TBitmap* frame = player.CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      EXPECT_TRUE(Near(PixelAt(frame, x, y), Bands[y / 16], 40)) << x << "," << y << ": " << std::hex << PixelAt(frame, x, y);
+}
+
+TEST_F(VideoPlayerTest, EachFrameIsDueAtItsTimeAndTheClipEndsAfterTheLast) {
+  MakeClip(FDir.Program("clip.avi"), 32, 32, 10);
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("clip.avi")));
+  player.Play();
+  const TBitmap* first = player.CurrentFrame();
+  ASSERT_NE(first, nullptr);
+  struct TStep {
+    uint64_t At;  // milliseconds since Play
+    int Frame;
+  };
+  uint64_t now = 0;
+  for (const TStep step : {TStep{39, 0}, {40, 1}, {79, 1}, {80, 2}, {200, 5}, {399, 9}}) {
+    FClock.Clock().Advance(step.At - now);
+    now = step.At;
+    const TBitmap* frame = player.CurrentFrame();
+    ASSERT_EQ(frame, first) << "the one bitmap is reused";
+    EXPECT_TRUE(Near(TopColor(frame), Grey(step.Frame))) << step.At << " ms: " << std::hex << TopColor(frame);
+    EXPECT_FALSE(player.Ended()) << step.At;
+  }
+  FClock.Clock().Advance(1);
+  player.CurrentFrame();
+  EXPECT_TRUE(player.Ended());
+  EXPECT_TRUE(Near(TopColor(player.CurrentFrame()), Grey(9)));  // the last frame stays
+}
+
+TEST_F(VideoPlayerTest, AClockThatJumpsPastTheEndShowsTheLastFrameAndEnds) {
+  MakeClip(FDir.Program("clip.avi"), 32, 32, 10);
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("clip.avi")));
+  player.Play();
+  FClock.Clock().Advance(5000);
+  const TBitmap* frame = player.CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(Near(TopColor(frame), Grey(9)));
+  EXPECT_TRUE(player.Ended());
+}
+
+TEST_F(VideoPlayerTest, AMissingFileDoesNotOpen) {
+  TVideoPlayer player;
+  EXPECT_FALSE(player.Open(FDir.Program("none.avi")));
+  EXPECT_FALSE(player.IsOpen());
+  EXPECT_TRUE(player.Ended());
+  player.Play();
+  EXPECT_EQ(player.CurrentFrame(), nullptr);
+  EXPECT_EQ(player.Width(), 0);
+}
+
+TEST_F(VideoPlayerTest, BrokenFilesNeverPlay) {
+  MakeClip(FDir.Program("clip.avi"), 32, 32, 10);
+  const std::string clip = FDir.Read("clip.avi");
+  const std::vector<int16_t> silence(800, 0);
+  SaveWaveFile(FDir.Program("sound.avi"), PcmFormat(8000, 1, 16), silence.data(), silence.size() * 2);
+  std::string noise(4096, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  std::string scrambled = clip;
+  for (size_t i = 400; i < scrambled.size(); i += 3) scrambled[i] = static_cast<char>(~scrambled[i]);
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"noise", noise},
+      {"header only", clip.substr(0, 300)},
+      {"sound only", FDir.Read("sound.avi")},
+      {"text", "RIFF\x10\0\0\0AVI LIST but nothing else"},
+      {"scrambled", scrambled},
+  };
+  for (const auto& c : cases) {
+    FDir.Write("broken.avi", c.Bytes);
+    TVideoPlayer player;
+    if (!player.Open(FDir.Program("broken.avi"))) {
+      EXPECT_FALSE(player.IsOpen()) << c.Name;
+      continue;
+    }
+    // A file that opens plays what it can and ends, at the latest a second a frame later.
+    player.Play();
+    for (int i = 0; i < 20 && !player.Ended(); ++i) {
+      FClock.Clock().Advance(1000);
+      player.CurrentFrame();
+    }
+    EXPECT_TRUE(player.Ended()) << c.Name;
+  }
+}
+
+TEST_F(VideoPlayerTest, ATruncatedClipPlaysWhatItHasAndEnds) {
+  MakeClip(FDir.Program("clip.avi"), 32, 32, 25);
+  const std::string clip = FDir.Read("clip.avi");
+  // Cut halfway through the frames: the index at the end goes too.
+  const size_t frames = clip.find("movi"), index = clip.find("idx1");
+  ASSERT_LT(frames, index);
+  FDir.Write("cut.avi", clip.substr(0, (frames + index) / 2));
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("cut.avi")));
+  player.Play();
+  ASSERT_NE(player.CurrentFrame(), nullptr);
+  FClock.Clock().Advance(990);
+  player.CurrentFrame();
+  EXPECT_TRUE(player.Ended());
+}
+
+TEST_F(VideoPlayerTest, OversizedFramesAreScaledDownToTheLimit) {
+  MakeClip(FDir.Program("wide.avi"), 4600, 400, 2);
+  TVideoPlayer player;
+  ASSERT_TRUE(player.Open(FDir.Program("wide.avi")));
+  EXPECT_EQ(player.Width(), TVideoPlayer::kMaxFrameSide);
+  EXPECT_EQ(player.Height(), 356);  // 400 x 4096 / 4600
+  player.Play();
+  const TBitmap* frame = player.CurrentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Width(), 4096);
+  EXPECT_TRUE(Near(TopColor(frame), Grey(0)));
+}
+
+TEST_F(VideoPlayerTest, TheWriterRefusesWhatItCannotEncode) {
+  EXPECT_THROW(TVideoWriter(FDir.Program("odd.avi"), 31, 32, 25), EMediaError);
+  EXPECT_THROW(TVideoWriter(FDir.Program("none.avi"), 32, 32, 0), EMediaError);
+  EXPECT_THROW(TVideoWriter(FDir.Program("no/such/folder/x.avi"), 32, 32, 25), EMediaError);
+  TVideoWriter writer(FDir.Program("clip.avi"), 32, 32, 25);
+  EXPECT_THROW(writer.AddFrame(TDib(16, 16, 32)), EMediaError);
+  EXPECT_THROW(writer.AddFrame(TDib(32, 32, 8)), EMediaError);
+}
+
+}  // namespace
+}  // namespace platform

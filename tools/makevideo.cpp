@@ -1,0 +1,123 @@
+// makevideo OUT.avi   draws the demo's start-up clip, an animated title in the encyclopedia's warm
+// browns and golds (320 x 240, 25 frames a second, 3 seconds), and writes it as an MPEG-4 AVI.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/text/Text.h"
+#include "platform/media/VideoWriter.h"
+#include "ColourMix.h"
+#include "ToolArgs.h"
+
+using namespace platform;
+using tools::MixColour;
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: makevideo OUT.avi\n"
+    "  draws the demo's start-up clip (an animated title, 320 x 240, 3 s at 25 frames a second)\n"
+    "  and writes it to OUT.avi as MPEG-4 video\n";
+
+constexpr int Width = 320;
+constexpr int Height = 240;
+constexpr int Fps = 25;
+constexpr int Frames = 3 * Fps;
+
+constexpr TColor DeepBrown = RGB(48, 30, 18);
+constexpr TColor Brown = RGB(112, 76, 44);
+constexpr TColor Glow = RGB(196, 146, 78);
+constexpr TColor Gold = RGB(232, 190, 100);
+constexpr TColor Cream = RGB(240, 226, 200);
+
+// 0 before `from`, 1 after `to`, smooth between (times in seconds).
+double Ease(double t, double from, double to) {
+  const double u = std::clamp((t - from) / (to - from), 0.0, 1.0);
+  return u * u * (3 - 2 * u);
+}
+
+// The backdrop: dark brown at the edges warming to a glow in the middle that grows as the clip runs.
+void Backdrop(TBitmap& frame, double t) {
+  const double glow = 0.35 + 0.45 * Ease(t, 0.0, 1.6);
+  const std::shared_ptr<TDib>& dib = frame.Dib();
+  for (int y = 0; y < Height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(dib->ScanLine(y));
+    const double dy = (y - Height * 0.45) / (Height * 0.6);
+    for (int x = 0; x < Width; ++x) {
+      const double dx = (x - Width * 0.5) / (Width * 0.6);
+      const double d = std::sqrt(dx * dx + dy * dy);
+      const TColor base = MixColour(Brown, DeepBrown, d);
+      row[x] = dib->ColorToValue(MixColour(base, Glow, glow * std::max(0.0, 1 - d * 1.4)));
+    }
+  }
+}
+
+void CentredText(TCanvas& c, int y, const AnsiString& text, TColor color, int dx = 0, int dy = 0) {
+  const TSize extent = c.TextExtent(text);
+  c.Font()->SetColor(color);
+  c.TextOut((Width - extent.cx) / 2 + dx, y + dy, text);
+}
+
+void DrawFrame(TBitmap& frame, int index) {
+  const double t = double(index) / Fps;
+  Backdrop(frame, t);
+  TCanvas& c = frame.Canvas();
+  SetBkMode(c.Handle(), TRANSPARENT);
+
+  // Two gold rules open out from the middle.
+  const int half = static_cast<int>(130 * Ease(t, 0.1, 1.2));
+  if (half > 0) {
+    c.Brush()->SetColor(Gold);
+    c.FillRect({Width / 2 - half, 82, Width / 2 + half, 84});
+    c.FillRect({Width / 2 - half, 158, Width / 2 + half, 160});
+  }
+
+  // The title rises out of the backdrop into gold, with a shadow once it is there.
+  const double title = Ease(t, 0.4, 1.6);
+  c.Font()->SetName("Times New Roman");
+  c.Font()->SetStyle(fsBold);
+  c.Font()->SetHeight(-static_cast<int>(52 + 8 * title));
+  const int top = 120 - c.TextExtent("Ludra").cy / 2;
+  if (title > 0.3) CentredText(c, top, "Ludra", MixColour(Brown, DeepBrown, title), 2, 2);
+  CentredText(c, top, "Ludra", MixColour(Brown, Gold, title));
+
+  // The subtitle fades in last.
+  const double sub = Ease(t, 1.5, 2.3);
+  if (sub > 0) {
+    c.Font()->SetStyle(0);
+    c.Font()->SetHeight(-14);
+    CentredText(c, 172, Ru("Мультимедийная энциклопедия"), MixColour(Brown, Cream, sub));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tools::TToolArgs args(argc, argv, Usage, {}, 1, 1);
+  if (args.Done()) return args.Status();
+  try {
+    const AnsiString out = FromNativePath(args.Names()[0]);
+    const AnsiString folder = ExtractFilePath(out);
+    if (!folder.empty()) ForceDirectories(folder);
+    TVideoWriter writer(out, Width, Height, Fps);
+    TBitmap frame;
+    frame.SetPixelFormat(pf32bit);
+    frame.SetSize(Width, Height);
+    for (int i = 0; i < Frames; ++i) {
+      DrawFrame(frame, i);
+      writer.AddFrame(*frame.Dib());
+    }
+    writer.Finish();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "makevideo: %s\n", e.Message().c_str());
+    return 1;
+  }
+  return 0;
+}
