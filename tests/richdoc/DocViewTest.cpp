@@ -135,6 +135,39 @@ TEST_F(DocViewTest, SelectionEndingAtThePiecesStartPaintsNothingSelected) {
   EXPECT_GT(Count(*shot, TRect(5, LineTop(1), TitleLeft(1), LineTop(1) + 16), SelBack), 0);
 }
 
+TEST_F(DocViewTest, ParagraphBackgroundsPageBreaksAndCheckpointsArePainted) {
+  while (Sheet->ParaStyles().Count() < 2) Sheet->ParaStyles().Add();
+  Sheet->ParaStyles().Items(1)->Background().SetColor(clYellow);
+  Sheet->SetPageBreakColor(clRed);
+  Sheet->SetCheckpointColor(clLime);
+  View->SetOptions(View->Options() | dvoShowCheckpoints);
+  View->ClearDocument();
+  for (int i = 1; i <= 3; ++i) {
+    if (i == 3) View->Data()->CreatePendingCheckpoint("third", false, TDVTag{});
+    View->AddTextParagraph(std::to_string(i) + ". ", 0, i == 2 ? 1 : 0);
+    View->AddTextItem("Title " + std::to_string(i), 1);
+  }
+  View->GetItem(4)->SetPageBreakBefore(true);  // "3. "
+  View->FormatDocument();
+  auto shot = Shot();
+  // The second paragraph's back runs from the left margin to the right one.
+  const int y2 = LineTop(2) + 8;
+  EXPECT_EQ(shot->PixelColor(4, y2), ViewBack);
+  EXPECT_EQ(shot->PixelColor(5 + 20, y2), clYellow);  // the space of "2. "
+  EXPECT_EQ(shot->PixelColor(195, y2), clYellow);
+  EXPECT_EQ(shot->PixelColor(196, y2), ViewBack);
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, LineTop(2)), clYellow), 0);
+  EXPECT_EQ(Count(*shot, TRect(0, LineTop(3), 200, 100), clYellow), 0);
+  // The page break just above the third line, the checkpoint's dotted line along its top.
+  EXPECT_GT(Count(*shot, TRect(0, LineTop(3) - 1, 200, LineTop(3)), clRed), 150);
+  EXPECT_GT(Count(*shot, TRect(TitleLeft(3) + 7 * 8, LineTop(3), 200, LineTop(3) + 1), clLime), 20);
+  View->SetOptions(View->Options() & ~(dvoShowCheckpoints | dvoShowPageBreaks));
+  View->Invalidate();
+  shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 100), clRed), 0);
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 100), clLime), 0);
+}
+
 TEST_F(DocViewTest, HoveredLinkIsLitAndReported) {
   Fill(3);
   std::vector<int> moves;
