@@ -657,6 +657,20 @@ TEST_F(DocViewTest, RightClickReportsTheItemThenOpensThePopup) {
   EXPECT_EQ(opened, (std::vector<intptr_t>{3}));
 }
 
+TEST_F(DocViewTest, RightClickReportsTheWordInScreenCoordinates) {
+  Fill(2);
+  Form->SetBoundsRect({30, 40, 430, 340});
+  Driver.RunUntilIdle();
+  std::vector<std::string> clicks;
+  View->OnDVRightClick = [&](TObject*, const AnsiString& word, int styleNo, int x, int y) {
+    clicks.push_back(word + " " + std::to_string(styleNo) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  Driver.Click(At(TitleLeft(2) + 4, LineTop(2) + 8), 1);
+  Driver.Click(At(150, 90), 1);  // over nothing
+  const TPoint p = At(TitleLeft(2) + 4, LineTop(2) + 8);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Title 1 " + std::to_string(p.X) + "," + std::to_string(p.Y)}));
+}
+
 TEST_F(DocViewTest, RightClickOutsideTheSelectionCollapsesIt) {
   Fill(3);
   View->SelectRange(1, 1, 1, 6);
