@@ -185,6 +185,42 @@ TEST(SectionTest, NewDocumentFontsReachTheSections) {
   EXPECT_EQ(doc.LayOut(200), 36 + 28);  // 32-pixel glyphs with 4 of leading, and a doubled space
 }
 
+// Runs in one font are measured once for the document and make no font object each; layout and
+// painting keep the canvas's font object while the font stays the same.
+TEST(SectionTest, RunsOfOneFontMakeNoFontObjectEach) {
+  TDoc doc;
+  doc.AddText("first");
+  doc.LayOut(200);
+  doc.Paint();
+  const int before = platform::GdiObjectCount();
+  for (int i = 0; i < 40; ++i) doc.AddText("one two three");
+  doc.LayOut(200);
+  doc.Paint();
+  EXPECT_EQ(platform::GdiObjectCount(), before);
+  EXPECT_EQ(doc.List.FontDocument().Metrics.Count(), 1u);
+}
+
+// A font or text colour put into the device context behind the canvas's back does not stay for
+// the runs painted next.
+TEST(SectionTest, RunsReselectAFontChangedBehindTheCanvas) {
+  TDoc doc;
+  doc.AddText("Hello world");
+  doc.LayOut(200);
+  doc.Paint();
+  std::vector<platform::TColor> expected;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 100; ++x) expected.push_back(doc.Canvas()->Pixels(x, y));
+  doc.Canvas()->FillRect({0, 0, 200, 200});
+  const platform::HDC dc = doc.Canvas()->Handle();
+  platform::SelectObject(dc, platform::StockFont(platform::SYSTEM_FONT));
+  platform::SetTextColor(dc, platform::clRed);
+  doc.Paint();
+  std::vector<platform::TColor> painted;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 100; ++x) painted.push_back(doc.Canvas()->Pixels(x, y));
+  EXPECT_EQ(painted, expected);
+}
+
 TEST(SectionTest, CellMinAndMaxWidths) {
   TDoc doc;
   doc.AddText("Hello wide world");

@@ -15,16 +15,34 @@ TFontObj::TFontObj(TSection* section, const TMyFont& font, int32_t pos, const TF
   FontChanged();
 }
 
-void TFontObj::FontChanged() {
+const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
+  TKey key{font.Name(), font.Height(), font.Style(), font.Charset(), static_cast<int>(font.Pitch())};
+  auto it = FItems.find(key);
+  if (it != FItems.end()) return it->second;
+  // A font object of the same description, measured and dropped at once.
+  platform::TFont probe;
+  probe.SetPixelsPerInch(font.PixelsPerInch());
+  probe.Assign(font);
   const platform::HDC dc = platform::CreateCompatibleDC(nullptr);
-  platform::SelectObject(dc, FFont.Handle());
+  const platform::HGDIOBJ old = platform::SelectObject(dc, probe.Handle());
   platform::TEXTMETRIC tm;
   platform::GetTextMetrics(dc, &tm);
+  platform::SelectObject(dc, old);
   platform::DeleteDC(dc);
-  FTmHeight = tm.tmHeight;
-  FFontHeight = tm.tmHeight + tm.tmExternalLeading;
-  FOverhang = tm.tmOverhang;
-  FDescent = tm.tmDescent;
+  TRunMetrics m;
+  m.TmHeight = tm.tmHeight;
+  m.FontHeight = tm.tmHeight + tm.tmExternalLeading;
+  m.Overhang = tm.tmOverhang;
+  m.Descent = tm.tmDescent;
+  return FItems.emplace(std::move(key), m).first->second;
+}
+
+void TFontObj::FontChanged() {
+  const TRunMetrics& m = FDocument->Metrics.Get(FFont);
+  FTmHeight = m.TmHeight;
+  FFontHeight = m.FontHeight;
+  FOverhang = m.Overhang;
+  FDescent = m.Descent;
 }
 
 void TFontObj::SetLinkColor() {

@@ -3,7 +3,9 @@
 // with its font, the font's metrics as the screen measures them and, for links, the target and
 // the visited and hover state that choose the link's colour.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "htmlview/layout/MyFont.h"
@@ -15,6 +17,27 @@ namespace htmlview {
 
 class TSection;
 
+// The metrics a run keeps of its font.
+struct TRunMetrics {
+  int TmHeight = 0;
+  int FontHeight = 0;  // character height + external leading
+  int Overhang = 0;
+  int Descent = 0;
+};
+
+// The metrics of the fonts a document's runs use, by what makes the font object (name, height,
+// style, charset, pitch; not the colour): the runs of a page mostly share a few fonts, so each is
+// measured once instead of every run making a font object and a device context of its own.
+class TFontMetricsCache {
+public:
+  const TRunMetrics& Get(const platform::TFont& font);
+  size_t Count() const { return FItems.size(); }
+
+private:
+  using TKey = std::tuple<platform::AnsiString, int, platform::TFontStyles, platform::TFontCharset, int>;
+  std::map<TKey, TRunMetrics> FItems;
+};
+
 // What a run takes from its document when the document's fonts or colours change.
 struct TFontDocument {
   platform::AnsiString FontName = "Times New Roman";
@@ -25,6 +48,8 @@ struct TFontDocument {
   platform::TColor LinkColor = platform::clBlue;
   platform::TColor VisitedColor = platform::clPurple;
   platform::TColor HotSpotColor = platform::clBlue;
+  // Filled as runs are made; what it holds follows from the fonts alone.
+  mutable TFontMetricsCache Metrics;
 };
 
 enum : int { scriptNone = 0, scriptSub = 1, scriptSuper = 2 };

@@ -40,8 +40,8 @@ void TextExtentCounter::Reset() { ExtentCalls = 0; }
 void TextExtentCounter::Add() { ++ExtentCalls; }
 
 TSection::TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, TJustify justify)
-    : TSectionBase(owner), FFont(std::make_unique<TMyFont>()), FLevel(level), FJustify(justify) {
-  FFont->Assign(font);
+    : TSectionBase(owner), FLevel(level), FJustify(justify) {
+  FFont.Assign(font);
   FIndent = level * IndentManagerBasic::ListIndent;
   ChangeFont(font, scriptNone, link);
 }
@@ -219,8 +219,21 @@ void TSection::Finish() {
 }
 
 void TSection::SelectFont(platform::TCanvas* canvas, const TMyFont& font) {
-  canvas->Font()->Assign(static_cast<const platform::TFont&>(font));
-  canvas->RequiredState(platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid);
+  platform::TFont& current = *canvas->Font();
+  constexpr int needed = platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid;
+  // Most runs of a page share their font: when the canvas already has it selected, with its
+  // colour, the font object stays (assigning would make a new one for every run).
+  if (current.Name() == font.Name() && current.Height() == font.Height() && current.Style() == font.Style() &&
+      current.Charset() == font.Charset() && current.Pitch() == font.Pitch() && current.Color() == font.Color() &&
+      current.PixelsPerInch() == font.PixelsPerInch()) {
+    canvas->RequiredState(needed);
+    const platform::HDC dc = canvas->Handle();
+    if (platform::GetCurrentObject(dc, platform::OBJ_FONT) == current.Handle() &&
+        platform::GetTextColor(dc) == platform::ColorToRGB(current.Color()))
+      return;
+  }
+  current.Assign(static_cast<const platform::TFont&>(font));
+  canvas->RequiredState(needed);
 }
 
 void TSection::Measure(platform::TCanvas* canvas) {
@@ -401,7 +414,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     line.Top = h;
     line.DrawHt = std::max(line.Height, floatHeight);
     // Inline pictures stand on the line; floating ones met later wait below it.
-    for (int i = start; i < end; ++i) {
+    for (int i = start; i < end && !FImages.empty(); ++i) {
       TImageObj* image = ImageAt(i);
       if (!image) continue;
       if (image->Floating()) {
@@ -690,8 +703,8 @@ void TSection::AppendSelection(SelTextCount& sink) {
 
 void TSection::Refresh() {
   if (ParentSectionList) {
-    FFont->SetName(FFont->Fixed() ? ParentSectionList->PreFontName() : ParentSectionList->FontName());
-    FFont->SetNormalSize(ParentSectionList->FontSize(), FFont->NormalSize());
+    FFont.SetName(FFont.Fixed() ? ParentSectionList->PreFontName() : ParentSectionList->FontName());
+    FFont.SetNormalSize(ParentSectionList->FontSize(), FFont.NormalSize());
   }
   for (int r = 0; r < FFonts.Count(); ++r) FFonts.Items(r).UpdateFont();
   FMeasured = false;

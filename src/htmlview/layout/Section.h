@@ -80,7 +80,7 @@ public:
   const TokenObj& Buff() const { return FBuff; }
   TJustify Justify() const { return FJustify; }
   int Level() const { return FLevel; }
-  const TMyFont& SectionFont() const { return *FFont; }
+  const TMyFont& SectionFont() const { return FFont; }
   const TFontList& Fonts() const { return FFonts; }
   const std::vector<LineRec>& Lines() const { return FLines; }
   const std::vector<std::unique_ptr<TImageObj>>& Images() const { return FImages; }
@@ -124,7 +124,7 @@ protected:
   void Measure(platform::TCanvas* canvas);
   int32_t TextWidth() const { return FRight.empty() ? 0 : FRight.back(); }
 
-  std::unique_ptr<TMyFont> FFont;  // the section font: markers and empty lines
+  TMyFont FFont;  // the section font: markers and empty lines
 
 private:
   int32_t XOf(int i) const { return i > 0 ? FRight[static_cast<size_t>(i) - 1] : 0; }
