@@ -55,12 +55,6 @@ public:
 
   // The printed area is the document's room; the paper's margins are the page offsets.
   int GetAreaWidth() const override { return PrintWidth(); }
-  int GetLeftMargin() const override { return 0; }
-  int GetRightMargin() const override { return 0; }
-  int GetTopMargin() const override { return 0; }
-  int GetBottomMargin() const override { return 0; }
-  int GetMinTextWidth() const override { return 0; }
-  int GetMaxTextWidth() const override { return 0; }
   int GetViewWidth() const override { return PrintWidth(); }
   int GetViewHeight() const override { return PrintHeight(); }
 

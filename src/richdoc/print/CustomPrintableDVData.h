@@ -68,7 +68,14 @@ public:
   void SetPrinterCanvas(platform::TCanvas* canvas) { FPrinterCanvas = canvas; }
   int DrawingPage() const { return FDrawingPage; }
 
-  // Laid out for the paper, never scrolled, never focused, repainting nothing.
+  // Laid out for the paper (its margins are the page offsets), never scrolled, never focused,
+  // repainting nothing.
+  int GetLeftMargin() const override { return 0; }
+  int GetRightMargin() const override { return 0; }
+  int GetTopMargin() const override { return 0; }
+  int GetBottomMargin() const override { return 0; }
+  int GetMinTextWidth() const override { return 0; }
+  int GetMaxTextWidth() const override { return 0; }
   platform::TCanvas* GetCanvas() override;
   int GetVAlignOffset() const override { return 0; }
   int GetHScrollPos() const override { return 0; }

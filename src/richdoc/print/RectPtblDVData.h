@@ -36,12 +36,6 @@ public:
   void DoPageEnd(int pageNo) override;
 
   int GetAreaWidth() const override { return Width; }
-  int GetLeftMargin() const override { return 0; }
-  int GetRightMargin() const override { return 0; }
-  int GetTopMargin() const override { return 0; }
-  int GetBottomMargin() const override { return 0; }
-  int GetMinTextWidth() const override { return 0; }
-  int GetMaxTextWidth() const override { return 0; }
   int GetViewWidth() const override { return Width; }
   int GetViewHeight() const override { return Height; }
 
