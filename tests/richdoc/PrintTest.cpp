@@ -7,6 +7,7 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Png.h"
 #include "richdoc/base/DocViewError.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/print/CustomMainPtblDVData.h"
 #include "richdoc/print/RectPtblDVData.h"
 #include "richdoc/util/DeviceUtils.h"
@@ -112,6 +113,49 @@ TEST_F(PrintTest, AWrappedParagraphGoesOnOnTheNextPage) {
   EXPECT_EQ(TextBands(), 6);
   Draw(2);
   EXPECT_EQ(TextBands(), 1);
+}
+
+TEST_F(PrintTest, ATallPictureGoesOnOverTheNextPages) {
+  AddParagraphs(1);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(50, 150);
+  bitmap->Canvas().Brush()->SetColor(clRed);
+  bitmap->Canvas().FillRect(TRect(0, 0, 50, 150));
+  Print->AddItem("", std::make_unique<TDVGraphicItemInfo>(std::move(bitmap), 0));
+  AddParagraphs(1);
+  // The picture does not fit below the first line: it starts page 2 and goes on over page 3,
+  // where the last paragraph follows it.
+  ASSERT_EQ(Print->FormatPages(), 3);
+  const TDVDrawLineInfo& picture = *Print->DrawLines().GetItem(1);
+  EXPECT_EQ(Print->Pages().Items(1)->StartDrawItemNo, 1);
+  EXPECT_EQ(Print->Pages().Items(2)->StartDrawItemNo, 1);
+  EXPECT_EQ(Print->Pages().Items(2)->StartPart, 2);
+  int first, part, last;
+  Print->GetDrawLineRange(2, first, part, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 1);
+  Print->GetDrawLineRange(3, first, part, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(part, 1);
+  EXPECT_EQ(last, 2);
+  const TRect paper(0, 0, PaperW, PaperH);
+  Draw(1);
+  EXPECT_EQ(Pixels(paper, clRed), 0);
+  Draw(2);
+  // The page shows the picture's top part down to the bottom margin, nothing beyond.
+  const int onPage2 = Pixels(paper, clRed);
+  EXPECT_GT(onPage2, 0);
+  EXPECT_GT(Pixels(TRect(0, PaperH - Margin - 1, PaperW, PaperH - Margin), clRed), 0);
+  EXPECT_EQ(Pixels(TRect(0, PaperH - Margin, PaperW, PaperH), clRed), 0);
+  Draw(3);
+  // The rest starts at the paper's top margin, and the last paragraph comes below it: every
+  // row of the picture is printed once.
+  EXPECT_GT(Pixels(TRect(0, Margin, PaperW, Margin + 1), clRed), 0);
+  EXPECT_EQ(Pixels(TRect(0, 0, PaperW, Margin), clRed), 0);
+  EXPECT_EQ(onPage2 + Pixels(paper, clRed), 50 * 150);
+  const int textTop = picture.Top + picture.Height - Print->GetPageTop(3);
+  EXPECT_GT(Pixels(TRect(Margin, textTop, PaperW, textTop + 16), clBlack), 0);
+  EXPECT_EQ(Pixels(TRect(0, 0, PaperW, textTop), clBlack), 0);
 }
 
 TEST_F(PrintTest, ExplicitPageBreaksStartPages) {

@@ -68,8 +68,21 @@ int TCustomMainPtblDVData::FormatPages() {
       pageBreak = pageBreak || (GetItem(d.ItemNo)->DrawItemNo == k && HasPageBreakBefore(d.ItemNo) &&
                                 PageBreaksAllowed());
     }
-    const TDVPageInfo& page = *FPages.Items(FPages.Count() - 1);
-    if (i > page.StartDrawItemNo && (pageBreak || bottom - page.StartY > room)) newPage(i, top);
+    const TDVPageInfo* page = FPages.Items(FPages.Count() - 1);
+    if (i > page->StartDrawItemNo && (pageBreak || bottom - page->StartY > room)) {
+      newPage(i, top);
+      page = FPages.Items(FPages.Count() - 1);
+    }
+    // A picture taller than what is left of a page it starts goes on over the next pages, a page
+    // of it at a time.
+    if (end == i && page->StartDrawItemNo == i && GetItem(lines.GetItem(i)->ItemNo)->StyleNo < 0 &&
+        GetItem(lines.GetItem(i)->ItemNo)->GetItemFlagForStyle(dvisfSplitOnPages, GetDVStyle())) {
+      for (int part = page->StartPart, y = page->StartY; bottom - y > room;) {
+        y += room;
+        newPage(i, y);
+        FPages.Items(FPages.Count() - 1)->StartPart = ++part;
+      }
+    }
     i = end + 1;
   }
   return FPages.Count();

@@ -26,7 +26,9 @@ public:
   void PrepareScaling();
   // Lays the document out on the printer canvas for the printed area and breaks it into pages:
   // a screen line that does not fit below the lines of a page starts the next one, and so does
-  // an item with a page break before it. Answers the page count.
+  // an item with a page break before it; a picture that may be split and is taller than the
+  // page room left goes on over as many pages as it needs, each of them starting with the next
+  // part of it at the paper's top. Answers the page count.
   int FormatPages();
 
   int PrintSelFirstItem() const { return FPrintSelFirst; }

@@ -80,7 +80,7 @@ void TCustomPrintableDVData::DrawPage(int pageNo, TCanvas& canvas, bool, bool) {
     if (item.GetItemFlagForStyle(dvisfJump, GetDVStyle()))
       DoHyperlinkPrinted(FirstJumpNo + item.JumpID,
                          TRect(d.Left + left, d.Top - pageTop, d.Left + d.Width + left, d.Top + d.Height - pageTop));
-    if (item.Checkpoint() && item.DrawItemNo == i && (i != first || firstPart <= 1))
+    if (item.Checkpoint() && item.DrawItemNo == i && (i != first || firstPart <= 0))
       DoCheckpointPrinted(item.Checkpoint(), d.Top - pageTop, d.Left + left);
   }
   DoPageEnd(pageNo);
