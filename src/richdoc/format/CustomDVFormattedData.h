@@ -141,6 +141,15 @@ public:
   // The owning control or an editor nested in it has the focus.
   virtual bool IsControlFocused() const { return false; }
 
+protected:
+  // Paints draw lines first..last moved by (dx, dy); a paragraph's back and border reach no lower
+  // than line last. Printing: the first line's paragraph gets its back even when it began
+  // before, colours are converted by colorMode, and no selection, lit link, page-break or
+  // checkpoint mark is drawn.
+  void PaintLineRange(platform::TCanvas& canvas, int first, int last, int dx, int dy, bool printing, int colorMode);
+
+public:
+
   // --- selection, in draw-line terms (offsets 1..Length+1 in text, 0 or 1 in other pieces) ----
   int32_t SelStartLine() const { return FSelStartLine; }
   int32_t SelStartOffs() const { return FSelStartOffs; }
@@ -150,7 +159,7 @@ public:
   void GetNormalizedSelection(int& startLine, int& startOffs, int& endLine, int& endOffs) const;
   bool HasSelection() const;
   void SelectAll();
-  void Deselect(bool fireEvent);
+  virtual void Deselect(bool fireEvent);
   // Item coordinates; -1 items deselect.
   void SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs);
   void GetSelectionItemRange(bool normalize, int& startItem, int& startOffs, int& endItem, int& endOffs) const;
@@ -174,14 +183,14 @@ public:
   // The hyperlink area holding the point (bounds inclusive), -1 when none.
   int FindJumpAt(int x, int y) const;
   // Scrolls so that the rectangle (document pixels) shows.
-  void ShowRect(int x, int y, int w, int h);
+  virtual void ShowRect(int x, int y, int w, int h);
   // Start and end (1-based, end exclusive) of the word around a position of a text piece.
   void GetWordBounds(int line, int offs, int& wordStart, int& wordEnd);
 
   // --- the mouse (client coordinates) ---------------------------------------------------------
   void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
   void MouseMove(platform::TShiftState shift, int x, int y);
-  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
+  virtual void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
   void DblClick(int x, int y);
   // Lights the hyperlink under a client point, or none; ClearHover unlights.
   void UpdateHover(int x, int y);
@@ -280,6 +289,9 @@ private:
   platform::AnsiString FragmentText(int line) const;  // display text of a text piece
   void PaintFragments(platform::TCanvas& canvas, int first, int last, int dx, int dy);
   void PaintParagraphs(platform::TCanvas& canvas, int first, int last, int dx, int dy);
+  // Set while PaintLineRange prints.
+  bool FPrinting = false;
+  int FPrintColorMode = 0;
   void PaintSpecialMark(platform::TCanvas& canvas, int line, bool paraEnd, int dx, int dy);
   int LineBandTop(int line) const;
   int LineBandBottom(int line) const;

@@ -3,6 +3,7 @@
 // of special characters.
 #include <algorithm>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/ui/forms/WinControl.h"
 #include "richdoc/background/DVBackground.h"
@@ -81,7 +82,10 @@ void TCustomDVFormattedData::PaintParagraphs(TCanvas& canvas, int first, int las
   TDVStyle& sheet = *GetDVStyle();
   for (int i = first; i <= last; ++i) {
     const TDVDrawLineInfo& d = *FLines.GetItem(i);
-    if (!d.FromNewLine || !IsParaStart(d.ItemNo) || d.Offs > 1 || GetItem(d.ItemNo)->StyleNo == dvsBreak) continue;
+    const bool pageStart = FPrinting && i == first;
+    if (!(pageStart || (d.FromNewLine && IsParaStart(d.ItemNo) && d.Offs <= 1)) ||
+        GetItem(d.ItemNo)->StyleNo == dvsBreak)
+      continue;
     const int paraNo = std::clamp(GetItemPara(d.ItemNo), 0, sheet.ParaStyles().Count() - 1);
     const TParaInfo& para = *sheet.ParaStyles().Items(paraNo);
     const TDVBorder& border = para.Border();
@@ -91,7 +95,7 @@ void TCustomDVFormattedData::PaintParagraphs(TCanvas& canvas, int first, int las
     // The paragraph's pieces: up to the next paragraph start.
     int end = i;
     int rightmost = 0, bottom = d.Top + d.Height + d.ExtraSpaceBelow;
-    for (int k = i; k < FLines.Count(); ++k) {
+    for (int k = i, limit = FPrinting ? last : FLines.Count() - 1; k <= limit; ++k) {
       const TDVDrawLineInfo& f = *FLines.GetItem(k);
       if (k > i && f.FromNewLine && IsParaStart(f.ItemNo) && f.Offs <= 1) break;
       end = k;
@@ -109,8 +113,8 @@ void TCustomDVFormattedData::PaintParagraphs(TCanvas& canvas, int first, int las
     right = std::max(right, rightmost);
     // The sheet fills and frames the rectangle with its bottom row included.
     const TRect r(left + dx, d.Top + dy, right + dx, bottom - 1 + dy);
-    sheet.DrawParaBack(canvas, paraNo, r, false, 0);
-    border.Draw(r, canvas, 0, nullptr);
+    sheet.DrawParaBack(canvas, paraNo, r, FPrinting, FPrintColorMode);
+    border.Draw(r, canvas, FPrintColorMode, nullptr);
     i = end;
   }
 }
@@ -140,10 +144,12 @@ void TCustomDVFormattedData::PaintSpecialMark(TCanvas& canvas, int line, bool pa
 
 void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last, int dx, int dy) {
   TDVStyle& sheet = *GetDVStyle();
-  const TDVOptions options = GetOptions();
-  const bool focused = IsControlFocused();
-  int sl, so, el, eo;
-  GetNormalizedSelection(sl, so, el, eo);
+  TDVOptions options = GetOptions();
+  const bool focused = !FPrinting && IsControlFocused();
+  int sl = -1, so = 0, el = -1, eo = 0;
+  if (!FPrinting) GetNormalizedSelection(sl, so, el, eo);
+  if (FPrinting) options &= ~(dvoShowPageBreaks | dvoShowCheckpoints);
+  const bool hoverLit = FHoverLit && !FPrinting;
   const bool lines = sheet.SelectionStyle() == dvssLines && sl >= 0;
   int bandTop = 0, bandBottom = 0;
   int selectedStyle = -1;  // the text style selected on the canvas
@@ -171,7 +177,7 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
     if (item.StyleNo < 0) {
       const bool selected = selTo > selFrom;
       uint16_t state = selected ? dvidsSelected : 0;
-      if (FHoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
+      if (hoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
       if (focused) state |= dvidsFocused;
       if (GetState() & 0x400) state |= dvidsStateBit10;
       if (GetParaBiDiMode(item.ParaNo) == dvbdRightToLeft) state |= dvidsRightToLeft;
@@ -209,7 +215,7 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
     const TFontInfo& font = *sheet.TextStyles().Items(styleNo);
     TDVTextDrawStates base = focused ? dvtsControlFocused : 0;
     if (options & dvoShowSpecialCharacters) base |= dvtsSpecialCharacters;
-    if (font.Jump() && FHoverLit && item.JumpID == FHoverId) base |= dvtsHover;
+    if (font.Jump() && hoverLit && item.JumpID == FHoverId) base |= dvtsHover;
     const platform::AnsiString text = FragmentText(i);
     const TDVItemOptions itemOptions = item.ItemOptions;
     const size_t unit = IsUnicodeItem(itemOptions) ? 2 : 1;
@@ -243,7 +249,7 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
         }
       }
       if (sheet.OnDrawTextBack) sheet.DrawTextBack(canvas, styleNo, x + dx, d.Top + dy, width, d.Height, state);
-      sheet.ApplyStyleColor(canvas, styleNo, state, 0, false);
+      sheet.ApplyStyleColor(canvas, styleNo, state, FPrintColorMode, FPrinting);
       if (part.Selected && lines) {
         // The selection fills the line's band, a pixel wider on each side.
         canvas.FillRect(TRect(x + dx - 1, top + dy, x + width + dx + 1, bottom + dy));
@@ -252,8 +258,8 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
       }
       const platform::AnsiString pieceText(piece);
       sheet.DrawStyleText(pieceText, canvas, d.ItemNo, d.Offs + part.From, this, styleNo,
-                          part.From == 0 ? d.SpaceExtra : 0, x + dx, d.Top + dy, width, d.Height, state, 0, 0,
-                          GetBiDiMode());
+                          part.From == 0 ? d.SpaceExtra : 0, x + dx, d.Top + dy, width, d.Height, state, 0,
+                          FPrintColorMode, GetBiDiMode());
     }
     if ((options & dvoShowSpecialCharacters) != 0) {
       const bool lastOfLine = i + 1 >= FLines.Count() || FLines.GetItem(i + 1)->FromNewLine;
@@ -289,12 +295,26 @@ void TCustomDVFormattedData::PaintRect(TCanvas& canvas, const TRect& rect) {
       break;
     }
   }
-  PaintParagraphs(canvas, first, last, dx, dy);
-  PaintFragments(canvas, first, last, dx, dy);
+  PaintLineRange(canvas, first, last, dx, dy, false, 0);
   if ((GetOptions() & dvoShowCheckpoints) && NotAddedCP())
     GetDVStyle()->DrawCheckpoint(canvas, 0, FDocumentHeight + dy, -1, -dx, NotAddedCP()->RaiseEvent,
                                  GetParentControl());
   DrawAfterPaint(canvas, -dx, last, first, -dy);
+}
+
+void TCustomDVFormattedData::PaintLineRange(TCanvas& canvas, int first, int last, int dx, int dy, bool printing,
+                                            int colorMode) {
+  first = std::max(0, first);
+  last = std::min(last, FLines.Count() - 1);
+  if (first > last) return;
+  FPrinting = printing;
+  FPrintColorMode = colorMode;
+  platform::TScopeGuard reset([&] {
+    FPrinting = false;
+    FPrintColorMode = 0;
+  });
+  PaintParagraphs(canvas, first, last, dx, dy);
+  PaintFragments(canvas, first, last, dx, dy);
 }
 
 }  // namespace richdoc

@@ -142,6 +142,8 @@ public:
   virtual void SaveHTML(TDVHTMLItemContext&) const {}
   // The document's palette action for the item's pictures.
   virtual void UpdatePalette(TDVPaletteAction) {}
+  // The item had the keyboard focus of its document and has it no more (nothing at the base).
+  virtual void LoseFocus(TCustomDVData* /*data*/) {}
   // Nested documents the item holds (the table item has some).
   virtual void GetSubDocuments(std::vector<TCustomDVData*>&) const {}
   // Draws the item's piece whose box (spacing included) starts at (x, y); drawState is the item

@@ -179,28 +179,7 @@ void TCustomDocView::Paint() {
     return;
   }
   TCanvas& canvas = *Canvas();
-  const TRect clip = canvas.ClipRect().Intersect(ClientRect());
-  if (clip.IsEmpty()) return;
-  // One off-screen picture of the clip rectangle, drawn in client coordinates.
-  TBitmap buffer;
-  buffer.SetSize(clip.Width(), clip.Height());
-  TCanvas& off = buffer.Canvas();
-  off.RequiredState(TCanvas::csHandleValid);
-  SetWindowOrgEx(off.Handle(), clip.Left, clip.Top, nullptr);
-  FData->PaintTo(off, clip);
-  try {
-    FData->PaintRect(off, clip.Offset(FData->GetHScrollPos(), FData->GetVScrollPos()));
-  } catch (const std::exception& e) {
-    off.Brush()->SetStyle(bsSolid);
-    off.Brush()->SetColor(clWhite);
-    off.FillRect(clip);
-    off.Font()->SetName("Arial");
-    off.Font()->SetSize(10);
-    off.Font()->SetColor(clRed);
-    off.TextOut(clip.Left, clip.Top, AnsiString("Error:") + e.what());
-  }
-  SetWindowOrgEx(off.Handle(), 0, 0, nullptr);
-  canvas.Draw(clip.Left, clip.Top, &buffer);
+  FData->PaintBuffered(canvas, canvas.ClipRect().Intersect(ClientRect()));
   if (OnPaint) OnPaint(this, &canvas, false);
 }
 
@@ -316,6 +295,13 @@ void TCustomDocView::RefreshWithEnclosing(bool refresh) {
 void TCustomDocView::KeyDown(WORD& key, TShiftState shift) {
   TDVScroller::KeyDown(key, shift);
   if (IsCopyShortcut(key, shift)) SendMessage(Handle(), WM_COPY, 0, 0);
+  if (key == VK_TAB && !(shift & ssAlt) &&
+      ((FTabNavigation == dvtnTab && !(shift & ssCtrl)) || (FTabNavigation == dvtnCtrlTab && (shift & ssCtrl)))) {
+    FData->DoTabNavigation(!(shift & ssShift), this);
+    key = 0;
+  } else if (key == VK_RETURN) {
+    FData->ExecuteFocusedItem();
+  }
 }
 
 void TCustomDocView::DeferredEvent(LPARAM record) {

@@ -2,13 +2,13 @@
 // The document data of one document view: every question the formatter, the painting and the
 // mouse handling ask about their surroundings is answered from the view, and what they report is
 // fired as the view's events.
-#include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/view/DVControlData.h"
 
 namespace richdoc {
 
 class TCustomDocView;
 
-class TDocViewDVData : public TCustomDVFormattedData {
+class TDocViewDVData : public TDVControlData {
 public:
   explicit TDocViewDVData(TCustomDocView* view) : FView(view) {}
   std::string ClassName() const override { return "TDocViewDVData"; }

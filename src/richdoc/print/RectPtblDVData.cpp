@@ -1,0 +1,46 @@
+#include "richdoc/print/RectPtblDVData.h"
+
+namespace richdoc {
+
+TRectPtblDVData::TRectPtblDVData(TCustomDocView* view, TCustomPrintableDVData* parent, TCustomDVData& source)
+    : TCustomPrintableDVData(view), FParent(parent), FSource(&source) {
+  BorrowItemsOf(source);
+}
+
+void TRectPtblDVData::GetDrawLineRange(int, int& firstLine, int& firstPart, int& lastLine) const {
+  TCustomPrintableDVData::GetDrawLineRange(0, firstLine, firstPart, lastLine);
+}
+
+platform::TColor TRectPtblDVData::GetColor() const { return Color; }
+
+platform::TRect TRectPtblDVData::GetPageRect(int) const {
+  const int left = X + DX, top = Y + DY;
+  return platform::TRect(left, top, left + Width, top + Height);
+}
+
+void TRectPtblDVData::GetDeviceScaling(TDVScreenAndDevice& sad) const {
+  if (FParent) FParent->GetDeviceScaling(sad);
+  else TCustomPrintableDVData::GetDeviceScaling(sad);
+}
+
+platform::TCanvas* TRectPtblDVData::GetCanvas() {
+  return FParent ? FParent->GetCanvas() : TCustomPrintableDVData::GetCanvas();
+}
+
+void TRectPtblDVData::DoHyperlinkPrinted(int id, const platform::TRect& area) {
+  if (FParent) FParent->DoHyperlinkPrinted(id, area);
+}
+
+void TRectPtblDVData::DoCheckpointPrinted(TDVCPInfo* checkpoint, int y, int x) {
+  if (FParent) FParent->DoCheckpointPrinted(checkpoint, y, x);
+}
+
+void TRectPtblDVData::DoPageStart(int pageNo) {
+  if (FParent) FParent->DoPageStart(pageNo);
+}
+
+void TRectPtblDVData::DoPageEnd(int pageNo) {
+  if (FParent) FParent->DoPageEnd(pageNo);
+}
+
+}  // namespace richdoc
