@@ -67,6 +67,9 @@ enum TDVControlAction : uint8_t {
 
 enum TDVItemAction : uint8_t { dviaInserting, dviaInserted, dviaTextModifying, dviaDestroying, dviaMovingToUndoList };
 
+// Which checkpoints a view reports as it scrolls.
+enum TCPEventKind : uint8_t { cpeNone, cpeAsSectionStart, cpeWhenVisible };
+
 enum TDVPaletteAction : uint8_t { dvpaDoNothing, dvpaAssignPalette, dvpaCreateCopies, dvpaCreateCopiesEx };
 
 // The formats an item can be saved in (the application may write an item itself).

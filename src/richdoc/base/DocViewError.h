@@ -10,6 +10,8 @@ public:
 };
 
 // A Unicode item string whose byte length is odd cannot be edited by characters.
+// Copying could not get a clipboard block.
+constexpr const char* errDVNoMemory = "No memory";
 constexpr const char* errDVUnicodeOperation = "Can't perform Unicode operation";
 // Stored document data that does not have the shape its header promises.
 constexpr const char* errDVInvalidDVF = "Invalid DVF format";

@@ -74,6 +74,14 @@ const TParaInfo& TCustomDVFormattedData::Para(int paraNo) const {
 }
 
 void TCustomDVFormattedData::ClearDrawLines() {
+  // The selection, hover and pressed link are kept in draw-line terms: they go with the lines.
+  FSelStartLine = FSelEndLine = -1;
+  FSelStartOffs = FSelEndOffs = 0;
+  FSelecting = FLineSelecting = false;
+  FWordRecord.reset();
+  FHoverId = FHoverIndex = FPressedJump = -1;
+  FReportedCP = nullptr;
+  FHoverLit = false;
   FLines.Clear();
   FJumps.clear();
   FNextJumpId = 0;

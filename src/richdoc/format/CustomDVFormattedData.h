@@ -8,18 +8,22 @@
 // through the abstract operations below: the view's data answers them from the view, item
 // sub-documents and printed pages answer their own.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/Geometry.h"
 #include "platform/gfx/drawing/Colour.h"
+#include "platform/ui/forms/ControlTypes.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/support/DrawLines.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace platform {
 class TCanvas;
+class TGraphic;
 }
 
 namespace richdoc {
@@ -38,6 +42,12 @@ enum : uint32_t {
   dvstItemsMakeDrawLines = 0x20,  // draw line records come from the items (printed pages)
   dvstMainViewData = 0x100,       // the data is the view's own document
 };
+
+// The RTF of a document's selection for the clipboard, with the document colour and background.
+// Set by the RTF writer when it is linked in; while it is empty a copy offers no RTF.
+using TDVSelectionRTFWriter = std::function<platform::AnsiString(TCustomDVData& data, platform::TColor color,
+                                                                  TDVBackground* background)>;
+extern TDVSelectionRTFWriter DVSelectionRTFWriter;
 
 // Off by default: text is fitted by the system's extent-with-fit measuring instead of by
 // interpolation (the same soft-hyphen rules apply).
@@ -127,6 +137,93 @@ public:
   // its Tag).
   void MoveControls();
 
+
+  // --- painting (document pixels; the scroll offsets are subtracted when drawing) -------------
+  void PaintRect(platform::TCanvas& canvas, const platform::TRect& rect);
+  // The background of a client rectangle (drawn at its own place on the canvas).
+  virtual void PaintTo(platform::TCanvas& canvas, const platform::TRect& rect);
+  virtual void DrawAfterPaint(platform::TCanvas& /*canvas*/, int /*hScroll*/, int /*lastLine*/, int /*firstLine*/,
+                              int /*vScroll*/) {}
+  // The owning control or an editor nested in it has the focus.
+  virtual bool IsControlFocused() const { return false; }
+
+  // --- selection, in draw-line terms (offsets 1..Length+1 in text, 0 or 1 in other pieces) ----
+  int32_t SelStartLine() const { return FSelStartLine; }
+  int32_t SelStartOffs() const { return FSelStartOffs; }
+  int32_t SelEndLine() const { return FSelEndLine; }
+  int32_t SelEndOffs() const { return FSelEndOffs; }
+  // Start before end; lines -1 when nothing is selected.
+  void GetNormalizedSelection(int& startLine, int& startOffs, int& endLine, int& endOffs) const;
+  bool HasSelection() const;
+  void SelectAll();
+  void Deselect(bool fireEvent);
+  // Item coordinates; -1 items deselect.
+  void SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs);
+  void GetSelectionItemRange(bool normalize, int& startItem, int& startOffs, int& endItem, int& endOffs) const;
+  bool IsPositionSelected(int itemNo, int offs) const;
+  // The selection as plain text (CR LF between lines), 8-bit or UTF-16LE bytes.
+  platform::AnsiString GetSelectedText(bool unicode);
+  // The picture of the single non-text item the selection covers exactly, else null.
+  platform::TGraphic* GetSelectedPicture() const;
+  void GetSaveRange(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs) override;
+  void DrawLineToItem(int line, int lineOffs, int& itemNo, int& itemOffs) const;
+  // False when the item has no piece.
+  bool ItemToDrawLine(int itemNo, int itemOffs, int& line, int& lineOffs) const;
+
+  // --- hit testing (document pixels) ----------------------------------------------------------
+  // The piece and the caret offset in it nearest the point; line -1 without lines. Strict: only
+  // a piece holding the point.
+  void FindDrawLineAt(int x, int y, int& line, int& offs, bool strict) const;
+  int FindExactDrawLineAt(int x, int y) const;
+  // The word (or the whole non-text item) under the point; false when there is none.
+  bool GetWordAt(int x, int y, platform::AnsiString& word, int& itemNo, int& itemOffs, int& styleNo);
+  // The hyperlink area holding the point (bounds inclusive), -1 when none.
+  int FindJumpAt(int x, int y) const;
+  // Scrolls so that the rectangle (document pixels) shows.
+  void ShowRect(int x, int y, int w, int h);
+  // Start and end (1-based, end exclusive) of the word around a position of a text piece.
+  void GetWordBounds(int line, int offs, int& wordStart, int& wordEnd);
+
+  // --- the mouse (client coordinates) ---------------------------------------------------------
+  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
+  void MouseMove(platform::TShiftState shift, int x, int y);
+  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
+  void DblClick(int x, int y);
+  // Lights the hyperlink under a client point, or none; ClearHover unlights.
+  void UpdateHover(int x, int y);
+  void ClearHover();
+  int32_t HoverJumpId() const { return FHoverId; }
+  bool HoverLit() const { return FHoverLit; }
+  bool IsSelecting() const { return FSelecting; }
+  bool IsLineSelecting() const { return FLineSelecting; }
+
+  // --- copying ----------------------------------------------------------------------------------
+  // Puts the selection on the clipboard in the formats the options ask for; false when nothing
+  // was copied. The clipboard is closed again on every path.
+  bool CopySelection(platform::TColor color, TDVBackground* background);
+
+  // --- what the owner hears (nothing here; the view's data fires the view's events) ------------
+  virtual void DoJump(int /*id*/) {}
+  virtual bool IsJumpAssigned() const { return false; }
+  virtual void DoSelect() {}
+  virtual void DoDVMouseDown(platform::TMouseButton, platform::TShiftState, int /*itemNo*/, int /*x*/, int /*y*/) {}
+  virtual void DoDVMouseUp(platform::TMouseButton, platform::TShiftState, int /*itemNo*/, int /*x*/, int /*y*/) {}
+  virtual void DoDVMouseMove(int /*id*/) {}
+  virtual void DoDVDblClick(const platform::AnsiString& /*word*/, int /*styleNo*/) {}
+  virtual bool IsDblClickAssigned() const { return false; }
+  virtual void DoDVRightClick(const platform::AnsiString& /*word*/, int /*styleNo*/, int /*x*/, int /*y*/) {}
+  virtual bool IsRightClickAssigned() const { return false; }
+  virtual void DoCopy() {}
+  virtual TCPEventKind GetCPEventKind() const { return cpeNone; }
+  virtual void DoCheckpointVisible(TDVCPInfo* /*checkpoint*/) {}
+  virtual bool IsCheckpointVisibleAssigned() const { return false; }
+  // After scrolling: reports the checkpoint that became visible (or that the view's top is in),
+  // as the event kind asks, when it differs from the one reported last; null withdraws it.
+  void NotifyCheckpointVisibility();
+  virtual bool IsCopyAssigned() const { return false; }
+  virtual void SetControlCursor(int16_t /*cursor*/) {}
+  virtual void ControlRefresh() { InvalidateControl(); }
+
   const TDVDrawLines& DrawLines() const { return FLines; }
   const std::vector<TDVJumpInfo>& Jumps() const { return FJumps; }
   int32_t NextJumpId() const { return FNextJumpId; }
@@ -178,6 +275,41 @@ private:
   const TParaInfo& Para(int paraNo) const;
   int SX(int v) const { return FScaled ? XToDevice(v, FSad) : v; }
   int SY(int v) const { return FScaled ? YToDevice(v, FSad) : v; }
+
+
+  // Painting, selection and the mouse.
+  struct TWordRecord {
+    int StartLine = -1, StartOffs = 0, StartWordStart = 0, StartWordEnd = 0;
+    int StartState = 2;  // 0 in a word, 1 outside it, 2 free, 3 paragraphs
+    int EndLine = -1, EndWordStart = 0, EndWordEnd = 0;
+  };
+  platform::AnsiString FragmentText(int line) const;  // display text of a text piece
+  void PaintFragments(platform::TCanvas& canvas, int first, int last, int dx, int dy);
+  void PaintParagraphs(platform::TCanvas& canvas, int first, int last, int dx, int dy);
+  void PaintSpecialMark(platform::TCanvas& canvas, int line, bool paraEnd, int dx, int dy);
+  int LineBandTop(int line) const;
+  int LineBandBottom(int line) const;
+  int ScreenLineStart(int line) const;
+  int ScreenLineEnd(int line) const;
+  int CaretOffsetAt(int line, int x);
+  void ExtendSelectionTo(int x, int y);
+  bool IsParaStartLine(int line) const;
+  void WidenSelection(bool paragraphs);
+  void SetSelection(int startLine, int startOffs, int endLine, int endOffs);
+  void InvalidateJump(int index);
+  int32_t FSelStartLine = -1;
+  int32_t FSelStartOffs = 0;
+  int32_t FSelEndLine = -1;
+  int32_t FSelEndOffs = 0;
+  bool FSelecting = false;
+  bool FLineSelecting = false;
+  bool FWordJustSelected = false;
+  bool FHoverLit = false;
+  int32_t FHoverId = -1;
+  int32_t FHoverIndex = -1;
+  TDVCPInfo* FReportedCP = nullptr;  // compared only, never read  // one area of the lit link in the jump list
+  int32_t FPressedJump = -1;
+  std::unique_ptr<TWordRecord> FWordRecord;
 
   TDVDrawLines FLines;
   std::vector<TDVJumpInfo> FJumps;

@@ -19,6 +19,10 @@ public:
   void CollectRTFColors(TDVColorList& colors) const override;
   void SaveRTF(TDVRTFItemContext& context) const override;
   void SaveHTML(TDVHTMLItemContext& context) const override;
+  // A line (or a box, or a sunken line) across rect's middle, in Color (the window text's when
+  // none).
+  void PaintFullWidth(platform::TCanvas& canvas, const platform::TRect& rect, uint16_t drawState,
+                      TCustomDVData* data) override;
 
   uint8_t LineWidth = 1;
   uint8_t Style = dvbsLine;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/base/AnsiString.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/ui/forms/Persistent.h"
 #include "richdoc/base/DVOptions.h"
 #include "richdoc/base/ItemOptions.h"
@@ -18,6 +20,7 @@
 #include "richdoc/util/ItemTag.h"
 
 namespace platform {
+class TCanvas;
 class TStringList;
 }
 
@@ -61,6 +64,17 @@ enum TDVItemStyleFlag : uint8_t {
   dvisfHoverSensitive = 3,
   dvisfJump = 4,
   dvisfWidthFollowsLine = 5,
+};
+
+// Bits of the item draw state word that Paint and PaintFullWidth get.
+enum : uint16_t {
+  dvidsSelected = 0x1,
+  dvidsCurrentInner = 0x2,   // the document's inner-selection item
+  dvidsHover = 0x4,          // a lit hyperlink
+  dvidsFocused = 0x40,       // the view (or an editor in it) has the focus
+  dvidsStateBit10 = 0x80,    // document state bit 10
+  dvidsRightToLeft = 0x100,  // a right-to-left paragraph
+  dvidsSpecialCharacters = 0x200,
 };
 
 class TCustomDVItemInfo : public platform::TPersistent {
@@ -130,6 +144,13 @@ public:
   virtual void UpdatePalette(TDVPaletteAction) {}
   // Nested documents the item holds (the table item has some).
   virtual void GetSubDocuments(std::vector<TCustomDVData*>&) const {}
+  // Draws the item's piece whose box (spacing included) starts at (x, y); drawState is the item
+  // draw state word (dvids...). Controls draw themselves, so nothing here.
+  virtual void Paint(platform::TCanvas& /*canvas*/, int /*x*/, int /*y*/, uint16_t /*drawState*/,
+                     TCustomDVData* /*data*/) {}
+  // Items that fill whole lines draw across rect.
+  virtual void PaintFullWidth(platform::TCanvas& /*canvas*/, const platform::TRect& /*rect*/, uint16_t /*drawState*/,
+                              TCustomDVData* /*data*/) {}
   // The record of one drawn piece of the item, for data that lets items make their own (printed
   // pages keep more per piece); a plain record here.
   virtual std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const;

@@ -4,6 +4,7 @@
 
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace richdoc {
@@ -179,6 +180,16 @@ TDVHotGraphicItemInfo::TDVHotGraphicItemInfo(std::unique_ptr<platform::TGraphic>
 bool TDVHotGraphicItemInfo::GetItemFlagForStyle(int kind, const TDVStyle* style) const {
   if (kind == dvisfHyperlink || kind == dvisfActive || kind == dvisfJump) return true;
   return TDVGraphicItemInfo::GetItemFlagForStyle(kind, style);
+}
+
+void TDVGraphicItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t, TCustomDVData*) {
+  platform::TGraphic* shown = FImageCopy ? FImageCopy.get() : FImage.get();
+  if (!shown) return;
+  const int left = x + GetHorzSpacing(), top = y + GetVertSpacing();
+  if (ImageWidth > 0 || ImageHeight > 0)
+    canvas.StretchDraw(platform::TRect(left, top, left + GetWidth(), top + GetHeight()), shown);
+  else
+    canvas.Draw(left, top, shown);
 }
 
 }  // namespace richdoc

@@ -27,6 +27,9 @@ public:
   bool SetStringProperty(int index, const platform::AnsiString& value) override;
   bool GetStringProperty(int index, platform::AnsiString& value) const override;
 
+  // The palette copy when there is one, stretched to the size override.
+  void Paint(platform::TCanvas& canvas, int x, int y, uint16_t drawState, TCustomDVData* data) override;
+
   // Copies for palette devices are made once (dvpaCreateCopies...); other actions drop the copy.
   void UpdatePalette(TDVPaletteAction action) override;
   void SaveRTF(TDVRTFItemContext& context) const override;

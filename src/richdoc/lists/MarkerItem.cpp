@@ -7,6 +7,7 @@
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/text/Text.h"
+#include "richdoc/data/CustomDVData.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/MarkerList.h"
 #include "richdoc/lists/MarkerText.h"
@@ -196,6 +197,10 @@ void TDVMarkerItemInfo::DrawMarker(TCanvas& canvas, int x, int y, int colorMode,
   } else {
     TextOutA(dc, x, y, DisplayString.data(), static_cast<int>(DisplayString.size()));
   }
+}
+
+void TDVMarkerItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t, TCustomDVData* data) {
+  if (const TDVStyle* style = data ? data->GetDVStyle() : nullptr) DrawMarker(canvas, x, y, 0, *style, nullptr);
 }
 
 }  // namespace richdoc

@@ -47,6 +47,8 @@ public:
 
   // Size and place of the marker in its paragraph's first line; device (when given) scales to it.
   void Measure(platform::TCanvas& canvas, const TDVStyle& style, const TDVScreenAndDevice* device, bool rightToLeft);
+  // DrawMarker in the document's style sheet.
+  void Paint(platform::TCanvas& canvas, int x, int y, uint16_t drawState, TCustomDVData* data) override;
   // Draws the marker with its top left at (x, y).
   void DrawMarker(platform::TCanvas& canvas, int x, int y, int colorMode, const TDVStyle& style,
                   const TDVScreenAndDevice* device);

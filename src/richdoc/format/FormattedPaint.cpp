@@ -1,0 +1,301 @@
+// Painting the draw lines: paragraph backs and borders, text pieces with the selection (in up to
+// three parts) and the lit hyperlink, non-text selections, page breaks, checkpoints and the marks
+// of special characters.
+#include <algorithm>
+
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/WinControl.h"
+#include "richdoc/background/DVBackground.h"
+#include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/CPInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/styles/ParaInfo.h"
+#include "richdoc/text/DisplayText.h"
+#include "richdoc/text/ItemText.h"
+#include "richdoc/text/TextMeasure.h"
+
+namespace richdoc {
+
+using platform::TCanvas;
+using platform::TColor;
+using platform::TRect;
+
+TDVSelectionRTFWriter DVSelectionRTFWriter;
+
+void TCustomDVFormattedData::PaintTo(TCanvas& canvas, const TRect& rect) {
+  if (TDVBackground* background = GetBackground()) {
+    background->Draw(canvas, rect, false, GetColor(), GetViewHeight(), GetViewWidth(), 0, 0, GetVScrollPos(),
+                     GetHScrollPos());
+    return;
+  }
+  const TColor color = GetColor();
+  if (color == platform::clNone) return;
+  canvas.Brush()->SetStyle(platform::bsSolid);
+  canvas.Brush()->SetColor(color);
+  canvas.FillRect(rect);
+}
+
+// The display form of a text piece (8-bit, or UTF-16LE bytes for Unicode items).
+platform::AnsiString TCustomDVFormattedData::FragmentText(int line) const {
+  const TDVDrawLineInfo& d = *FLines.GetItem(line);
+  const TCustomDVItemInfo& item = *GetItem(d.ItemNo);
+  const size_t unit = IsUnicodeItem(item.ItemOptions) ? 2 : 1;
+  const platform::AnsiString& raw = GetItemTextRaw(d.ItemNo);
+  const size_t from = std::min(raw.size(), static_cast<size_t>(std::max(0, d.Offs - 1)) * unit);
+  const std::string_view piece = std::string_view(raw).substr(from, static_cast<size_t>(std::max(0, d.Length)) * unit);
+  TDVDisplayTextFlags flags = 0;
+  const TDVStyle* sheet = GetDVStyle();
+  const int styleNo = std::clamp(GetActualStyleNo(item), 0, sheet->TextStyles().Count() - 1);
+  if ((sheet->TextStyles().Items(styleNo)->StyleEx() & dvfsAllCaps) != 0) flags |= dvdtAllCaps;
+  if ((GetOptions() & dvoShowSpecialCharacters) != 0) flags |= dvdtShowSpecialCharacters;
+  if (flags == 0 && !IsUnicodeItem(item.ItemOptions)) return platform::AnsiString(piece);
+  return GetDisplayText(piece, item.ItemOptions, flags);
+}
+
+int TCustomDVFormattedData::ScreenLineStart(int line) const {
+  while (line > 0 && !FLines.GetItem(line)->FromNewLine) --line;
+  return line;
+}
+
+int TCustomDVFormattedData::ScreenLineEnd(int line) const {
+  while (line + 1 < FLines.Count() && !FLines.GetItem(line + 1)->FromNewLine) ++line;
+  return line;
+}
+
+int TCustomDVFormattedData::LineBandTop(int line) const {
+  int top = FLines.GetItem(line)->Top;
+  for (int i = ScreenLineStart(line), e = ScreenLineEnd(line); i <= e; ++i) top = std::min(top, FLines.GetItem(i)->Top);
+  return top;
+}
+
+int TCustomDVFormattedData::LineBandBottom(int line) const {
+  int bottom = 0;
+  for (int i = ScreenLineStart(line), e = ScreenLineEnd(line); i <= e; ++i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    bottom = std::max(bottom, d.Top + d.Height + d.ExtraSpaceBelow);
+  }
+  return bottom;
+}
+
+void TCustomDVFormattedData::PaintParagraphs(TCanvas& canvas, int first, int last, int dx, int dy) {
+  TDVStyle& sheet = *GetDVStyle();
+  for (int i = first; i <= last; ++i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    if (!d.FromNewLine || !IsParaStart(d.ItemNo) || d.Offs > 1 || GetItem(d.ItemNo)->StyleNo == dvsBreak) continue;
+    const int paraNo = std::clamp(GetItemPara(d.ItemNo), 0, sheet.ParaStyles().Count() - 1);
+    const TParaInfo& para = *sheet.ParaStyles().Items(paraNo);
+    const TDVBorder& border = para.Border();
+    const bool hasBorder = border.IsLeftVisible() || border.IsTopVisible() || border.IsRightVisible() ||
+                           border.IsBottomVisible();
+    if (!hasBorder && para.Background().Color() == platform::clNone && !sheet.OnDrawParaBack) continue;
+    // The paragraph's pieces: up to the next paragraph start.
+    int end = i;
+    int rightmost = 0, bottom = d.Top + d.Height + d.ExtraSpaceBelow;
+    for (int k = i; k < FLines.Count(); ++k) {
+      const TDVDrawLineInfo& f = *FLines.GetItem(k);
+      if (k > i && f.FromNewLine && IsParaStart(f.ItemNo) && f.Offs <= 1) break;
+      end = k;
+      rightmost = std::max(rightmost, f.Left + f.Width);
+      bottom = std::max(bottom, f.Top + f.Height + f.ExtraSpaceBelow);
+    }
+    int left = GetLeftMargin() + para.LeftIndent() + std::min(0, para.FirstIndent());
+    int right;
+    if (GetOptions() & dvoClientTextWidth)
+      right = GetViewWidth() - GetRightMargin() - para.RightIndent();
+    else if (GetMaxTextWidth() < 1)
+      right = GetAreaWidth() - GetRightMargin() - para.RightIndent();
+    else
+      right = GetLeftMargin() + GetMaxTextWidth() - para.RightIndent();
+    right = std::max(right, rightmost);
+    const TRect r(left + dx, d.Top + dy, right + dx, bottom + dy);
+    sheet.DrawParaBack(canvas, paraNo, r, false, 0);
+    border.Draw(r, canvas, 0, nullptr);
+    i = end;
+  }
+}
+
+// The pilcrow after a paragraph's last piece, the return mark after a line broken inside one.
+void TCustomDVFormattedData::PaintSpecialMark(TCanvas& canvas, int line, bool paraEnd, int dx, int dy) {
+  const TDVDrawLineInfo& d = *FLines.GetItem(line);
+  platform::TFont& font = *canvas.Font();
+  const platform::AnsiString saveName = font.Name();
+  const uint8_t saveCharset = font.Charset();
+  const char* mark = "\266";
+  if (!paraEnd) {
+    mark = "\277";
+    font.SetName("Symbol");
+    font.SetCharset(platform::SYMBOL_CHARSET);
+  } else if (platform::SameText(saveName, "Symbol") || platform::SameText(saveName, "Wingdings") ||
+             saveCharset == platform::SYMBOL_CHARSET) {
+    font.SetName("Arial");
+    font.SetCharset(platform::DEFAULT_CHARSET);
+  }
+  canvas.Brush()->SetStyle(platform::bsClear);
+  const int h = canvas.TextHeight(mark);
+  canvas.TextOut(d.Left + d.Width + dx, d.Top + d.Height - h + dy, mark);
+  font.SetName(saveName);
+  font.SetCharset(saveCharset);
+}
+
+void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last, int dx, int dy) {
+  TDVStyle& sheet = *GetDVStyle();
+  const TDVOptions options = GetOptions();
+  const bool focused = IsControlFocused();
+  int sl, so, el, eo;
+  GetNormalizedSelection(sl, so, el, eo);
+  const bool lines = sheet.SelectionStyle() == dvssLines && sl >= 0;
+  int bandTop = 0, bandBottom = 0;
+  int selectedStyle = -1;  // the text style selected on the canvas
+  for (int i = first; i <= last; ++i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    TCustomDVItemInfo& item = *GetItem(d.ItemNo);
+    if (d.FromNewLine) {
+      bandTop = LineBandTop(i);
+      bandBottom = LineBandBottom(i);
+    }
+    const bool firstPiece = item.DrawItemNo == i;
+    if (firstPiece && (options & dvoShowPageBreaks) && HasPageBreakBefore(d.ItemNo) && i > 0)
+      sheet.DrawPageBreak(canvas, bandTop + dy - 1, -dx, dvpbPageBreak, GetParentControl());
+    if (firstPiece && (options & dvoShowCheckpoints) && item.Checkpoint())
+      sheet.DrawCheckpoint(canvas, d.Left + dx, d.Top + dy, d.ItemNo, -dx, item.Checkpoint()->RaiseEvent,
+                           GetParentControl());
+    const int top = lines ? bandTop : d.Top;
+    const int bottom = lines ? bandBottom : d.Top + d.Height;
+    // Selected characters of this piece: [selFrom, selTo) in piece offsets.
+    int selFrom = 0, selTo = 0;
+    if (sl >= 0 && i >= sl && i <= el) {
+      selFrom = i == sl ? so : (item.StyleNo >= 0 ? 1 : 0);
+      selTo = i == el ? eo : (item.StyleNo >= 0 ? d.Length + 1 : 1);
+    }
+    if (item.StyleNo < 0) {
+      const bool selected = selTo > selFrom;
+      uint16_t state = selected ? dvidsSelected : 0;
+      if (FHoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
+      if (focused) state |= dvidsFocused;
+      if (GetState() & 0x400) state |= dvidsStateBit10;
+      if (GetParaBiDiMode(item.ParaNo) == dvbdRightToLeft) state |= dvidsRightToLeft;
+      if (options & dvoShowSpecialCharacters) state |= dvidsSpecialCharacters;
+      if (item.GetItemFlag(dvifFullLine)) {
+        int right;
+        if (options & dvoClientTextWidth) {
+          right = GetViewWidth();
+        } else {
+          right = GetAreaWidth();
+          if (GetMaxTextWidth() > 0) right = std::min(right, GetLeftMargin() + GetMaxTextWidth() + GetRightMargin());
+        }
+        right -= GetRightMargin();
+        item.PaintFullWidth(canvas, TRect(d.Left + dx, d.Top + dy, right + dx, d.Top + d.Height + dy), state, this);
+      } else {
+        if (selected && item.StyleNo != dvsListMarker) {
+          const TColor back = focused ? sheet.SelColor() : sheet.InactiveSelColor();
+          if (back != platform::clNone) {
+            canvas.Brush()->SetStyle(platform::bsSolid);
+            canvas.Brush()->SetColor(back);
+            canvas.FillRect(TRect(d.Left + dx, top + dy, d.Left + d.Width + dx, bottom + dy));
+          }
+        }
+        item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
+      }
+      // The item may have changed the canvas font.
+      selectedStyle = -1;
+      continue;
+    }
+    const int styleNo = std::clamp(GetActualStyleNo(item), 0, sheet.TextStyles().Count() - 1);
+    if (styleNo != selectedStyle) {
+      sheet.ApplyStyle(canvas, styleNo, GetBiDiMode(), false);
+      selectedStyle = styleNo;
+    }
+    const TFontInfo& font = *sheet.TextStyles().Items(styleNo);
+    TDVTextDrawStates base = focused ? dvtsControlFocused : 0;
+    if (options & dvoShowSpecialCharacters) base |= dvtsSpecialCharacters;
+    if (font.Jump() && FHoverLit && item.JumpID == FHoverId) base |= dvtsHover;
+    const platform::AnsiString text = FragmentText(i);
+    const TDVItemOptions itemOptions = item.ItemOptions;
+    const size_t unit = IsUnicodeItem(itemOptions) ? 2 : 1;
+    // Part boundaries (0-based characters of the piece); empty parts are skipped.
+    const int n = d.Length;
+    const int a = std::clamp(selFrom - 1, 0, n), b = std::clamp(selTo - 1, 0, n);
+    const bool anySelected = selTo > selFrom && b > a;
+    struct TPart {
+      int From, To;
+      bool Selected;
+    } parts[3] = {{0, anySelected ? a : n, false}, {a, b, true}, {anySelected ? b : n, n, false}};
+    // An empty piece (an empty text item) still gets drawn once, for its background.
+    const bool empty = n == 0;
+    for (const TPart& part : parts) {
+      if (!(part.To > part.From || (empty && &part == &parts[0]))) continue;
+      if (part.Selected && !anySelected) continue;
+      const std::string_view all(text);
+      const std::string_view before = all.substr(0, static_cast<size_t>(part.From) * unit);
+      const std::string_view piece =
+          all.substr(static_cast<size_t>(part.From) * unit, static_cast<size_t>(part.To - part.From) * unit);
+      const int x = d.Left + (part.From > 0 ? d.SpaceExtra + GetItemTextExtent(canvas, before, itemOptions).cx : 0);
+      const int width = part.From == 0 && part.To == n ? d.Width
+                                                        : GetItemTextExtent(canvas, piece, itemOptions).cx +
+                                                              (part.From == 0 ? d.SpaceExtra : 0);
+      TDVTextDrawStates state = base | (part.Selected ? dvtsSelected : 0);
+      if (sheet.OnDrawStyleText) {
+        if (part.From == 0) state |= dvtsDrawItemStart | (d.Offs <= 1 ? dvtsItemStart : 0);
+        if (part.To == n) {
+          state |= dvtsDrawItemEnd;
+          if (d.Offs + d.Length > ItemTextLength(GetItemTextRaw(d.ItemNo), itemOptions)) state |= dvtsItemEnd;
+        }
+      }
+      if (sheet.OnDrawTextBack) sheet.DrawTextBack(canvas, styleNo, x + dx, d.Top + dy, width, d.Height, state);
+      sheet.ApplyStyleColor(canvas, styleNo, state, 0, false);
+      if (part.Selected && lines) {
+        // The selection fills the line's band, a pixel wider on each side.
+        canvas.FillRect(TRect(x + dx - 1, top + dy, x + width + dx + 1, bottom + dy));
+      } else if (canvas.Brush()->Style() != platform::bsClear) {
+        canvas.FillRect(TRect(x + dx, d.Top + dy, x + width + dx, d.Top + d.Height + dy));
+      }
+      const platform::AnsiString pieceText(piece);
+      sheet.DrawStyleText(pieceText, canvas, d.ItemNo, d.Offs + part.From, this, styleNo,
+                          part.From == 0 ? d.SpaceExtra : 0, x + dx, d.Top + dy, width, d.Height, state, 0, 0,
+                          GetBiDiMode());
+    }
+    if ((options & dvoShowSpecialCharacters) != 0) {
+      const bool lastOfLine = i + 1 >= FLines.Count() || FLines.GetItem(i + 1)->FromNewLine;
+      if (lastOfLine) {
+        const bool paraEnd = i + 1 >= FLines.Count() || IsParaStart(FLines.GetItem(i + 1)->ItemNo);
+        PaintSpecialMark(canvas, i, paraEnd, dx, dy);
+        selectedStyle = -1;
+      }
+    }
+  }
+}
+
+void TCustomDVFormattedData::PaintRect(TCanvas& canvas, const TRect& rect) {
+  const int dx = -GetHScrollPos(), dy = -GetVScrollPos();
+  const TDVStyle* sheet = GetDVStyle();
+  if (!sheet || sheet->TextStyles().Count() == 0 || sheet->ParaStyles().Count() == 0 || FLines.Count() == 0) {
+    DrawAfterPaint(canvas, -dx, -1, -1, -dy);
+    return;
+  }
+  canvas.Brush()->SetStyle(platform::bsClear);
+  // First line: the piece at the rectangle's top, moved back to its paragraph's start.
+  int first = std::max(0, FLines.FindLineAtY(rect.Top));
+  while (first > 0) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(first);
+    if (d.FromNewLine && IsParaStart(d.ItemNo) && d.Offs <= 1) break;
+    --first;
+  }
+  int last = FLines.Count() - 1;
+  for (int i = first; i < FLines.Count(); ++i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    if (d.FromNewLine && d.Top > rect.Bottom) {
+      last = i - 1;
+      break;
+    }
+  }
+  PaintParagraphs(canvas, first, last, dx, dy);
+  PaintFragments(canvas, first, last, dx, dy);
+  if ((GetOptions() & dvoShowCheckpoints) && NotAddedCP())
+    GetDVStyle()->DrawCheckpoint(canvas, 0, FDocumentHeight + dy, -1, -dx, NotAddedCP()->RaiseEvent,
+                                 GetParentControl());
+  DrawAfterPaint(canvas, -dx, last, first, -dy);
+}
+
+}  // namespace richdoc

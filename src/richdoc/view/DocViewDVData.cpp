@@ -1,0 +1,137 @@
+#include "richdoc/view/DocViewDVData.h"
+
+#include <algorithm>
+
+#include "platform/ui/windows/WinApi.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/view/CustomDocView.h"
+
+namespace richdoc {
+
+using platform::TColor;
+
+TDVOptions TDocViewDVData::GetOptions() const { return FView->Options(); }
+void TDocViewDVData::SetOptions(TDVOptions value) { FView->SetOptions(value); }
+TDVFOptions TDocViewDVData::GetDVFOptions() const { return FView->DVFOptions(); }
+void TDocViewDVData::SetDVFOptions(TDVFOptions value) { FView->SetDVFOptions(value); }
+uint32_t TDocViewDVData::GetState() const { return FView->DocumentState(); }
+void TDocViewDVData::SetState(uint32_t value) { FView->SetDocumentState(value); }
+TDVStyle* TDocViewDVData::GetDVStyle() const { return FView->Style(); }
+TDVBiDiMode TDocViewDVData::GetBiDiMode() { return FView->BiDiMode(); }
+TDVPaletteAction TDocViewDVData::GetPaletteAction() { return FView->DoInPaletteMode(); }
+platform::AnsiString TDocViewDVData::GetDelimiters() { return FView->Delimiters(); }
+platform::TWinControl* TDocViewDVData::GetParentControl() { return FView; }
+TCustomDVData* TDocViewDVData::GetChosenDVData() { return FView->ChosenData(); }
+TCustomDVItemInfo* TDocViewDVData::GetChosenItem() { return FView->ChosenItem(); }
+
+int TDocViewDVData::GetVAlignOffset() const {
+  const int free = FView->ClientHeight() - DocumentHeight();
+  switch (FView->VAlign()) {
+    case platform::tlCenter: return std::max(0, free / 2);
+    case platform::tlBottom: return std::max(0, free);
+    default: return 0;
+  }
+}
+
+int TDocViewDVData::GetAreaWidth() const { return FView->DocumentWidth(); }
+int TDocViewDVData::GetLeftMargin() const { return FView->LeftMargin(); }
+int TDocViewDVData::GetRightMargin() const { return FView->RightMargin(); }
+int TDocViewDVData::GetTopMargin() const { return FView->TopMargin(); }
+int TDocViewDVData::GetBottomMargin() const { return FView->BottomMargin(); }
+int TDocViewDVData::GetMinTextWidth() const { return FView->MinTextWidth(); }
+int TDocViewDVData::GetMaxTextWidth() const { return FView->MaxTextWidth(); }
+int TDocViewDVData::GetViewWidth() const { return FView->ClientWidth(); }
+int TDocViewDVData::GetViewHeight() const { return FView->ClientHeight(); }
+
+void TDocViewDVData::SetDocumentAreaSize(int width, int height, bool) {
+  const int step = std::max(1, FView->VSmallStep());
+  FView->SetScrollRange(width, height / step + (height % step != 0 ? 1 : 0), true, true);
+}
+
+void TDocViewDVData::AdjustVerticalStep() {
+  constexpr int limit = 32000;
+  const int height = DocumentHeight();
+  int step = FView->VSmallStep();
+  if (FView->VScrollVisible() && height / std::max(1, step) > limit) {
+    step = height / limit;
+    if (height / step > limit) ++step;
+  } else if (step > 10 && height / 10 <= limit) {
+    step = 10;
+  } else {
+    return;
+  }
+  FView->SetVScrollUnit(step);
+}
+
+int TDocViewDVData::GetHScrollPos() const { return FView->HPos(); }
+int TDocViewDVData::GetVScrollPos() const { return FView->VPos() * FView->VSmallStep() - GetVAlignOffset(); }
+
+void TDocViewDVData::ScrollTo(int y, bool redraw) {
+  if (!ScrollLocked) FView->SetVPos(y / std::max(1, FView->VSmallStep()), redraw);
+}
+
+void TDocViewDVData::SetHScrollPos(int x) {
+  if (!ScrollLocked) FView->SetHPos(x);
+}
+
+int TDocViewDVData::GetVSmallStep() const { return FView->VSmallStep(); }
+TDVBackground* TDocViewDVData::GetBackground() { return FView->Background(); }
+platform::TCanvas* TDocViewDVData::GetCanvas() { return FView->Canvas(); }
+TColor TDocViewDVData::GetColor() const { return FView->EffectiveColor(); }
+
+void TDocViewDVData::InvalidateRect(const platform::TRect& rect) {
+  if (FView->HandleAllocated()) platform::InvalidateRect(FView->Handle(), &rect, false);
+}
+
+void TDocViewDVData::InvalidateControl() { FView->Invalidate(); }
+void TDocViewDVData::UpdateControl() { FView->Update(); }
+bool TDocViewDVData::IsControlFocused() const { return FView->HandleAllocated() && FView->Focused(); }
+void TDocViewDVData::SetControlCursor(int16_t cursor) { FView->SetCursor(cursor); }
+
+void TDocViewDVData::DoJump(int id) {
+  if (FView->OnJump) FView->OnJump(FView, id);
+}
+bool TDocViewDVData::IsJumpAssigned() const { return static_cast<bool>(FView->OnJump); }
+
+void TDocViewDVData::DoSelect() {
+  const bool destroying = (FView->ComponentState() & platform::csDestroying) != 0;
+  if (FView->OnSelect && FView->HandleAllocated() && !destroying) FView->OnSelect(FView);
+}
+
+void TDocViewDVData::DoDVMouseDown(platform::TMouseButton button, platform::TShiftState shift, int itemNo, int x,
+                                   int y) {
+  if (FView->OnDVMouseDown) FView->OnDVMouseDown(FView, button, shift, itemNo, x, y);
+}
+
+void TDocViewDVData::DoDVMouseUp(platform::TMouseButton button, platform::TShiftState shift, int itemNo, int x, int y) {
+  if (FView->OnDVMouseUp) FView->OnDVMouseUp(FView, button, shift, itemNo, x, y);
+}
+
+void TDocViewDVData::DoDVMouseMove(int id) {
+  if (FView->OnDVMouseMove) FView->OnDVMouseMove(FView, id);
+}
+
+void TDocViewDVData::DoDVDblClick(const platform::AnsiString& word, int styleNo) {
+  if (FView->OnDVDblClick) FView->OnDVDblClick(FView, word, styleNo);
+}
+bool TDocViewDVData::IsDblClickAssigned() const { return static_cast<bool>(FView->OnDVDblClick); }
+
+void TDocViewDVData::DoDVRightClick(const platform::AnsiString& word, int styleNo, int x, int y) {
+  if (FView->OnDVRightClick) FView->OnDVRightClick(FView, word, styleNo, x, y);
+}
+bool TDocViewDVData::IsRightClickAssigned() const { return static_cast<bool>(FView->OnDVRightClick); }
+
+void TDocViewDVData::DoCopy() {
+  if (FView->OnCopy) FView->OnCopy(FView);
+}
+bool TDocViewDVData::IsCopyAssigned() const { return static_cast<bool>(FView->OnCopy); }
+
+TCPEventKind TDocViewDVData::GetCPEventKind() const { return FView->CPEventKind(); }
+
+void TDocViewDVData::DoCheckpointVisible(TDVCPInfo* checkpoint) {
+  if (FView->OnCheckpointVisible) FView->OnCheckpointVisible(FView, checkpoint);
+}
+
+bool TDocViewDVData::IsCheckpointVisibleAssigned() const { return static_cast<bool>(FView->OnCheckpointVisible); }
+
+}  // namespace richdoc

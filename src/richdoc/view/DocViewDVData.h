@@ -1,0 +1,83 @@
+#pragma once
+// The document data of one document view: every question the formatter, the painting and the
+// mouse handling ask about their surroundings is answered from the view, and what they report is
+// fired as the view's events.
+#include "richdoc/format/CustomDVFormattedData.h"
+
+namespace richdoc {
+
+class TCustomDocView;
+
+class TDocViewDVData : public TCustomDVFormattedData {
+public:
+  explicit TDocViewDVData(TCustomDocView* view) : FView(view) {}
+  std::string ClassName() const override { return "TDocViewDVData"; }
+  TCustomDocView* View() const { return FView; }
+
+  TDVOptions GetOptions() const override;
+  void SetOptions(TDVOptions value) override;
+  TDVFOptions GetDVFOptions() const override;
+  void SetDVFOptions(TDVFOptions value) override;
+  uint32_t GetState() const override;
+  void SetState(uint32_t value) override;
+  TDVStyle* GetDVStyle() const override;
+  TDVBiDiMode GetBiDiMode() override;
+  TDVPaletteAction GetPaletteAction() override;
+  bool IsMainViewData() const override { return true; }
+  platform::AnsiString GetDelimiters() override;
+  platform::TWinControl* GetParentControl() override;
+  TCustomDVData* GetChosenDVData() override;
+  TCustomDVItemInfo* GetChosenItem() override;
+
+  int GetVAlignOffset() const override;
+  platform::TPoint GetOrigin() const override { return {0, GetVAlignOffset()}; }
+  int GetAreaWidth() const override;
+  int GetLeftMargin() const override;
+  int GetRightMargin() const override;
+  int GetTopMargin() const override;
+  int GetBottomMargin() const override;
+  int GetMinTextWidth() const override;
+  int GetMaxTextWidth() const override;
+  int GetViewWidth() const override;
+  int GetViewHeight() const override;
+  void SetDocumentAreaSize(int width, int height, bool redraw) override;
+  // Keeps the vertical range within 32000 steps.
+  void AdjustVerticalStep() override;
+  int GetHScrollPos() const override;
+  int GetVScrollPos() const override;
+  void ScrollTo(int y, bool redraw) override;
+  void SetHScrollPos(int x) override;
+  int GetVSmallStep() const override;
+  TDVBackground* GetBackground() override;
+  platform::TCanvas* GetCanvas() override;
+  platform::TColor GetColor() const override;
+  void InvalidateRect(const platform::TRect& rect) override;
+  void InvalidateControl() override;
+  void UpdateControl() override;
+  bool IsControlFocused() const override;
+  void SetControlCursor(int16_t cursor) override;
+
+  void DoJump(int id) override;
+  bool IsJumpAssigned() const override;
+  void DoSelect() override;
+  void DoDVMouseDown(platform::TMouseButton button, platform::TShiftState shift, int itemNo, int x, int y) override;
+  void DoDVMouseUp(platform::TMouseButton button, platform::TShiftState shift, int itemNo, int x, int y) override;
+  void DoDVMouseMove(int id) override;
+  void DoDVDblClick(const platform::AnsiString& word, int styleNo) override;
+  bool IsDblClickAssigned() const override;
+  void DoDVRightClick(const platform::AnsiString& word, int styleNo, int x, int y) override;
+  bool IsRightClickAssigned() const override;
+  void DoCopy() override;
+  TCPEventKind GetCPEventKind() const override;
+  void DoCheckpointVisible(TDVCPInfo* checkpoint) override;
+  bool IsCheckpointVisibleAssigned() const override;
+  bool IsCopyAssigned() const override;
+
+  // Scrolling through the data is off while set.
+  bool ScrollLocked = false;
+
+private:
+  TCustomDocView* FView;
+};
+
+}  // namespace richdoc
