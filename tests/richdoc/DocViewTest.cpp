@@ -690,7 +690,7 @@ TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {
         ASSERT_GE(bytes.size(), 4u);
         const uint32_t n = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
         EXPECT_EQ(n, bytes.size() - 4);
-        EXPECT_EQ(bytes.substr(4), SaveDVFToString(*View->Data(), true));
+        EXPECT_EQ(bytes.substr(4), SaveDVFToString(*View->Data(), {.SelectionOnly = true}));
       }
     }
   }

@@ -607,7 +607,7 @@ bool TCustomDVFormattedData::CopySelection(platform::TColor color, TDVBackground
   clipboard.Clear();
   DoCopy();
   if (options & dvoAutoCopyDVF) {
-    const AnsiString dvf = SaveDVFToString(*this, true);
+    const AnsiString dvf = SaveDVFToString(*this, {.SelectionOnly = true});
     const uint32_t n = static_cast<uint32_t>(dvf.size());
     std::string block(4, '\0');
     for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
