@@ -9,6 +9,7 @@
 #include "app/SkinButton.h"
 #include "controlkit/menus/XPMenu.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/PopupMenu.h"
 #include "richdoc/view/CustomDocView.h"
@@ -81,7 +82,10 @@ TFavForm::TFavForm(TComponent* owner) : TForm(owner) {
   DZScrollBar1 = MakeListScrollBar(this, "TFavForm.DZScrollBar1", Bounds(251, 35, 15, 310));
   LinkScrollBar(DocView1, DZScrollBar1);
 
-  OnDeactivate = [this](TObject*) { Close(); };
+  // Its own dialogs take the activation for a while; anything else closes it.
+  OnDeactivate = [this](TObject*) {
+    if (FDialogs == 0) Close();
+  };
   OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
   FormCreate();
 }
@@ -112,11 +116,17 @@ void TFavForm::Label1Click() {
       AddListEntry(DocView1, FavouriteCount, Favourites[static_cast<size_t>(FavouriteCount)].Title);
       DocView1->FormatDocument();
       break;
-    case farDuplicate: ShowMessage(DuplicateFavouriteMessage()); break;
-    case farFull: ShowMessage(FullFavouritesMessage()); break;
-    case farFailed: ShowMessage(FavouritesWriteFailedMessage()); break;
+    case farDuplicate: Tell(DuplicateFavouriteMessage()); break;
+    case farFull: Tell(FullFavouritesMessage()); break;
+    case farFailed: Tell(FavouritesWriteFailedMessage()); break;
     case farHomePage: break;
   }
+}
+
+void TFavForm::Tell(const AnsiString& message) {
+  ++FDialogs;
+  TScopeGuard done([this] { --FDialogs; });
+  ShowMessage(message);
 }
 
 int TFavForm::MenuEntry() const {
@@ -137,7 +147,7 @@ void TFavForm::N2Click() {
   const int entry = MenuEntry();
   if (entry == 0) return;
   if (!DeleteFavourite(entry)) {
-    ShowMessage(FavouritesWriteFailedMessage());
+    Tell(FavouritesWriteFailedMessage());
     return;
   }
   ReadFavourites();
@@ -148,10 +158,12 @@ void TFavForm::N3Click() {
   const int entry = MenuEntry();
   if (entry == 0) return;
   const AnsiString old = Favourites[static_cast<size_t>(entry)].Title;
+  ++FDialogs;
+  TScopeGuard done([this] { --FDialogs; });
   const AnsiString title = InputBox(Ru("Перейменовать"), Ru("Введите новое имя"), old);
   if (title.empty() || title == old) return;
   if (!RenameFavourite(entry, title)) {
-    ShowMessage(FavouritesWriteFailedMessage());
+    Tell(FavouritesWriteFailedMessage());
     return;
   }
   DocView1->SetItemText(2 * entry - 1, Favourites[static_cast<size_t>(entry)].Title);

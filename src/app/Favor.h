@@ -72,6 +72,10 @@ private:
   void FormCreate();
   // The entry (1-based) of the menu's item, 0 when it is no title.
   int MenuEntry() const;
+  // A message box of this pop-up; it takes the activation without closing the pop-up.
+  void Tell(const platform::AnsiString& message);
+  // Dialogs of this pop-up now open.
+  int FDialogs = 0;
 };
 
 }  // namespace app

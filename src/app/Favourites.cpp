@@ -46,8 +46,11 @@ bool AppendLine(const AnsiString& line) {
   const std::string path = MapPath(FavouritesFileName());
   std::error_code ec;
   const bool existed = std::filesystem::is_regular_file(path, ec);
-  const uintmax_t oldSize = existed ? std::filesystem::file_size(path, ec) : 0;
-  if (ec) return false;
+  uintmax_t oldSize = 0;
+  if (existed) {
+    oldSize = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+  }
   std::string bytes = line + "\r\n";
   if (oldSize > 0) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
