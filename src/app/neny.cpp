@@ -5,6 +5,9 @@
 #include "app/Quiz.h"
 #include "app/SkinButton.h"
 #include "app/funk.h"
+#include "app/Options.h"
+#include "transitions/effects/RollTransition.h"
+#include "transitions/engine/TransitionList.h"
 #include "transitions/forms/FormTransitions.h"
 
 namespace app {
@@ -23,6 +26,11 @@ TMenuForm::TMenuForm(TComponent* owner) : TForm(owner) {
   FormTransitions1 = new transitions::TFormTransitions(this);
   std::unique_ptr<TBitmap> background = LoadPdataBitmap("TMenuForm.FormTransitions1.Picture.bmp");
   if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(background.get());
+  TransitionList1 = new transitions::TTransitionList(this);
+  auto* roll = new transitions::TRollTransition(this);
+  roll->SetMilliseconds(1000);
+  roll->Pass2Options()->SetSolidColor(static_cast<TColor>(12179902));
+  TransitionList1->AddTransition(roll);
 
   OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int) { FDownX = x; };
   OnMouseMove = [this](TObject*, TShiftState shift, int x, int) {
@@ -37,6 +45,7 @@ TMenuForm::TMenuForm(TComponent* owner) : TForm(owner) {
 }
 
 void TMenuForm::FormCreate() {
+  if (AnimWin) FormTransitions1->SetShowTransition(TransitionList1->GetTransition(0));
   for (int n = 1; n <= 5; ++n) {
     Entries[n] = new TMenuEntry(this, n, EntryPlaces[n - 1].X, EntryPlaces[n - 1].Y);
     Entries[n]->OnClick = [this, n](TObject*) { EntryClick(n); };

@@ -6,6 +6,7 @@
 
 namespace transitions {
 class TFormTransitions;
+class TTransitionList;
 }
 
 namespace app {
@@ -18,6 +19,8 @@ public:
   std::string ClassName() const override { return "TMenuForm"; }
 
   transitions::TFormTransitions* FormTransitions1 = nullptr;
+  // One roll effect: the menu's show transition when AnimWin is set.
+  transitions::TTransitionList* TransitionList1 = nullptr;
   // Entries 1..5 (index 0 unused).
   TMenuEntry* Entries[6] = {};
 

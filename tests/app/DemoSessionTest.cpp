@@ -99,7 +99,7 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   EXPECT_FALSE(article->BackButt->Enabled());
   Shot("article");
 
-  // A link clicked in the page.
+  // Links clicked in the page.
   ASSERT_TRUE(ClickLink(article->htmlView1, "merkuriy.htm"));
   EXPECT_EQ(CurrentPage, "merkuriy.htm");
   EXPECT_EQ(HistoryCount, 2);
@@ -108,8 +108,9 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   EXPECT_EQ(CurrentPage, "index.htm");
   EXPECT_FALSE(article->BackButt->Enabled());
 
-  // Across sections and back.
-  Follow(article, "luna.htm");
+  // Across sections and back; one link clicked right after another.
+  ASSERT_TRUE(ClickLink(article->htmlView1, "luna.htm"));
+  EXPECT_EQ(CurrentPage, "luna.htm");
   Follow(article, "../1/zatmeniya.htm");
   EXPECT_EQ(ArchiveSection(), 1);
   EXPECT_EQ(CurrentPage, "zatmeniya.htm");
@@ -118,10 +119,11 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   EXPECT_EQ(CurrentPage, "luna.htm");
 
   // The enlarged picture of a "big" link, from memory.
-  Follow(article, "mars.htm");
+  ASSERT_TRUE(ClickLink(article->htmlView1, "index.htm"));
+  ASSERT_TRUE(ClickLink(article->htmlView1, "mars.htm"));
   TPicture picture;
   ASSERT_TRUE(DecodePicture(*Archive()->GetStream("BIGORBITY.GIF"), picture));
-  Follow(article, "bigorbity.gif");
+  ASSERT_TRUE(ClickLink(article->htmlView1, "bigorbity.gif"));
   TimageForm* viewer = Shown<TimageForm>();
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->Width(), picture.Width() + 6);

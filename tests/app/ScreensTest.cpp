@@ -9,6 +9,8 @@
 #include "platform/ui/windows/WindowSystem.h"
 #include "app/FormStart1.h"
 #include "app/neny.h"
+#include "transitions/effects/RollTransition.h"
+#include "transitions/forms/FormTransitions.h"
 #include "platform/ui/forms/Timer.h"
 
 namespace apptest {
@@ -147,6 +149,25 @@ TEST_F(ScreensTest, TheSectionMenuLoadsTheChosenSectionIntoTheActiveView) {
   EXPECT_EQ(ArchiveSection(), 3);
   EXPECT_EQ(QuizState.Drawn.count(), 30u);
   EXPECT_EQ(HistoryCount, 4);
+}
+
+// With AnimWin the menu rolls in through its own effect; without, it just appears.
+TEST_F(ScreensTest, TheSectionMenuRollsInWhenWindowsAreAnimated) {
+  OpenArticle(1);
+  for (bool animated : {false, true}) {
+    AnimWin = animated;
+    TMenuForm* menu = TForm::Create<TMenuForm>(&*Application);
+    auto* roll = dynamic_cast<transitions::TRollTransition*>(menu->FormTransitions1->ShowTransition());
+    EXPECT_EQ(roll != nullptr, animated);
+    if (roll) {
+      EXPECT_EQ(roll->Milliseconds(), 1000);
+      EXPECT_EQ(roll->Pass2Options()->SolidColor(), static_cast<TColor>(12179902));
+    }
+    menu->Show();
+    FDriver.Advance(1200);
+    EXPECT_TRUE(menu->Visible());
+    menu->Free();
+  }
 }
 
 // The menu slides sideways only while its left edge stays strictly between the main window's

@@ -18,6 +18,8 @@ TEST(MapItemTest, CoordsParsing) {
   std::string many;
   for (int i = 0; i < 400; ++i) many += "7,";
   EXPECT_EQ(TMapItem::ParseCoords(many).size(), 301u);
+  // Held to the page's number range: a polygon spanning 48 million rows took seconds to build.
+  EXPECT_EQ(TMapItem::ParseCoords("48584365,-99999999999,32767"), (std::vector<int>{32767, -32767, 32767}));
 }
 
 TEST(MapItemTest, RectangleIncludesItsCoordsButNotBeyond) {

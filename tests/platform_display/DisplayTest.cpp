@@ -13,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/HintWindow.h"
 #include "platform/ui/windows/InputState.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
@@ -204,6 +205,53 @@ TEST(DisplayTest, SdlMoveInsideX) {
           << r.Left << "," << r.Top << ", old place " << int(before[0]) << "," << int(before[1]) << ","
           << int(before[2]) << ", new place " << int(after[0]) << "," << int(after[1]) << "," << int(after[2]);
   ResetUi();
+}
+
+// Runs inside the X server: a hint that appears under the pointer takes the desktop's focus, but
+// the form that was active stays so (a viewer that closes when deactivated would close at once).
+TEST(DisplayTest, SdlHintInsideX) {
+  const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
+  if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
+  std::ofstream verdict(verdictPath);
+  ResetUi();
+  setenv("LUDRA_DISPLAY", "sdl", 1);
+  if (std::string(InstallDisplay()) != "sdl2") {
+    verdict << "skip: SDL cannot open the X display";
+    return;
+  }
+  TXPointer pointer;
+  if (!pointer.Ready()) {
+    verdict << "skip: no XTest";
+    return;
+  }
+  TUiDriver driver;
+  auto settle = [&driver](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      driver.RunUntilIdle();
+      Sleep(20);
+    }
+  };
+  TForm* form = TForm::Create<TForm>(&*Application);
+  form->SetBorderStyle(bsNone);
+  form->SetBoundsRect({100, 100, 500, 400});
+  form->Show();
+  pointer.MoveTo(300, 250);
+  settle(20);
+  const HWND active = GetActiveWindow();
+  auto* hint = new THintWindow(form);
+  hint->ActivateHint({250, 230, 450, 260}, "hint");
+  settle(20);
+  const bool kept = GetActiveWindow() == form->Handle() && active == form->Handle();
+  verdict << (kept ? "pass" : "fail") << ": active " << GetActiveWindow() << ", form " << form->Handle() << ", hint "
+          << hint->Handle();
+  ResetUi();
+}
+
+TEST(DisplayTest, SdlHintLeavesTheActiveFormActive) {
+  const std::string verdict =
+      SmokeVerdictUnderX("DisplayTest.SdlHintInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_hint_verdict.txt");
+  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
+  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
 }
 
 TEST(DisplayTest, SdlWindowMovesOnAnXServer) {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "DocViewFixture.h"
+#include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/forms/Menus.h"
 #include "platform/ui/forms/PopupMenu.h"
@@ -131,6 +133,39 @@ TEST_F(DocViewTest, SelectionEndingAtThePiecesStartPaintsNothingSelected) {
   auto shot = Shot();
   EXPECT_EQ(Count(*shot, TRect(TitleLeft(1), LineTop(1), 200, LineTop(1) + 16), SelBack), 0);
   EXPECT_GT(Count(*shot, TRect(5, LineTop(1), TitleLeft(1), LineTop(1) + 16), SelBack), 0);
+}
+
+TEST_F(DocViewTest, ParagraphBackgroundsPageBreaksAndCheckpointsArePainted) {
+  while (Sheet->ParaStyles().Count() < 2) Sheet->ParaStyles().Add();
+  Sheet->ParaStyles().Items(1)->Background().SetColor(clYellow);
+  Sheet->SetPageBreakColor(clRed);
+  Sheet->SetCheckpointColor(clLime);
+  View->SetOptions(View->Options() | dvoShowCheckpoints);
+  View->ClearDocument();
+  for (int i = 1; i <= 3; ++i) {
+    if (i == 3) View->Data()->CreatePendingCheckpoint("third", false, TDVTag{});
+    View->AddTextParagraph(std::to_string(i) + ". ", 0, i == 2 ? 1 : 0);
+    View->AddTextItem("Title " + std::to_string(i), 1);
+  }
+  View->GetItem(4)->SetPageBreakBefore(true);  // "3. "
+  View->FormatDocument();
+  auto shot = Shot();
+  // The second paragraph's back runs from the left margin to the right one.
+  const int y2 = LineTop(2) + 8;
+  EXPECT_EQ(shot->PixelColor(4, y2), ViewBack);
+  EXPECT_EQ(shot->PixelColor(5 + 20, y2), clYellow);  // the space of "2. "
+  EXPECT_EQ(shot->PixelColor(195, y2), clYellow);
+  EXPECT_EQ(shot->PixelColor(196, y2), ViewBack);
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, LineTop(2)), clYellow), 0);
+  EXPECT_EQ(Count(*shot, TRect(0, LineTop(3), 200, 100), clYellow), 0);
+  // The page break just above the third line, the checkpoint's dotted line along its top.
+  EXPECT_GT(Count(*shot, TRect(0, LineTop(3) - 1, 200, LineTop(3)), clRed), 150);
+  EXPECT_GT(Count(*shot, TRect(TitleLeft(3) + 7 * 8, LineTop(3), 200, LineTop(3) + 1), clLime), 20);
+  View->SetOptions(View->Options() & ~(dvoShowCheckpoints | dvoShowPageBreaks));
+  View->Invalidate();
+  shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 100), clRed), 0);
+  EXPECT_EQ(Count(*shot, TRect(0, 0, 200, 100), clLime), 0);
 }
 
 TEST_F(DocViewTest, HoveredLinkIsLitAndReported) {
@@ -374,6 +409,40 @@ TEST_F(DocViewTest, ScrollingByCopyPaintsWhatAFullRepaintPaints) {
   EXPECT_EQ(View->VPos(), 11);
 }
 
+TEST_F(DocViewTest, ResizingReformatsNarrowerAndRepagesTaller) {
+  Fill(30);
+  View->SetHeight(200);
+  EXPECT_EQ(View->GetVScrollMax(), 29);
+  const int passes = View->Data()->Passes();
+  // Narrower than a title: the titles wrap.
+  View->SetWidth(70);
+  EXPECT_GT(View->Data()->Passes(), passes);
+  EXPECT_GT(View->Data()->DrawLines().Count(), 60);
+  EXPECT_GT(View->GetDocumentHeight(), 5 + 30 * 16 + 5);
+}
+
+TEST_F(DocViewTest, ScrollsSidewaysInPixels) {
+  View->SetMinTextWidth(500);
+  Fill(3);
+  ASSERT_EQ(View->DocumentWidth(), 510);
+  View->SetFocus();
+  std::vector<int> scrolled;
+  View->OnHScrolled = [&](TObject*) { scrolled.push_back(View->HPos()); };
+  Driver.Key(VK_RIGHT);
+  Driver.Key(VK_RIGHT);
+  Driver.Key(VK_LEFT);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_PAGERIGHT, 0);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(scrolled, (std::vector<int>{10, 20, 10, 210, 310}));
+  SendMessage(View->Handle(), WM_HSCROLL, SB_TOP, 0);
+  SendMessage(View->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+  // The numbers moved 10 pixels left: "1. " now starts at -5, its space at 11.
+  auto shot = Shot();
+  EXPECT_EQ(Count(*shot, TRect(0, LineTop(1), 11, LineTop(1) + 16), clBlack), 11 * 16);
+  EXPECT_EQ(Count(*shot, TRect(11, LineTop(1), 19, LineTop(1) + 16), clBlack), 0);
+}
+
 TEST_F(DocViewTest, ShortDocumentDoesNotScroll) {
   Fill(2);
   View->ScrollTo(5);
@@ -588,6 +657,20 @@ TEST_F(DocViewTest, RightClickReportsTheItemThenOpensThePopup) {
   EXPECT_EQ(opened, (std::vector<intptr_t>{3}));
 }
 
+TEST_F(DocViewTest, RightClickReportsTheWordInScreenCoordinates) {
+  Fill(2);
+  Form->SetBoundsRect({30, 40, 430, 340});
+  Driver.RunUntilIdle();
+  std::vector<std::string> clicks;
+  View->OnDVRightClick = [&](TObject*, const AnsiString& word, int styleNo, int x, int y) {
+    clicks.push_back(word + " " + std::to_string(styleNo) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  Driver.Click(At(TitleLeft(2) + 4, LineTop(2) + 8), 1);
+  Driver.Click(At(150, 90), 1);  // over nothing
+  const TPoint p = At(TitleLeft(2) + 4, LineTop(2) + 8);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Title 1 " + std::to_string(p.X) + "," + std::to_string(p.Y)}));
+}
+
 TEST_F(DocViewTest, RightClickOutsideTheSelectionCollapsesIt) {
   Fill(3);
   View->SelectRange(1, 1, 1, 6);
@@ -654,7 +737,6 @@ TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {
   Fill(2);
   View->SelectAll();
   const AnsiString text = "1. Title 1\r\n2. Title 2";
-  DVSelectionRTFWriter = [](TCustomDVData&, TColor, TDVBackground*) { return AnsiString("{\\rtf1 sel}"); };
   struct Case {
     TDVOptions options;
     std::vector<UINT> formats;
@@ -684,24 +766,24 @@ TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {
         EXPECT_EQ(wide, std::u16string(u"1. Title 1\r\n2. Title 2") + u'\0');
       }
       if (f == CF_RTF()) {
-        EXPECT_EQ(bytes, "{\\rtf1 sel}");
+        TMemoryStream rtf;
+        ASSERT_TRUE(View->Data()->SaveRTFToStream(rtf, "", nullptr, 0, ViewBack, true));
+        EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size())));
+        EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+        EXPECT_NE(bytes.find("Title 2"), std::string::npos);
       }
       if (f == CF_DVF()) {
         ASSERT_GE(bytes.size(), 4u);
         const uint32_t n = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
         EXPECT_EQ(n, bytes.size() - 4);
-        EXPECT_EQ(bytes.substr(4), SaveDVFToString(*View->Data(), {.SelectionOnly = true}));
+        TDVFSaveOptions options;
+        options.SelectionOnly = true;
+        options.Background = View->Background();
+        options.Color = ViewBack;
+        EXPECT_EQ(bytes.substr(4), SaveDVFToString(*View->Data(), options));
       }
     }
   }
-  DVSelectionRTFWriter = nullptr;
-}
-
-TEST_F(DocViewTest, WithoutTheRTFWriterNoRTFIsOffered) {
-  Fill(1);
-  View->SelectAll();
-  ASSERT_TRUE(View->CopySelectionToClipboard());
-  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_DVF(), CF_TEXT}));
 }
 
 TEST_F(DocViewTest, NothingIsCopiedWithoutSelectionOrFormats) {
@@ -716,18 +798,30 @@ TEST_F(DocViewTest, NothingIsCopiedWithoutSelectionOrFormats) {
   EXPECT_EQ(copies, 1);
 }
 
-TEST_F(DocViewTest, FailingFormatStillClosesTheClipboard) {
+TEST_F(DocViewTest, FailingCopyStillClosesTheClipboard) {
   Fill(2);
   View->SelectAll();
-  DVSelectionRTFWriter = [](TCustomDVData&, TColor, TDVBackground*) -> AnsiString {
-    throw EDocViewError("RTF failed");
-  };
+  // A handler that throws ends the copy; the clipboard is closed and opens again.
+  View->OnCopy = [](TObject*) { throw EDocViewError("copy refused"); };
   EXPECT_THROW(View->CopySelectionToClipboard(), EDocViewError);
-  DVSelectionRTFWriter = nullptr;
   EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
-  // What went on before the failure is there, and the clipboard opens again.
-  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_DVF(), CF_TEXT}));
+  View->OnCopy = nullptr;
   EXPECT_TRUE(View->CopySelectionToClipboard());
+  EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
+}
+
+TEST_F(DocViewTest, PictureTheClipboardCannotTakeIsLeftOut) {
+  View->ClearDocument();
+  View->AddTextParagraph("1. ", 0);
+  auto picture = std::make_unique<TDVGraphicItemInfo>(std::make_unique<TRawGraphic>("TMetafile"), 0);
+  picture->ParaNo = -1;
+  View->Data()->AddItem("", std::move(picture));
+  View->FormatDocument();
+  View->SelectRange(1, 0, 1, 1);
+  View->SetOptions(dvoAutoCopyImage | dvoAutoCopyUnicodeText);
+  ASSERT_TRUE(View->CopySelectionToClipboard());
+  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_UNICODETEXT}));
+  EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
 }
 
 TEST_F(DocViewTest, CopyShortcutCopies) {

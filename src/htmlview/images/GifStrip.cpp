@@ -70,8 +70,9 @@ void TGifStrip::ComposeTo(platform::TDib& image, platform::TDib* mask, int& show
 
 // Black and opaque, as before frame 0.
 void TGifStrip::Restart(platform::TDib& image, platform::TDib* mask) const {
-  std::memset(image.Bits(), 0, image.ImageSize());
-  if (mask) std::memset(mask->Bits(), 0, mask->ImageSize());
+  // A picture of no pixels has no bits to clear.
+  if (image.ImageSize() > 0) std::memset(image.Bits(), 0, image.ImageSize());
+  if (mask && mask->ImageSize() > 0) std::memset(mask->Bits(), 0, mask->ImageSize());
 }
 
 // Frame i over the picture of frame i - 1. A pixel of the transparent index is black and

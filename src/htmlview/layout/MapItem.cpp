@@ -1,6 +1,9 @@
 #include "htmlview/layout/MapItem.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "htmlview/parser/HtmlLexerAttributes.h"
 
 namespace htmlview {
 
@@ -44,7 +47,9 @@ std::vector<int> TMapItem::ParseCoords(std::string_view coords) {
     while (i < s.size() && !IsSeparator(s[i])) ++i;
     if (i == start) break;
     const std::string_view token = std::string_view(s).substr(start, std::min(i - start, kMaxNumberLength));
-    numbers.push_back(static_cast<int>(platform::StrToIntDef(token, 0)));
+    // Held like every other number of a page, so a shape never spans millions of rows.
+    numbers.push_back(static_cast<int>(
+        std::clamp<int64_t>(platform::StrToIntDef(token, 0), -MaxAttributeValue, MaxAttributeValue)));
   }
   return numbers;
 }

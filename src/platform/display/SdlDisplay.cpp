@@ -322,8 +322,12 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
         PostMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED && IsIconic(hwnd))
         PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.Input().ActiveWindow() != hwnd)
-        ws.Input().SetActiveWindow(hwnd);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.Input().ActiveWindow() != hwnd) {
+        // The desktop hands its focus to a window that appears under the pointer, hints included;
+        // windows that are never activated (hints, tool windows) must not take it from the active one.
+        const TWindow* w = ws.Tree().Find(hwnd);
+        if (w && !(w->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) ws.Input().SetActiveWindow(hwnd);
+      }
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         if (TWindow* w = ws.Tree().Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
       }

@@ -43,12 +43,6 @@ enum : uint32_t {
   dvstMainViewData = 0x100,       // the data is the view's own document
 };
 
-// The RTF of a document's selection for the clipboard, with the document colour and background.
-// Set by the RTF writer when it is linked in; while it is empty a copy offers no RTF.
-using TDVSelectionRTFWriter = std::function<platform::AnsiString(TCustomDVData& data, platform::TColor color,
-                                                                  TDVBackground* background)>;
-extern TDVSelectionRTFWriter DVSelectionRTFWriter;
-
 // Off by default: text is fitted by the system's extent-with-fit measuring instead of by
 // interpolation (the same soft-hyphen rules apply).
 extern bool DVUseExtentFitting;

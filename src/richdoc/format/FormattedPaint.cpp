@@ -22,8 +22,6 @@ using platform::TCanvas;
 using platform::TColor;
 using platform::TRect;
 
-TDVSelectionRTFWriter DVSelectionRTFWriter;
-
 void TCustomDVFormattedData::PaintTo(TCanvas& canvas, const TRect& rect) {
   if (TDVBackground* background = GetBackground()) {
     background->Draw(canvas, rect, false, GetColor(), GetViewHeight(), GetViewWidth(), 0, 0, GetVScrollPos(),
@@ -109,7 +107,8 @@ void TCustomDVFormattedData::PaintParagraphs(TCanvas& canvas, int first, int las
     else
       right = GetLeftMargin() + GetMaxTextWidth() - para.RightIndent();
     right = std::max(right, rightmost);
-    const TRect r(left + dx, d.Top + dy, right + dx, bottom + dy);
+    // The sheet fills and frames the rectangle with its bottom row included.
+    const TRect r(left + dx, d.Top + dy, right + dx, bottom - 1 + dy);
     sheet.DrawParaBack(canvas, paraNo, r, false, 0);
     border.Draw(r, canvas, 0, nullptr);
     i = end;

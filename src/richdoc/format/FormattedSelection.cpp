@@ -607,7 +607,11 @@ bool TCustomDVFormattedData::CopySelection(platform::TColor color, TDVBackground
   clipboard.Clear();
   DoCopy();
   if (options & dvoAutoCopyDVF) {
-    const AnsiString dvf = SaveDVFToString(*this, {.SelectionOnly = true});
+    TDVFSaveOptions dvfOptions;
+    dvfOptions.SelectionOnly = true;
+    dvfOptions.Background = background;
+    dvfOptions.Color = color;
+    const AnsiString dvf = SaveDVFToString(*this, dvfOptions);
     const uint32_t n = static_cast<uint32_t>(dvf.size());
     std::string block(4, '\0');
     for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
@@ -634,8 +638,13 @@ bool TCustomDVFormattedData::CopySelection(platform::TColor color, TDVBackground
     text.append(2, '\0');
     clipboard.SetAsHandle(platform::CF_UNICODETEXT, Block(text));
   }
-  if ((options & dvoAutoCopyRTF) && DVSelectionRTFWriter)
-    clipboard.SetAsHandle(CF_RTF(), Block(DVSelectionRTFWriter(*this, color, background)));
+  if (options & dvoAutoCopyRTF) {
+    platform::TMemoryStream rtf;
+    // RTF that could not be written is left out; what went on before stays.
+    if (SaveRTFToStream(rtf, AnsiString(), nullptr, 0, color, true))
+      clipboard.SetAsHandle(CF_RTF(), Block(std::string_view(reinterpret_cast<const char*>(rtf.Memory()),
+                                                             static_cast<size_t>(rtf.Size()))));
+  }
   return true;
 }
 

@@ -375,7 +375,11 @@ void TCustomDocView::WndProc(TMessage& message) {
       StopAutoScroll();
       break;
     case WM_SIZE:
-      if (FFormatted && FStyle) FData->FormatDrawLines(true, false, true, false, Canvas(), 0, false);
+      if (FFormatted && FStyle) {
+        // Reformatted only when the widths changed; the page of the bars follows the height anyway.
+        FData->FormatDrawLines(true, false, true, false, Canvas(), 0, false);
+        SetScrollRange(DocumentWidth(), DocumentUnits(), true, true);
+      }
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
