@@ -71,7 +71,8 @@ void LinkScrollBar(richdoc::TDocView* view, TDZScrollBar* bar) {
   bar->OnChange = [view, bar, syncing](TObject*) {
     if (*syncing) return;
     const int max = view->GetVScrollMax();
-    if (max > 0) view->ScrollTo(static_cast<int>(PositionForBarValue(max, bar->Value())));
+    const int position = static_cast<int>(PositionForBarValue(max, bar->Value()));
+    if (max > 0 && position != view->VPos()) view->ScrollTo(position);
   };
 }
 

@@ -11,6 +11,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/ui/dialogs/Dialogs.h"
+#include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/PopupMenu.h"
 #include "richdoc/view/CustomDocView.h"
 #include "transitions/effects/RollTransition.h"
@@ -180,6 +181,12 @@ void TFavForm::DocView1Jump(int number) {
   if (!navigator || !OpenSection(section)) return;
   const AnsiString page = favourite.Page;
   navigator->LoadPage(page, page, true);
+}
+
+void ShowFavourites(int left, int top) {
+  auto* favourites = TForm::Create<TFavForm>(&*Application);
+  favourites->SetBounds(left, top, favourites->Width(), favourites->Height());
+  favourites->Show();
 }
 
 }  // namespace app

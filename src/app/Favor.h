@@ -78,4 +78,7 @@ private:
   int FDialogs = 0;
 };
 
+// Opens the favourites pop-up at (left, top) of the screen; it frees itself once closed.
+void ShowFavourites(int left, int top);
+
 }  // namespace app

@@ -12,6 +12,8 @@
 #include "controlkit/lists/SkinBitmapList.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Random.h"
+#include "platform/base/ScopeGuard.h"
+#include "platform/ui/forms/Application.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/Label.h"
 #include "richdoc/view/CustomDocView.h"
@@ -57,8 +59,8 @@ TSearchForm::TSearchForm(TComponent* owner) : TForm(owner) {
   TekPanel = toggle(25, 46, "Поиск только в текущей теме", false);
   CasePanel = toggle(215, 46, "С учётом строчных и заглавных букв", false);
   CapPanel = toggle(25, 72, nullptr, false);
-  AllWPanel = toggle(215, 72, "Искать все слова", true);
-  onluPanel = toggle(305, 72, "Искать любое слово", false);
+  AllWPanel = toggle(190, 72, "Искать все слова", true);
+  onluPanel = toggle(285, 72, "Искать любое слово", false);
   RezultPanel = toggle(25, 322, "Сохранить результаты \r\nдо следующего открытия ", false);
   for (TSkinPanelFill* panel : {TekPanel, CasePanel, CapPanel, RezultPanel})
     panel->OnClick = [this, panel](TObject*) { Flip(panel); };
@@ -142,12 +144,25 @@ void TSearchForm::ListHits() {
     MoreLabel->SetCaption(Ru("Найдено ") + IntToStr(FoundCount) + Ru(", показаны первые ") + IntToStr(ResultCount));
   MoreLabel->SetVisible(more);
   DZScrollBar1->SetValue(0);
+  // The new list repaints the dialog round the bar: the bar draws itself again after that.
+  DZScrollBar1->Invalidate();
 }
 
 void TSearchForm::DocView1Jump(int number) {
   if (number < 0 || number >= ResultCount) return;
   SelectedResult = number + 1;
   Close();
+}
+
+const TSearchHit* RunSearchDialog(int section) {
+  SearchSection = section;
+  auto* dialog = TForm::Create<TSearchForm>(&*Application);
+  {
+    TScopeGuard free([dialog] { dialog->Free(); });
+    dialog->ShowModal();
+  }
+  if (SelectedResult < 1 || SelectedResult > MaxSearchHits) return nullptr;
+  return &SearchResults[static_cast<size_t>(SelectedResult)];
 }
 
 }  // namespace app

@@ -64,4 +64,8 @@ private:
   void Flip(controlkit::TSkinPanelFill* panel);
 };
 
+// The caller's side: SearchSection := section, the dialog shown modally and freed; the hit chosen,
+// or null when it closed without a choice.
+const TSearchHit* RunSearchDialog(int section);
+
 }  // namespace app

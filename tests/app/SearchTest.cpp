@@ -219,6 +219,33 @@ TEST_F(SearchTest, TheBarStaysAtTheTopOfAListThatFitsAndFollowsALongOne) {
   form->Free();
 }
 
+TEST_F(SearchTest, TheCallerWaitsForTheDialogAndGetsTheHitChosen) {
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    TSearchForm* form = nullptr;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* f = dynamic_cast<TSearchForm*>(Application->Components(i))) form = f;
+    ASSERT_NE(form, nullptr);
+    seen = true;
+    EXPECT_EQ(SearchSection, 3);
+    form->SearchEdit->SetText("paragraph");
+    form->SeaPanelClick();
+    form->DocView1Jump(6);
+  };
+  during->SetEnabled(true);
+  const TSearchHit* hit = RunSearchDialog(3);
+  EXPECT_TRUE(seen);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->Section, 3);
+  EXPECT_EQ(hit->Page, "C.HTM");
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<TSearchForm*>(Application->Components(i)), nullptr) << "the dialog is freed";
+  delete during;
+}
+
 TEST(ScrollBarValues, AreGuardedForListsThatFit) {
   const struct {
     int64_t Position, Maximum;
