@@ -7,6 +7,7 @@
 #include "ScreenFixture.h"
 #include "app/Favor.h"
 #include "app/Favourites.h"
+#include "app/UFullScreen.h"
 #include "app/SkinButton.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/forms/Menus.h"
@@ -247,6 +248,48 @@ TEST_F(FavouritesTest, AFavouriteOpensInTheActiveViewAndQuizFavouritesNameTheArc
   EXPECT_EQ(CurrentTitle, "index");
   EXPECT_TRUE(form->Visible()) << "the pop-up stays until it loses activation";
   form->Free();
+}
+
+TEST_F(FavouritesTest, TheArticleScreensOpenThePopUpAndItDrivesTheFullScreenViewWhileThatIsUp) {
+  FDir.Write("vaf.dat", "3|c.htm|C\r\n");
+  TLevel2* screen = OpenArticle(1, "a.htm");
+  screen->FavoritButt->OnClick(screen->FavoritButt);
+  FDriver.RunUntilIdle();
+  TFavForm* form = nullptr;
+  for (int i = 0; i < Application->ComponentCount(); ++i)
+    if (auto* f = dynamic_cast<TFavForm*>(Application->Components(i))) form = f;
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->BoundsRect(), Bounds(BackForm->Left() + 450, BackForm->Top() + 75, 282, 358));
+  form->Free();
+
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    TFullscreen* view = nullptr;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* f = dynamic_cast<TFullscreen*>(Application->Components(i))) view = f;
+    ASSERT_NE(view, nullptr);
+    view->FavoritButt->OnClick(view->FavoritButt);
+    FDriver.RunUntilIdle();
+    TFavForm* popUp = nullptr;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* f = dynamic_cast<TFavForm*>(Application->Components(i))) popUp = f;
+    ASSERT_NE(popUp, nullptr);
+    seen = true;
+    EXPECT_EQ(popUp->BoundsRect().TopLeft(), (TPoint{350, 55}));
+    popUp->DocView1Jump(0);
+    EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "C");
+    popUp->Free();
+    view->FullButt->OnClick(view->FullButt);
+  };
+  during->SetEnabled(true);
+  screen->FullButt->OnClick(screen->FullButt);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(ArchiveSection(), 3);
+  EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C") << "the windowed screen shows the newest page again";
+  delete during;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // click on its link.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScreenFixture.h"
 #include "app/DZScrollBar.h"
 #include "app/SearchHits.h"
 #include "app/SkinButton.h"
 #include "app/USearchForm.h"
+#include "app/Lever1.h"
 #include "controlkit/controls/SkinPanelFill.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/controls/Edit.h"
@@ -49,6 +52,28 @@ protected:
     form->Show();
     FDriver.RunUntilIdle();
     return form;
+  }
+  // While the dialog opened by start is up: the query searched over every section and link
+  // number chosen.
+  void SearchAndChoose(const std::function<void()>& start, const char* text, int number) {
+    bool seen = false;
+    auto* during = new TTimer(&*Application);
+    during->SetInterval(100);
+    during->OnTimer = [&](TObject*) {
+      during->SetEnabled(false);
+      for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TSearchForm*>(Application->Components(i))) {
+          seen = true;
+          form->SearchEdit->SetText(text);
+          form->SeaPanelClick();
+          form->DocView1Jump(number);
+        }
+    };
+    during->SetEnabled(true);
+    start();
+    FDriver.RunUntilIdle();
+    EXPECT_TRUE(seen);
+    delete during;
   }
   void ClickOn(TControl* control) {
     FDriver.Click(control->ClientToScreen({control->Width() / 2, control->Height() / 2}));
@@ -244,6 +269,27 @@ TEST_F(SearchTest, TheCallerWaitsForTheDialogAndGetsTheHitChosen) {
   for (int i = 0; i < Application->ComponentCount(); ++i)
     EXPECT_EQ(dynamic_cast<TSearchForm*>(Application->Components(i)), nullptr) << "the dialog is freed";
   delete during;
+}
+
+TEST_F(SearchTest, AHitChosenFromAnArticleOpensThereAndFromTheTopMenuInANewArticleScreen) {
+  TLevel2* screen = OpenArticle(1, "a.htm");
+  SearchAndChoose([&] { screen->SearchButt->OnClick(screen->SearchButt); }, "paragraph", 4);  // 2:SUB\D.HTM
+  EXPECT_EQ(SearchSection, 1);
+  EXPECT_EQ(ArchiveSection(), 2);
+  EXPECT_EQ(SectionNo, 2);
+  EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "D");
+  EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"2", "SUB\\D.HTM"}));
+  EXPECT_TRUE(screen->BackButt->Enabled());
+
+  auto* menu = Container()->CreateForm<TLevel1>();
+  Container()->ShowForm(menu, true);
+  FDriver.RunUntilIdle();
+  SearchAndChoose([&] { menu->SearchButt->OnClick(menu->SearchButt); }, "paragraph", 6);  // 3:C.HTM
+  EXPECT_EQ(SearchSection, 0);
+  auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
+  ASSERT_NE(article, nullptr);
+  EXPECT_EQ(SectionNo, 3);
+  EXPECT_EQ(article->htmlView1->GetDocumentTitle(), "C");
 }
 
 TEST(ScrollBarValues, AreGuardedForListsThatFit) {
