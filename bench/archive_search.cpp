@@ -7,10 +7,12 @@
 // over the page files. In the C locale grep folds only Latin letters, so the two Cyrillic query
 // words are ones the generator writes in lower case only: both tools then find the same places,
 // and both still do case-insensitive matching over every byte. The ratio printed at the end is
-// search time / grep time.
+// search time / grep time; the search screen's time (the same search with the hits listed and
+// formatted in its view) is printed as a ratio to the search alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,8 +22,14 @@
 
 #include "app/DZFile.h"
 #include "app/DZPack.h"
+#include "app/DocViewList.h"
+#include "app/Options.h"
+#include "app/SearchHits.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "richdoc/view/CustomDocView.h"
 
 namespace {
 
@@ -126,6 +134,51 @@ void BM_ArchiveSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ArchiveSearch)->Unit(benchmark::kMillisecond);
 
+// The search screen's search: the four archives opened by name, searched the same way, the hits
+// kept and listed as numbered links in the screen's view, and the list formatted.
+void BM_SearchScreen(benchmark::State& state) {
+  Corpus& c = TheCorpus();
+  // The screen finds section n at ContentRoot + "\data\" + n + ".dbi".
+  std::error_code ec;
+  fs::create_directory_symlink(c.root, c.root / "data", ec);
+  app::ContentRoot = platform::FromNativePath(c.root.string());
+  platform::ResetUi();
+  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
+  richdoc::TDocView* view = app::MakeListView(form, app::MakeListStyle(form), platform::Bounds(20, 146, 334, 152));
+  const app::TSearchQuery query{Query(), false, false, false, false};
+  for (auto _ : state) {
+    app::SearchArchives(query);
+    view->ClearDocument();
+    for (int i = 1; i <= app::ResultCount; ++i)
+      app::AddListEntry(view, i, app::SearchResults[static_cast<size_t>(i)].Title);
+    view->FormatDocument();
+  }
+  state.counters["pages_found"] = static_cast<double>(app::FoundCount);
+  state.counters["hits_listed"] = static_cast<double>(app::ResultCount);
+  state.SetBytesProcessed(state.iterations() * Archives * static_cast<int64_t>(ArchiveBytes));
+  form->Free();
+  platform::ResetUi();
+}
+BENCHMARK(BM_SearchScreen)->Unit(benchmark::kMillisecond);
+
+// The demo's four sections searched as the screen does, in each mode: 0 every word, 1 any word,
+// 2 case-sensitive, 3 titles only. The program folder is build/ludra (run from build/) or
+// $LUDRA_DEMO_DIR.
+void BM_SearchDemo(benchmark::State& state) {
+  const char* dir = std::getenv("LUDRA_DEMO_DIR");
+  const fs::path demo = dir ? fs::path(dir) : fs::path("ludra");
+  if (!fs::exists(demo / "data" / "1.dzi")) {
+    state.SkipWithError("no demo content (build the program, run from build/ or set LUDRA_DEMO_DIR)");
+    return;
+  }
+  app::ContentRoot = platform::FromNativePath(fs::absolute(demo).string());
+  const int mode = static_cast<int>(state.range(0));
+  const app::TSearchQuery query{Ru("солнце звезда"), false, mode == 2, mode == 3, mode == 1};
+  for (auto _ : state) app::SearchArchives(query);
+  state.counters["hits"] = static_cast<double>(app::FoundCount);
+}
+BENCHMARK(BM_SearchDemo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 void BM_GrepCount(benchmark::State& state) {
   Corpus& c = TheCorpus();
   std::string command = "LC_ALL=C grep -c -i -F -e '" + Ru(QueryWords[0]) + "' -e '" + Ru(QueryWords[1]) + "' -r";
@@ -185,6 +238,9 @@ int main(int argc, char** argv) {
   auto grep = reporter.times.find("BM_GrepCount");
   if (search != reporter.times.end() && grep != reporter.times.end() && grep->second > 0)
     std::printf("search / grep time ratio: %.2f\n", search->second / grep->second);
+  auto screen = reporter.times.find("BM_SearchScreen");
+  if (search != reporter.times.end() && screen != reporter.times.end() && search->second > 0)
+    std::printf("search screen / search time ratio: %.2f\n", screen->second / search->second);
   benchmark::Shutdown();
   return 0;
 }

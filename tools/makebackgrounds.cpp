@@ -1,7 +1,7 @@
 // makebackgrounds FOLDER   draws the screens' background pictures into FOLDER as 24-bit BMP files:
 // lev1.bmp (the main window and its top menu, 780 x 570), lev2.bmp (the article screen's frame),
-// loader.bmp (the about box, 400 x 300), and the pictures the section pop-up menu and the options
-// dialog keep with their forms. Each is shaped: the colour of its top-left pixel marks what lies
+// loader.bmp (the about box, 400 x 300), and the pictures the section pop-up menu, the options
+// dialog, the search dialog and the favourites keep with their forms. Each is shaped: the colour of its top-left pixel marks what lies
 // outside the window's outline, and every other pixel is drawn in a different colour.
 #include <algorithm>
 #include <cmath>
@@ -327,12 +327,44 @@ void Options(const AnsiString& folder) {
   s.Save(folder, "TConfigForm.FormTransitions1.Picture");
 }
 
+void Search(const AnsiString& folder) {
+  Sheet s(400, 357);
+  s.Body({{{0, 0, 400, 357}, 26}});
+  s.Text(22, 12, "Поиск", 24, Ink, true);
+  s.Rule(20, 240, 40);
+  // Captions beside the toggles (their pictures are 20 pixels square).
+  const struct {
+    int X, Y;
+    const char* Caption;
+  } toggles[] = {{25, 46, "Только в текущем разделе"}, {215, 46, "Учитывать регистр"},
+                 {25, 72, "Только в заголовках"},      {190, 72, "Все слова"},
+                 {285, 72, "Любое слово"},             {25, 322, "Сохранить результаты до следующего открытия"}};
+  for (const auto& t : toggles) s.Text(t.X + 24, t.Y + 3, t.Caption, 13, Ink);
+  // The query's bed, the search button's groove, the list and its scroll bar.
+  s.Plate({21, 107, 271, 136}, clWhite);
+  s.Slot(279, 108, 90, 26);
+  s.Plate({14, 142, 358, 302}, Viewer);
+  s.Slot(363, 149, 15, 152);
+  s.Save(folder, "TSearchForm.FormTransitions1.Picture");
+}
+
+void Favourites(const AnsiString& folder) {
+  Sheet s(282, 358);
+  s.Body({{{0, 0, 282, 358}, 0}});
+  // The "add" caption stands on the page colour above the list.
+  s.Plate({8, 4, 245, 29}, Viewer);
+  s.Plate({8, 29, 245, 349}, Viewer);
+  s.Slot(251, 35, 15, 310);
+  s.Save(folder, "TFavForm.FormTransitions1.Picture");
+}
+
 }  // namespace
 
 constexpr const char* Usage =
     "usage: makebackgrounds FOLDER\n"
     "Draws the background pictures of the main window, the article screen, the about box, the\n"
-    "section menu and the options dialog into FOLDER as BMP files.\n";
+    "section menu, the options dialog, the search dialog and the favourites into FOLDER as BMP\n"
+    "files.\n";
 
 int main(int argc, char** argv) {
   const tools::TToolArgs args(argc, argv, Usage, {}, 1, 1);
@@ -345,6 +377,8 @@ int main(int argc, char** argv) {
     Loader(folder);
     SectionMenu(folder);
     Options(folder);
+    Search(folder);
+    Favourites(folder);
   } catch (const Exception& e) {
     std::fprintf(stderr, "makebackgrounds: %s\n", Cp1251ToUtf8(e.Message()).c_str());
     return 1;

@@ -151,8 +151,8 @@ void WriteList(const std::string& folder, const std::string& name, const std::ve
 
 constexpr const char* Usage =
     "usage: makebuttons FOLDER\n"
-    "Draws the skinned buttons, the menu entries and the options screen's toggles into FOLDER as .bml\n"
-    "list files.\n";
+    "Draws the skinned buttons, the menu entries and the toggles of the options and search dialogs\n"
+    "into FOLDER as .bml list files.\n";
 
 int main(int argc, char** argv) {
   const tools::TToolArgs args(argc, argv, Usage, {}, 1, 1);
@@ -177,6 +177,13 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<TBitmap>> toggles;
     for (int mark = 0; mark < 3; ++mark) toggles.push_back(DrawToggle(mark));
     WriteList(folder, "TConfigForm.SkinBitmapList1", toggles);
+    // The search dialog's toggles show picture 1 when off and 2 when on.
+    std::vector<std::unique_ptr<TBitmap>> searchToggles;
+    for (int mark : {0, 0, 2}) searchToggles.push_back(DrawToggle(mark));
+    WriteList(folder, "TSearchForm.SkinBitmapList1", searchToggles);
+    std::vector<std::unique_ptr<TBitmap>> search;
+    for (int i = 0; i < 6; ++i) search.push_back(Draw(90, 26, Ru("Найти"), i / 5.0, false));
+    WriteList(folder, "TSearchForm.SaBitmap", search);
   } catch (const Exception& e) {
     std::fprintf(stderr, "makebuttons: %s\n", e.Message().c_str());
     return 1;

@@ -36,18 +36,6 @@ constexpr int HiddenLeft = -500;
 
 void ShowToggle(TSkinPanelFill* panel, bool on) { panel->SetListIndex(on ? ToggleOn : ToggleOff); }
 
-// A toggle: a panel showing a picture of the shared list, sized to its first picture.
-TSkinPanelFill* MakeToggle(TForm* form, TSkinBitmapList* list, int left, int top, const char* hintUtf8) {
-  auto* panel = new TSkinPanelFill(form);
-  panel->SetParent(form);
-  panel->Bevel()->SetMode(controlkit::bmCustom);
-  panel->FillObject()->SetStyle(controlkit::sfBitmapList);
-  panel->SetImageList(list);
-  FitPanelToImage(panel, left, top);
-  panel->SetHint(Ru(hintUtf8));
-  return panel;
-}
-
 // A slider with its track and thumb from "TConfigForm.<name>.Line.bmp" and ".Scroll.bmp".
 TDZScrollBarGor* MakeSlider(TForm* form, const std::string& name, const TRect& place) {
   auto* bar = new TDZScrollBarGor(form);
@@ -70,13 +58,16 @@ TConfigForm::TConfigForm(TComponent* owner) : TForm(owner) {
 
   SkinBitmapList1 = new TSkinBitmapList(this);
   SkinBitmapList1->LoadFromFile(PDataFileName(ToggleListFile));
-  HintPanel = MakeToggle(this, SkinBitmapList1, 99, 48, "Показывать подсказки");
-  ExHintPanel = MakeToggle(this, SkinBitmapList1, 224, 48, "Нестандартные");
+  auto toggle = [this](int left, int top, const char* hintUtf8) {
+    return MakeToggle(this, SkinBitmapList1, left, top, Ru(hintUtf8));
+  };
+  HintPanel = toggle(99, 48, "Показывать подсказки");
+  ExHintPanel = toggle(224, 48, "Нестандартные");
   ExHintPanel->SetEnabled(false);
-  AnimWinPanel = MakeToggle(this, SkinBitmapList1, 224, 162, "Анимация окон");
-  TreyPanel = MakeToggle(this, SkinBitmapList1, 44, 234, "Сворачивать в трей");
-  DeskTopPanel = MakeToggle(this, SkinBitmapList1, 225, 233, "Поверх экрана");
-  OnlyCopyPanel = MakeToggle(this, SkinBitmapList1, 44, 268, "Не запускать более одной копии программы");
+  AnimWinPanel = toggle(224, 162, "Анимация окон");
+  TreyPanel = toggle(44, 234, "Сворачивать в трей");
+  DeskTopPanel = toggle(225, 233, "Поверх экрана");
+  OnlyCopyPanel = toggle(44, 268, "Не запускать более одной копии программы");
   HintPanel->OnClick = [this](TObject* s) { HintPanelClick(s); };
   ExHintPanel->OnClick = [this](TObject* s) { ExHintPanelClick(s); };
   AnimWinPanel->OnClick = [this](TObject* s) { AnimWinPanelClick(s); };

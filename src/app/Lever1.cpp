@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/ScreenActions.h"
 #include "app/SkinButton.h"
+#include "app/USearchForm.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Random.h"
 #include "transitions/forms/FormTransitions.h"
@@ -35,7 +36,13 @@ TLevel1::TLevel1(TComponent* owner) : TForm(owner) {
   HelpButt = button({"HelpButt", "hlp.bml", 589, 526, 117, 23, Ru("Открыть файл помощи")});
   ExitButt->OnClick = [](TObject*) { CloseProgram(); };
   MiniButt->OnClick = [this](TObject*) { MinimizeProgram(MiniButt); };
-  // Search has no screen yet: its button does nothing.
+  SearchButt->OnClick = [](TObject*) {
+    if (const TSearchHit* hit = RunSearchDialog(0)) {
+      SectionNo = hit->Section;
+      PageName = hit->Page;
+      ShowArticleScreen();
+    }
+  };
   AboutButt->OnClick = [](TObject*) { ShowAbout(); };
   ConfigButt->OnClick = [](TObject*) { ShowOptions(); };
   HelpButt->OnClick = [this](TObject*) { ShowHelp(this); };

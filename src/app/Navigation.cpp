@@ -185,10 +185,8 @@ void TPageNavigator::SyncScrollBar() {
   if (top == FLastTop || !FBar) return;
   FLastTop = top;
   // A page no taller than the view has nowhere to scroll: the bar rests at the top.
-  const int32_t max = FView->GetMaxScrollTop();
-  const int value = max > 0 ? static_cast<int>(Round(top / (max / 100.0))) : 0;
   FSyncingBar = true;
-  FBar->SetValue(std::clamp(value, 0, 100));
+  FBar->SetValue(BarValueForPosition(top, FView->GetMaxScrollTop()));
   FSyncingBar = false;
 }
 
@@ -196,7 +194,7 @@ void TPageNavigator::ScrollBarChanged() {
   if (FSyncingBar) return;
   const int32_t max = FView->GetMaxScrollTop();
   if (max <= 0) return;
-  FView->SetScrollTop(static_cast<int32_t>(Round(max / 100.0 * FBar->Value())));
+  FView->SetScrollTop(static_cast<int32_t>(PositionForBarValue(max, FBar->Value())));
 }
 
 TPageNavigator* Navigator(TNavigatorKind kind) { return Navigators[kind]; }

@@ -1,6 +1,8 @@
 #include "app/PictureScrollBar.h"
 
 #include "platform/ui/forms/ControlCanvas.h"
+#include <algorithm>
+
 #include "platform/base/Rounding.h"
 
 namespace app {
@@ -84,6 +86,16 @@ void TPictureScrollBar::WMMouseMove(const TMessage& message) {
   const TPoint p = LParamToPoint(message.LParam);
   const int pos = FHorizontal ? p.X : p.Y;
   SetValue(static_cast<int>(Round(static_cast<double>(pos - FHalfThumb) / travel * 100)));
+}
+
+int BarValueForPosition(int64_t position, int64_t maximum) {
+  if (maximum <= 0) return 0;
+  return static_cast<int>(std::clamp<int64_t>(Round(position / (maximum / 100.0)), 0, 100));
+}
+
+int64_t PositionForBarValue(int64_t maximum, int value) {
+  if (maximum <= 0) return 0;
+  return Round(maximum / 100.0 * std::clamp(value, 0, 100));
 }
 
 }  // namespace app

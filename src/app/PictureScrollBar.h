@@ -59,4 +59,11 @@ private:
   int FHalfThumb = 0;
 };
 
+// The value (0..100) a bar shows for a view scrolled to position out of maximum; 0 when the view
+// has nowhere to scroll (maximum 0 or less).
+int BarValueForPosition(int64_t position, int64_t maximum);
+// The position a bar's value asks of a view whose largest position is maximum; 0 when it has
+// nowhere to scroll.
+int64_t PositionForBarValue(int64_t maximum, int value);
+
 }  // namespace app

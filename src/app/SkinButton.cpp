@@ -77,4 +77,16 @@ std::unique_ptr<TBitmap> LoadPdataBitmap(const AnsiString& name) {
   return bitmap;
 }
 
+controlkit::TSkinPanelFill* MakeToggle(TWinControl* parent, controlkit::TSkinBitmapList* list, int left, int top,
+                                       const AnsiString& hint) {
+  auto* panel = new controlkit::TSkinPanelFill(parent);
+  panel->SetParent(parent);
+  panel->Bevel()->SetMode(controlkit::bmCustom);
+  panel->FillObject()->SetStyle(controlkit::sfBitmapList);
+  panel->SetImageList(list);
+  FitPanelToImage(panel, left, top);
+  panel->SetHint(hint);
+  return panel;
+}
+
 }  // namespace app

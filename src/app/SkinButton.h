@@ -68,6 +68,11 @@ protected:
   void Step() override;
 };
 
+// A toggle of a dialog: a panel showing a picture of the dialog's shared list (chosen by its list
+// index), sized to the list's first picture, with its hint.
+controlkit::TSkinPanelFill* MakeToggle(platform::TWinControl* parent, controlkit::TSkinBitmapList* list, int left,
+                                       int top, const AnsiString& hint);
+
 // A picture of the "\pdata\" folder, or an empty bitmap when the file is missing or unreadable
 // (a screen then shows its plain colour there).
 std::unique_ptr<platform::TBitmap> LoadPdataBitmap(const AnsiString& name);

@@ -2,6 +2,7 @@
 
 #include "app/DZControl.h"
 #include "app/DZScrollBarGor2.h"
+#include "app/Favor.h"
 #include "app/Options.h"
 #include "app/PictureTiling.h"
 #include "app/Quiz.h"
@@ -75,7 +76,7 @@ TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
   BackButt->OnClick = [this](TObject*) { FNavigation->Back(); };
   UpButt->OnClick = [this](TObject*) { UpButtClick(); };
   FullButt->OnClick = [this](TObject*) { Close(); };
-  // Favourites have no screen yet: the button does nothing.
+  FavoritButt->OnClick = [](TObject*) { ShowFavourites(350, 55); };
   MiniButt->OnClick = [this](TObject*) {
     Application->Minimize();
     MiniButt->SetListIndex(0);

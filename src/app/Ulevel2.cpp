@@ -1,11 +1,13 @@
 #include "app/Ulevel2.h"
 
 #include "app/DZScrollBar.h"
+#include "app/Favor.h"
 #include "app/Options.h"
 #include "app/Quiz.h"
 #include "app/ScreenActions.h"
 #include "app/SkinButton.h"
 #include "app/UFullScreen.h"
+#include "app/USearchForm.h"
 #include "htmlview/viewer/HtmlView.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ScopeGuard.h"
@@ -64,7 +66,10 @@ TLevel2::TLevel2(TComponent* owner) : TForm(owner) {
   ExitButt->OnClick = [](TObject*) { CloseProgram(); };
   MiniButt->OnClick = [this](TObject*) { MinimizeProgram(MiniButt); };
   PrintButt->OnClick = [this](TObject*) { FNavigation->CopySelection(); };
-  // Favourites and search have no screens yet: their buttons do nothing.
+  FavoritButt->OnClick = [](TObject*) {
+    if (BackForm) ShowFavourites(BackForm->Left() + 450, BackForm->Top() + 75);
+  };
+  SearchButt->OnClick = [this](TObject*) { SearchButtClick(); };
   BackButt->OnClick = [this](TObject*) { FNavigation->Back(); };
   UpButt->OnClick = [this](TObject*) { UpButtClick(); };
   SpeehButt->OnClick = [this](TObject*) { FNavigation->SpeakSelection(); };
@@ -90,6 +95,11 @@ void TLevel2::FormCreate() {
     return;
   }
   if (OpenSection(SectionNo)) FNavigation->LoadPage(PageName, PageName, true);
+}
+
+void TLevel2::SearchButtClick() {
+  const TSearchHit* hit = RunSearchDialog(SectionNo);
+  if (hit && OpenSection(hit->Section)) FNavigation->LoadPage(hit->Page, hit->Page, true);
 }
 
 void TLevel2::UpButtClick() {

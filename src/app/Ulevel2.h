@@ -37,6 +37,8 @@ public:
   TPageNavigator& Navigation() { return *FNavigation; }
 
   void UpButtClick();
+  // The search dialog; the hit chosen opens here, pushed.
+  void SearchButtClick();
   // Full screen: this screen waits hidden with the main window until the view closes.
   void FullButtClick();
 
