@@ -104,6 +104,16 @@ TEST_F(WordEnumThreadTest, MarksTheMisspelledWordsOfEachItem) {
   EXPECT_EQ(Speller.Styles.back(), WideStyle);
 }
 
+TEST_F(WordEnumThreadTest, MarkedWordsAreUnderlinedInTheLiveSpellingColour) {
+  View->StartLiveSpelling();
+  Run(60);
+  auto shot = Shot();
+  // "Helo" takes x 5..37 of the first line (8 pixels a character), "fine" x 149..181.
+  const TColor wave = Sheet->LiveSpellingColor();
+  EXPECT_GT(Count(*shot, {5, 5, 37, 21}, wave), 10);
+  EXPECT_EQ(Count(*shot, {149, 5, 181, 21}, wave), 0);
+}
+
 TEST_F(WordEnumThreadTest, StartsOnlyWithAHandlerAndAStyleSheet) {
   View->OnSpellingCheck = nullptr;
   View->StartLiveSpelling();
