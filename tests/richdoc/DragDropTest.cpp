@@ -87,8 +87,10 @@ protected:
     ws.InjectMouseMove(from);
     ws.InjectMouseButton(0, true, from);
     MSG msg;
+    bool dragged = false;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
       if (msg.message == DVM_STARTDRAG) {
+        dragged = true;
         ws.InjectMouseMove({(from.X + to.X) / 2, to.Y});
         ws.InjectMouseMove(to);
         ws.InjectMouseButton(0, false, to);
@@ -96,7 +98,7 @@ protected:
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
-    ws.InjectMouseButton(0, false, to);  // no drag started: the release ends the click
+    if (!dragged) ws.InjectMouseButton(0, false, to);  // the release ends the click
     Driver.RunUntilIdle();
   }
   TDVDropSource* NewSource() { return new TDVDropSource(View); }
@@ -127,6 +129,7 @@ TEST_F(DragDropTest, SelectionDraggedIntoASecondViewArrivesInEachFormat) {
   EXPECT_FALSE(View->Data()->IsDragging());
   EXPECT_FALSE(View->Data()->IsDragMarked());
   EXPECT_TRUE(View->HasSelection());
+  EXPECT_FALSE(View->MouseCapture());
 }
 
 TEST_F(DragDropTest, PressWithoutDragCollapsesTheSelectionAndDisallowDragSelects) {

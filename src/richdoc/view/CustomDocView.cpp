@@ -74,6 +74,8 @@ void TCustomDocView::StartOleDrag() {
   }
   DWORD effect = DROPEFFECT_NONE;
   DoDragDrop(source, source, OleDragEffects(), &effect);
+  // The drag took the release: the press's capture ends with it.
+  if (MouseCapture()) SetMouseCapture(false);
   if (effect & DROPEFFECT_MOVE) OleDragMoved();
   data.EndDrag(effect != DROPEFFECT_NONE);
   data.ForgetDragSource();
