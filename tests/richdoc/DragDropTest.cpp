@@ -316,6 +316,25 @@ TEST_F(DragDropTest, TargetNeverAnswersAnEffectThatWasNotOffered) {
   EXPECT_EQ(effect, DROPEFFECT_NONE);
 }
 
+TEST_F(DragDropTest, DeferredDropAndEndDragRecordsFireTheirEvents) {
+  std::vector<std::string> fired;
+  View->OnDragDrop = [&](TObject*, TObject* source, int x, int y) {
+    fired.push_back("drop " + std::to_string(source == Target) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  View->OnEndDrag = [&](TObject*, TObject* target, int x, int y) {
+    fired.push_back("end " + std::to_string(target == Target) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  for (bool end : {false, true}) {
+    auto* record = new TDVDNDMessageData(end);
+    record->X = 7;
+    record->Y = 9;
+    record->Object = Target;
+    PostMessage(View->Handle(), DVM_DEFERREDEVENT, 0, reinterpret_cast<LPARAM>(record));
+  }
+  Driver.RunUntilIdle();
+  EXPECT_EQ(fired, (std::vector<std::string>{"drop 1 7,9", "end 1 7,9"}));
+}
+
 TEST(DropReadersTest, BlocksAreReadWithinTheirSize) {
   const auto le = [](uint32_t v) {
     std::string s(4, '\0');
