@@ -127,12 +127,19 @@ TEST_F(WordEnumThreadTest, StartsOnlyWithAHandlerAndAStyleSheet) {
 TEST_F(WordEnumThreadTest, WaitsForAQuiet50ms) {
   View->StartLiveSpelling();
   Run(30);
-  Thread().Pause(false);
   Thread().ContinueDelayed();  // an edit 30 ms in
   Run(30);
   EXPECT_TRUE(Speller.Questions().empty());
   Run(30);
   EXPECT_EQ(Speller.Questions().size(), 10u);
+  EXPECT_TRUE(Thread().Idle());
+  // A continue at the end of the walk wakes it: the edited item is asked about again.
+  Thread().Pause(false);
+  View->GetItem(2)->ItemState = 0;
+  Thread().SetResumePosition(View->Data(), 2, 0);
+  Thread().ContinueDelayed();
+  Run(60);
+  EXPECT_EQ(Speller.Questions().size(), 11u);
 }
 
 TEST_F(WordEnumThreadTest, PauseHoldsTheWorkerAndResetClearsTheCurrentItem) {

@@ -69,6 +69,9 @@ void TDVWordEnumThread::Pause(bool reset) {
 
 void TDVWordEnumThread::ContinueDelayed() {
   if (FState == wsFinished || !FView) return;
+  // A worker still running (an edit without a pause first) is stopped before its position is
+  // touched, so that its end-of-document wait cannot swallow this continue.
+  if (FStarted && FState == wsWorking) Pause(false);
   ApplyResumePosition();
   FDelaying = true;
   FIdle = false;

@@ -39,7 +39,7 @@ public:
   // is dropped and the current item's marks and checked bit are cleared.
   void Pause(bool reset);
   // Applies a pending resume position and lets the worker go on once 50 ms pass without another
-  // call.
+  // call (a running worker is paused first).
   void ContinueDelayed();
   // Ends the worker and joins it; the state becomes finished.
   void Finish();
