@@ -275,6 +275,7 @@ TEST_F(DocViewTest, DraggingOutOfAWordTakesTheWholeWord) {
   Driver.Drag(At(TitleLeft(1) + 18, LineTop(1) + 8), At(6, LineTop(1) + 8));
   EXPECT_EQ(View->GetSelectedText(), "1. Title");
   Driver.Advance(1000);  // not a double click
+  View->Deselect();      // a press inside the selection would drag it
   Driver.Drag(At(TitleLeft(1) + 18, LineTop(1) + 8), At(TitleLeft(2) + 18, LineTop(2) + 8));
   EXPECT_EQ(View->GetSelectedText(), "Title 1\r\n2. Title");
 }

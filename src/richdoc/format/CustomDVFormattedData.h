@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -198,12 +199,29 @@ public:
   int32_t HoverJumpId() const { return FHoverId; }
   bool HoverLit() const { return FHoverLit; }
   bool IsSelecting() const { return FSelecting; }
+
+  // --- dragging the selection -------------------------------------------------------------------
+  // A press inside the selection marks the drag and asks the owner to start it once the press
+  // has been handled; nothing here can start one.
+  virtual bool CanStartDrag() { return false; }
+  virtual void RequestDrag() {}
+  bool IsDragMarked() const { return FDragMarked; }
+  void ClearDragMark() { FDragMarked = false; }
+  // After the drag: when nothing was dropped the click did not become a drag, and the selection
+  // collapses to the point pressed.
+  void EndDrag(bool dropped);
   bool IsLineSelecting() const { return FLineSelecting; }
 
   // --- copying ----------------------------------------------------------------------------------
   // Puts the selection on the clipboard in the formats the options ask for; false when nothing
   // was copied. The clipboard is closed again on every path.
   bool CopySelection(platform::TColor color, TDVBackground* background);
+  // The selection's renderings, as copying and dragging hand them out: "DocView Format" (a 4-byte
+  // little-endian length, then the DVF), text with its terminating zero (one byte, or two for
+  // UTF-16LE), and RTF (false when it could not be written).
+  std::string RenderSelectionDVF(platform::TColor color, TDVBackground* background);
+  std::string RenderSelectionText(bool unicode);
+  bool RenderSelectionRTF(platform::TColor color, std::string& rtf);
 
   // --- what the owner hears (nothing here; the view's data fires the view's events) ------------
   virtual void DoJump(int /*id*/) {}
@@ -316,6 +334,9 @@ private:
   TDVCPInfo* FReportedCP = nullptr;  // compared only, never read  // one area of the lit link in the jump list
   int32_t FPressedJump = -1;
   std::unique_ptr<TWordRecord> FWordRecord;
+  bool FDragMarked = false;
+  platform::TPoint FDragPoint;  // document pixels of the press that marked the drag
+  bool IsInsideSelection(int line, int offs) const;
 
   TDVDrawLines FLines;
   std::vector<TDVJumpInfo> FJumps;

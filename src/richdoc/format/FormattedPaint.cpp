@@ -261,6 +261,23 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
                           part.From == 0 ? d.SpaceExtra : 0, x + dx, d.Top + dy, width, d.Height, state, 0,
                           FPrintColorMode, GetBiDiMode());
     }
+    if (const auto* painters = item.WordPainters()) {
+      // Marked words: each painter over the characters of its range that lie in this piece.
+      const std::string_view all(text);
+      const auto edge = [&](int chars) {
+        return d.Left + d.SpaceExtra +
+               GetItemTextExtent(canvas, all.substr(0, static_cast<size_t>(chars) * unit), itemOptions).cx;
+      };
+      for (const auto& painter : *painters) {
+        const auto* mark = dynamic_cast<const TDVWordMisspellPainter*>(painter.get());
+        if (!mark) continue;
+        const int from = std::max(mark->WordStart, d.Offs) - d.Offs;
+        const int to = std::min(mark->WordStart + mark->WordLength, d.Offs + n) - d.Offs;
+        if (to <= from) continue;
+        const int left = from == 0 ? d.Left : edge(from);
+        painter->Paint(canvas, TRect(left + dx, d.Top + dy, edge(to) + dx, d.Top + d.Height + dy), sheet);
+      }
+    }
     if ((options & dvoShowSpecialCharacters) != 0) {
       const bool lastOfLine = i + 1 >= FLines.Count() || FLines.GetItem(i + 1)->FromNewLine;
       if (lastOfLine) {

@@ -436,6 +436,12 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   FindDrawLineAt(docX, docY, line, offs, false);
   if (line < 0) return;
   const bool extend = (shift & platform::ssShift) && FSelStartLine >= 0;
+  if (!(shift & platform::ssShift) && docX >= GetLeftMargin() && IsInsideSelection(line, offs) && CanStartDrag()) {
+    FDragMarked = true;
+    FDragPoint = {docX, docY};
+    RequestDrag();
+    return;
+  }
   if (!extend) SetSelection(line, offs, line, offs);
   FSelEndLine = line;
   FSelEndOffs = offs;
@@ -457,6 +463,24 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
     FWordRecord->StartState = 2;
   }
   InvalidateControl();
+}
+
+bool TCustomDVFormattedData::IsInsideSelection(int line, int offs) const {
+  if (!HasSelection()) return false;
+  int sl, so, el, eo;
+  GetNormalizedSelection(sl, so, el, eo);
+  const auto after = [](int l1, int o1, int l2, int o2) { return l1 > l2 || (l1 == l2 && o1 > o2); };
+  return after(line, offs, sl, so) && after(el, eo, line, offs);
+}
+
+void TCustomDVFormattedData::EndDrag(bool dropped) {
+  if (!dropped) {
+    int line, offs;
+    FindDrawLineAt(FDragPoint.X, FDragPoint.Y, line, offs, false);
+    if (line >= 0) SetSelection(line, offs, line, offs);
+    InvalidateControl();
+  }
+  FDragMarked = false;
 }
 
 void TCustomDVFormattedData::MouseMove(TShiftState, int x, int y) {
@@ -597,6 +621,32 @@ public:
 
 }  // namespace
 
+std::string TCustomDVFormattedData::RenderSelectionDVF(platform::TColor color, TDVBackground* background) {
+  TDVFSaveOptions dvfOptions;
+  dvfOptions.SelectionOnly = true;
+  dvfOptions.Background = background;
+  dvfOptions.Color = color;
+  const AnsiString dvf = SaveDVFToString(*this, dvfOptions);
+  const uint32_t n = static_cast<uint32_t>(dvf.size());
+  std::string block(4, '\0');
+  for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  block += dvf;
+  return block;
+}
+
+std::string TCustomDVFormattedData::RenderSelectionText(bool unicode) {
+  std::string text = GetSelectedText(unicode);
+  text.append(unicode ? 2 : 1, '\0');
+  return text;
+}
+
+bool TCustomDVFormattedData::RenderSelectionRTF(platform::TColor color, std::string& rtf) {
+  platform::TMemoryStream stream;
+  if (!SaveRTFToStream(stream, AnsiString(), nullptr, 0, color, true)) return false;
+  rtf.assign(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  return true;
+}
+
 bool TCustomDVFormattedData::CopySelection(platform::TColor color, TDVBackground* background) {
   const TDVOptions options = GetOptions();
   constexpr TDVOptions copying = dvoAutoCopyText | dvoAutoCopyUnicodeText | dvoAutoCopyDVF | dvoAutoCopyImage |
@@ -606,24 +656,10 @@ bool TCustomDVFormattedData::CopySelection(platform::TColor color, TDVBackground
   TClipboardSession session;
   clipboard.Clear();
   DoCopy();
-  if (options & dvoAutoCopyDVF) {
-    TDVFSaveOptions dvfOptions;
-    dvfOptions.SelectionOnly = true;
-    dvfOptions.Background = background;
-    dvfOptions.Color = color;
-    const AnsiString dvf = SaveDVFToString(*this, dvfOptions);
-    const uint32_t n = static_cast<uint32_t>(dvf.size());
-    std::string block(4, '\0');
-    for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
-    block += dvf;
-    clipboard.SetAsHandle(CF_DVF(), Block(block));
-  }
+  if (options & dvoAutoCopyDVF) clipboard.SetAsHandle(CF_DVF(), Block(RenderSelectionDVF(color, background)));
   // The system takes Unicode text as the text when both would be offered.
-  if ((options & dvoAutoCopyText) && !(options & dvoAutoCopyUnicodeText)) {
-    AnsiString text = GetSelectedText(false);
-    text.push_back('\0');
-    clipboard.SetAsHandle(platform::CF_TEXT, Block(text));
-  }
+  if ((options & dvoAutoCopyText) && !(options & dvoAutoCopyUnicodeText))
+    clipboard.SetAsHandle(platform::CF_TEXT, Block(RenderSelectionText(false)));
   if (options & dvoAutoCopyImage) {
     if (platform::TGraphic* picture = GetSelectedPicture()) {
       try {
@@ -633,17 +669,11 @@ bool TCustomDVFormattedData::CopySelection(platform::TColor color, TDVBackground
       }
     }
   }
-  if (options & dvoAutoCopyUnicodeText) {
-    AnsiString text = GetSelectedText(true);
-    text.append(2, '\0');
-    clipboard.SetAsHandle(platform::CF_UNICODETEXT, Block(text));
-  }
+  if (options & dvoAutoCopyUnicodeText) clipboard.SetAsHandle(platform::CF_UNICODETEXT, Block(RenderSelectionText(true)));
   if (options & dvoAutoCopyRTF) {
-    platform::TMemoryStream rtf;
+    std::string rtf;
     // RTF that could not be written is left out; what went on before stays.
-    if (SaveRTFToStream(rtf, AnsiString(), nullptr, 0, color, true))
-      clipboard.SetAsHandle(CF_RTF(), Block(std::string_view(reinterpret_cast<const char*>(rtf.Memory()),
-                                                             static_cast<size_t>(rtf.Size()))));
+    if (RenderSelectionRTF(color, rtf)) clipboard.SetAsHandle(CF_RTF(), Block(rtf));
   }
   return true;
 }

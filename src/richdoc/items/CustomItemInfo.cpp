@@ -221,4 +221,17 @@ bool TDVRectItemInfo::GetIntProperty(int index, int32_t& value) const {
   }
 }
 
+void TCustomDVItemInfo::AddMisspelling(int wordStart, int wordLength) {
+  if (!FWordPainters) FWordPainters = std::make_unique<TWordPainterList>();
+  FWordPainters->push_back(std::make_unique<TDVWordMisspellPainter>(wordStart, wordLength));
+}
+
+void TCustomDVItemInfo::DropMisspellings() {
+  if (!FWordPainters) return;
+  std::erase_if(*FWordPainters, [](const std::unique_ptr<TDVWordPainter>& p) {
+    return dynamic_cast<const TDVWordMisspellPainter*>(p.get()) != nullptr;
+  });
+  if (FWordPainters->empty()) FWordPainters.reset();
+}
+
 }  // namespace richdoc

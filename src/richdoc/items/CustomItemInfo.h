@@ -15,6 +15,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/ui/forms/Persistent.h"
 #include "richdoc/base/DVOptions.h"
+#include "richdoc/background/WordPainter.h"
 #include "richdoc/base/ItemOptions.h"
 #include "richdoc/items/CPInfo.h"
 #include "richdoc/util/ItemTag.h"
@@ -161,6 +162,13 @@ public:
   int32_t ParaNo = 0;   // paragraph style
   TDVItemOptions ItemOptions = 0;
   uint8_t ItemState = 0;  // bit 0: spelling checked
+
+  // Painters of marked word ranges (start counted from 1, in characters); none when empty.
+  using TWordPainterList = std::vector<std::unique_ptr<TDVWordPainter>>;
+  const TWordPainterList* WordPainters() const { return FWordPainters.get(); }
+  void AddMisspelling(int wordStart, int wordLength);
+  // Removes the misspelling marks only (the list goes when emptied); the checked bit stays.
+  void DropMisspellings();
   int32_t JumpID = 0;     // hyperlink number, relative to the document's first
   TDVTag Tag;
   int32_t DrawItemNo = -1;  // first draw line; -1 until formatted
@@ -169,6 +177,7 @@ public:
 private:
   friend class TCustomDVData;
   std::unique_ptr<TDVCPInfo> FCheckpoint;
+  std::unique_ptr<TWordPainterList> FWordPainters;
   mutable int FItemNoCache = -1;  // where the item last stood in its document
 };
 

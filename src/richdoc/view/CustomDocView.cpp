@@ -7,8 +7,11 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/text/Text.h"
 #include "platform/ui/forms/PopupMenu.h"
+#include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/background/DVBackground.h"
+#include "richdoc/dragdrop/DVDropSource.h"
+#include "richdoc/spell/DVWordEnumThread.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/view/DocViewDVData.h"
 
@@ -32,7 +35,50 @@ TCustomDocView::TCustomDocView(TComponent* owner)
 
 TCustomDocView::~TCustomDocView() {
   StopAutoScroll();
+  StopLiveSpelling();
   FData->Clear();
+}
+
+void TCustomDocView::StartLiveSpelling() {
+  if (FWordEnumThread || !OnSpellingCheck || !FStyle) return;
+  FWordEnumThread = std::make_unique<TDVWordEnumThread>();
+  FWordEnumThread->Attach(this);
+  FWordEnumThread->ContinueDelayed();
+}
+
+void TCustomDocView::StopLiveSpelling() {
+  if (!FWordEnumThread) return;
+  FWordEnumThread->Finish();
+  FWordEnumThread.reset();
+}
+
+DWORD TCustomDocView::OleDragEffects() const { return DROPEFFECT_COPY; }
+
+void TCustomDocView::DragDrop(TObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TCustomDocView::DoEndDrag(TObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+void TCustomDocView::StartOleDrag() {
+  TDocViewDVData& data = *FData;
+  if (!data.IsDragMarked()) return;
+  StopAutoScroll();
+  bool created = false;
+  TDVDropSource* source = data.GetDragSource(created);
+  if (!source) {
+    data.ClearDragMark();
+    return;
+  }
+  DWORD effect = DROPEFFECT_NONE;
+  DoDragDrop(source, source, OleDragEffects(), &effect);
+  // The drag took the release: the press's capture ends with it.
+  if (MouseCapture()) SetMouseCapture(false);
+  if (effect & DROPEFFECT_MOVE) OleDragMoved();
+  data.EndDrag(effect != DROPEFFECT_NONE);
+  data.ForgetDragSource();
 }
 
 void TCustomDocView::SetStyle(TDVStyle* value) {
@@ -189,7 +235,8 @@ void TCustomDocView::MouseDown(TMouseButton button, TShiftState shift, int x, in
   if (!(shift & ssDouble) && CanFocus() && !Focused()) SetFocus();
   FData->MouseDown(button, shift, x, y);
   TDVScroller::MouseDown(button, shift, x, y);
-  if (button == mbLeft) StartAutoScroll();
+  // A press that marked a drag selects nothing, so nothing scrolls with it.
+  if (button == mbLeft && !FData->IsDragMarked()) StartAutoScroll();
 }
 
 void TCustomDocView::MouseMove(TShiftState shift, int x, int y) {
@@ -330,6 +377,15 @@ void TCustomDocView::DeferredEvent(LPARAM record) {
       TDVScroller::MouseMove(d.Shift, d.X, d.Y);
       break;
     }
+    case 7:
+    case 8: {
+      auto& d = static_cast<TDVDNDMessageData&>(*data);
+      if (data->Kind == 7)
+        DragDrop(d.Object, d.X, d.Y);
+      else
+        DoEndDrag(d.Object, d.X, d.Y);
+      break;
+    }
     default: break;
   }
 }
@@ -353,6 +409,12 @@ void TCustomDocView::WndProc(TMessage& message) {
       return;
     case DVM_DEFERREDEVENT:
       DeferredEvent(message.LParam);
+      return;
+    case DVM_STARTDRAG:
+      StartOleDrag();
+      return;
+    case DVM_SPELLSYNC:
+      if (FWordEnumThread) FWordEnumThread->Synchronize();
       return;
     case CM_MOUSELEAVE:
       FData->ClearHover();

@@ -12,6 +12,7 @@
 
 namespace platform {
 class TPopupMenu;
+class IDataObject;
 }
 
 namespace richdoc {
@@ -21,8 +22,15 @@ class TDVStyle;
 class TDocViewDVData;
 class TCustomDVItemInfo;
 class TDVCPInfo;
+class TDVWordEnumThread;
 
 enum TDVTabNavigationType : uint8_t { dvtnNone, dvtnTab, dvtnCtrlTab };
+enum TDVLiveSpellingMode : uint8_t { dvlspManualStart, dvlspOnChange };
+
+// Starts the drag of the selection after the press that asked for it has been handled.
+constexpr platform::UINT DVM_STARTDRAG = platform::WM_USER + 16;
+// The live-spelling thread has marks to apply.
+constexpr platform::UINT DVM_SPELLSYNC = platform::WM_USER + 17;
 
 // Deferred events: a record posted with DVM_DEFERREDEVENT (LParam) and freed by the view.
 constexpr platform::UINT DVM_DEFERREDEVENT = platform::WM_USER + 15;
@@ -55,6 +63,13 @@ struct TDVMouseMoveMessageData : TDVMessageData {
   platform::TShiftState Shift = 0;
 };
 
+struct TDVDNDMessageData : TDVMessageData {
+  // Kind 7: dropped (Object is the source); kind 8: the drag ended (Object is the target).
+  explicit TDVDNDMessageData(bool endDrag) : TDVMessageData(endDrag ? 8 : 7) {}
+  int X = 0, Y = 0;
+  platform::TObject* Object = nullptr;
+};
+
 class TCustomDocView : public TDVScroller {
 public:
   using TJumpEvent = std::function<void(platform::TObject* sender, int id)>;
@@ -67,6 +82,12 @@ public:
       std::function<void(platform::TObject* sender, const platform::AnsiString& clickedWord, int styleNo)>;
   using TDVCheckpointVisibleEvent = std::function<void(platform::TObject* sender, TDVCPInfo* checkpoint)>;
   using TDVPaintEvent = std::function<void(platform::TObject* sender, platform::TCanvas* canvas, bool prepaint)>;
+  // Called on the live-spelling thread, not synchronised: the handler must not touch the view.
+  // The word comes in the code page of its text style.
+  using TDVSpellingCheckEvent = std::function<void(platform::TObject* sender, const platform::AnsiString& word,
+                                                   bool& misspelled, int styleNo)>;
+  using TDVDragDropEvent = std::function<void(platform::TObject* sender, platform::TObject* source, int x, int y)>;
+  using TDVEndDragEvent = std::function<void(platform::TObject* sender, platform::TObject* target, int x, int y)>;
 
   explicit TCustomDocView(platform::TComponent* owner);
   ~TCustomDocView() override;
@@ -138,6 +159,28 @@ public:
   platform::AnsiString GetSelectedText(bool unicode = false) const;
   bool CopySelectionToClipboard();
 
+  // Live spelling: StartLiveSpelling starts the word thread when OnSpellingCheck is assigned and
+  // a style sheet is set; StopLiveSpelling ends it.
+  TDVLiveSpellingMode LiveSpellingMode() const { return FLiveSpellingMode; }
+  void SetLiveSpellingMode(TDVLiveSpellingMode value) { FLiveSpellingMode = value; }
+  void StartLiveSpelling();
+  void StopLiveSpelling();
+  TDVWordEnumThread* WordEnumThread() const { return FWordEnumThread.get(); }
+
+  // Drag and drop of the data: the drop target asks the view. The read-only view accepts no
+  // format; the editor does.
+  virtual bool OleCanAcceptFormat(platform::UINT /*format*/) { return false; }
+  virtual bool OleDragEnter(int /*x*/, int /*y*/) { return true; }
+  virtual bool OleDragOver(int /*x*/, int /*y*/) { return true; }
+  virtual void OleDragLeave() {}
+  // Effect is the one the target chose; the view answers the one it applied.
+  virtual platform::DWORD OleDrop(platform::IDataObject* /*data*/, bool /*moveAllowed*/, int /*x*/, int /*y*/,
+                                  platform::DWORD /*effect*/) {
+    return 0;
+  }
+  // The effects a drag of the selection allows (the read-only view: copy).
+  virtual platform::DWORD OleDragEffects() const;
+
   static bool IsCopyShortcut(platform::WORD key, platform::TShiftState shift);
   static bool IsCutShortcut(platform::WORD key, platform::TShiftState shift);
   static bool IsPasteShortcut(platform::WORD key, platform::TShiftState shift);
@@ -159,6 +202,9 @@ public:
   platform::TNotifyEvent OnCopy;
   TDVPaintEvent OnPaint;
   TDVCheckpointVisibleEvent OnCheckpointVisible;
+  TDVSpellingCheckEvent OnSpellingCheck;
+  TDVDragDropEvent OnDragDrop;
+  TDVEndDragEvent OnEndDrag;
 
 protected:
   void Paint() override;
@@ -176,6 +222,11 @@ protected:
   virtual void ClearFormatting();
   virtual void RefreshWithEnclosing(bool refresh);
   virtual void AdjustPopupMenuPos(platform::TPoint&) {}
+  // Deferred drag-and-drop events (kinds 7 and 8).
+  virtual void DragDrop(platform::TObject* source, int x, int y);
+  virtual void DoEndDrag(platform::TObject* target, int x, int y);
+  // A drag of the selection ended in a move (the editor removes what moved).
+  virtual void OleDragMoved() {}
 
 private:
   void SetOptionBit(TDVOptions bit, bool value) { FOptions = value ? (FOptions | bit) : (FOptions & ~bit); }
@@ -185,6 +236,7 @@ private:
   void AutoScrollTick();
   void DeferredEvent(platform::LPARAM record);
   void HoverAtCursor();
+  void StartOleDrag();
 
   std::unique_ptr<TDocViewDVData> FData;
   std::unique_ptr<TDVBackground> FBackground;
@@ -204,6 +256,8 @@ private:
   int FScrollHStep = 0;
   bool FTimerRunning = false;
   bool FFormatted = false;
+  TDVLiveSpellingMode FLiveSpellingMode = dvlspManualStart;
+  std::unique_ptr<TDVWordEnumThread> FWordEnumThread;
 };
 
 // The published view (the favourites and search screens hold one each).

@@ -1,8 +1,10 @@
 #include "richdoc/view/DocViewDVData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/windows/WinApi.h"
+#include "richdoc/dragdrop/DVDropSource.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/view/CustomDocView.h"
 
@@ -133,5 +135,39 @@ void TDocViewDVData::DoCheckpointVisible(TDVCPInfo* checkpoint) {
 }
 
 bool TDocViewDVData::IsCheckpointVisibleAssigned() const { return static_cast<bool>(FView->OnCheckpointVisible); }
+
+TDocViewDVData::~TDocViewDVData() { ForgetDragSource(); }
+
+void TDocViewDVData::Clear() {
+  FView->StopLiveSpelling();
+  TCustomDVFormattedData::Clear();
+}
+
+TDVDropSource* TDocViewDVData::GetDragSource(bool& created) {
+  created = false;
+  if (GetOptions() & dvoDisallowDrag) return nullptr;
+  if (!FDragSource) {
+    FDragSource = new TDVDropSource(FView);
+    created = true;
+  }
+  return FDragSource;
+}
+
+bool TDocViewDVData::CanStartDrag() { return !FDragSource && !(GetOptions() & dvoDisallowDrag); }
+
+void TDocViewDVData::RequestDrag() {
+  if (FView->HandleAllocated()) platform::PostMessage(FView->Handle(), DVM_STARTDRAG, 0, 0);
+}
+
+void TDocViewDVData::ForgetDragSource() {
+  TDVDropSource* source = std::exchange(FDragSource, nullptr);
+  if (!source) return;
+  source->Detach();
+  source->Release();
+}
+
+void TDocViewDVData::DragSourceGone(TDVDropSource* source) {
+  if (FDragSource == source) FDragSource = nullptr;
+}
 
 }  // namespace richdoc

@@ -7,10 +7,12 @@
 namespace richdoc {
 
 class TCustomDocView;
+class TDVDropSource;
 
 class TDocViewDVData : public TDVControlData {
 public:
   explicit TDocViewDVData(TCustomDocView* view) : FView(view) {}
+  ~TDocViewDVData() override;
   std::string ClassName() const override { return "TDocViewDVData"; }
   TCustomDocView* View() const { return FView; }
 
@@ -72,12 +74,26 @@ public:
   void DoCheckpointVisible(TDVCPInfo* checkpoint) override;
   bool IsCheckpointVisibleAssigned() const override;
   bool IsCopyAssigned() const override;
+  // Stops the view's live spelling first.
+  void Clear() override;
+
+  // The drag source: made on first use (created tells so); none with dvoDisallowDrag. A drag can
+  // start while none exists, and one runs while it exists.
+  TDVDropSource* GetDragSource(bool& created);
+  bool CanStartDrag() override;
+  void RequestDrag() override;
+  bool IsDragging() const { return FDragSource != nullptr; }
+  // Lets the drag source go when the drag ended.
+  void ForgetDragSource();
+  // Called by the drag source as it goes.
+  void DragSourceGone(TDVDropSource* source);
 
   // Scrolling through the data is off while set.
   bool ScrollLocked = false;
 
 private:
   TCustomDocView* FView;
+  TDVDropSource* FDragSource = nullptr;  // holds one reference
 };
 
 }  // namespace richdoc
