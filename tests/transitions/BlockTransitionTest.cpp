@@ -1,23 +1,15 @@
 #include <set>
 
+#include "EffectTest.h"
 #include "MaskedEffectDriver.h"
-#include "platform_ui/UiFixture.h"
 #include "transitions/effects/BlockTransition.h"
 #include "transitions/engine/TransitionContext.h"
 
 namespace transitions {
 namespace {
 
-class BlockTransitionTest : public UiTest {
+class BlockTransitionTest : public EffectTest {
 protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
-  }
   // The frame count of a pass over a width x height picture.
   static int FrameCount(TDriven<TBlockTransition>& e, int width, int height) {
     TBitmap work;

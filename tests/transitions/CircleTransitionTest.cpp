@@ -1,22 +1,12 @@
+#include "EffectTest.h"
 #include "MaskedEffectDriver.h"
-#include "platform_ui/UiFixture.h"
 #include "transitions/effects/CircleTransition.h"
 #include "transitions/engine/TransitionContext.h"
 
 namespace transitions {
 namespace {
 
-class CircleTransitionTest : public UiTest {
-protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
-  }
-};
+class CircleTransitionTest : public EffectTest {};
 
 TEST_F(CircleTransitionTest, FrameCountsOnTheMainWindowSize) {
   struct TRow {

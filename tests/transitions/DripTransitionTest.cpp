@@ -1,23 +1,14 @@
 #include "EffectProbe.h"
+#include "EffectTest.h"
 #include "MaskedEffectDriver.h"
-#include "platform_ui/UiFixture.h"
 #include "transitions/effects/DripTransition.h"
 #include "transitions/engine/TransitionContext.h"
 
 namespace transitions {
 namespace {
 
-class DripTransitionTest : public UiTest {
+class DripTransitionTest : public EffectTest {
 protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
-  }
-
   static std::unique_ptr<TBitmap> Picture(int w, int h, uint32_t (*pixel)(int, int)) {
     auto bitmap = std::make_unique<TBitmap>();
     SetupBitmap(bitmap.get(), 0, w, pf32bit, h);

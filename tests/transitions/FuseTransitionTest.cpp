@@ -1,7 +1,7 @@
 #include "EffectProbe.h"
 #include "MaskedEffectDriver.h"
 #include "TransitionFixture.h"
-#include "platform_ui/UiFixture.h"
+#include "EffectTest.h"
 #include "transitions/effects/FuseTransition.h"
 #include "transitions/engine/TransitionContext.h"
 
@@ -10,16 +10,8 @@ namespace {
 
 using TTile = TFuseTransition::TTile;
 
-class FuseTransitionTest : public UiTest {
+class FuseTransitionTest : public EffectTest {
 protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
-  }
   static TTile Pixel(int x, int y) {
     TTile t{};
     t[static_cast<size_t>(y)] = static_cast<uint8_t>(1u << x);

@@ -1,28 +1,12 @@
+#include "EffectTest.h"
 #include "MaskedEffectDriver.h"
-#include "platform_ui/UiFixture.h"
 #include "transitions/effects/RadialTransition.h"
 #include "transitions/engine/TransitionContext.h"
 
 namespace transitions {
 namespace {
 
-class RadialTransitionTest : public UiTest {
-protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
-  }
-  static TTETransitionData Data(int w, int h) {
-    TTETransitionData data;
-    data.Width = w;
-    data.Height = h;
-    return data;
-  }
-};
+class RadialTransitionTest : public EffectTest {};
 
 TEST_F(RadialTransitionTest, NamesSubStylesAndReversals) {
   TRadialTransition e;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform_ui/UiFixture.h"
+#include "EffectTest.h"
 #include "transitions/effects/RollTransition.h"
 #include "transitions/engine/TransitionContext.h"
 #include "transitions/render/DisplayBitmaps.h"
@@ -20,16 +20,11 @@ public:
   using TRollTransition::UpdateRect;
 };
 
-class RollTransitionTest : public UiTest {
+class RollTransitionTest : public EffectTest {
 protected:
   void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
+    EffectTest::SetUp();
     TransitionContext().HasMMX = 1;
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
   }
 
   // Pictures whose bytes run over the whole range, so shading saturates at both ends.

@@ -1,22 +1,12 @@
+#include "EffectTest.h"
 #include "MaskedEffectDriver.h"
-#include "platform_ui/UiFixture.h"
 #include "transitions/effects/WaterfallTransition.h"
 #include "transitions/engine/TransitionContext.h"
 
 namespace transitions {
 namespace {
 
-class WaterfallTransitionTest : public UiTest {
-protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetTransitionContext();
-  }
-  void TearDown() override {
-    ResetTransitionContext();
-    UiTest::TearDown();
-  }
-};
+class WaterfallTransitionTest : public EffectTest {};
 
 // Draws 1, 2, 3, 0, 1, 2, 3, 0 ...
 class TCycle : public TRandomSource {
