@@ -91,6 +91,12 @@ TEST(GifLzw, MalformedStreams) {
   Decode(aheadOfTable.Finish(), 2, 4, false, TGifLzwResult::glBadData);
 
   Decode({0x00}, 12, 4, false, TGifLzwResult::glBadCodeSize);
+  // A minimum code size of 9: clear 512, the root 300 (its low byte, 44), end 513.
+  gif_test::TBitWriter wideRoots;
+  wideRoots.Put(512, 10);
+  wideRoots.Put(300, 10);
+  wideRoots.Put(513, 10);
+  EXPECT_EQ(Decode(wideRoots.Finish(), 9, 16, false)[0], 44);
   // Data that ends without an end code keeps what was decoded.
   auto codes = gif_test::LzwEncode({3, 3, 3, 3, 3, 3}, 2);
   codes.pop_back();

@@ -95,9 +95,11 @@ class TLzwDecoder {
 public:
   TLzwDecoder(uint8_t* out, size_t count, bool wrap, uint32_t clear)
       : FOut(out), FCount(count), FWrap(wrap) {
+    // Minimum code sizes 9 to 11 have roots past 255: each stands for its low byte, as a pixel of
+    // an 8-bit picture can hold no more.
     for (uint32_t i = 0; i < clear; ++i) {
       const auto byte = static_cast<uint8_t>(i);
-      FTable[i] = {kRootBytes.Bytes + i, 1, 0, byte, byte};
+      FTable[i] = {kRootBytes.Bytes + byte, 1, 0, byte, byte};
     }
   }
 
