@@ -90,10 +90,11 @@ void TGifStrip::Draw(int index, platform::TDib& image, platform::TDib* mask) con
   const TBgrTable& bgr = FPalettes[static_cast<size_t>(frame.Palette)];
   const platform::TRect& r = frame.Rect;
   const int transparent = frame.Transparent;
+  const int n = r.Right - r.Left;
+  if (n <= 0) return;  // a frame wholly off the screen draws nothing
   for (int y = r.Top; y < r.Bottom; ++y) {
     const uint8_t* src = frame.Pixels.data() + size_t(y - frame.Top) * size_t(frame.Width) + (r.Left - frame.Left);
     uint8_t* dst = image.ScanLine(y) + 3 * r.Left;
-    const int n = r.Right - r.Left;
     if (transparent < 0 && n > 0) {
       // Four bytes a pixel, the fourth overwritten by the next one; the last pixel takes three.
       for (int i = 0; i < n - 1; ++i) std::memcpy(dst + 3 * i, bgr[src[i]].data(), 4);
