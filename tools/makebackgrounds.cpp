@@ -211,9 +211,10 @@ private:
   std::vector<int> FEdge;  // 0 outside the outline
 };
 
-// The main window's outline: a rounded body below a strip along the top, and a raised tab on the
-// right that holds the exit and minimise buttons.
-const Outline MainOutline = {{{0, 34, 780, 570}, 30}, {{12, 10, 560, 80}, 18}, {{596, 0, 768, 84}, 16}};
+// The main window's outline, which every screen inside it shares: a rounded body below a strip
+// along the top (wide enough for the article screen's copy button), and a raised tab on the right
+// that holds the exit and minimise buttons.
+const Outline MainOutline = {{{0, 34, 780, 570}, 30}, {{12, 10, 620, 80}, 18}, {{596, 0, 768, 84}, 16}};
 
 void Title(Sheet& s) {
   s.Text(34, 16, "Ludra", 40, Ink, true);

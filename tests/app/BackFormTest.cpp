@@ -577,22 +577,26 @@ namespace app {
 namespace {
 
 // The demo's backgrounds as the build draws them: sizes, the key colour in the top-left corner,
-// and every place a screen puts a control inside the outline.
+// and every place a screen puts a control inside the outline. The main window's outline comes
+// from lev1.bmp and holds the article screen too, so lev1 must hold that screen's places as well.
 TEST(DemoBackgrounds, FitTheirScreens) {
   const std::string folder = std::string(LUDRA_BINARY_DIR) + "/ludra/pdata/";
   if (!std::filesystem::exists(folder + "lev1.bmp")) GTEST_SKIP() << "the backgrounds are not built";
+  const std::vector<platform::TRect> articlePlaces = {
+      {625, 16, 740, 39},   {624, 43, 739, 66},   {485, 14, 602, 38},   {486, 43, 601, 66},   {56, 108, 141, 131},
+      {147, 108, 232, 131}, {237, 108, 497, 131}, {501, 108, 706, 131}, {723, 109, 760, 132}, {37, 166, 718, 487},
+      {726, 160, 743, 484}, {51, 525, 167, 549},  {316, 523, 438, 550}, {442, 526, 582, 549}, {589, 526, 706, 549}};
+  std::vector<platform::TRect> mainPlaces = {{625, 16, 740, 39},   {624, 43, 739, 66},   {51, 525, 167, 549},
+                                             {442, 526, 582, 549}, {316, 523, 438, 550}, {589, 526, 706, 549},
+                                             {425, 165, 685, 311}};
+  mainPlaces.insert(mainPlaces.end(), articlePlaces.begin(), articlePlaces.end());
   const struct {
     const char* File;
     int Width, Height;
     std::vector<platform::TRect> Places;  // left, top, right, bottom
   } pictures[] = {
-      {"lev1.bmp", 780, 570,
-       {{625, 16, 740, 39}, {624, 43, 739, 66}, {51, 525, 167, 549}, {442, 526, 582, 549}, {316, 523, 438, 550},
-        {589, 526, 706, 549}, {425, 165, 685, 311}}},
-      {"lev2.bmp", 780, 570,
-       {{625, 16, 740, 39}, {624, 43, 739, 66}, {485, 14, 602, 38}, {486, 43, 601, 66}, {56, 108, 141, 131},
-        {147, 108, 232, 131}, {237, 108, 497, 131}, {501, 108, 706, 131}, {723, 109, 760, 132}, {37, 166, 718, 487},
-        {726, 160, 743, 484}, {51, 525, 167, 549}, {316, 523, 438, 550}, {442, 526, 582, 549}, {589, 526, 706, 549}}},
+      {"lev1.bmp", 780, 570, mainPlaces},
+      {"lev2.bmp", 780, 570, articlePlaces},
       {"loader.bmp", 400, 300, {{40, 40, 360, 260}}},
       {"TMenuForm.FormTransitions1.Picture.bmp", 329, 218, {{21, 45, 281, 191}}},
       {"TConfigForm.FormTransitions1.Picture.bmp", 400, 320,

@@ -37,9 +37,9 @@ struct Probe {
   int X, Y;       // in the window
   bool Window;    // inside the outline of lev1.bmp
 };
-// Outside: the keyed top-left corner and the notch between the title strip and the button tab.
+// Outside: the keyed top-left corner and the corner above the title strip beside the button tab.
 // Inside: the middle, the title strip, the button tab.
-const Probe Probes[] = {{4, 4, false}, {300, 4, false}, {580, 20, false},
+const Probe Probes[] = {{4, 4, false}, {300, 4, false}, {590, 4, false},
                         {400, 300, true}, {300, 40, true}, {700, 6, true}};
 
 bool SamePixel(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
