@@ -27,7 +27,7 @@ TLevel1::TLevel1(TComponent* owner) : TForm(owner) {
   std::unique_ptr<TBitmap> background = LoadPdataBitmap("lev1.bmp");
   if (!background->Empty()) FormTransitions->BackgroundOptions()->Picture()->SetGraphic(background.get());
 
-  auto button = [this](const TSkinButtonSpec& spec) { return new TSkinButton(this, spec); };
+  auto button = [this](const TSkinButtonSetup& setup) { return new TSkinButton(this, setup); };
   ExitButt = button({"ExitButt", "clos.bml", 625, 16, 115, 23, Ru("Выйти из программы")});
   MiniButt = button({"MiniButt", "mini.bml", 624, 43, 115, 23, Ru("Свернуть приложение")});
   SearchButt = button({"SearchButt", "ser.bml", 51, 525, 116, 24, Ru("Открыть окно поиска")});

@@ -11,10 +11,10 @@ namespace app {
 
 using namespace platform;
 
-TSkinButton::TSkinButton(TWinControl* parent, const TSkinButtonSpec& spec) : TSkinPanelFill(parent) {
-  SetName(spec.Name);
+TSkinButton::TSkinButton(TWinControl* parent, const TSkinButtonSetup& setup) : TSkinPanelFill(parent) {
+  SetName(setup.Name);
   FBitmapList = new controlkit::TSkinBitmapList(this);
-  FBitmapList->LoadFromFile(PDataFileName(spec.ListFile));
+  FBitmapList->LoadFromFile(PDataFileName(setup.ListFile));
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
   FTimer->SetInterval(ButtonInterval);
@@ -23,10 +23,10 @@ TSkinButton::TSkinButton(TWinControl* parent, const TSkinButtonSpec& spec) : TSk
   Bevel()->SetMode(controlkit::bmCustom);
   FillObject()->SetStyle(controlkit::sfBitmapList);
   SetImageList(FBitmapList);
-  if (spec.Width > 0 && spec.Height > 0) SetBounds(spec.Left, spec.Top, spec.Width, spec.Height);
-  else FitPanelToImage(this, spec.Left, spec.Top);
-  if (!spec.Hint.empty()) {
-    SetHint(spec.Hint);
+  if (setup.Width > 0 && setup.Height > 0) SetBounds(setup.Left, setup.Top, setup.Width, setup.Height);
+  else FitPanelToImage(this, setup.Left, setup.Top);
+  if (!setup.Hint.empty()) {
+    SetHint(setup.Hint);
     SetShowHint(true);
   }
 }

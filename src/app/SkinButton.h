@@ -15,8 +15,9 @@ namespace app {
 
 using platform::AnsiString;
 
-// What a screen's table says of one button. A width or height of 0 takes the first picture's.
-struct TSkinButtonSpec {
+// One button of a screen: its name, picture list, place and hint. A width or height of 0 takes
+// the first picture's.
+struct TSkinButtonSetup {
   AnsiString Name;
   AnsiString ListFile;  // in the "\pdata\" folder
   int Left, Top, Width, Height;
@@ -26,7 +27,7 @@ struct TSkinButtonSpec {
 class TSkinButton : public controlkit::TSkinPanelFill {
 public:
   // Owned and parented by parent; the list file must be there and readable.
-  TSkinButton(platform::TWinControl* parent, const TSkinButtonSpec& spec);
+  TSkinButton(platform::TWinControl* parent, const TSkinButtonSetup& setup);
   std::string ClassName() const override { return "TSkinButton"; }
 
   controlkit::TSkinBitmapList* BitmapList() const { return FBitmapList; }

@@ -61,7 +61,7 @@ TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
   DZScrollBarGor21->SetScroll(LoadPdataBitmap("TFullscreen.DZScrollBarGor21.Scroll.bmp").get());
   DZScrollBarGor21->SetParent(this);
 
-  auto button = [this](const TSkinButtonSpec& spec) { return new TSkinButton(DZControl1, spec); };
+  auto button = [this](const TSkinButtonSetup& setup) { return new TSkinButton(DZControl1, setup); };
   BackButt = button({"BackButt", "Back.bml", 67, 17, 85, 23, Ru("Вернутся на прошлую страницу")});
   UpButt = button({"UpButt", "Up.bml", 156, 17, 85, 23, Ru("К содержанию раздела")});
   FullButt = button({"FullButt", "Scr.bml", 245, 17, 169, 23, Ru("Вернуть оконный режим")});

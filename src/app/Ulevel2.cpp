@@ -34,7 +34,7 @@ TLevel2::TLevel2(TComponent* owner) : TForm(owner) {
   FormTransitions1 = new transitions::TFormTransitions(this);
   LoadBackground(FormTransitions1, "lev2.bmp");
 
-  auto button = [this](const TSkinButtonSpec& spec) { return new TSkinButton(this, spec); };
+  auto button = [this](const TSkinButtonSetup& setup) { return new TSkinButton(this, setup); };
   ExitButt = button({"ExitButt", "clos.bml", 625, 16, 115, 23, Ru("Выйти из программы")});
   MiniButt = button({"MiniButt", "mini.bml", 624, 43, 115, 23, Ru("Свернуть приложение")});
   PrintButt = button({"PrintButt", "Copy.bml", 485, 14, 117, 24, Ru("Копировать в буфер")});
