@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "RichDocBenchHost.h"
 #include "platform/base/CodePage.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -22,41 +23,10 @@ namespace {
 
 using namespace richdoc;
 
-class TBenchData : public TCustomDVFormattedData {
-public:
-  explicit TBenchData(TDVStyle* style) : FStyle(style) { FBitmap.SetSize(8, 8); }
-  TDVStyle* GetDVStyle() const override { return FStyle; }
-  uint32_t GetState() const override { return 0x0503; }
-  void SetState(uint32_t) override {}
-  int GetAreaWidth() const override { return Width + 10; }
-  int GetLeftMargin() const override { return 5; }
-  int GetRightMargin() const override { return 5; }
-  int GetTopMargin() const override { return 5; }
-  int GetBottomMargin() const override { return 5; }
-  int GetMinTextWidth() const override { return 0; }
-  int GetMaxTextWidth() const override { return 0; }
-  int GetViewWidth() const override { return Width + 10; }
-  int GetViewHeight() const override { return 600; }
-  void SetDocumentAreaSize(int, int, bool) override {}
-  void AdjustVerticalStep() override {}
-  void ScrollTo(int, bool) override {}
-  void SetHScrollPos(int) override {}
-  int GetVSmallStep() const override { return 10; }
-  TDVBackground* GetBackground() override { return nullptr; }
-  platform::TCanvas* GetCanvas() override { return &FBitmap.Canvas(); }
-  platform::TColor GetColor() const override { return platform::clWhite; }
-
-  int Width = 334;
-
-private:
-  TDVStyle* FStyle;
-  platform::TBitmap FBitmap;
-};
-
 // Style 0 plain, 1 bold, 2 a link; paragraph style 0 left-aligned, 1 justified.
 struct TBenchDoc {
   std::unique_ptr<TDVStyle> Sheet;
-  std::unique_ptr<TBenchData> Doc;
+  std::unique_ptr<TBenchHostData> Doc;
 
   TBenchDoc() {
     platform::ResetUi();
@@ -72,7 +42,7 @@ struct TBenchDoc {
     }
     Sheet->ParaStyles().Items(0)->SetAlignment(dvaLeft);
     Sheet->ParaStyles().Items(1)->SetAlignment(dvaJustify);
-    Doc = std::make_unique<TBenchData>(Sheet.get());
+    Doc = std::make_unique<TBenchHostData>(Sheet.get(), 344, 600);  // text 334 wide
   }
 };
 
@@ -108,7 +78,7 @@ BENCHMARK(BM_FormatParagraphs)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(
 void BM_FormatWidthSweep(benchmark::State& state) {
   TBenchDoc b;
   FillParagraphs(b, 1000);
-  b.Doc->Width = static_cast<int>(state.range(0));
+  b.Doc->ViewWidth = static_cast<int>(state.range(0)) + 10;  // the text width asked for
   const int64_t before = b.Doc->MeasureCount();
   for (auto _ : state) b.Doc->Format(true);
   state.counters["measures"] = static_cast<double>(b.Doc->MeasureCount() - before) / state.iterations();

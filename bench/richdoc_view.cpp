@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "RichDocBenchHost.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/text/TestFont.h"
@@ -20,42 +21,9 @@ namespace {
 
 using namespace richdoc;
 
-class TViewBenchData : public TCustomDVFormattedData {
-public:
-  explicit TViewBenchData(TDVStyle* style) : FStyle(style) { FBitmap.SetSize(334, 152); }
-  TDVStyle* GetDVStyle() const override { return FStyle; }
-  TDVOptions GetOptions() const override { return dvoAllowSelection; }
-  uint32_t GetState() const override { return 0x0503; }
-  void SetState(uint32_t) override {}
-  int GetAreaWidth() const override { return 334; }
-  int GetLeftMargin() const override { return 5; }
-  int GetRightMargin() const override { return 5; }
-  int GetTopMargin() const override { return 5; }
-  int GetBottomMargin() const override { return 5; }
-  int GetMinTextWidth() const override { return 0; }
-  int GetMaxTextWidth() const override { return 0; }
-  int GetViewWidth() const override { return 334; }
-  int GetViewHeight() const override { return 152; }
-  void SetDocumentAreaSize(int, int, bool) override {}
-  void AdjustVerticalStep() override {}
-  int GetVScrollPos() const override { return VPos; }
-  void ScrollTo(int, bool) override {}
-  void SetHScrollPos(int) override {}
-  int GetVSmallStep() const override { return 10; }
-  TDVBackground* GetBackground() override { return nullptr; }
-  platform::TCanvas* GetCanvas() override { return &FBitmap.Canvas(); }
-  platform::TColor GetColor() const override { return platform::clWhite; }
-
-  int VPos = 0;
-
-private:
-  TDVStyle* FStyle;
-  platform::TBitmap FBitmap;
-};
-
 struct TList {
   std::unique_ptr<TDVStyle> Sheet;
-  std::unique_ptr<TViewBenchData> Data;
+  std::unique_ptr<TBenchHostData> Data;
   platform::TBitmap Target;
 
   explicit TList(int hits) {
@@ -67,7 +35,7 @@ struct TList {
       f.SetSize(12);
     }
     Sheet->TextStyles().Items(1)->SetJump(true);
-    Data = std::make_unique<TViewBenchData>(Sheet.get());
+    Data = std::make_unique<TBenchHostData>(Sheet.get(), 334, 152, dvoAllowSelection);
     for (int i = 1; i <= hits; ++i) {
       Data->AddText(std::to_string(i) + ". ", 0, 0);
       Data->AddText("Article title number " + std::to_string(i), 1, -1);
