@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Display.h"
+#include "platform/ui/forms/Application.h"
+
 namespace platform {
 
 // Reads the pixel at (x, y) of an X window dump (ZPixmap, 24 or 32 bits a pixel).
@@ -74,6 +77,16 @@ inline std::vector<uint8_t> DumpXScreen(const std::string& dumpPath) {
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(dumpPath.c_str());
   return data;
+}
+
+// Inside the smoke test's X server: a fresh window system on the SDL2 display. False, with a skip
+// verdict written, when SDL cannot open the X display.
+inline bool StartSdlInsideX(std::ofstream& verdict) {
+  ResetUi();
+  setenv("LUDRA_DISPLAY", "sdl", 1);
+  if (std::string(InstallDisplay()) == "sdl2") return true;
+  verdict << "skip: SDL cannot open the X display";
+  return false;
 }
 
 }  // namespace platform

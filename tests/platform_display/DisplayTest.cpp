@@ -61,12 +61,7 @@ TEST(DisplayTest, SdlSmokeInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  ResetUi();
-  setenv("LUDRA_DISPLAY", "sdl", 1);
-  if (std::string(InstallDisplay()) != "sdl2") {
-    verdict << "skip: SDL cannot open the X display";
-    return;
-  }
+  if (!StartSdlInsideX(verdict)) return;
   TUiDriver driver;
   const TRect bounds{100, 100, 300, 250};
   ShowShapedForm(bounds);
@@ -144,12 +139,7 @@ TEST(DisplayTest, SdlMoveInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  ResetUi();
-  setenv("LUDRA_DISPLAY", "sdl", 1);
-  if (std::string(InstallDisplay()) != "sdl2") {
-    verdict << "skip: SDL cannot open the X display";
-    return;
-  }
+  if (!StartSdlInsideX(verdict)) return;
   TXPointer pointer;
   if (!pointer.Ready()) {
     verdict << "skip: no XTest";
@@ -213,12 +203,7 @@ TEST(DisplayTest, SdlHintInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  ResetUi();
-  setenv("LUDRA_DISPLAY", "sdl", 1);
-  if (std::string(InstallDisplay()) != "sdl2") {
-    verdict << "skip: SDL cannot open the X display";
-    return;
-  }
+  if (!StartSdlInsideX(verdict)) return;
   TXPointer pointer;
   if (!pointer.Ready()) {
     verdict << "skip: no XTest";

@@ -31,12 +31,7 @@ TEST(DocViewSdlSmoke, ViewInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  platform::ResetUi();
-  setenv("LUDRA_DISPLAY", "sdl", 1);
-  if (std::string(platform::InstallDisplay()) != "sdl2") {
-    verdict << "skip: SDL cannot open the X display";
-    return;
-  }
+  if (!platform::StartSdlInsideX(verdict)) return;
   platform::TUiDriver driver;
   const platform::TRect bounds{100, 100, 434, 252};
   auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);

@@ -105,12 +105,7 @@ TEST(TransitionsSdlSmoke, TwelveEffectsInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  ResetUi();
-  setenv("LUDRA_DISPLAY", "sdl", 1);
-  if (std::string(InstallDisplay()) != "sdl2") {
-    verdict << "skip: SDL cannot open the X display";
-    return;
-  }
+  if (!StartSdlInsideX(verdict)) return;
   verdict << RunTwelve();
   ResetUi();
 }
