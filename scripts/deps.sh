@@ -11,7 +11,7 @@ LUDRA_PACKAGES=(
   qtbase5-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth x11-apps unrtf
+  xvfb xauth libx11-6 libxtst6 unrtf
   fp-utils
 )
 

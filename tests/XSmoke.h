@@ -1,15 +1,15 @@
 #pragma once
 // Smoke tests under an X server. The test program runs itself again under xvfb-run with one
 // test selected; that test shows its windows through SDL2, reads back what reached the screen
-// from an X window dump (xwd -root) and writes its verdict ("pass: ...", "fail: ...",
+// (TXScreen) and writes its verdict ("pass: ...", "fail: ...",
 // "skip: ...") to the file LUDRA_SMOKE_VERDICT names.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,44 +18,80 @@
 
 namespace platform {
 
-// Reads the pixel at (x, y) of an X window dump (ZPixmap, 24 or 32 bits a pixel).
-inline bool XwdPixel(const std::vector<uint8_t>& data, int x, int y, uint8_t rgb[3]) {
-  auto word = [&](size_t i) {
-    const size_t o = i * 4;
-    return o + 4 <= data.size() ? (uint32_t{data[o]} << 24) | (uint32_t{data[o + 1]} << 16) | (uint32_t{data[o + 2]} << 8) | data[o + 3] : 0u;
-  };
-  const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
-  const uint32_t bpp = word(11), bytesPerLine = word(12), ncolors = word(19);
-  const uint32_t redMask = word(14), greenMask = word(15), blueMask = word(16);
-  if (bpp != 32 && bpp != 24) return false;
-  if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return false;
-  const size_t offset = headerSize + size_t{ncolors} * 12 + size_t(y) * bytesPerLine + size_t(x) * (bpp / 8);
-  if (offset + bpp / 8 > data.size()) return false;
-  uint32_t px = 0;
-  for (uint32_t i = 0; i < bpp / 8; ++i) {
-    const uint32_t b = data[offset + i];
-    px |= byteOrder == 0 ? b << (8 * i) : b << (8 * (bpp / 8 - 1 - i));
-  }
-  auto channel = [&](uint32_t mask) {
-    int shift = 0;
-    while (mask && !(mask & 1)) {
-      mask >>= 1;
-      ++shift;
-    }
-    return static_cast<uint8_t>((px >> shift) & mask);
-  };
-  rgb[0] = channel(redMask);
-  rgb[1] = channel(greenMask);
-  rgb[2] = channel(blueMask);
-  return true;
-}
+// What the X screen shows, read from the server in one picture of the root window (Xlib is loaded
+// at run time, so the tests need no X headers). This is what the server really shows: a window
+// dump tool that puts the picture together window by window would draw each window's whole
+// rectangle, shaped or not.
+class TXScreen {
+public:
+  TXScreen() = default;
 
+  // Reads the screen of the display DISPLAY names; empty when it cannot.
+  static TXScreen Grab() {
+    TXScreen screen;
+    void* lib = dlopen("libX11.so.6", RTLD_NOW);
+    if (!lib) return screen;
+    auto symbol = [lib](const char* name) { return dlsym(lib, name); };
+    auto open = reinterpret_cast<void* (*)(const char*)>(symbol("XOpenDisplay"));
+    auto close = reinterpret_cast<int (*)(void*)>(symbol("XCloseDisplay"));
+    auto defaultScreen = reinterpret_cast<int (*)(void*)>(symbol("XDefaultScreen"));
+    auto rootWindow = reinterpret_cast<unsigned long (*)(void*, int)>(symbol("XRootWindow"));
+    auto width = reinterpret_cast<int (*)(void*, int)>(symbol("XDisplayWidth"));
+    auto height = reinterpret_cast<int (*)(void*, int)>(symbol("XDisplayHeight"));
+    auto depth = reinterpret_cast<int (*)(void*, int)>(symbol("XDefaultDepth"));
+    auto getImage = reinterpret_cast<void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)>(
+        symbol("XGetImage"));
+    auto getPixel = reinterpret_cast<unsigned long (*)(void*, int, int)>(symbol("XGetPixel"));
+    auto destroyImage = reinterpret_cast<int (*)(void*)>(symbol("XDestroyImage"));
+    void* display = open && close && defaultScreen && rootWindow && width && height && depth && getImage && getPixel &&
+                            destroyImage
+                        ? open(nullptr)
+                        : nullptr;
+    // The smoke runs start their server at 24 bits a pixel, whose pixels hold red, green and blue
+    // in that order from the high byte down.
+    if (display && depth(display, defaultScreen(display)) == 24) {
+      const int n = defaultScreen(display), w = width(display, n), h = height(display, n);
+      constexpr int ZPixmap = 2;
+      if (void* image = getImage(display, rootWindow(display, n), 0, 0, static_cast<unsigned>(w),
+                                 static_cast<unsigned>(h), ~0ul, ZPixmap)) {
+        screen.FWidth = w;
+        screen.FHeight = h;
+        screen.FPixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            screen.FPixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<uint32_t>(getPixel(image, x, y) & 0xFFFFFF);
+        destroyImage(image);
+      }
+    }
+    if (display) close(display);
+    dlclose(lib);
+    return screen;
+  }
+
+  bool Empty() const { return FPixels.empty(); }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+
+  // The colour at (x, y) as red, green, blue; false outside the screen.
+  bool Pixel(int x, int y, uint8_t rgb[3]) const {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return false;
+    const uint32_t px = FPixels[static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x)];
+    rgb[0] = static_cast<uint8_t>(px >> 16);
+    rgb[1] = static_cast<uint8_t>(px >> 8);
+    rgb[2] = static_cast<uint8_t>(px);
+    return true;
+  }
+
+private:
+  int FWidth = 0, FHeight = 0;
+  std::vector<uint32_t> FPixels;  // 0xRRGGBB, row by row
+};
 
 // Runs the test `filter` of this program under a fresh X server and returns its verdict; "skip: ..."
-// when xvfb-run or xwd is missing or no server could be started.
+// when xvfb-run is missing or no server could be started.
 inline std::string SmokeVerdictUnderX(const std::string& filter, const std::string& verdictPath) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xwd > /dev/null 2>&1") != 0)
-    return "skip: xvfb-run or xwd is not installed";
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return "skip: xvfb-run is not installed";
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "fail: cannot find the test program";
   std::remove(verdictPath.c_str());
@@ -67,16 +103,6 @@ inline std::string SmokeVerdictUnderX(const std::string& filter, const std::stri
   std::getline(in, verdict);
   std::remove(verdictPath.c_str());
   return verdict.empty() ? "skip: no X server could be started" : verdict;
-}
-
-// The X screen as an X window dump (empty when xwd fails); dumpPath is a scratch file.
-inline std::vector<uint8_t> DumpXScreen(const std::string& dumpPath) {
-  const std::string command = "xwd -root -silent > '" + dumpPath + "'";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(dumpPath, std::ios::binary);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(dumpPath.c_str());
-  return data;
 }
 
 // Inside the smoke test's X server: a fresh window system on the SDL2 display. False, with a skip

@@ -42,24 +42,24 @@ struct Probe {
 const Probe Probes[] = {{4, 4, false}, {300, 4, false}, {590, 4, false},
                         {400, 300, true}, {300, 40, true}, {700, 6, true}};
 
-bool SamePixel(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y) {
+bool SamePixel(const platform::TXScreen& a, const platform::TXScreen& b, int x, int y) {
   uint8_t pa[3], pb[3];
-  return platform::XwdPixel(a, x, y, pa) && platform::XwdPixel(b, x, y, pb) && pa[0] == pb[0] && pa[1] == pb[1] &&
+  return a.Pixel(x, y, pa) && b.Pixel(x, y, pb) && pa[0] == pb[0] && pa[1] == pb[1] &&
          pa[2] == pb[2];
 }
 
-bool ShapedWindowShows(const std::vector<uint8_t>& desktop, const std::vector<uint8_t>& now) {
+bool ShapedWindowShows(const platform::TXScreen& desktop, const platform::TXScreen& now) {
   for (const Probe& p : Probes)
     if (SamePixel(desktop, now, WindowLeft + p.X, WindowTop + p.Y) == p.Window) return false;
   return true;
 }
 
-void SaveScreen(const std::vector<uint8_t>& dump, const std::string& path) {
+void SaveScreen(const platform::TXScreen& dump, const std::string& path) {
   auto dib = platform::TDib::Create(ScreenWidth, ScreenHeight, 24);
   uint8_t rgb[3];
   for (int y = 0; y < ScreenHeight; ++y)
     for (int x = 0; x < ScreenWidth; ++x)
-      if (platform::XwdPixel(dump, x, y, rgb))
+      if (dump.Pixel(x, y, rgb))
         dib->SetPixelValue(x, y, dib->ColorToValue(platform::RGB(rgb[0], rgb[1], rgb[2])));
   platform::SaveBitmapToPng(*dib, platform::FromNativePath(path));
 }
@@ -87,10 +87,9 @@ TEST(ProgramSmoke, UnderX) {
     if (fs::exists(ProgramDir / part)) fs::create_symlink(ProgramDir / part, dir.Path() / part);
   dir.Write("config.ini", "[Options]\r\nOnlyCopy=0\r\n");
 
-  const std::string scratch = dir.Native("screen.xwd");
-  const std::vector<uint8_t> desktop = platform::DumpXScreen(scratch);
-  if (desktop.empty()) {
-    verdict << "skip: xwd cannot read the screen\n";
+  const platform::TXScreen desktop = platform::TXScreen::Grab();
+  if (desktop.Empty()) {
+    verdict << "skip: cannot read the X screen\n";
     return;
   }
   setenv("LUDRA_DISPLAY", "sdl", 1);
@@ -103,12 +102,12 @@ TEST(ProgramSmoke, UnderX) {
     return;
   }
   // The start-up video plays first; give the window a while to come.
-  std::vector<uint8_t> shot;
+  platform::TXScreen shot;
   bool shown = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!shown && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    shot = platform::DumpXScreen(scratch);
+    shot = platform::TXScreen::Grab();
     shown = ShapedWindowShows(desktop, shot);
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -118,7 +117,7 @@ TEST(ProgramSmoke, UnderX) {
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
-  if (!shot.empty()) SaveScreen(shot, std::string(LUDRA_BINARY_DIR) + "/program-smoke.png");
+  if (!shot.Empty()) SaveScreen(shot, std::string(LUDRA_BINARY_DIR) + "/program-smoke.png");
   verdict << (shown ? "pass: the shaped main window shows" : "fail: no shaped main window within 20 s") << "\n";
 }
 

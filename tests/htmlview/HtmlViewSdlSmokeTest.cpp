@@ -49,13 +49,13 @@ TEST(HtmlViewSdlSmoke, PageInsideX) {
     driver.RunUntilIdle();
     platform::Sleep(20);
   }
-  const std::vector<uint8_t> data = platform::DumpXScreen(std::string(verdictPath) + ".xwd");
-  if (data.empty()) {
-    verdict << "skip: xwd failed";
+  const platform::TXScreen data = platform::TXScreen::Grab();
+  if (data.Empty()) {
+    verdict << "skip: cannot read the X screen";
     return;
   }
   uint8_t below[3], outside[3], rgb[3];
-  if (!platform::XwdPixel(data, 300, 350, below) || !platform::XwdPixel(data, 90, 90, outside)) {
+  if (!data.Pixel(300, 350, below) || !data.Pixel(90, 90, outside)) {
     verdict << "fail: unreadable dump";
     return;
   }
@@ -63,7 +63,7 @@ TEST(HtmlViewSdlSmoke, PageInsideX) {
   int dark = 0;
   for (int y = 100; y < 160; ++y)
     for (int x = 100; x < 400; ++x)
-      if (platform::XwdPixel(data, x, y, rgb) && IsDark(rgb)) ++dark;
+      if (data.Pixel(x, y, rgb) && IsDark(rgb)) ++dark;
   const bool pass = IsRed(below) && !IsRed(outside) && dark > 50;
   verdict << (pass ? "pass" : "fail") << ": below the text " << int(below[0]) << "," << int(below[1]) << ","
           << int(below[2]) << ", outside " << int(outside[0]) << "," << int(outside[1]) << "," << int(outside[2])

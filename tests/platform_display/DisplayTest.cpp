@@ -56,33 +56,44 @@ TEST(DisplayTest, HeadlessIsChosenOnRequestAndCountsPresents) {
   ResetUi();
 }
 
-// Runs inside the X server the parent test starts; writes its verdict to a file.
+// Runs inside the X server the parent test starts; writes its verdict to a file. The shaped form
+// stands over a blue one of ours: inside its outline the screen is red, at its cut-off corner the
+// blue form beneath shows.
 TEST(DisplayTest, SdlSmokeInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
   if (!StartSdlInsideX(verdict)) return;
   TUiDriver driver;
+  auto settle = [&driver] {
+    for (int i = 0; i < 20; ++i) {
+      driver.RunUntilIdle();
+      Sleep(20);
+    }
+  };
+  TForm* beneath = TForm::Create<TForm>(&*Application);
+  beneath->SetBorderStyle(bsNone);
+  beneath->SetBoundsRect({50, 50, 400, 350});
+  beneath->SetColor(clBlue);
+  beneath->Show();
+  settle();
   const TRect bounds{100, 100, 300, 250};
   ShowShapedForm(bounds);
-  for (int i = 0; i < 20; ++i) {
-    driver.RunUntilIdle();
-    Sleep(20);
-  }
-  const std::vector<uint8_t> data = DumpXScreen(std::string(verdictPath) + ".xwd");
-  if (data.empty()) {
-    verdict << "skip: xwd failed";
+  settle();
+  const TXScreen data = TXScreen::Grab();
+  if (data.Empty()) {
+    verdict << "skip: cannot read the X screen";
     return;
   }
   uint8_t centre[3], corner[3];
-  if (!XwdPixel(data, 200, 175, centre) || !XwdPixel(data, 102, 102, corner)) {
-    verdict << "fail: unreadable dump";
+  if (!data.Pixel(200, 175, centre) || !data.Pixel(102, 102, corner)) {
+    verdict << "fail: unreadable screen";
     return;
   }
   const bool centreRed = centre[0] > 200 && centre[1] < 50 && centre[2] < 50;
-  const bool cornerRed = corner[0] > 200 && corner[1] < 50 && corner[2] < 50;
-  verdict << (centreRed && !cornerRed ? "pass" : "fail") << ": centre " << int(centre[0]) << "," << int(centre[1]) << ","
-          << int(centre[2]) << " corner " << int(corner[0]) << "," << int(corner[1]) << "," << int(corner[2]);
+  const bool cornerBlue = corner[0] < 50 && corner[1] < 50 && corner[2] > 200;
+  verdict << (centreRed && cornerBlue ? "pass" : "fail") << ": centre " << int(centre[0]) << "," << int(centre[1])
+          << "," << int(centre[2]) << " corner " << int(corner[0]) << "," << int(corner[1]) << "," << int(corner[2]);
   ResetUi();
 }
 
@@ -178,15 +189,15 @@ TEST(DisplayTest, SdlMoveInsideX) {
   settle(3);
   pointer.Left(false);
   settle(20);
-  const std::vector<uint8_t> data = DumpXScreen(std::string(verdictPath) + ".xwd");
-  if (data.empty()) {
-    verdict << "skip: xwd failed";
+  const TXScreen data = TXScreen::Grab();
+  if (data.Empty()) {
+    verdict << "skip: cannot read the X screen";
     return;
   }
   // The move starts with the first step and follows the pointer from there: 175 across, 140 down.
   const TRect r = form->BoundsRect();
   uint8_t before[3], after[3];
-  if (!XwdPixel(data, 105, 105, before) || !XwdPixel(data, r.Left + 100, r.Top + 75, after)) {
+  if (!data.Pixel(105, 105, before) || !data.Pixel(r.Left + 100, r.Top + 75, after)) {
     verdict << "fail: unreadable dump";
     return;
   }

@@ -65,9 +65,9 @@ TEST(DocViewSdlSmoke, ViewInsideX) {
     driver.RunUntilIdle();
     platform::Sleep(20);
   }
-  const std::vector<uint8_t> data = platform::DumpXScreen(std::string(verdictPath) + ".xwd");
-  if (data.empty()) {
-    verdict << "skip: xwd failed";
+  const platform::TXScreen data = platform::TXScreen::Grab();
+  if (data.Empty()) {
+    verdict << "skip: cannot read the X screen";
     return;
   }
   auto picture = platform::TDib::Create(bounds.Width(), bounds.Height(), 32);
@@ -75,7 +75,7 @@ TEST(DocViewSdlSmoke, ViewInsideX) {
   uint8_t rgb[3];
   for (int y = 0; y < bounds.Height(); ++y)
     for (int x = 0; x < bounds.Width(); ++x) {
-      if (!platform::XwdPixel(data, bounds.Left + x, bounds.Top + y, rgb)) {
+      if (!data.Pixel(bounds.Left + x, bounds.Top + y, rgb)) {
         verdict << "fail: unreadable dump";
         return;
       }

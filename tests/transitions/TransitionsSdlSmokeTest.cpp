@@ -33,12 +33,12 @@ bool Near(const uint8_t rgb[3], TColor c) {
          std::abs(rgb[2] - GetBValue(c)) <= 8;
 }
 
-TMatch Compare(const std::vector<uint8_t>& dump, TPoint origin, TBitmap& a, TBitmap& b) {
+TMatch Compare(const TXScreen& dump, TPoint origin, TBitmap& a, TBitmap& b) {
   TMatch m;
   uint8_t rgb[3];
   for (int y = 5; y < tools::kShowHeight; y += 37)
     for (int x = 5; x < tools::kShowWidth; x += 41) {
-      if (!XwdPixel(dump, origin.X + x, origin.Y + y, rgb)) continue;
+      if (!dump.Pixel(origin.X + x, origin.Y + y, rgb)) continue;
       ++m.Points;
       m.A += Near(rgb, a.Dib()->PixelColor(x, y));
       m.B += Near(rgb, b.Dib()->PixelColor(x, y));
@@ -46,10 +46,8 @@ TMatch Compare(const std::vector<uint8_t>& dump, TPoint origin, TBitmap& a, TBit
   return m;
 }
 
-std::string DumpPath() { return std::string(std::getenv("LUDRA_SMOKE_VERDICT")) + ".xwd"; }
-
 // Dumps the X screen once the first frame at or past the middle of the pass is shown.
-std::vector<uint8_t> MiddleDump;
+TXScreen MiddleDump;
 
 template <class TEffect>
 class TMiddleDump : public TProbed<TEffect> {
@@ -57,7 +55,7 @@ public:
   explicit TMiddleDump(TComponent* owner) : TProbed<TEffect>(owner) { this->CostMs = 25; }
 
   void DrawFrame(TTETransitionData& data, int frame, int step, int frameCount, int prevFrame) override {
-    if (FShown && MiddleDump.empty()) MiddleDump = DumpXScreen(DumpPath());
+    if (FShown && MiddleDump.Empty()) MiddleDump = TXScreen::Grab();
     TProbed<TEffect>::DrawFrame(data, frame, step, frameCount, prevFrame);
     FShown = 2 * frame >= frameCount;
   }
@@ -82,15 +80,15 @@ std::string RunTwelve() {
   std::ostringstream failures;
   for (int i = 0; i < list->Count(); ++i) {
     TTransitionEffect* e = list->GetTransition(i);
-    MiddleDump.clear();
+    MiddleDump = {};
     TBitmap& from = pictures[show.Shown];
     TBitmap& to = pictures[1 - show.Shown];
     if (!e->Prepare(show.Form, show.Form->ClientRect())) return "fail: " + e->ClassName() + " refused to prepare";
     show.Swap();
     e->Execute();
     driver.RunUntilIdle();
-    const std::vector<uint8_t> end = DumpXScreen(DumpPath());
-    if (MiddleDump.empty() || end.empty()) return "skip: xwd failed";
+    const TXScreen end = TXScreen::Grab();
+    if (MiddleDump.Empty() || end.Empty()) return "skip: cannot read the X screen";
     const TMatch middle = Compare(MiddleDump, origin, from, to);
     const TMatch last = Compare(end, origin, from, to);
     if (middle.Points == 0 || middle.A == middle.Points || middle.B == middle.Points || last.B != last.Points)
