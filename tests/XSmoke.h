@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/display/Display.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace platform {
 
@@ -103,6 +107,23 @@ inline std::string SmokeVerdictUnderX(const std::string& filter, const std::stri
   std::getline(in, verdict);
   std::remove(verdictPath.c_str());
   return verdict.empty() ? "skip: no X server could be started" : verdict;
+}
+
+// The outer half of a smoke test: runs the test `filter` under a fresh X server; passes on its
+// "pass" verdict, is skipped on "skip" and fails on anything else, showing the verdict.
+inline void ExpectPassUnderX(const std::string& filter, const std::string& verdictPath) {
+  const std::string verdict = SmokeVerdictUnderX(filter, verdictPath);
+  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
+  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+}
+
+// Lets SDL and the X server catch up with the window system: rounds times, runs the UI until it
+// is idle and waits 20 ms.
+inline void SettleUnderX(TUiDriver& driver, int rounds = 20) {
+  for (int i = 0; i < rounds; ++i) {
+    driver.RunUntilIdle();
+    Sleep(20);
+  }
 }
 
 // Inside the smoke test's X server: a fresh window system on the SDL2 display. False, with a skip

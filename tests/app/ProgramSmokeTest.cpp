@@ -67,10 +67,7 @@ void SaveScreen(const platform::TXScreen& dump, const std::string& path) {
 TEST(ProgramSmoke, TheShapedMainWindowAppears) {
   if (!fs::exists(ProgramDir / "ludra") || !fs::exists(ProgramDir / "pdata" / "lev1.bmp"))
     GTEST_SKIP() << "the program is not built";
-  const std::string verdict =
-      platform::SmokeVerdictUnderX("ProgramSmoke.UnderX", (fs::temp_directory_path() / "ludra-program-smoke").string());
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 5), "pass:") << verdict;
+  platform::ExpectPassUnderX("ProgramSmoke.UnderX", (fs::temp_directory_path() / "ludra-program-smoke").string());
 }
 
 // Runs under the X server the test above starts.

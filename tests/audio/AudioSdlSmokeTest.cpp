@@ -71,10 +71,8 @@ TEST(AudioSdlSmoke, DemoSoundsInsideX) {
 }
 
 TEST(AudioSdlSmoke, DemoSoundsPlayThroughSdl) {
-  const std::string verdict = platform::SmokeVerdictUnderX(
-      "AudioSdlSmoke.DemoSoundsInsideX", std::string(LUDRA_BINARY_DIR) + "/audio_sdl_smoke_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  platform::ExpectPassUnderX("AudioSdlSmoke.DemoSoundsInsideX",
+                             std::string(LUDRA_BINARY_DIR) + "/audio_sdl_smoke_verdict.txt");
 }
 
 }  // namespace

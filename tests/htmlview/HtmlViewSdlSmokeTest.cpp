@@ -45,10 +45,7 @@ TEST(HtmlViewSdlSmoke, PageInsideX) {
   page.Add("</body></html>");
   view->LoadFromStrings(page, "smoke.htm");
   form->Show();
-  for (int i = 0; i < 20; ++i) {
-    driver.RunUntilIdle();
-    platform::Sleep(20);
-  }
+  platform::SettleUnderX(driver);
   const platform::TXScreen data = platform::TXScreen::Grab();
   if (data.Empty()) {
     verdict << "skip: cannot read the X screen";
@@ -72,10 +69,8 @@ TEST(HtmlViewSdlSmoke, PageInsideX) {
 }
 
 TEST(HtmlViewSdlSmoke, PageOnAnXServer) {
-  const std::string verdict = platform::SmokeVerdictUnderX(
-      "HtmlViewSdlSmoke.PageInsideX", std::string(LUDRA_BINARY_DIR) + "/htmlview_sdl_smoke_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  platform::ExpectPassUnderX("HtmlViewSdlSmoke.PageInsideX",
+                             std::string(LUDRA_BINARY_DIR) + "/htmlview_sdl_smoke_verdict.txt");
 }
 
 }  // namespace

@@ -65,21 +65,15 @@ TEST(DisplayTest, SdlSmokeInsideX) {
   std::ofstream verdict(verdictPath);
   if (!StartSdlInsideX(verdict)) return;
   TUiDriver driver;
-  auto settle = [&driver] {
-    for (int i = 0; i < 20; ++i) {
-      driver.RunUntilIdle();
-      Sleep(20);
-    }
-  };
   TForm* beneath = TForm::Create<TForm>(&*Application);
   beneath->SetBorderStyle(bsNone);
   beneath->SetBoundsRect({50, 50, 400, 350});
   beneath->SetColor(clBlue);
   beneath->Show();
-  settle();
+  SettleUnderX(driver);
   const TRect bounds{100, 100, 300, 250};
   ShowShapedForm(bounds);
-  settle();
+  SettleUnderX(driver);
   const TXScreen data = TXScreen::Grab();
   if (data.Empty()) {
     verdict << "skip: cannot read the X screen";
@@ -98,10 +92,7 @@ TEST(DisplayTest, SdlSmokeInsideX) {
 }
 
 TEST(DisplayTest, SdlShapedFormOnAnXServer) {
-  const std::string verdict =
-      SmokeVerdictUnderX("DisplayTest.SdlSmokeInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_smoke_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  ExpectPassUnderX("DisplayTest.SdlSmokeInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_smoke_verdict.txt");
 }
 
 // The X server's own pointer, driven through the XTest extension (loaded at run time, so the tests
@@ -167,28 +158,22 @@ TEST(DisplayTest, SdlMoveInsideX) {
     SendMessage(form->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
   };
   form->Show();
-  auto settle = [&driver](int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      driver.RunUntilIdle();
-      Sleep(20);
-    }
-  };
-  settle(20);
+  SettleUnderX(driver);
   pointer.MoveTo(150, 120);
-  settle(5);
+  SettleUnderX(driver, 5);
   pointer.Left(true);
-  settle(5);
+  SettleUnderX(driver, 5);
   // The first step starts the move; the others come faster than the window follows, so they
   // wait in the queue while the window moves away beneath them.
   pointer.MoveTo(175, 140);
-  settle(3);
+  SettleUnderX(driver, 3);
   for (int step = 2; step <= 8; ++step) {
     pointer.MoveTo(150 + 25 * step, 120 + 20 * step);
     Sleep(5);
   }
-  settle(3);
+  SettleUnderX(driver, 3);
   pointer.Left(false);
-  settle(20);
+  SettleUnderX(driver);
   const TXScreen data = TXScreen::Grab();
   if (data.Empty()) {
     verdict << "skip: cannot read the X screen";
@@ -221,22 +206,16 @@ TEST(DisplayTest, SdlHintInsideX) {
     return;
   }
   TUiDriver driver;
-  auto settle = [&driver](int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      driver.RunUntilIdle();
-      Sleep(20);
-    }
-  };
   TForm* form = TForm::Create<TForm>(&*Application);
   form->SetBorderStyle(bsNone);
   form->SetBoundsRect({100, 100, 500, 400});
   form->Show();
   pointer.MoveTo(300, 250);
-  settle(20);
+  SettleUnderX(driver);
   const HWND active = GetActiveWindow();
   auto* hint = new THintWindow(form);
   hint->ActivateHint({250, 230, 450, 260}, "hint");
-  settle(20);
+  SettleUnderX(driver);
   const bool kept = GetActiveWindow() == form->Handle() && active == form->Handle();
   verdict << (kept ? "pass" : "fail") << ": active " << GetActiveWindow() << ", form " << form->Handle() << ", hint "
           << hint->Handle();
@@ -244,17 +223,11 @@ TEST(DisplayTest, SdlHintInsideX) {
 }
 
 TEST(DisplayTest, SdlHintLeavesTheActiveFormActive) {
-  const std::string verdict =
-      SmokeVerdictUnderX("DisplayTest.SdlHintInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_hint_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  ExpectPassUnderX("DisplayTest.SdlHintInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_hint_verdict.txt");
 }
 
 TEST(DisplayTest, SdlWindowMovesOnAnXServer) {
-  const std::string verdict =
-      SmokeVerdictUnderX("DisplayTest.SdlMoveInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_move_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  ExpectPassUnderX("DisplayTest.SdlMoveInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_move_verdict.txt");
 }
 
 }  // namespace

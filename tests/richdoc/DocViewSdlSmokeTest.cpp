@@ -61,10 +61,7 @@ TEST(DocViewSdlSmoke, ViewInsideX) {
   }
   view->FormatDocument();
   view->SelectRange(3, 1, 3, 9);
-  for (int i = 0; i < 20; ++i) {
-    driver.RunUntilIdle();
-    platform::Sleep(20);
-  }
+  platform::SettleUnderX(driver);
   const platform::TXScreen data = platform::TXScreen::Grab();
   if (data.Empty()) {
     verdict << "skip: cannot read the X screen";
@@ -92,10 +89,8 @@ TEST(DocViewSdlSmoke, ViewInsideX) {
 }
 
 TEST(DocViewSdlSmoke, ViewOnAnXServer) {
-  const std::string verdict = platform::SmokeVerdictUnderX(
-      "DocViewSdlSmoke.ViewInsideX", std::string(LUDRA_BINARY_DIR) + "/docview_sdl_smoke_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  platform::ExpectPassUnderX("DocViewSdlSmoke.ViewInsideX",
+                             std::string(LUDRA_BINARY_DIR) + "/docview_sdl_smoke_verdict.txt");
 }
 
 }  // namespace

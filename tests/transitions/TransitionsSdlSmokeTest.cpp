@@ -109,10 +109,8 @@ TEST(TransitionsSdlSmoke, TwelveEffectsInsideX) {
 }
 
 TEST(TransitionsSdlSmoke, TwelveEffectsOnAnXServer) {
-  const std::string verdict = SmokeVerdictUnderX("TransitionsSdlSmoke.TwelveEffectsInsideX",
-                                                 std::string(LUDRA_BINARY_DIR) + "/transitions_sdl_smoke_verdict.txt");
-  if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
-  EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
+  ExpectPassUnderX("TransitionsSdlSmoke.TwelveEffectsInsideX",
+                   std::string(LUDRA_BINARY_DIR) + "/transitions_sdl_smoke_verdict.txt");
 }
 
 }  // namespace
