@@ -278,3 +278,43 @@ TEST(StyleIni, CountsFromAFileAreHeld) {
   tabs.LoadFromINI(ini, "S", "%s");
   EXPECT_EQ(tabs.Count(), 0);
 }
+
+TEST(StyleIni, KeyIndexTellsWhichPropertiesAreThere) {
+  TIniFile ini("");
+  ini.SetText("[S]\r\nLLvlListType3=4\r\nlvlstartfrom1=7\r\n[T]\r\nLvlFont0=x\r\n");
+  const TDVIniKeyIndex keys(ini, "S");
+  struct Case {
+    const char* Fmt;
+    const char* Key;
+    bool Held;
+  } cases[] = {
+      {"LLvl%s3", "ListType", true},  {"LLvl%s9", "ListType", true},   // any level of the same head
+      {"Lvl%s1", "StartFrom", true},  {"LVL%s0", "startFROM", true},   // case-insensitively
+      {"LLvl%s0", "StartFrom", false}, {"Lvl%s0", "Font", false},       // another section's key
+      {"Lvl%s0", "ListType", false},  {"NoFormat", "Anything", true},  // one key for every property
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys.MayHold(c.Fmt, c.Key), c.Held) << c.Fmt << " " << c.Key;
+  EXPECT_FALSE(TDVIniKeyIndex(ini, "None").MayHold("%s", ""));
+}
+
+TEST(StyleIni, ManyLevelsReadAsEachLevelAlone) {
+  // Enough levels for the indexed reading; a few levels carry keys, one of them in other case.
+  TIniFile ini("");
+  ini.SetText(
+      "[S]\r\nLLevelsCount=20\r\nLLvlListType2=3\r\nllvlfirstindent2=-5\r\nLLvlStartFrom11=9\r\n"
+      "LLvlFormatString11_0=%0:s)\r\nLLvlContinuous11=No\r\nLLvlFont19=Tahoma,12\r\nLLvlFormatStringW19_0=2220\r\n"
+      "LLvlMarkerAlignment7=2\r\nLLvlImageIndex7=-1\r\nLLvlLegalStyleNumbering7=yes\r\n");
+  TDVListInfo list;
+  list.LoadFromINI(ini, "S", "L%s");
+  ASSERT_EQ(list.Levels().Count(), 20);
+  for (int i = 0; i < 20; ++i) {
+    TDVListLevel alone;
+    alone.LoadFromINI(ini, "S", "LLvl%s" + IntToStr(i));
+    EXPECT_TRUE(list.Levels().Items(i)->IsEqual(alone)) << i;
+    EXPECT_EQ(list.Levels().Items(i)->HasFont(), alone.HasFont()) << i;
+  }
+  EXPECT_EQ(list.Levels().Items(2)->FirstIndent(), -5);
+  EXPECT_EQ(list.Levels().Items(11)->FormatString(), "%0:s)");
+  EXPECT_EQ(list.Levels().Items(19)->FormatStringW(), u"\u2022");
+  EXPECT_EQ(list.Levels().Items(0)->FormatString(), "");  // no key: empty, as a single level reads it
+}

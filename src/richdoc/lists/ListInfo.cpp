@@ -77,6 +77,11 @@ int64_t TDVListInfo::SimilarityTo(const TCustomDVInfo& other) const {
 
 namespace {
 
+// From this many levels on, the levels are read through an index of the section's keys: a level
+// looks up some fourteen keys, so eight levels already cost more lookups than the section of one
+// list style (as stored documents keep them) has keys.
+constexpr int DVIniIndexedLevels = 8;
+
 AnsiString LevelFormat(std::string_view fmt, int n) { return DVIniKey(fmt, "") + "Lvl%s" + IntToStr(n); }
 
 }  // namespace
@@ -94,7 +99,14 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
   FOneLevelPreview = ReadDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), false);
   FLevels.Clear();
   const int count = ReadDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), 0, 0, DVMaxListLevels);
-  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i));
+  if (count < DVIniIndexedLevels) {
+    for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i));
+    return;
+  }
+  // Many levels, most of them usually plain: one pass over the section's keys tells which level
+  // properties are there at all, and only those are looked up level by level.
+  const TDVIniKeyIndex keys(ini, section);
+  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i), keys);
 }
 
 TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)

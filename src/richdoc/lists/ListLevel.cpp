@@ -160,22 +160,39 @@ void TDVListLevel::SaveToINI(TIniFile& ini, std::string_view section, std::strin
 }
 
 void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
+  Load(ini, section, fmt, nullptr);
+}
+
+void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt,
+                               const TDVIniKeyIndex& keys) {
+  Load(ini, section, fmt, &keys);
+}
+
+void TDVListLevel::Load(const TIniFile& ini, std::string_view section, std::string_view fmt,
+                        const TDVIniKeyIndex* keys) {
   auto key = [fmt](std::string_view k) { return DVIniKey(fmt, k); };
-  auto pixels = [&](std::string_view k, int32_t def) {
-    return ReadDVIniInt(ini, section, key(k), def, -DVIniMaxPixels, DVIniMaxPixels);
+  auto held = [&](std::string_view k) { return !keys || keys->MayHold(fmt, k); };
+  auto integer = [&](std::string_view k, int32_t def, int32_t lo, int32_t hi) {
+    return held(k) ? ReadDVIniInt(ini, section, key(k), def, lo, hi) : def;
   };
-  FListType = static_cast<TDVListType>(ReadDVIniEnum(ini, section, key("ListType"), dvlstBullet, DVListTypeCount));
-  FImageIndex = ReadDVIniInt(ini, section, key("ImageIndex"), 0, -1, INT32_MAX);
-  FFormatString = ReadDVIniLongString(ini, section, key("FormatString"));
+  auto enumeration = [&](std::string_view k, int32_t def, int32_t count) {
+    return held(k) ? ReadDVIniEnum(ini, section, key(k), def, count) : def;
+  };
+  auto boolean = [&](std::string_view k, bool def) { return held(k) ? ReadDVIniBool(ini, section, key(k), def) : def; };
+  auto text = [&](std::string_view k) { return held(k) ? ReadDVIniLongString(ini, section, key(k)) : AnsiString(); };
+  auto pixels = [&](std::string_view k, int32_t def) { return integer(k, def, -DVIniMaxPixels, DVIniMaxPixels); };
+  FListType = static_cast<TDVListType>(enumeration("ListType", dvlstBullet, DVListTypeCount));
+  FImageIndex = integer("ImageIndex", 0, -1, INT32_MAX);
+  FFormatString = text("FormatString");
   FLeftIndent = pixels("LeftIndent", 0);
   FFirstIndent = pixels("FirstIndent", 10);
   FMarkerIndent = pixels("MarkerIndent", 0);
-  FMarkerAlignment = static_cast<TDVMarkerAlignment>(ReadDVIniEnum(ini, section, key("MarkerAlignment"), dvmaLeft, 3));
-  FStartFrom = ReadDVIniInt(ini, section, key("StartFrom"), 1, INT32_MIN, INT32_MAX);
+  FMarkerAlignment = static_cast<TDVMarkerAlignment>(enumeration("MarkerAlignment", dvmaLeft, 3));
+  FStartFrom = integer("StartFrom", 1, INT32_MIN, INT32_MAX);
   FPicture.reset();
-  const AnsiString graphicClass = ini.ReadString(section, key("GraphicClass"), "");
+  const AnsiString graphicClass = held("GraphicClass") ? ini.ReadString(section, key("GraphicClass"), "") : "";
   AnsiString bytes;
-  if (!graphicClass.empty() && HexToBytes(ReadDVIniLongString(ini, section, key("Picture")), bytes)) {
+  if (!graphicClass.empty() && HexToBytes(text("Picture"), bytes)) {
     // An unknown class or data its class cannot read leaves the level without a picture.
     if (std::unique_ptr<TGraphic> graphic = CreateGraphicByClassName(graphicClass)) {
       try {
@@ -193,14 +210,13 @@ void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, st
     }
   }
   FFont.reset();
-  if (ini.ValueExists(section, key("Font"))) DVStringToFont(ini.ReadString(section, key("Font"), ""), *Font());
+  if (held("Font") && ini.ValueExists(section, key("Font"))) DVStringToFont(ini.ReadString(section, key("Font"), ""), *Font());
   FOptions = 0;
-  if (ReadDVIniBool(ini, section, key("Continuous"), true)) FOptions |= dvloContinuous;
-  if (ReadDVIniBool(ini, section, key("LevelReset"), true)) FOptions |= dvloLevelReset;
-  if (ReadDVIniBool(ini, section, key("LegalStyleNumbering"), false)) FOptions |= dvloLegalStyleNumbering;
+  if (boolean("Continuous", true)) FOptions |= dvloContinuous;
+  if (boolean("LevelReset", true)) FOptions |= dvloLevelReset;
+  if (boolean("LegalStyleNumbering", false)) FOptions |= dvloLegalStyleNumbering;
   FFormatStringW.clear();
-  if (HexToBytes(ReadDVIniLongString(ini, section, key("FormatStringW")), bytes))
-    FFormatStringW = RawUnicodeToWide(bytes);
+  if (HexToBytes(text("FormatStringW"), bytes)) FFormatStringW = RawUnicodeToWide(bytes);
 }
 
 TDVListLevelCollection::TDVListLevelCollection()

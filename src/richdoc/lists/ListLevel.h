@@ -17,6 +17,7 @@ class TPicture;
 namespace richdoc {
 
 class TCustomImageList;
+class TDVIniKeyIndex;
 
 enum TDVListType : uint8_t {
   dvlstBullet,
@@ -103,8 +104,14 @@ public:
   // "LegalStyleNumbering", and "FormatStringW" (UTF-16 bytes in hex) when there is one.
   void SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const;
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt);
+  // The same, looking up only the properties keys (the section's) may hold: the others take their
+  // defaults at once.
+  void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
+                   const TDVIniKeyIndex& keys);
 
 private:
+  void Load(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
+            const TDVIniKeyIndex* keys);
   bool IsPictureEqual(const TDVListLevel& other) const;
   bool IsFontEqual(const TDVListLevel& other) const;
 

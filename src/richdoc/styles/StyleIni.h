@@ -5,6 +5,7 @@
 // back are held to the range the property allows.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/drawing/Colour.h"
@@ -49,6 +50,21 @@ AnsiString ReadDVIniLongString(const TIniFile& ini, std::string_view section, st
 AnsiString DVFontToString(const platform::TFont& font);
 // Fields in that order; a field that is missing or bad leaves that property as it was.
 void DVStringToFont(std::string_view s, platform::TFont& font);
+
+// The keys of one ini section, folded to upper case and sorted, read in one pass. A style of many
+// parts (a list style of up to 256 levels) asks it which of its parts' properties the section holds
+// at all, and looks up only those, part by part.
+class TDVIniKeyIndex {
+public:
+  TDVIniKeyIndex(const TIniFile& ini, std::string_view section);
+  // False when no key of the section can be DVIniKey(fmt, key) for any fmt starting as fmt does up
+  // to its "%s" (no key starts with that part and key, case-insensitively). A fmt without "%s"
+  // names one key whatever the property: true.
+  bool MayHold(std::string_view fmt, std::string_view key) const;
+
+private:
+  std::vector<AnsiString> FKeys;
+};
 
 // Pixel lengths read from files are held to this.
 constexpr int32_t DVIniMaxPixels = 32767;
