@@ -105,8 +105,8 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
   }
   // Many levels, most of them usually plain: one pass over the section's keys tells which level
   // properties are there at all, and only those are looked up level by level.
-  const TDVIniKeyIndex keys(ini, section);
-  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i), keys);
+  const TDVListLevel::THeldKeys held = TDVListLevel::HeldKeys(TDVIniKeyIndex(ini, section), LevelFormat(fmt, 0));
+  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i), held);
 }
 
 TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)

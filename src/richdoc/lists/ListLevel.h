@@ -104,14 +104,16 @@ public:
   // "LegalStyleNumbering", and "FormatStringW" (UTF-16 bytes in hex) when there is one.
   void SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const;
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt);
-  // The same, looking up only the properties keys (the section's) may hold: the others take their
-  // defaults at once.
+  // Which of those properties keys (a section's) may hold for a level keyed through fmt or any
+  // format that starts as fmt does up to its "%s" (the formats of the levels of one list style).
+  using THeldKeys = uint32_t;
+  static constexpr THeldKeys AllKeys = ~THeldKeys{0};
+  static THeldKeys HeldKeys(const TDVIniKeyIndex& keys, std::string_view fmt);
+  // Looks up only the held properties; the others take their defaults at once.
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
-                   const TDVIniKeyIndex& keys);
+                   THeldKeys heldKeys);
 
 private:
-  void Load(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
-            const TDVIniKeyIndex* keys);
   bool IsPictureEqual(const TDVListLevel& other) const;
   bool IsFontEqual(const TDVListLevel& other) const;
 
