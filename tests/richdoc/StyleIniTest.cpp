@@ -279,22 +279,21 @@ TEST(StyleIni, CountsFromAFileAreHeld) {
   EXPECT_EQ(tabs.Count(), 0);
 }
 
-TEST(StyleIni, KeyIndexTellsWhichPropertiesAreThere) {
+TEST(StyleIni, KeyIndexFindsKeysByTheirStart) {
   TIniFile ini("");
-  ini.SetText("[S]\r\nLLvlListType3=4\r\nlvlstartfrom1=7\r\n[T]\r\nLvlFont0=x\r\n");
+  ini.SetText("[S]\r\nLLvlListType3=4\r\nlvlstartfrom1=7\r\nLLvlListType12=1\r\n[T]\r\nLvlFont0=x\r\n");
   const TDVIniKeyIndex keys(ini, "S");
-  struct Case {
-    const char* Fmt;
-    const char* Key;
-    bool Held;
-  } cases[] = {
-      {"LLvl%s3", "ListType", true},  {"LLvl%s9", "ListType", true},   // any level of the same head
-      {"Lvl%s1", "StartFrom", true},  {"LVL%s0", "startFROM", true},   // case-insensitively
-      {"LLvl%s0", "StartFrom", false}, {"Lvl%s0", "Font", false},       // another section's key
-      {"Lvl%s0", "ListType", false},  {"NoFormat", "Anything", true},  // one key for every property
+  auto found = [&](std::string_view prefix) {
+    AnsiString all;
+    for (const AnsiString& key : keys.StartingWith(prefix)) all += key + " ";
+    return all;
   };
-  for (const Case& c : cases) EXPECT_EQ(keys.MayHold(c.Fmt, c.Key), c.Held) << c.Fmt << " " << c.Key;
-  EXPECT_FALSE(TDVIniKeyIndex(ini, "None").MayHold("%s", ""));
+  EXPECT_EQ(found("LLvlListType"), "LLVLLISTTYPE12 LLVLLISTTYPE3 ");
+  EXPECT_EQ(found("LVLSTARTfrom"), "LVLSTARTFROM1 ");  // case-insensitively
+  EXPECT_EQ(found("LvlFont"), "");                     // another section's key
+  EXPECT_EQ(found("LLvlListType30"), "");
+  EXPECT_EQ(found(""), "LLVLLISTTYPE12 LLVLLISTTYPE3 LVLSTARTFROM1 ");
+  EXPECT_TRUE(TDVIniKeyIndex(ini, "None").StartingWith("").empty());
 }
 
 TEST(StyleIni, ManyLevelsReadAsEachLevelAlone) {
@@ -303,7 +302,8 @@ TEST(StyleIni, ManyLevelsReadAsEachLevelAlone) {
   ini.SetText(
       "[S]\r\nLLevelsCount=20\r\nLLvlListType2=3\r\nllvlfirstindent2=-5\r\nLLvlStartFrom11=9\r\n"
       "LLvlFormatString11_0=%0:s)\r\nLLvlContinuous11=No\r\nLLvlFont19=Tahoma,12\r\nLLvlFormatStringW19_0=2220\r\n"
-      "LLvlMarkerAlignment7=2\r\nLLvlImageIndex7=-1\r\nLLvlLegalStyleNumbering7=yes\r\n");
+      "LLvlMarkerAlignment7=2\r\nLLvlImageIndex7=-1\r\nLLvlLegalStyleNumbering7=yes\r\nLLvlListType03=5\r\n"
+      "LLvlListType-1=5\r\nLLvlListType99999999999=5\r\nLLvlLeftIndentX=5\r\nLLvlLeftIndent18=44\r\n");
   TDVListInfo list;
   list.LoadFromINI(ini, "S", "L%s");
   ASSERT_EQ(list.Levels().Count(), 20);
@@ -316,5 +316,15 @@ TEST(StyleIni, ManyLevelsReadAsEachLevelAlone) {
   EXPECT_EQ(list.Levels().Items(2)->FirstIndent(), -5);
   EXPECT_EQ(list.Levels().Items(11)->FormatString(), "%0:s)");
   EXPECT_EQ(list.Levels().Items(19)->FormatStringW(), u"\u2022");
-  EXPECT_EQ(list.Levels().Items(0)->FormatString(), "");  // no key: empty, as a single level reads it
+  EXPECT_EQ(list.Levels().Items(18)->LeftIndent(), 44);
+  EXPECT_EQ(list.Levels().Items(3)->ListType(), dvlstBullet);  // "03" is not level 3's key
+  EXPECT_EQ(list.Levels().Items(0)->FormatString(), "");      // no key: empty, as a single level reads it
+
+  // A format whose head holds a "%s" of its own: the levels' keys take the name there.
+  TIniFile odd("");
+  odd.SetText("[S]\r\nLevelsCount%s=9\r\nListTypeLvl%s4=6\r\n");
+  TDVListInfo oddList;
+  oddList.LoadFromINI(odd, "S", "%s%s");
+  ASSERT_EQ(oddList.Levels().Count(), 9);
+  EXPECT_EQ(oddList.Levels().Items(4)->ListType(), dvlstLowerRoman);
 }

@@ -1,6 +1,8 @@
 #include "richdoc/lists/ListInfo.h"
 
 #include <algorithm>
+#include <charconv>
+#include <vector>
 
 #include "platform/base/IniFile.h"
 #include "platform/base/Random.h"
@@ -99,14 +101,28 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
   FOneLevelPreview = ReadDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), false);
   FLevels.Clear();
   const int count = ReadDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), 0, 0, DVMaxListLevels);
-  if (count < DVIniIndexedLevels) {
-    for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i));
-    return;
+  // A level's key is the head, the property's name and the level's number (and "_" and a piece
+  // number for long texts). Many levels, most of them usually plain: one pass over the section's
+  // keys finds which levels hold which properties, and only those are looked up. (A head that
+  // holds a "%s" of its own would take the name in its place: every key is looked up then.)
+  const AnsiString head = DVIniKey(fmt, "") + "Lvl";
+  std::vector<TDVListLevel::THeldKeys> held(static_cast<size_t>(count), TDVListLevel::AllKeys);
+  if (count >= DVIniIndexedLevels && head.find("%s") == AnsiString::npos) {
+    std::fill(held.begin(), held.end(), 0);
+    const TDVIniKeyIndex keys(ini, section);
+    const auto names = TDVListLevel::PropertyKeys();
+    for (size_t k = 0; k < names.size(); ++k)
+      for (const AnsiString& key : keys.StartingWith(head + AnsiString(names[k]))) {
+        // The level number follows the name; another name that starts with this one leaves none.
+        const char* rest = key.data() + head.size() + names[k].size();
+        int level = 0;
+        const auto [end, error] = std::from_chars(rest, key.data() + key.size(), level);
+        if (error == std::errc() && end != rest && level >= 0 && level < count)
+          held[static_cast<size_t>(level)] |= TDVListLevel::THeldKeys{1} << k;
+      }
   }
-  // Many levels, most of them usually plain: one pass over the section's keys tells which level
-  // properties are there at all, and only those are looked up level by level.
-  const TDVListLevel::THeldKeys held = TDVListLevel::HeldKeys(TDVIniKeyIndex(ini, section), LevelFormat(fmt, 0));
-  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i), held);
+  for (int i = 0; i < count; ++i)
+    FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i), held[static_cast<size_t>(i)]);
 }
 
 TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)

@@ -196,12 +196,7 @@ void TDVListLevel::SaveToINI(TIniFile& ini, std::string_view section, std::strin
   if (!FFormatStringW.empty()) text(lkFormatStringW, BytesToHex(WideToRawUnicode(FFormatStringW)));
 }
 
-TDVListLevel::THeldKeys TDVListLevel::HeldKeys(const TDVIniKeyIndex& keys, std::string_view fmt) {
-  THeldKeys held = 0;
-  for (int k = 0; k < LevelKeyCount; ++k)
-    if (keys.MayHold(fmt, LevelKeys[k])) held |= THeldKeys{1} << k;
-  return held;
-}
+std::span<const std::string_view> TDVListLevel::PropertyKeys() { return LevelKeys; }
 
 void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
   LoadFromINI(ini, section, fmt, AllKeys);

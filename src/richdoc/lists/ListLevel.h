@@ -3,6 +3,7 @@
 // picture, an image) and how they count and stand.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/base/AnsiString.h"
@@ -17,7 +18,6 @@ class TPicture;
 namespace richdoc {
 
 class TCustomImageList;
-class TDVIniKeyIndex;
 
 enum TDVListType : uint8_t {
   dvlstBullet,
@@ -104,11 +104,10 @@ public:
   // "LegalStyleNumbering", and "FormatStringW" (UTF-16 bytes in hex) when there is one.
   void SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const;
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt);
-  // Which of those properties keys (a section's) may hold for a level keyed through fmt or any
-  // format that starts as fmt does up to its "%s" (the formats of the levels of one list style).
+  // The names of those properties, one bit each in THeldKeys (bit i for name i).
   using THeldKeys = uint32_t;
   static constexpr THeldKeys AllKeys = ~THeldKeys{0};
-  static THeldKeys HeldKeys(const TDVIniKeyIndex& keys, std::string_view fmt);
+  static std::span<const std::string_view> PropertyKeys();
   // Looks up only the held properties; the others take their defaults at once.
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
                    THeldKeys heldKeys);

@@ -86,14 +86,12 @@ TDVIniKeyIndex::TDVIniKeyIndex(const TIniFile& ini, std::string_view section) {
   std::sort(FKeys.begin(), FKeys.end());
 }
 
-bool TDVIniKeyIndex::MayHold(std::string_view fmt, std::string_view key) const {
-  const size_t at = fmt.find("%s");
-  if (at == std::string_view::npos) return true;
-  AnsiString head(fmt.substr(0, at));
-  head += key;
-  head = AnsiUpperCase(head);
-  const auto it = std::lower_bound(FKeys.begin(), FKeys.end(), head);
-  return it != FKeys.end() && it->starts_with(head);
+std::span<const AnsiString> TDVIniKeyIndex::StartingWith(std::string_view prefix) const {
+  const AnsiString folded = AnsiUpperCase(prefix);
+  const auto first = std::lower_bound(FKeys.begin(), FKeys.end(), folded);
+  auto last = first;
+  while (last != FKeys.end() && last->starts_with(folded)) ++last;
+  return {first, last};
 }
 
 AnsiString DVFontToString(const TFont& font) {

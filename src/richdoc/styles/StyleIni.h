@@ -4,6 +4,7 @@
 // written; booleans are "Yes" and "No" and read as true only for "YES" in any case; numbers read
 // back are held to the range the property allows.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,15 +53,13 @@ AnsiString DVFontToString(const platform::TFont& font);
 void DVStringToFont(std::string_view s, platform::TFont& font);
 
 // The keys of one ini section, folded to upper case and sorted, read in one pass. A style of many
-// parts (a list style of up to 256 levels) asks it which of its parts' properties the section holds
-// at all, and looks up only those, part by part.
+// parts (a list style of up to 256 levels) finds in it which of its parts' keys the section holds,
+// and looks up only those.
 class TDVIniKeyIndex {
 public:
   TDVIniKeyIndex(const TIniFile& ini, std::string_view section);
-  // False when no key of the section can be DVIniKey(fmt, key) for any fmt starting as fmt does up
-  // to its "%s" (no key starts with that part and key, case-insensitively). A fmt without "%s"
-  // names one key whatever the property: true.
-  bool MayHold(std::string_view fmt, std::string_view key) const;
+  // The keys (in upper case) that start with prefix, case-insensitively.
+  std::span<const AnsiString> StartingWith(std::string_view prefix) const;
 
 private:
   std::vector<AnsiString> FKeys;
