@@ -84,7 +84,15 @@ namespace {
 // list style (as stored documents keep them) has keys.
 constexpr int DVIniIndexedLevels = 8;
 
-AnsiString LevelFormat(std::string_view fmt, int n) { return DVIniKey(fmt, "") + "Lvl%s" + IntToStr(n); }
+// The part of every level's keys before the property's name.
+AnsiString LevelHead(std::string_view fmt) { return DVIniKey(fmt, "") + "Lvl"; }
+
+AnsiString LevelFormat(std::string_view head, int n) {
+  AnsiString result(head);
+  result += "%s";
+  result += IntToStr(n);
+  return result;
+}
 
 }  // namespace
 
@@ -93,7 +101,8 @@ void TDVListInfo::SaveToINI(TIniFile& ini, std::string_view section, std::string
   WriteDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), FLevels.Count(), 0);
   // Per style, as it is read (a plain key would be shared by every list style of the file).
   WriteDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), FOneLevelPreview, false);
-  for (int i = 0; i < FLevels.Count(); ++i) FLevels.Items(i)->SaveToINI(ini, section, LevelFormat(fmt, i));
+  const AnsiString head = LevelHead(fmt);
+  for (int i = 0; i < FLevels.Count(); ++i) FLevels.Items(i)->SaveToINI(ini, section, LevelFormat(head, i));
 }
 
 void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
@@ -105,7 +114,7 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
   // number for long texts). Many levels, most of them usually plain: one pass over the section's
   // keys finds which levels hold which properties, and only those are looked up. (A head that
   // holds a "%s" of its own would take the name in its place: every key is looked up then.)
-  const AnsiString head = DVIniKey(fmt, "") + "Lvl";
+  const AnsiString head = LevelHead(fmt);
   std::vector<TDVListLevel::THeldKeys> held(static_cast<size_t>(count), TDVListLevel::AllKeys);
   if (count >= DVIniIndexedLevels && head.find("%s") == AnsiString::npos) {
     std::fill(held.begin(), held.end(), 0);
@@ -121,8 +130,11 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
           held[static_cast<size_t>(level)] |= TDVListLevel::THeldKeys{1} << k;
       }
   }
-  for (int i = 0; i < count; ++i)
-    FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i), held[static_cast<size_t>(i)]);
+  for (int i = 0; i < count; ++i) {
+    const TDVListLevel::THeldKeys levelKeys = held[static_cast<size_t>(i)];
+    // A level that holds no key reads none: no format to make.
+    FLevels.Add()->LoadFromINI(ini, section, levelKeys ? LevelFormat(head, i) : AnsiString(), levelKeys);
+  }
 }
 
 TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)
