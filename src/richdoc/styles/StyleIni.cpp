@@ -15,7 +15,9 @@ using namespace platform;
 AnsiString DVIniKey(std::string_view fmt, std::string_view key) {
   const size_t at = fmt.find("%s");
   if (at == std::string_view::npos) return AnsiString(fmt);
-  AnsiString result(fmt.substr(0, at));
+  AnsiString result;
+  result.reserve(fmt.size() - 2 + key.size());
+  result += fmt.substr(0, at);
   result += key;
   result += fmt.substr(at + 2);
   return result;
