@@ -328,3 +328,20 @@ TEST(StyleIni, ManyLevelsReadAsEachLevelAlone) {
   ASSERT_EQ(oddList.Levels().Count(), 9);
   EXPECT_EQ(oddList.Levels().Items(4)->ListType(), dvlstLowerRoman);
 }
+
+TEST(StyleIni, ReadValuesAndTheirDefaults) {
+  TIniFile ini("");
+  ini.SetText("[S]\r\nEmpty=\r\nYes=yes\r\nNo=No\r\nOne=1\r\nWord=abc\r\nBig=99\r\nLow=-3\r\n");
+  struct BoolCase {
+    const char* Key;
+    bool Def, Read;
+  } bools[] = {{"Missing", true, true}, {"Missing", false, false}, {"Empty", true, false},
+               {"Yes", false, true},    {"No", true, false},        {"One", true, false}};
+  for (const BoolCase& c : bools) EXPECT_EQ(ReadDVIniBool(ini, "S", c.Key, c.Def), c.Read) << c.Key << " " << c.Def;
+  struct IntCase {
+    const char* Key;
+    int32_t Def, Read;
+  } ints[] = {{"Missing", 5, 5},   {"Word", 5, 5},   {"Big", 5, 10}, {"Low", 5, 0},
+              {"Missing", 20, 20}, {"Word", 20, 10}, {"Empty", -1, 0}};  // a default out of range: kept when missing
+  for (const IntCase& c : ints) EXPECT_EQ(ReadDVIniInt(ini, "S", c.Key, c.Def, 0, 10), c.Read) << c.Key << " " << c.Def;
+}

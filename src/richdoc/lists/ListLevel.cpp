@@ -159,9 +159,9 @@ enum TLevelKey : uint8_t {
   LevelKeyCount
 };
 constexpr std::string_view LevelKeys[LevelKeyCount] = {
-    "ListType",     "ImageIndex", "FormatString", "LeftIndent", "FirstIndent", "MarkerIndent",
-    "MarkerAlignment", "StartFrom", "GraphicClass", "Picture", "Font", "Continuous",
-    "LevelReset",   "LegalStyleNumbering", "FormatStringW"};
+    "ListType",     "ImageIndex", "FormatString", "LeftIndent",          "FirstIndent",
+    "MarkerIndent", "MarkerAlignment", "StartFrom", "GraphicClass",      "Picture",
+    "Font",         "Continuous", "LevelReset",   "LegalStyleNumbering", "FormatStringW"};
 
 }  // namespace
 
