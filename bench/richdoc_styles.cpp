@@ -1,13 +1,17 @@
 // Numbering list markers over growing documents (N to 16N markers): one level-0 item with
 // everything else below it, where each marker's parent lies at the very start, and a list nested
 // three deep. Counting walks the markers once, so time per marker stays flat. Also merging a style
-// collection into an equal one, which looks at each style's own index first.
+// collection into an equal one, which looks at each style's own index first. And reading a list
+// style of N levels (16 to 256, the most a file may ask for) from its ini keys, every fourth level
+// with keys of its own: the list finds in one pass over its keys which levels hold which
+// properties; beside it the same levels read one by one, each looking up all its keys.
 // Run with LUDRA_DISPLAY=headless.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "platform/base/IniFile.h"
 #include "platform/base/Stream.h"
 #include "richdoc/lists/MarkerList.h"
 #include "richdoc/styles/DVStyle.h"
@@ -70,9 +74,52 @@ void BM_MergeEqualTextStyles(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// A list style of state.range(0) levels as ini keys; every fourth level is a numbered one.
+platform::TIniFile& ListStyleIni(int levels) {
+  static platform::TIniFile ini("");
+  ini.SetText("");
+  TDVListInfo list;
+  for (int i = 0; i < levels; ++i) {
+    TDVListLevel& level = *list.Levels().Add();
+    if (i % 4 == 0) {
+      level.SetListType(dvlstDecimal);
+      level.SetFormatString("%0:s.");
+      level.SetLeftIndent(24 * (i % 9));
+    }
+  }
+  list.SaveToINI(ini, "S", "L%s");
+  return ini;
+}
+
+void BM_LoadListStyle(benchmark::State& state) {
+  const platform::TIniFile& ini = ListStyleIni(static_cast<int>(state.range(0)));
+  TDVListInfo list;
+  for (auto _ : state) {
+    list.LoadFromINI(ini, "S", "L%s");
+    benchmark::DoNotOptimize(list.Levels().Count());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_LoadListLevelsOneByOne(benchmark::State& state) {
+  const platform::TIniFile& ini = ListStyleIni(static_cast<int>(state.range(0)));
+  TDVListInfo list;
+  for (int i = 0; i < state.range(0); ++i) list.Levels().Add();
+  for (auto _ : state) {
+    for (int i = 0; i < state.range(0); ++i)
+      list.Levels().Items(i)->LoadFromINI(ini, "S", "LLvl%s" + platform::IntToStr(i));
+    benchmark::DoNotOptimize(list.Levels().Count());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_NumberingUnderOneParent)->RangeMultiplier(2)->Range(2048, 32768)->Complexity(benchmark::oN);
 BENCHMARK(BM_NumberingNestedThreeDeep)->RangeMultiplier(2)->Range(2048, 32768)->Complexity(benchmark::oN);
 BENCHMARK(BM_MergeEqualTextStyles)->RangeMultiplier(2)->Range(256, 4096)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadListStyle)->RangeMultiplier(2)->Range(16, DVMaxListLevels)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadListLevelsOneByOne)->RangeMultiplier(2)->Range(16, DVMaxListLevels)->Complexity(benchmark::oN);
 
 }  // namespace
 

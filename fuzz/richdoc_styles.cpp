@@ -21,9 +21,18 @@
 
 namespace {
 
+// Made once. Every input starts and ends with its collections empty, so what one input allocates
+// it also frees (libFuzzer runs an input a second time, looking for a leak, whenever it ends with
+// more blocks than it began with).
 richdoc::TDVStyle& Sheet() {
   static richdoc::TDVStyle sheet(nullptr);
   return sheet;
+}
+
+void ClearSheet(richdoc::TDVStyle& sheet) {
+  sheet.TextStyles().Clear();
+  sheet.ParaStyles().Clear();
+  sheet.ListStyles().Clear();
 }
 
 void ReadMarkers(std::string_view bytes, bool withSize, richdoc::TDVMarkerList& list) {
@@ -49,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::TIniFile file("");
   file.SetText(ini);
   TDVStyle& sheet = Sheet();
-  sheet.TextStyles().Clear();
-  sheet.ParaStyles().Clear();
-  sheet.ListStyles().Clear();
+  ClearSheet(sheet);
   for (const char* fmt : {"%s", "T1%s"}) sheet.TextStyles().Add()->LoadFromINI(file, "S", fmt, false, 101);
   for (const char* fmt : {"%s", "P1%s"}) sheet.ParaStyles().Add()->LoadFromINI(file, "S", fmt);
   for (const char* fmt : {"%s", "L1%s"}) sheet.ListStyles().Add()->LoadFromINI(file, "S", fmt);
@@ -78,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (FormatMarkerText(input, texts).size() > DVMaxMarkerTextLength) std::abort();
   platform::TFont font;
   DVStringToFont(input, font);
+  ClearSheet(sheet);
   return 0;
 }

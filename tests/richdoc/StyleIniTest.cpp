@@ -278,3 +278,70 @@ TEST(StyleIni, CountsFromAFileAreHeld) {
   tabs.LoadFromINI(ini, "S", "%s");
   EXPECT_EQ(tabs.Count(), 0);
 }
+
+TEST(StyleIni, KeyIndexFindsKeysByTheirStart) {
+  TIniFile ini("");
+  ini.SetText("[S]\r\nLLvlListType3=4\r\nlvlstartfrom1=7\r\nLLvlListType12=1\r\n[T]\r\nLvlFont0=x\r\n");
+  const TDVIniKeyIndex keys(ini, "S");
+  auto found = [&](std::string_view prefix) {
+    AnsiString all;
+    for (const AnsiString& key : keys.StartingWith(prefix)) all += key + " ";
+    return all;
+  };
+  EXPECT_EQ(found("LLvlListType"), "LLVLLISTTYPE12 LLVLLISTTYPE3 ");
+  EXPECT_EQ(found("LVLSTARTfrom"), "LVLSTARTFROM1 ");  // case-insensitively
+  EXPECT_EQ(found("LvlFont"), "");                     // another section's key
+  EXPECT_EQ(found("LLvlListType30"), "");
+  EXPECT_EQ(found(""), "LLVLLISTTYPE12 LLVLLISTTYPE3 LVLSTARTFROM1 ");
+  EXPECT_TRUE(TDVIniKeyIndex(ini, "None").StartingWith("").empty());
+}
+
+TEST(StyleIni, ManyLevelsReadAsEachLevelAlone) {
+  // Enough levels for the indexed reading; a few levels carry keys, one of them in other case.
+  TIniFile ini("");
+  ini.SetText(
+      "[S]\r\nLLevelsCount=20\r\nLLvlListType2=3\r\nllvlfirstindent2=-5\r\nLLvlStartFrom11=9\r\n"
+      "LLvlFormatString11_0=%0:s)\r\nLLvlContinuous11=No\r\nLLvlFont19=Tahoma,12\r\nLLvlFormatStringW19_0=2220\r\n"
+      "LLvlMarkerAlignment7=2\r\nLLvlImageIndex7=-1\r\nLLvlLegalStyleNumbering7=yes\r\nLLvlListType03=5\r\n"
+      "LLvlListType-1=5\r\nLLvlListType99999999999=5\r\nLLvlLeftIndentX=5\r\nLLvlLeftIndent18=44\r\n");
+  TDVListInfo list;
+  list.LoadFromINI(ini, "S", "L%s");
+  ASSERT_EQ(list.Levels().Count(), 20);
+  for (int i = 0; i < 20; ++i) {
+    TDVListLevel alone;
+    alone.LoadFromINI(ini, "S", "LLvl%s" + IntToStr(i));
+    EXPECT_TRUE(list.Levels().Items(i)->IsEqual(alone)) << i;
+    EXPECT_EQ(list.Levels().Items(i)->HasFont(), alone.HasFont()) << i;
+  }
+  EXPECT_EQ(list.Levels().Items(2)->FirstIndent(), -5);
+  EXPECT_EQ(list.Levels().Items(11)->FormatString(), "%0:s)");
+  EXPECT_EQ(list.Levels().Items(19)->FormatStringW(), u"\u2022");
+  EXPECT_EQ(list.Levels().Items(18)->LeftIndent(), 44);
+  EXPECT_EQ(list.Levels().Items(3)->ListType(), dvlstBullet);  // "03" is not level 3's key
+  EXPECT_EQ(list.Levels().Items(0)->FormatString(), "");      // no key: empty, as a single level reads it
+
+  // A format whose head holds a "%s" of its own: the levels' keys take the name there.
+  TIniFile odd("");
+  odd.SetText("[S]\r\nLevelsCount%s=9\r\nListTypeLvl%s4=6\r\n");
+  TDVListInfo oddList;
+  oddList.LoadFromINI(odd, "S", "%s%s");
+  ASSERT_EQ(oddList.Levels().Count(), 9);
+  EXPECT_EQ(oddList.Levels().Items(4)->ListType(), dvlstLowerRoman);
+}
+
+TEST(StyleIni, ReadValuesAndTheirDefaults) {
+  TIniFile ini("");
+  ini.SetText("[S]\r\nEmpty=\r\nYes=yes\r\nNo=No\r\nOne=1\r\nWord=abc\r\nBig=99\r\nLow=-3\r\n");
+  struct BoolCase {
+    const char* Key;
+    bool Def, Read;
+  } bools[] = {{"Missing", true, true}, {"Missing", false, false}, {"Empty", true, false},
+               {"Yes", false, true},    {"No", true, false},        {"One", true, false}};
+  for (const BoolCase& c : bools) EXPECT_EQ(ReadDVIniBool(ini, "S", c.Key, c.Def), c.Read) << c.Key << " " << c.Def;
+  struct IntCase {
+    const char* Key;
+    int32_t Def, Read;
+  } ints[] = {{"Missing", 5, 5},   {"Word", 5, 5},   {"Big", 5, 10}, {"Low", 5, 0},
+              {"Missing", 20, 20}, {"Word", 20, 10}, {"Empty", -1, 0}};  // a default out of range: kept when missing
+  for (const IntCase& c : ints) EXPECT_EQ(ReadDVIniInt(ini, "S", c.Key, c.Def, 0, 10), c.Read) << c.Key << " " << c.Def;
+}

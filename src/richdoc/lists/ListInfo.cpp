@@ -1,6 +1,8 @@
 #include "richdoc/lists/ListInfo.h"
 
 #include <algorithm>
+#include <charconv>
+#include <vector>
 
 #include "platform/base/IniFile.h"
 #include "platform/base/Random.h"
@@ -77,7 +79,20 @@ int64_t TDVListInfo::SimilarityTo(const TCustomDVInfo& other) const {
 
 namespace {
 
-AnsiString LevelFormat(std::string_view fmt, int n) { return DVIniKey(fmt, "") + "Lvl%s" + IntToStr(n); }
+// From this many levels on, the levels are read through an index of the section's keys: a level
+// looks up some fourteen keys, so eight levels already cost more lookups than the section of one
+// list style (as stored documents keep them) has keys.
+constexpr int DVIniIndexedLevels = 8;
+
+// The part of every level's keys before the property's name.
+AnsiString LevelHead(std::string_view fmt) { return DVIniKey(fmt, "") + "Lvl"; }
+
+AnsiString LevelFormat(std::string_view head, int n) {
+  AnsiString result(head);
+  result += "%s";
+  result += IntToStr(n);
+  return result;
+}
 
 }  // namespace
 
@@ -86,7 +101,8 @@ void TDVListInfo::SaveToINI(TIniFile& ini, std::string_view section, std::string
   WriteDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), FLevels.Count(), 0);
   // Per style, as it is read (a plain key would be shared by every list style of the file).
   WriteDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), FOneLevelPreview, false);
-  for (int i = 0; i < FLevels.Count(); ++i) FLevels.Items(i)->SaveToINI(ini, section, LevelFormat(fmt, i));
+  const AnsiString head = LevelHead(fmt);
+  for (int i = 0; i < FLevels.Count(); ++i) FLevels.Items(i)->SaveToINI(ini, section, LevelFormat(head, i));
 }
 
 void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
@@ -94,7 +110,31 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
   FOneLevelPreview = ReadDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), false);
   FLevels.Clear();
   const int count = ReadDVIniInt(ini, section, DVIniKey(fmt, "LevelsCount"), 0, 0, DVMaxListLevels);
-  for (int i = 0; i < count; ++i) FLevels.Add()->LoadFromINI(ini, section, LevelFormat(fmt, i));
+  // A level's key is the head, the property's name and the level's number (and "_" and a piece
+  // number for long texts). Many levels, most of them usually plain: one pass over the section's
+  // keys finds which levels hold which properties, and only those are looked up. (A head that
+  // holds a "%s" of its own would take the name in its place: every key is looked up then.)
+  const AnsiString head = LevelHead(fmt);
+  std::vector<TDVListLevel::THeldKeys> held(static_cast<size_t>(count), TDVListLevel::AllKeys);
+  if (count >= DVIniIndexedLevels && head.find("%s") == AnsiString::npos) {
+    std::fill(held.begin(), held.end(), 0);
+    const TDVIniKeyIndex keys(ini, section);
+    const auto names = TDVListLevel::PropertyKeys();
+    for (size_t k = 0; k < names.size(); ++k)
+      for (const AnsiString& key : keys.StartingWith(head + AnsiString(names[k]))) {
+        // The level number follows the name; another name that starts with this one leaves none.
+        const char* rest = key.data() + head.size() + names[k].size();
+        int level = 0;
+        const auto [end, error] = std::from_chars(rest, key.data() + key.size(), level);
+        if (error == std::errc() && end != rest && level >= 0 && level < count)
+          held[static_cast<size_t>(level)] |= TDVListLevel::THeldKeys{1} << k;
+      }
+  }
+  for (int i = 0; i < count; ++i) {
+    const TDVListLevel::THeldKeys levelKeys = held[static_cast<size_t>(i)];
+    // A level that holds no key reads none: no format to make.
+    FLevels.Add()->LoadFromINI(ini, section, levelKeys ? LevelFormat(head, i) : AnsiString(), levelKeys);
+  }
 }
 
 TDVListInfos::TDVListInfos(TListInfoClass itemClass, TDVStyle* owner)

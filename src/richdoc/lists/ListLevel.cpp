@@ -137,45 +137,96 @@ int64_t TDVListLevel::SimilarityValue(const TDVListLevel& o) const {
   return value;
 }
 
+namespace {
+
+// The keys of a level's properties, in the order of the bits of TDVListLevel::THeldKeys.
+enum TLevelKey : uint8_t {
+  lkListType,
+  lkImageIndex,
+  lkFormatString,
+  lkLeftIndent,
+  lkFirstIndent,
+  lkMarkerIndent,
+  lkMarkerAlignment,
+  lkStartFrom,
+  lkGraphicClass,
+  lkPicture,
+  lkFont,
+  lkContinuous,
+  lkLevelReset,
+  lkLegalStyleNumbering,
+  lkFormatStringW,
+  LevelKeyCount
+};
+constexpr std::string_view LevelKeys[LevelKeyCount] = {
+    "ListType",     "ImageIndex", "FormatString", "LeftIndent",          "FirstIndent",
+    "MarkerIndent", "MarkerAlignment", "StartFrom", "GraphicClass",      "Picture",
+    "Font",         "Continuous", "LevelReset",   "LegalStyleNumbering", "FormatStringW"};
+
+}  // namespace
+
 void TDVListLevel::SaveToINI(TIniFile& ini, std::string_view section, std::string_view fmt) const {
-  auto key = [fmt](std::string_view k) { return DVIniKey(fmt, k); };
-  WriteDVIniInt(ini, section, key("ListType"), FListType, dvlstBullet);
-  WriteDVIniInt(ini, section, key("ImageIndex"), FImageIndex, 0);
-  WriteDVIniLongString(ini, section, key("FormatString"), FFormatString);
-  WriteDVIniInt(ini, section, key("LeftIndent"), FLeftIndent, 0);
-  WriteDVIniInt(ini, section, key("FirstIndent"), FFirstIndent, 10);
-  WriteDVIniInt(ini, section, key("MarkerIndent"), FMarkerIndent, 0);
-  WriteDVIniInt(ini, section, key("MarkerAlignment"), FMarkerAlignment, dvmaLeft);
-  WriteDVIniInt(ini, section, key("StartFrom"), FStartFrom, 1);
+  // Keys are made only for the values that are written: a level at its defaults makes one.
+  auto key = [fmt](TLevelKey k) { return DVIniKey(fmt, LevelKeys[k]); };
+  auto integer = [&](TLevelKey k, int32_t value, int32_t def) {
+    if (value != def) WriteDVIniInt(ini, section, key(k), value, def);
+  };
+  auto boolean = [&](TLevelKey k, bool value, bool def) {
+    if (value != def) WriteDVIniBool(ini, section, key(k), value, def);
+  };
+  auto text = [&](TLevelKey k, std::string_view value) {
+    if (!value.empty()) WriteDVIniLongString(ini, section, key(k), value);
+  };
+  integer(lkListType, FListType, dvlstBullet);
+  integer(lkImageIndex, FImageIndex, 0);
+  text(lkFormatString, FFormatString);
+  integer(lkLeftIndent, FLeftIndent, 0);
+  integer(lkFirstIndent, FFirstIndent, 10);
+  integer(lkMarkerIndent, FMarkerIndent, 0);
+  integer(lkMarkerAlignment, FMarkerAlignment, dvmaLeft);
+  integer(lkStartFrom, FStartFrom, 1);
   if (HasPicture()) {
-    WriteDVIniString(ini, section, key("GraphicClass"), FPicture->Graphic()->ClassName());
-    WriteDVIniLongString(ini, section, key("Picture"), BytesToHex(GraphicBytes(*FPicture->Graphic())));
+    WriteDVIniString(ini, section, key(lkGraphicClass), FPicture->Graphic()->ClassName());
+    text(lkPicture, BytesToHex(GraphicBytes(*FPicture->Graphic())));
   }
-  if (FFont) WriteDVIniString(ini, section, key("Font"), DVFontToString(*FFont));
-  WriteDVIniBool(ini, section, key("Continuous"), FOptions & dvloContinuous, true);
-  WriteDVIniBool(ini, section, key("LevelReset"), FOptions & dvloLevelReset, true);
-  WriteDVIniBool(ini, section, key("LegalStyleNumbering"), FOptions & dvloLegalStyleNumbering, false);
-  if (!FFormatStringW.empty())
-    WriteDVIniLongString(ini, section, key("FormatStringW"), BytesToHex(WideToRawUnicode(FFormatStringW)));
+  if (FFont) WriteDVIniString(ini, section, key(lkFont), DVFontToString(*FFont));
+  boolean(lkContinuous, FOptions & dvloContinuous, true);
+  boolean(lkLevelReset, FOptions & dvloLevelReset, true);
+  boolean(lkLegalStyleNumbering, FOptions & dvloLegalStyleNumbering, false);
+  if (!FFormatStringW.empty()) text(lkFormatStringW, BytesToHex(WideToRawUnicode(FFormatStringW)));
 }
 
+std::span<const std::string_view> TDVListLevel::PropertyKeys() { return LevelKeys; }
+
 void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
-  auto key = [fmt](std::string_view k) { return DVIniKey(fmt, k); };
-  auto pixels = [&](std::string_view k, int32_t def) {
-    return ReadDVIniInt(ini, section, key(k), def, -DVIniMaxPixels, DVIniMaxPixels);
+  LoadFromINI(ini, section, fmt, AllKeys);
+}
+
+void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt,
+                               THeldKeys heldKeys) {
+  auto key = [fmt](TLevelKey k) { return DVIniKey(fmt, LevelKeys[k]); };
+  auto held = [heldKeys](TLevelKey k) { return (heldKeys & (THeldKeys{1} << k)) != 0; };
+  auto integer = [&](TLevelKey k, int32_t def, int32_t lo, int32_t hi) {
+    return held(k) ? ReadDVIniInt(ini, section, key(k), def, lo, hi) : def;
   };
-  FListType = static_cast<TDVListType>(ReadDVIniEnum(ini, section, key("ListType"), dvlstBullet, DVListTypeCount));
-  FImageIndex = ReadDVIniInt(ini, section, key("ImageIndex"), 0, -1, INT32_MAX);
-  FFormatString = ReadDVIniLongString(ini, section, key("FormatString"));
-  FLeftIndent = pixels("LeftIndent", 0);
-  FFirstIndent = pixels("FirstIndent", 10);
-  FMarkerIndent = pixels("MarkerIndent", 0);
-  FMarkerAlignment = static_cast<TDVMarkerAlignment>(ReadDVIniEnum(ini, section, key("MarkerAlignment"), dvmaLeft, 3));
-  FStartFrom = ReadDVIniInt(ini, section, key("StartFrom"), 1, INT32_MIN, INT32_MAX);
+  auto enumeration = [&](TLevelKey k, int32_t def, int32_t count) {
+    return held(k) ? ReadDVIniEnum(ini, section, key(k), def, count) : def;
+  };
+  auto boolean = [&](TLevelKey k, bool def) { return held(k) ? ReadDVIniBool(ini, section, key(k), def) : def; };
+  auto text = [&](TLevelKey k) { return held(k) ? ReadDVIniLongString(ini, section, key(k)) : AnsiString(); };
+  auto pixels = [&](TLevelKey k, int32_t def) { return integer(k, def, -DVIniMaxPixels, DVIniMaxPixels); };
+  FListType = static_cast<TDVListType>(enumeration(lkListType, dvlstBullet, DVListTypeCount));
+  FImageIndex = integer(lkImageIndex, 0, -1, INT32_MAX);
+  FFormatString = text(lkFormatString);
+  FLeftIndent = pixels(lkLeftIndent, 0);
+  FFirstIndent = pixels(lkFirstIndent, 10);
+  FMarkerIndent = pixels(lkMarkerIndent, 0);
+  FMarkerAlignment = static_cast<TDVMarkerAlignment>(enumeration(lkMarkerAlignment, dvmaLeft, 3));
+  FStartFrom = integer(lkStartFrom, 1, INT32_MIN, INT32_MAX);
   FPicture.reset();
-  const AnsiString graphicClass = ini.ReadString(section, key("GraphicClass"), "");
+  const AnsiString graphicClass = held(lkGraphicClass) ? ini.ReadString(section, key(lkGraphicClass), "") : "";
   AnsiString bytes;
-  if (!graphicClass.empty() && HexToBytes(ReadDVIniLongString(ini, section, key("Picture")), bytes)) {
+  if (!graphicClass.empty() && HexToBytes(text(lkPicture), bytes)) {
     // An unknown class or data its class cannot read leaves the level without a picture.
     if (std::unique_ptr<TGraphic> graphic = CreateGraphicByClassName(graphicClass)) {
       try {
@@ -193,14 +244,14 @@ void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, st
     }
   }
   FFont.reset();
-  if (ini.ValueExists(section, key("Font"))) DVStringToFont(ini.ReadString(section, key("Font"), ""), *Font());
+  if (held(lkFont) && ini.ValueExists(section, key(lkFont)))
+    DVStringToFont(ini.ReadString(section, key(lkFont), ""), *Font());
   FOptions = 0;
-  if (ReadDVIniBool(ini, section, key("Continuous"), true)) FOptions |= dvloContinuous;
-  if (ReadDVIniBool(ini, section, key("LevelReset"), true)) FOptions |= dvloLevelReset;
-  if (ReadDVIniBool(ini, section, key("LegalStyleNumbering"), false)) FOptions |= dvloLegalStyleNumbering;
+  if (boolean(lkContinuous, true)) FOptions |= dvloContinuous;
+  if (boolean(lkLevelReset, true)) FOptions |= dvloLevelReset;
+  if (boolean(lkLegalStyleNumbering, false)) FOptions |= dvloLegalStyleNumbering;
   FFormatStringW.clear();
-  if (HexToBytes(ReadDVIniLongString(ini, section, key("FormatStringW")), bytes))
-    FFormatStringW = RawUnicodeToWide(bytes);
+  if (HexToBytes(text(lkFormatStringW), bytes)) FFormatStringW = RawUnicodeToWide(bytes);
 }
 
 TDVListLevelCollection::TDVListLevelCollection()

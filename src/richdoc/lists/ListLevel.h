@@ -3,6 +3,7 @@
 // picture, an image) and how they count and stand.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/base/AnsiString.h"
@@ -103,6 +104,13 @@ public:
   // "LegalStyleNumbering", and "FormatStringW" (UTF-16 bytes in hex) when there is one.
   void SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const;
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt);
+  // The names of those properties, one bit each in THeldKeys (bit i for name i).
+  using THeldKeys = uint32_t;
+  static constexpr THeldKeys AllKeys = ~THeldKeys{0};
+  static std::span<const std::string_view> PropertyKeys();
+  // Looks up only the held properties; the others take their defaults at once.
+  void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
+                   THeldKeys heldKeys);
 
 private:
   bool IsPictureEqual(const TDVListLevel& other) const;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/IniFile.h"
+#include "platform/base/StringList.h"
 #include "platform/gfx/drawing/ColorNames.h"
 #include "platform/gfx/text/Font.h"
 
@@ -14,7 +15,9 @@ using namespace platform;
 AnsiString DVIniKey(std::string_view fmt, std::string_view key) {
   const size_t at = fmt.find("%s");
   if (at == std::string_view::npos) return AnsiString(fmt);
-  AnsiString result(fmt.substr(0, at));
+  AnsiString result;
+  result.reserve(fmt.size() - 2 + key.size());
+  result += fmt.substr(0, at);
   result += key;
   result += fmt.substr(at + 2);
   return result;
@@ -41,6 +44,8 @@ void WriteDVIniString(TIniFile& ini, std::string_view section, std::string_view 
 
 int32_t ReadDVIniInt(const TIniFile& ini, std::string_view section, std::string_view key, int32_t def, int32_t lo,
                      int32_t hi) {
+  // A default within the range comes back from the clamp as it is: one lookup does.
+  if (def >= lo && def <= hi) return std::clamp(ini.ReadInteger(section, key, def), lo, hi);
   if (!ini.ValueExists(section, key)) return def;
   return std::clamp(ini.ReadInteger(section, key, def), lo, hi);
 }
@@ -51,8 +56,8 @@ int32_t ReadDVIniEnum(const TIniFile& ini, std::string_view section, std::string
 }
 
 bool ReadDVIniBool(const TIniFile& ini, std::string_view section, std::string_view key, bool def) {
-  if (!ini.ValueExists(section, key)) return def;
-  return SameText(ini.ReadString(section, key, ""), "YES");
+  // A missing key reads as the default's own text.
+  return SameText(ini.ReadString(section, key, def ? "YES" : ""), "YES");
 }
 
 TColor ReadDVIniColor(const TIniFile& ini, std::string_view section, std::string_view key, TColor def) {
@@ -73,6 +78,22 @@ AnsiString ReadDVIniLongString(const TIniFile& ini, std::string_view section, st
     value += part;
   }
   return value;
+}
+
+TDVIniKeyIndex::TDVIniKeyIndex(const TIniFile& ini, std::string_view section) {
+  TStringList keys;
+  ini.ReadSection(section, keys);
+  FKeys.reserve(static_cast<size_t>(keys.Count()));
+  for (int i = 0; i < keys.Count(); ++i) FKeys.push_back(AnsiUpperCase(keys[i]));
+  std::sort(FKeys.begin(), FKeys.end());
+}
+
+std::span<const AnsiString> TDVIniKeyIndex::StartingWith(std::string_view prefix) const {
+  const AnsiString folded = AnsiUpperCase(prefix);
+  const auto first = std::lower_bound(FKeys.begin(), FKeys.end(), folded);
+  auto last = first;
+  while (last != FKeys.end() && last->starts_with(folded)) ++last;
+  return {first, last};
 }
 
 AnsiString DVFontToString(const TFont& font) {

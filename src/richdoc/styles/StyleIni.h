@@ -4,7 +4,9 @@
 // written; booleans are "Yes" and "No" and read as true only for "YES" in any case; numbers read
 // back are held to the range the property allows.
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/drawing/Colour.h"
@@ -49,6 +51,19 @@ AnsiString ReadDVIniLongString(const TIniFile& ini, std::string_view section, st
 AnsiString DVFontToString(const platform::TFont& font);
 // Fields in that order; a field that is missing or bad leaves that property as it was.
 void DVStringToFont(std::string_view s, platform::TFont& font);
+
+// The keys of one ini section, folded to upper case and sorted, read in one pass. A style of many
+// parts (a list style of up to 256 levels) finds in it which of its parts' keys the section holds,
+// and looks up only those.
+class TDVIniKeyIndex {
+public:
+  TDVIniKeyIndex(const TIniFile& ini, std::string_view section);
+  // The keys (in upper case) that start with prefix, case-insensitively.
+  std::span<const AnsiString> StartingWith(std::string_view prefix) const;
+
+private:
+  std::vector<AnsiString> FKeys;
+};
 
 // Pixel lengths read from files are held to this.
 constexpr int32_t DVIniMaxPixels = 32767;
