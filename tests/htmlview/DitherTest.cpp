@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "htmlview/images/DitherEngine.h"
 #include "htmlview/images/DitherLookup.h"
 #include "htmlview/images/OctreeQuantizer.h"
@@ -92,6 +94,43 @@ TEST(DitherEngine, FloydSteinbergKeepsTheMeanOfAGrey) {
   for (const auto& row : out)
     for (int i : row) white += i;
   EXPECT_NEAR(white, 256 / 4, 4);
+}
+
+// A row at a time gives the indices pixel by pixel would, in both directions and for both engines.
+TEST(DitherEngine, RowsMatchPixelByPixel) {
+  const std::vector<PALETTEENTRY> palette = {Entry(0, 0, 0),     Entry(255, 255, 255), Entry(200, 30, 30),
+                                             Entry(20, 180, 40), Entry(30, 40, 220),   Entry(128, 128, 128)};
+  const int width = 13, height = 6;
+  std::vector<std::vector<uint8_t>> rows;  // blue, green, red
+  for (int y = 0; y < height; ++y) {
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x)
+      row.insert(row.end(), {uint8_t(x * 19 + y * 7), uint8_t(250 - x * 17), uint8_t((x * y * 37) & 255)});
+    rows.push_back(row);
+  }
+  for (bool floyd : {false, true}) {
+    TFastColorLookup lookupA(palette), lookupB(palette);
+    std::unique_ptr<TDitherEngine> a, b;
+    if (floyd) {
+      a = std::make_unique<TFloydSteinbergEngine>(lookupA, width);
+      b = std::make_unique<TFloydSteinbergEngine>(lookupB, width);
+    } else {
+      a = std::make_unique<TDitherEngine>(lookupA, width);
+      b = std::make_unique<TDitherEngine>(lookupB, width);
+    }
+    for (int y = 0; y < height; ++y) {
+      std::vector<uint8_t> one(width, 99), whole(width, 99);
+      for (int i = 0; i < width; ++i) {
+        const int x = a->Column();
+        const uint8_t* p = rows[y].data() + 3 * x;
+        one[static_cast<size_t>(x)] = a->Dither(p[2], p[1], p[0]);
+      }
+      a->NextLine();
+      b->DitherRow(rows[y].data(), whole.data());
+      EXPECT_EQ(whole, one) << (floyd ? "Floyd-Steinberg" : "nearest") << ", row " << y;
+      EXPECT_EQ(b->Column(), a->Column());
+    }
+  }
 }
 
 TEST(OctreeQuantizer, LeavesInChildOrder) {

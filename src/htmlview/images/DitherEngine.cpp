@@ -1,8 +1,23 @@
 #include "htmlview/images/DitherEngine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace htmlview {
+
+namespace {
+
+// A channel plus its carried error always lies in [-255, 510]: errors are at most 255 either way
+// and the weights of one pixel's carried errors sum to 16/16. The table clamps that range to a
+// byte without a comparison a pixel.
+constexpr int kClampOffset = 255;
+constexpr std::array<uint8_t, 766> kClamp = [] {
+  std::array<uint8_t, 766> table{};
+  for (int i = 0; i < 766; ++i) table[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp(i - kClampOffset, 0, 255));
+  return table;
+}();
+
+}  // namespace
 
 uint8_t TDitherEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) {
   const TLookupResult r = FLookup.Lookup(red, green, blue);
@@ -15,6 +30,15 @@ void TDitherEngine::NextLine() {
   FColumn = FDirection > 0 ? 0 : FWidth - 1;
 }
 
+void TDitherEngine::DitherRow(const uint8_t* bgr, uint8_t* indices) {
+  // The lookup may remember its first answer for a whole cell of colours, so the order stays.
+  for (int n = RowRemaining(); n > 0; --n, FColumn += FDirection) {
+    const uint8_t* p = bgr + 3 * FColumn;
+    indices[FColumn] = FLookup.Lookup(p[2], p[1], p[0]).Index;
+  }
+  NextLine();
+}
+
 TFloydSteinbergEngine::TFloydSteinbergEngine(TColorLookup& lookup, int width) : TDitherEngine(lookup, width) {
   for (TChannel& c : FChannels) c.Row.assign(static_cast<size_t>(std::max(width, 0)) + 2, 0);
 }
@@ -22,7 +46,7 @@ TFloydSteinbergEngine::TFloydSteinbergEngine(TColorLookup& lookup, int width) : 
 int TFloydSteinbergEngine::TChannel::Value(uint8_t channel, int pointer, int direction) const {
   // Truncating division, as the carried errors may be negative.
   const int carried = (Row[static_cast<size_t>(pointer + direction)] + Current + 8) / 16;
-  return std::clamp(channel + carried, 0, 255);
+  return kClamp[static_cast<size_t>(channel + carried + kClampOffset)];
 }
 
 void TFloydSteinbergEngine::TChannel::Carry(int error, int pointer) {
@@ -32,9 +56,7 @@ void TFloydSteinbergEngine::TChannel::Carry(int error, int pointer) {
   Current = 7 * error;
 }
 
-uint8_t TFloydSteinbergEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) {
-  // More pixels than the row holds get the nearest colour instead of running off the error rows.
-  if (FColumn < 0 || FColumn >= FWidth) return TDitherEngine::Dither(red, green, blue);
+inline uint8_t TFloydSteinbergEngine::Step(uint8_t red, uint8_t green, uint8_t blue) {
   const int r = FChannels[0].Value(red, FPointer, FDirection);
   const int g = FChannels[1].Value(green, FPointer, FDirection);
   const int b = FChannels[2].Value(blue, FPointer, FDirection);
@@ -46,6 +68,21 @@ uint8_t TFloydSteinbergEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) 
   FPointer += FDirection;
   FColumn += FDirection;
   return chosen.Index;
+}
+
+uint8_t TFloydSteinbergEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) {
+  // More pixels than the row holds get the nearest colour instead of running off the error rows.
+  if (FColumn < 0 || FColumn >= FWidth) return TDitherEngine::Dither(red, green, blue);
+  return Step(red, green, blue);
+}
+
+void TFloydSteinbergEngine::DitherRow(const uint8_t* bgr, uint8_t* indices) {
+  for (int n = RowRemaining(); n > 0; --n) {
+    const int x = FColumn;
+    const uint8_t* p = bgr + 3 * x;
+    indices[x] = Step(p[2], p[1], p[0]);
+  }
+  NextLine();
 }
 
 void TFloydSteinbergEngine::NextLine() {

@@ -17,12 +17,18 @@ public:
   // The index for the pixel at Column(); the column then moves one step in the direction.
   virtual uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue);
   virtual void NextLine();
+  // The rest of the current row at once: bgr holds the row's pixels (blue, green, red), indices
+  // gets one index a pixel; the pixels from Column() on are done in the direction, then NextLine.
+  // The same indices as Dither pixel by pixel.
+  virtual void DitherRow(const uint8_t* bgr, uint8_t* indices);
 
   int Column() const { return FColumn; }
   int Direction() const { return FDirection; }
   int Width() const { return FWidth; }
 
 protected:
+  // Pixels left in the current row from Column() on, in the direction.
+  int RowRemaining() const { return FDirection > 0 ? FWidth - FColumn : FColumn + 1; }
   TColorLookup& FLookup;
   int FWidth = 0;
   int FDirection = 1;
@@ -36,6 +42,7 @@ public:
   TFloydSteinbergEngine(TColorLookup& lookup, int width);
   uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue) override;
   void NextLine() override;
+  void DitherRow(const uint8_t* bgr, uint8_t* indices) override;
 
 private:
   struct TChannel {
@@ -46,6 +53,8 @@ private:
     int Value(uint8_t channel, int pointer, int direction) const;
     void Carry(int error, int pointer);
   };
+  // One pixel inside the row: the index, with the errors carried on and the column moved.
+  uint8_t Step(uint8_t red, uint8_t green, uint8_t blue);
   TChannel FChannels[3];
   int FPointer = 0;
 };

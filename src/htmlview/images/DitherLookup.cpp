@@ -1,12 +1,15 @@
 #include "htmlview/images/DitherLookup.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace htmlview {
 
 TFastColorLookup::TFastColorLookup(const std::vector<platform::PALETTEENTRY>& palette)
     : TColorLookup(static_cast<int>(std::min<size_t>(palette.size(), 256))),
-      FPalette(palette.begin(), palette.begin() + Colors()) {
+      FPalette(palette.begin(), palette.begin() + Colors()),
+      FInverse(new int16_t[32768]) {
+  std::memset(FInverse.get(), 0xFF, 32768 * sizeof(int16_t));  // every entry -1
   for (int i = 0; i < Colors(); ++i) {
     const auto& e = FPalette[static_cast<size_t>(i)];
     int16_t& slot = FInverse[static_cast<size_t>(Key(e.peRed, e.peGreen, e.peBlue))];

@@ -3,6 +3,7 @@
 // colour that index stands for.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/bitmaps/Palette.h"
@@ -36,7 +37,7 @@ public:
 
 private:
   std::vector<platform::PALETTEENTRY> FPalette;
-  std::vector<int16_t> FInverse = std::vector<int16_t>(32768, -1);  // -1: not known yet
+  std::unique_ptr<int16_t[]> FInverse;  // 32768 entries; -1: not known yet
 };
 
 // The 216-colour cube of levels 0, 51, ..., 255: index 36 x red + 6 x green + blue level.
