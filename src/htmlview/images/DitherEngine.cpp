@@ -32,10 +32,15 @@ void TDitherEngine::NextLine() {
 
 void TDitherEngine::DitherRow(const uint8_t* bgr, uint8_t* indices) {
   // The lookup may remember its first answer for a whole cell of colours, so the order stays.
-  for (int n = RowRemaining(); n > 0; --n, FColumn += FDirection) {
-    const uint8_t* p = bgr + 3 * FColumn;
-    indices[FColumn] = FLookup.Lookup(p[2], p[1], p[0]).Index;
+  // The loop keeps the engine's state in locals: the pixels then cost no look at the object.
+  TColorLookup& lookup = FLookup;
+  const int direction = FDirection;
+  int column = FColumn;
+  for (int n = RowRemaining(); n > 0; --n, column += direction) {
+    const uint8_t* p = bgr + 3 * column;
+    indices[column] = lookup.Lookup(p[2], p[1], p[0]).Index;
   }
+  FColumn = column;
   NextLine();
 }
 
@@ -56,32 +61,39 @@ void TFloydSteinbergEngine::TChannel::Carry(int error, int pointer) {
   Current = 7 * error;
 }
 
-inline uint8_t TFloydSteinbergEngine::Step(uint8_t red, uint8_t green, uint8_t blue) {
-  const int r = FChannels[0].Value(red, FPointer, FDirection);
-  const int g = FChannels[1].Value(green, FPointer, FDirection);
-  const int b = FChannels[2].Value(blue, FPointer, FDirection);
-  const TLookupResult chosen = FLookup.Lookup(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                              static_cast<uint8_t>(b));
-  FChannels[0].Carry(r - chosen.Red, FPointer);
-  FChannels[1].Carry(g - chosen.Green, FPointer);
-  FChannels[2].Carry(b - chosen.Blue, FPointer);
-  FPointer += FDirection;
-  FColumn += FDirection;
+inline uint8_t TFloydSteinbergEngine::Step(TChannel* channels, TColorLookup& lookup, int& pointer, int direction,
+                                           uint8_t red, uint8_t green, uint8_t blue) {
+  const int r = channels[0].Value(red, pointer, direction);
+  const int g = channels[1].Value(green, pointer, direction);
+  const int b = channels[2].Value(blue, pointer, direction);
+  const TLookupResult chosen = lookup.Lookup(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+  channels[0].Carry(r - chosen.Red, pointer);
+  channels[1].Carry(g - chosen.Green, pointer);
+  channels[2].Carry(b - chosen.Blue, pointer);
+  pointer += direction;
   return chosen.Index;
 }
 
 uint8_t TFloydSteinbergEngine::Dither(uint8_t red, uint8_t green, uint8_t blue) {
   // More pixels than the row holds get the nearest colour instead of running off the error rows.
   if (FColumn < 0 || FColumn >= FWidth) return TDitherEngine::Dither(red, green, blue);
-  return Step(red, green, blue);
+  FColumn += FDirection;
+  return Step(FChannels, FLookup, FPointer, FDirection, red, green, blue);
 }
 
 void TFloydSteinbergEngine::DitherRow(const uint8_t* bgr, uint8_t* indices) {
-  for (int n = RowRemaining(); n > 0; --n) {
-    const int x = FColumn;
-    const uint8_t* p = bgr + 3 * x;
-    indices[x] = Step(p[2], p[1], p[0]);
+  // The state in locals, as in the plain engine's row.
+  TChannel* channels = FChannels;
+  TColorLookup& lookup = FLookup;
+  const int direction = FDirection;
+  int pointer = FPointer;
+  int column = FColumn;
+  for (int n = RowRemaining(); n > 0; --n, column += direction) {
+    const uint8_t* p = bgr + 3 * column;
+    indices[column] = Step(channels, lookup, pointer, direction, p[2], p[1], p[0]);
   }
+  FPointer = pointer;
+  FColumn = column;
   NextLine();
 }
 

@@ -53,8 +53,10 @@ private:
     int Value(uint8_t channel, int pointer, int direction) const;
     void Carry(int error, int pointer);
   };
-  // One pixel inside the row: the index, with the errors carried on and the column moved.
-  uint8_t Step(uint8_t red, uint8_t green, uint8_t blue);
+  // One pixel inside the row: the index, with the errors carried on and the pointer moved. Static,
+  // so that a row's loop works on plain data rather than through the engine object.
+  static uint8_t Step(TChannel* channels, TColorLookup& lookup, int& pointer, int direction, uint8_t red,
+                      uint8_t green, uint8_t blue);
   TChannel FChannels[3];
   int FPointer = 0;
 };

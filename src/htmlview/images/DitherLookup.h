@@ -36,8 +36,14 @@ public:
   static int Key(uint8_t red, uint8_t green, uint8_t blue) { return red >> 3 | (green >> 3) << 5 | (blue >> 3) << 10; }
 
 private:
-  std::vector<platform::PALETTEENTRY> FPalette;
-  std::unique_ptr<int16_t[]> FInverse;  // 32768 entries; -1: not known yet
+  // The palette and the answers found so far, in a plain structure: a lookup then looks into the
+  // object only once.
+  struct TTable {
+    std::vector<platform::PALETTEENTRY> Palette;
+    std::unique_ptr<int16_t[]> Inverse;  // 32768 entries; -1: not known yet
+    TLookupResult Find(uint8_t red, uint8_t green, uint8_t blue);
+  };
+  TTable FTable;
 };
 
 // The 216-colour cube of levels 0, 51, ..., 255: index 36 x red + 6 x green + blue level.

@@ -1,6 +1,7 @@
 #include "platform/gfx/bitmaps/Dib.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -95,7 +96,9 @@ bool IsValidDibDepth(int bitsPerPixel) {
   }
 }
 
-std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel) {
+namespace {
+
+std::vector<RGBQUAD> MakeDefaultColorTable(int bitsPerPixel) {
   std::vector<RGBQUAD> table;
   if (bitsPerPixel == 1) {
     table = {RgbQuad(clBlack), RgbQuad(clWhite)};
@@ -124,6 +127,21 @@ std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel) {
     }
   }
   return table;
+}
+
+}  // namespace
+
+std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel) {
+  // Made once and never destroyed (bitmaps may still be made while statics go): every new
+  // paletted bitmap starts with a copy.
+  static const auto& tables = *new const std::array<std::vector<RGBQUAD>, 3>{
+      MakeDefaultColorTable(1), MakeDefaultColorTable(4), MakeDefaultColorTable(8)};
+  switch (bitsPerPixel) {
+    case 1: return tables[0];
+    case 4: return tables[1];
+    case 8: return tables[2];
+    default: return {};
+  }
 }
 
 TDib::TDib(int width, int height, int bitsPerPixel)
@@ -226,19 +244,20 @@ std::shared_ptr<TDib> TDib::ConvertTo(int bitsPerPixel, const std::vector<RGBQUA
     out->FBits = FBits;
     return out;
   }
-  // Row by row: a paletted source maps each of its indices once, true colour maps to true colour
-  // by its channels, and only true colour to a palette remembers the colours it met.
+  // Row by row: a paletted source maps each index it meets once, true colour maps to true colour
+  // by its channels, and true colour to a palette remembers the colours it met.
   std::vector<uint32_t> values(static_cast<size_t>(FWidth));
-  std::vector<uint32_t> indexMap;
-  if (IsPaletted()) {
-    indexMap.resize(size_t{1} << FBitsPerPixel);
-    for (uint32_t v = 0; v < indexMap.size(); ++v) indexMap[v] = out->ColorToValue(ValueToColor(v));
-  }
+  constexpr uint32_t kUnmapped = UINT32_MAX;  // no stored value is that large
+  std::vector<uint32_t> indexMap(IsPaletted() ? size_t{1} << FBitsPerPixel : 0, kUnmapped);
   std::unordered_map<uint32_t, uint32_t> cache;
   for (int y = 0; y < FHeight; ++y) {
     ReadRowValues(ScanLine(y), FBitsPerPixel, FWidth, values.data());
     if (IsPaletted()) {
-      for (uint32_t& v : values) v = indexMap[v];
+      for (uint32_t& v : values) {
+        uint32_t& mapped = indexMap[v];
+        if (mapped == kUnmapped) mapped = out->ColorToValue(ValueToColor(v));
+        v = mapped;
+      }
     } else if (!out->IsPaletted()) {
       for (uint32_t& v : values) v = out->ColorToValue(ValueToColor(v));
     } else {
