@@ -45,19 +45,21 @@ public:
   void DitherRow(const uint8_t* bgr, uint8_t* indices) override;
 
 private:
-  struct TChannel {
-    std::vector<int> Row;   // width + 2 entries; entry x + 1 belongs to column x
-    int Current = 0;        // carried to the next pixel
-    int BelowPrevious = 0;  // pending for the entry behind the pointer
-    int Below = 0;
-    int Value(uint8_t channel, int pointer, int direction) const;
-    void Carry(int error, int pointer);
+  // The errors of red, green and blue.
+  struct TErrors {
+    int Red = 0, Green = 0, Blue = 0;
+  };
+  // What the row carries along as it goes: to the next pixel, pending for the entry behind the
+  // pointer, and the error before that.
+  struct TCarried {
+    TErrors Current, BelowPrevious, Below;
   };
   // One pixel inside the row: the index, with the errors carried on and the pointer moved. Static,
   // so that a row's loop works on plain data rather than through the engine object.
-  static uint8_t Step(TChannel* channels, TColorLookup& lookup, int& pointer, int direction, uint8_t red,
-                      uint8_t green, uint8_t blue);
-  TChannel FChannels[3];
+  static uint8_t Step(TErrors* row, TCarried& carried, TColorLookup& lookup, int& pointer, int direction,
+                      uint8_t red, uint8_t green, uint8_t blue);
+  std::vector<TErrors> FRow;  // width + 2 entries; entry x + 1 belongs to column x
+  TCarried FCarried;
   int FPointer = 0;
 };
 
