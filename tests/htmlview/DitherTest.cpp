@@ -61,6 +61,36 @@ TEST(DitherLookup, FastLookupExactFirstAndNearest) {
   EXPECT_EQ(lookup.Lookup(151, 23, 23).Index, 1);
 }
 
+// The answer for a colour not known yet is the first palette entry of least distance, as a plain
+// search of the whole palette finds it; palettes with repeated entries and equal reds included.
+TEST(DitherLookup, FastLookupFindsWhatAFullSearchFinds) {
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (size_t size : {1, 2, 17, 256}) {
+    std::vector<PALETTEENTRY> palette;
+    for (size_t i = 0; i < size; ++i)
+      palette.push_back(i % 5 == 4 ? palette[i / 2] : Entry(static_cast<uint8_t>(next() & 0xF0), next(), next()));
+    for (int n = 0; n < 400; ++n) {
+      const uint8_t r = next(), g = next(), b = next();
+      size_t expected = 0;
+      int bestDistance = 1 << 30;
+      for (size_t i = 0; i < palette.size(); ++i) {
+        const int d = std::abs(palette[i].peRed - r) + std::abs(palette[i].peGreen - g) + std::abs(palette[i].peBlue - b);
+        if (d < bestDistance) {
+          bestDistance = d;
+          expected = i;
+        }
+      }
+      // Only the first colour met in a 15-bit cell is searched for; later ones share its answer.
+      TFastColorLookup fresh(palette);
+      ASSERT_EQ(fresh.Lookup(r, g, b).Index, expected) << size << " entries, " << int(r) << "," << int(g) << "," << int(b);
+    }
+  }
+}
+
 TEST(DitherEngine, NearestColourRunsSerpentine) {
   TFastColorLookup lookup({Entry(0, 0, 0), Entry(255, 255, 255)});
   TDitherEngine engine(lookup, 3);

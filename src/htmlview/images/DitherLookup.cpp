@@ -1,5 +1,6 @@
 #include "htmlview/images/DitherLookup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,13 +8,16 @@ namespace htmlview {
 
 TFastColorLookup::TFastColorLookup(const std::vector<platform::PALETTEENTRY>& palette)
     : TColorLookup(static_cast<int>(std::min<size_t>(palette.size(), 256))),
-      FTable{{palette.begin(), palette.begin() + Colors()}, std::unique_ptr<int16_t[]>(new int16_t[32768])} {
+      FTable{{palette.begin(), palette.begin() + Colors()}, {}, std::unique_ptr<int16_t[]>(new int16_t[32768])} {
   std::memset(FTable.Inverse.get(), 0xFF, 32768 * sizeof(int16_t));  // every entry -1
   for (int i = 0; i < Colors(); ++i) {
     const auto& e = FTable.Palette[static_cast<size_t>(i)];
     int16_t& slot = FTable.Inverse[static_cast<size_t>(Key(e.peRed, e.peGreen, e.peBlue))];
     if (slot < 0) slot = static_cast<int16_t>(i);
+    FTable.ByRed.push_back(static_cast<uint8_t>(i));
   }
+  std::stable_sort(FTable.ByRed.begin(), FTable.ByRed.end(),
+                   [&](uint8_t a, uint8_t b) { return FTable.Palette[a].peRed < FTable.Palette[b].peRed; });
 }
 
 TLookupResult TFastColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue) {
@@ -23,21 +27,40 @@ TLookupResult TFastColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue)
 TLookupResult TFastColorLookup::TTable::Find(uint8_t red, uint8_t green, uint8_t blue) {
   if (Palette.empty()) return {};
   int16_t& slot = Inverse[static_cast<size_t>(Key(red, green, blue))];
-  if (slot < 0) {
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (size_t i = 0; i < Palette.size(); ++i) {
-      const auto& e = Palette[i];
-      const int d = std::abs(e.peRed - red) + std::abs(e.peGreen - green) + std::abs(e.peBlue - blue);
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = static_cast<int>(i);
-      }
-    }
-    slot = static_cast<int16_t>(best);
-  }
+  if (slot < 0) slot = static_cast<int16_t>(Nearest(red, green, blue));
   const auto& e = Palette[static_cast<size_t>(slot)];
   return {static_cast<uint8_t>(slot), e.peRed, e.peGreen, e.peBlue};
+}
+
+int TFastColorLookup::TTable::Nearest(uint8_t red, uint8_t green, uint8_t blue) const {
+  // Outward from the entries of this red in both directions: further entries differ in red at
+  // least as much, so a direction is done once its red difference alone exceeds the best distance.
+  const size_t count = ByRed.size();
+  size_t up = static_cast<size_t>(std::lower_bound(ByRed.begin(), ByRed.end(), red,
+                                                   [&](uint8_t i, uint8_t r) { return Palette[i].peRed < r; }) -
+                                  ByRed.begin());
+  size_t down = up;  // the next candidate downwards is down - 1
+  int best = 0;
+  int bestDistance = 1 << 30;
+  // False once the entry (and every one beyond it in its direction) is too far in red.
+  auto consider = [&](size_t at) {
+    const int i = ByRed[at];
+    const auto& e = Palette[static_cast<size_t>(i)];
+    const int redDistance = std::abs(e.peRed - red);
+    if (redDistance > bestDistance) return false;
+    const int d = redDistance + std::abs(e.peGreen - green) + std::abs(e.peBlue - blue);
+    if (d < bestDistance || (d == bestDistance && i < best)) {
+      bestDistance = d;
+      best = i;
+    }
+    return true;
+  };
+  bool goUp = up < count, goDown = down > 0;
+  while (goUp || goDown) {
+    if (goUp) goUp = consider(up) && ++up < count;
+    if (goDown) goDown = consider(down - 1) && --down > 0;
+  }
+  return best;
 }
 
 TLookupResult TNetscapeColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue) {

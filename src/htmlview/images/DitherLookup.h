@@ -40,8 +40,11 @@ private:
   // object only once.
   struct TTable {
     std::vector<platform::PALETTEENTRY> Palette;
+    std::vector<uint8_t> ByRed;          // the palette's indices in order of red, then of index
     std::unique_ptr<int16_t[]> Inverse;  // 32768 entries; -1: not known yet
     TLookupResult Find(uint8_t red, uint8_t green, uint8_t blue);
+    // The first entry of least distance (red, green and blue differences added).
+    int Nearest(uint8_t red, uint8_t green, uint8_t blue) const;
   };
   TTable FTable;
 };
