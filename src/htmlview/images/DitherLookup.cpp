@@ -1,6 +1,7 @@
 #include "htmlview/images/DitherLookup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,10 +15,13 @@ TFastColorLookup::TFastColorLookup(const std::vector<platform::PALETTEENTRY>& pa
     const auto& e = FTable.Palette[static_cast<size_t>(i)];
     int16_t& slot = FTable.Inverse[static_cast<size_t>(Key(e.peRed, e.peGreen, e.peBlue))];
     if (slot < 0) slot = static_cast<int16_t>(i);
-    FTable.ByRed.push_back(static_cast<uint8_t>(i));
   }
-  std::stable_sort(FTable.ByRed.begin(), FTable.ByRed.end(),
-                   [&](uint8_t a, uint8_t b) { return FTable.Palette[a].peRed < FTable.Palette[b].peRed; });
+  // Counted into order of red; within a red the indices stay in order.
+  std::array<size_t, 257> start{};
+  for (const auto& e : FTable.Palette) ++start[e.peRed + size_t{1}];
+  for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  FTable.ByRed.resize(FTable.Palette.size());
+  for (size_t i = 0; i < FTable.Palette.size(); ++i) FTable.ByRed[start[FTable.Palette[i].peRed]++] = static_cast<uint8_t>(i);
 }
 
 TLookupResult TFastColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue) {
