@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,32 +40,29 @@ TLookupResult TFastColorLookup::TTable::Find(uint8_t red, uint8_t green, uint8_t
 int TFastColorLookup::TTable::Nearest(uint8_t red, uint8_t green, uint8_t blue) const {
   // Outward from the entries of this red in both directions: further entries differ in red at
   // least as much, so a direction is done once its red difference alone exceeds the best distance.
+  // Candidates compare by distance x 256 + index, so the least is the first entry of least distance.
   const size_t count = ByRed.size();
-  size_t up = static_cast<size_t>(std::lower_bound(ByRed.begin(), ByRed.end(), red,
-                                                   [&](uint8_t i, uint8_t r) { return Palette[i].peRed < r; }) -
-                                  ByRed.begin());
-  size_t down = up;  // the next candidate downwards is down - 1
-  int best = 0;
-  int bestDistance = 1 << 30;
+  const size_t from = static_cast<size_t>(
+      std::lower_bound(ByRed.begin(), ByRed.end(), red, [&](uint8_t i, uint8_t r) { return Palette[i].peRed < r; }) -
+      ByRed.begin());
+  int best = INT_MAX;
   // False once the entry (and every one beyond it in its direction) is too far in red.
   auto consider = [&](size_t at) {
     const int i = ByRed[at];
     const auto& e = Palette[static_cast<size_t>(i)];
     const int redDistance = std::abs(e.peRed - red);
-    if (redDistance > bestDistance) return false;
+    if (redDistance << 8 > best) return false;
     const int d = redDistance + std::abs(e.peGreen - green) + std::abs(e.peBlue - blue);
-    if (d < bestDistance || (d == bestDistance && i < best)) {
-      bestDistance = d;
-      best = i;
-    }
+    best = std::min(best, d << 8 | i);
     return true;
   };
+  size_t up = from, down = from;  // the next candidates: up, and down - 1
   bool goUp = up < count, goDown = down > 0;
   while (goUp || goDown) {
     if (goUp) goUp = consider(up) && ++up < count;
     if (goDown) goDown = consider(down - 1) && --down > 0;
   }
-  return best;
+  return best & 0xFF;
 }
 
 TLookupResult TNetscapeColorLookup::Lookup(uint8_t red, uint8_t green, uint8_t blue) {
