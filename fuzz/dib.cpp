@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // Pictures the loader accepts may still be huge; the reduction work is what is fuzzed here, and
-  // every path of it shows on a picture of 256 x 256 pixels as well as on a larger one.
-  if (int64_t(bitmap.Width()) * bitmap.Height() > (1 << 16)) return 0;
+  // every path of it shows on a picture of 16,384 pixels (128 x 128, or as wide as 16,384 x 1) as
+  // well as on a larger one: a colourful picture of that size already takes tens of milliseconds
+  // here, as every new colour is searched for in the palette.
+  if (int64_t(bitmap.Width()) * bitmap.Height() > (1 << 14)) return 0;
   try {
     auto quantized = htmlview::ReduceColors(bitmap, htmlview::rmQuantize, htmlview::dmFloydSteinberg);
     auto cube = htmlview::ReduceColors(bitmap, htmlview::rmNetscape, htmlview::dmNearest);

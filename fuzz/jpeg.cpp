@@ -7,8 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace platform;
+  // A budget of 65,536 pixels: a few bytes claim millions of pixels that libjpeg fills in for a
+  // short file, and every path of ours shows on a smaller picture as well (the budget's refusal
+  // included).
   try {
-    auto dib = DecodeJpeg(data, size);
+    auto dib = DecodeJpeg(data, size, int64_t{1} << 16);
     if (dib->BitsPerPixel() != 24) __builtin_trap();
   } catch (const EDataError&) {
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "htmlview/images/DitherEngine.h"
 #include "htmlview/images/DitherLookup.h"
 #include "htmlview/images/OctreeQuantizer.h"
@@ -59,6 +61,36 @@ TEST(DitherLookup, FastLookupExactFirstAndNearest) {
   EXPECT_EQ(lookup.Lookup(151, 23, 23).Index, 1);
 }
 
+// The answer for a colour not known yet is the first palette entry of least distance, as a plain
+// search of the whole palette finds it; palettes with repeated entries and equal reds included.
+TEST(DitherLookup, FastLookupFindsWhatAFullSearchFinds) {
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (size_t size : {1, 2, 17, 256}) {
+    std::vector<PALETTEENTRY> palette;
+    for (size_t i = 0; i < size; ++i)
+      palette.push_back(i % 5 == 4 ? palette[i / 2] : Entry(static_cast<uint8_t>(next() & 0xF0), next(), next()));
+    for (int n = 0; n < 400; ++n) {
+      const uint8_t r = next(), g = next(), b = next();
+      size_t expected = 0;
+      int bestDistance = 1 << 30;
+      for (size_t i = 0; i < palette.size(); ++i) {
+        const int d = std::abs(palette[i].peRed - r) + std::abs(palette[i].peGreen - g) + std::abs(palette[i].peBlue - b);
+        if (d < bestDistance) {
+          bestDistance = d;
+          expected = i;
+        }
+      }
+      // Only the first colour met in a 15-bit cell is searched for; later ones share its answer.
+      TFastColorLookup fresh(palette);
+      ASSERT_EQ(fresh.Lookup(r, g, b).Index, expected) << size << " entries, " << int(r) << "," << int(g) << "," << int(b);
+    }
+  }
+}
+
 TEST(DitherEngine, NearestColourRunsSerpentine) {
   TFastColorLookup lookup({Entry(0, 0, 0), Entry(255, 255, 255)});
   TDitherEngine engine(lookup, 3);
@@ -92,6 +124,43 @@ TEST(DitherEngine, FloydSteinbergKeepsTheMeanOfAGrey) {
   for (const auto& row : out)
     for (int i : row) white += i;
   EXPECT_NEAR(white, 256 / 4, 4);
+}
+
+// A row at a time gives the indices pixel by pixel would, in both directions and for both engines.
+TEST(DitherEngine, RowsMatchPixelByPixel) {
+  const std::vector<PALETTEENTRY> palette = {Entry(0, 0, 0),     Entry(255, 255, 255), Entry(200, 30, 30),
+                                             Entry(20, 180, 40), Entry(30, 40, 220),   Entry(128, 128, 128)};
+  const int width = 13, height = 6;
+  std::vector<std::vector<uint8_t>> rows;  // blue, green, red
+  for (int y = 0; y < height; ++y) {
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x)
+      row.insert(row.end(), {uint8_t(x * 19 + y * 7), uint8_t(250 - x * 17), uint8_t((x * y * 37) & 255)});
+    rows.push_back(row);
+  }
+  for (bool floyd : {false, true}) {
+    TFastColorLookup lookupA(palette), lookupB(palette);
+    std::unique_ptr<TDitherEngine> a, b;
+    if (floyd) {
+      a = std::make_unique<TFloydSteinbergEngine>(lookupA, width);
+      b = std::make_unique<TFloydSteinbergEngine>(lookupB, width);
+    } else {
+      a = std::make_unique<TDitherEngine>(lookupA, width);
+      b = std::make_unique<TDitherEngine>(lookupB, width);
+    }
+    for (int y = 0; y < height; ++y) {
+      std::vector<uint8_t> one(width, 99), whole(width, 99);
+      for (int i = 0; i < width; ++i) {
+        const int x = a->Column();
+        const uint8_t* p = rows[y].data() + 3 * x;
+        one[static_cast<size_t>(x)] = a->Dither(p[2], p[1], p[0]);
+      }
+      a->NextLine();
+      b->DitherRow(rows[y].data(), whole.data());
+      EXPECT_EQ(whole, one) << (floyd ? "Floyd-Steinberg" : "nearest") << ", row " << y;
+      EXPECT_EQ(b->Column(), a->Column());
+    }
+  }
 }
 
 TEST(OctreeQuantizer, LeavesInChildOrder) {

@@ -103,6 +103,16 @@ TEST(BmpTest, RunLengthDeltasStayInTheirRow) {
   EXPECT_EQ(Decode(MakeBmp(3, 1, 8, BI_RLE8, kRedBlueTable, {2, 0, 0, 2, 0, 0, 255, 1, 0, 1}, 2)), (TArt{"rrb"}));
 }
 
+// A caller's pixel budget refuses a larger claim as invalid data; at the budget the file decodes.
+TEST(BmpTest, PixelLimitOfTheCaller) {
+  const TBytes rle = MakeBmp(64, 32, 8, BI_RLE8, kRedBlueTable, {2, 1, 0, 1}, 2);
+  EXPECT_THROW(ReadBmp(rle.data(), rle.size(), 64 * 32 - 1), EInvalidGraphic);
+  EXPECT_EQ(ReadBmp(rle.data(), rle.size(), 64 * 32)->Width(), 64);
+  // A budget above the decoder's own does not raise it.
+  const TBytes huge = MakeBmp(32767, 32767, 8, BI_RLE8, kRedBlueTable, {0, 1}, 2);
+  EXPECT_THROW(ReadBmp(huge.data(), huge.size(), INT64_MAX), EInvalidGraphic);
+}
+
 TEST(BmpTest, MalformedFilesRaiseInvalidGraphic) {
   const TBytes good = MakeBmp(2, 2, 24, BI_RGB, {}, TBytes(16, 0));
   const TBytes bad[] = {

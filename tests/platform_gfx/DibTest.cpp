@@ -42,6 +42,32 @@ TEST(DibTest, EveryDepthStoresAndConvertsColours) {
   }
 }
 
+// Whole-row conversion and masking give what the pixel-by-pixel definitions give, on rows that
+// end inside a byte and in every depth.
+TEST(DibTest, ConversionAndMaskMatchPixelByPixel) {
+  const TColor colours[] = {clBlack, clWhite, clRed, RGB(100, 150, 200), clNavy, RGB(7, 200, 90), clGray};
+  for (int bits : {1, 4, 8, 15, 16, 24, 32}) {
+    TDib dib(11, 3, bits);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 11; ++x) dib.SetPixelValue(x, y, dib.ColorToValue(colours[(x * 3 + y) % 7]));
+    for (int target : {1, 4, 8, 15, 16, 24, 32}) {
+      auto converted = dib.ConvertTo(target);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 11; ++x)
+          ASSERT_EQ(converted->PixelValue(x, y), converted->ColorToValue(dib.PixelColor(x, y)))
+              << bits << " -> " << target << " at " << x << "," << y;
+    }
+    for (TColor key : {clWhite, clRed, RGB(7, 200, 90)}) {
+      auto mask = dib.MaskOf(key);
+      ASSERT_EQ(mask->BitsPerPixel(), 1);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 11; ++x)
+          ASSERT_EQ(mask->PixelValue(x, y), dib.PixelValue(x, y) == dib.ColorToValue(key) ? 1u : 0u)
+              << bits << " bits at " << x << "," << y;
+    }
+  }
+}
+
 TEST(DibTest, ReducedDepthsRoundToTheirGrid) {
   TDib d15(1, 1, 15), d16(1, 1, 16), d8(1, 1, 8), d1(2, 1, 1);
   d15.SetPixelValue(0, 0, d15.ColorToValue(RGB(100, 150, 200)));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,60 @@ TEST(JpegTest, BadDataRaisesInsteadOfExiting) {
       DecodeJpeg(data.data(), n);
     } catch (const EJPEG&) {
     } catch (const EInvalidGraphic&) {
+    }
+  }
+}
+
+TEST(JpegTest, PixelLimitOfTheCaller) {
+  const std::vector<uint8_t> data = EncodeJpeg(*Gradient(16, 8), 80);
+  try {
+    DecodeJpeg(data.data(), data.size(), 16 * 8 - 1);
+    ADD_FAILURE() << "decoded past the limit";
+  } catch (const EJPEG& e) {
+    EXPECT_STREQ(e.what(), "JPEG image is too large");
+  }
+  EXPECT_EQ(DecodeJpeg(data.data(), data.size(), 16 * 8)->Height(), 8);
+}
+
+// Four-channel data as Adobe writes it: the stored values are 255 - ink, and the black channel
+// scales the other three.
+TEST(JpegTest, AdobeCmykDecodesToRgb) {
+  struct {
+    uint8_t c, m, y, k;
+    TColor expected;
+  } cases[] = {{255, 0, 0, 255, RGB(255, 0, 0)}, {0, 255, 255, 255, RGB(0, 255, 255)},
+               {255, 255, 255, 128, RGB(128, 128, 128)}, {200, 100, 50, 0, RGB(0, 0, 0)}};
+  for (const auto& c : cases) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 8; ++x) row.insert(row.end(), {c.c, c.m, c.y, c.k});
+    while (info.next_scanline < info.image_height) {
+      JSAMPROW p = row.data();
+      jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    const std::vector<uint8_t> file(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    auto dib = DecodeJpeg(file.data(), file.size());
+    ASSERT_EQ(dib->BitsPerPixel(), 24);
+    for (TColor got : {dib->PixelColor(0, 0), dib->PixelColor(7, 7)}) {
+      EXPECT_NEAR(GetRValue(got), GetRValue(c.expected), 2) << int(c.c) << " " << int(c.k);
+      EXPECT_NEAR(GetGValue(got), GetGValue(c.expected), 2) << int(c.m) << " " << int(c.k);
+      EXPECT_NEAR(GetBValue(got), GetBValue(c.expected), 2) << int(c.y) << " " << int(c.k);
     }
   }
 }

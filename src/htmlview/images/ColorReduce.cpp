@@ -94,18 +94,9 @@ std::unique_ptr<TBitmap> ReduceColors(TBitmap& bitmap, int paletteKind, int dith
   else if (lookup->Colors() > 0 && ditherKind == dmFloydSteinberg)
     engine = std::make_unique<TFloydSteinbergEngine>(*lookup, bitmap.Width());
   if (engine && !bitmap.Empty()) {
-    TDIBWriter writer(*result, pf8bit);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-      const uint8_t* src = reader.ScanLine(y);
-      uint8_t* dst = writer.ScanLine(y);
-      for (int i = 0; i < bitmap.Width(); ++i) {
-        const int x = engine->Column();
-        const uint8_t* p = src + 3 * x;
-        dst[x] = engine->Dither(p[2], p[1], p[0]);
-      }
-      engine->NextLine();
-    }
-    writer.UpdateBitmap();
+    // The result is an 8-bit bitmap whose colour table is the palette: its rows take the indices
+    // as they are.
+    for (int y = 0; y < bitmap.Height(); ++y) engine->DitherRow(reader.ScanLine(y), result->ScanLine(y));
   }
   result->SetPalette(0);
   return result;

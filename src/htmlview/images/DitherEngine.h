@@ -17,12 +17,18 @@ public:
   // The index for the pixel at Column(); the column then moves one step in the direction.
   virtual uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue);
   virtual void NextLine();
+  // The rest of the current row at once: bgr holds the row's pixels (blue, green, red), indices
+  // gets one index a pixel; the pixels from Column() on are done in the direction, then NextLine.
+  // The same indices as Dither pixel by pixel.
+  virtual void DitherRow(const uint8_t* bgr, uint8_t* indices);
 
   int Column() const { return FColumn; }
   int Direction() const { return FDirection; }
   int Width() const { return FWidth; }
 
 protected:
+  // Pixels left in the current row from Column() on, in the direction.
+  int RowRemaining() const { return FDirection > 0 ? FWidth - FColumn : FColumn + 1; }
   TColorLookup& FLookup;
   int FWidth = 0;
   int FDirection = 1;
@@ -36,17 +42,24 @@ public:
   TFloydSteinbergEngine(TColorLookup& lookup, int width);
   uint8_t Dither(uint8_t red, uint8_t green, uint8_t blue) override;
   void NextLine() override;
+  void DitherRow(const uint8_t* bgr, uint8_t* indices) override;
 
 private:
-  struct TChannel {
-    std::vector<int> Row;   // width + 2 entries; entry x + 1 belongs to column x
-    int Current = 0;        // carried to the next pixel
-    int BelowPrevious = 0;  // pending for the entry behind the pointer
-    int Below = 0;
-    int Value(uint8_t channel, int pointer, int direction) const;
-    void Carry(int error, int pointer);
+  // The errors of red, green and blue.
+  struct TErrors {
+    int Red = 0, Green = 0, Blue = 0;
   };
-  TChannel FChannels[3];
+  // What the row carries along as it goes: to the next pixel, pending for the entry behind the
+  // pointer, and the error before that.
+  struct TCarried {
+    TErrors Current, BelowPrevious, Below;
+  };
+  // One pixel inside the row: the index, with the errors carried on and the pointer moved. Static,
+  // so that a row's loop works on plain data rather than through the engine object.
+  static uint8_t Step(TErrors* row, TCarried& carried, TColorLookup& lookup, int& pointer, int direction,
+                      uint8_t red, uint8_t green, uint8_t blue);
+  std::vector<TErrors> FRow;  // width + 2 entries; entry x + 1 belongs to column x
+  TCarried FCarried;
   int FPointer = 0;
 };
 

@@ -3,6 +3,7 @@
 // colour that index stands for.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/bitmaps/Palette.h"
@@ -35,8 +36,17 @@ public:
   static int Key(uint8_t red, uint8_t green, uint8_t blue) { return red >> 3 | (green >> 3) << 5 | (blue >> 3) << 10; }
 
 private:
-  std::vector<platform::PALETTEENTRY> FPalette;
-  std::vector<int16_t> FInverse = std::vector<int16_t>(32768, -1);  // -1: not known yet
+  // The palette and the answers found so far, in a plain structure: a lookup then looks into the
+  // object only once.
+  struct TTable {
+    std::vector<platform::PALETTEENTRY> Palette;
+    std::vector<uint8_t> ByRed;          // the palette's indices in order of red, then of index
+    std::unique_ptr<int16_t[]> Inverse;  // 32768 entries; -1: not known yet
+    TLookupResult Find(uint8_t red, uint8_t green, uint8_t blue);
+    // The first entry of least distance (red, green and blue differences added).
+    int Nearest(uint8_t red, uint8_t green, uint8_t blue) const;
+  };
+  TTable FTable;
 };
 
 // The 216-colour cube of levels 0, 51, ..., 255: index 36 x red + 6 x green + blue level.

@@ -53,20 +53,17 @@ bool ReadExactly(TStream& stream, void* buffer, int64_t count) { return stream.R
 AnsiString LowerExtension(const AnsiString& fileName) { return platform::LowerCase(platform::ExtractFileExt(fileName)); }
 
 // Page pictures above this size are treated as broken. A few bytes of run-length data can claim
-// tens of millions of pixels, and every later step (masking, colour reduction, drawing) costs time
-// in proportion to the claim; the pictures of a page are far smaller.
+// tens of millions of pixels, and every step (decoding, masking, colour reduction, drawing) costs
+// time in proportion to the claim; the pictures of a page are far smaller. The decoders refuse
+// such a claim before they allocate anything.
 constexpr int64_t kMaxPagePicturePixels = int64_t{8} << 20;
 
 bool TooLargeForPage(const TDib& dib) { return int64_t{dib.Width()} * dib.Height() > kMaxPagePicturePixels; }
 
-std::shared_ptr<TDib> WithinPageLimit(std::shared_ptr<TDib> dib) {
-  return dib && TooLargeForPage(*dib) ? nullptr : dib;
-}
-
 std::shared_ptr<TDib> DecodeFileImage(const std::vector<uint8_t>& data) {
   switch (ImageTypeOf(data.data(), data.size())) {
-    case itBmp: return WithinPageLimit(platform::ReadBmp(data.data(), data.size()));
-    case itJpeg: return WithinPageLimit(platform::DecodeJpeg(data.data(), data.size()));
+    case itBmp: return platform::ReadBmp(data.data(), data.size(), kMaxPagePicturePixels);
+    case itJpeg: return platform::DecodeJpeg(data.data(), data.size(), kMaxPagePicturePixels);
     default: return nullptr;
   }
 }
@@ -164,9 +161,8 @@ std::unique_ptr<TBitmap> BitmapOverDib(std::shared_ptr<TDib> dib) {
 
 std::unique_ptr<TBitmap> MakeMask(TBitmap& picture, TColor transparent) {
   if (picture.Empty()) return nullptr;
-  auto mask = BitmapOverDib(picture.Dib()->Clone());
-  mask->Mask(transparent);
-  return mask;
+  // Straight from the picture's pixels, as TBitmap::Mask on a copy of it would make it.
+  return BitmapOverDib(picture.Dib()->MaskOf(platform::ColorToRGB(transparent)));
 }
 
 std::unique_ptr<TBitmap> LowerLeftMask(TBitmap& picture) {
@@ -190,15 +186,13 @@ TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryS
     const auto size = static_cast<size_t>(stream->Size());
     std::shared_ptr<TDib> dib;
     switch (ImageTypeOf(data, size)) {
-      case itBmp: dib = platform::ReadBmp(data, size); break;
+      case itBmp: dib = platform::ReadBmp(data, size, kMaxPagePicturePixels); break;
       case itJpeg:
         transp = trNone;
-        dib = platform::DecodeJpeg(data, size);
+        dib = platform::DecodeJpeg(data, size, kMaxPagePicturePixels);
         break;
       default: return result;
     }
-    dib = WithinPageLimit(std::move(dib));
-    if (!dib) return result;
     auto picture = BitmapOverDib(std::move(dib));
     if (transp == trLowerLeft) result.Mask = LowerLeftMask(*picture);
     result.Picture = PrepareForScreen(context, std::move(picture));

@@ -95,7 +95,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value) {
   if (bits == 0) return;
   FPixelFormat = value;
   if (bits == FDib->BitsPerPixel()) return;
-  *FDib = *FDib->ConvertTo(bits);
+  *FDib = std::move(*FDib->ConvertTo(bits));
   Changed();
 }
 
@@ -183,11 +183,7 @@ void TBitmap::SetTransparentMode(TTransparentMode value) {
 }
 
 void TBitmap::Mask(TColor transparentColor) {
-  const uint32_t key = FDib->ColorToValue(ColorToRGB(transparentColor));
-  TDib mask(Width(), Height(), 1);
-  for (int y = 0; y < Height(); ++y)
-    for (int x = 0; x < Width(); ++x) mask.SetPixelValue(x, y, FDib->PixelValue(x, y) == key ? 1 : 0);
-  *FDib = std::move(mask);
+  *FDib = std::move(*FDib->MaskOf(ColorToRGB(transparentColor)));
   FPixelFormat = pf1bit;
   Changed();
 }

@@ -38,8 +38,6 @@ private:
   size_t FSize;
 };
 
-constexpr int64_t kMaxPixels = int64_t{1} << 26;  // 64 M pixels: larger claims are treated as corrupt
-
 struct THeader {
   int32_t Width = 0;
   int32_t Height = 0;
@@ -51,7 +49,7 @@ struct THeader {
   size_t BitsOffset = 0;  // from the start of the info header
 };
 
-THeader ParseHeader(const TReader& in) {
+THeader ParseHeader(const TReader& in, int64_t maxPixels) {
   THeader h;
   const uint32_t headerSize = in.U32(0);
   size_t tableAt = headerSize;
@@ -82,7 +80,7 @@ THeader ParseHeader(const TReader& in) {
     h.Height = -h.Height;
   }
   if (h.Width <= 0 || h.Height <= 0 || h.Width > 32767 || h.Height > 32767) Invalid();
-  if (static_cast<int64_t>(h.Width) * h.Height > kMaxPixels) Invalid();
+  if (static_cast<int64_t>(h.Width) * h.Height > std::min(maxPixels, kMaxDecodedPixels)) Invalid();
   switch (h.BitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: Invalid();
@@ -201,9 +199,9 @@ std::shared_ptr<TDib> DecodeDib(const TReader& in, const THeader& h, size_t bits
   return dib;
 }
 
-std::shared_ptr<TDib> Decode(const TReader& in, size_t headerAt, size_t bitsAt, bool bitsGiven) {
+std::shared_ptr<TDib> Decode(const TReader& in, size_t headerAt, size_t bitsAt, bool bitsGiven, int64_t maxPixels) {
   const TReader info(in.Need(headerAt, 0), in.Size() - headerAt);
-  const THeader h = ParseHeader(info);
+  const THeader h = ParseHeader(info, maxPixels);
   try {
     return DecodeDib(in, h, bitsGiven ? bitsAt : headerAt + h.BitsOffset);
   } catch (const EOutOfResources&) {
@@ -222,12 +220,12 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size) {
+std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size, int64_t maxPixels) {
   const TReader in(data, size);
   if (in.U8(0) != 'B' || in.U8(1) != 'M') Invalid();
   const uint32_t offBits = in.U32(10);
   // Some writers leave the offset 0; the bits then follow the colour table.
-  return Decode(in, 14, offBits, offBits != 0);
+  return Decode(in, 14, offBits, offBits != 0, maxPixels);
 }
 
 std::shared_ptr<TDib> DibFromBits(const BITMAPINFO& info, const void* bits, size_t bitsSize) {
@@ -254,7 +252,7 @@ std::shared_ptr<TDib> DibFromBits(const BITMAPINFO& info, const void* bits, size
     }
   }
   const TReader head(header.data(), header.size());
-  const THeader parsed = ParseHeader(head);
+  const THeader parsed = ParseHeader(head, kMaxDecodedPixels);
   // The caller vouches for the size of its bits; a limit still guards the reads.
   const size_t stride = static_cast<size_t>(DibStride(parsed.Width, parsed.BitCount));
   size_t size = bitsSize;

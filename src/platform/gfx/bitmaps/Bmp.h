@@ -11,8 +11,9 @@
 
 namespace platform {
 
-// A whole file image ("BM" header first).
-std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size);
+// A whole file image ("BM" header first). A picture of more than maxPixels pixels is refused as
+// invalid before its pixels are allocated.
+std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size, int64_t maxPixels = kMaxDecodedPixels);
 std::vector<uint8_t> WriteBmp(const TDib& dib);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/gfx/bitmaps/Dib.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,6 +18,66 @@ int StorageBits(int bitsPerPixel) { return bitsPerPixel == 15 ? 16 : bitsPerPixe
 
 constexpr uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 constexpr uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+// The stored values of a row's pixels (as PixelValue gives them), a whole row at a time.
+void ReadRowValues(const uint8_t* row, int bitsPerPixel, int width, uint32_t* values) {
+  switch (bitsPerPixel) {
+    case 1:
+      for (int x = 0; x < width; ++x) values[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+      break;
+    case 4:
+      for (int x = 0; x < width; ++x) values[x] = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+      break;
+    case 8:
+      for (int x = 0; x < width; ++x) values[x] = row[x];
+      break;
+    case 15:
+    case 16:
+      for (int x = 0; x < width; ++x, row += 2) values[x] = static_cast<uint32_t>(row[0] | (row[1] << 8));
+      break;
+    case 24:
+      for (int x = 0; x < width; ++x, row += 3) values[x] = static_cast<uint32_t>(row[0] | (row[1] << 8) | (row[2] << 16));
+      break;
+    default: std::memcpy(values, row, static_cast<size_t>(width) * 4); break;
+  }
+}
+
+// And back (as SetPixelValue stores them); the padding of the row is left alone.
+void WriteRowValues(uint8_t* row, int bitsPerPixel, int width, const uint32_t* values) {
+  switch (bitsPerPixel) {
+    case 1:
+      for (int x = 0; x < width; ++x) {
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+        row[x >> 3] = static_cast<uint8_t>((values[x] & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
+      }
+      break;
+    case 4:
+      for (int x = 0; x < width; ++x) {
+        uint8_t& b = row[x >> 1];
+        b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (values[x] & 0x0F))
+                    : static_cast<uint8_t>((b & 0x0F) | ((values[x] & 0x0F) << 4));
+      }
+      break;
+    case 8:
+      for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(values[x]);
+      break;
+    case 15:
+    case 16:
+      for (int x = 0; x < width; ++x, row += 2) {
+        row[0] = static_cast<uint8_t>(values[x]);
+        row[1] = static_cast<uint8_t>(values[x] >> 8);
+      }
+      break;
+    case 24:
+      for (int x = 0; x < width; ++x, row += 3) {
+        row[0] = static_cast<uint8_t>(values[x]);
+        row[1] = static_cast<uint8_t>(values[x] >> 8);
+        row[2] = static_cast<uint8_t>(values[x] >> 16);
+      }
+      break;
+    default: std::memcpy(row, values, static_cast<size_t>(width) * 4); break;
+  }
+}
 
 }  // namespace
 
@@ -35,7 +96,9 @@ bool IsValidDibDepth(int bitsPerPixel) {
   }
 }
 
-std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel) {
+namespace {
+
+std::vector<RGBQUAD> MakeDefaultColorTable(int bitsPerPixel) {
   std::vector<RGBQUAD> table;
   if (bitsPerPixel == 1) {
     table = {RgbQuad(clBlack), RgbQuad(clWhite)};
@@ -64,6 +127,21 @@ std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel) {
     }
   }
   return table;
+}
+
+}  // namespace
+
+std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel) {
+  // Made once and never destroyed (bitmaps may still be made while statics go): every new
+  // paletted bitmap starts with a copy.
+  static const auto& tables = *new const std::array<std::vector<RGBQUAD>, 3>{
+      MakeDefaultColorTable(1), MakeDefaultColorTable(4), MakeDefaultColorTable(8)};
+  switch (bitsPerPixel) {
+    case 1: return tables[0];
+    case 4: return tables[1];
+    case 8: return tables[2];
+    default: return {};
+  }
 }
 
 TDib::TDib(int width, int height, int bitsPerPixel)
@@ -166,16 +244,45 @@ std::shared_ptr<TDib> TDib::ConvertTo(int bitsPerPixel, const std::vector<RGBQUA
     out->FBits = FBits;
     return out;
   }
+  // Row by row: a paletted source maps each index it meets once, true colour maps to true colour
+  // by its channels, and true colour to a palette remembers the colours it met.
+  std::vector<uint32_t> values(static_cast<size_t>(FWidth));
+  constexpr uint32_t kUnmapped = UINT32_MAX;  // no stored value is that large
+  std::vector<uint32_t> indexMap(IsPaletted() ? size_t{1} << FBitsPerPixel : 0, kUnmapped);
   std::unordered_map<uint32_t, uint32_t> cache;
   for (int y = 0; y < FHeight; ++y) {
-    for (int x = 0; x < FWidth; ++x) {
-      const uint32_t v = PixelValue(x, y);
-      auto it = cache.find(v);
-      if (it == cache.end()) it = cache.emplace(v, out->ColorToValue(ValueToColor(v))).first;
-      out->SetPixelValue(x, y, it->second);
+    ReadRowValues(ScanLine(y), FBitsPerPixel, FWidth, values.data());
+    if (IsPaletted()) {
+      for (uint32_t& v : values) {
+        uint32_t& mapped = indexMap[v];
+        if (mapped == kUnmapped) mapped = out->ColorToValue(ValueToColor(v));
+        v = mapped;
+      }
+    } else if (!out->IsPaletted()) {
+      for (uint32_t& v : values) v = out->ColorToValue(ValueToColor(v));
+    } else {
+      for (uint32_t& v : values) {
+        auto it = cache.find(v);
+        if (it == cache.end()) it = cache.emplace(v, out->ColorToValue(ValueToColor(v))).first;
+        v = it->second;
+      }
     }
+    WriteRowValues(out->ScanLine(y), bitsPerPixel, FWidth, values.data());
   }
   return out;
+}
+
+std::shared_ptr<TDib> TDib::MaskOf(TColor rgb) const {
+  const uint32_t key = ColorToValue(rgb);
+  auto mask = Create(FWidth, FHeight, 1);
+  std::vector<uint32_t> values(static_cast<size_t>(FWidth));
+  for (int y = 0; y < FHeight; ++y) {
+    ReadRowValues(ScanLine(y), FBitsPerPixel, FWidth, values.data());
+    uint8_t* row = mask->ScanLine(y);  // zero: only the set bits are written
+    for (int x = 0; x < FWidth; ++x)
+      if (values[static_cast<size_t>(x)] == key) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
+  }
+  return mask;
 }
 
 void TDib::Resize(int width, int height, bool keep) {

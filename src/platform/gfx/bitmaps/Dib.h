@@ -31,6 +31,10 @@ bool IsValidDibDepth(int bitsPerPixel);
 // 20 static colours followed by a colour cube.
 std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel);
 
+// The most pixels a picture decoder gives out; larger claims are treated as corrupt data. Callers
+// with a smaller budget pass their own limit, which the decoder checks before it allocates.
+constexpr int64_t kMaxDecodedPixels = int64_t{1} << 26;
+
 class TDib : public TGdiObject {
 public:
   // Zero-filled; raises EOutOfResources for a bad depth or a size beyond 32767 x 32767 / 1 GB.
@@ -78,6 +82,9 @@ public:
   // A copy in another depth: colours are kept, or mapped to the nearest entry of the table
   // (the default one for that depth when none is given).
   std::shared_ptr<TDib> ConvertTo(int bitsPerPixel, const std::vector<RGBQUAD>* table = nullptr) const;
+  // A monochrome bitmap of the same size: 1 where the pixel holds the value the colour (already
+  // resolved to RGB) becomes in this bitmap, 0 elsewhere.
+  std::shared_ptr<TDib> MaskOf(TColor rgb) const;
   // New size; keep copies the overlapping top-left part, the rest is zero.
   void Resize(int width, int height, bool keep);
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/bitmaps/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
 // libjpeg reports fatal errors by calling error_exit, which must not return. Throwing through
 // its C frames is not allowed, so we jump back to the frame that called into it and raise the
@@ -40,49 +39,43 @@ void InstallErrorManager(TJpegError& error) {
 
 struct TDecodeOutput {
   std::shared_ptr<TDib> Dib;
-  std::vector<uint8_t> Row;
+  std::vector<uint8_t> Row;  // CMYK rows; the others are decoded straight into the bitmap
   bool TooLarge = false;
 };
 
+// Adobe writes CMYK inverted: the stored values are already 255 - ink.
+void CmykRowToBgr(const uint8_t* src, uint8_t* dst, int width) {
+  for (const uint8_t* end = src + 4 * static_cast<size_t>(width); src != end; src += 4, dst += 3) {
+    const unsigned k = src[3];
+    dst[0] = static_cast<uint8_t>(src[2] * k / 255);
+    dst[1] = static_cast<uint8_t>(src[1] * k / 255);
+    dst[2] = static_cast<uint8_t>(src[0] * k / 255);
+  }
+}
+
 // Only trivially destructible locals live in this frame, so the jump back is sound.
-bool RunDecode(jpeg_decompress_struct* info, TJpegError* error, const uint8_t* data, size_t size, TDecodeOutput* out) {
+bool RunDecode(jpeg_decompress_struct* info, TJpegError* error, const uint8_t* data, size_t size, int64_t maxPixels,
+               TDecodeOutput* out) {
   if (setjmp(error->Jump)) return false;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   jpeg_read_header(info, TRUE);
-  if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK) info->out_color_space = JCS_CMYK;
-  else if (info->jpeg_color_space == JCS_GRAYSCALE) info->out_color_space = JCS_GRAYSCALE;
-  else info->out_color_space = JCS_RGB;
+  // Everything but CMYK comes out in the bitmap's own byte order (blue, green, red), grey included.
+  const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+  info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   if (info->image_width > 32767 || info->image_height > 32767 ||
-      static_cast<int64_t>(info->image_width) * info->image_height > kMaxPixels) {
+      static_cast<int64_t>(info->image_width) * info->image_height > maxPixels) {
     out->TooLarge = true;
     return false;
   }
   jpeg_start_decompress(info);
   const int width = static_cast<int>(info->output_width), height = static_cast<int>(info->output_height);
-  const int channels = info->output_components;
   out->Dib = TDib::Create(width, height, 24);
-  out->Row.resize(static_cast<size_t>(width) * static_cast<size_t>(channels));
+  if (cmyk) out->Row.resize(static_cast<size_t>(width) * 4);
   while (info->output_scanline < info->output_height) {
-    JSAMPROW row = out->Row.data();
-    const int y = static_cast<int>(info->output_scanline);
+    uint8_t* dst = out->Dib->ScanLine(static_cast<int>(info->output_scanline));
+    JSAMPROW row = cmyk ? out->Row.data() : dst;
     jpeg_read_scanlines(info, &row, 1);
-    uint8_t* dst = out->Dib->ScanLine(y);
-    const uint8_t* src = out->Row.data();
-    for (int x = 0; x < width; ++x, dst += 3) {
-      if (channels == 1) {
-        dst[0] = dst[1] = dst[2] = src[x];
-      } else if (channels == 3) {
-        dst[0] = src[3 * x + 2];
-        dst[1] = src[3 * x + 1];
-        dst[2] = src[3 * x];
-      } else {
-        // Adobe writes CMYK inverted: the stored values are already 255 - ink.
-        const unsigned k = src[4 * x + 3];
-        dst[0] = static_cast<uint8_t>(src[4 * x + 2] * k / 255);
-        dst[1] = static_cast<uint8_t>(src[4 * x + 1] * k / 255);
-        dst[2] = static_cast<uint8_t>(src[4 * x] * k / 255);
-      }
-    }
+    if (cmyk) CmykRowToBgr(out->Row.data(), dst, width);
   }
   jpeg_finish_decompress(info);
   return true;
@@ -128,7 +121,7 @@ bool RunEncode(jpeg_compress_struct* info, TJpegError* error, const TDib* dib, i
 
 }  // namespace
 
-std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size) {
+std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size, int64_t maxPixels) {
   if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8) throw EBadData<EJPEG>("JPEG error #42");
   jpeg_decompress_struct info;
   TJpegError error;
@@ -136,7 +129,7 @@ std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size) {
   info.err = &error.Manager;
   jpeg_create_decompress(&info);
   TDecodeOutput out;
-  const bool ok = RunDecode(&info, &error, data, size, &out);
+  const bool ok = RunDecode(&info, &error, data, size, std::min(maxPixels, kMaxDecodedPixels), &out);
   jpeg_destroy_decompress(&info);
   if (out.TooLarge) throw EBadData<EJPEG>("JPEG image is too large");
   if (!ok) throw EBadData<EJPEG>(error.Message);

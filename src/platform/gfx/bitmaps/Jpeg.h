@@ -10,8 +10,9 @@ namespace platform {
 
 PLATFORM_EXCEPTION(EJPEG, EInvalidGraphic);
 
-// Decodes a whole JPEG file image; EJPEG with libjpeg's message for bad data.
-std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size);
+// Decodes a whole JPEG file image; EJPEG with libjpeg's message for bad data, and "JPEG image is
+// too large" for a picture of more than maxPixels pixels (refused before anything is decoded).
+std::shared_ptr<TDib> DecodeJpeg(const uint8_t* data, size_t size, int64_t maxPixels = kMaxDecodedPixels);
 // Encodes a bitmap of any depth (converted to 24 bits), quality 1..100.
 std::vector<uint8_t> EncodeJpeg(const TDib& dib, int quality, bool grayscale = false);
 
