@@ -57,6 +57,10 @@ struct TVideoPlayer::TState {
   TDemuxerPtr Demuxer;
   TCodecPtr Codec;
   TScalerPtr Scaler;
+  // The pictures the scaler was made for: it is made again only when they change.
+  int ScalerWidth = 0;
+  int ScalerHeight = 0;
+  int ScalerFormat = AV_PIX_FMT_NONE;
   std::vector<uint8_t> Scratch;  // the scaler's output, rows top-down with room after each
   int ScratchStride = 0;
   TPacketPtr Packet{av_packet_alloc()};
@@ -166,9 +170,16 @@ bool TVideoPlayer::TState::DecodeNext() {
 // overrun; the bitmap keeps its rows bottom-up.
 bool TVideoPlayer::TState::Present() {
   const AVFrame& f = *Shown;
-  Scaler.reset(sws_getCachedContext(Scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                    Size.cx, Size.cy, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!Scaler) return false;
+  // Not the library's cached context: a scaler set up for BGR0 records its output as BGRA, so that
+  // cache never matches and would allocate and initialise a scaler for every frame.
+  if (!Scaler || f.width != ScalerWidth || f.height != ScalerHeight || f.format != ScalerFormat) {
+    Scaler.reset(sws_getContext(f.width, f.height, static_cast<AVPixelFormat>(f.format), Size.cx, Size.cy,
+                                AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!Scaler) return false;
+    ScalerWidth = f.width;
+    ScalerHeight = f.height;
+    ScalerFormat = f.format;
+  }
   uint8_t* rows[4] = {Scratch.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {ScratchStride, 0, 0, 0};
   if (sws_scale(Scaler.get(), f.data, f.linesize, 0, f.height, rows, strides) <= 0) return false;
