@@ -1,7 +1,7 @@
 // The clip player: clips made with our writer open at their size, show each frame from its time on
 // the application clock and end after the last one; missing, foreign, garbage and truncated files
-// never play, or end at once; oversized frames are scaled down to the limit, and frames of another
-// size part-way through to the clip's.
+// never play, or end at once; oversized frames are scaled down to the limit; a picture of another
+// size part-way ends the clip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -209,10 +209,11 @@ TEST_F(VideoPlayerTest, OversizedFramesAreScaledDownToTheLimit) {
 }
 
 // The frames of two clips of different sizes one after the other, under the first one's headers
-// and without an index: the second clip's pictures bring their own size.
-TEST_F(VideoPlayerTest, FramesOfAnotherSizeAreScaledToTheClipsSize) {
-  MakeClip(FDir.Program("a.avi"), 32, 32, 3);
-  MakeClip(FDir.Program("b.avi"), 64, 48, 3, 25, 3);
+// and without an index: the second clip's pictures bring their own size, and the first of them
+// ends the clip.
+TEST_F(VideoPlayerTest, APictureOfAnotherSizeEndsTheClip) {
+  MakeClip(FDir.Program("a.avi"), 64, 48, 3);
+  MakeClip(FDir.Program("b.avi"), 32, 32, 3, 25, 3);
   const auto frames = [](const std::string& clip) {
     const size_t movi = clip.find("movi");
     const uint32_t size = uint8_t(clip[movi - 4]) | uint8_t(clip[movi - 3]) << 8 | uint8_t(clip[movi - 2]) << 16 |
@@ -221,25 +222,36 @@ TEST_F(VideoPlayerTest, FramesOfAnotherSizeAreScaledToTheClipsSize) {
   };
   const std::string a = FDir.Read("a.avi");
   const auto [movi, first] = frames(a);
-  const std::string both = first + frames(FDir.Read("b.avi")).second;
   const auto le32 = [](size_t n) {
     return std::string{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
   };
-  std::string spliced = a.substr(0, movi - 8) + "LIST" + le32(both.size() + 4) + "movi" + both;
-  spliced.replace(4, 4, le32(spliced.size() - 8));
-  FDir.Write("spliced.avi", spliced);
-
-  TVideoPlayer player;
-  ASSERT_TRUE(player.Open(FDir.Program("spliced.avi")));
-  player.Play();
-  for (int i = 0; i < 6; ++i) {
-    const TBitmap* frame = player.CurrentFrame();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->Width(), 32);
-    EXPECT_EQ(frame->Height(), 32);
-    EXPECT_TRUE(Near(TopColor(frame), Grey(i))) << i << ": " << std::hex << TopColor(frame);
-    EXPECT_TRUE(Near(PixelAt(frame, 16, 28), Blue)) << i << ": " << std::hex << PixelAt(frame, 16, 28);
-    FClock.Clock().Advance(40);
+  const auto splice = [&](const std::string& more) {
+    std::string clip = a.substr(0, movi - 8) + "LIST" + le32(first.size() + more.size() + 4) + "movi" + first + more;
+    clip.replace(4, 4, le32(clip.size() - 8));
+    return clip;
+  };
+  const std::string b = FDir.Read("b.avi");
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    int Frames;
+  } cases[] = {{"a, then b", splice(frames(b).second), 3}, {"a, then a again", splice(first), 6}};
+  for (const auto& c : cases) {
+    FDir.Write("spliced.avi", c.Bytes);
+    TVideoPlayer player;
+    ASSERT_TRUE(player.Open(FDir.Program("spliced.avi"))) << c.Name;
+    player.Play();
+    for (int i = 0; i < c.Frames; ++i) {
+      const TBitmap* frame = player.CurrentFrame();
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->Width(), 64);
+      EXPECT_TRUE(Near(TopColor(frame), Grey(i % 3))) << c.Name << " " << i << ": " << std::hex << TopColor(frame);
+      EXPECT_FALSE(player.Ended()) << c.Name << " " << i;
+      FClock.Clock().Advance(40);
+    }
+    player.CurrentFrame();
+    EXPECT_TRUE(player.Ended()) << c.Name;
+    EXPECT_TRUE(Near(TopColor(player.CurrentFrame()), Grey(2))) << c.Name << ": the last good frame stays";
   }
 }
 

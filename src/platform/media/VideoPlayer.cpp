@@ -56,11 +56,7 @@ struct TVideoPlayer::TState {
   TIoPtr Io;
   TDemuxerPtr Demuxer;
   TCodecPtr Codec;
-  TScalerPtr Scaler;
-  // The pictures the scaler was made for: it is made again only when they change.
-  int ScalerWidth = 0;
-  int ScalerHeight = 0;
-  int ScalerFormat = AV_PIX_FMT_NONE;
+  TScalerPtr Scaler;  // made for the first picture, which every other one is like
   std::vector<uint8_t> Scratch;  // the scaler's output, rows top-down with room after each
   int ScratchStride = 0;
   TPacketPtr Packet{av_packet_alloc()};
@@ -83,7 +79,18 @@ struct TVideoPlayer::TState {
   bool Playing = false;
   uint64_t StartUs = 0;
 
+  // The size and pixel format of a picture.
+  struct TShape {
+    int Width = 0;
+    int Height = 0;
+    int Format = AV_PIX_FMT_NONE;
+    bool operator==(const TShape&) const = default;
+  };
+  TShape FirstPicture;  // of the first frame decoded
+  TShape FirstBuffer;   // of the first picture buffer the decoder asked for
+
   void Open(const std::string& hint);
+  static int GetPictureBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
   bool DecodeNext();
   int64_t DueTime(int64_t pts) const;
   bool Present();
@@ -107,6 +114,8 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
   Codec = OpenDecoder(*stream->codecpar, [](AVCodecContext* c) { c->max_pixels = kMaxDecodePixels; });
+  Codec->opaque = this;
+  Codec->get_buffer2 = GetPictureBuffer;
 
   if (stream->time_base.num > 0 && stream->time_base.den > 0) TimeBase = stream->time_base;
   const AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
@@ -138,13 +147,32 @@ int64_t TVideoPlayer::TState::DueTime(int64_t pts) const {
   return std::clamp(us, LastDueUs, LastDueUs + kMaxFrameGapUs);
 }
 
-// Decodes the next picture into Next; false at the end of the clip or at a failure.
+// The decoder asks for the memory of each picture here: one of another size or format than the
+// first is refused before the decoder spends anything on it, and so fails. Otherwise a few bytes
+// of a clip that changes its picture size part-way could have every later frame decoded at the
+// largest size the limit allows, to be scaled down to the clip's size again.
+int TVideoPlayer::TState::GetPictureBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
+  TShape& first = static_cast<TState*>(codec->opaque)->FirstBuffer;
+  const TShape shape{frame->width, frame->height, frame->format};
+  if (first.Width == 0) first = shape;
+  else if (!(shape == first)) return AVERROR_INVALIDDATA;
+  return avcodec_default_get_buffer2(codec, frame, flags);
+}
+
+// Decodes the next picture into Next; false at the end of the clip or at a failure, which a
+// picture of another size or format than the first one is (the output and its scaler are made for
+// that one).
 bool TVideoPlayer::TState::DecodeNext() {
   HasNext = false;
   for (int packets = 0;;) {
     int rc = avcodec_receive_frame(Codec.get(), Next.get());
     if (rc == 0) {
-      if (Next->width <= 0 || Next->height <= 0) return false;
+      const TShape shape{Next->width, Next->height, Next->format};
+      if (FirstPicture.Width == 0) FirstPicture = shape;
+      if (shape.Width <= 0 || shape.Height <= 0 || !(shape == FirstPicture)) {
+        av_frame_unref(Next.get());
+        return false;
+      }
       const int64_t pts = Next->best_effort_timestamp;
       if (FirstPts == AV_NOPTS_VALUE) FirstPts = pts;
       NextDueUs = DueTime(pts);
@@ -170,15 +198,10 @@ bool TVideoPlayer::TState::DecodeNext() {
 // overrun; the bitmap keeps its rows bottom-up.
 bool TVideoPlayer::TState::Present() {
   const AVFrame& f = *Shown;
-  // Not the library's cached context: a scaler set up for BGR0 records its output as BGRA, so that
-  // cache never matches and would allocate and initialise a scaler for every frame.
-  if (!Scaler || f.width != ScalerWidth || f.height != ScalerHeight || f.format != ScalerFormat) {
+  if (!Scaler) {
     Scaler.reset(sws_getContext(f.width, f.height, static_cast<AVPixelFormat>(f.format), Size.cx, Size.cy,
                                 AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!Scaler) return false;
-    ScalerWidth = f.width;
-    ScalerHeight = f.height;
-    ScalerFormat = f.format;
   }
   uint8_t* rows[4] = {Scratch.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {ScratchStride, 0, 0, 0};
