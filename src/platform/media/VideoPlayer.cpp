@@ -57,7 +57,9 @@ struct TVideoPlayer::TState {
   TDemuxerPtr Demuxer;
   TCodecPtr Codec;
   TScalerPtr Scaler;  // made for the first picture, which every other one is like
-  std::vector<uint8_t> Scratch;  // the scaler's output, rows top-down with room after each
+  // The scaler's output, rows top-down with room after each; never read before it is written, so
+  // not cleared either (a tall narrow clip's is mostly room).
+  std::unique_ptr<uint8_t[]> Scratch;
   int ScratchStride = 0;
   TPacketPtr Packet{av_packet_alloc()};
   TFramePtr Next{av_frame_alloc()};   // decoded, waiting for its time
@@ -132,7 +134,7 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   Output.SetPixelFormat(pf32bit);
   Output.SetSize(Size.cx, Size.cy);
   ScratchStride = (Size.cx * 4 + kScalerOverrun + 63) / 64 * 64;
-  Scratch.assign(static_cast<size_t>(ScratchStride) * Size.cy, 0);
+  Scratch = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(ScratchStride) * Size.cy);
 }
 
 // When a frame of that time stamp is due, counted from the first frame: never before the frame
@@ -203,12 +205,13 @@ bool TVideoPlayer::TState::Present() {
                                 AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!Scaler) return false;
   }
-  uint8_t* rows[4] = {Scratch.data(), nullptr, nullptr, nullptr};
+  uint8_t* rows[4] = {Scratch.get(), nullptr, nullptr, nullptr};
   const int strides[4] = {ScratchStride, 0, 0, 0};
   if (sws_scale(Scaler.get(), f.data, f.linesize, 0, f.height, rows, strides) <= 0) return false;
   const size_t rowBytes = static_cast<size_t>(Size.cx) * 4;
+  TDib& dib = *Output.Dib();
   for (int y = 0; y < Size.cy; ++y)
-    std::memcpy(Output.ScanLine(y), Scratch.data() + static_cast<size_t>(y) * ScratchStride, rowBytes);
+    std::memcpy(dib.ScanLine(y), Scratch.get() + static_cast<size_t>(y) * ScratchStride, rowBytes);
   HasOutput = true;
   return true;
 }
