@@ -150,9 +150,9 @@ int64_t TVideoPlayer::TState::DueTime(int64_t pts) const {
 }
 
 // The decoder asks for the memory of each picture here: one of another size or format than the
-// first is refused before the decoder spends anything on it, and so fails. Otherwise a few bytes
-// of a clip that changes its picture size part-way could have every later frame decoded at the
-// largest size the limit allows, to be scaled down to the clip's size again.
+// first is refused, so the decoder fails that picture instead of decoding into it. Otherwise a
+// few bytes of a clip that changes its picture size part-way could have every later frame decoded
+// at the largest size the limit allows, to be scaled down to the clip's size again.
 int TVideoPlayer::TState::GetPictureBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
   TShape& first = static_cast<TState*>(codec->opaque)->FirstBuffer;
   const TShape shape{frame->width, frame->height, frame->format};
