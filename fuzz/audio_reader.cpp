@@ -2,10 +2,10 @@
 // Any bytes as a sound file, through the reader over an in-memory file: open, read to the end (or
 // to a cap), rewind and read a little again. The first byte picks the name's extension, which the
 // media libraries take as a hint.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "audio/AudioFileReader.h"
 #include "platform/base/Stream.h"
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stream->Write(data, static_cast<int64_t>(size));
   try {
     audio::TAudioFileReader reader(std::move(stream), name);
-    std::vector<uint8_t> buffer(16384);
+    // One buffer for all inputs: what is read into it is not looked at.
+    static std::array<uint8_t, 16384> buffer;
     // Enough for a sound a few times longer than its bytes, not so much that a fuzzer waits.
     int64_t total = 0;
     while (total < (int64_t{8} << 20) && reader.Read(buffer.data(), static_cast<int32_t>(buffer.size())) > 0)

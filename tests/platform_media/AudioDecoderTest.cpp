@@ -74,6 +74,8 @@ TEST(AudioDecoder, FlacMadeWithTheMediaLibrariesComesBackExactly) {
   const std::vector<uint8_t> bytes = ReadAll(*decoder, 4096);
   ASSERT_EQ(bytes.size(), pcm.size() * 2);
   EXPECT_EQ(std::memcmp(bytes.data(), pcm.data(), bytes.size()), 0);
+  decoder->Seek(0);
+  EXPECT_EQ(ReadAll(*decoder, 4096), bytes) << "a rewind plays the same again";
 }
 
 TEST(AudioDecoder, Mp3AndOggVorbisDecodeToTheirLength) {
@@ -99,6 +101,8 @@ TEST(AudioDecoder, Mp3AndOggVorbisDecodeToTheirLength) {
     int64_t energy = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) energy += std::abs(int16_t(bytes[i] | bytes[i + 1] << 8));
     EXPECT_GT(energy / int64_t(bytes.size() / 2 + 1), 5000) << c.File << ": the tone is there";
+    decoder->Seek(0);
+    EXPECT_EQ(ReadAll(*decoder, 65536), bytes) << c.File << ": a rewind plays the same again";
   }
 }
 

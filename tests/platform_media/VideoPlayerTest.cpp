@@ -1,10 +1,12 @@
 // The clip player: clips made with our writer open at their size, show each frame from its time on
 // the application clock and end after the last one; missing, foreign, garbage and truncated files
-// never play, or end at once; oversized frames are scaled down to the limit.
+// never play, or end at once; oversized frames are scaled down to the limit; a picture of another
+// size part-way ends the clip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -21,12 +23,14 @@ namespace {
 TColor Grey(int frame) { return RGB(20 + 20 * frame, 20 + 20 * frame, 20 + 20 * frame); }
 constexpr TColor Blue = RGB(20, 40, 220);
 
-void MakeClip(const AnsiString& fileName, int width, int height, int frames, int fps = 25) {
+// Frame i of the clip is frame `first` + i of the pattern.
+void MakeClip(const AnsiString& fileName, int width, int height, int frames, int fps = 25, int first = 0) {
   TVideoWriter writer(fileName, width, height, fps);
   TDib picture(width, height, 32);
   for (int i = 0; i < frames; ++i) {
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(y < height / 2 ? Grey(i) : Blue));
+      for (int x = 0; x < width; ++x)
+        picture.SetPixelValue(x, y, picture.ColorToValue(y < height / 2 ? Grey(first + i) : Blue));
     writer.AddFrame(picture);
   }
   writer.Finish();
@@ -202,6 +206,53 @@ TEST_F(VideoPlayerTest, OversizedFramesAreScaledDownToTheLimit) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Width(), 4096);
   EXPECT_TRUE(Near(TopColor(frame), Grey(0)));
+}
+
+// The frames of two clips of different sizes one after the other, under the first one's headers
+// and without an index: the second clip's pictures bring their own size, and the first of them
+// ends the clip.
+TEST_F(VideoPlayerTest, APictureOfAnotherSizeEndsTheClip) {
+  MakeClip(FDir.Program("a.avi"), 64, 48, 3);
+  MakeClip(FDir.Program("b.avi"), 32, 32, 3, 25, 3);
+  const auto frames = [](const std::string& clip) {
+    const size_t movi = clip.find("movi");
+    const uint32_t size = uint8_t(clip[movi - 4]) | uint8_t(clip[movi - 3]) << 8 | uint8_t(clip[movi - 2]) << 16 |
+                          uint32_t(uint8_t(clip[movi - 1])) << 24;
+    return std::pair{movi, clip.substr(movi + 4, size - 4)};
+  };
+  const std::string a = FDir.Read("a.avi");
+  const auto [movi, first] = frames(a);
+  const auto le32 = [](size_t n) {
+    return std::string{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
+  };
+  const auto splice = [&](const std::string& more) {
+    std::string clip = a.substr(0, movi - 8) + "LIST" + le32(first.size() + more.size() + 4) + "movi" + first + more;
+    clip.replace(4, 4, le32(clip.size() - 8));
+    return clip;
+  };
+  const std::string b = FDir.Read("b.avi");
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    int Frames;
+  } cases[] = {{"a, then b", splice(frames(b).second), 3}, {"a, then a again", splice(first), 6}};
+  for (const auto& c : cases) {
+    FDir.Write("spliced.avi", c.Bytes);
+    TVideoPlayer player;
+    ASSERT_TRUE(player.Open(FDir.Program("spliced.avi"))) << c.Name;
+    player.Play();
+    for (int i = 0; i < c.Frames; ++i) {
+      const TBitmap* frame = player.CurrentFrame();
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->Width(), 64);
+      EXPECT_TRUE(Near(TopColor(frame), Grey(i % 3))) << c.Name << " " << i << ": " << std::hex << TopColor(frame);
+      EXPECT_FALSE(player.Ended()) << c.Name << " " << i;
+      FClock.Clock().Advance(40);
+    }
+    player.CurrentFrame();
+    EXPECT_TRUE(player.Ended()) << c.Name;
+    EXPECT_TRUE(Near(TopColor(player.CurrentFrame()), Grey(2))) << c.Name << ": the last good frame stays";
+  }
 }
 
 TEST_F(VideoPlayerTest, TheWriterRefusesWhatItCannotEncode) {

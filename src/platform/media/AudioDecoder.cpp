@@ -62,6 +62,8 @@ struct TAudioDecoder::TImpl {
   TPacketPtr Packet{av_packet_alloc()};
   TFramePtr Frame{av_frame_alloc()};
   int StreamIndex = -1;
+  // What the bytes were found to be at the first open; a rewind opens them as that again.
+  const AVInputFormat* Container = nullptr;
 
   WAVEFORMATEX Format;
   AVSampleFormat OutputFormat = AV_SAMPLE_FMT_S16;
@@ -92,8 +94,9 @@ void TAudioDecoder::TImpl::Open() {
   // Packets a stream of doubtful codec is probed with (a wave file may carry compressed sound): a
   // few suffice, and the usual 2500 run every format's probe over up to ten megabytes of a long
   // wave file at each open and each rewind.
-  Demuxer = OpenDemuxer(Io.get(), Hint, [](AVFormatContext* d) { d->max_probe_packets = 4; });
+  Demuxer = OpenDemuxer(Io.get(), Hint, [](AVFormatContext* d) { d->max_probe_packets = 4; }, Container);
   AVFormatContext* demuxer = Demuxer.get();
+  Container = demuxer->iformat;
   // Reading ahead for what the header did not say costs milliseconds a file: only when needed.
   const auto known = [](AVFormatContext* d) {
     const int i = av_find_best_stream(d, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -147,6 +150,17 @@ void TAudioDecoder::TImpl::Restart() {
 
 void TAudioDecoder::TImpl::Convert(const AVFrame& frame) {
   TLayout in(frame.ch_layout);
+  // Samples already in the output's form (a wave file's, mostly) are taken as they are, as long as
+  // no converter has begun: one that has may still hold samples that come before these.
+  if (!Converter && frame.format == OutputFormat && frame.sample_rate == static_cast<int>(Format.nSamplesPerSec)) {
+    const TLayout out(Format.nChannels);
+    if (av_channel_layout_compare(&in.L, &out.L) == 0) {
+      const size_t bytes = static_cast<size_t>(frame.nb_samples) * Format.nBlockAlign;
+      if (bytes > kMaxFrameBytes) throw EMediaError(E_FAIL);
+      Pending.insert(Pending.end(), frame.extended_data[0], frame.extended_data[0] + bytes);
+      return;
+    }
+  }
   if (!Converter || frame.format != ConverterFormat || frame.sample_rate != ConverterRate ||
       av_channel_layout_compare(&in.L, &ConverterLayout.L) != 0) {
     TLayout out(Format.nChannels);

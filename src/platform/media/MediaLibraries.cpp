@@ -67,7 +67,8 @@ TIoPtr OpenStreamIo(TStream& stream) {
   return TIoPtr(io);
 }
 
-TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*configure)(AVFormatContext*)) {
+TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*configure)(AVFormatContext*),
+                        const AVInputFormat* format) {
   AVFormatContext* demuxer = avformat_alloc_context();
   if (!demuxer) throw EMediaError(E_FAIL);
   demuxer->pb = io;
@@ -75,7 +76,7 @@ TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*con
   demuxer->io_open = RefuseNestedOpen;
   if (configure) configure(demuxer);
   // On failure the library frees the context itself.
-  if (const int rc = avformat_open_input(&demuxer, nameHint.c_str(), nullptr, nullptr); rc < 0)
+  if (const int rc = avformat_open_input(&demuxer, nameHint.c_str(), format, nullptr); rc < 0)
     FailMedia(rc, VFW_E_UNKNOWN_FILE_TYPE);
   return TDemuxerPtr(demuxer);
 }

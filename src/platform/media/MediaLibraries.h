@@ -54,7 +54,10 @@ TIoPtr OpenStreamIo(TStream& stream);
 // Opens the demuxer on that I/O (it guesses the format from the bytes, the name only hints), set up
 // so that nothing inside the file opens another file. Raises EMediaError (VFW_E_UNKNOWN_FILE_TYPE,
 // or the system error the libraries met). `configure` may adjust the context before it opens.
-TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*configure)(AVFormatContext*) = nullptr);
+// `format`, when given, is the container the bytes are already known to be in (an earlier open of
+// the same bytes found it): they are not probed again.
+TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*configure)(AVFormatContext*) = nullptr,
+                        const AVInputFormat* format = nullptr);
 
 // A single-threaded decoder for a stream's parameters; `configure` may adjust it before it opens.
 // Raises EMediaError (MS_E_INCOMPATIBLE when there is no decoder or it refuses the stream).

@@ -56,8 +56,10 @@ struct TVideoPlayer::TState {
   TIoPtr Io;
   TDemuxerPtr Demuxer;
   TCodecPtr Codec;
-  TScalerPtr Scaler;
-  std::vector<uint8_t> Scratch;  // the scaler's output, rows top-down with room after each
+  TScalerPtr Scaler;  // made for the first picture, which every other one is like
+  // The scaler's output, rows top-down with room after each; never read before it is written, so
+  // not cleared either (a tall narrow clip's is mostly room).
+  std::unique_ptr<uint8_t[]> Scratch;
   int ScratchStride = 0;
   TPacketPtr Packet{av_packet_alloc()};
   TFramePtr Next{av_frame_alloc()};   // decoded, waiting for its time
@@ -79,7 +81,18 @@ struct TVideoPlayer::TState {
   bool Playing = false;
   uint64_t StartUs = 0;
 
+  // The size and pixel format of a picture.
+  struct TShape {
+    int Width = 0;
+    int Height = 0;
+    int Format = AV_PIX_FMT_NONE;
+    bool operator==(const TShape&) const = default;
+  };
+  TShape FirstPicture;  // of the first frame decoded
+  TShape FirstBuffer;   // of the first picture buffer the decoder asked for
+
   void Open(const std::string& hint);
+  static int GetPictureBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
   bool DecodeNext();
   int64_t DueTime(int64_t pts) const;
   bool Present();
@@ -103,6 +116,8 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
   Codec = OpenDecoder(*stream->codecpar, [](AVCodecContext* c) { c->max_pixels = kMaxDecodePixels; });
+  Codec->opaque = this;
+  Codec->get_buffer2 = GetPictureBuffer;
 
   if (stream->time_base.num > 0 && stream->time_base.den > 0) TimeBase = stream->time_base;
   const AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
@@ -119,7 +134,7 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   Output.SetPixelFormat(pf32bit);
   Output.SetSize(Size.cx, Size.cy);
   ScratchStride = (Size.cx * 4 + kScalerOverrun + 63) / 64 * 64;
-  Scratch.assign(static_cast<size_t>(ScratchStride) * Size.cy, 0);
+  Scratch = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(ScratchStride) * Size.cy);
 }
 
 // When a frame of that time stamp is due, counted from the first frame: never before the frame
@@ -134,13 +149,32 @@ int64_t TVideoPlayer::TState::DueTime(int64_t pts) const {
   return std::clamp(us, LastDueUs, LastDueUs + kMaxFrameGapUs);
 }
 
-// Decodes the next picture into Next; false at the end of the clip or at a failure.
+// The decoder asks for the memory of each picture here: one of another size or format than the
+// first is refused, so the decoder fails that picture instead of decoding into it. Otherwise a
+// few bytes of a clip that changes its picture size part-way could have every later frame decoded
+// at the largest size the limit allows, to be scaled down to the clip's size again.
+int TVideoPlayer::TState::GetPictureBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
+  TShape& first = static_cast<TState*>(codec->opaque)->FirstBuffer;
+  const TShape shape{frame->width, frame->height, frame->format};
+  if (first.Width == 0) first = shape;
+  else if (!(shape == first)) return AVERROR_INVALIDDATA;
+  return avcodec_default_get_buffer2(codec, frame, flags);
+}
+
+// Decodes the next picture into Next; false at the end of the clip or at a failure, which a
+// picture of another size or format than the first one is (the output and its scaler are made for
+// that one).
 bool TVideoPlayer::TState::DecodeNext() {
   HasNext = false;
   for (int packets = 0;;) {
     int rc = avcodec_receive_frame(Codec.get(), Next.get());
     if (rc == 0) {
-      if (Next->width <= 0 || Next->height <= 0) return false;
+      const TShape shape{Next->width, Next->height, Next->format};
+      if (FirstPicture.Width == 0) FirstPicture = shape;
+      if (shape.Width <= 0 || shape.Height <= 0 || !(shape == FirstPicture)) {
+        av_frame_unref(Next.get());
+        return false;
+      }
       const int64_t pts = Next->best_effort_timestamp;
       if (FirstPts == AV_NOPTS_VALUE) FirstPts = pts;
       NextDueUs = DueTime(pts);
@@ -166,15 +200,18 @@ bool TVideoPlayer::TState::DecodeNext() {
 // overrun; the bitmap keeps its rows bottom-up.
 bool TVideoPlayer::TState::Present() {
   const AVFrame& f = *Shown;
-  Scaler.reset(sws_getCachedContext(Scaler.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format),
-                                    Size.cx, Size.cy, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!Scaler) return false;
-  uint8_t* rows[4] = {Scratch.data(), nullptr, nullptr, nullptr};
+  if (!Scaler) {
+    Scaler.reset(sws_getContext(f.width, f.height, static_cast<AVPixelFormat>(f.format), Size.cx, Size.cy,
+                                AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!Scaler) return false;
+  }
+  uint8_t* rows[4] = {Scratch.get(), nullptr, nullptr, nullptr};
   const int strides[4] = {ScratchStride, 0, 0, 0};
   if (sws_scale(Scaler.get(), f.data, f.linesize, 0, f.height, rows, strides) <= 0) return false;
   const size_t rowBytes = static_cast<size_t>(Size.cx) * 4;
+  TDib& dib = *Output.Dib();
   for (int y = 0; y < Size.cy; ++y)
-    std::memcpy(Output.ScanLine(y), Scratch.data() + static_cast<size_t>(y) * ScratchStride, rowBytes);
+    std::memcpy(dib.ScanLine(y), Scratch.get() + static_cast<size_t>(y) * ScratchStride, rowBytes);
   HasOutput = true;
   return true;
 }

@@ -4,7 +4,8 @@
 //
 // The file's numbers are not trusted: a frame is at most kMaxFrameSide pixels either way (a larger
 // clip is scaled down to fit, keeping its shape), each frame is due at most a second after the one
-// before, and a clip whose frames cannot be decoded ends after the last good one.
+// before, and a clip whose frames cannot be decoded ends after the last good one; so does a clip
+// whose pictures change their size or pixel format part-way.
 #include <cstdint>
 #include <memory>
 #include <string>
