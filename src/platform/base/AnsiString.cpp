@@ -77,12 +77,14 @@ AnsiString TrimRight(std::string_view s) {
   return AnsiString(s.substr(0, n));
 }
 
-AnsiString Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
   size_t begin = 0, end = s.size();
   while (begin < end && static_cast<uint8_t>(s[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<uint8_t>(s[end - 1]) <= ' ') --end;
-  return AnsiString(s.substr(begin, end - begin));
+  return s.substr(begin, end - begin);
 }
+
+AnsiString Trim(std::string_view s) { return AnsiString(TrimView(s)); }
 
 AnsiString IntToStr(int64_t value) { return std::to_string(value); }
 

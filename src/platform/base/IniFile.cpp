@@ -1,8 +1,9 @@
 #include "platform/base/IniFile.h"
 
+#include <cstring>
 #include <limits>
-#include <unordered_set>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
@@ -10,7 +11,69 @@
 
 namespace platform {
 
-bool TIniFile::IsBlank(const Line& line) { return !line.isKey && Trim(line.raw).empty(); }
+namespace {
+
+constexpr size_t npos = static_cast<size_t>(-1);
+
+// FNV-1a over the bytes folded to upper case, so names equal but for case hash alike.
+uint32_t NameHash(std::string_view name, uint32_t hash = 2166136261u) {
+  for (char c : name) hash = (hash ^ Cp1251UpperChar(static_cast<uint8_t>(c))) * 16777619u;
+  return hash;
+}
+
+}  // namespace
+
+template <class Matches>
+const TIniFile::Place* TIniFile::TNameIndex::Find(uint32_t hash, Matches matches) const {
+  if (FSize == 0) return nullptr;
+  const size_t mask = FSize - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = FSlots[i];
+    if (!slot.used) return nullptr;
+    if (slot.hash == hash && matches(slot.place)) return &slot.place;
+  }
+}
+
+template <class Matches>
+void TIniFile::TNameIndex::Add(uint32_t hash, Place place, Matches matches) {
+  if ((FCount + 1) * 2 > FSize) Grow();
+  const size_t mask = FSize - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = FSlots[i];
+    if (!slot.used) {
+      slot = Slot{hash, 1, place};
+      ++FCount;
+      return;
+    }
+    if (slot.hash == hash && matches(slot.place)) return;
+  }
+}
+
+void TIniFile::TNameIndex::Grow() {
+  const size_t oldSize = FSize;
+  std::unique_ptr<Slot[]> old = std::move(FSlots);
+  FSize = oldSize == 0 ? 16 : oldSize * 2;
+  FSlots = std::make_unique<Slot[]>(FSize);  // zeroed: every slot unused
+  const size_t mask = FSize - 1;
+  for (size_t k = 0; k < oldSize; ++k) {
+    if (!old[k].used) continue;
+    size_t i = old[k].hash & mask;
+    while (FSlots[i].used) i = (i + 1) & mask;
+    FSlots[i] = old[k];
+  }
+}
+
+// Keeps the table's room: an index is cleared to be filled again with about as many names.
+void TIniFile::TNameIndex::Clear() {
+  if (FSize > 0) std::memset(FSlots.get(), 0, FSize * sizeof(Slot));
+  FCount = 0;
+}
+
+bool TIniFile::IsBlank(const Line& line) { return !line.isKey && TrimView(line.text).empty(); }
+
+uint32_t TIniFile::KeyHash(size_t section, std::string_view ident) {
+  return NameHash(ident, 2166136261u ^ static_cast<uint32_t>(section * 2654435761u));
+}
 
 TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
   if (FFileName.empty() || !FileExists(FFileName)) return;
@@ -22,104 +85,120 @@ TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
     SetText(text);
   } catch (const EStreamError&) {
     FSections.clear();  // unreadable reads as empty: callers fall back to their defaults
-    FSectionIndex.clear();
+    Reindex();
   }
 }
 
-void TIniFile::Section::IndexKeys() {
-  keys.clear();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].isKey) keys.emplace(AnsiUpperCase(lines[i].key), i);
+size_t TIniFile::AddSection(AnsiString name, bool hasHeader) {
+  const size_t index = FSections.size();
+  FSections.push_back(Section{std::move(name), hasHeader, {}});
+  if (hasHeader) AddSectionName(index);
+  return index;
 }
 
-TIniFile::Section& TIniFile::AddSection(AnsiString name, bool hasHeader) {
-  if (hasHeader) FSectionIndex.emplace(AnsiUpperCase(name), FSections.size());
-  FSections.push_back(Section{std::move(name), hasHeader, {}, {}});
-  return FSections.back();
+void TIniFile::AddSectionName(size_t section) {
+  const std::string_view name = FSections[section].name;
+  FSectionIndex.Add(NameHash(name), Place{section, 0},
+                    [&](const Place& p) { return SameText(FSections[p.section].name, name); });
 }
 
-void TIniFile::IndexSections() {
-  FSectionIndex.clear();
-  for (size_t i = 0; i < FSections.size(); ++i)
-    if (FSections[i].hasHeader) FSectionIndex.emplace(AnsiUpperCase(FSections[i].name), i);
+void TIniFile::AddKey(size_t section, size_t line) {
+  const std::string_view key = FSections[section].lines[line].Key();
+  FKeyIndex.Add(KeyHash(section, key), Place{section, line}, [&](const Place& p) {
+    return p.section == section && SameText(FSections[section].lines[p.line].Key(), key);
+  });
 }
 
+void TIniFile::Reindex() {
+  FSectionIndex.Clear();
+  FKeyIndex.Clear();
+  for (size_t s = 0; s < FSections.size(); ++s) {
+    const Section& section = FSections[s];
+    if (section.hasHeader) AddSectionName(s);
+    for (size_t i = 0; i < section.lines.size(); ++i)
+      if (section.lines[i].isKey) AddKey(s, i);
+  }
+}
+
+// Walks the text once, line by line as views into it; a line is copied once, into its place.
 void TIniFile::SetText(std::string_view text) {
   FSections.clear();
-  FSectionIndex.clear();
-  TStringList lines;
-  lines.SetText(text);
+  FSectionIndex.Clear();
+  FKeyIndex.Clear();
   size_t current = 0;
-  for (int i = 0; i < lines.Count(); ++i) {
-    const AnsiString& raw = lines[i];
-    const AnsiString trimmed = Trim(raw);
-    const std::string_view view(trimmed);
+  ForEachLine(text, [&](std::string_view raw) {
+    const std::string_view trimmed = TrimView(raw);
     if (!trimmed.empty() && trimmed[0] == '[') {
-      size_t close = trimmed.find(']');
-      AnsiString name = Trim(view.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
+      const size_t close = trimmed.find(']');
+      const std::string_view name = TrimView(trimmed.substr(1, close == npos ? close : close - 1));
       // A repeated header continues the first section of that name.
-      const Section* existing = FindSection(name);
-      if (existing) {
-        current = static_cast<size_t>(existing - FSections.data());
-      } else {
-        AddSection(std::move(name), true);
-        current = FSections.size() - 1;
-      }
-      continue;
+      const size_t existing = FindSection(name);
+      current = existing != npos ? existing : AddSection(AnsiString(name), true);
+      return;
     }
     if (FSections.empty()) AddSection("", false);
-    Line line;
-    line.raw = raw;
-    size_t eq = trimmed.find('=');
-    if (eq != AnsiString::npos && eq > 0 && trimmed[0] != ';') {
-      line.key = Trim(view.substr(0, eq));
-      line.value = Trim(view.substr(eq + 1));
-      line.isKey = !line.key.empty();
+    std::vector<Line>& lines = FSections[current].lines;
+    Line& line = lines.emplace_back();
+    const size_t eq = trimmed.find('=');
+    const std::string_view key =
+        eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(trimmed.substr(0, eq)) : std::string_view();
+    if (key.empty()) {
+      line.text = raw;
+      return;
     }
-    Section& section = FSections[current];
-    if (line.isKey) section.keys.emplace(AnsiUpperCase(line.key), section.lines.size());
-    section.lines.push_back(std::move(line));
-  }
+    const std::string_view value = TrimView(trimmed.substr(eq + 1));
+    line.text.reserve(key.size() + 1 + value.size());
+    line.text.append(key).append(1, '=').append(value);
+    line.keyLength = key.size();
+    line.isKey = true;
+    AddKey(current, lines.size() - 1);
+  });
 }
 
 AnsiString TIniFile::Text() const {
-  AnsiString out;
+  size_t size = 0;
   for (const Section& section : FSections) {
-    if (section.hasHeader) out += "[" + section.name + "]\r\n";
-    for (const Line& line : section.lines) out += (line.isKey ? line.key + "=" + line.value : line.raw) + "\r\n";
+    if (section.hasHeader) size += section.name.size() + 4;
+    for (const Line& line : section.lines) size += line.text.size() + 2;
+  }
+  AnsiString out;
+  out.reserve(size);
+  for (const Section& section : FSections) {
+    if (section.hasHeader) out.append(1, '[').append(section.name).append("]\r\n");
+    for (const Line& line : section.lines) out.append(line.text).append("\r\n");
   }
   return out;
 }
 
 // Lines before the first header live in a section without one, which lookups never see.
-const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
-  auto it = FSectionIndex.find(AnsiUpperCase(name));
-  return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+size_t TIniFile::FindSection(std::string_view name) const {
+  const Place* place =
+      FSectionIndex.Find(NameHash(name), [&](const Place& p) { return SameText(FSections[p.section].name, name); });
+  return place ? place->section : npos;
 }
 
-TIniFile::Section* TIniFile::FindSection(std::string_view name) {
-  return const_cast<Section*>(static_cast<const TIniFile*>(this)->FindSection(name));
-}
-
-const TIniFile::Line* TIniFile::FindKey(const Section& section, std::string_view ident) {
-  auto it = section.keys.find(AnsiUpperCase(ident));
-  return it == section.keys.end() ? nullptr : &section.lines[it->second];
+const TIniFile::Line* TIniFile::FindKey(size_t section, std::string_view ident) const {
+  const std::vector<Line>& lines = FSections[section].lines;
+  const Place* place = FKeyIndex.Find(KeyHash(section, ident), [&](const Place& p) {
+    return p.section == section && SameText(lines[p.line].Key(), ident);
+  });
+  return place ? &lines[place->line] : nullptr;
 }
 
 const TIniFile::Line* TIniFile::Lookup(std::string_view section, std::string_view ident) const {
-  const Section* s = FindSection(section);
-  return s ? FindKey(*s, ident) : nullptr;
+  const size_t s = FindSection(section);
+  return s != npos ? FindKey(s, ident) : nullptr;
 }
 
 AnsiString TIniFile::ReadString(std::string_view section, std::string_view ident, const AnsiString& def) const {
   const Line* line = Lookup(section, ident);
-  return line ? line->value : def;
+  return line ? AnsiString(line->Value()) : def;
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ident, int32_t def) const {
   const Line* line = Lookup(section, ident);
   int64_t value = 0;
-  if (!line || !TryStrToInt(line->value, value)) return def;
+  if (!line || !TryStrToInt(line->Value(), value)) return def;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return def;
   return static_cast<int32_t>(value);
 }
@@ -129,26 +208,29 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view ident, bool d
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, const AnsiString& value) {
-  Section* s = FindSection(section);
-  if (!s) {
+  size_t s = FindSection(section);
+  if (s == npos) {
     // Keep a blank line between the previous section and the new one.
     if (!FSections.empty() && !FSections.back().lines.empty() && !IsBlank(FSections.back().lines.back()))
       FSections.back().lines.push_back(Line{});
-    s = &AddSection(AnsiString(section), true);
+    s = AddSection(AnsiString(section), true);
   }
-  Line* existing = const_cast<Line*>(FindKey(*s, ident));
-  if (existing) {
-    existing->value = value;
+  std::vector<Line>& lines = FSections[s].lines;
+  if (const Line* existing = FindKey(s, ident)) {
+    Line& line = lines[static_cast<size_t>(existing - lines.data())];
+    line.text.resize(line.keyLength + 1);
+    line.text += value;
   } else {
-    // New keys go after the section's last key, so trailing blank lines stay at its end.
-    size_t at = s->lines.size();
-    while (at > 0 && IsBlank(s->lines[at - 1])) --at;
+    // New keys go after the section's last key, so trailing blank lines stay at its end. Only
+    // those blank lines move, so the keys stay where the index has them.
+    size_t at = lines.size();
+    while (at > 0 && IsBlank(lines[at - 1])) --at;
     Line line;
-    line.key = AnsiString(ident);
-    line.value = value;
+    line.text = AnsiString(ident) + "=" + value;
+    line.keyLength = ident.size();
     line.isKey = true;
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    s->IndexKeys();
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    AddKey(s, at);
   }
   UpdateFile();
 }
@@ -161,7 +243,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view ident, bool 
   WriteString(section, ident, value ? "1" : "0");
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != npos; }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const {
   return Lookup(section, ident) != nullptr;
@@ -170,29 +252,31 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view ident) con
 void TIniFile::ReadSection(std::string_view section, TStringList& strings) const {
   strings.BeginUpdate();
   strings.Clear();
-  if (const Section* s = FindSection(section)) {
-    std::unordered_set<AnsiString> seen;
-    for (const Line& line : s->lines)
-      if (line.isKey && seen.insert(AnsiUpperCase(line.key)).second) strings.Add(line.key);
+  const size_t s = FindSection(section);
+  if (s != npos) {
+    // A key is listed once, where its name first stands: the line the index finds for it.
+    for (const Line& line : FSections[s].lines)
+      if (line.isKey && FindKey(s, line.Key()) == &line) strings.Add(AnsiString(line.Key()));
   }
   strings.EndUpdate();
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-  Section* s = FindSection(section);
-  if (!s) return;
-  FSections.erase(FSections.begin() + (s - FSections.data()));
-  IndexSections();
+  const size_t s = FindSection(section);
+  if (s == npos) return;
+  FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(s));
+  Reindex();
   UpdateFile();
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
-  Section* s = FindSection(section);
-  if (!s) return;
-  size_t before = s->lines.size();
-  std::erase_if(s->lines, [&](const Line& line) { return line.isKey && SameText(line.key, ident); });
-  if (s->lines.size() == before) return;
-  s->IndexKeys();
+  const size_t s = FindSection(section);
+  if (s == npos) return;
+  std::vector<Line>& lines = FSections[s].lines;
+  const size_t before = lines.size();
+  std::erase_if(lines, [&](const Line& line) { return line.isKey && SameText(line.Key(), ident); });
+  if (lines.size() == before) return;
+  Reindex();
   UpdateFile();
 }
 

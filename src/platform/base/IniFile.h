@@ -5,7 +5,8 @@
 // file renamed into place, through a symbolic link, keeping the file's permissions), keeping
 // comments and unknown lines. Sections and keys are indexed, so reading is linear in the text.
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -46,32 +47,63 @@ public:
 
 private:
   struct Line {
-    AnsiString raw;  // comments, blank and unknown lines are kept as they stand
-    AnsiString key;
-    AnsiString value;
+    AnsiString text;       // as written: the line as it stood, or "key=value" for a key
+    size_t keyLength = 0;  // of a key line
     bool isKey = false;
+    std::string_view Key() const { return std::string_view(text).substr(0, keyLength); }
+    std::string_view Value() const { return std::string_view(text).substr(keyLength + 1); }
   };
-  // Names folded to upper case (code page 1251) -> the index of the first of that name.
-  using TNameIndex = std::unordered_map<AnsiString, size_t>;
   struct Section {
     AnsiString name;
     bool hasHeader = true;  // lines before the first header form a section without one
     std::vector<Line> lines;
-    TNameIndex keys;  // into lines
-    void IndexKeys();
+  };
+  // Where a name stands: a section, or a key line in one.
+  struct Place {
+    size_t section;
+    size_t line;
+  };
+  // Names matched case-insensitively (code page 1251) -> the place of the first of that name: one
+  // open-addressed table of hashes and places for the whole file. The names stay in the sections;
+  // the caller hashes a name and tells whether a place holds it.
+  class TNameIndex {
+  public:
+    template <class Matches>
+    const Place* Find(uint32_t hash, Matches matches) const;
+    // A name already there keeps its first place.
+    template <class Matches>
+    void Add(uint32_t hash, Place place, Matches matches);
+    void Clear();
+
+  private:
+    struct Slot {
+      uint32_t hash;
+      uint32_t used;
+      Place place;
+    };
+    void Grow();
+    std::unique_ptr<Slot[]> FSlots;
+    size_t FSize = 0;  // a power of two, the table at most half full
+    size_t FCount = 0;
   };
 
   static bool IsBlank(const Line& line);
-  const Section* FindSection(std::string_view name) const;
-  Section* FindSection(std::string_view name);
-  static const Line* FindKey(const Section& section, std::string_view ident);
+  static uint32_t KeyHash(size_t section, std::string_view ident);
+  // Headed sections only; npos when there is none of that name.
+  size_t FindSection(std::string_view name) const;
+  const Line* FindKey(size_t section, std::string_view ident) const;
   const Line* Lookup(std::string_view section, std::string_view ident) const;
-  Section& AddSection(AnsiString name, bool hasHeader);
-  void IndexSections();
+  // The new section's index.
+  size_t AddSection(AnsiString name, bool hasHeader);
+  void AddSectionName(size_t section);
+  void AddKey(size_t section, size_t line);
+  // Builds both indexes anew, after lines or sections were taken out.
+  void Reindex();
 
   AnsiString FFileName;
   std::vector<Section> FSections;
-  TNameIndex FSectionIndex;  // into FSections; headed sections only
+  TNameIndex FSectionIndex;  // headed sections
+  TNameIndex FKeyIndex;      // the keys of every section
 };
 
 }  // namespace platform

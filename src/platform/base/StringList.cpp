@@ -220,15 +220,11 @@ AnsiString TStringList::Text() const {
 void TStringList::SetText(std::string_view text) {
   BeginUpdate();
   Clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = i;
-    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-    Add(AnsiString(text.substr(i, j - i)));
-    if (j < text.size() && text[j] == '\r') ++j;
-    if (j < text.size() && text[j] == '\n') ++j;
-    i = j;
-  }
+  ForEachLine(text, [this](std::string_view line) {
+    if (FSorted) AddObject(AnsiString(line), nullptr);
+    else FItems.push_back(Item{AnsiString(line), nullptr});
+  });
+  if (!FItems.empty()) Changed();
   EndUpdate();
 }
 
