@@ -13,11 +13,10 @@ namespace platform {
 
 namespace {
 
-constexpr size_t npos = static_cast<size_t>(-1);
-
 // FNV-1a over the bytes folded to upper case, so names equal but for case hash alike.
 uint32_t NameHash(std::string_view name, uint32_t hash = 2166136261u) {
-  for (char c : name) hash = (hash ^ Cp1251UpperChar(static_cast<uint8_t>(c))) * 16777619u;
+  const uint8_t* upper = Cp1251UpperTable();
+  for (char c : name) hash = (hash ^ upper[static_cast<uint8_t>(c)]) * 16777619u;
   return hash;
 }
 
@@ -85,13 +84,14 @@ TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
     SetText(text);
   } catch (const EStreamError&) {
     FSections.clear();  // unreadable reads as empty: callers fall back to their defaults
-    Reindex();
+    FLines.clear();
+    Compact();
   }
 }
 
 size_t TIniFile::AddSection(AnsiString name, bool hasHeader) {
   const size_t index = FSections.size();
-  FSections.push_back(Section{std::move(name), hasHeader, {}});
+  FSections.push_back(Section{std::move(name), hasHeader, npos, npos});
   if (hasHeader) AddSectionName(index);
   return index;
 }
@@ -102,27 +102,54 @@ void TIniFile::AddSectionName(size_t section) {
                     [&](const Place& p) { return SameText(FSections[p.section].name, name); });
 }
 
-void TIniFile::AddKey(size_t section, size_t line) {
-  const std::string_view key = FSections[section].lines[line].Key();
-  FKeyIndex.Add(KeyHash(section, key), Place{section, line}, [&](const Place& p) {
-    return p.section == section && SameText(FSections[section].lines[p.line].Key(), key);
-  });
+size_t TIniFile::InsertLine(size_t section, size_t after, Line line) {
+  const size_t at = FLines.size();
+  Section& s = FSections[section];
+  line.next = after == npos ? s.first : FLines[after].next;
+  if (line.next == npos) s.last = at;
+  FLines.push_back(std::move(line));
+  if (after == npos) s.first = at;
+  else FLines[after].next = at;
+  return at;
 }
 
-void TIniFile::Reindex() {
+void TIniFile::AddKey(size_t section, size_t line) {
+  const std::string_view key = FLines[line].Key();
+  FKeyIndex.Add(KeyHash(section, key), Place{section, line},
+                [&](const Place& p) { return p.section == section && SameText(FLines[p.line].Key(), key); });
+}
+
+void TIniFile::Compact() {
+  std::vector<Line> lines;
+  lines.reserve(FLines.size());
+  for (Section& section : FSections) {
+    size_t i = section.first;
+    section.first = section.last = npos;
+    while (i != npos) {
+      const size_t next = FLines[i].next;
+      const size_t at = lines.size();
+      lines.push_back(std::move(FLines[i]));
+      lines[at].next = npos;
+      if (section.last == npos) section.first = at;
+      else lines[section.last].next = at;
+      section.last = at;
+      i = next;
+    }
+  }
+  FLines = std::move(lines);
   FSectionIndex.Clear();
   FKeyIndex.Clear();
   for (size_t s = 0; s < FSections.size(); ++s) {
-    const Section& section = FSections[s];
-    if (section.hasHeader) AddSectionName(s);
-    for (size_t i = 0; i < section.lines.size(); ++i)
-      if (section.lines[i].isKey) AddKey(s, i);
+    if (FSections[s].hasHeader) AddSectionName(s);
+    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
+      if (FLines[i].isKey) AddKey(s, i);
   }
 }
 
 // Walks the text once, line by line as views into it; a line is copied once, into its place.
 void TIniFile::SetText(std::string_view text) {
   FSections.clear();
+  FLines.clear();
   FSectionIndex.Clear();
   FKeyIndex.Clear();
   size_t current = 0;
@@ -137,13 +164,13 @@ void TIniFile::SetText(std::string_view text) {
       return;
     }
     if (FSections.empty()) AddSection("", false);
-    std::vector<Line>& lines = FSections[current].lines;
-    Line& line = lines.emplace_back();
+    Line line;
     const size_t eq = trimmed.find('=');
     const std::string_view key =
         eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(trimmed.substr(0, eq)) : std::string_view();
     if (key.empty()) {
       line.text = raw;
+      InsertLine(current, FSections[current].last, std::move(line));
       return;
     }
     const std::string_view value = TrimView(trimmed.substr(eq + 1));
@@ -151,21 +178,20 @@ void TIniFile::SetText(std::string_view text) {
     line.text.append(key).append(1, '=').append(value);
     line.keyLength = key.size();
     line.isKey = true;
-    AddKey(current, lines.size() - 1);
+    AddKey(current, InsertLine(current, FSections[current].last, std::move(line)));
   });
 }
 
 AnsiString TIniFile::Text() const {
   size_t size = 0;
-  for (const Section& section : FSections) {
+  for (const Section& section : FSections)
     if (section.hasHeader) size += section.name.size() + 4;
-    for (const Line& line : section.lines) size += line.text.size() + 2;
-  }
+  for (const Line& line : FLines) size += line.text.size() + 2;
   AnsiString out;
   out.reserve(size);
   for (const Section& section : FSections) {
     if (section.hasHeader) out.append(1, '[').append(section.name).append("]\r\n");
-    for (const Line& line : section.lines) out.append(line.text).append("\r\n");
+    for (size_t i = section.first; i != npos; i = FLines[i].next) out.append(FLines[i].text).append("\r\n");
   }
   return out;
 }
@@ -178,11 +204,10 @@ size_t TIniFile::FindSection(std::string_view name) const {
 }
 
 const TIniFile::Line* TIniFile::FindKey(size_t section, std::string_view ident) const {
-  const std::vector<Line>& lines = FSections[section].lines;
   const Place* place = FKeyIndex.Find(KeyHash(section, ident), [&](const Place& p) {
-    return p.section == section && SameText(lines[p.line].Key(), ident);
+    return p.section == section && SameText(FLines[p.line].Key(), ident);
   });
-  return place ? &lines[place->line] : nullptr;
+  return place ? &FLines[place->line] : nullptr;
 }
 
 const TIniFile::Line* TIniFile::Lookup(std::string_view section, std::string_view ident) const {
@@ -211,26 +236,24 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
   size_t s = FindSection(section);
   if (s == npos) {
     // Keep a blank line between the previous section and the new one.
-    if (!FSections.empty() && !FSections.back().lines.empty() && !IsBlank(FSections.back().lines.back()))
-      FSections.back().lines.push_back(Line{});
+    if (!FSections.empty() && FSections.back().last != npos && !IsBlank(FLines[FSections.back().last]))
+      InsertLine(FSections.size() - 1, FSections.back().last, Line{});
     s = AddSection(AnsiString(section), true);
   }
-  std::vector<Line>& lines = FSections[s].lines;
   if (const Line* existing = FindKey(s, ident)) {
-    Line& line = lines[static_cast<size_t>(existing - lines.data())];
+    Line& line = FLines[static_cast<size_t>(existing - FLines.data())];
     line.text.resize(line.keyLength + 1);
     line.text += value;
   } else {
-    // New keys go after the section's last key, so trailing blank lines stay at its end. Only
-    // those blank lines move, so the keys stay where the index has them.
-    size_t at = lines.size();
-    while (at > 0 && IsBlank(lines[at - 1])) --at;
+    // New keys go after the section's last key, so trailing blank lines stay at its end.
+    size_t after = npos;
+    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
+      if (!IsBlank(FLines[i])) after = i;
     Line line;
     line.text = AnsiString(ident) + "=" + value;
     line.keyLength = ident.size();
     line.isKey = true;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    AddKey(s, at);
+    AddKey(s, InsertLine(s, after, std::move(line)));
   }
   UpdateFile();
 }
@@ -255,8 +278,8 @@ void TIniFile::ReadSection(std::string_view section, TStringList& strings) const
   const size_t s = FindSection(section);
   if (s != npos) {
     // A key is listed once, where its name first stands: the line the index finds for it.
-    for (const Line& line : FSections[s].lines)
-      if (line.isKey && FindKey(s, line.Key()) == &line) strings.Add(AnsiString(line.Key()));
+    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
+      if (FLines[i].isKey && FindKey(s, FLines[i].Key()) == &FLines[i]) strings.Add(AnsiString(FLines[i].Key()));
   }
   strings.EndUpdate();
 }
@@ -265,18 +288,30 @@ void TIniFile::EraseSection(std::string_view section) {
   const size_t s = FindSection(section);
   if (s == npos) return;
   FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(s));
-  Reindex();
+  Compact();
   UpdateFile();
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   const size_t s = FindSection(section);
   if (s == npos) return;
-  std::vector<Line>& lines = FSections[s].lines;
-  const size_t before = lines.size();
-  std::erase_if(lines, [&](const Line& line) { return line.isKey && SameText(line.Key(), ident); });
-  if (lines.size() == before) return;
-  Reindex();
+  Section& chain = FSections[s];
+  bool removed = false;
+  size_t kept = npos;  // the last line kept
+  for (size_t i = chain.first; i != npos;) {
+    const size_t next = FLines[i].next;
+    if (FLines[i].isKey && SameText(FLines[i].Key(), ident)) {
+      removed = true;
+      if (kept == npos) chain.first = next;
+      else FLines[kept].next = next;
+    } else {
+      kept = i;
+    }
+    i = next;
+  }
+  if (!removed) return;
+  chain.last = kept;
+  Compact();
   UpdateFile();
 }
 

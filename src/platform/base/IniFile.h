@@ -46,19 +46,24 @@ public:
   void SetText(std::string_view text);
 
 private:
+  static constexpr size_t npos = static_cast<size_t>(-1);
   struct Line {
     AnsiString text;       // as written: the line as it stood, or "key=value" for a key
     size_t keyLength = 0;  // of a key line
     bool isKey = false;
+    size_t next = npos;  // the section's next line
     std::string_view Key() const { return std::string_view(text).substr(0, keyLength); }
     std::string_view Value() const { return std::string_view(text).substr(keyLength + 1); }
   };
+  // A section's lines are a chain through FLines, so a section costs no list of its own and a
+  // repeated header simply extends the chain.
   struct Section {
     AnsiString name;
     bool hasHeader = true;  // lines before the first header form a section without one
-    std::vector<Line> lines;
+    size_t first = npos;
+    size_t last = npos;
   };
-  // Where a name stands: a section, or a key line in one.
+  // Where a name stands: a section, or a key line of one.
   struct Place {
     size_t section;
     size_t line;
@@ -96,12 +101,16 @@ private:
   // The new section's index.
   size_t AddSection(AnsiString name, bool hasHeader);
   void AddSectionName(size_t section);
+  // Chains a new line into the section after line `after` (npos: first); its index in FLines.
+  size_t InsertLine(size_t section, size_t after, Line line);
   void AddKey(size_t section, size_t line);
-  // Builds both indexes anew, after lines or sections were taken out.
-  void Reindex();
+  // Drops the lines no section chains any more and builds both indexes anew, after lines or
+  // sections were taken out.
+  void Compact();
 
   AnsiString FFileName;
   std::vector<Section> FSections;
+  std::vector<Line> FLines;
   TNameIndex FSectionIndex;  // headed sections
   TNameIndex FKeyIndex;      // the keys of every section
 };
