@@ -34,7 +34,7 @@ const TIniFile::Place* TIniFile::TNameIndex::Find(uint32_t hash, Matches matches
 }
 
 template <class Matches>
-void TIniFile::TNameIndex::Add(uint32_t hash, Place place, Matches matches) {
+TIniFile::Place TIniFile::TNameIndex::Add(uint32_t hash, Place place, Matches matches) {
   if ((FCount + 1) * 2 > FSize) Grow();
   const size_t mask = FSize - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -42,10 +42,32 @@ void TIniFile::TNameIndex::Add(uint32_t hash, Place place, Matches matches) {
     if (!slot.used) {
       slot = Slot{hash, 1, place};
       ++FCount;
-      return;
+      return place;
     }
-    if (slot.hash == hash && matches(slot.place)) return;
+    if (slot.hash == hash && matches(slot.place)) return slot.place;
   }
+}
+
+// Linear probing without tombstones: the entries after the one removed move back into the gap
+// when their home slot lies at or before it.
+template <class Matches>
+void TIniFile::TNameIndex::Remove(uint32_t hash, Matches matches) {
+  if (FSize == 0) return;
+  const size_t mask = FSize - 1;
+  size_t gap = hash & mask;
+  while (FSlots[gap].used && !(FSlots[gap].hash == hash && matches(FSlots[gap].place))) gap = (gap + 1) & mask;
+  if (!FSlots[gap].used) return;
+  for (size_t j = (gap + 1) & mask; FSlots[j].used; j = (j + 1) & mask) {
+    const size_t home = FSlots[j].hash & mask;
+    // Distances along the probe order: the entry may move back when its home is no nearer to j
+    // than the gap is.
+    if (((j - home) & mask) >= ((j - gap) & mask)) {
+      FSlots[gap] = FSlots[j];
+      gap = j;
+    }
+  }
+  FSlots[gap].used = 0;
+  --FCount;
 }
 
 void TIniFile::TNameIndex::Grow() {
@@ -119,7 +141,14 @@ void TIniFile::AddKey(size_t section, size_t line) {
                 [&](const Place& p) { return p.section == section && SameText(FLines[p.line].Key(), key); });
 }
 
+void TIniFile::Dropped(size_t lines) {
+  FDroppedLines += lines;
+  if (FDroppedLines * 2 > FLines.size()) Compact();
+}
+
 void TIniFile::Compact() {
+  std::erase_if(FSections, IsErased);
+  FDroppedLines = 0;
   std::vector<Line> lines;
   lines.reserve(FLines.size());
   for (Section& section : FSections) {
@@ -150,6 +179,7 @@ void TIniFile::Compact() {
 void TIniFile::SetText(std::string_view text) {
   FSections.clear();
   FLines.clear();
+  FDroppedLines = 0;
   FSectionIndex.Clear();
   FKeyIndex.Clear();
   size_t current = 0;
@@ -159,8 +189,12 @@ void TIniFile::SetText(std::string_view text) {
       const size_t close = trimmed.find(']');
       const std::string_view name = TrimView(trimmed.substr(1, close == npos ? close : close - 1));
       // A repeated header continues the first section of that name.
-      const size_t existing = FindSection(name);
-      current = existing != npos ? existing : AddSection(AnsiString(name), true);
+      const size_t next = FSections.size();
+      current = FSectionIndex
+                    .Add(NameHash(name), Place{next, 0},
+                         [&](const Place& p) { return SameText(FSections[p.section].name, name); })
+                    .section;
+      if (current == next) FSections.push_back(Section{AnsiString(name), true, npos, npos});
       return;
     }
     if (FSections.empty()) AddSection("", false);
@@ -184,9 +218,10 @@ void TIniFile::SetText(std::string_view text) {
 
 AnsiString TIniFile::Text() const {
   size_t size = 0;
-  for (const Section& section : FSections)
+  for (const Section& section : FSections) {
     if (section.hasHeader) size += section.name.size() + 4;
-  for (const Line& line : FLines) size += line.text.size() + 2;
+    for (size_t i = section.first; i != npos; i = FLines[i].next) size += FLines[i].text.size() + 2;
+  }
   AnsiString out;
   out.reserve(size);
   for (const Section& section : FSections) {
@@ -236,8 +271,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
   size_t s = FindSection(section);
   if (s == npos) {
     // Keep a blank line between the previous section and the new one.
-    if (!FSections.empty() && FSections.back().last != npos && !IsBlank(FLines[FSections.back().last]))
-      InsertLine(FSections.size() - 1, FSections.back().last, Line{});
+    size_t previous = FSections.size();
+    while (previous > 0 && IsErased(FSections[previous - 1])) --previous;
+    if (previous > 0 && FSections[previous - 1].last != npos && !IsBlank(FLines[FSections[previous - 1].last]))
+      InsertLine(previous - 1, FSections[previous - 1].last, Line{});
     s = AddSection(AnsiString(section), true);
   }
   if (const Line* existing = FindKey(s, ident)) {
@@ -287,8 +324,14 @@ void TIniFile::ReadSection(std::string_view section, TStringList& strings) const
 void TIniFile::EraseSection(std::string_view section) {
   const size_t s = FindSection(section);
   if (s == npos) return;
-  FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(s));
-  Compact();
+  Section& erased = FSections[s];
+  FSectionIndex.Remove(NameHash(erased.name), [&](const Place& p) { return p.section == s; });
+  // Its keys stay indexed under its number, which no lookup reaches any more.
+  size_t lines = 0;
+  for (size_t i = erased.first; i != npos; i = FLines[i].next) ++lines;
+  erased.hasHeader = false;
+  erased.first = erased.last = npos;
+  Dropped(lines);
   UpdateFile();
 }
 
@@ -296,12 +339,12 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   const size_t s = FindSection(section);
   if (s == npos) return;
   Section& chain = FSections[s];
-  bool removed = false;
+  size_t removed = 0;
   size_t kept = npos;  // the last line kept
   for (size_t i = chain.first; i != npos;) {
     const size_t next = FLines[i].next;
     if (FLines[i].isKey && SameText(FLines[i].Key(), ident)) {
-      removed = true;
+      ++removed;
       if (kept == npos) chain.first = next;
       else FLines[kept].next = next;
     } else {
@@ -309,9 +352,11 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     }
     i = next;
   }
-  if (!removed) return;
+  if (removed == 0) return;
   chain.last = kept;
-  Compact();
+  FKeyIndex.Remove(KeyHash(s, ident),
+                   [&](const Place& p) { return p.section == s && SameText(FLines[p.line].Key(), ident); });
+  Dropped(removed);
   UpdateFile();
 }
 

@@ -56,7 +56,8 @@ private:
     std::string_view Value() const { return std::string_view(text).substr(keyLength + 1); }
   };
   // A section's lines are a chain through FLines, so a section costs no list of its own and a
-  // repeated header simply extends the chain.
+  // repeated header simply extends the chain. An erased section stays in place, without header
+  // or lines, until the next compaction.
   struct Section {
     AnsiString name;
     bool hasHeader = true;  // lines before the first header form a section without one
@@ -75,9 +76,11 @@ private:
   public:
     template <class Matches>
     const Place* Find(uint32_t hash, Matches matches) const;
-    // A name already there keeps its first place.
+    // A name already there keeps its first place, which is returned; otherwise the new one.
     template <class Matches>
-    void Add(uint32_t hash, Place place, Matches matches);
+    Place Add(uint32_t hash, Place place, Matches matches);
+    template <class Matches>
+    void Remove(uint32_t hash, Matches matches);
     void Clear();
 
   private:
@@ -93,6 +96,7 @@ private:
   };
 
   static bool IsBlank(const Line& line);
+  static bool IsErased(const Section& section) { return !section.hasHeader && section.first == npos; }
   static uint32_t KeyHash(size_t section, std::string_view ident);
   // Headed sections only; npos when there is none of that name.
   size_t FindSection(std::string_view name) const;
@@ -104,13 +108,15 @@ private:
   // Chains a new line into the section after line `after` (npos: first); its index in FLines.
   size_t InsertLine(size_t section, size_t after, Line line);
   void AddKey(size_t section, size_t line);
-  // Drops the lines no section chains any more and builds both indexes anew, after lines or
-  // sections were taken out.
+  // Counts lines taken out of their chains; once they are half of all, drops them and the erased
+  // sections and builds both indexes anew.
+  void Dropped(size_t lines);
   void Compact();
 
   AnsiString FFileName;
   std::vector<Section> FSections;
   std::vector<Line> FLines;
+  size_t FDroppedLines = 0;  // in FLines but in no chain
   TNameIndex FSectionIndex;  // headed sections
   TNameIndex FKeyIndex;      // the keys of every section
 };

@@ -24,7 +24,7 @@ void ForEachLine(std::string_view text, F&& f) {
   while (i < text.size()) {
     if (cr < i) cr = text.find('\r', i);
     if (lf < i) lf = text.find('\n', i);
-    size_t end = std::min({cr, lf, text.size()});
+    size_t end = std::min(std::min(cr, lf), text.size());
     f(text.substr(i, end - i));
     if (end < text.size() && text[end] == '\r') ++end;
     if (end < text.size() && text[end] == '\n') ++end;
