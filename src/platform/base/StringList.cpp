@@ -79,9 +79,9 @@ void TStringList::SetObject(int index, TObject* object) {
   Changed();
 }
 
-int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
+int TStringList::Add(AnsiString s) { return AddObject(std::move(s), nullptr); }
 
-int TStringList::AddObject(const AnsiString& s, TObject* object) {
+int TStringList::AddObject(AnsiString s, TObject* object) {
   int index = Count();
   if (FSorted) {
     if (Find(s, index)) {
@@ -89,7 +89,7 @@ int TStringList::AddObject(const AnsiString& s, TObject* object) {
       if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
     }
   }
-  FItems.insert(FItems.begin() + index, Item{s, object});
+  FItems.insert(FItems.begin() + index, Item{std::move(s), object});
   Changed();
   return index;
 }

@@ -48,8 +48,8 @@ public:
 
   // Both return the index of the new line (in a sorted list: its sorted place; with dupIgnore
   // and an existing line: that line's index).
-  int Add(const AnsiString& s);
-  int AddObject(const AnsiString& s, TObject* object);
+  int Add(AnsiString s);
+  int AddObject(AnsiString s, TObject* object);
   void Append(const AnsiString& s) { Add(s); }
   void AddStrings(const TStringList& other);
   void Insert(int index, const AnsiString& s);
