@@ -124,15 +124,15 @@ void TIniFile::AddSectionName(size_t section) {
                     [&](const Place& p) { return SameText(FSections[p.section].name, name); });
 }
 
-size_t TIniFile::InsertLine(size_t section, size_t after, Line line) {
+TIniFile::Line& TIniFile::InsertLine(size_t section, size_t after) {
   const size_t at = FLines.size();
   Section& s = FSections[section];
+  Line& line = FLines.emplace_back();
   line.next = after == npos ? s.first : FLines[after].next;
   if (line.next == npos) s.last = at;
-  FLines.push_back(std::move(line));
   if (after == npos) s.first = at;
   else FLines[after].next = at;
-  return at;
+  return line;
 }
 
 void TIniFile::AddKey(size_t section, size_t line) {
@@ -198,21 +198,24 @@ void TIniFile::SetText(std::string_view text) {
       return;
     }
     if (FSections.empty()) AddSection("", false);
-    Line line;
+    Line& line = InsertLine(current, FSections[current].last);
     const size_t eq = trimmed.find('=');
     const std::string_view key =
         eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(trimmed.substr(0, eq)) : std::string_view();
     if (key.empty()) {
       line.text = raw;
-      InsertLine(current, FSections[current].last, std::move(line));
       return;
     }
     const std::string_view value = TrimView(trimmed.substr(eq + 1));
-    line.text.reserve(key.size() + 1 + value.size());
-    line.text.append(key).append(1, '=').append(value);
+    if (key.size() == eq && value.data() == trimmed.data() + eq + 1) {
+      line.text = trimmed;  // no blanks around the "=": the line is its own "key=value"
+    } else {
+      line.text.reserve(key.size() + 1 + value.size());
+      line.text.append(key).append(1, '=').append(value);
+    }
     line.keyLength = key.size();
     line.isKey = true;
-    AddKey(current, InsertLine(current, FSections[current].last, std::move(line)));
+    AddKey(current, FSections[current].last);
   });
 }
 
@@ -274,7 +277,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
     size_t previous = FSections.size();
     while (previous > 0 && IsErased(FSections[previous - 1])) --previous;
     if (previous > 0 && FSections[previous - 1].last != npos && !IsBlank(FLines[FSections[previous - 1].last]))
-      InsertLine(previous - 1, FSections[previous - 1].last, Line{});
+      InsertLine(previous - 1, FSections[previous - 1].last);
     s = AddSection(AnsiString(section), true);
   }
   if (const Line* existing = FindKey(s, ident)) {
@@ -286,11 +289,11 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
     size_t after = npos;
     for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
       if (!IsBlank(FLines[i])) after = i;
-    Line line;
+    Line& line = InsertLine(s, after);
     line.text = AnsiString(ident) + "=" + value;
     line.keyLength = ident.size();
     line.isKey = true;
-    AddKey(s, InsertLine(s, after, std::move(line)));
+    AddKey(s, static_cast<size_t>(&line - FLines.data()));
   }
   UpdateFile();
 }

@@ -105,8 +105,8 @@ private:
   // The new section's index.
   size_t AddSection(AnsiString name, bool hasHeader);
   void AddSectionName(size_t section);
-  // Chains a new line into the section after line `after` (npos: first); its index in FLines.
-  size_t InsertLine(size_t section, size_t after, Line line);
+  // A new empty line, chained into the section after line `after` (npos: first).
+  Line& InsertLine(size_t section, size_t after);
   void AddKey(size_t section, size_t line);
   // Counts lines taken out of their chains; once they are half of all, drops them and the erased
   // sections and builds both indexes anew.
