@@ -80,10 +80,11 @@ AnsiString TrimRight(std::string_view s) {
 }
 
 std::string_view TrimView(std::string_view s) {
-  size_t begin = 0, end = s.size();
-  while (begin < end && static_cast<uint8_t>(s[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<uint8_t>(s[end - 1]) <= ' ') --end;
-  return s.substr(begin, end - begin);
+  const char* begin = s.data();
+  const char* end = begin + s.size();
+  while (begin < end && static_cast<uint8_t>(*begin) <= ' ') ++begin;
+  while (end > begin && static_cast<uint8_t>(end[-1]) <= ' ') --end;
+  return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 AnsiString Trim(std::string_view s) { return AnsiString(TrimView(s)); }

@@ -201,12 +201,12 @@ void TIniFile::SetText(std::string_view text) {
     Line& line = InsertLine(current, FSections[current].last);
     const size_t eq = trimmed.find('=');
     const std::string_view key =
-        eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(trimmed.substr(0, eq)) : std::string_view();
+        eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(std::string_view(trimmed.data(), eq)) : std::string_view();
     if (key.empty()) {
       line.text = raw;
       return;
     }
-    const std::string_view value = TrimView(trimmed.substr(eq + 1));
+    const std::string_view value = TrimView(std::string_view(trimmed.data() + eq + 1, trimmed.size() - eq - 1));
     if (key.size() == eq && value.data() == trimmed.data() + eq + 1) {
       line.text = trimmed;  // no blanks around the "=": the line is its own "key=value"
     } else {

@@ -25,7 +25,7 @@ void ForEachLine(std::string_view text, F&& f) {
     if (cr < i) cr = text.find('\r', i);
     if (lf < i) lf = text.find('\n', i);
     size_t end = std::min(std::min(cr, lf), text.size());
-    f(text.substr(i, end - i));
+    f(std::string_view(text.data() + i, end - i));
     if (end < text.size() && text[end] == '\r') ++end;
     if (end < text.size() && text[end] == '\n') ++end;
     i = end;
