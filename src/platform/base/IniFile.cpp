@@ -182,6 +182,13 @@ void TIniFile::SetText(std::string_view text) {
   FDroppedLines = 0;
   FSectionIndex.Clear();
   FKeyIndex.Clear();
+  // Room for every line at once: there are no more lines than line ends, plus one.
+  size_t ends = 1;
+  const char* const stop = text.data() + text.size();
+  for (char end : {'\r', '\n'})
+    for (const char* p = text.data(); p != stop && (p = static_cast<const char*>(std::memchr(p, end, stop - p))); ++p)
+      ++ends;
+  FLines.reserve(ends);
   size_t current = 0;
   ForEachLine(text, [&](std::string_view raw) {
     const std::string_view trimmed = TrimView(raw);
