@@ -13,11 +13,17 @@ namespace platform {
 
 namespace {
 
-// FNV-1a over the bytes folded to upper case, so names equal but for case hash alike.
+// FNV-1a over the bytes folded to upper case, so names equal but for case hash alike, then mixed
+// so that the low bits, which pick the slot, depend on every bit (FNV's own low bits depend on
+// the low bits of the bytes only).
 uint32_t NameHash(std::string_view name, uint32_t hash = 2166136261u) {
   const uint8_t* upper = Cp1251UpperTable();
   for (char c : name) hash = (hash ^ upper[static_cast<uint8_t>(c)]) * 16777619u;
-  return hash;
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
 }
 
 }  // namespace
