@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::HGLOBAL h = platform::GlobalFromBytes(block);
   char name[16];
   const platform::UINT count = platform::DragQueryFile(h, 0xFFFFFFFF, nullptr, 0);
-  for (platform::UINT i = 0; i <= count; ++i) platform::DragQueryFile(h, i, name, sizeof name);
-  platform::GlobalFree(h);
   // Both readings walk the same block: they must agree.
   if (names.size() != count) __builtin_trap();
+  for (platform::UINT i = 0; i <= count; ++i)
+    if (platform::DragQueryFile(h, i, name, sizeof name) != (i < count ? names[i].size() : 0)) __builtin_trap();
+  platform::GlobalFree(h);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/Quiz.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "app/Options.h"
 #include "app/Startup.h"
@@ -94,15 +96,46 @@ TStringList BuildQuizPage(const TStringList& questions) {
   return page;
 }
 
+namespace {
+
+// The question number of a quiz field "Vn" or "On" (kind 'V' or 'O'), as IntToStr writes it:
+// 1..30; 0 for any other name.
+int QuizFieldNumber(std::string_view name, char kind, bool caseSensitive) {
+  if (name.size() < 2 || name.size() > 3 || name[1] == '0') return 0;
+  const char first = caseSensitive ? name[0] : static_cast<char>(platform::Cp1251UpperChar(static_cast<uint8_t>(name[0])));
+  if (first != kind) return 0;
+  int n = 0;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n <= QuizQuestions ? n : 0;
+}
+
+}  // namespace
+
 int ScoreQuiz(const TStringList& results) {
+  // One pass over the submission finds each field's value as Values() would: the first line of
+  // that name.
+  std::array<const AnsiString*, QuizQuestions + 1> chosen{}, right{};
+  for (int i = 0; i < results.Count(); ++i) {
+    const AnsiString& line = results[i];
+    const size_t eq = line.find('=');
+    if (eq == AnsiString::npos) continue;
+    const std::string_view name = std::string_view(line).substr(0, eq);
+    if (const int n = QuizFieldNumber(name, 'V', results.CaseSensitive()); n > 0 && !chosen[n]) chosen[n] = &line;
+    if (const int n = QuizFieldNumber(name, 'O', results.CaseSensitive()); n > 0 && !right[n]) right[n] = &line;
+  }
+  // The value of a line found, empty when there is none.
+  const auto value = [](const AnsiString* line) {
+    return line ? std::string_view(*line).substr(line->find('=') + 1) : std::string_view();
+  };
   int score = 0;
   for (int n = 1; n <= QuizQuestions; ++n) {
-    const AnsiString number = IntToStr(n);
-    const AnsiString chosen = results.Values("V" + number);
-    const AnsiString right = results.Values("O" + number);
+    const std::string_view v = value(chosen[n]), o = value(right[n]);
     // An empty value has no first character to compare: a question without a right answer
     // on file never scores.
-    if (!chosen.empty() && !right.empty() && chosen[0] == right[0]) ++score;
+    if (!v.empty() && !o.empty() && v[0] == o[0]) ++score;
   }
   return score;
 }

@@ -177,6 +177,9 @@ TEST_F(QuizTest, Scoring) {
       {{"V4=12", "O4=1"}, 1},                                   // first characters compared
       {{"V31=1", "O31=1"}, 0},                                  // past the thirtieth
       {{"XV5=1", "O5=1", "V5X=1"}, 0},                          // whole names only
+      {{"v6=2", "o6=2"}, 1},                                    // names in either case
+      {{"V7=1", "V7=2", "O7=1", "O7=2"}, 1},                    // the first line of a name counts
+      {{"V08=1", "O08=1", "V=1", "O=1"}, 0},                    // numbers as the page writes them
   };
   for (const Case& c : cases) {
     TStringList results;

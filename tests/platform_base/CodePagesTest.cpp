@@ -74,6 +74,18 @@ TEST(CodePagesTest, BufferCallsFollowTheUsualContract) {
   EXPECT_EQ(out[0], '\xB8');
   EXPECT_FALSE(usedDefault);
   EXPECT_EQ(WideCharToMultiByte(936, 0, cjk, 2, out, 4, nullptr, nullptr), 0);
+
+  // The size asked for first is the size the conversion then writes: a surrogate pair is one
+  // character, a lone surrogate one too.
+  for (const char16_t* s : {u"z\U0001F600z", u"\xD800z", u"z\xDC00", u"\xD800\xD800\xDC00", u"\U0001F600"}) {
+    const int length = static_cast<int>(std::u16string_view(s).size());
+    for (int codePage : {1251, 1252, CP_SYMBOL, CP_UTF8}) {
+      const int n = WideCharToMultiByte(codePage, 0, s, length, nullptr, 0, nullptr, nullptr);
+      EXPECT_EQ(n, static_cast<int>(WideToMultiByte(codePage, s).size())) << codePage;
+      std::string buffer(static_cast<size_t>(n), '\0');
+      EXPECT_EQ(WideCharToMultiByte(codePage, 0, s, length, buffer.data(), n, nullptr, nullptr), n) << codePage;
+    }
+  }
 }
 
 TEST(CodePagesTest, Utf8PassesThrough) {

@@ -166,3 +166,25 @@ TEST(IniFile, ManySectionsAndKeys) {
   EXPECT_EQ(ini.ReadInteger("S4", "k", -1), 4);
   EXPECT_EQ(ini.ReadInteger("S1999", "k", -1), 1999);
 }
+
+// Erased sections and deleted keys leave nothing behind, however many there are, and what is
+// written after them lands as it would in a file that never had them.
+TEST(IniFile, ErasingAndDeletingManyThenWriting) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\nj=1\n";
+  TIniFile ini = Parse(text);
+  for (int i = 0; i < 50; i += 2) ini.EraseSection("s" + std::to_string(i));
+  for (int i = 1; i < 49; i += 2) ini.DeleteKey("S" + std::to_string(i), "K");
+  ini.EraseSection("S49");  // the last one
+  ini.WriteString("New", "a", "1");
+  ini.WriteString("S1", "k", "again");
+  std::string expected;
+  for (int i = 1; i < 49; i += 2) expected += "[S" + std::to_string(i) + "]\r\nj=1\r\n" + (i == 1 ? "k=again\r\n" : "");
+  expected += "\r\n[New]\r\na=1\r\n";
+  EXPECT_EQ(ini.Text(), expected);
+  EXPECT_FALSE(ini.SectionExists("S0"));
+  EXPECT_FALSE(ini.ValueExists("S3", "k"));
+  EXPECT_EQ(ini.ReadString("s47", "J", ""), "1");
+  ini.WriteString("S0", "k", "back");
+  EXPECT_EQ(ini.ReadString("S0", "K", ""), "back");
+}

@@ -198,4 +198,40 @@ TEST_F(DragDropTest, DataObjectChecksAndEnumerates) {
   EXPECT_EQ(RevokeDragDrop(Window), DRAGDROP_E_NOTREGISTERED);
 }
 
+// The shell's call reads a file list the same way the block reader does, whatever its header
+// says and however it ends.
+TEST(DropFilesBlock, DragQueryFileAgreesWithTheReader) {
+  const auto header = [](uint32_t offset, bool wide) {
+    std::string h(20, '\0');
+    h[0] = static_cast<char>(offset);
+    h[16] = wide ? 1 : 0;
+    return h;
+  };
+  struct Case {
+    std::string block;
+    std::vector<AnsiString> names;
+  } cases[] = {
+      {MakeDropFilesBlock({"C:\\a.txt", "D:\\a very long name.bmp"}, false), {"C:\\a.txt", "D:\\a very long name.bmp"}},
+      {MakeDropFilesBlock({Ru("C:\\папка"), "x"}, true), {Ru("C:\\папка"), "x"}},
+      {header(20, false) + std::string("a\0\0b\0", 5), {"a"}},         // an empty name ends the list
+      {header(20, false) + std::string("a\0bc", 4), {"a"}},              // an unterminated name is none
+      {header(20, true) + std::string("a\0\0\0b\0c", 7), {"a"}},      // likewise wide, odd byte and all
+      {header(21, false) + std::string("xa\0\0", 4), {"a"}},            // the offset is the header's
+      {header(200, false) + std::string("a\0\0", 3), {}},               // an offset past the block
+      {std::string("a\0\0", 3), {}},                                     // no room for the header
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadDropFilesBlock(c.block), c.names);
+    const HGLOBAL h = GlobalFromBytes(c.block);
+    ASSERT_EQ(DragQueryFile(h, 0xFFFFFFFF, nullptr, 0), c.names.size());
+    for (UINT i = 0; i <= c.names.size(); ++i) {
+      char name[8] = "-";
+      const AnsiString expected = i < c.names.size() ? c.names[i] : AnsiString();
+      EXPECT_EQ(DragQueryFile(h, i, name, sizeof name), expected.size());
+      EXPECT_EQ(AnsiString(name), i < c.names.size() ? expected.substr(0, 7) : "-");
+    }
+    GlobalFree(h);
+  }
+}
+
 }  // namespace platform

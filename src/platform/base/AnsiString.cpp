@@ -9,8 +9,9 @@
 namespace platform {
 
 AnsiString AnsiUpperCase(std::string_view s) {
+  const uint8_t* upper = Cp1251UpperTable();
   AnsiString out(s);
-  for (char& c : out) c = static_cast<char>(Cp1251UpperChar(static_cast<uint8_t>(c)));
+  for (char& c : out) c = static_cast<char>(upper[static_cast<uint8_t>(c)]);
   return out;
 }
 
@@ -35,10 +36,11 @@ AnsiString LowerCase(std::string_view s) {
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
+  const uint8_t* upper = Cp1251UpperTable();
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int ca = Cp1251UpperChar(static_cast<uint8_t>(a[i]));
-    int cb = Cp1251UpperChar(static_cast<uint8_t>(b[i]));
+    int ca = upper[static_cast<uint8_t>(a[i])];
+    int cb = upper[static_cast<uint8_t>(b[i])];
     if (ca != cb) return ca - cb;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
@@ -50,7 +52,7 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && AnsiCompareText(a, b) == 0;
+  return a.size() == b.size() && (a == b || AnsiCompareText(a, b) == 0);
 }
 
 int Pos(std::string_view sub, std::string_view s) {
@@ -77,12 +79,15 @@ AnsiString TrimRight(std::string_view s) {
   return AnsiString(s.substr(0, n));
 }
 
-AnsiString Trim(std::string_view s) {
-  size_t begin = 0, end = s.size();
-  while (begin < end && static_cast<uint8_t>(s[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<uint8_t>(s[end - 1]) <= ' ') --end;
-  return AnsiString(s.substr(begin, end - begin));
+std::string_view TrimView(std::string_view s) {
+  const char* begin = s.data();
+  const char* end = begin + s.size();
+  while (begin < end && static_cast<uint8_t>(*begin) <= ' ') ++begin;
+  while (end > begin && static_cast<uint8_t>(end[-1]) <= ' ') --end;
+  return std::string_view(begin, static_cast<size_t>(end - begin));
 }
+
+AnsiString Trim(std::string_view s) { return AnsiString(TrimView(s)); }
 
 AnsiString IntToStr(int64_t value) { return std::to_string(value); }
 

@@ -28,6 +28,8 @@ AnsiString Copy(std::string_view s, int index, int count);
 
 // Trim removes leading and trailing blanks and control characters (bytes <= ' ').
 AnsiString Trim(std::string_view s);
+// The part of s that Trim keeps, without copying it.
+std::string_view TrimView(std::string_view s);
 AnsiString TrimLeft(std::string_view s);
 AnsiString TrimRight(std::string_view s);
 

@@ -117,6 +117,7 @@ int WideCharToCp1251(char32_t c) {
 }
 
 uint8_t Cp1251UpperChar(uint8_t b) { return CaseTables().upper[b]; }
+const uint8_t* Cp1251UpperTable() { return CaseTables().upper.data(); }
 uint8_t Cp1251LowerChar(uint8_t b) { return CaseTables().lower[b]; }
 bool Cp1251IsLetter(uint8_t b) { return CaseTables().letter[b]; }
 

@@ -19,6 +19,8 @@ char16_t Cp1251ToWideChar(uint8_t b);
 int WideCharToCp1251(char32_t c);
 
 uint8_t Cp1251UpperChar(uint8_t b);
+// Cp1251UpperChar of every byte (256 entries), for loops over whole strings.
+const uint8_t* Cp1251UpperTable();
 uint8_t Cp1251LowerChar(uint8_t b);
 bool Cp1251IsLetter(uint8_t b);
 

@@ -176,9 +176,12 @@ WideString MultiByteToWide(int codePage, std::string_view s, bool* ok) {
   const TSingleByteCodePage* cp = FindCodePage(codePage);
   if (!cp && codePage != CP_SYMBOL) return {};
   WideString out(s.size(), u'\0');
-  for (size_t i = 0; i < s.size(); ++i) {
-    auto b = static_cast<uint8_t>(s[i]);
-    out[i] = cp ? cp->ToWide(b) : SymbolToWide(b);
+  char16_t* dst = out.data();
+  const char* src = s.data();
+  if (cp) {
+    for (size_t i = 0; i < s.size(); ++i) dst[i] = cp->ToWide(static_cast<uint8_t>(src[i]));
+  } else {
+    for (size_t i = 0; i < s.size(); ++i) dst[i] = SymbolToWide(static_cast<uint8_t>(src[i]));
   }
   return out;
 }
@@ -189,15 +192,17 @@ AnsiString WideToMultiByte(int codePage, std::u16string_view s, bool* lossless, 
   if (codePage == CP_UTF8) return Utf16ToUtf8(s);
   const TSingleByteCodePage* cp = FindCodePage(codePage);
   if (!cp && codePage != CP_SYMBOL) return {};
-  AnsiString out;
-  out.reserve(s.size());
+  AnsiString out(s.size(), '\0');
+  char* dst = out.data();
+  size_t n = 0;
+  const char16_t* src = s.data();
   bool all = true;
   for (size_t i = 0; i < s.size(); ++i) {
-    char16_t c = s[i];
+    char16_t c = src[i];
     int b = -1;
     if (c >= 0xD800 && c < 0xE000) {
       // A surrogate pair is one character no single-byte code page has.
-      if (c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) ++i;
+      if (c < 0xDC00 && i + 1 < s.size() && src[i + 1] >= 0xDC00 && src[i + 1] < 0xE000) ++i;
     } else {
       b = cp ? cp->FromWide(c) : SymbolFromWide(c);
     }
@@ -205,8 +210,9 @@ AnsiString WideToMultiByte(int codePage, std::u16string_view s, bool* lossless, 
       all = false;
       b = static_cast<uint8_t>(defaultChar);
     }
-    out += static_cast<char>(b);
+    dst[n++] = static_cast<char>(b);
   }
+  out.resize(n);
   if (lossless) *lossless = all;
   return out;
 }
@@ -223,6 +229,16 @@ int CopyOut(const Str& out, Char* dst, int dstLen) {
   return n;
 }
 
+// The bytes a single-byte code page gives for s: one a character, a surrogate pair being one.
+int SingleByteLength(std::u16string_view s) {
+  int n = 0;
+  for (size_t i = 0; i < s.size(); ++i, ++n)
+    if (s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) ++i;
+  return n;
+}
+
+bool IsSingleByte(int codePage) { return codePage == CP_SYMBOL || FindCodePage(codePage) != nullptr; }
+
 template <typename Char>
 bool SourceLength(const Char* src, int& len) {
   if (!src || len < -1) return false;
@@ -238,6 +254,8 @@ bool SourceLength(const Char* src, int& len) {
 
 int MultiByteToWideChar(int codePage, uint32_t, const char* src, int srcLen, char16_t* dst, int dstLen) {
   if (dstLen < 0 || !SourceLength(src, srcLen) || srcLen == 0) return 0;
+  // The size asked first is known without converting: one character a byte.
+  if (dstLen == 0 && IsSingleByte(codePage)) return srcLen;
   bool ok = false;
   WideString out = MultiByteToWide(codePage, std::string_view(src, static_cast<size_t>(srcLen)), &ok);
   return ok ? CopyOut(out, dst, dstLen) : 0;
@@ -246,6 +264,10 @@ int MultiByteToWideChar(int codePage, uint32_t, const char* src, int srcLen, cha
 int WideCharToMultiByte(int codePage, uint32_t, const char16_t* src, int srcLen, char* dst, int dstLen,
                         const char* defaultChar, bool* usedDefaultChar) {
   if (dstLen < 0 || !SourceLength(src, srcLen) || srcLen == 0) return 0;
+  // The size asked first is counted without converting, unless the caller wants to know
+  // whether a character had no byte.
+  if (dstLen == 0 && !usedDefaultChar && IsSingleByte(codePage))
+    return SingleByteLength(std::u16string_view(src, static_cast<size_t>(srcLen)));
   bool ok = false, lossless = true;
   AnsiString out = WideToMultiByte(codePage, std::u16string_view(src, static_cast<size_t>(srcLen)), &lossless,
                                    defaultChar ? *defaultChar : '?', &ok);

@@ -1,8 +1,9 @@
 #include "platform/base/IniFile.h"
 
+#include <cstring>
 #include <limits>
-#include <unordered_set>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
@@ -10,7 +11,96 @@
 
 namespace platform {
 
-bool TIniFile::IsBlank(const Line& line) { return !line.isKey && Trim(line.raw).empty(); }
+namespace {
+
+// FNV-1a over the bytes folded to upper case, so names equal but for case hash alike, then mixed
+// so that the low bits, which pick the slot, depend on every bit (FNV's own low bits depend on
+// the low bits of the bytes only).
+uint32_t NameHash(std::string_view name, uint32_t hash = 2166136261u) {
+  const uint8_t* upper = Cp1251UpperTable();
+  for (char c : name) hash = (hash ^ upper[static_cast<uint8_t>(c)]) * 16777619u;
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  return hash ^ (hash >> 16);
+}
+
+}  // namespace
+
+template <class Matches>
+const TIniFile::Place* TIniFile::TNameIndex::Find(uint32_t hash, Matches matches) const {
+  if (FSize == 0) return nullptr;
+  const size_t mask = FSize - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = FSlots[i];
+    if (!slot.used) return nullptr;
+    if (slot.hash == hash && matches(slot.place)) return &slot.place;
+  }
+}
+
+template <class Matches>
+TIniFile::Place TIniFile::TNameIndex::Add(uint32_t hash, Place place, Matches matches) {
+  if ((FCount + 1) * 2 > FSize) Grow();
+  const size_t mask = FSize - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = FSlots[i];
+    if (!slot.used) {
+      slot = Slot{hash, 1, place};
+      ++FCount;
+      return place;
+    }
+    if (slot.hash == hash && matches(slot.place)) return slot.place;
+  }
+}
+
+// Linear probing without tombstones: the entries after the one removed move back into the gap
+// when their home slot lies at or before it.
+template <class Matches>
+void TIniFile::TNameIndex::Remove(uint32_t hash, Matches matches) {
+  if (FSize == 0) return;
+  const size_t mask = FSize - 1;
+  size_t gap = hash & mask;
+  while (FSlots[gap].used && !(FSlots[gap].hash == hash && matches(FSlots[gap].place))) gap = (gap + 1) & mask;
+  if (!FSlots[gap].used) return;
+  for (size_t j = (gap + 1) & mask; FSlots[j].used; j = (j + 1) & mask) {
+    const size_t home = FSlots[j].hash & mask;
+    // Distances along the probe order: the entry may move back when its home is no nearer to j
+    // than the gap is.
+    if (((j - home) & mask) >= ((j - gap) & mask)) {
+      FSlots[gap] = FSlots[j];
+      gap = j;
+    }
+  }
+  FSlots[gap].used = 0;
+  --FCount;
+}
+
+void TIniFile::TNameIndex::Grow() {
+  const size_t oldSize = FSize;
+  std::unique_ptr<Slot[]> old = std::move(FSlots);
+  FSize = oldSize == 0 ? 16 : oldSize * 2;
+  FSlots = std::make_unique<Slot[]>(FSize);  // zeroed: every slot unused
+  const size_t mask = FSize - 1;
+  for (size_t k = 0; k < oldSize; ++k) {
+    if (!old[k].used) continue;
+    size_t i = old[k].hash & mask;
+    while (FSlots[i].used) i = (i + 1) & mask;
+    FSlots[i] = old[k];
+  }
+}
+
+// Keeps the table's room: an index is cleared to be filled again with about as many names.
+void TIniFile::TNameIndex::Clear() {
+  if (FSize > 0) std::memset(FSlots.get(), 0, FSize * sizeof(Slot));
+  FCount = 0;
+}
+
+bool TIniFile::IsBlank(const Line& line) { return !line.isKey && TrimView(line.text).empty(); }
+
+uint32_t TIniFile::KeyHash(size_t section, std::string_view ident) {
+  return NameHash(ident, 2166136261u ^ static_cast<uint32_t>(section * 2654435761u));
+}
 
 TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
   if (FFileName.empty() || !FileExists(FFileName)) return;
@@ -22,104 +112,169 @@ TIniFile::TIniFile(const AnsiString& fileName) : FFileName(fileName) {
     SetText(text);
   } catch (const EStreamError&) {
     FSections.clear();  // unreadable reads as empty: callers fall back to their defaults
-    FSectionIndex.clear();
+    FLines.clear();
+    Compact();
   }
 }
 
-void TIniFile::Section::IndexKeys() {
-  keys.clear();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].isKey) keys.emplace(AnsiUpperCase(lines[i].key), i);
+size_t TIniFile::AddSection(AnsiString name, bool hasHeader) {
+  const size_t index = FSections.size();
+  FSections.push_back(Section{std::move(name), hasHeader, npos, npos});
+  if (hasHeader) AddSectionName(index);
+  return index;
 }
 
-TIniFile::Section& TIniFile::AddSection(AnsiString name, bool hasHeader) {
-  if (hasHeader) FSectionIndex.emplace(AnsiUpperCase(name), FSections.size());
-  FSections.push_back(Section{std::move(name), hasHeader, {}, {}});
-  return FSections.back();
+void TIniFile::AddSectionName(size_t section) {
+  const std::string_view name = FSections[section].name;
+  FSectionIndex.Add(NameHash(name), Place{section, 0},
+                    [&](const Place& p) { return SameText(FSections[p.section].name, name); });
 }
 
-void TIniFile::IndexSections() {
-  FSectionIndex.clear();
-  for (size_t i = 0; i < FSections.size(); ++i)
-    if (FSections[i].hasHeader) FSectionIndex.emplace(AnsiUpperCase(FSections[i].name), i);
+TIniFile::Line& TIniFile::InsertLine(size_t section, size_t after) {
+  const size_t at = FLines.size();
+  Section& s = FSections[section];
+  Line& line = FLines.emplace_back();
+  line.next = after == npos ? s.first : FLines[after].next;
+  if (line.next == npos) s.last = at;
+  if (after == npos) s.first = at;
+  else FLines[after].next = at;
+  return line;
 }
 
+void TIniFile::AddKey(size_t section, size_t line) {
+  const std::string_view key = FLines[line].Key();
+  FKeyIndex.Add(KeyHash(section, key), Place{section, line},
+                [&](const Place& p) { return p.section == section && SameText(FLines[p.line].Key(), key); });
+}
+
+void TIniFile::Dropped(size_t lines) {
+  FDroppedLines += lines;
+  if (FDroppedLines * 2 > FLines.size()) Compact();
+}
+
+void TIniFile::Compact() {
+  std::erase_if(FSections, IsErased);
+  FDroppedLines = 0;
+  std::vector<Line> lines;
+  lines.reserve(FLines.size());
+  for (Section& section : FSections) {
+    size_t i = section.first;
+    section.first = section.last = npos;
+    while (i != npos) {
+      const size_t next = FLines[i].next;
+      const size_t at = lines.size();
+      lines.push_back(std::move(FLines[i]));
+      lines[at].next = npos;
+      if (section.last == npos) section.first = at;
+      else lines[section.last].next = at;
+      section.last = at;
+      i = next;
+    }
+  }
+  FLines = std::move(lines);
+  FSectionIndex.Clear();
+  FKeyIndex.Clear();
+  for (size_t s = 0; s < FSections.size(); ++s) {
+    if (FSections[s].hasHeader) AddSectionName(s);
+    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
+      if (FLines[i].isKey) AddKey(s, i);
+  }
+}
+
+// Walks the text once, line by line as views into it; a line is copied once, into its place.
 void TIniFile::SetText(std::string_view text) {
   FSections.clear();
-  FSectionIndex.clear();
-  TStringList lines;
-  lines.SetText(text);
+  FLines.clear();
+  FDroppedLines = 0;
+  FSectionIndex.Clear();
+  FKeyIndex.Clear();
+  // Room for every line at once: there are no more lines than line ends, plus one.
+  size_t ends = 1;
+  const char* const stop = text.data() + text.size();
+  for (char end : {'\r', '\n'})
+    for (const char* p = text.data(); p != stop && (p = static_cast<const char*>(std::memchr(p, end, stop - p))); ++p)
+      ++ends;
+  FLines.reserve(ends);
   size_t current = 0;
-  for (int i = 0; i < lines.Count(); ++i) {
-    const AnsiString& raw = lines[i];
-    const AnsiString trimmed = Trim(raw);
-    const std::string_view view(trimmed);
+  ForEachLine(text, [&](std::string_view raw) {
+    const std::string_view trimmed = TrimView(raw);
     if (!trimmed.empty() && trimmed[0] == '[') {
-      size_t close = trimmed.find(']');
-      AnsiString name = Trim(view.substr(1, close == AnsiString::npos ? AnsiString::npos : close - 1));
+      const size_t close = trimmed.find(']');
+      const std::string_view name = TrimView(trimmed.substr(1, close == npos ? close : close - 1));
       // A repeated header continues the first section of that name.
-      const Section* existing = FindSection(name);
-      if (existing) {
-        current = static_cast<size_t>(existing - FSections.data());
-      } else {
-        AddSection(std::move(name), true);
-        current = FSections.size() - 1;
-      }
-      continue;
+      const size_t next = FSections.size();
+      current = FSectionIndex
+                    .Add(NameHash(name), Place{next, 0},
+                         [&](const Place& p) { return SameText(FSections[p.section].name, name); })
+                    .section;
+      if (current == next) FSections.push_back(Section{AnsiString(name), true, npos, npos});
+      return;
     }
     if (FSections.empty()) AddSection("", false);
-    Line line;
-    line.raw = raw;
-    size_t eq = trimmed.find('=');
-    if (eq != AnsiString::npos && eq > 0 && trimmed[0] != ';') {
-      line.key = Trim(view.substr(0, eq));
-      line.value = Trim(view.substr(eq + 1));
-      line.isKey = !line.key.empty();
+    Line& line = InsertLine(current, FSections[current].last);
+    const size_t eq = trimmed.find('=');
+    const std::string_view key =
+        eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(std::string_view(trimmed.data(), eq)) : std::string_view();
+    if (key.empty()) {
+      line.text = raw;
+      return;
     }
-    Section& section = FSections[current];
-    if (line.isKey) section.keys.emplace(AnsiUpperCase(line.key), section.lines.size());
-    section.lines.push_back(std::move(line));
-  }
+    const std::string_view value = TrimView(std::string_view(trimmed.data() + eq + 1, trimmed.size() - eq - 1));
+    if (key.size() == eq && value.data() == trimmed.data() + eq + 1) {
+      line.text = trimmed;  // no blanks around the "=": the line is its own "key=value"
+    } else {
+      line.text.reserve(key.size() + 1 + value.size());
+      line.text.append(key).append(1, '=').append(value);
+    }
+    line.keyLength = key.size();
+    line.isKey = true;
+    AddKey(current, FSections[current].last);
+  });
 }
 
 AnsiString TIniFile::Text() const {
-  AnsiString out;
+  size_t size = 0;
   for (const Section& section : FSections) {
-    if (section.hasHeader) out += "[" + section.name + "]\r\n";
-    for (const Line& line : section.lines) out += (line.isKey ? line.key + "=" + line.value : line.raw) + "\r\n";
+    if (section.hasHeader) size += section.name.size() + 4;
+    for (size_t i = section.first; i != npos; i = FLines[i].next) size += FLines[i].text.size() + 2;
+  }
+  AnsiString out;
+  out.reserve(size);
+  for (const Section& section : FSections) {
+    if (section.hasHeader) out.append(1, '[').append(section.name).append("]\r\n");
+    for (size_t i = section.first; i != npos; i = FLines[i].next) out.append(FLines[i].text).append("\r\n");
   }
   return out;
 }
 
 // Lines before the first header live in a section without one, which lookups never see.
-const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
-  auto it = FSectionIndex.find(AnsiUpperCase(name));
-  return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+size_t TIniFile::FindSection(std::string_view name) const {
+  const Place* place =
+      FSectionIndex.Find(NameHash(name), [&](const Place& p) { return SameText(FSections[p.section].name, name); });
+  return place ? place->section : npos;
 }
 
-TIniFile::Section* TIniFile::FindSection(std::string_view name) {
-  return const_cast<Section*>(static_cast<const TIniFile*>(this)->FindSection(name));
-}
-
-const TIniFile::Line* TIniFile::FindKey(const Section& section, std::string_view ident) {
-  auto it = section.keys.find(AnsiUpperCase(ident));
-  return it == section.keys.end() ? nullptr : &section.lines[it->second];
+const TIniFile::Line* TIniFile::FindKey(size_t section, std::string_view ident) const {
+  const Place* place = FKeyIndex.Find(KeyHash(section, ident), [&](const Place& p) {
+    return p.section == section && SameText(FLines[p.line].Key(), ident);
+  });
+  return place ? &FLines[place->line] : nullptr;
 }
 
 const TIniFile::Line* TIniFile::Lookup(std::string_view section, std::string_view ident) const {
-  const Section* s = FindSection(section);
-  return s ? FindKey(*s, ident) : nullptr;
+  const size_t s = FindSection(section);
+  return s != npos ? FindKey(s, ident) : nullptr;
 }
 
 AnsiString TIniFile::ReadString(std::string_view section, std::string_view ident, const AnsiString& def) const {
   const Line* line = Lookup(section, ident);
-  return line ? line->value : def;
+  return line ? AnsiString(line->Value()) : def;
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ident, int32_t def) const {
   const Line* line = Lookup(section, ident);
   int64_t value = 0;
-  if (!line || !TryStrToInt(line->value, value)) return def;
+  if (!line || !TryStrToInt(line->Value(), value)) return def;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return def;
   return static_cast<int32_t>(value);
 }
@@ -129,26 +284,29 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view ident, bool d
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, const AnsiString& value) {
-  Section* s = FindSection(section);
-  if (!s) {
+  size_t s = FindSection(section);
+  if (s == npos) {
     // Keep a blank line between the previous section and the new one.
-    if (!FSections.empty() && !FSections.back().lines.empty() && !IsBlank(FSections.back().lines.back()))
-      FSections.back().lines.push_back(Line{});
-    s = &AddSection(AnsiString(section), true);
+    size_t previous = FSections.size();
+    while (previous > 0 && IsErased(FSections[previous - 1])) --previous;
+    if (previous > 0 && FSections[previous - 1].last != npos && !IsBlank(FLines[FSections[previous - 1].last]))
+      InsertLine(previous - 1, FSections[previous - 1].last);
+    s = AddSection(AnsiString(section), true);
   }
-  Line* existing = const_cast<Line*>(FindKey(*s, ident));
-  if (existing) {
-    existing->value = value;
+  if (const Line* existing = FindKey(s, ident)) {
+    Line& line = FLines[static_cast<size_t>(existing - FLines.data())];
+    line.text.resize(line.keyLength + 1);
+    line.text += value;
   } else {
     // New keys go after the section's last key, so trailing blank lines stay at its end.
-    size_t at = s->lines.size();
-    while (at > 0 && IsBlank(s->lines[at - 1])) --at;
-    Line line;
-    line.key = AnsiString(ident);
-    line.value = value;
+    size_t after = npos;
+    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
+      if (!IsBlank(FLines[i])) after = i;
+    Line& line = InsertLine(s, after);
+    line.text = AnsiString(ident) + "=" + value;
+    line.keyLength = ident.size();
     line.isKey = true;
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    s->IndexKeys();
+    AddKey(s, static_cast<size_t>(&line - FLines.data()));
   }
   UpdateFile();
 }
@@ -161,7 +319,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view ident, bool 
   WriteString(section, ident, value ? "1" : "0");
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != npos; }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const {
   return Lookup(section, ident) != nullptr;
@@ -170,29 +328,51 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view ident) con
 void TIniFile::ReadSection(std::string_view section, TStringList& strings) const {
   strings.BeginUpdate();
   strings.Clear();
-  if (const Section* s = FindSection(section)) {
-    std::unordered_set<AnsiString> seen;
-    for (const Line& line : s->lines)
-      if (line.isKey && seen.insert(AnsiUpperCase(line.key)).second) strings.Add(line.key);
+  const size_t s = FindSection(section);
+  if (s != npos) {
+    // A key is listed once, where its name first stands: the line the index finds for it.
+    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
+      if (FLines[i].isKey && FindKey(s, FLines[i].Key()) == &FLines[i]) strings.Add(AnsiString(FLines[i].Key()));
   }
   strings.EndUpdate();
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-  Section* s = FindSection(section);
-  if (!s) return;
-  FSections.erase(FSections.begin() + (s - FSections.data()));
-  IndexSections();
+  const size_t s = FindSection(section);
+  if (s == npos) return;
+  Section& erased = FSections[s];
+  FSectionIndex.Remove(NameHash(erased.name), [&](const Place& p) { return p.section == s; });
+  // Its keys stay indexed under its number, which no lookup reaches any more.
+  size_t lines = 0;
+  for (size_t i = erased.first; i != npos; i = FLines[i].next) ++lines;
+  erased.hasHeader = false;
+  erased.first = erased.last = npos;
+  Dropped(lines);
   UpdateFile();
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
-  Section* s = FindSection(section);
-  if (!s) return;
-  size_t before = s->lines.size();
-  std::erase_if(s->lines, [&](const Line& line) { return line.isKey && SameText(line.key, ident); });
-  if (s->lines.size() == before) return;
-  s->IndexKeys();
+  const size_t s = FindSection(section);
+  if (s == npos) return;
+  Section& chain = FSections[s];
+  size_t removed = 0;
+  size_t kept = npos;  // the last line kept
+  for (size_t i = chain.first; i != npos;) {
+    const size_t next = FLines[i].next;
+    if (FLines[i].isKey && SameText(FLines[i].Key(), ident)) {
+      ++removed;
+      if (kept == npos) chain.first = next;
+      else FLines[kept].next = next;
+    } else {
+      kept = i;
+    }
+    i = next;
+  }
+  if (removed == 0) return;
+  chain.last = kept;
+  FKeyIndex.Remove(KeyHash(s, ident),
+                   [&](const Place& p) { return p.section == s && SameText(FLines[p.line].Key(), ident); });
+  Dropped(removed);
   UpdateFile();
 }
 

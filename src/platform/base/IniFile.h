@@ -5,7 +5,8 @@
 // file renamed into place, through a symbolic link, keeping the file's permissions), keeping
 // comments and unknown lines. Sections and keys are indexed, so reading is linear in the text.
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -45,33 +46,79 @@ public:
   void SetText(std::string_view text);
 
 private:
+  static constexpr size_t npos = static_cast<size_t>(-1);
   struct Line {
-    AnsiString raw;  // comments, blank and unknown lines are kept as they stand
-    AnsiString key;
-    AnsiString value;
+    AnsiString text;       // as written: the line as it stood, or "key=value" for a key
+    size_t keyLength = 0;  // of a key line
     bool isKey = false;
+    size_t next = npos;  // the section's next line
+    std::string_view Key() const { return std::string_view(text).substr(0, keyLength); }
+    std::string_view Value() const { return std::string_view(text).substr(keyLength + 1); }
   };
-  // Names folded to upper case (code page 1251) -> the index of the first of that name.
-  using TNameIndex = std::unordered_map<AnsiString, size_t>;
+  // A section's lines are a chain through FLines, so a section costs no list of its own and a
+  // repeated header simply extends the chain. An erased section stays in place, without header
+  // or lines, until the next compaction.
   struct Section {
     AnsiString name;
     bool hasHeader = true;  // lines before the first header form a section without one
-    std::vector<Line> lines;
-    TNameIndex keys;  // into lines
-    void IndexKeys();
+    size_t first = npos;
+    size_t last = npos;
+  };
+  // Where a name stands: a section, or a key line of one.
+  struct Place {
+    size_t section;
+    size_t line;
+  };
+  // Names matched case-insensitively (code page 1251) -> the place of the first of that name: one
+  // open-addressed table of hashes and places for the whole file. The names stay in the sections;
+  // the caller hashes a name and tells whether a place holds it.
+  class TNameIndex {
+  public:
+    template <class Matches>
+    const Place* Find(uint32_t hash, Matches matches) const;
+    // A name already there keeps its first place, which is returned; otherwise the new one.
+    template <class Matches>
+    Place Add(uint32_t hash, Place place, Matches matches);
+    template <class Matches>
+    void Remove(uint32_t hash, Matches matches);
+    void Clear();
+
+  private:
+    struct Slot {
+      uint32_t hash;
+      uint32_t used;
+      Place place;
+    };
+    void Grow();
+    std::unique_ptr<Slot[]> FSlots;
+    size_t FSize = 0;  // a power of two, the table at most half full
+    size_t FCount = 0;
   };
 
   static bool IsBlank(const Line& line);
-  const Section* FindSection(std::string_view name) const;
-  Section* FindSection(std::string_view name);
-  static const Line* FindKey(const Section& section, std::string_view ident);
+  static bool IsErased(const Section& section) { return !section.hasHeader && section.first == npos; }
+  static uint32_t KeyHash(size_t section, std::string_view ident);
+  // Headed sections only; npos when there is none of that name.
+  size_t FindSection(std::string_view name) const;
+  const Line* FindKey(size_t section, std::string_view ident) const;
   const Line* Lookup(std::string_view section, std::string_view ident) const;
-  Section& AddSection(AnsiString name, bool hasHeader);
-  void IndexSections();
+  // The new section's index.
+  size_t AddSection(AnsiString name, bool hasHeader);
+  void AddSectionName(size_t section);
+  // A new empty line, chained into the section after line `after` (npos: first).
+  Line& InsertLine(size_t section, size_t after);
+  void AddKey(size_t section, size_t line);
+  // Counts lines taken out of their chains; once they are half of all, drops them and the erased
+  // sections and builds both indexes anew.
+  void Dropped(size_t lines);
+  void Compact();
 
   AnsiString FFileName;
   std::vector<Section> FSections;
-  TNameIndex FSectionIndex;  // into FSections; headed sections only
+  std::vector<Line> FLines;
+  size_t FDroppedLines = 0;  // in FLines but in no chain
+  TNameIndex FSectionIndex;  // headed sections
+  TNameIndex FKeyIndex;      // the keys of every section
 };
 
 }  // namespace platform

@@ -79,9 +79,9 @@ void TStringList::SetObject(int index, TObject* object) {
   Changed();
 }
 
-int TStringList::Add(const AnsiString& s) { return AddObject(s, nullptr); }
+int TStringList::Add(AnsiString s) { return AddObject(std::move(s), nullptr); }
 
-int TStringList::AddObject(const AnsiString& s, TObject* object) {
+int TStringList::AddObject(AnsiString s, TObject* object) {
   int index = Count();
   if (FSorted) {
     if (Find(s, index)) {
@@ -89,7 +89,7 @@ int TStringList::AddObject(const AnsiString& s, TObject* object) {
       if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
     }
   }
-  FItems.insert(FItems.begin() + index, Item{s, object});
+  FItems.insert(FItems.begin() + index, Item{std::move(s), object});
   Changed();
   return index;
 }
@@ -220,15 +220,11 @@ AnsiString TStringList::Text() const {
 void TStringList::SetText(std::string_view text) {
   BeginUpdate();
   Clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = i;
-    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-    Add(AnsiString(text.substr(i, j - i)));
-    if (j < text.size() && text[j] == '\r') ++j;
-    if (j < text.size() && text[j] == '\n') ++j;
-    i = j;
-  }
+  ForEachLine(text, [this](std::string_view line) {
+    if (FSorted) AddObject(AnsiString(line), nullptr);
+    else FItems.push_back(Item{AnsiString(line), nullptr});
+  });
+  if (!FItems.empty()) Changed();
   EndUpdate();
 }
 

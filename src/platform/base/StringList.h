@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of 8-bit strings with an optional object per line: sorted and case-insensitive
 // modes, Text joined with CR LF, name=value access, files and streams.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,24 @@ namespace platform {
 class TStream;
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+// Hands f the lines of text one by one, split as TStringList::SetText splits them: at CR LF, LF
+// or CR. Each kind of line end is looked for again only once the last one found is passed, so the
+// text is walked once however its lines end.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
+  size_t cr = text.find('\r'), lf = text.find('\n');
+  size_t i = 0;
+  while (i < text.size()) {
+    if (cr < i) cr = text.find('\r', i);
+    if (lf < i) lf = text.find('\n', i);
+    size_t end = std::min(std::min(cr, lf), text.size());
+    f(std::string_view(text.data() + i, end - i));
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    i = end;
+  }
+}
 
 class TStringList : public TObject {
 public:
@@ -29,8 +48,8 @@ public:
 
   // Both return the index of the new line (in a sorted list: its sorted place; with dupIgnore
   // and an existing line: that line's index).
-  int Add(const AnsiString& s);
-  int AddObject(const AnsiString& s, TObject* object);
+  int Add(AnsiString s);
+  int AddObject(AnsiString s, TObject* object);
   void Append(const AnsiString& s) { Add(s); }
   void AddStrings(const TStringList& other);
   void Insert(int index, const AnsiString& s);

@@ -1,6 +1,8 @@
 #include "richdoc/text/ItemText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "richdoc/base/DocViewError.h"
 
@@ -57,8 +59,13 @@ bool IsItemCharSpace(std::string_view s, int index, TDVItemOptions options) {
   return RawUnicodeChar(s, index) == u' ';
 }
 
+// Raw Unicode is UTF-16 in little-endian byte order: on such a machine it is the string's own bytes.
 AnsiString WideToRawUnicode(std::u16string_view text) {
   AnsiString raw(text.size() * 2, '\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!text.empty()) std::memcpy(raw.data(), text.data(), raw.size());
+    return raw;
+  }
   for (size_t i = 0; i < text.size(); ++i) {
     raw[2 * i] = static_cast<char>(text[i] & 0xFF);
     raw[2 * i + 1] = static_cast<char>(text[i] >> 8);
@@ -68,6 +75,10 @@ AnsiString WideToRawUnicode(std::u16string_view text) {
 
 WideString RawUnicodeToWide(std::string_view raw) {
   WideString text(raw.size() / 2, u'\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!text.empty()) std::memcpy(text.data(), raw.data(), text.size() * 2);
+    return text;
+  }
   for (size_t i = 0; i < text.size(); ++i) text[i] = UnitAt(raw, i);
   return text;
 }

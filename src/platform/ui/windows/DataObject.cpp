@@ -175,47 +175,69 @@ std::string MakeDropFilesBlock(const std::vector<AnsiString>& files, bool wide) 
   return out;
 }
 
-std::vector<AnsiString> ReadDropFilesBlock(std::string_view block) {
-  std::vector<AnsiString> names;
-  if (block.size() < 20) return names;
+namespace {
+
+// Hands f each name of a CF_HDROP block as the bytes it spans (without its terminator) and the
+// block's wide flag, until f returns false. Nothing is copied, so asking for one name costs a
+// walk up to it.
+template <class F>
+void ForEachDropFileName(std::string_view block, F&& f) {
+  if (block.size() < 20) return;
   const size_t start = GetU32(block, 0);
   const bool wide = GetU32(block, 16) != 0;
-  if (start > block.size()) return names;
+  if (start > block.size()) return;
   if (wide) {
-    WideString current;
+    size_t begin = start;
     for (size_t i = start; i + 1 < block.size(); i += 2) {
-      const char16_t c = static_cast<char16_t>(static_cast<uint8_t>(block[i]) | (static_cast<uint8_t>(block[i + 1]) << 8));
-      if (c != 0) {
-        current.push_back(c);
-        continue;
-      }
-      if (current.empty()) break;
-      names.push_back(WideToCp1251(current));
-      current.clear();
+      if (block[i] != 0 || block[i + 1] != 0) continue;
+      if (i == begin || !f(block.substr(begin, i - begin), true)) return;
+      begin = i + 2;
     }
   } else {
     size_t i = start;
     while (i < block.size()) {
       const size_t end = std::min(block.find('\0', i), block.size());
-      if (end == i || end == block.size()) break;
-      names.emplace_back(block.substr(i, end - i));
+      if (end == i || end == block.size() || !f(block.substr(i, end - i), false)) return;
       i = end + 1;
     }
   }
+}
+
+// A name as ForEachDropFileName hands it, in code page 1251.
+AnsiString DropFileName(std::string_view name, bool wide) {
+  if (!wide) return AnsiString(name);
+  WideString w(name.size() / 2, u'\0');
+  for (size_t k = 0; k < w.size(); ++k)
+    w[k] = static_cast<char16_t>(static_cast<uint8_t>(name[2 * k]) | (static_cast<uint8_t>(name[2 * k + 1]) << 8));
+  return WideToCp1251(w);
+}
+
+}  // namespace
+
+std::vector<AnsiString> ReadDropFilesBlock(std::string_view block) {
+  std::vector<AnsiString> names;
+  ForEachDropFileName(block, [&](std::string_view name, bool wide) {
+    names.push_back(DropFileName(name, wide));
+    return true;
+  });
   return names;
 }
 
 UINT DragQueryFile(HDROP drop, UINT index, char* buf, UINT size) {
-  const std::vector<AnsiString> names = ReadDropFilesBlock(GlobalBytes(drop));
-  if (index == 0xFFFFFFFFu) return static_cast<UINT>(names.size());
-  if (index >= names.size()) return 0;
-  const AnsiString& name = names[index];
-  if (buf && size > 0) {
-    const size_t n = std::min<size_t>(name.size(), size - 1);
-    std::memcpy(buf, name.data(), n);
-    buf[n] = '\0';
-  }
-  return static_cast<UINT>(name.size());
+  UINT count = 0;
+  UINT length = 0;
+  ForEachDropFileName(GlobalBytes(drop), [&](std::string_view name, bool wide) {
+    if (count++ != index) return true;
+    const AnsiString text = DropFileName(name, wide);
+    if (buf && size > 0) {
+      const size_t n = std::min<size_t>(text.size(), size - 1);
+      std::memcpy(buf, text.data(), n);
+      buf[n] = '\0';
+    }
+    length = static_cast<UINT>(text.size());
+    return false;
+  });
+  return index == 0xFFFFFFFFu ? count : length;
 }
 
 }  // namespace platform
