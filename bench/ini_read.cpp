@@ -1,9 +1,12 @@
-// The ini reader over files of growing size: N .. 16N sections of three keys each, every section
-// and key then looked up once, as start-up reads config.ini. Linear reading shows as a time per
-// section ("per_section") that stays flat as the section count grows.
+// The ini file over growing sizes. Reading: N .. 16N sections of three keys each, every section
+// and key then looked up once, as start-up reads config.ini; linear reading shows as a time per
+// section ("per_section") that stays flat as the section count grows. Writing: N .. 16N new keys
+// into one section, as a stored style writes its properties; the time per key ("per_key") stays
+// flat when adding a key does not walk the keys before it.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/base/IniFile.h"
 
@@ -37,6 +40,22 @@ void BM_IniReadAndLookUp(benchmark::State& state) {
   state.SetComplexityN(sections);
 }
 BENCHMARK(BM_IniReadAndLookUp)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_IniWriteNewKeys(benchmark::State& state) {
+  const int64_t keys = state.range(0);
+  std::vector<std::string> names;
+  for (int64_t i = 0; i < keys; ++i) names.push_back("Key" + std::to_string(i));
+  for (auto _ : state) {
+    platform::TIniFile ini("");
+    ini.SetText("[Style]\r\n; written by the editor\r\n\r\n");
+    for (const std::string& name : names) ini.WriteString("Style", name, "1");
+    benchmark::DoNotOptimize(ini);
+  }
+  state.counters["per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * keys),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetComplexityN(keys);
+}
+BENCHMARK(BM_IniWriteNewKeys)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -167,6 +167,22 @@ TEST(IniFile, ManySectionsAndKeys) {
   EXPECT_EQ(ini.ReadInteger("S1999", "k", -1), 1999);
 }
 
+// A new key goes after the last line of its section that is not blank, whatever was deleted
+// before it and after the file has dropped the lines of many deletions.
+TEST(IniFile, NewKeysGoBeforeTheTrailingBlankLines) {
+  TIniFile ini = Parse("[A]\nk=1\n; note\nj=2\n\n\n[B]\nb=1\n");
+  ini.WriteString("A", "n", "3");
+  ini.DeleteKey("A", "n");
+  ini.DeleteKey("A", "j");
+  ini.WriteString("A", "m", "4");
+  EXPECT_EQ(ini.Text(), "[A]\r\nk=1\r\n; note\r\nm=4\r\n\r\n\r\n[B]\r\nb=1\r\n");
+  for (int i = 0; i < 20; ++i) ini.WriteString("B", "x" + std::to_string(i), "1");
+  for (int i = 0; i < 20; ++i) ini.DeleteKey("B", "x" + std::to_string(i));
+  ini.WriteString("A", "z", "5");
+  ini.WriteString("B", "c", "2");
+  EXPECT_EQ(ini.Text(), "[A]\r\nk=1\r\n; note\r\nm=4\r\nz=5\r\n\r\n\r\n[B]\r\nb=1\r\nc=2\r\n");
+}
+
 // Erased sections and deleted keys leave nothing behind, however many there are, and what is
 // written after them lands as it would in a file that never had them.
 TEST(IniFile, ErasingAndDeletingManyThenWriting) {

@@ -159,10 +159,12 @@ void TIniFile::Compact() {
   lines.reserve(FLines.size());
   for (Section& section : FSections) {
     size_t i = section.first;
-    section.first = section.last = npos;
+    const size_t filled = section.lastFilled;
+    section.first = section.last = section.lastFilled = npos;
     while (i != npos) {
       const size_t next = FLines[i].next;
       const size_t at = lines.size();
+      if (i == filled) section.lastFilled = at;
       lines.push_back(std::move(FLines[i]));
       lines[at].next = npos;
       if (section.last == npos) section.first = at;
@@ -215,6 +217,7 @@ void TIniFile::SetText(std::string_view text) {
     const size_t eq = trimmed.find('=');
     const std::string_view key =
         eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(std::string_view(trimmed.data(), eq)) : std::string_view();
+    if (!trimmed.empty()) FSections[current].lastFilled = FSections[current].last;
     if (key.empty()) {
       line.text = raw;
       return;
@@ -298,15 +301,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
     line.text.resize(line.keyLength + 1);
     line.text += value;
   } else {
-    // New keys go after the section's last key, so trailing blank lines stay at its end.
-    size_t after = npos;
-    for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
-      if (!IsBlank(FLines[i])) after = i;
-    Line& line = InsertLine(s, after);
+    // New keys go after the section's last line that is not blank, so trailing blank lines stay at its end.
+    Line& line = InsertLine(s, FSections[s].lastFilled);
     line.text = AnsiString(ident) + "=" + value;
     line.keyLength = ident.size();
     line.isKey = true;
-    AddKey(s, static_cast<size_t>(&line - FLines.data()));
+    FSections[s].lastFilled = static_cast<size_t>(&line - FLines.data());
+    AddKey(s, FSections[s].lastFilled);
   }
   UpdateFile();
 }
@@ -346,7 +347,7 @@ void TIniFile::EraseSection(std::string_view section) {
   size_t lines = 0;
   for (size_t i = erased.first; i != npos; i = FLines[i].next) ++lines;
   erased.hasHeader = false;
-  erased.first = erased.last = npos;
+  erased.first = erased.last = erased.lastFilled = npos;
   Dropped(lines);
   UpdateFile();
 }
@@ -356,7 +357,8 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   if (s == npos) return;
   Section& chain = FSections[s];
   size_t removed = 0;
-  size_t kept = npos;  // the last line kept
+  size_t kept = npos;    // the last line kept
+  size_t filled = npos;  // the last line kept that is not blank
   for (size_t i = chain.first; i != npos;) {
     const size_t next = FLines[i].next;
     if (FLines[i].isKey && SameText(FLines[i].Key(), ident)) {
@@ -365,11 +367,13 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
       else FLines[kept].next = next;
     } else {
       kept = i;
+      if (!IsBlank(FLines[i])) filled = i;
     }
     i = next;
   }
   if (removed == 0) return;
   chain.last = kept;
+  chain.lastFilled = filled;
   FKeyIndex.Remove(KeyHash(s, ident),
                    [&](const Place& p) { return p.section == s && SameText(FLines[p.line].Key(), ident); });
   Dropped(removed);

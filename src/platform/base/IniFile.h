@@ -63,6 +63,7 @@ private:
     bool hasHeader = true;  // lines before the first header form a section without one
     size_t first = npos;
     size_t last = npos;
+    size_t lastFilled = npos;  // the last line that is not blank: new keys go after it
   };
   // Where a name stands: a section, or a key line of one.
   struct Place {

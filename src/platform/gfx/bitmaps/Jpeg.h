@@ -48,8 +48,6 @@ private:
   std::unique_ptr<TBitmap> FBitmap;
   int FQuality = 90;
   bool FGrayscale = false;
-  mutable int FWidth = 0;
-  mutable int FHeight = 0;
 };
 
 }  // namespace platform
