@@ -200,6 +200,18 @@ TEST(PictureLimitTest, OversizedPagePicturesAreRefused) {
   }
 }
 
+// A caller's own budget holds the same way: a picture of just that many pixels loads, one more is
+// refused.
+TEST(PictureLimitTest, TheCallersBudgetIsHeldExactly) {
+  TViewerContext context(8);
+  const std::vector<uint8_t> bytes = BlankRleBmp(64, 32);
+  for (auto [budget, shown] : {std::pair{int64_t{64 * 32}, true}, std::pair{int64_t{64 * 32 - 1}, false}}) {
+    auto s = Stream(bytes);
+    int transp = trLowerLeft;
+    EXPECT_EQ(LoadPictureFromStream(context, s.get(), transp, budget).Picture != nullptr, shown) << budget;
+  }
+}
+
 TEST(PictureFileTest, GifFileWithTransparentColourIsMasked) {
   TViewerContext context(32);
   const std::string path = WriteTemp("tr.gif", Gif(2));

@@ -52,18 +52,13 @@ bool ReadExactly(TStream& stream, void* buffer, int64_t count) { return stream.R
 
 AnsiString LowerExtension(const AnsiString& fileName) { return platform::LowerCase(platform::ExtractFileExt(fileName)); }
 
-// Page pictures above this size are treated as broken. A few bytes of run-length data can claim
-// tens of millions of pixels, and every step (decoding, masking, colour reduction, drawing) costs
-// time in proportion to the claim; the pictures of a page are far smaller. The decoders refuse
-// such a claim before they allocate anything.
-constexpr int64_t kMaxPagePicturePixels = int64_t{8} << 20;
-
 bool TooLargeForPage(const TDib& dib) { return int64_t{dib.Width()} * dib.Height() > kMaxPagePicturePixels; }
 
-std::shared_ptr<TDib> DecodeFileImage(const std::vector<uint8_t>& data) {
-  switch (ImageTypeOf(data.data(), data.size())) {
-    case itBmp: return platform::ReadBmp(data.data(), data.size(), kMaxPagePicturePixels);
-    case itJpeg: return platform::DecodeJpeg(data.data(), data.size(), kMaxPagePicturePixels);
+// BMP or JPEG data; null for any other kind.
+std::shared_ptr<TDib> DecodeFileImage(const uint8_t* data, size_t size, int64_t maxPixels) {
+  switch (ImageTypeOf(data, size)) {
+    case itBmp: return platform::ReadBmp(data, size, maxPixels);
+    case itJpeg: return platform::DecodeJpeg(data, size, maxPixels);
     default: return nullptr;
   }
 }
@@ -178,22 +173,17 @@ std::unique_ptr<TBitmap> PrepareForScreen(TViewerContext& context, std::unique_p
   return BitmapOverDib(dib.ConvertTo(32));
 }
 
-TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryStream* stream, int& transp) {
+TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryStream* stream, int& transp,
+                                     int64_t maxPixels) {
   TLoadedPicture result;
   if (!stream || !stream->Memory() || stream->Size() < 20) return result;
   try {
     const uint8_t* data = stream->Memory();
     const auto size = static_cast<size_t>(stream->Size());
-    std::shared_ptr<TDib> dib;
-    switch (ImageTypeOf(data, size)) {
-      case itBmp: dib = platform::ReadBmp(data, size, kMaxPagePicturePixels); break;
-      case itJpeg:
-        transp = trNone;
-        dib = platform::DecodeJpeg(data, size, kMaxPagePicturePixels);
-        break;
-      default: return result;
-    }
-    auto picture = BitmapOverDib(std::move(dib));
+    const TImageType type = ImageTypeOf(data, size);
+    if (type != itBmp && type != itJpeg) return result;
+    if (type == itJpeg) transp = trNone;
+    auto picture = BitmapOverDib(DecodeFileImage(data, size, maxPixels));
     if (transp == trLowerLeft) result.Mask = LowerLeftMask(*picture);
     result.Picture = PrepareForScreen(context, std::move(picture));
   } catch (const platform::EDataError&) {
@@ -208,7 +198,8 @@ std::unique_ptr<TBitmap> PictureFromFile(TViewerContext& context, const AnsiStri
     switch (ImageTypeOfFile(fileName)) {
       case itBmp:
       case itJpeg: {
-        std::shared_ptr<TDib> dib = DecodeFileImage(platform::ReadFileBytes(fileName));
+        const std::vector<uint8_t> data = platform::ReadFileBytes(fileName);
+        std::shared_ptr<TDib> dib = DecodeFileImage(data.data(), data.size(), kMaxPagePicturePixels);
         if (dib) picture = BitmapOverDib(std::move(dib));
         break;
       }

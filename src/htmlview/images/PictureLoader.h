@@ -46,8 +46,16 @@ struct TLoadedPicture {
   std::unique_ptr<platform::TBitmap> Mask;
 };
 
-// BMP or JPEG data of at least 20 bytes; with transp trLowerLeft a lower-left mask is made.
-TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryStream* stream, int& transp);
+// Page pictures above this size are treated as broken. A few bytes of run-length data can claim
+// tens of millions of pixels, and every step (decoding, masking, colour reduction, drawing) costs
+// time in proportion to the claim; the pictures of a page are far smaller. The decoders refuse
+// such a claim before they allocate anything.
+constexpr int64_t kMaxPagePicturePixels = int64_t{8} << 20;
+
+// BMP or JPEG data of at least 20 bytes; with transp trLowerLeft a lower-left mask is made. A
+// picture of more than maxPixels pixels is refused as broken.
+TLoadedPicture LoadPictureFromStream(TViewerContext& context, platform::TMemoryStream* stream, int& transp,
+                                     int64_t maxPixels = kMaxPagePicturePixels);
 // A picture file; a ".gif" or ".png" file that names a transparent colour sets transp to
 // trGifColor or trPngColor and is masked by that colour.
 TLoadedPicture LoadPictureFromFile(TViewerContext& context, const platform::AnsiString& fileName, int& transp);
