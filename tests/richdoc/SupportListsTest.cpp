@@ -12,7 +12,7 @@
 #include "richdoc/support/DVIntegerList.h"
 #include "richdoc/support/DVList.h"
 #include "richdoc/support/DrawLines.h"
-#include "richdoc/support/RTFReaderProperties.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/support/SimilarityWeights.h"
 #include "richdoc/support/ThemeLibrary.h"
 #include "richdoc/text/ItemText.h"

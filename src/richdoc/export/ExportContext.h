@@ -10,7 +10,7 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "platform/gfx/text/Font.h"
 #include "richdoc/base/DVOptions.h"
-#include "richdoc/data/RTFFontTable.h"
+#include "richdoc/rtf/RTFFontTable.h"
 #include "richdoc/support/DVColorList.h"
 #include "richdoc/support/DVIntegerList.h"
 

@@ -1,4 +1,4 @@
-#include "richdoc/export/RTFExport.h"
+#include "richdoc/rtf/RTFExport.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/HexText.h"
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/rtf/RTFUtils.h"
 
 namespace richdoc {
 

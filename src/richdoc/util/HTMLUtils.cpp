@@ -4,7 +4,7 @@
 #include <array>
 
 #include "richdoc/text/ItemText.h"
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/rtf/RTFUtils.h"
 #include "richdoc/util/StrUtils.h"
 
 namespace richdoc {
