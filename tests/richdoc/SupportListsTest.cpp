@@ -11,7 +11,7 @@
 #include "richdoc/support/DVColorList.h"
 #include "richdoc/support/DVIntegerList.h"
 #include "richdoc/support/DVList.h"
-#include "richdoc/support/DrawLines.h"
+#include "richdoc/format/DrawLines.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/support/SimilarityWeights.h"
 #include "richdoc/support/ThemeLibrary.h"

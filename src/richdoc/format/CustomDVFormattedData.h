@@ -19,7 +19,7 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "platform/ui/forms/ControlTypes.h"
 #include "richdoc/data/CustomDVData.h"
-#include "richdoc/support/DrawLines.h"
+#include "richdoc/format/DrawLines.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace platform {

@@ -15,7 +15,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/ui/forms/Persistent.h"
 #include "richdoc/base/DVOptions.h"
-#include "richdoc/background/WordPainter.h"
+#include "richdoc/items/WordPainter.h"
 #include "richdoc/base/ItemOptions.h"
 #include "richdoc/items/CPInfo.h"
 #include "richdoc/util/ItemTag.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
@@ -631,6 +632,12 @@ AnsiString DocumentToRTF(TCustomDVData& data, bool selectionOnly) {
   platform::TMemoryStream stream;
   if (!data.SaveRTFToStream(stream, AnsiString(), nullptr, 0, platform::clWindow, selectionOnly)) return {};
   return StreamText(stream);
+}
+
+int TDVRTFTables::Twips(int pixels) const { return static_cast<int>(platform::Round(pixels * TwipsPerPixel)); }
+
+int TDVRTFTables::ColorIndex(platform::TColor color) const {
+  return std::max(Colors.IndexOf(static_cast<int32_t>(color)), 0);
 }
 
 }  // namespace richdoc
