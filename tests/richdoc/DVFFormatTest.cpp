@@ -10,6 +10,7 @@
 #include "richdoc/dvf/DVFFormat.h"
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Picture.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 #include "platform/ui/controls/Button.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/dvf/DVFObjectStream.h"
@@ -685,6 +686,36 @@ TEST_F(DVFRecordsTest, ReadsEachKindsBodyAndRefusesDamage) {
     EXPECT_EQ(d->GetItemCount(), c.Items);
     EXPECT_EQ(d->Warnings, c.Warnings);
     if (c.Check) c.Check(*d);
+  }
+}
+
+TEST_F(DVFRecordsTest, PicturesPastTheLoadsBudgetLoadAsInvalidOnes) {
+  const AnsiString bmp = BmpBytes(40, 30);
+  // What one decoded picture takes.
+  int64_t one = 0;
+  {
+    const int64_t plenty = int64_t{1} << 40;
+    platform::TPictureBudget probe(plenty);
+    platform::TMemoryStream stream;
+    stream.WriteString(bmp);
+    stream.SetPosition(0);
+    platform::TBitmap().LoadFromStream(stream);
+    one = plenty - probe.Remaining();
+  }
+  ASSERT_GT(one, 0);
+  const platform::TGraphic* invalid = Sheet->GetInvalidPicture()->Graphic();
+  ASSERT_NE(invalid->Width(), 40);
+  std::string bytes = "-8 1 3\r\n";
+  for (int i = 0; i < 4; ++i) bytes += "-3 3 0 0 0 0 0\r\np\r\nTBitmap\r\n" + Hex(bmp) + "\r\n";
+  TDVFInsertion ins;
+  ins.PictureBudget = 2 * one + one / 2;
+  ASSERT_TRUE(InsertDVF(*Doc, bytes, ins));
+  ASSERT_EQ(Doc->GetItemCount(), 4);
+  EXPECT_EQ(Doc->Warnings, dvfwInvalidPicture);
+  for (int i = 0; i < 4; ++i) {
+    const platform::TGraphic* image = Doc->CheckItemClass<TDVGraphicItemInfo>(i)->Image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), i < 2 ? 40 : invalid->Width()) << i;
   }
 }
 

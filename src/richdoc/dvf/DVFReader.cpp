@@ -11,6 +11,7 @@
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/gfx/bitmaps/Picture.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -404,6 +405,7 @@ private:
       LoadGraphic(*pic.Image(), bytes);
     } catch (const platform::EDataError&) {
       FWarnings |= dvfwInvalidPicture;
+      const platform::TPictureBudgetExemption placeholder;
       pic.SetImage(FStyle ? CopyGraphic(FStyle->GetInvalidPicture()->Graphic()) : nullptr);
     }
   }
@@ -656,6 +658,7 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& inser
   data.SetDVFWarnings(0);
   insertion.FullFormat = false;
   TDVFReader reader(data, bytes, insertion);
+  const platform::TPictureBudget budget(insertion.PictureBudget);
   bool ok = true;
   try {
     reader.Read();
