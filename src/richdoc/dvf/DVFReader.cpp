@@ -266,6 +266,10 @@ private:
       ReadTextLines(std::move(item), lineCount, dataFormat);
       return;
     }
+    if (IsRegisteredItemStyle(styleNo)) {
+      ReadOwnRecord(f, std::move(item), lineCount, dataFormat);
+      return;
+    }
     ReadHeaderExtra(f, *item);
     AnsiString name;
     if (lineCount > 0) {
@@ -275,6 +279,20 @@ private:
         Lines(lineCount, dataFormat);
     }
     Insert(std::move(name), std::move(item));
+  }
+
+  // A kind registered by another layer reads its header extra and its lines itself.
+  void ReadOwnRecord(TDVFFieldReader& f, std::unique_ptr<TCustomDVItemInfo> item, int32_t lineCount,
+                     int32_t dataFormat) {
+    if (!item->ReadDVFHeaderExtra(f.Rest())) BadDVF();
+    AnsiString text;
+    bool binary = false;
+    for (int32_t i = 0; i < lineCount; ++i) {
+      const std::string_view line = NextLine(binary ? TLineMode::Binary : TLineMode::Text);
+      binary = false;
+      if (!item->ReadDVFLine(line, i, lineCount, dataFormat, text, binary)) BadDVF();
+    }
+    Insert(std::move(text), std::move(item));
   }
 
   // Pictures and controls end in a binary block with DataFormat 2; other items have text lines.
