@@ -184,18 +184,22 @@ void TSdlDisplay::WindowDestroyed(HWND hwnd) {
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
   TWindow* w = WindowSystem().Tree().Find(hwnd);
-  if (w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE)) {
-    // A minimised window stays with the desktop's window list, so the user can bring it back.
-    if (SDL_Window* window = MirrorOf(hwnd)) {
-      // Nothing could bring an iconified window back without a window manager: the window stays.
-      if (!XWindowManagerRunning(window)) {
-        PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-        return;
-      }
+  const bool minimise = w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE);
+  if (minimise) {
+    // A minimised window stays with the desktop's window list, so the user can bring it back: one
+    // that was hidden (the main window behind the full-screen view) is shown first, or the window
+    // manager would have nothing to iconify.
+    SDL_Window* window = MirrorOf(hwnd);
+    // Nothing could bring an iconified window back without a window manager: the window stays.
+    if (window && !XWindowManagerRunning(window)) {
+      PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      return;
+    }
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
       if (HasXFocus(window)) SyncDesktop();
       SDL_MinimizeWindow(window);
+      return;
     }
-    return;
   }
   const bool shown = w && w->IsTopLevel() && w->Visible() && w->Rect.Width() > 0 && w->Rect.Height() > 0;
   if (!shown) {
@@ -266,6 +270,10 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
   // is nudged so the move really reaches the display.
   if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
   if (moved) SDL_SetWindowPosition(m.Window, r.Left, r.Top);
+  if (minimise) {
+    WindowChanged(hwnd);
+    return;
+  }
   SyncDesktop();
   Present(hwnd, {0, 0, r.Width(), r.Height()});
 }
