@@ -169,10 +169,11 @@ void TSdlDisplay::DestroyMirror(HWND hwnd) {
   auto it = FMirrors.find(hwnd);
   if (it == FMirrors.end()) return;
   SDL_Window* window = it->second.Window;
-  FMirrors.erase(it);
+  // The keyboard moves on before its window goes (while the window still counts as ours), or the
+  // server would leave it nowhere.
+  if (window && HasXFocus(window)) SyncDesktop();
+  FMirrors.erase(hwnd);
   if (!window) return;
-  // The keyboard moves on before its window goes, or the server would leave it nowhere.
-  if (HasXFocus(window)) SyncDesktop();
   SDL_DestroyWindow(window);
   FStacked.clear();
 }
