@@ -15,6 +15,9 @@ class TDisplayBackend {
 public:
   virtual ~TDisplayBackend() = default;
   virtual const char* Name() const = 0;
+  // The size of the screen the windows live on and its work area (the screen less the desktop's
+  // panels); false keeps the virtual screen's own.
+  virtual bool ScreenArea(TSize& /*size*/, TRect& /*workArea*/) const { return false; }
   // Moves pending platform input into the window system without blocking.
   virtual void PollEvents() {}
   // Waits at most timeoutMs (real time) for platform input; false when the back end cannot wait
