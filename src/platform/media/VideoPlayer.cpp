@@ -132,7 +132,9 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   Codec->get_buffer2 = GetPictureBuffer;
 
   if (stream->time_base.num > 0 && stream->time_base.den > 0) TimeBase = stream->time_base;
-  const AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
+  // The guess needs the probe's rate; a header that was enough to skip the probe states its own.
+  AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
+  if (rate.num <= 0 || rate.den <= 0) rate = stream->avg_frame_rate;
   if (rate.num > 0 && rate.den > 0)
     FrameUs = std::clamp<int64_t>(av_rescale(1'000'000, rate.den, rate.num), kMinFrameUs, kMaxFrameGapUs);
   int64_t duration = 0;
