@@ -97,8 +97,8 @@ void TVidForm::FormShow() {
   if (FSound) {
     try {
       FSound->Play();
-    } catch (const audio::EDirectXError&) {
-      StopSound();  // no sound device: the pictures go on alone
+    } catch (const platform::Exception&) {
+      StopSound();  // no sound device, or a track that fails to decode: the pictures go on alone
     }
   }
   Timer1->SetEnabled(true);

@@ -345,12 +345,8 @@ void TDSMixerChannel::RewindIfDue() {
 }
 
 void TDSMixerChannel::RefillFailed() {
-  try {
-    Stop();
-  } catch (const std::exception&) {
-    ReleaseBuffer();  // cannot even rewind: the next Play starts over with a new buffer
-  }
-  FState = 0;
+  Stop();
+  FState = 0;  // also when there was no buffer left to stop
   FThread->SetActive(false);
   PostMessage(FWindow, WM_DSM_PLAYEND, 0, 0);
 }
