@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "app/DocViewList.h"
 #include "app/Options.h"
 #include "app/SearchHits.h"

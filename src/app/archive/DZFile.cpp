@@ -1,4 +1,4 @@
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 
 #include <algorithm>
 #include <cstring>
