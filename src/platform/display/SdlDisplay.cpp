@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/display/XTray.h"
 #include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/SystemMetrics.h"
 #include "platform/ui/windows/WinApi.h"
@@ -95,6 +96,7 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
 }
 
 TSdlDisplay::~TSdlDisplay() {
+  FTray.reset();
   for (auto& [hwnd, mirror] : FMirrors)
     if (mirror.Window) SDL_DestroyWindow(mirror.Window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
@@ -114,7 +116,18 @@ void TSdlDisplay::DestroyMirror(HWND hwnd) {
   FMirrors.erase(it);
 }
 
-void TSdlDisplay::WindowDestroyed(HWND hwnd) { DestroyMirror(hwnd); }
+void TSdlDisplay::WindowDestroyed(HWND hwnd) {
+  if (FTray) FTray->WindowDestroyed(hwnd);
+  DestroyMirror(hwnd);
+}
+
+bool TSdlDisplay::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
+  // The tray speaks over SDL's X connection, found through any window of ours.
+  if (!FTray)
+    for (const auto& [hwnd, mirror] : FMirrors)
+      if (mirror.Window && (FTray = TXTray::ForWindow(mirror.Window))) break;
+  return FTray && FTray->NotifyIcon(message, data);
+}
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
   TWindow* w = WindowSystem().Tree().Find(hwnd);
@@ -263,6 +276,9 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
     return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
   };
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      if (FTray) FTray->Handle(e);
+      break;
     case SDL_MOUSEMOTION:
       if (ws.Input().Moving()) {
         // While a window follows the pointer, events still queued were measured from where its

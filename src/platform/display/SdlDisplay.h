@@ -16,6 +16,8 @@ union SDL_Event;
 
 namespace platform {
 
+class TXTray;
+
 class TSdlDisplay : public TDisplayBackend {
 public:
   // Null when SDL cannot open a video display.
@@ -32,8 +34,8 @@ public:
   void CaptureChanged(HWND hwnd) override;
   void SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() override;
-  // SDL offers no notification area.
-  bool HasNotificationArea() const override { return false; }
+  // Through the X desktop's system tray (TXTray), when one runs.
+  bool NotifyIcon(DWORD message, const NOTIFYICONDATA& data) override;
   // Through xdg-open, when it is installed.
   bool OpenDocument(const std::string& nativePath) override;
 
@@ -52,6 +54,7 @@ private:
   std::map<HCURSOR, SDL_Cursor*> FCursors;
   bool FInHandler = false;
   std::vector<std::string> FDroppedFiles;  // files of a drop in progress (cp1251)
+  std::unique_ptr<TXTray> FTray;  // made with the first icon
 };
 
 }  // namespace platform
