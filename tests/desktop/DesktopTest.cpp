@@ -3,7 +3,7 @@
 // what the screen shows is read back with XGetImage. Any X error the program prints, an exit
 // other than through "Выход", a screen that does not appear or shows the wrong thing fails it.
 //
-// Usage: ludra_desktop --program BUILD/ludra/ludra --work DIR [--hover-seconds N] [--wait-wm]
+// Usage: ludra_desktop --program BUILD/ludra/ludra --work DIR [--hover-seconds N] [--wait-wm] [--tray]
 // Exit code 0: passed; 1: failed; 77: no X server or no XTest (skipped).
 #include <fcntl.h>
 #include <signal.h>
@@ -62,6 +62,7 @@ struct TOptions {
   std::string Program, Work;
   int HoverSeconds = 60;
   bool WaitWindowManager = false;
+  bool Tray = false;  // the tray scenario instead of the tour
 };
 
 // A check failed on its way to a fix that is not merged yet is reported, and is fatal only with
@@ -111,6 +112,8 @@ private:
   void Search();
   void Picture();
   void Leave();
+  int RunTray();
+  std::optional<TMapped> WaitTrayIcon(int milliseconds);
 
   TXSession& X;
   TOptions O;
@@ -171,8 +174,8 @@ void TDesktopTest::PrepareProgramDir() {
   // Tooltips on, as a new user has them; the rest as the program comes, except that a copy
   // running elsewhere for the same user (another session) must not stop this one.
   std::ofstream config(FDir / "config.ini");
-  config << "[Options]\nHint=1\nExHint=1\nAnimWin=1\nDeskTop=0\nOnlyCopy=0\nTrey=0\nOnSound=1\nEffectVol=50\n"
-            "MusicVol=50\nHideWind=0\nSpeesh=0\nMusicPach=[Defaults]\n";
+  config << "[Options]\nHint=1\nExHint=1\nAnimWin=" << (O.Tray ? 0 : 1) << "\nDeskTop=0\nOnlyCopy=0\nTrey="
+         << (O.Tray ? 1 : 0) << "\nOnSound=1\nEffectVol=50\nMusicVol=50\nHideWind=0\nSpeesh=0\nMusicPach=[Defaults]\n";
 }
 
 void TDesktopTest::Start() {
@@ -669,7 +672,90 @@ void TDesktopTest::Leave() {
   }
 }
 
+// The program's tray icon: a small window named "Ludra", embedded in the tray host.
+std::optional<TMapped> TDesktopTest::WaitTrayIcon(int milliseconds) {
+  for (int waited = 0; waited <= milliseconds; waited += 100) {
+    for (const TMapped& w : X.WindowsNamed("Ludra"))
+      if (w.Box.W < 100 && w.Box.H < 100 && !X.TopLevel(w.Id)) return w;
+    Wait(100);
+  }
+  return std::nullopt;
+}
+
+// With "Сворачивать в трей" on: "Свернуть" hides the program behind an icon in the tray host
+// (trayer) and a click on the icon brings it back, from the windowed screens and from full
+// screen; when the host ends the hidden window comes back; without a host it is minimised.
+int TDesktopTest::RunTray() {
+  fs::create_directories(fs::path(O.Work) / "shots");
+  PrepareProgramDir();
+  pid_t host = 0;
+  char trayer[] = "trayer", edge[] = "--edge", top[] = "top", align[] = "--align", right[] = "right", width[] = "--width",
+       ten[] = "10";
+  char* hostArgs[] = {trayer, edge, top, align, right, width, ten, nullptr};
+  if (posix_spawnp(&host, trayer, nullptr, nullptr, hostArgs, environ) != 0) {
+    std::cout << "skipped: trayer is not installed\n";
+    return SkipCode;
+  }
+  Start();
+  if (!MainWindow()) {
+    kill(host, SIGTERM);
+    if (FPid) kill(FPid, SIGKILL);
+    return 1;
+  }
+  auto minimiseAndRestore = [&](const TBox& button, int width, int height, const std::string& screen) {
+    ClickAt(button);
+    Check(WaitGone(width, height, 3000), "\"Свернуть\" hides the " + screen + " to the tray");
+    const std::optional<TMapped> icon = WaitTrayIcon(3000);
+    if (!Check(icon.has_value(), "the tray host shows the program's icon (" + screen + ")")) return;
+    Shot("tray-" + screen, X.Grab());
+    X.Click(icon->Box.CenterX(), icon->Box.CenterY());
+    Check(WaitWindow(width, height, 3000).has_value(), "a click on the tray icon brings the " + screen + " back");
+    Wait(300);
+    Check(X.WindowsNamed("Ludra").size() == 0 || !WaitTrayIcon(0), "the tray icon goes once the " + screen + " is back");
+  };
+  minimiseAndRestore(OnMain(TopMenuButtons[1]), MainWidth, MainHeight, "main window");
+
+  // The full screen view keeps its own icon.
+  X.Click(FMain.X + 425 + 60, FMain.Y + 165 + 10);
+  Settled(FMain);
+  ClickAt(OnMain(ArticleButtons[7]));
+  if (const std::optional<TMapped> full = WaitWindow(X.ScreenWidth(), X.ScreenHeight(), 3000).has_value()
+                                              ? WaitWindow(X.ScreenWidth(), X.ScreenHeight(), 0)
+                                              : WaitWindow(1024, 768, 1000)) {
+    Settled(full->Box);
+    minimiseAndRestore(full->Box.At(537, 17, 115, 23), full->Box.W, full->Box.H, "full screen view");
+    X.Click(full->Box.X + 245 + 80, full->Box.Y + 17 + 11);
+    const std::optional<TMapped> back = WaitWindow(MainWidth, MainHeight, 3000);
+    if (back) FMain = back->Box;
+  } else {
+    Check(false, "\"Во весь экран\" shows the full screen view");
+  }
+
+  // The host ends while the program hides behind it: the program comes back.
+  ClickAt(OnMain(TopMenuButtons[1]));
+  WaitGone(MainWidth, MainHeight, 3000);
+  Check(WaitTrayIcon(3000).has_value(), "the program hides to the tray a second time");
+  kill(host, SIGTERM);
+  waitpid(host, nullptr, 0);
+  Check(WaitWindow(MainWidth, MainHeight, 3000).has_value(), "the program comes back when the tray host ends");
+
+  // No tray host: "Свернуть" minimises.
+  if (const std::optional<TMapped> main = WaitWindow(MainWidth, MainHeight, 0)) FMain = main->Box;
+  ClickAt(OnMain(TopMenuButtons[1]));
+  Check(WaitGone(MainWidth, MainHeight, 3000), "without a tray host \"Свернуть\" still takes the window away");
+  Check(!WaitTrayIcon(500).has_value(), "without a tray host no icon is made");
+  Check(Alive(), "the program runs on, minimised");
+  CheckNoXErrors("the tray");
+  if (FPid) {
+    kill(FPid, SIGKILL);
+    waitpid(FPid, &FStatus, 0);
+  }
+  std::cerr << "tray session: " << FFatal << " failed\n";
+  return FFatal == 0 ? 0 : 1;
+}
+
 int TDesktopTest::Run() {
+  if (O.Tray) return RunTray();
   FStrict = std::getenv("LUDRA_DESKTOP_STRICT") && std::string(std::getenv("LUDRA_DESKTOP_STRICT")) == "1";
   fs::create_directories(fs::path(O.Work) / "shots");
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
@@ -700,11 +786,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << "Usage: ludra_desktop --program BUILD/ludra/ludra --work DIR [--hover-seconds N] [--wait-wm]\n"
+      std::cout << "Usage: ludra_desktop --program BUILD/ludra/ludra --work DIR [--hover-seconds N] [--wait-wm] [--tray]\n"
                    "Drives the program on the X display DISPLAY names (with a window manager running) through\n"
                    "XTest and checks what the screen shows. Exit 0 passed, 1 failed, 77 skipped (no display\n"
-                   "or no XTest). LUDRA_DESKTOP_STRICT=1 makes the checks awaiting a fix fatal too.\n";
+                   "or no XTest). LUDRA_DESKTOP_STRICT=1 makes the checks awaiting a fix fatal too.\n"
+                   "--tray: runs the tray scenario instead (starts trayer, \"Сворачивать в трей\" on).\n";
       return 0;
+    }
+    if (arg == "--tray") {
+      options.Tray = true;
+      continue;
     }
     if (arg == "--wait-wm") {
       options.WaitWindowManager = true;

@@ -149,6 +149,27 @@ std::vector<TMapped> TXSession::WindowsOfSize(int width, int height) const {
   return found;
 }
 
+std::vector<TMapped> TXSession::WindowsNamed(const std::string& name) const {
+  std::vector<TMapped> found;
+  for (const TMapped& w : Windows()) {
+    char* text = nullptr;
+    if (XFetchName(FDisplay, w.Id, &text) && text) {
+      if (name == text) found.push_back(w);
+      XFree(text);
+    }
+  }
+  return found;
+}
+
+bool TXSession::TopLevel(Window window) const {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(FDisplay, window, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return parent == root;
+}
+
 void TXSession::Flush() { XFlush(FDisplay); }
 
 void TXSession::Move(int x, int y) {

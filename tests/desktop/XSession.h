@@ -60,6 +60,11 @@ public:
   // The viewable windows of exactly this size that show on the screen.
   std::vector<TMapped> WindowsOfSize(int width, int height) const;
 
+  // The viewable windows whose name (WM_NAME) is this one.
+  std::vector<TMapped> WindowsNamed(const std::string& name) const;
+  // Whether the window's parent is the root (not embedded nor framed).
+  bool TopLevel(Window window) const;
+
   void Move(int x, int y);
   void Press(unsigned button, bool down);
   void Click(int x, int y, unsigned button = 1);
