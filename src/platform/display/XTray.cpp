@@ -83,6 +83,12 @@ bool TXTray::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
       XChangeProperty(d, icon, FX->XEmbedInfo, FX->XEmbedInfo, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(xembed), 2);
       if (data.uFlags & NIF_TIP) XStoreName(d, icon, data.szTip);
+      // Hosts size the icon from its size hints; without them it would get a pixel.
+      XSizeHints hints{};
+      hints.flags = PMinSize | PBaseSize;
+      hints.min_width = hints.base_width = static_cast<int>(IconSize);
+      hints.min_height = hints.base_height = static_cast<int>(IconSize);
+      XSetWMNormalHints(d, icon, &hints);
       // Watch the host: when it goes, the icons go with it and their windows must come back.
       XSelectInput(d, host, StructureNotifyMask);
       FX->Host = host;
