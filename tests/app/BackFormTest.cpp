@@ -457,7 +457,7 @@ TEST_F(BackFormTest, WithoutTheTrayOptionTheProgramIsMinimised) {
 TEST_F(BackFormTest, WithoutANotificationAreaTheProgramIsMinimised) {
   class TNoTray : public platform::TDisplayBackend {
     const char* Name() const override { return "no tray"; }
-    bool HasNotificationArea() const override { return false; }
+    bool NotifyIcon(platform::DWORD, const platform::NOTIFYICONDATA&) override { return false; }
   };
   platform::WindowSystem().Screen().SetBackend(std::make_unique<TNoTray>());
   TOptions options;

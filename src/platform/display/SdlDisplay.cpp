@@ -13,6 +13,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/display/XDesktop.h"
+#include "platform/display/XTray.h"
 #include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/SystemMetrics.h"
 #include "platform/ui/windows/WinApi.h"
@@ -110,6 +111,7 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
 }
 
 TSdlDisplay::~TSdlDisplay() {
+  FTray.reset();
   for (auto& [hwnd, mirror] : FMirrors)
     if (mirror.Window) SDL_DestroyWindow(mirror.Window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
@@ -179,8 +181,17 @@ void TSdlDisplay::DestroyMirror(HWND hwnd) {
 }
 
 void TSdlDisplay::WindowDestroyed(HWND hwnd) {
+  if (FTray) FTray->WindowDestroyed(hwnd);
   DestroyMirror(hwnd);
   SyncDesktop();
+}
+
+bool TSdlDisplay::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
+  // The tray speaks over SDL's X connection, found through any window of ours.
+  if (!FTray)
+    for (const auto& [hwnd, mirror] : FMirrors)
+      if (mirror.Window && (FTray = TXTray::ForWindow(mirror.Window))) break;
+  return FTray && FTray->NotifyIcon(message, data);
 }
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
@@ -376,6 +387,9 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
     return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
   };
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      if (FTray) FTray->Handle(e);
+      break;
     case SDL_MOUSEMOTION:
       // A window that follows the pointer (moved by its caption or by its own code) has left the
       // place motion events were measured from: the pointer is read on the screen instead.

@@ -18,6 +18,8 @@ union SDL_Event;
 
 namespace platform {
 
+class TXTray;
+
 class TSdlDisplay : public TDisplayBackend {
 public:
   // Null when SDL cannot open a video display.
@@ -36,8 +38,8 @@ public:
   void CaptureChanged(HWND hwnd) override;
   void SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() override;
-  // SDL offers no notification area.
-  bool HasNotificationArea() const override { return false; }
+  // Through the X desktop's system tray (TXTray), when one runs.
+  bool NotifyIcon(DWORD message, const NOTIFYICONDATA& data) override;
   // Through xdg-open, when it is installed.
   bool OpenDocument(const std::string& nativePath) override;
 
@@ -65,6 +67,7 @@ private:
   bool FInHandler = false;
   std::vector<SDL_Window*> FStacked;  // the order last given to the desktop, topmost first
   std::vector<std::string> FDroppedFiles;  // files of a drop in progress (cp1251)
+  std::unique_ptr<TXTray> FTray;  // made with the first icon
 };
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct NOTIFYICONDATA;
+
 class TDisplayBackend {
 public:
   virtual ~TDisplayBackend() = default;
@@ -33,9 +35,10 @@ public:
   // Clipboard text in code page 1251; a back end without a clipboard keeps it in memory.
   virtual void SetClipboardText(const std::string& text) { FClipboard = text; }
   virtual std::string GetClipboardText() { return FClipboard; }
-  // Whether the desktop shows notification-area (tray) icons; the virtual screen keeps a virtual
-  // notification area.
-  virtual bool HasNotificationArea() const { return true; }
+  // Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) a notification-area (tray) icon,
+  // whose clicks come back to its window as its callback message; false when the desktop has no
+  // notification area. The virtual screen keeps a virtual one, where every icon is accepted.
+  virtual bool NotifyIcon(DWORD /*message*/, const NOTIFYICONDATA& /*data*/) { return true; }
   // Opens a document (native path) with the desktop's default application; false when it cannot.
   // A back end without a desktop only records the request.
   virtual bool OpenDocument(const std::string& nativePath) {
