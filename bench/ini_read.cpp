@@ -68,10 +68,15 @@ void BM_IniManyLines(benchmark::State& state) {
   for (int64_t i = 0; i < lines; ++i) text += state.range(1) != 0 && i % 2 == 0 ? ";\r\n" : "\r\n";
   double heap = 0;
   for (auto _ : state) {
-    const size_t before = mallinfo2().uordblks;
+    // Large blocks are mapped on their own and counted apart from the heap's.
+    const auto inUse = [] {
+      const struct mallinfo2 m = mallinfo2();
+      return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const double before = inUse();
     platform::TIniFile ini("");
     ini.SetText(text);
-    heap = static_cast<double>(mallinfo2().uordblks - before);
+    heap = inUse() - before;
     benchmark::DoNotOptimize(ini.ReadBool("Options", "Hint", false));
   }
   state.counters["heap_per_line"] = heap / static_cast<double>(lines);

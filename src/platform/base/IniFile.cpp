@@ -255,6 +255,8 @@ void TIniFile::SetText(std::string_view text) {
     line.keyLength = static_cast<uint32_t>(std::min(key.size(), size_t{line.length}));
     AddKey(current, FSections[current].last);
   });
+  // Room was made for the whole text; runs of equal lines kept far less of it.
+  FText.shrink_to_fit();
 }
 
 AnsiString TIniFile::Text() const {
