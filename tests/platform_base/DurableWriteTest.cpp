@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 
 using namespace platform;
@@ -53,6 +55,25 @@ TEST(DurableWrite, OnlyTheTemporaryFilesOfEndedOrOldSavesAreRemoved) {
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
   EXPECT_TRUE(fs::is_directory(dir.Path() / "config.ini.tmp2147483646"));
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "config.ini.tmp2147483645"));
+}
+
+// A file is named in messages as the system has it: a program path's "\" shows as "/".
+TEST(DurableWrite, FileErrorsNameTheFileWithTheSystemsSeparators) {
+  TempDir dir;
+  const AnsiString program = FromNativePath(dir.Path().string()) + "\\pdata\\lev1.bmp";
+  const std::string missing = dir.Path().string() + "/pdata/lev1.bmp";
+  try {
+    TFileStream(program, fmOpenRead);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". No such file or directory");
+  }
+  try {
+    WriteFileAtomically(program, "x", 1);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + missing + "\". No such file or directory");
+  }
 }
 
 }  // namespace

@@ -110,12 +110,15 @@ TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) : FFileName(
   if (mode == fmCreate) {
     FFile = std::fopen(path.c_str(), "w+b");
     if (!FFile)
-      throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
+      throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(errno)));
     return;
   }
   const char* how = (mode & 3) == fmOpenRead ? "rb" : "r+b";
   FFile = std::filesystem::is_directory(path) ? nullptr : std::fopen(path.c_str(), how);
-  if (!FFile) throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName, std::strerror(errno ? errno : ENOENT)));
+  // Messages name the file as the system has it, with its own separators.
+  if (!FFile)
+    throw EFOpenError(
+        Format("Cannot open file \"%s\". %s", FromNativePath(path), std::strerror(errno ? errno : ENOENT)));
 }
 
 TFileStream::~TFileStream() {
@@ -199,7 +202,7 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   const bool existed = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string tmp = path + TempInfix + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
+  if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(errno)));
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   ok = std::fflush(f) == 0 && ok;
   if (existed) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0 && ok;
@@ -209,7 +212,7 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     std::remove(tmp.c_str());
-    throw EWriteError(Format("Cannot write file \"%s\". %s", fileName, std::strerror(err)));
+    throw EWriteError(Format("Cannot write file \"%s\". %s", FromNativePath(path), std::strerror(err)));
   }
   // The new contents are in place either way; a folder that cannot be synced (some file systems
   // refuse) only leaves the rename to the system's own flush.
