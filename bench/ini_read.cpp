@@ -2,8 +2,11 @@
 // and key then looked up once, as start-up reads config.ini; linear reading shows as a time per
 // section ("per_section") that stays flat as the section count grows. Writing: N .. 16N new keys
 // into one section, as a stored style writes its properties; the time per key ("per_key") stays
-// flat when adding a key does not walk the keys before it.
+// flat when adding a key does not walk the keys before it. Blank and short lines: N .. 16N lines
+// of a file padded with blank lines, or of one-character comments; the heap an ini file holds
+// per line of its text ("heap_per_line", in bytes) and the time per line stay flat.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +59,34 @@ void BM_IniWriteNewKeys(benchmark::State& state) {
   state.SetComplexityN(keys);
 }
 BENCHMARK(BM_IniWriteNewKeys)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Lines of the text: blank ones (range 1 = 0) or one-character comments, alternating with blank
+// ones so that no two lines in a row are equal (range 1 = 1).
+void BM_IniManyLines(benchmark::State& state) {
+  const int64_t lines = state.range(0);
+  std::string text = "[Options]\r\nHint=1\r\n";
+  for (int64_t i = 0; i < lines; ++i) text += state.range(1) != 0 && i % 2 == 0 ? ";\r\n" : "\r\n";
+  double heap = 0;
+  for (auto _ : state) {
+    // Large blocks are mapped on their own and counted apart from the heap's.
+    const auto inUse = [] {
+      const struct mallinfo2 m = mallinfo2();
+      return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const double before = inUse();
+    platform::TIniFile ini("");
+    ini.SetText(text);
+    heap = inUse() - before;
+    benchmark::DoNotOptimize(ini.ReadBool("Options", "Hint", false));
+  }
+  state.counters["heap_per_line"] = heap / static_cast<double>(lines);
+  state.counters["per_line"] = benchmark::Counter(static_cast<double>(state.iterations() * lines),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetComplexityN(lines);
+}
+BENCHMARK(BM_IniManyLines)
+    ->ArgsProduct({{1 << 20, 1 << 21, 1 << 22, 1 << 23, 1 << 24}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

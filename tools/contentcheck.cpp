@@ -1,12 +1,12 @@
 // contentcheck [PROGRAM_DIR]   (default: ../ludra from the tool's own folder, i.e. build/ludra)
 // Verifies the built demo content of a program directory: the four section archives open; every
 // page is code page 1251 text with CR LF line ends and a title in its first 1024 bytes; each
-// section's "index.htm" is titled "index"; every link and picture of every page resolves the way
+// section's "index.htm" has a title of its own (not "index", which search hits would list); every link and picture of every page resolves the way
 // the article screen follows it (a page of this section, "../N/page" of section N, "big..." a
 // picture of this section) except the deliberately broken ones, whose file names start with
 // "lost" and which must stay unresolved; every picture decodes; no entry is left unreferenced;
 // every section has a table, a list, a plain text page, a link to another section, a large
-// picture, a deliberately broken link and a deliberately missing picture; the quiz file 5.dbi holds 100 questions of six lines. Prints each problem and exits with 1 when
+// picture, a deliberately broken link and a deliberately missing picture; the quiz file 5.dbi holds 100 questions of six lines. Prints each problem on standard error and exits with 1 when
 // there is any, else prints a summary and exits with 0.
 #include <cstdio>
 #include <filesystem>
@@ -65,9 +65,9 @@ public:
     for (const char* format : {".BMP", ".GIF", ".JPG"})
       if (FFormats.count(format) == 0) Problem(std::string("no ") + (format + 1) + " picture");
     if (FAnimated == 0) Problem("no animated picture");
-    for (const std::string& p : FProblems) std::printf("%s\n", p.c_str());
+    for (const std::string& p : FProblems) std::fprintf(stderr, "contentcheck: %s\n", p.c_str());
     if (!FProblems.empty()) {
-      std::printf("contentcheck: %zu problem(s)\n", FProblems.size());
+      std::fprintf(stderr, "contentcheck: %zu problem(s)\n", FProblems.size());
       return 1;
     }
     std::printf("content ok: %d sections, %d pages, %d pictures (%d animated), %d links, %d questions\n", Sections,
@@ -264,8 +264,8 @@ private:
   void CheckSection(int n) {
     TSection& s = *FSections[n];
     if (s.Entries.count("INDEX.HTM") == 0) Problem("section " + std::to_string(n) + ": no index.htm");
-    else if (app::ExtractTitle(s.Entries["INDEX.HTM"]) != "index")
-      Problem("section " + std::to_string(n) + ": index.htm is not titled \"index\"");
+    else if (const AnsiString title = app::ExtractTitle(s.Entries["INDEX.HTM"]); title.empty() || platform::SameText(title, "index"))
+      Problem("section " + std::to_string(n) + ": index.htm has no title of its own");
     s.Referenced.insert("INDEX.HTM");
     int articles = 0;
     for (const auto& [name, bytes] : s.Entries) {

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   if (const TDVCPInfo* cp = doc.NotAddedCP()) std::printf("end checkpoint \"%s\"\n", Printable(cp->Name).c_str());
   std::printf("warnings: %u\n", doc.GetDVFWarnings());
   if (!ok) {
-    std::printf("error: the file does not load\n");
+    std::fprintf(stderr, "dvfdump: %s: the file does not load\n", args.Names()[0]);
     return 1;
   }
   return 0;

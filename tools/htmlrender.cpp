@@ -6,14 +6,17 @@
 // without it the picture holds the whole document height, up to MaxHeight pixels (a taller
 // document is cut, with a warning), painted a band at a time. --screen gives the article
 // screen's look: its background colour, no scroll bars, no link underline, its width (681 unless
-// --width says otherwise). Errors (no page, a page that is not text, a page that cannot be read
-// or laid out, a PNG that cannot be written) are printed and end the program with 1; wrong
-// arguments with 2.
+// --width says otherwise). A part of the page the viewer cannot lay out (a table of too many
+// columns) is left out, as the viewer leaves it out, with a warning. Errors (no page, a page that
+// is not text, a page that cannot be read, a PNG that cannot be written) are printed and end the
+// program with 1; wrong arguments with 2. Pages are code page 1251 as the program stores them:
+// the demo's are staged that way, with their pictures, under build/content/stage/N/.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "htmlview/images/PictureLoader.h"
@@ -49,7 +52,8 @@ constexpr const char* Usage =
     "Renders a page (code page 1251, or UTF-8 with --utf8) as the viewer shows it, N pixels wide\n"
     "(default 681, at most 10000), into a PNG file: the first N pixels (--height, at most 10000)\n"
     "as a window that high shows them, or else the whole document. --screen gives the article\n"
-    "screen's look: its background colour, no scroll bars, no link underline, its width.\n";
+    "screen's look: its background colour, no scroll bars, no link underline, its width.\n"
+    "The demo's pages are staged in code page 1251 beside their pictures: build/content/stage/N/.\n";
 
 struct TOptions {
   int Width = DefaultWidth;
@@ -123,7 +127,7 @@ int Render(const char* pagePath, const char* pngPath, const TOptions& options) {
   const int width = options.Width;
   const int viewHeight = options.Height ? options.Height : BandHeight;
   TPictureFolder pictures(platform::ExtractFilePath(platform::ExpandFileName(page)));
-  AnsiString layoutError;
+  std::set<std::string> layoutErrors;  // each told once, however often the page is laid out
   auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
   form->SetBorderStyle(platform::bsNone);
   form->SetBounds(0, 0, width, viewHeight);
@@ -140,14 +144,16 @@ int Render(const char* pagePath, const char* pngPath, const TOptions& options) {
   view->OnImageRequest = [&pictures](platform::TObject*, const AnsiString& src, platform::TMemoryStream*& stream) {
     stream = pictures.Find(src);
   };
-  view->SectionList().OnLayoutError = [&layoutError](const AnsiString& message) { layoutError = message; };
+  view->SectionList().OnLayoutError = [&layoutErrors](const AnsiString& message) { layoutErrors.insert(message); };
   form->Show();
   platform::TUiDriver driver;
   driver.RunUntilIdle();
 
   view->LoadFromStream(text, page);
   driver.RunUntilIdle();
-  if (!layoutError.empty()) throw platform::Exception("The page could not be laid out: " + layoutError);
+  for (const std::string& message : layoutErrors)
+    std::fprintf(stderr, "htmlrender: %s: warning: %s; that part of the page is left out\n", pagePath,
+                 platform::Cp1251ToUtf8(message).c_str());
 
   int height = options.Height;
   if (!height) {

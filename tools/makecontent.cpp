@@ -559,6 +559,10 @@ int main(int argc, char** argv) {
   if (args.Done()) return args.Status();
   try {
     return Run(args.Names()[0], args.Names()[1], args.Names()[2]);
+  } catch (const fs::filesystem_error& e) {
+    // The library's own text repeats the operation and the path in its words: say it plainly.
+    std::fprintf(stderr, "makecontent: %s: %s\n", e.path1().c_str(), e.code().message().c_str());
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "makecontent: %s\n", e.what());
     return 1;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/media/WaveFile.h"
+#include "ToolArgs.h"
 
 using namespace platform;
 
@@ -19,11 +19,9 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-void Usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: makesounds FOLDER\n"
-               "  writes the demo sounds effect.WAV (a short click) and music.wav (a seamless loop) into FOLDER\n");
-}
+constexpr const char* Usage =
+    "usage: makesounds FOLDER\n"
+    "  writes the demo sounds effect.WAV (a short click) and music.wav (a seamless loop) into FOLDER\n";
 
 // The click: a damped 1.8 kHz tone with a 1 ms rise, 30 ms in all.
 std::vector<uint8_t> Click(uint32_t rate) {
@@ -109,16 +107,10 @@ std::vector<int16_t> Music(uint32_t rate) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    Usage(stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    Usage(stderr);
-    return 2;
-  }
+  const tools::TToolArgs args(argc, argv, Usage, {}, 1, 1);
+  if (args.Done()) return args.Status();
   try {
-    const AnsiString folder = IncludeTrailingPathDelimiter(FromNativePath(argv[1]));
+    const AnsiString folder = IncludeTrailingPathDelimiter(FromNativePath(args.Names()[0]));
     ForceDirectories(folder);
     const std::vector<uint8_t> click = Click(22050);
     SaveWaveFile(folder + "effect.WAV", PcmFormat(22050, 1, 8), click.data(), click.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/CodePage.h"
@@ -104,8 +105,14 @@ int main(int argc, char** argv) {
   if (args.Done()) return args.Status();
   try {
     const AnsiString out = FromNativePath(args.Names()[0]);
-    const AnsiString folder = ExtractFilePath(out);
-    if (!folder.empty()) ForceDirectories(folder);
+    // The folder is made here, so a path through a file is told as such, not as the encoder's
+    // failure to open its output.
+    const std::filesystem::path folder = std::filesystem::path(args.Names()[0]).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec)) {
+      std::fprintf(stderr, "makevideo: cannot create the folder %s: %s\n", folder.c_str(), ec.message().c_str());
+      return 1;
+    }
     TVideoWriter writer(out, Width, Height, Fps);
     TBitmap frame;
     frame.SetPixelFormat(pf32bit);

@@ -40,8 +40,8 @@ bool Rewrite(int skip) {
   return true;
 }
 
-// Appends line to the file, after a line end when the file's last line has none. A failed write
-// cuts the file back to what it was.
+// Appends line to the file, after a line end when the file's last line has none, and syncs it. A
+// failed write cuts the file back to what it was.
 bool AppendLine(const AnsiString& line) {
   const std::string path = MapPath(FavouritesFileName());
   std::error_code ec;
@@ -63,8 +63,10 @@ bool AppendLine(const AnsiString& line) {
   std::FILE* out = std::fopen(path.c_str(), "ab");
   if (!out) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  ok = std::fflush(out) == 0 && ok;
+  ok = SyncFile(out, path) && ok;
   ok = std::fclose(out) == 0 && ok;
+  // A file just created is only there for good once its folder is.
+  if (ok && !existed) SyncFolderOf(path);
   if (!ok) {
     if (existed) std::filesystem::resize_file(path, oldSize, ec);
     else std::filesystem::remove(path, ec);
@@ -81,8 +83,8 @@ bool ParseFavourite(std::string_view line, TFavourite& favourite) {
   const std::string_view rest = line.substr(2);
   const size_t bar = rest.find('|');
   if (bar == std::string_view::npos || bar == 0 || bar > MaxFavouritePage) return false;
-  const std::string_view title = rest.substr(bar + 1);
-  if (title.size() > MaxFavouriteTitle) return false;
+  // A longer title is read up to the limit; the entry stays.
+  const std::string_view title = rest.substr(bar + 1, MaxFavouriteTitle);
   favourite.Section = AnsiString(line.substr(0, 1));
   favourite.Page = AnsiString(rest.substr(0, bar));
   favourite.Title = AnsiString(title);

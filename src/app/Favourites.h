@@ -26,8 +26,8 @@ extern int FavouriteCount;
 
 // ProgramDir + "\vaf.dat".
 AnsiString FavouritesFileName();
-// One line of the file; false for a malformed one (no separators, a section outside 1..5, an
-// empty page, a page over MaxFavouritePage or a title over MaxFavouriteTitle characters).
+// One line of the file, its title cut to MaxFavouriteTitle characters; false for a malformed one
+// (no separators, a section outside 1..5, an empty page or a page over MaxFavouritePage characters).
 bool ParseFavourite(std::string_view line, TFavourite& favourite);
 // The line written for a favourite, without its line end.
 AnsiString FavouriteLine(const TFavourite& favourite);

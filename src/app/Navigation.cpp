@@ -112,7 +112,8 @@ TPageNavigator::~TPageNavigator() {
 
 void TPageNavigator::ShowPage(const AnsiString& page, const AnsiString& name) {
   if (!Archive()) return;
-  std::unique_ptr<TMemoryStream> stream = Archive()->GetStream(ReplaceAll(page, "/", "\\"));
+  FShownPage = ReplaceAll(page, "/", "\\");
+  std::unique_ptr<TMemoryStream> stream = Archive()->GetStream(FShownPage);
   FView->LoadFromStream(*stream, name);
 }
 
@@ -138,7 +139,8 @@ void TPageNavigator::ShowQuiz() { newtest(FView); }
 void TPageNavigator::LoadSectionIndex() { LoadPage("INDEX.HTM", "INDEX.HTM", true); }
 
 bool TPageNavigator::OnHomePage() const {
-  return FView->GetDocumentTitle() == "index" || SectionNo == QuizSectionNo || !Archive();
+  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" || SectionNo == QuizSectionNo ||
+         !Archive();
 }
 
 void TPageNavigator::Back() {

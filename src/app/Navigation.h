@@ -78,7 +78,8 @@ public:
   void ShowQuiz();
   // The section's home page "INDEX.HTM", pushed.
   void LoadSectionIndex();
-  // True on a section's home page (titled "index"), in the quiz, and with no archive to go to.
+  // True on a section's home page ("INDEX.HTM", or a page titled "index" as older content titles
+  // it), in the quiz, and with no archive to go to.
   bool OnHomePage() const;
 
   // One step back in the history, reopening the section it names when that is another.
@@ -106,6 +107,7 @@ private:
   platform::TTimer* FTimer = nullptr;
   int FLastTop = 0;
   bool FSyncingBar = false;
+  platform::AnsiString FShownPage;  // the archive entry the view shows
   // The stream of the last picture request, kept until the next one (the viewer reads it at once).
   std::unique_ptr<platform::TMemoryStream> FImageStream;
 };

@@ -16,7 +16,8 @@ enum TStartupResult {
 };
 
 // Sets ProgramDir from the program file's path, reads the options file there into the option
-// variables, applies the single-instance guard when OnlyCopy is set and sets ContentRoot.
+// variables, applies the single-instance guard when OnlyCopy is set, removes the temporary files
+// interrupted saves of the options and favourites left and sets ContentRoot.
 TStartupResult StartUp(const AnsiString& programFile,
                        const std::function<bool()>& anotherCopyRunning = nullptr);
 

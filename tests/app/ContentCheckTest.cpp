@@ -100,13 +100,13 @@ TEST(ContentCheck, ReportsDamage) {
          RewriteSection(d, 1, [](Entries& e) { e.push_back({"LOST-KORONA.HTM", Bytes("<title>x</title>")}); });
        },
        "the deliberately broken lost-korona.htm resolves"},
-      {"index retitled",
+      {"index titled by its name",
        [](const TempDir& d) {
          RewriteSection(d, 2, [](Entries& e) {
            Find(e, "INDEX.HTM").Bytes = Bytes("<html><head><title>Index</title></head><body></body></html>");
          });
        },
-       "section 2: index.htm is not titled \"index\""},
+       "section 2: index.htm has no title of its own"},
       {"title too late",
        [](const TempDir& d) {
          RewriteSection(d, 4, [](Entries& e) {

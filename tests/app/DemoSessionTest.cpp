@@ -141,7 +141,7 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   Shot("section-menu");
   sections->EntryClick(3);
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(CurrentTitle, "index");
+  EXPECT_EQ(CurrentTitle, Ru("Планеты-гиганты"));
 
   // Up from the home page: the top menu again.
   article->UpButt->OnClick(article->UpButt);

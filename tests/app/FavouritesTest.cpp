@@ -10,6 +10,7 @@
 #include "app/UFullScreen.h"
 #include "app/SkinButton.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Stream.h"
 #include "platform/ui/forms/Menus.h"
 #include "platform/ui/forms/PopupMenu.h"
 #include "richdoc/view/CustomDocView.h"
@@ -58,6 +59,7 @@ TEST_F(FavouritesTest, LinesOfTheFileAreReadOrSkippedRowByRow) {
       {"1|sub\\d.htm|A | B", true, "1", "sub\\d.htm", "A | B"},
       {"1|" + page80 + "|T", true, "1", page80, "T"},
       {"1|a.htm|" + title1024, true, "1", "a.htm", title1024},
+      {"1|a.htm|" + longTitle, true, "1", "a.htm", title1024},  // the title read is cut, the entry kept
       {"", false, "", "", ""},
       {"1", false, "", "", ""},
       {"1|a.htm", false, "", "", ""},
@@ -67,7 +69,6 @@ TEST_F(FavouritesTest, LinesOfTheFileAreReadOrSkippedRowByRow) {
       {"x|a.htm|T", false, "", "", ""},
       {"1||T", false, "", "", ""},
       {"1|" + longPage + "|T", false, "", "", ""},
-      {"1|a.htm|" + longTitle, false, "", "", ""},
   };
   for (const auto& r : rows) {
     TFavourite f;
@@ -76,7 +77,7 @@ TEST_F(FavouritesTest, LinesOfTheFileAreReadOrSkippedRowByRow) {
     EXPECT_EQ(f.Section, r.Section);
     EXPECT_EQ(f.Page, r.Page);
     EXPECT_EQ(f.Title, r.Title);
-    EXPECT_EQ(FavouriteLine(f), r.Line);
+    EXPECT_EQ(FavouriteLine(f), r.Section + "|" + r.Page + "|" + r.Title);
   }
 }
 
@@ -95,6 +96,18 @@ TEST_F(FavouritesTest, AddsAppendLinesAndRefuseDuplicatesAndHomePages) {
   ReadFavourites();
   EXPECT_EQ(AddFavourite(2, "b.htm", "B"), farAdded);
   EXPECT_EQ(File(), "4|q.htm|Q\r\n2|b.htm|B\r\n");
+}
+
+TEST_F(FavouritesTest, AnAddedLineIsSyncedAndANewFileItsFolderToo) {
+  std::vector<std::pair<TDurableStep, std::string>> steps;
+  SetDurableStepHook([&steps](TDurableStep step, const std::string& path) { steps.emplace_back(step, path); });
+  const std::string file = FDir.Native("vaf.dat");
+  EXPECT_EQ(AddFavourite(2, "b.htm", "B"), farAdded);
+  EXPECT_EQ(AddFavourite(2, "c.htm", "C"), farAdded);
+  SetDurableStepHook(nullptr);
+  const std::vector<std::pair<TDurableStep, std::string>> expected = {
+      {TDurableStep::SyncFile, file}, {TDurableStep::SyncFolder, FDir.Path().string()}, {TDurableStep::SyncFile, file}};
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(FavouritesTest, TheThousandthFavouriteIsTheLast) {

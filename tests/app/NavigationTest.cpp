@@ -159,6 +159,19 @@ TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheInd
   EXPECT_EQ(HistoryCount, 4);
 }
 
+// The home page is known by its name, whatever its title; a page titled "index" elsewhere still
+// counts as one, as older content has it.
+TEST_F(NavigationTest, TheHomePageIsKnownByItsNameWhateverItsTitle) {
+  WriteSection(2, {{"index.htm", Page("Planets")}, {"b.htm", Page("B")}, {"old.htm", Page("index")}});
+  TLevel2* screen = OpenArticle(2);
+  EXPECT_EQ(CurrentTitle, "Planets");
+  EXPECT_TRUE(screen->Navigation().OnHomePage());
+  Follow(screen, "b.htm");
+  EXPECT_FALSE(screen->Navigation().OnHomePage());
+  Follow(screen, "old.htm");
+  EXPECT_TRUE(screen->Navigation().OnHomePage());
+}
+
 // A page no taller than the view has a maximum scroll position of 0: the bar rests at 0 and
 // moving it leaves the page alone.
 TEST_F(NavigationTest, TheScrollBarFollowsThePageAndShortPagesDoNotDivideByZero) {

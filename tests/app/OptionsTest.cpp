@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "app/Options.h"
@@ -85,6 +86,18 @@ TEST_F(OptionsTest, StartUpReadsTheOptionsBesideTheProgram) {
   EXPECT_EQ(ContentRoot, ProgramDir);
   EXPECT_EQ(MusicVol, 7);
   EXPECT_EQ(OptionsFileName(), ProgramDir + "\\config.ini");
+}
+
+TEST_F(OptionsTest, StartUpClearsTheTemporaryFilesOfInterruptedSaves) {
+  dir.Write("config.ini", "[Options]\nOnlyCopy=0\n");
+  const std::string own = "config.ini.tmp" + std::to_string(::getpid());
+  // Process ids above every one the system hands out stand for ended processes.
+  for (const char* name : {"config.ini.tmp2147483647", "vaf.dat.tmp2147483647"}) dir.Write(name, "x");
+  dir.Write(own, "x");
+  EXPECT_EQ(StartUp(dir.Program("ludra")), srRun);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config.ini.tmp2147483647"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "vaf.dat.tmp2147483647"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / own)) << "a running process's save is its own";
 }
 
 TEST_F(OptionsTest, SecondCopyEndsWhenOnlyOneMayRun) {

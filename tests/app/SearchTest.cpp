@@ -161,6 +161,20 @@ TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) 
   form->Free();
 }
 
+TEST_F(SearchTest, ALongTitleIsListedCutToTheLimit) {
+  std::string title;
+  for (int i = 0; i < 200; ++i) title += "Title " + std::to_string(i % 10) + "abc";
+  ASSERT_EQ(title.size(), 2000u);
+  WriteSection(4, {{"long.htm", "<html><title>" + title + "</title><body>wolf</body></html>"}});
+  TSearchForm* form = OpenDialog();
+  form->SearchEdit->SetText("wolf");
+  form->SeaPanelClick();
+  ASSERT_EQ(ResultCount, 1);
+  EXPECT_EQ(SearchResults[1].Title, title.substr(0, MaxHitTitle));
+  EXPECT_EQ(form->DocView1->GetItemText(1), title.substr(0, MaxHitTitle));
+  form->Free();
+}
+
 TEST_F(SearchTest, TheDialogListsTheHitsAsNumberedLinksAndAClickChoosesOne) {
   SearchSection = 4;
   TSearchForm* form = OpenDialog();

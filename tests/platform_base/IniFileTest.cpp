@@ -204,3 +204,21 @@ TEST(IniFile, ErasingAndDeletingManyThenWriting) {
   ini.WriteString("S0", "k", "back");
   EXPECT_EQ(ini.ReadString("S0", "K", ""), "back");
 }
+
+// Runs of equal lines come back line for line, a key added after a run of equal comments goes
+// after the whole run, and a value rewritten many times reads and writes as its last value.
+TEST(IniFile, RunsOfEqualLinesAndRewrittenValues) {
+  const std::string blanks(1000, '\n');
+  TIniFile ini = Parse(blanks + "[A]\n; c\n; c\n\n  \n  \n\t\nk=1\n\n\n" + blanks + "[B]\n");
+  const std::string crlf = [] {
+    std::string s;
+    for (int i = 0; i < 1000; ++i) s += "\r\n";
+    return s;
+  }();
+  EXPECT_EQ(ini.Text(), crlf + "[A]\r\n; c\r\n; c\r\n\r\n  \r\n  \r\n\t\r\nk=1\r\n\r\n\r\n" + crlf + "[B]\r\n");
+  ini.DeleteKey("A", "k");
+  ini.WriteString("A", "n", "2");
+  for (int i = 0; i < 1000; ++i) ini.WriteString("B", "v", std::to_string(i));
+  EXPECT_EQ(ini.ReadString("B", "v", ""), "999");
+  EXPECT_EQ(ini.Text(), crlf + "[A]\r\n; c\r\n; c\r\nn=2\r\n\r\n  \r\n  \r\n\t\r\n\r\n\r\n" + crlf + "[B]\r\nv=999\r\n");
+}

@@ -73,6 +73,15 @@ TEST_F(DocumentTest, FavouritesTextExport) {
   EXPECT_EQ(Text(*Doc), "");
 }
 
+// Each item's bytes are read in its own style's code page: Greek text in a Cyrillic document.
+TEST_F(DocumentTest, UnicodeTextExportReadsEachItemInItsStylesCodePage) {
+  Sheet->SetDefCodePage(1251);
+  Sheet->TextStyles().Items(1)->SetCharset(GREEK_CHARSET);
+  Doc->AddText("\xE0\xE1 ", 0, 0);  // "аб " in 1251
+  Doc->AddText("\xE1\xE2", 1, -1);  // "αβ" in 1253
+  EXPECT_EQ(Text(*Doc, true), WideToRawUnicode(u"\u0430\u0431 \u03B1\u03B2"));
+}
+
 TEST_F(DocumentTest, DeletingAnEntryAndRefillingRenumbers) {
   FillFavourites(*Doc, {"A", "B", "C"});
   // The delete handler rewrites the list without entry 2 and reads it again.

@@ -94,6 +94,30 @@ TEST_F(HTMLExportTest, PartsAsked) {
   EXPECT_EQ(HTML(true), "</BODY></HTML>");
 }
 
+// Each list type opens its own kind of list: numbered ones an OL with the numbering type, the
+// others a UL.
+TEST_F(HTMLExportTest, EveryListTypeOpensItsList) {
+  const struct {
+    TDVListType Type;
+    const char* Open;
+  } cases[] = {
+      {dvlstBullet, "<UL>"},          {dvlstPicture, "<UL>"},         {dvlstImageList, "<UL>"},
+      {dvlstDecimal, "<OL>"},         {dvlstLowerAlpha, "<OL type=a>"}, {dvlstUpperAlpha, "<OL type=A>"},
+      {dvlstLowerRoman, "<OL type=i>"}, {dvlstUpperRoman, "<OL type=I>"}, {dvlstImageListCounter, "<OL>"},
+      {dvlstUnicodeBullet, "<UL>"},
+  };
+  static_assert(std::size(cases) == DVListTypeCount);
+  for (const auto& c : cases) {
+    Sheet->ListStyles().Clear();
+    Doc->Clear();
+    AddList(1, c.Type);
+    AddMarker(0, 0);
+    Doc->AddText("item", 0, -1);
+    const std::string html = HTML(false);
+    EXPECT_NE(html.find(std::string(c.Open) + "\r\n<LI"), std::string::npos) << int(c.Type) << html;
+  }
+}
+
 TEST_F(HTMLExportTest, PicturesAreNumberedOnAndSkipExistingFiles) {
   Doc->AddText("x", 0, 0);
   AddPicture(Picture(platform::clRed));

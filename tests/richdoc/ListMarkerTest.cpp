@@ -86,6 +86,15 @@ TEST(MarkerText, CounterTexts) {
       {-3, dvlstDecimal, "-3"},      {7, dvlstImageListCounter, "7"},
       {5, dvlstBullet, ""},          {5, dvlstPicture, ""},
       {5, dvlstUnicodeBullet, ""},
+      // Every row of the Roman table: 40 .. 49 and their hundreds.
+      {40, dvlstUpperRoman, "XL"},   {41, dvlstUpperRoman, "XLI"},
+      {42, dvlstUpperRoman, "XLII"}, {43, dvlstUpperRoman, "XLIII"},
+      {44, dvlstUpperRoman, "XLIV"}, {45, dvlstUpperRoman, "XLV"},
+      {46, dvlstUpperRoman, "XLVI"}, {47, dvlstUpperRoman, "XLVII"},
+      {48, dvlstUpperRoman, "XLVIII"}, {49, dvlstUpperRoman, "XLIX"},
+      {400, dvlstUpperRoman, "CD"},  {444, dvlstUpperRoman, "CDXLIV"},
+      {490, dvlstUpperRoman, "CDXC"}, {999, dvlstUpperRoman, "CMXCIX"},
+      {3888, dvlstUpperRoman, "MMMDCCCLXXXVIII"}, {449, dvlstLowerRoman, "cdxlix"},
   };
   for (const Case& c : cases) EXPECT_EQ(MarkerCounterToText(c.value, c.type), c.text) << c.value;
   // A huge restart value from a file gives a bounded numeral.

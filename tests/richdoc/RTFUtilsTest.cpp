@@ -21,6 +21,9 @@ TEST(RTFUtils, Escaping) {
        "\\'cc\\'ee\\'e9 \\'e7\\'ed\\'e0\\'ea-1", "\\'cc\\'ee\\'e9 \\'e7\\'ed\\'e0\\'ea-1",
        "\\'cc\\'ee\\'e9_\\'e7\\'ed\\'e0\\'ea_1"},
       {"plain", "plain", "plain", "plain", "plain", "plain"},
+      // 0x7F is below 128 and stays; 0x80 and 0xFF are the ends of the 8-bit range.
+      {"\x7F\x80\xFF", "\x7F\\'80\\'ff", "\x7F\\'80\\'ff", "\x7F\\'80\\'ff", "\x7F\\'80\\'ff",
+       "_\\'80\\'ff"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MakeRTFText(c.s, false), c.text) << c.s;

@@ -168,13 +168,13 @@ TEST_F(RollTransitionTest, TheUnrollingBandShowsTheNewPictureShadedLineByLine) {
   TRun run = Start(e, 16, 12);
   ASSERT_EQ(run.Frames, 13);
   e.DrawFrame(run.Data, 4, 4, run.Frames, 0);
-  // Rows -1 .. 3 hold the band; row y shows new row 12 - 2 x 4 + y, the bottom row gets entry 1.
+  // Rows -1 .. 3 hold the band; row y shows new row 2 x 4 - 1 - y, the bottom row gets entry 1.
   EXPECT_EQ(e.Band(), TRect(0, -1, 16, 4));
   EXPECT_EQ(e.UpdateRect(), TRect(0, 0, 16, 4));
   const std::vector<int> profile = TRollTransition::ShadingProfile(5);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 16; ++x)
-      EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), Shaded(NewValue(x, y + 4), profile[static_cast<size_t>(4 - y)]))
+      EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), Shaded(NewValue(x, 7 - y), profile[static_cast<size_t>(4 - y)]))
           << x << "," << y;
   e.Finalize(run.Data);
 }
@@ -187,17 +187,56 @@ TEST_F(RollTransitionTest, TheRollingBandShowsTheOldPictureShadedColumnByColumn)
   TRun run = Start(e, 16, 12);
   ASSERT_EQ(run.Frames, 17);
   e.DrawFrame(run.Data, 3, 3, run.Frames, 0);
-  // Columns 3 .. 5: the band three lines thick, column x showing old column 15 - 6 + x; columns
+  // Columns 3 .. 5: the band three lines thick, column x showing old column 2 x 3 - x; columns
   // 0 .. 2 behind it are the new picture.
   EXPECT_EQ(e.Band(), TRect(3, 0, 6, 12));
   const std::vector<int> profile = TRollTransition::ShadingProfile(3);
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), NewValue(x, y));
     for (int x = 3; x < 6; ++x)
-      EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), Shaded(OldValue(x + 9, y), profile[static_cast<size_t>(x - 2)]))
+      EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), Shaded(OldValue(6 - x, y), profile[static_cast<size_t>(x - 2)]))
           << x << "," << y;
   }
   e.Finalize(run.Data);
+}
+
+// Each band line shows the sheet folded over at one side of the band: the underside, mirrored.
+TEST_F(RollTransitionTest, TheBandShowsTheSheetMirroredInEveryDirection) {
+  TransitionContext().HasMMX = 0;
+  struct TCase {
+    TTEEffectDirection Direction;
+    bool Unroll;
+    TRect Band;                          // after frame 6 of a 16 x 12 picture, Size 4
+    std::function<int(int)> SourceLine;  // the sheet's column or row shown by band line i
+  };
+  const std::vector<TCase> cases = {
+      {tedRight, true, TRect(2, 0, 6, 12), [](int x) { return 2 * 6 - 1 - x; }},
+      {tedLeft, true, TRect(10, 0, 14, 12), [](int x) { return 2 * 10 - x; }},
+      {tedDown, true, TRect(0, 2, 16, 6), [](int y) { return 2 * 6 - 1 - y; }},
+      {tedUp, true, TRect(0, 6, 16, 10), [](int y) { return 2 * 6 - y; }},
+      {tedRight, false, TRect(6, 0, 10, 12), [](int x) { return 2 * 6 - x; }},
+      {tedLeft, false, TRect(6, 0, 10, 12), [](int x) { return 2 * 10 - 1 - x; }},
+      {tedDown, false, TRect(0, 6, 16, 10), [](int y) { return 2 * 6 - y; }},
+      {tedUp, false, TRect(0, 2, 16, 6), [](int y) { return 2 * 6 - 1 - y; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Direction) + (c.Unroll ? " unrolling" : " rolling"));
+    TDrivenRoll e;
+    e.SetDirection(c.Direction);
+    e.SetUnroll(c.Unroll);
+    e.SetSize(4);
+    TRun run = Start(e, 16, 12);
+    e.DrawFrame(run.Data, 6, 6, run.Frames, 0);
+    ASSERT_EQ(e.Band(), c.Band);
+    const auto sheet = c.Unroll ? NewValue : OldValue;
+    for (int y = c.Band.Top; y < c.Band.Bottom; ++y)
+      for (int x = c.Band.Left; x < c.Band.Right; ++x) {
+        const bool horizontal = c.Direction == tedRight || c.Direction == tedLeft;
+        const uint32_t expected = horizontal ? sheet(c.SourceLine(x), y) : sheet(x, c.SourceLine(y));
+        ASSERT_EQ(run.Work->Dib()->PixelValue(x, y), expected) << x << "," << y;
+      }
+    e.Finalize(run.Data);
+  }
 }
 
 TEST_F(RollTransitionTest, WithoutTheVectorUnitTheBandIsCopiedUnshaded) {
@@ -207,7 +246,7 @@ TEST_F(RollTransitionTest, WithoutTheVectorUnitTheBandIsCopiedUnshaded) {
   TRun run = Start(e, 16, 12);
   e.DrawFrame(run.Data, 4, 4, run.Frames, 0);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), NewValue(x, y + 4));
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(run.Work->Dib()->PixelValue(x, y), NewValue(x, 7 - y));
   e.Finalize(run.Data);
 }
 

@@ -73,6 +73,22 @@ TEST_F(TimedTransitionTest, BlockEffectsStepInWholeBlocks) {
   for (size_t i = 1; i + 1 < e.Frames.size(); ++i) EXPECT_EQ(e.Frames[i] % 4, 0) << e.Frames[i];
 }
 
+// Cheap frames of a block effect: the waits stretch over the larger steps, so the pass still lasts
+// its time rather than a quarter of it.
+TEST_F(TimedTransitionTest, CheapFramesInWholeBlocksStillLastTheSetTime) {
+  TRecordingEffect e;
+  e.SetMilliseconds(1000);
+  e.FrameStep = 4;
+  const uint64_t start = AppClock().NowMicroseconds();
+  Play(e);
+  const double elapsed = static_cast<double>(AppClock().NowMicroseconds() - start) / 1000.0;
+  ASSERT_EQ(e.Frames.size(), 24u);
+  for (size_t i = 0; i < e.Frames.size(); ++i) EXPECT_EQ(e.Frames[i], 4 * static_cast<int>(i + 1));
+  // Within one frame's share of the time.
+  EXPECT_NEAR(elapsed, 1000.0, 1000.0 / 24);
+  EXPECT_EQ(ScreenColor(AreaCentre()), kNewColor);
+}
+
 TEST_F(TimedTransitionTest, NextStepFollowsTheTimeLeft) {
   struct TRow {
     float Left, Remaining, Cost;

@@ -1,5 +1,6 @@
 #include "platform/base/IniFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -96,7 +97,21 @@ void TIniFile::TNameIndex::Clear() {
   FCount = 0;
 }
 
-bool TIniFile::IsBlank(const Line& line) { return !line.isKey && TrimView(line.text).empty(); }
+bool TIniFile::IsBlank(const Line& line) const { return !line.IsKey() && TrimView(TextOf(line)).empty(); }
+
+void TIniFile::SetLineText(Line& line, std::initializer_list<std::string_view> parts) {
+  size_t length = 0;
+  for (std::string_view part : parts) length += part.size();
+  // A line is kept up to 4 GiB.
+  length = std::min<size_t>(length, std::numeric_limits<uint32_t>::max());
+  FDroppedBytes += line.length;
+  line.start = FText.size();
+  line.length = static_cast<uint32_t>(length);
+  for (std::string_view part : parts) {
+    const size_t room = line.start + length - FText.size();
+    FText.append(part.substr(0, room));
+  }
+}
 
 uint32_t TIniFile::KeyHash(size_t section, std::string_view ident) {
   return NameHash(ident, 2166136261u ^ static_cast<uint32_t>(section * 2654435761u));
@@ -142,21 +157,25 @@ TIniFile::Line& TIniFile::InsertLine(size_t section, size_t after) {
 }
 
 void TIniFile::AddKey(size_t section, size_t line) {
-  const std::string_view key = FLines[line].Key();
+  const std::string_view key = Key(FLines[line]);
   FKeyIndex.Add(KeyHash(section, key), Place{section, line},
-                [&](const Place& p) { return p.section == section && SameText(FLines[p.line].Key(), key); });
+                [&](const Place& p) { return p.section == section && SameText(Key(FLines[p.line]), key); });
 }
 
-void TIniFile::Dropped(size_t lines) {
+void TIniFile::Dropped(size_t lines, size_t bytes) {
   FDroppedLines += lines;
-  if (FDroppedLines * 2 > FLines.size()) Compact();
+  FDroppedBytes += bytes;
+  if (FDroppedLines * 2 > FLines.size() || FDroppedBytes * 2 > FText.size()) Compact();
 }
 
 void TIniFile::Compact() {
   std::erase_if(FSections, IsErased);
   FDroppedLines = 0;
+  FDroppedBytes = 0;
   std::vector<Line> lines;
   lines.reserve(FLines.size());
+  AnsiString text;
+  text.reserve(FText.size());
   for (Section& section : FSections) {
     size_t i = section.first;
     const size_t filled = section.lastFilled;
@@ -165,8 +184,10 @@ void TIniFile::Compact() {
       const size_t next = FLines[i].next;
       const size_t at = lines.size();
       if (i == filled) section.lastFilled = at;
-      lines.push_back(std::move(FLines[i]));
+      lines.push_back(FLines[i]);
       lines[at].next = npos;
+      lines[at].start = text.size();
+      text.append(TextOf(FLines[i]));
       if (section.last == npos) section.first = at;
       else lines[section.last].next = at;
       section.last = at;
@@ -174,12 +195,13 @@ void TIniFile::Compact() {
     }
   }
   FLines = std::move(lines);
+  FText = std::move(text);
   FSectionIndex.Clear();
   FKeyIndex.Clear();
   for (size_t s = 0; s < FSections.size(); ++s) {
     if (FSections[s].hasHeader) AddSectionName(s);
     for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
-      if (FLines[i].isKey) AddKey(s, i);
+      if (FLines[i].IsKey()) AddKey(s, i);
   }
 }
 
@@ -187,16 +209,13 @@ void TIniFile::Compact() {
 void TIniFile::SetText(std::string_view text) {
   FSections.clear();
   FLines.clear();
-  FDroppedLines = 0;
+  FText.clear();
+  FDroppedLines = FDroppedBytes = 0;
   FSectionIndex.Clear();
   FKeyIndex.Clear();
-  // Room for every line at once: there are no more lines than line ends, plus one.
-  size_t ends = 1;
-  const char* const stop = text.data() + text.size();
-  for (char end : {'\r', '\n'})
-    for (const char* p = text.data(); p != stop && (p = static_cast<const char*>(std::memchr(p, end, stop - p))); ++p)
-      ++ends;
-  FLines.reserve(ends);
+  // The lines are not counted ahead: runs of equal lines take one entry, so the line ends would
+  // overstate them many times over.
+  FText.reserve(text.size());
   size_t current = 0;
   ForEachLine(text, [&](std::string_view raw) {
     const std::string_view trimmed = TrimView(raw);
@@ -213,39 +232,45 @@ void TIniFile::SetText(std::string_view text) {
       return;
     }
     if (FSections.empty()) AddSection("", false);
-    Line& line = InsertLine(current, FSections[current].last);
     const size_t eq = trimmed.find('=');
     const std::string_view key =
         eq != npos && eq > 0 && trimmed[0] != ';' ? TrimView(std::string_view(trimmed.data(), eq)) : std::string_view();
+    const size_t last = FSections[current].last;
+    if (key.empty() && last != npos) {
+      // The same line again (a run of blank lines): one more of the last.
+      Line& previous = FLines[last];
+      if (!previous.IsKey() && TextOf(previous) == raw && previous.repeat < std::numeric_limits<uint32_t>::max()) {
+        ++previous.repeat;
+        return;
+      }
+    }
+    Line& line = InsertLine(current, last);
     if (!trimmed.empty()) FSections[current].lastFilled = FSections[current].last;
     if (key.empty()) {
-      line.text = raw;
+      SetLineText(line, {raw});
       return;
     }
     const std::string_view value = TrimView(std::string_view(trimmed.data() + eq + 1, trimmed.size() - eq - 1));
-    if (key.size() == eq && value.data() == trimmed.data() + eq + 1) {
-      line.text = trimmed;  // no blanks around the "=": the line is its own "key=value"
-    } else {
-      line.text.reserve(key.size() + 1 + value.size());
-      line.text.append(key).append(1, '=').append(value);
-    }
-    line.keyLength = key.size();
-    line.isKey = true;
+    SetLineText(line, {key, "=", value});
+    line.keyLength = static_cast<uint32_t>(std::min(key.size(), size_t{line.length}));
     AddKey(current, FSections[current].last);
   });
+  // Room was made for the whole text; runs of equal lines kept far less of it.
+  FText.shrink_to_fit();
 }
 
 AnsiString TIniFile::Text() const {
   size_t size = 0;
   for (const Section& section : FSections) {
     if (section.hasHeader) size += section.name.size() + 4;
-    for (size_t i = section.first; i != npos; i = FLines[i].next) size += FLines[i].text.size() + 2;
+    for (size_t i = section.first; i != npos; i = FLines[i].next) size += (size_t{FLines[i].length} + 2) * FLines[i].repeat;
   }
   AnsiString out;
   out.reserve(size);
   for (const Section& section : FSections) {
     if (section.hasHeader) out.append(1, '[').append(section.name).append("]\r\n");
-    for (size_t i = section.first; i != npos; i = FLines[i].next) out.append(FLines[i].text).append("\r\n");
+    for (size_t i = section.first; i != npos; i = FLines[i].next)
+      for (uint32_t k = 0; k < FLines[i].repeat; ++k) out.append(TextOf(FLines[i])).append("\r\n");
   }
   return out;
 }
@@ -259,7 +284,7 @@ size_t TIniFile::FindSection(std::string_view name) const {
 
 const TIniFile::Line* TIniFile::FindKey(size_t section, std::string_view ident) const {
   const Place* place = FKeyIndex.Find(KeyHash(section, ident), [&](const Place& p) {
-    return p.section == section && SameText(FLines[p.line].Key(), ident);
+    return p.section == section && SameText(Key(FLines[p.line]), ident);
   });
   return place ? &FLines[place->line] : nullptr;
 }
@@ -271,13 +296,13 @@ const TIniFile::Line* TIniFile::Lookup(std::string_view section, std::string_vie
 
 AnsiString TIniFile::ReadString(std::string_view section, std::string_view ident, const AnsiString& def) const {
   const Line* line = Lookup(section, ident);
-  return line ? AnsiString(line->Value()) : def;
+  return line ? AnsiString(Value(*line)) : def;
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ident, int32_t def) const {
   const Line* line = Lookup(section, ident);
   int64_t value = 0;
-  if (!line || !TryStrToInt(line->Value(), value)) return def;
+  if (!line || !TryStrToInt(Value(*line), value)) return def;
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return def;
   return static_cast<int32_t>(value);
 }
@@ -298,14 +323,14 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, con
   }
   if (const Line* existing = FindKey(s, ident)) {
     Line& line = FLines[static_cast<size_t>(existing - FLines.data())];
-    line.text.resize(line.keyLength + 1);
-    line.text += value;
+    const AnsiString key(Key(line));  // FText may move as it grows
+    SetLineText(line, {key, "=", value});
+    Dropped(0, 0);
   } else {
     // New keys go after the section's last line that is not blank, so trailing blank lines stay at its end.
     Line& line = InsertLine(s, FSections[s].lastFilled);
-    line.text = AnsiString(ident) + "=" + value;
-    line.keyLength = ident.size();
-    line.isKey = true;
+    SetLineText(line, {ident, "=", value});
+    line.keyLength = static_cast<uint32_t>(std::min(ident.size(), size_t{line.length}));
     FSections[s].lastFilled = static_cast<size_t>(&line - FLines.data());
     AddKey(s, FSections[s].lastFilled);
   }
@@ -333,7 +358,7 @@ void TIniFile::ReadSection(std::string_view section, TStringList& strings) const
   if (s != npos) {
     // A key is listed once, where its name first stands: the line the index finds for it.
     for (size_t i = FSections[s].first; i != npos; i = FLines[i].next)
-      if (FLines[i].isKey && FindKey(s, FLines[i].Key()) == &FLines[i]) strings.Add(AnsiString(FLines[i].Key()));
+      if (FLines[i].IsKey() && FindKey(s, Key(FLines[i])) == &FLines[i]) strings.Add(AnsiString(Key(FLines[i])));
   }
   strings.EndUpdate();
 }
@@ -344,11 +369,11 @@ void TIniFile::EraseSection(std::string_view section) {
   Section& erased = FSections[s];
   FSectionIndex.Remove(NameHash(erased.name), [&](const Place& p) { return p.section == s; });
   // Its keys stay indexed under its number, which no lookup reaches any more.
-  size_t lines = 0;
-  for (size_t i = erased.first; i != npos; i = FLines[i].next) ++lines;
+  size_t lines = 0, bytes = 0;
+  for (size_t i = erased.first; i != npos; i = FLines[i].next) ++lines, bytes += FLines[i].length;
   erased.hasHeader = false;
   erased.first = erased.last = erased.lastFilled = npos;
-  Dropped(lines);
+  Dropped(lines, bytes);
   UpdateFile();
 }
 
@@ -356,13 +381,14 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   const size_t s = FindSection(section);
   if (s == npos) return;
   Section& chain = FSections[s];
-  size_t removed = 0;
+  size_t removed = 0, bytes = 0;
   size_t kept = npos;    // the last line kept
   size_t filled = npos;  // the last line kept that is not blank
   for (size_t i = chain.first; i != npos;) {
     const size_t next = FLines[i].next;
-    if (FLines[i].isKey && SameText(FLines[i].Key(), ident)) {
+    if (FLines[i].IsKey() && SameText(Key(FLines[i]), ident)) {
       ++removed;
+      bytes += FLines[i].length;
       if (kept == npos) chain.first = next;
       else FLines[kept].next = next;
     } else {
@@ -375,8 +401,8 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
   chain.last = kept;
   chain.lastFilled = filled;
   FKeyIndex.Remove(KeyHash(s, ident),
-                   [&](const Place& p) { return p.section == s && SameText(FLines[p.line].Key(), ident); });
-  Dropped(removed);
+                   [&](const Place& p) { return p.section == s && SameText(Key(FLines[p.line]), ident); });
+  Dropped(removed, bytes);
   UpdateFile();
 }
 

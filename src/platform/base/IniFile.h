@@ -5,6 +5,7 @@
 // file renamed into place, through a symbolic link, keeping the file's permissions), keeping
 // comments and unknown lines. Sections and keys are indexed, so reading is linear in the text.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,13 +48,16 @@ public:
 
 private:
   static constexpr size_t npos = static_cast<size_t>(-1);
+  // A line's text lives in FText: the line as it stood, or "key=value" for a key. Identical lines
+  // in a row that are not keys (runs of blank lines) are one Line repeated, so a line costs a few
+  // words at most however the file is laid out.
   struct Line {
-    AnsiString text;       // as written: the line as it stood, or "key=value" for a key
-    size_t keyLength = 0;  // of a key line
-    bool isKey = false;
-    size_t next = npos;  // the section's next line
-    std::string_view Key() const { return std::string_view(text).substr(0, keyLength); }
-    std::string_view Value() const { return std::string_view(text).substr(keyLength + 1); }
+    size_t start = 0;
+    size_t next = npos;       // the section's next line
+    uint32_t length = 0;
+    uint32_t keyLength = 0;   // of a key line; 0 for every other line
+    uint32_t repeat = 1;
+    bool IsKey() const { return keyLength > 0; }
   };
   // A section's lines are a chain through FLines, so a section costs no list of its own and a
   // repeated header simply extends the chain. An erased section stays in place, without header
@@ -96,7 +100,12 @@ private:
     size_t FCount = 0;
   };
 
-  static bool IsBlank(const Line& line);
+  std::string_view TextOf(const Line& line) const { return std::string_view(FText).substr(line.start, line.length); }
+  std::string_view Key(const Line& line) const { return TextOf(line).substr(0, line.keyLength); }
+  std::string_view Value(const Line& line) const { return TextOf(line).substr(line.keyLength + 1); }
+  // Gives the line the text of the parts joined, at the end of FText (the old text becomes waste).
+  void SetLineText(Line& line, std::initializer_list<std::string_view> parts);
+  bool IsBlank(const Line& line) const;
   static bool IsErased(const Section& section) { return !section.hasHeader && section.first == npos; }
   static uint32_t KeyHash(size_t section, std::string_view ident);
   // Headed sections only; npos when there is none of that name.
@@ -109,15 +118,17 @@ private:
   // A new empty line, chained into the section after line `after` (npos: first).
   Line& InsertLine(size_t section, size_t after);
   void AddKey(size_t section, size_t line);
-  // Counts lines taken out of their chains; once they are half of all, drops them and the erased
-  // sections and builds both indexes anew.
-  void Dropped(size_t lines);
+  // Counts lines taken out of their chains and text no line uses; once either is half of all,
+  // drops them and the erased sections and builds both indexes anew.
+  void Dropped(size_t lines, size_t bytes);
   void Compact();
 
   AnsiString FFileName;
   std::vector<Section> FSections;
   std::vector<Line> FLines;
+  AnsiString FText;          // the text of every line
   size_t FDroppedLines = 0;  // in FLines but in no chain
+  size_t FDroppedBytes = 0;  // in FText but no line's
   TNameIndex FSectionIndex;  // headed sections
   TNameIndex FKeyIndex;      // the keys of every section
 };

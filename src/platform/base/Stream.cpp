@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,12 +110,15 @@ TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) : FFileName(
   if (mode == fmCreate) {
     FFile = std::fopen(path.c_str(), "w+b");
     if (!FFile)
-      throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
+      throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(errno)));
     return;
   }
   const char* how = (mode & 3) == fmOpenRead ? "rb" : "r+b";
   FFile = std::filesystem::is_directory(path) ? nullptr : std::fopen(path.c_str(), how);
-  if (!FFile) throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName, std::strerror(errno ? errno : ENOENT)));
+  // Messages name the file as the system has it, with its own separators.
+  if (!FFile)
+    throw EFOpenError(
+        Format("Cannot open file \"%s\". %s", FromNativePath(path), std::strerror(errno ? errno : ENOENT)));
 }
 
 TFileStream::~TFileStream() {
@@ -150,6 +155,39 @@ std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName) {
   return bytes;
 }
 
+namespace {
+
+TDurableStepHook& DurableStepHook() {
+  static TDurableStepHook hook;
+  return hook;
+}
+
+void ReportStep(TDurableStep step, const std::string& path) {
+  if (const TDurableStepHook& hook = DurableStepHook()) hook(step, path);
+}
+
+const char TempInfix[] = ".tmp";
+
+}  // namespace
+
+void SetDurableStepHook(TDurableStepHook hook) { DurableStepHook() = std::move(hook); }
+
+bool SyncFile(std::FILE* file, const std::string& path) {
+  ReportStep(TDurableStep::SyncFile, path);
+  return std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  ReportStep(TDurableStep::SyncFolder, folder);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size) {
   std::string path = MapPath(fileName);
   // A symbolic link is written through: its target is replaced, the link stays. The file keeps
@@ -162,19 +200,51 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   }
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  std::string tmp = path + TempInfix + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName, std::strerror(errno)));
+  if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(errno)));
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   ok = std::fflush(f) == 0 && ok;
   if (existed) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = SyncFile(f, tmp) && ok;
   ok = std::fclose(f) == 0 && ok;
+  if (ok) ReportStep(TDurableStep::Rename, path);
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     std::remove(tmp.c_str());
-    throw EWriteError(Format("Cannot write file \"%s\". %s", fileName, std::strerror(err)));
+    throw EWriteError(Format("Cannot write file \"%s\". %s", FromNativePath(path), std::strerror(err)));
   }
+  // The new contents are in place either way; a folder that cannot be synced (some file systems
+  // refuse) only leaves the rename to the system's own flush.
+  SyncFolderOf(path);
+}
+
+void RemoveStaleTempFiles(const AnsiString& fileName) {
+  namespace fs = std::filesystem;
+  const fs::path file(MapPath(fileName));
+  const std::string prefix = file.filename().string() + TempInfix;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  const auto now = fs::file_time_type::clock::now();
+  bool removed = false;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::error_code fileEc;
+    // Only plain files: a link or folder of that name is not ours to remove.
+    if (!fs::is_regular_file(it->symlink_status(fileEc)) || fileEc) continue;
+    const long long pid = std::stoll(digits);
+    const bool running = pid > 0 && pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    const bool old = !fileEc && now - written > std::chrono::hours(1);
+    if (running && !old) continue;
+    if (fs::remove(it->path(), fileEc)) removed = true;
+  }
+  if (removed) SyncFolderOf(file.string());
 }
 
 }  // namespace platform

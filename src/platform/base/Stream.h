@@ -3,7 +3,9 @@
 // stream and a file stream over the program's Windows-style paths.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -85,7 +87,22 @@ private:
 
 // Reads a whole file (Windows-style path) into memory; EFOpenError when it cannot.
 std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName);
-// Writes a file whole: to a temporary file beside it, then renamed into place.
+// Writes a file whole: to a temporary file beside it (fileName + ".tmp" + the process id), synced,
+// then renamed into place, and the folder synced so the rename survives a crash.
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size);
+// Removes the temporary files interrupted writes of fileName left beside it: those of processes
+// no longer running, and any older than an hour (their process id since taken by another).
+void RemoveStaleTempFiles(const AnsiString& fileName);
+
+// Flushes an open file to the disc; false when it cannot.
+bool SyncFile(std::FILE* file, const std::string& path);
+// Flushes the folder holding path (a name created, removed or renamed in it) to the disc.
+bool SyncFolderOf(const std::string& path);
+
+// The steps that make a write durable, in the order they run, for tests to watch: installing a
+// hook (nullptr removes it) reports each step with the path it concerns.
+enum class TDurableStep { SyncFile, Rename, SyncFolder };
+using TDurableStepHook = std::function<void(TDurableStep step, const std::string& path)>;
+void SetDurableStepHook(TDurableStepHook hook);
 
 }  // namespace platform

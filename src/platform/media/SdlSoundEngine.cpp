@@ -1,5 +1,6 @@
 // The SDL2 output: SDL's audio thread asks for 16-bit stereo and gets the engine's mix.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 
@@ -8,10 +9,28 @@
 namespace platform {
 namespace {
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports every device it cannot open on standard error, a dozen lines on a machine without a
+// sound card, although SDL then goes on to the next back end or the program to the silent device.
+// SDL loads the library at run time; loading it here first and giving it a handler that ignores
+// the reports quiets them for SDL's use too. The library stays loaded with its handler.
+void QuietAlsa() {
+  static const bool quieted = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return false;
+    using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using TSetHandler = int (*)(THandler);
+    auto set = reinterpret_cast<TSetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set && set(IgnoreAlsaError) == 0;
+  }();
+  (void)quieted;
+}
+
 // Keeps SDL's audio subsystem up for as long as the object lives.
 class TSdlAudio {
 public:
-  TSdlAudio() : FUp(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+  TSdlAudio() : FUp((QuietAlsa(), SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)) {}
   ~TSdlAudio() {
     if (FUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }

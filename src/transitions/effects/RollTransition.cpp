@@ -110,11 +110,24 @@ void TRollTransition::Initialize(TTETransitionData& data, int& frameCount) {
     FProfile = ShadingProfile(size);
     FProfileThickness = size;
   }
+  // The sheet's underside, flipped once per pass so each frame fills the band with one copy.
+  FMirrored.reset();
+  if (TBitmap* sheet = FUnrolling ? data.DstImage : data.SrcImage) {
+    const int w = data.Width;
+    const int h = data.Height;
+    FMirrored = std::make_unique<TBitmap>();
+    SetupBitmap(FMirrored.get(), 0, w, sheet->PixelFormat(), h);
+    if (IsHorizontal(FDirection))
+      StretchBlt(FMirrored->Canvas().Handle(), 0, 0, w, h, sheet->Canvas().Handle(), w - 1, 0, -w, h, SRCCOPY);
+    else
+      StretchBlt(FMirrored->Canvas().Handle(), 0, 0, w, h, sheet->Canvas().Handle(), 0, h - 1, w, -h, SRCCOPY);
+  }
 }
 
 void TRollTransition::Finalize(TTETransitionData& data) {
   FProfile = {};
   FProfileThickness = -1;
+  FMirrored.reset();
   TTimedTransitionEffect::Finalize(data);
 }
 
@@ -156,12 +169,12 @@ void TRollTransition::DrawFrame(TTETransitionData& data, int frame, int step, in
 }
 
 void TRollTransition::FillBand(TTETransitionData& data, const TRect& visible) {
-  TBitmap* sheet = FUnrolling ? data.DstImage : data.SrcImage;
-  if (visible.IsEmpty() || !sheet) return;
+  if (visible.IsEmpty() || !FMirrored) return;
   const int w = data.Width;
   const int h = data.Height;
-  // The sheet flipped over one side of the band: as the flip is taken of a flipped picture, each
-  // band line shows the line of the sheet a fixed distance away.
+  // The sheet folded over one side of the band: band line i shows sheet line 2 * fold - 1 - i (or
+  // 2 * fold - i), which in the mirrored picture lies a fixed distance from i, so the whole band
+  // is one copy.
   int dx = 0, dy = 0;
   const bool atEnd = FUnrolling == (FDirection == tedRight || FDirection == tedDown);
   switch (FDirection) {
@@ -170,7 +183,7 @@ void TRollTransition::FillBand(TTETransitionData& data, const TRect& visible) {
     default: dy = atEnd ? h - 2 * FBand.Bottom : h - 1 - 2 * FBand.Top; break;
   }
   BitBlt(data.Canvas()->Handle(), visible.Left, visible.Top, visible.Width(), visible.Height(),
-         sheet->Canvas().Handle(), visible.Left + dx, visible.Top + dy, SRCCOPY);
+         FMirrored->Canvas().Handle(), visible.Left + dx, visible.Top + dy, SRCCOPY);
 }
 
 void TRollTransition::ShadeBand(TTETransitionData& data, const TRect& visible, int thickness) {

@@ -3,6 +3,7 @@
 // starting edge (Unroll), or the old picture rolls up and uncovers the new one. The roll is a band
 // Size pixels thick travelling across the picture; it shows the sheet's underside folded over at
 // one side of the band and, in 3D mode, shaded like a cylinder: dark rims, a bright middle.
+#include <memory>
 #include <vector>
 
 #include "transitions/engine/TimedTransitionEffect.h"
@@ -65,6 +66,7 @@ private:
   int FTrailing = 0;  // the band's trailing side, as its distance from the starting edge
   std::vector<int> FProfile;
   int FProfileThickness = -1;  // the thickness FProfile was built for
+  std::unique_ptr<platform::TBitmap> FMirrored;  // the sheet of this pass, flipped across the direction
 };
 
 }  // namespace transitions
