@@ -4,20 +4,12 @@
 #include <cstring>
 
 #include "controlkit/lists/SkinListFile.h"
+#include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Dib.h"
 
 namespace controlkit {
 
 namespace {
-
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // The pixels in the wanted depth: the bitmap's own colour table when it already has that depth,
 // otherwise the default table of the depth.
@@ -46,23 +38,14 @@ std::vector<uint8_t> BuildStoredDib(platform::TBitmap& bitmap, int bitsPerPixel)
   const uint32_t colours = bits <= 8 ? 1u << bits : 0;
   const uint32_t rowBytes = static_cast<uint32_t>(((width * bits + 31) / 32) * 4);
   const uint32_t imageSize = static_cast<uint32_t>(height) * rowBytes;
-  const uint32_t bitsOffset = 14 + 40 + 4 * colours;
 
   std::vector<uint8_t> out;
-  out.reserve(bitsOffset + imageSize);
-  Put16(out, 19778);  // "BM"
-  Put32(out, bitsOffset + imageSize);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put32(out, bitsOffset);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width));
-  Put32(out, static_cast<uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<uint16_t>(bits));
-  Put32(out, 0);
-  Put32(out, imageSize);
-  for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolutions, colours used, colours important
+  out.reserve(14 + 40 + 4 * colours + imageSize);
+  platform::PutBmpFileHeader(out, {.Width = width,
+                                   .Height = height,
+                                   .BitCount = static_cast<uint32_t>(bits),
+                                   .ImageSize = imageSize,
+                                   .TableBytes = 4 * colours});
   const std::vector<platform::RGBQUAD>& table = dib->ColorTable();
   for (uint32_t i = 0; i < colours; ++i) {
     platform::RGBQUAD q = i < table.size() ? table[i] : platform::RGBQUAD{};

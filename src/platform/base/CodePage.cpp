@@ -128,14 +128,16 @@ WideString Cp1251ToWide(std::string_view s) {
   return out;
 }
 
-AnsiString WideToCp1251(std::u16string_view s, bool* lossless) {
+namespace {
+
+// The code points next(i) reads (moving i on) in code page 1251, "?" for those it lacks.
+template <typename Next>
+AnsiString ToCp1251(size_t size, bool* lossless, Next next) {
   AnsiString out;
-  out.reserve(s.size());
+  out.reserve(size);
   bool ok = true;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size()) ++i;  // surrogate pair: never in 1251
-    int b = (c >= 0xD800 && c < 0xE000) ? -1 : WideCharToCp1251(c);
+  for (size_t i = 0; i < size;) {
+    int b = WideCharToCp1251(next(i));
     if (b < 0) {
       ok = false;
       b = '?';
@@ -144,6 +146,16 @@ AnsiString WideToCp1251(std::u16string_view s, bool* lossless) {
   }
   if (lossless) *lossless = ok;
   return out;
+}
+
+}  // namespace
+
+AnsiString WideToCp1251(std::u16string_view s, bool* lossless) {
+  return ToCp1251(s.size(), lossless, [s](size_t& i) {
+    const char32_t c = s[i++];
+    if (c >= 0xD800 && c < 0xDC00 && i < s.size()) ++i;  // a surrogate pair: never in 1251
+    return c;  // a lone surrogate lies beyond every 1251 character
+  });
 }
 
 std::string Cp1251ToUtf8(std::string_view s) {
@@ -154,19 +166,7 @@ std::string Cp1251ToUtf8(std::string_view s) {
 }
 
 AnsiString Utf8ToCp1251(std::string_view utf8, bool* lossless) {
-  AnsiString out;
-  out.reserve(utf8.size());
-  bool ok = true;
-  for (size_t i = 0; i < utf8.size();) {
-    int b = WideCharToCp1251(NextUtf8(utf8, i));
-    if (b < 0) {
-      ok = false;
-      b = '?';
-    }
-    out += static_cast<char>(b);
-  }
-  if (lossless) *lossless = ok;
-  return out;
+  return ToCp1251(utf8.size(), lossless, [utf8](size_t& i) { return NextUtf8(utf8, i); });
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {

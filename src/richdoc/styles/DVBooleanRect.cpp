@@ -4,22 +4,6 @@
 
 namespace richdoc {
 
-void TDVBooleanRect::Assign(const platform::TPersistent* source) {
-  const auto* r = dynamic_cast<const TDVBooleanRect*>(source);
-  if (!r) {
-    TPersistent::Assign(source);
-    return;
-  }
-  FTop = r->FTop;
-  FLeft = r->FLeft;
-  FRight = r->FRight;
-  FBottom = r->FBottom;
-}
-
-bool TDVBooleanRect::IsEqual(const TDVBooleanRect& other) const {
-  return IsEqualToValues(other.FLeft, other.FTop, other.FRight, other.FBottom);
-}
-
 bool TDVBooleanRect::IsEqualToValues(bool left, bool top, bool right, bool bottom) const {
   return FLeft == left && FTop == top && FRight == right && FBottom == bottom;
 }

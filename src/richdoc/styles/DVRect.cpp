@@ -4,24 +4,6 @@
 
 namespace richdoc {
 
-void TDVRect::Assign(const platform::TPersistent* source) {
-  const auto* r = dynamic_cast<const TDVRect*>(source);
-  if (!r) {
-    TPersistent::Assign(source);
-    return;
-  }
-  FTop = r->FTop;
-  FLeft = r->FLeft;
-  FRight = r->FRight;
-  FBottom = r->FBottom;
-}
-
-bool TDVRect::IsEqual(const TDVRect& other) const {
-  return FTop == other.FTop && FLeft == other.FLeft && FRight == other.FRight && FBottom == other.FBottom;
-}
-
-void TDVRect::SetAll(int32_t value) { FTop = FLeft = FRight = FBottom = value; }
-
 void TDVRect::SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const {
   WriteDVIniInt(ini, section, DVIniKey(fmt, "Left"), FLeft, 0);
   WriteDVIniInt(ini, section, DVIniKey(fmt, "Right"), FRight, 0);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 
 namespace platform {
@@ -209,15 +210,6 @@ std::shared_ptr<TDib> Decode(const TReader& in, size_t headerAt, size_t bitsAt, 
   }
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 }  // namespace
 
 std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size, int64_t maxPixels) {
@@ -271,30 +263,41 @@ std::shared_ptr<TDib> DibFromBits(const BITMAPINFO& info, const void* bits, size
   }
 }
 
+void PutBmpFileHeader(std::vector<uint8_t>& out, const TBmpFileHeader& header) {
+  const uint32_t offBits = 14 + 40 + header.TableBytes;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, offBits + header.ImageSize);
+  Put32(out, 0);
+  Put32(out, offBits);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(header.Width));
+  Put32(out, static_cast<uint32_t>(header.Height));
+  Put16(out, 1);
+  Put16(out, header.BitCount);
+  Put32(out, header.Compression);
+  Put32(out, header.ImageSize);
+  Put32(out, header.PixelsPerMeter);
+  Put32(out, header.PixelsPerMeter);
+  Put32(out, header.ColorsUsed);
+  Put32(out, 0);
+}
+
 std::vector<uint8_t> WriteBmp(const TDib& dib) {
   const int bits = dib.BitsPerPixel();
   const uint32_t storedBits = bits == 15 ? 16 : static_cast<uint32_t>(bits);
   const bool fields = bits == 16;
   const size_t tableBytes = dib.IsPaletted() ? dib.ColorTable().size() * 4 : fields ? 12 : 0;
-  const uint32_t offBits = static_cast<uint32_t>(14 + 40 + tableBytes);
   std::vector<uint8_t> out;
-  out.reserve(offBits + dib.ImageSize());
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, static_cast<uint32_t>(offBits + dib.ImageSize()));
-  Put32(out, 0);
-  Put32(out, offBits);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(dib.Width()));
-  Put32(out, static_cast<uint32_t>(dib.Height()));
-  Put16(out, 1);
-  Put16(out, storedBits);
-  Put32(out, fields ? BI_BITFIELDS : BI_RGB);
-  Put32(out, static_cast<uint32_t>(dib.ImageSize()));
-  Put32(out, 3780);  // 96 dpi
-  Put32(out, 3780);
-  Put32(out, dib.IsPaletted() ? static_cast<uint32_t>(dib.ColorTable().size()) : 0);
-  Put32(out, 0);
+  out.reserve(14 + 40 + tableBytes + dib.ImageSize());
+  PutBmpFileHeader(out, {.Width = dib.Width(),
+                         .Height = dib.Height(),
+                         .BitCount = storedBits,
+                         .Compression = fields ? BI_BITFIELDS : BI_RGB,
+                         .ImageSize = static_cast<uint32_t>(dib.ImageSize()),
+                         .PixelsPerMeter = 3780,  // 96 dpi
+                         .ColorsUsed = dib.IsPaletted() ? static_cast<uint32_t>(dib.ColorTable().size()) : 0,
+                         .TableBytes = static_cast<uint32_t>(tableBytes)});
   if (dib.IsPaletted()) {
     for (const RGBQUAD& q : dib.ColorTable()) out.insert(out.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
   } else if (fields) {

@@ -16,4 +16,19 @@ namespace platform {
 std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size, int64_t maxPixels = kMaxDecodedPixels);
 std::vector<uint8_t> WriteBmp(const TDib& dib);
 
+// What the two headers of a BMP file say; the colour table (or masks) of TableBytes and the
+// ImageSize bytes of pixels follow them.
+struct TBmpFileHeader {
+  int Width = 0;
+  int Height = 0;
+  uint32_t BitCount = 0;
+  uint32_t Compression = 0;  // BI_RGB
+  uint32_t ImageSize = 0;
+  uint32_t PixelsPerMeter = 0;
+  uint32_t ColorsUsed = 0;
+  uint32_t TableBytes = 0;
+};
+// Appends the file header ("BM") and the 40-byte info header.
+void PutBmpFileHeader(std::vector<uint8_t>& out, const TBmpFileHeader& header);
+
 }  // namespace platform

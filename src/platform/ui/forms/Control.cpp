@@ -8,6 +8,7 @@
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/forms/WinControl.h"
+#include "platform/ui/forms/MouseMessages.h"
 
 namespace platform {
 namespace {
@@ -222,19 +223,11 @@ void TControl::ParentPropertyChanged(TMessage& message) {
 }
 
 void TControl::WndProc(TMessage& message) {
+  if (IsMouseMoveOrButton(message.Msg)) {
+    HandleMouse(message);
+    return;
+  }
   switch (message.Msg) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-      HandleMouse(message);
-      return;
     case CM_PARENTCOLORCHANGED:
     case CM_PARENTFONTCHANGED:
     case CM_PARENTSHOWHINTCHANGED:

@@ -10,6 +10,7 @@
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
+#include "platform/ui/forms/MouseMessages.h"
 
 namespace platform {
 namespace {
@@ -520,6 +521,10 @@ void TWinControl::DefaultHandler(TMessage& message) {
 }
 
 void TWinControl::WndProc(TMessage& message) {
+  if (IsMouseMoveOrButton(message.Msg)) {
+    if (!IsControlMouseMsg(message)) TControl::WndProc(message);
+    return;
+  }
   switch (message.Msg) {
     case WM_PAINT:
       PaintHandler(message);
@@ -541,19 +546,6 @@ void TWinControl::WndProc(TMessage& message) {
     }
     case WM_SETCURSOR:
       WMSetCursor(message);
-      return;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-      if (IsControlMouseMsg(message)) return;
-      TControl::WndProc(message);
       return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -6,6 +6,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/drawing/GdiObject.h"
@@ -332,8 +333,7 @@ HBITMAP BitmapFromPackedDib(std::string_view block) {
   if (headerSize < 40 || offset > kFileHeaderSize + block.size()) return 0;
   std::string file = "BM";
   const uint64_t total = kFileHeaderSize + block.size();
-  for (uint64_t v : {total, uint64_t{0}, offset})
-    for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  for (uint64_t v : {total, uint64_t{0}, offset}) Put32(file, static_cast<uint32_t>(v));
   file.append(block);
   try {
     std::shared_ptr<TDib> dib = ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/drawing/GdiObject.h"
 #include "platform/ui/windows/Clipboard.h"
 
@@ -143,10 +144,6 @@ HRESULT TDataObject::EnumDAdvise(IUnknown** result) {
 
 namespace {
 
-void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 uint32_t GetU32(std::string_view s, size_t at) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
@@ -158,11 +155,11 @@ uint32_t GetU32(std::string_view s, size_t at) {
 std::string MakeDropFilesBlock(const std::vector<AnsiString>& files, bool wide) {
   std::string out;
   const DROPFILES header;
-  PutU32(out, header.pFiles);
-  PutU32(out, 0);
-  PutU32(out, 0);
-  PutU32(out, 0);
-  PutU32(out, wide ? 1 : 0);
+  Put32(out, header.pFiles);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, wide ? 1 : 0);
   for (const AnsiString& name : files) {
     if (wide) {
       const WideString w = Cp1251ToWide(name);
