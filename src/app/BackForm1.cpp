@@ -200,6 +200,8 @@ void TBackForm::FormCreate(TObject*) {
 }
 
 void TBackForm::FormShow(TObject*) {
+  // Shown again (back from full screen or the tray) it keeps the screen it had.
+  if (MainFormContainer->CurrentForm()) return;
   platform::TForm* menu = MainFormContainer->CreateForm(TopMenuClass);
   MainFormContainer->ShowForm(menu, true);
 }

@@ -67,7 +67,7 @@ public:
   // Start-up of the window: hints, the start-up video (waited for), the outline from
   // "\pdata\lev1.bmp", sound, transparency, the speech voice.
   void FormCreate(platform::TObject* sender);
-  // Shows the top menu in MainFormContainer, without a transition.
+  // Shows the top menu in MainFormContainer, without a transition, when it shows no screen yet.
   void FormShow(platform::TObject* sender);
   // The window is freed when closed (which ends the program).
   void FormClose(platform::TObject* sender, platform::TCloseAction& action);

@@ -309,6 +309,7 @@ TEST_F(FavouritesTest, TheArticleScreensOpenThePopUpAndItDrivesTheFullScreenView
   EXPECT_TRUE(seen);
   EXPECT_EQ(ArchiveSection(), 3);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C") << "the windowed screen shows the newest page again";
+  EXPECT_EQ(BackForm->MainFormContainer->CurrentForm(), screen) << "and it, not the top menu, is what the window shows";
   delete during;
 }
 
