@@ -7,17 +7,20 @@
 
 #include "app/Lever1.h"
 #include "app/Options.h"
+#include "app/Startup.h"
 #include "app/VidForm.h"
 #include "app/funk.h"
 #include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/hints/SkinShapeHint.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Random.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/media/SpeechEngine.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/windows/WinApi.h"
 #include "transitions/effects/BlendTransition.h"
@@ -171,8 +174,22 @@ void TBackForm::FormCreate(TObject*) {
   }
 
   {
+    // Without its outline the window cannot be made: the reader is told which file, and start-up
+    // ends quietly (EAbort reports nothing more).
+    const AnsiString outline = ProgramDir + "\\pdata\\lev1.bmp";
+    auto refuse = [&outline] {
+      platform::Application->MessageBox(platform::Ru("Не удалось прочитать файл программы:\n") + platform::NativeFileName(outline),
+                                        ApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
+      throw platform::EAbort("no outline");
+    };
     platform::TBitmap background;
-    background.LoadFromFile(ProgramDir + "\\pdata\\lev1.bmp");
+    try {
+      background.LoadFromFile(outline);
+    } catch (const platform::EStreamError&) {
+      refuse();
+    } catch (const platform::EDataError&) {
+      refuse();
+    }
     RegionFromBitmap(this, &background);
   }
 

@@ -15,6 +15,7 @@
 #include "controlkit/lists/SkinBitmapList.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
+#include "platform/base/Path.h"
 #include "platform/base/Random.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/ui/dialogs/Dialogs.h"
@@ -202,7 +203,8 @@ void TConfigForm::IzmButtClick(TObject*) {
   if (!OpenDialog1->Execute() || !OnSound) return;
   audio::TDSMixerChannel* music = MusicChannel();
   if (!music) return;
-  const AnsiString chosen = OpenDialog1->FileName();
+  // Stored as the platform writes paths; values stored with "\\" still open.
+  const AnsiString chosen = NativeFileName(OpenDialog1->FileName());
   const AnsiString playing = music->FileName();
   bool plays = false;
   try {

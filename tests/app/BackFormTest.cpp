@@ -25,6 +25,7 @@
 #include "platform/media/SpeechEngine.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/media/WaveFile.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/ShellApi.h"
@@ -218,7 +219,19 @@ TEST_F(BackFormTest, TheOutlineOfTheBackgroundReachesTheScreen) {
 
 TEST_F(BackFormTest, AMissingBackgroundIsReported) {
   platform::DeleteFile(ProgramDir + "\\pdata\\lev1.bmp");
+  platform::DialogScript().Reset();
+  platform::DialogScript().Answer(platform::IDOK);
+  platform::DialogScript().Answer(platform::IDOK);
   EXPECT_THROW(platform::Application->CreateForm(BackForm), platform::Exception);
+  // In a message box, in Russian, naming the file as the platform writes it; nothing more to report.
+  const AnsiString told = platform::Ru("Не удалось прочитать файл программы:\n") + FDir.Program("prog/pdata/lev1.bmp");
+  ASSERT_EQ(platform::DialogScript().Shown().size(), 1u);
+  EXPECT_EQ(platform::DialogScript().Last().Text, told);
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+  FDir.Write("prog/pdata/lev1.bmp", "not a picture");
+  EXPECT_THROW(platform::Application->CreateForm(BackForm), platform::EAbort);
+  EXPECT_EQ(platform::DialogScript().Last().Text, told);
+  platform::DialogScript().Reset();
 }
 
 TEST_F(BackFormTest, AlphaFollowsHideWind) {

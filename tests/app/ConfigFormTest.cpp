@@ -319,6 +319,16 @@ TEST_F(ConfigFormSoundTest, AChosenFileIsStoredOnceItPlays) {
   EXPECT_EQ(DialogScript().Shown().size(), 1u);  // no message
 }
 
+// A choice written with "\\" (as program paths are) is stored as the platform writes paths, and
+// such a stored value still opens.
+TEST_F(ConfigFormSoundTest, TheChosenFileIsStoredInThePlatformsForm) {
+  const AnsiString tune = SaveWave("tune.wav", 5000, 2);
+  DialogScript().Answer(mrOk, ProgramDir + "\\TUNE.wav");
+  FForm->IzmButtClick(FForm->IzmButt);
+  EXPECT_EQ(MusicPach, tune);
+  EXPECT_EQ(Stored().MusicPach, tune);
+}
+
 // A file that does not open as music leaves the music playing, the option as it was, and says so.
 TEST_F(ConfigFormSoundTest, ABadFileChangesNothingAndTellsTheReader) {
   FDir.Write("notes.wav", "not a sound at all");
