@@ -315,7 +315,13 @@ uint8_t AlphaForHideWind(int hideWind) {
 
 void OpenHelp(platform::HWND parent) {
   const AnsiString help = ProgramDir + "\\help.chm";
-  if (platform::FileExists(help)) platform::ShellExecute(parent, "open", help, "", "", platform::SW_RESTORE);
+  AnsiString problem;
+  if (!platform::FileExists(help))
+    problem = platform::Ru("Файл справки не найден:\n") + platform::NativeFileName(help);
+  else if (platform::ShellExecute(parent, "open", help, "", "", platform::SW_RESTORE) <= 32)
+    problem = platform::Ru("Не удалось открыть справку: не установлена программа для просмотра файлов CHM.");
+  if (!problem.empty())
+    platform::Application->MessageBox(problem, ApplicationTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 bool SpeechSelected() { return Speech != nullptr; }

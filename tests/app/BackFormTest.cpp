@@ -482,11 +482,35 @@ TEST_F(BackFormTest, WithoutANotificationAreaTheProgramIsMinimised) {
 TEST_F(BackFormTest, HelpOpensTheHelpFileWhenThereIsOne) {
   TBackForm* form = Start();
   const auto& opened = platform::WindowSystem().Backend().OpenedDocuments();
+  platform::DialogScript().Reset();
+  platform::DialogScript().Answer(platform::IDOK);
   OpenHelp(form->Handle());
   EXPECT_TRUE(opened.empty()) << "no help.chm";
+  EXPECT_EQ(platform::DialogScript().Last().Text,
+            platform::Ru("Файл справки не найден:\n") + FDir.Program("prog/help.chm"));
   FDir.Write("prog/help.chm", "ITSF");
   OpenHelp(form->Handle());
   EXPECT_EQ(opened, std::vector<std::string>{FDir.Native("prog/help.chm")});
+  EXPECT_EQ(platform::DialogScript().Shown().size(), 1u);
+  platform::DialogScript().Reset();
+}
+
+// A desktop with no viewer for the help file: the reader is told so.
+TEST_F(BackFormTest, HelpWithoutAViewerSaysSo) {
+  class TNoViewer : public platform::TDisplayBackend {
+    const char* Name() const override { return "no viewer"; }
+    bool OpenDocument(const std::string&) override { return false; }
+  };
+  platform::WindowSystem().Screen().SetBackend(std::make_unique<TNoViewer>());
+  TBackForm* form = Start();
+  FDir.Write("prog/help.chm", "ITSF");
+  platform::DialogScript().Reset();
+  platform::DialogScript().Answer(platform::IDOK);
+  OpenHelp(form->Handle());
+  ASSERT_EQ(platform::DialogScript().Shown().size(), 1u);
+  EXPECT_EQ(platform::DialogScript().Last().Text,
+            platform::Ru("Не удалось открыть справку: не установлена программа для просмотра файлов CHM."));
+  platform::DialogScript().Reset();
 }
 
 TEST_F(BackFormTest, ClosingTheWindowEndsTheProgram) {
