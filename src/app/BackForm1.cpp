@@ -22,6 +22,8 @@
 #include "platform/media/SpeechEngine.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Screen.h"
+#include "platform/ui/forms/Timer.h"
 #include "platform/ui/windows/WinApi.h"
 #include "transitions/effects/BlendTransition.h"
 #include "transitions/effects/BlockTransition.h"
@@ -145,6 +147,13 @@ TBackForm::TBackForm(platform::TComponent* owner) : TForm(owner) {
   FormTransitions->SetDestroyTransitions(false);
 
   SkinShapeHint1 = new controlkit::TSkinShapeHint(this);
+
+  // A copy started while only one may run knocks at this one's instance guard.
+  auto* knocks = new platform::TTimer(this);
+  knocks->SetInterval(250);
+  knocks->OnTimer = [this](TObject*) {
+    if (AnotherCopyKnocked()) BringForward();
+  };
 
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
@@ -278,10 +287,23 @@ void TBackForm::MinimizeApp() {
 void TBackForm::TrayCallback(platform::TMessage& message) {
   const auto mouse = platform::LOWORD(static_cast<uintptr_t>(message.LParam));
   if (mouse != platform::WM_LBUTTONDOWN && mouse != platform::WM_LBUTTONDBLCLK) return;
+  RestoreFromTray();
+}
+
+void TBackForm::RestoreFromTray() {
   Show();
   platform::ShowWindow(platform::Application->Handle(), platform::SW_SHOW);
   if (FTrayIcon.hWnd) platform::Shell_NotifyIcon(platform::NIM_DELETE, FTrayIcon);
   FTrayIcon.hWnd = 0;
+}
+
+void TBackForm::BringForward() {
+  if (FTrayIcon.hWnd) RestoreFromTray();
+  else platform::Application->Restore();
+  // A dialog or the full-screen view, when one is up, is what the reader left off in.
+  platform::TForm* front = platform::Screen->ActiveForm();
+  if (!front || !front->Visible()) front = this;
+  platform::SetForegroundWindow(front->Handle());
 }
 
 void TBackForm::WndProc(platform::TMessage& message) {

@@ -80,6 +80,9 @@ public:
   void MinimizeApp();
   // One of the twelve effects of TransitionList1, chosen uniformly at random.
   transitions::TTransitionEffect* RandomTransition() const;
+  // Another copy tried to start: the program comes back from the notification area or from being
+  // minimised, and the window last worked in comes to the front.
+  void BringForward();
   // The notification-area record (filled when the program hides to it).
   const platform::NOTIFYICONDATA& TrayIcon() const { return FTrayIcon; }
 
@@ -88,6 +91,7 @@ public:
 private:
   // Message 1138: a left click or double click on the icon brings the program back.
   void TrayCallback(platform::TMessage& message);
+  void RestoreFromTray();
 
   platform::NOTIFYICONDATA FTrayIcon;
 };

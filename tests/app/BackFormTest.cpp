@@ -13,10 +13,12 @@
 #include "app/Lever1.h"
 #include "app/Options.h"
 #include "app/VidForm.h"
+#include "app/funk.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/hints/SkinShapeHint.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/InstanceGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/GdiObject.h"
@@ -453,6 +455,34 @@ TEST_F(BackFormTest, TheTrayIconBringsTheWindowBack) {
     EXPECT_TRUE(platform::NotifyIcons().empty());
     form->MinimizeApp();
   }
+}
+
+// A copy started while only one may run knocks; this one comes back from the notification area
+// or from being minimised.
+TEST_F(BackFormTest, ASecondCopyBringsTheRunningOneForward) {
+  if (platform::TInstanceGuard("ludr_dor").State() != platform::igsAcquired) GTEST_SKIP() << "another copy holds the name";
+  ASSERT_FALSE(CheckSingleInstance());
+  TOptions options;
+  options.Trey = true;
+  TBackForm* form = Start(options);
+  auto secondCopy = [this] {
+    EXPECT_TRUE(platform::TInstanceGuard("ludr_dor").Knock());
+    FDriver.Advance(300);
+    FDriver.RunUntilIdle();
+  };
+  form->MinimizeApp();
+  FDriver.RunUntilIdle();
+  ASSERT_FALSE(form->Visible());
+  secondCopy();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(platform::NotifyIcons().empty());
+  EXPECT_EQ(platform::GetActiveWindow(), form->Handle());
+
+  Trey = false;
+  form->MinimizeApp();
+  ASSERT_TRUE(platform::IsIconic(form->Handle()));
+  secondCopy();
+  EXPECT_FALSE(platform::IsIconic(form->Handle()));
 }
 
 TEST_F(BackFormTest, WithoutTheTrayOptionTheProgramIsMinimised) {
