@@ -6,18 +6,23 @@
 
 #include "app/Lever1.h"
 #include "app/Options.h"
+#include "app/Startup.h"
 #include "app/VidForm.h"
 #include "app/funk.h"
 #include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/hints/SkinShapeHint.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Random.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/media/SpeechEngine.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Screen.h"
+#include "platform/ui/forms/Timer.h"
 #include "platform/ui/windows/WinApi.h"
 #include "transitions/effects/BlendTransition.h"
 #include "transitions/effects/BlockTransition.h"
@@ -142,6 +147,13 @@ TBackForm::TBackForm(platform::TComponent* owner) : TForm(owner) {
 
   SkinShapeHint1 = new controlkit::TSkinShapeHint(this);
 
+  // A copy started while only one may run knocks at this one's instance guard.
+  auto* knocks = new platform::TTimer(this);
+  knocks->SetInterval(250);
+  knocks->OnTimer = [this](TObject*) {
+    if (AnotherCopyKnocked()) BringForward();
+  };
+
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnClose = [this](TObject* sender, platform::TCloseAction& action) { FormClose(sender, action); };
@@ -169,8 +181,22 @@ void TBackForm::FormCreate(TObject*) {
   }
 
   {
+    // Without its outline the window cannot be made: the reader is told which file, and start-up
+    // ends quietly (EAbort reports nothing more).
+    const AnsiString outline = ProgramDir + "\\pdata\\lev1.bmp";
+    auto refuse = [&outline] {
+      platform::Application->MessageBox(platform::Ru("Не удалось прочитать файл программы:\n") + platform::NativeFileName(outline),
+                                        ApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
+      throw platform::EAbort("no outline");
+    };
     platform::TBitmap background;
-    background.LoadFromFile(ProgramDir + "\\pdata\\lev1.bmp");
+    try {
+      background.LoadFromFile(outline);
+    } catch (const platform::EStreamError&) {
+      refuse();
+    } catch (const platform::EDataError&) {
+      refuse();
+    }
     RegionFromBitmap(this, &background);
   }
 
@@ -198,6 +224,8 @@ void TBackForm::FormCreate(TObject*) {
 }
 
 void TBackForm::FormShow(TObject*) {
+  // Shown again (back from full screen or the tray) it keeps the screen it had.
+  if (MainFormContainer->CurrentForm()) return;
   platform::TForm* menu = MainFormContainer->CreateForm(TopMenuClass);
   MainFormContainer->ShowForm(menu, true);
 }
@@ -234,6 +262,15 @@ void TBackForm::soundOn() {
 
 void TBackForm::MinimizeApp() { FTray.MinimizeApp(this); }
 
+void TBackForm::BringForward() {
+  if (FTray.Shown()) FTray.Restore(this);
+  else platform::Application->Restore();
+  // A dialog or the full-screen view, when one is up, is what the reader left off in.
+  platform::TForm* front = platform::Screen->ActiveForm();
+  if (!front || !front->Visible()) front = this;
+  platform::SetForegroundWindow(front->Handle());
+}
+
 void TBackForm::WndProc(platform::TMessage& message) {
   if (!FTray.Handle(this, message)) TForm::WndProc(message);
 }
@@ -261,7 +298,13 @@ uint8_t AlphaForHideWind(int hideWind) {
 
 void OpenHelp(platform::HWND parent) {
   const AnsiString help = ProgramDir + "\\help.chm";
-  if (platform::FileExists(help)) platform::ShellExecute(parent, "open", help, "", "", platform::SW_RESTORE);
+  AnsiString problem;
+  if (!platform::FileExists(help))
+    problem = platform::Ru("Файл справки не найден:\n") + platform::NativeFileName(help);
+  else if (platform::ShellExecute(parent, "open", help, "", "", platform::SW_RESTORE) <= 32)
+    problem = platform::Ru("Не удалось открыть справку: не установлена программа для просмотра файлов CHM.");
+  if (!problem.empty())
+    platform::Application->MessageBox(problem, ApplicationTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 bool SpeechSelected() { return Speech != nullptr; }

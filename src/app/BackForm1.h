@@ -65,7 +65,7 @@ public:
   // Start-up of the window: hints, the start-up video (waited for), the outline from
   // "\pdata\lev1.bmp", sound, transparency, the speech voice.
   void FormCreate(platform::TObject* sender);
-  // Shows the top menu in MainFormContainer, without a transition.
+  // Shows the top menu in MainFormContainer, without a transition, when it shows no screen yet.
   void FormShow(platform::TObject* sender);
   // The window is freed when closed (which ends the program).
   void FormClose(platform::TObject* sender, platform::TCloseAction& action);
@@ -78,6 +78,9 @@ public:
   void MinimizeApp();
   // One of the twelve effects of TransitionList1, chosen uniformly at random.
   transitions::TTransitionEffect* RandomTransition() const;
+  // Another copy tried to start: the program comes back from the notification area or from being
+  // minimised, and the window last worked in comes to the front.
+  void BringForward();
   // The notification-area record (filled when the program hides to it).
   const platform::NOTIFYICONDATA& TrayIcon() const { return FTray.Icon(); }
 

@@ -1,5 +1,6 @@
 #include "app/ConfigForm1.h"
 
+#include <functional>
 #include <string>
 
 #include "app/BackForm1.h"
@@ -14,6 +15,7 @@
 #include "controlkit/lists/SkinBitmapList.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
+#include "platform/base/Path.h"
 #include "platform/base/Random.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/ui/dialogs/Dialogs.h"
@@ -144,7 +146,7 @@ void TConfigForm::ApplyHints() {
 void TConfigForm::Toggle(TSkinPanelFill* panel, bool& option, const char* key) {
   option = !option;
   ShowToggle(panel, option);
-  FIni->WriteBool(OptionsSection, key, option);
+  Store([&] { FIni->WriteBool(OptionsSection, key, option); });
 }
 
 void TConfigForm::HintPanelClick(TObject*) {
@@ -155,8 +157,10 @@ void TConfigForm::HintPanelClick(TObject*) {
   }
   ExHintPanel->SetEnabled(app::Hint);
   ShowToggle(HintPanel, app::Hint);
-  FIni->WriteBool(OptionsSection, "Hint", app::Hint);
-  FIni->WriteBool(OptionsSection, "ExHint", ExHint);
+  Store([&] {
+    FIni->WriteBool(OptionsSection, "Hint", app::Hint);
+    FIni->WriteBool(OptionsSection, "ExHint", ExHint);
+  });
   ApplyHints();
 }
 
@@ -178,7 +182,7 @@ void TConfigForm::DZScrollBarGor1Change(TObject*) {
     BackForm->SetAlphaBlendValue(AlphaForHideWind(value));
   }
   HideWind = static_cast<uint16_t>(value);
-  FIni->WriteInteger(OptionsSection, "HideWind", value);
+  Store([&] { FIni->WriteInteger(OptionsSection, "HideWind", value); });
 }
 
 void TConfigForm::DZScrollBarGor2Change(TObject*) {
@@ -199,7 +203,8 @@ void TConfigForm::IzmButtClick(TObject*) {
   if (!OpenDialog1->Execute() || !OnSound) return;
   audio::TDSMixerChannel* music = MusicChannel();
   if (!music) return;
-  const AnsiString chosen = OpenDialog1->FileName();
+  // Stored as the platform writes paths; values stored with "\\" still open.
+  const AnsiString chosen = NativeFileName(OpenDialog1->FileName());
   const AnsiString playing = music->FileName();
   bool plays = false;
   try {
@@ -224,14 +229,27 @@ void TConfigForm::IzmButtClick(TObject*) {
     return;
   }
   MusicPach = chosen;
-  FIni->WriteString(OptionsSection, "MusicPach", chosen);
+  Store([&] { FIni->WriteString(OptionsSection, "MusicPach", chosen); });
   music->SetVolume(ChannelVolume(MusicVol));
 }
 
 void TConfigForm::ExitButtClick(TObject*) {
-  FIni->WriteInteger(OptionsSection, "EffectVol", EffectVol);
-  FIni->WriteInteger(OptionsSection, "MusicVol", MusicVol);
+  Store([&] {
+    FIni->WriteInteger(OptionsSection, "EffectVol", EffectVol);
+    FIni->WriteInteger(OptionsSection, "MusicVol", MusicVol);
+  });
   Close();
+}
+
+void TConfigForm::Store(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const EStreamError&) {
+    // The options hold for this run all the same; one message per opening of the dialog is enough.
+    if (FWriteFailed) return;
+    FWriteFailed = true;
+    Application->MessageBox(OptionsWriteFailedMessage(), ApplicationTitle, MB_OK | MB_ICONERROR);
+  }
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 // The options dialog: six toggles, two volume sliders, a transparency slider and the music-file
 // chooser. Toggles and transparency are written to the options file the moment they change; the
-// volumes apply at once and are written when the dialog is closed with ExitButt. The caller shows
+// volumes apply at once and are written when the dialog is closed with ExitButt. A file that cannot
+// be written is told in a message box and the dialog still closes. The caller shows
 // it modally, frees it once hidden and then applies DeskTop to the main window.
+#include <functional>
 #include <memory>
 
 #include "platform/ui/forms/Form.h"
@@ -71,11 +73,14 @@ private:
   void FormCreate();
   // Flips a plain option, shows it and writes it.
   void Toggle(controlkit::TSkinPanelFill* panel, bool& option, const char* key);
+  // Runs a write of the options file; one that fails is told to the reader, not raised.
+  void Store(const std::function<void()>& write);
   // Puts the main window's shaped hints and the application's hints in step with the options.
   static void ApplyHints();
 
   std::unique_ptr<platform::TIniFile> FIni;
   bool FReady = false;
+  bool FWriteFailed = false;  // and told
 };
 
 }  // namespace app

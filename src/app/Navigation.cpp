@@ -12,6 +12,7 @@
 #include "htmlview/images/GifImage.h"
 #include "htmlview/viewer/HtmlView.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Path.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
@@ -28,6 +29,17 @@ int OpenedSection = 0;
 TPageNavigator* Navigators[3] = {};
 
 void Report(const AnsiString& text) { Application->MessageBox(text, ApplicationTitle, MB_OK); }
+
+// Why section n's archive would not open, in the reader's words: the missing file by name, else
+// the archive as unreadable.
+AnsiString ArchiveFailure(int n) {
+  const AnsiString file = SectionFileName(n);
+  for (const char* extension : {".dzi", ".dzd"}) {
+    const AnsiString part = ChangeFileExt(file, extension);
+    if (!FileExists(part)) return Ru("нет файла ") + NativeFileName(part) + ".";
+  }
+  return Ru("архив ") + NativeFileName(ChangeFileExt(file, ".dzd")) + Ru(" не читается или повреждён.");
+}
 
 }  // namespace
 
@@ -47,8 +59,8 @@ bool OpenArchive(int n) {
   auto archive = std::make_unique<TDZFile>();
   try {
     archive->Open(SectionFileName(n));
-  } catch (const EInOutError& e) {
-    Report(Ru("Не удалось открыть раздел ") + IntToStr(n) + ": " + e.Message());
+  } catch (const EInOutError&) {
+    Report(Ru("Не удалось открыть раздел ") + IntToStr(n) + ": " + ArchiveFailure(n));
     return false;
   }
   if (OpenedArchive) OpenedArchive->Close();

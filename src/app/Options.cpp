@@ -75,6 +75,8 @@ void ResetGlobals() {
 
 AnsiString OptionsFileName() { return ProgramDir + "\\config.ini"; }
 
+AnsiString OptionsWriteFailedMessage() { return Ru("Не удалось записать файл настроек config.ini."); }
+
 AnsiString PDataFileName(std::string_view name) { return ProgramDir + "\\pdata\\" + AnsiString(name); }
 
 }  // namespace app

@@ -51,6 +51,8 @@ void ResetGlobals();
 
 // ProgramDir + "\config.ini".
 AnsiString OptionsFileName();
+// Told when the options file cannot be written.
+AnsiString OptionsWriteFailedMessage();
 // ProgramDir + "\pdata\" + name: the screens' pictures and button lists.
 AnsiString PDataFileName(std::string_view name);
 

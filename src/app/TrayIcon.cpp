@@ -38,12 +38,15 @@ void TTrayIcon::MinimizeApp(platform::TForm* window) {
 bool TTrayIcon::Handle(platform::TForm* window, const platform::TMessage& message) {
   if (message.Msg != TrayCallbackMessage) return false;
   const auto mouse = platform::LOWORD(static_cast<uintptr_t>(message.LParam));
-  if (mouse != platform::WM_LBUTTONDOWN && mouse != platform::WM_LBUTTONDBLCLK) return true;
+  if (mouse == platform::WM_LBUTTONDOWN || mouse == platform::WM_LBUTTONDBLCLK) Restore(window);
+  return true;
+}
+
+void TTrayIcon::Restore(platform::TForm* window) {
   window->Show();
   platform::ShowWindow(platform::Application->Handle(), platform::SW_SHOW);
   if (FIcon.hWnd) platform::Shell_NotifyIcon(platform::NIM_DELETE, FIcon);
   FIcon.hWnd = 0;
-  return true;
 }
 
 }  // namespace app

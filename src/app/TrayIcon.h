@@ -30,6 +30,9 @@ public:
   // The icon's callback: a left click or double click shows the window again and removes the
   // icon; other mouse messages are ignored. False for any other message.
   bool Handle(platform::TForm* window, const platform::TMessage& message);
+  // Whether the window is hidden behind the icon; Restore shows it and removes the icon.
+  bool Shown() const { return FIcon.hWnd != 0; }
+  void Restore(platform::TForm* window);
   // The notification-area record (filled when the window hides to it).
   const platform::NOTIFYICONDATA& Icon() const { return FIcon; }
 

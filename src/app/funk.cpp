@@ -17,15 +17,23 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
   return platform::StringReplaceAll(source, oldText, newText);
 }
 
+namespace {
+// Held until the process ends, never released.
+std::unique_ptr<platform::TInstanceGuard> HeldName;
+}  // namespace
+
 bool CheckSingleInstance() {
-  // Held until the process ends, never released.
-  static std::unique_ptr<platform::TInstanceGuard> held;
-  if (held) return true;
+  if (HeldName) return true;
   auto guard = std::make_unique<platform::TInstanceGuard>("ludr_dor");
-  if (guard->State() == platform::igsHeldElsewhere) return true;
-  if (guard->State() == platform::igsAcquired) held = std::move(guard);
+  if (guard->State() == platform::igsHeldElsewhere) {
+    guard->Knock();
+    return true;
+  }
+  if (guard->State() == platform::igsAcquired) HeldName = std::move(guard);
   return false;
 }
+
+bool AnotherCopyKnocked() { return HeldName && HeldName->Knocked(); }
 
 void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic) {
   if (!window) return;

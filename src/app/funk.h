@@ -23,8 +23,11 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
 
 // True when another running copy of the program holds the name "ludr_dor". The first call
 // takes the name for the rest of this process's life (so later calls here report it taken).
-// When the name cannot be checked at all, the answer is false.
+// When the name cannot be checked at all, the answer is false. Finding it held elsewhere, it
+// knocks, so that copy comes forward.
 bool CheckSingleInstance();
+// True when another copy knocked since the last call (only while this process holds the name).
+bool AnotherCopyKnocked();
 
 // Sets the window's outline to the pixels of the graphic that differ from its top-left pixel's
 // colour (the graphic's top-left corner at the window's). An empty graphic leaves the window whole.

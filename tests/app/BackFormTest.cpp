@@ -13,11 +13,13 @@
 #include "app/Lever1.h"
 #include "app/Options.h"
 #include "app/VidForm.h"
+#include "app/funk.h"
 #include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/hints/SkinShapeHint.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/InstanceGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/GdiObject.h"
@@ -28,6 +30,7 @@
 #include "platform/media/VideoPlayer.h"
 #include "platform/media/VideoWriter.h"
 #include "platform/media/WaveFile.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/ShellApi.h"
@@ -221,7 +224,19 @@ TEST_F(BackFormTest, TheOutlineOfTheBackgroundReachesTheScreen) {
 
 TEST_F(BackFormTest, AMissingBackgroundIsReported) {
   platform::DeleteFile(ProgramDir + "\\pdata\\lev1.bmp");
+  platform::DialogScript().Reset();
+  platform::DialogScript().Answer(platform::IDOK);
+  platform::DialogScript().Answer(platform::IDOK);
   EXPECT_THROW(platform::Application->CreateForm(BackForm), platform::Exception);
+  // In a message box, in Russian, naming the file as the platform writes it; nothing more to report.
+  const AnsiString told = platform::Ru("Не удалось прочитать файл программы:\n") + FDir.Program("prog/pdata/lev1.bmp");
+  ASSERT_EQ(platform::DialogScript().Shown().size(), 1u);
+  EXPECT_EQ(platform::DialogScript().Last().Text, told);
+  EXPECT_TRUE(platform::Application->ShownErrors().empty());
+  FDir.Write("prog/pdata/lev1.bmp", "not a picture");
+  EXPECT_THROW(platform::Application->CreateForm(BackForm), platform::EAbort);
+  EXPECT_EQ(platform::DialogScript().Last().Text, told);
+  platform::DialogScript().Reset();
 }
 
 TEST_F(BackFormTest, AlphaFollowsHideWind) {
@@ -445,6 +460,34 @@ TEST_F(BackFormTest, TheTrayIconBringsTheWindowBack) {
   }
 }
 
+// A copy started while only one may run knocks; this one comes back from the notification area
+// or from being minimised.
+TEST_F(BackFormTest, ASecondCopyBringsTheRunningOneForward) {
+  if (platform::TInstanceGuard("ludr_dor").State() != platform::igsAcquired) GTEST_SKIP() << "another copy holds the name";
+  ASSERT_FALSE(CheckSingleInstance());
+  TOptions options;
+  options.Trey = true;
+  TBackForm* form = Start(options);
+  auto secondCopy = [this] {
+    EXPECT_TRUE(platform::TInstanceGuard("ludr_dor").Knock());
+    FDriver.Advance(300);
+    FDriver.RunUntilIdle();
+  };
+  form->MinimizeApp();
+  FDriver.RunUntilIdle();
+  ASSERT_FALSE(form->Visible());
+  secondCopy();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(platform::NotifyIcons().empty());
+  EXPECT_EQ(platform::GetActiveWindow(), form->Handle());
+
+  Trey = false;
+  form->MinimizeApp();
+  ASSERT_TRUE(platform::IsIconic(form->Handle()));
+  secondCopy();
+  EXPECT_FALSE(platform::IsIconic(form->Handle()));
+}
+
 TEST_F(BackFormTest, WithoutTheTrayOptionTheProgramIsMinimised) {
   TBackForm* form = Start();
   form->MinimizeApp();
@@ -472,11 +515,35 @@ TEST_F(BackFormTest, WithoutANotificationAreaTheProgramIsMinimised) {
 TEST_F(BackFormTest, HelpOpensTheHelpFileWhenThereIsOne) {
   TBackForm* form = Start();
   const auto& opened = platform::WindowSystem().Backend().OpenedDocuments();
+  platform::DialogScript().Reset();
+  platform::DialogScript().Answer(platform::IDOK);
   OpenHelp(form->Handle());
   EXPECT_TRUE(opened.empty()) << "no help.chm";
+  EXPECT_EQ(platform::DialogScript().Last().Text,
+            platform::Ru("Файл справки не найден:\n") + FDir.Program("prog/help.chm"));
   FDir.Write("prog/help.chm", "ITSF");
   OpenHelp(form->Handle());
   EXPECT_EQ(opened, std::vector<std::string>{FDir.Native("prog/help.chm")});
+  EXPECT_EQ(platform::DialogScript().Shown().size(), 1u);
+  platform::DialogScript().Reset();
+}
+
+// A desktop with no viewer for the help file: the reader is told so.
+TEST_F(BackFormTest, HelpWithoutAViewerSaysSo) {
+  class TNoViewer : public platform::TDisplayBackend {
+    const char* Name() const override { return "no viewer"; }
+    bool OpenDocument(const std::string&) override { return false; }
+  };
+  platform::WindowSystem().Screen().SetBackend(std::make_unique<TNoViewer>());
+  TBackForm* form = Start();
+  FDir.Write("prog/help.chm", "ITSF");
+  platform::DialogScript().Reset();
+  platform::DialogScript().Answer(platform::IDOK);
+  OpenHelp(form->Handle());
+  ASSERT_EQ(platform::DialogScript().Shown().size(), 1u);
+  EXPECT_EQ(platform::DialogScript().Last().Text,
+            platform::Ru("Не удалось открыть справку: не установлена программа для просмотра файлов CHM."));
+  platform::DialogScript().Reset();
 }
 
 TEST_F(BackFormTest, ClosingTheWindowEndsTheProgram) {

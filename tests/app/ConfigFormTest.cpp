@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "FormsFixture.h"
 #include "app/BackForm1.h"
@@ -163,6 +166,27 @@ TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
   EXPECT_LT(text.find("EffectVol"), text.find("MusicVol"));
 }
 
+// A folder that takes no file: the options still change for this run, the reader is told once,
+// and ExitButt closes the dialog.
+TEST_F(ConfigFormTest, AnOptionsFileThatCannotBeWrittenIsToldAndTheDialogStillCloses) {
+  std::filesystem::create_directories(FDir.Path() / ("config.ini.tmp" + std::to_string(getpid())) / "x");
+  const bool animWin = AnimWin, trey = Trey;
+  Open();
+  DialogScript().Answer(IDOK);
+  Click(FForm->AnimWinPanel);
+  Click(FForm->TreyPanel);
+  EXPECT_EQ(AnimWin, !animWin);
+  EXPECT_EQ(Trey, !trey);
+  ASSERT_EQ(DialogScript().Shown().size(), 1u);
+  EXPECT_EQ(DialogScript().Last().Text, OptionsWriteFailedMessage());
+  EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONERROR));
+  Click(FForm->ExitButt);
+  EXPECT_FALSE(FForm->Visible());
+  EXPECT_EQ(DialogScript().Shown().size(), 1u);
+  EXPECT_TRUE(Application->ShownErrors().empty());
+  EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
+}
+
 TEST_F(ConfigFormTest, TransparencySliderSetsTheMainWindowsAlphaAndWritesIt) {
   auto* main = new TBackForm(&*Application);  // the main window while it exists
   Open();
@@ -293,6 +317,16 @@ TEST_F(ConfigFormSoundTest, AChosenFileIsStoredOnceItPlays) {
   EXPECT_EQ(MusicPach, tune);
   EXPECT_EQ(Stored().MusicPach, tune);
   EXPECT_EQ(DialogScript().Shown().size(), 1u);  // no message
+}
+
+// A choice written with "\\" (as program paths are) is stored as the platform writes paths, and
+// such a stored value still opens.
+TEST_F(ConfigFormSoundTest, TheChosenFileIsStoredInThePlatformsForm) {
+  const AnsiString tune = SaveWave("tune.wav", 5000, 2);
+  DialogScript().Answer(mrOk, ProgramDir + "\\TUNE.wav");
+  FForm->IzmButtClick(FForm->IzmButt);
+  EXPECT_EQ(MusicPach, tune);
+  EXPECT_EQ(Stored().MusicPach, tune);
 }
 
 // A file that does not open as music leaves the music playing, the option as it was, and says so.

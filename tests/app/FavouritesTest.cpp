@@ -200,6 +200,26 @@ TEST_F(FavouritesTest, RenameAndDeleteRewriteTheGoodEntriesAndRenumberTheList) {
   form->Free();
 }
 
+TEST_F(FavouritesTest, TheMenuOfAnEntryWorksWithTheMouse) {
+  FDir.Write("vaf.dat", "1|a.htm|A long first title\r\n2|b.htm|B\r\n");
+  TFavForm* form = OpenFavourites();
+  // A right click on the first title opens the menu at the pointer; a left click on an item runs it
+  // and the pop-up keeps its activation.
+  const TPoint title = form->DocView1->ClientToScreen({60, 8});
+  FDriver.MoveTo(title);
+  FDriver.Click(title, 1);
+  ASSERT_TRUE(form->PopupMenu2->IsOpen());
+  EXPECT_TRUE(form->N2->Enabled());
+  const TRect remove = form->PopupMenu2->ItemScreenRect(0, 3);
+  const TPoint at{remove.Left + 10, remove.Top + remove.Height() / 2};
+  FDriver.MoveTo(at);
+  FDriver.Click(at);
+  EXPECT_FALSE(form->PopupMenu2->IsOpen());
+  EXPECT_EQ(File(), "2|b.htm|B\r\n");
+  EXPECT_TRUE(form->Visible());
+  form->Free();
+}
+
 TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   const std::string old = "1|a.htm|A\r\n2|b.htm|B\r\n";
   FDir.Write("vaf.dat", old);
@@ -302,6 +322,7 @@ TEST_F(FavouritesTest, TheArticleScreensOpenThePopUpAndItDrivesTheFullScreenView
   EXPECT_TRUE(seen);
   EXPECT_EQ(ArchiveSection(), 3);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C") << "the windowed screen shows the newest page again";
+  EXPECT_EQ(BackForm->MainFormContainer->CurrentForm(), screen) << "and it, not the top menu, is what the window shows";
   delete during;
 }
 

@@ -58,6 +58,19 @@ TEST(InstanceGuard, OneHolderAtATimeUntilItGoes) {
   EXPECT_EQ(again.State(), igsAcquired);
 }
 
+TEST(InstanceGuard, TheHolderHearsEachKnockOnce) {
+  std::string name = UniqueName();
+  TInstanceGuard first(name);
+  ASSERT_EQ(first.State(), igsAcquired);
+  EXPECT_FALSE(first.Knocked());
+  EXPECT_FALSE(first.Knock()) << "the holder does not knock at its own door";
+  TInstanceGuard second(name);
+  EXPECT_TRUE(second.Knock());
+  EXPECT_TRUE(second.Knock());
+  EXPECT_TRUE(first.Knocked());
+  EXPECT_FALSE(first.Knocked()) << "both knocks were taken at once";
+}
+
 TEST(InstanceGuard, HoldEndsWhenTheHoldingProcessIsKilled) {
   std::string name = UniqueName();
   int ready[2];

@@ -232,6 +232,14 @@ TEST_F(NavigationTest, AMissingSectionIsReportedAndTheScreenStaysUsable) {
   screen->UpButt->OnClick(screen->UpButt);
   FDriver.RunUntilIdle();
   EXPECT_NE(dynamic_cast<TLevel1*>(Container()->CurrentForm()), nullptr);
+  // The reader is told in Russian, with the file named as the platform writes it.
+  EXPECT_EQ(DialogScript().Shown()[0].Text, Ru("Не удалось открыть раздел 4: нет файла ") + FDir.Program("data/4.dzi") + ".");
+  FDir.Write("data/4.dzi", "short");
+  FDir.Write("data/4.dzd", "");
+  DialogScript().Answer(IDOK);
+  EXPECT_FALSE(OpenArchive(4));
+  EXPECT_EQ(DialogScript().Last().Text,
+            Ru("Не удалось открыть раздел 4: архив ") + FDir.Program("data/4.dzd") + Ru(" не читается или повреждён."));
 }
 
 TEST_F(NavigationTest, SpeakingWithoutAnEngineSaysSo) {

@@ -1,7 +1,9 @@
 #include "GifTestWriter.h"
 #include "HtmlViewFixture.h"
 
+#include "htmlview/layout/FormControls.h"
 #include "htmlview/layout/Section.h"
+#include "htmlview/layout/SectionList.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/WinApi.h"
@@ -186,6 +188,39 @@ TEST_F(HtmlViewTest, KeysAndWheelScroll) {
   EXPECT_EQ(View->GetScrollTop(), 48);
   Driver.Wheel(2 * platform::WHEEL_DELTA, At(20, 20));
   EXPECT_EQ(View->GetScrollTop(), 0);
+}
+
+// Scrolling moves the pixels and paints only the uncovered strip: the form controls that moved
+// with them stay shown, just as a full repaint shows them, and the caret is not dragged along.
+TEST_F(HtmlViewTest, FormControlsAndTheCaretSurviveWheelScrolling) {
+  platform::AnsiString page = "<form>";
+  for (int i = 0; i < 40; ++i) page += "<input type=radio name=q value=" + std::to_string(i) + ">option " + std::to_string(i) + "<br>";
+  View->SethtOptions(View->htOptions() | htShowDummyCaret);
+  Load(page + "</form>");
+  View->SetFocus();
+  // The controls seen in the panel.
+  auto shown = [this] {
+    std::vector<int> visible;
+    const auto& controls = View->SectionList().FormControlList();
+    const platform::TRect view = View->PaintPanel()->ClientRect();
+    for (size_t i = 0; i < controls.size(); ++i) {
+      platform::TWinControl* c = controls[i]->Control();
+      if (c->Visible() && !c->BoundsRect().Intersect(view).IsEmpty()) visible.push_back(static_cast<int>(i));
+    }
+    return visible;
+  };
+  for (int notch = 0; notch < 8; ++notch) {
+    Driver.Wheel(notch < 4 ? -platform::WHEEL_DELTA : platform::WHEEL_DELTA, At(150, 100));
+    const std::vector<int> afterScroll = shown();
+    auto scrolled = Driver.WindowShot(View->PaintPanel()->Handle());
+    View->PaintPanel()->Invalidate();
+    Driver.RunUntilIdle();
+    EXPECT_FALSE(afterScroll.empty()) << notch;
+    EXPECT_EQ(afterScroll, shown()) << notch;
+    // The 1 x 1 caret sits at the panel's corner, not where a scroll up carried its pixel.
+    auto repainted = Driver.WindowShot(View->PaintPanel()->Handle());
+    EXPECT_EQ(scrolled->PixelColor(0, 48), repainted->PixelColor(0, 48)) << notch;
+  }
 }
 
 TEST_F(HtmlViewTest, ScrollingPaintsTheNewRows) {

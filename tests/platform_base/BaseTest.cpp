@@ -166,6 +166,10 @@ TEST(Paths, MapPathMatchesNamesCaseInsensitively) {
   EXPECT_TRUE(FileExists(asked));
   EXPECT_EQ(MapPath(asked), (dir / "PData" / "Изображения" / "Lev1.BMP").string());
   EXPECT_EQ(MapPath(program + "\\PDATA\\new.txt"), (dir / "PData" / "new.txt").string());
+  // Shown and stored in the native form, in code page 1251; that form maps back to the same file.
+  const AnsiString native = NativeFileName(asked);
+  EXPECT_EQ(native, program + Ru("/PData/Изображения/Lev1.BMP"));
+  EXPECT_EQ(MapPath(native), MapPath(asked));
   fs::remove_all(dir);
 }
 

@@ -38,6 +38,8 @@ protected:
 };
 
 TEST_F(PopupMenuTest, ClickAnItemClosesTheMenuThenRunsIt) {
+  int deactivations = 0;
+  Form->OnDeactivate = [&](TObject*) { ++deactivations; };
   Menu->Popup(50, 60);
   FDriver.RunUntilIdle();
   ASSERT_TRUE(Menu->IsOpen());
@@ -50,6 +52,8 @@ TEST_F(PopupMenuTest, ClickAnItemClosesTheMenuThenRunsIt) {
   FDriver.Click(Centre(0, 2));
   EXPECT_FALSE(Menu->IsOpen());
   EXPECT_EQ(Picked, (std::vector<AnsiString>{Ru("&Удалить")}));
+  EXPECT_EQ(deactivations, 0) << "clicking the menu takes no activation";
+  Form->OnDeactivate = nullptr;  // the form outlives this test's counter
 }
 
 TEST_F(PopupMenuTest, DisabledItemsStayOpenAndOutsideClickOrEscapeCloses) {

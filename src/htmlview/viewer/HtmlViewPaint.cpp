@@ -140,6 +140,12 @@ void ThtmlView::ScrollBy(int32_t newPos) {
   FSectionList->SetScrollOffset(newPos);
   if (FPaintPanel->HandleAllocated()) {
     platform::ScrollWindow(FPaintPanel->Handle(), 0, old - newPos, nullptr, nullptr);
+    // The form controls moved with the pixels: those still in view stay shown, though only the
+    // uncovered strip paints (it places the ones coming into view; the rest are hidden after it).
+    const platform::TRect view = FPaintPanel->ClientRect();
+    for (TFormControlObj* control : FSectionList->FormControlList())
+      if (platform::TWinControl* c = control->Control(); c && c->Visible() && !c->BoundsRect().Intersect(view).IsEmpty())
+        control->ShowIt = true;
     FPaintPanel->Update();
   }
 }

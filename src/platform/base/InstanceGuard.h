@@ -1,6 +1,7 @@
 #pragma once
 // A name that one running process at a time can hold, per user. The hold ends with the process
-// (however it ends), so a crashed copy never blocks the next start.
+// (however it ends), so a crashed copy never blocks the next start. A process that finds the name
+// taken can knock, and the holder hears it (to bring itself forward, say).
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,14 @@ public:
   TInstanceGuard& operator=(const TInstanceGuard&) = delete;
 
   TInstanceGuardState State() const { return FState; }
+  // Held: whether another process of this user knocked since the last call (every waiting knock
+  // is taken). Never blocks.
+  bool Knocked();
+  // Not held: tells the holder that another copy wanted to start; false when no holder heard.
+  bool Knock() const;
 
 private:
+  std::string FAddress;
   int FSocket = -1;
   TInstanceGuardState FState = igsUnavailable;
 };

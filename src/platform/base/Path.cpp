@@ -144,6 +144,8 @@ std::string MapPath(std::string_view fileName) {
 
 AnsiString FromNativePath(std::string_view nativePath) { return Utf8ToCp1251(nativePath); }
 
+AnsiString NativeFileName(std::string_view fileName) { return FromNativePath(MapPath(fileName)); }
+
 bool FileExists(std::string_view fileName) {
   std::error_code ec;
   return fs::is_regular_file(MapPath(fileName), ec);

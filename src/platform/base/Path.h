@@ -24,6 +24,10 @@ AnsiString ExcludeTrailingPathDelimiter(std::string_view path);
 std::string MapPath(std::string_view fileName);
 // A native path as a program path (code page 1251, separators untouched).
 AnsiString FromNativePath(std::string_view nativePath);
+// A program path in the platform's own form, still in code page 1251: what the reader is shown
+// and what settings store ("/" separators, existing names as on disk). Read back, it maps as
+// any program path does.
+AnsiString NativeFileName(std::string_view fileName);
 
 bool FileExists(std::string_view fileName);
 bool DirectoryExists(std::string_view fileName);

@@ -361,9 +361,13 @@ std::string TSdlDisplay::GetClipboardText() {
 
 bool TSdlDisplay::OpenDocument(const std::string& nativePath) {
   // The opener may keep running as long as the document is open: a shell starts it in the
-  // background and ends at once, so nothing is left to wait for.
-  if (std::system("command -v xdg-open > /dev/null 2>&1") != 0) return false;
-  char shell[] = "/bin/sh", dashC[] = "-c", script[] = "xdg-open \"$1\" > /dev/null 2>&1 &", name[] = "sh";
+  // background and ends at once, so nothing is left to wait for. Its failure would go unseen
+  // there, so a document type that no application takes is refused first.
+  if (std::system("command -v xdg-open > /dev/null 2>&1 && command -v xdg-mime > /dev/null 2>&1") != 0) return false;
+  char shell[] = "/bin/sh", dashC[] = "-c", name[] = "sh";
+  char script[] =
+      "type=$(xdg-mime query filetype \"$1\" 2> /dev/null) && [ -n \"$(xdg-mime query default \"$type\" 2> /dev/null)\" ] "
+      "|| exit 1; xdg-open \"$1\" > /dev/null 2>&1 &";
   std::string path = nativePath;
   char* argv[] = {shell, dashC, script, name, path.data(), nullptr};
   pid_t pid = 0;

@@ -190,7 +190,9 @@ protected:
   void CreateParams(TCreateParams& params) override {
     TCustomControl::CreateParams(params);
     params.Style = WS_POPUP;
-    params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    // A click on an item must leave the activation where it was: the window that opened the menu
+    // may close itself when it loses it.
+    params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     params.WndParent = 0;
     params.WindowClass.style |= CS_SAVEBITS;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/windows/Caret.h"
 #include "platform/ui/windows/VirtualScreen.h"
 #include "platform/ui/windows/WinApi.h"
@@ -192,6 +193,12 @@ bool TPainter::ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, co
                               UINT flags) {
   TWindow* w = FTree.Find(hwnd);
   if (!w) return false;
+  // The caret is drawn into the pixels: it stays out of them while they move.
+  const bool caretHere = FCaret.Window() == hwnd;
+  if (caretHere) FCaret.Hide(hwnd);
+  TScopeGuard caretBack([this, hwnd, caretHere] {
+    if (caretHere) FCaret.Show(hwnd);
+  });
   const TRect client = w->ClientRect();
   const TRect area = scroll ? scroll->Intersect(client) : client;
   const TRect clipRect = clip ? clip->Intersect(client) : client;
