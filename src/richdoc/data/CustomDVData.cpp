@@ -154,6 +154,31 @@ void TCustomDVData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& locatio
 
 AnsiString TCustomDVData::GetItemHint(int itemNo) { return GetItem(itemNo)->Hint; }
 
+TDVRTFReaderProperties* TCustomDVData::GetRTFReadProperties() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetRTFReadProperties() : nullptr;
+}
+
+bool TCustomDVData::HasProgressHandler() {
+  TCustomDVData* root = GetRootData();
+  return root != this && root->HasProgressHandler();
+}
+
+void TCustomDVData::DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->DoProgress(operation, stage, percentDone);
+}
+
+void TCustomDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVSaveFormat format,
+                                    int& styleNo, TDVTag& tag, AnsiString& itemName) {
+  if (TCustomDVData* root = GetRootData(); root != this)
+    root->DoReadHyperlink(target, extras, format, styleNo, tag, itemName);
+}
+
+std::unique_ptr<platform::TGraphic> TCustomDVData::DoImportPicture(const AnsiString& location) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoImportPicture(location) : nullptr;
+}
+
 TDVFReaderStyleMode TCustomDVData::GetDVFTextStylesReadMode() {
   TCustomDVData* root = GetRootData();
   return root != this ? root->GetDVFTextStylesReadMode() : dvf_sInsertMerge;

@@ -37,6 +37,7 @@ class TDVIntegerList;
 struct TDVRTFTables;
 struct TDVHTMLSaveParams;
 class TCustomImageList;
+class TDVRTFReaderProperties;
 
 // The spaces a tab becomes when there is no style sheet.
 constexpr int DVDefaultSpacesInTab = 8;
@@ -131,6 +132,17 @@ public:
   virtual TCustomDVData* Edit() { return this; }
   virtual platform::AnsiString GetItemHint(int itemNo);
   virtual void AfterDeleteStyles() {}
+  // The settings of reading RTF into the document (the root's view's; null without one).
+  virtual TDVRTFReaderProperties* GetRTFReadProperties();
+  // Long operations report progress through the root (its view's OnProgress).
+  virtual bool HasProgressHandler();
+  virtual void DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone);
+  // A hyperlink read from RTF or HTML: the application may set the kind or text style (a picture
+  // becomes a hot picture, a bullet a hotspot before it sees them), the tag and the item name.
+  virtual void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras,
+                               TDVSaveFormat format, int& styleNo, TDVTag& tag, platform::AnsiString& itemName);
+  // A picture an import names by location, from the application; null when it gives none.
+  virtual std::unique_ptr<platform::TGraphic> DoImportPicture(const platform::AnsiString& location);
 
   // --- the stored format ------------------------------------------------------------------
   // How styles that inserted stored data brings are taken in (the root's; merged at the base).
