@@ -509,7 +509,7 @@ void TCustomDVData::EnumItems(const TDVEnumItemsProc& proc, bool& continueEnum) 
   for (int i = 0; i < GetItemCount() && continueEnum; ++i) {
     proc(*this, i, continueEnum);
     nested.clear();
-    GetItem(i)->GetSubDocuments(nested);
+    GetItem(i)->CollectSubDocuments(nested);
     for (TCustomDVData* sub : nested) {
       if (!continueEnum) break;
       sub->EnumItems(proc, continueEnum);

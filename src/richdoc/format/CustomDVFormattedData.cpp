@@ -1024,8 +1024,10 @@ void TCustomDVFormattedData::PlaceObject(int itemNo, bool measureFlag) {
     descent = marker->Descent();
     leftShift = marker->MarkerOffset();
   } else {
-    // The item may take its size from the line; 0 and 0 leave it its own.
-    item.MeasureInLine(FLineRoom, measureFlag, FCanvas, FScaled, width, height);
+    // The item may take its size from the paragraph's line width; 0 and 0 leave it its own.
+    const TParaInfo& para = Para(item.ParaNo);
+    item.MeasureInLine(FTextWidth - SX(para.LeftIndent() + para.RightIndent()), measureFlag, FCanvas, FScaled, width,
+                       height);
     const auto* object = dynamic_cast<const TDVNonTextItemInfo*>(&item);
     if (width == 0 && height == 0) {
       width = SX(object ? object->GetWidthWithSpacing() : item.GetWidth());

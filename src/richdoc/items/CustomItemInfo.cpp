@@ -221,7 +221,7 @@ bool TDVRectItemInfo::GetIntProperty(int index, int32_t& value) const {
   }
 }
 
-void TCustomDVItemInfo::GetSubDocuments(std::vector<TCustomDVData*>& out) const {
+void TCustomDVItemInfo::CollectSubDocuments(std::vector<TCustomDVData*>& out) const {
   std::unique_ptr<TDVStoreSubDVData> store;
   for (TCustomDVData* sub = GetSubDocuments(store, dvsdFirst); sub; sub = GetSubDocuments(store, dvsdNext))
     out.push_back(sub);

@@ -157,7 +157,7 @@ public:
     return nullptr;
   }
   // Every nested document, first to last.
-  void GetSubDocuments(std::vector<TCustomDVData*>& out) const;
+  void CollectSubDocuments(std::vector<TCustomDVData*>& out) const;
   // The nested document under a point of the item (relative to its piece); none at the base.
   virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
   // Whether a document inside the item holds the control.

@@ -253,7 +253,7 @@ void TDVWordEnumThread::Step() {
   TCustomDVItemInfo* item = data->GetItem(itemNo);
   if (item->StyleNo < 0 || ((item->ItemState & CheckedBit) && !FMarkedWordsOnly)) {
     std::vector<TCustomDVData*> subs;
-    item->GetSubDocuments(subs);
+    item->CollectSubDocuments(subs);
     if (!subs.empty()) {
       FData = subs.front();
       FItemNo = 0;
@@ -367,7 +367,7 @@ void TDVWordEnumThread::EndOfData() {
     return;
   }
   std::vector<TCustomDVData*> subs;
-  parent->GetItem(parentItemNo)->GetSubDocuments(subs);
+  parent->GetItem(parentItemNo)->CollectSubDocuments(subs);
   const auto it = std::find(subs.begin(), subs.end(), data);
   if (it != subs.end() && it + 1 != subs.end()) {
     FData = *(it + 1);
