@@ -12,7 +12,9 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/windows/WinApi.h"
+#include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/format/DVItemFormattedData.h"
+#include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/spell/DVWordEnumThread.h"
@@ -144,6 +146,24 @@ public:
     TDocViewDVData::ForgetDragSource(moved);
   }
   TDVDragDropCaretInfo* GetDragDropCaretInfo() override { return &Caret; }
+  // Text inserted right after text of its style joins it; a break is refused.
+  bool InsertItem(int& index, AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat, bool editorMode) override {
+    std::unique_ptr<TCustomDVItemInfo> owned(item);
+    Log.push_back(editorMode ? "InsertItem editor" : "InsertItem");
+    if (owned->StyleNo == dvsBreak) {
+      item = nullptr;
+      return false;
+    }
+    if (owned->StyleNo >= 0 && index > 0 && GetItemStyle(index - 1) == owned->StyleNo) {
+      --index;
+      SetItemTextRaw(index, GetItemTextRaw(index) + text);
+      item = nullptr;
+      fullReformat = true;
+      return true;
+    }
+    owned.release();
+    return TDocViewDVData::InsertItem(index, std::move(text), item, fullReformat, editorMode);
+  }
 
   bool Logged(const std::string& entry) const { return std::find(Log.begin(), Log.end(), entry) != Log.end(); }
   std::vector<std::string> Log;
@@ -458,6 +478,33 @@ TEST_F(EditHooksTest, SelectionFromItemsIsQuietAndExpandsToParagraphs) {
   Ed().SetSelectionFromItems(0, 3, 0, 5);
   EXPECT_FALSE(Ed().IsSelectionMultiPara());
   EXPECT_FALSE(Ed().ExpandSelectionToParas(true));
+}
+
+TEST_F(EditHooksTest, TheFirstInsertedItemMayBeMergedIntoTheTextOrRefused) {
+  Editor->ClearDocument();
+  Editor->AddTextParagraph("abc", 0);
+  Editor->AddTextParagraph("end", 1);
+  View->ClearDocument();
+  View->AddTextParagraph("xyz", 0);
+  View->AddTextParagraph("next", 0);
+  const AnsiString dvf = SaveDVFToString(*View->Data(), TDVFSaveOptions{});
+  TDVFInsertion insertion;
+  insertion.Index = 1;
+  insertion.Editor = true;
+  ASSERT_TRUE(InsertDVF(*Editor->Data(), dvf, insertion));
+  EXPECT_TRUE(Ed().Logged("InsertItem editor"));
+  ASSERT_EQ(Editor->GetItemCount(), 3);
+  EXPECT_EQ(Editor->GetItemText(0), "abcxyz");
+  EXPECT_EQ(Editor->GetItemText(1), "next");
+  EXPECT_TRUE(insertion.FullFormat);
+  // A refused first item fails the insertion and leaves the document as it was.
+  View->ClearDocument();
+  View->Data()->AddItem("", std::make_unique<TDVBreakItemInfo>());
+  const AnsiString rule = SaveDVFToString(*View->Data(), TDVFSaveOptions{});
+  TDVFInsertion refused;
+  refused.Index = 0;
+  EXPECT_FALSE(InsertDVF(*Editor->Data(), rule, refused));
+  EXPECT_EQ(Editor->GetItemCount(), 3);
 }
 
 // --- queries ----------------------------------------------------------------------------------------

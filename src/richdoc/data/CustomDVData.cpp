@@ -298,7 +298,13 @@ void TCustomDVData::AddTextTag(std::string_view text, int32_t styleNo, const TDV
   AddItem(ReplaceTabs(text, actual), std::move(item));
 }
 
-bool TCustomDVData::InsertItem(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
+bool TCustomDVData::InsertItem(int& index, AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat, bool) {
+  fullReformat = false;
+  InsertItemAt(index, std::move(text), std::unique_ptr<TCustomDVItemInfo>(item));
+  return true;
+}
+
+void TCustomDVData::InsertItemAt(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
   item->NotifyInserting(this, text);
   TCustomDVItemInfo* added = item.get();
   Items().InsertObject(index, std::move(text), item.release());
@@ -309,7 +315,6 @@ bool TCustomDVData::InsertItem(int index, AnsiString text, std::unique_ptr<TCust
   }
   added->NotifyInserted(this, index);
   if (added->StyleNo == dvsListMarker) AddMarkerInList(index);
-  return true;
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {

@@ -171,7 +171,16 @@ public:
   // Each tab becomes SpacesInTab spaces (8 without a sheet); with no spaces set the text stays
   // as it is.
   platform::AnsiString ReplaceTabs(std::string_view text, int32_t styleNo) const;
-  virtual bool InsertItem(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // Inserts the item at index with the inserting and inserted notifications and its list-marker
+  // registration.
+  void InsertItemAt(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // The first item an insertion brings. The document takes item over (a raw pointer, as the
+  // editor's data may free it): the base inserts it with InsertItemAt and answers true. The
+  // editor's data may instead merge it into the text at the caret (item comes back null, index
+  // where the text went) or refuse it (false, item freed and null); fullReformat comes back true
+  // when the whole document must be formatted anew. editorMode: an editor inserts.
+  virtual bool InsertItem(int& index, platform::AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat,
+                          bool editorMode);
   // Appends every item of source (which ends up empty) and hands over its pending checkpoint.
   void MoveItemsFrom(TCustomDVData& source);
 

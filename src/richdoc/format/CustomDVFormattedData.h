@@ -181,6 +181,14 @@ public:
   // Stores the selection without hooks or events (a table collapses its document to after itself).
   void SetSelectionFromItems(int startItem, int startOffs, int endItem, int endOffs);
   void GetSelectionItemRange(bool normalize, int& startItem, int& startOffs, int& endItem, int& endOffs) const;
+  // The same in draw-line terms.
+  void GetSelectionLineRange(bool normalize, int& startLine, int& startOffs, int& endLine, int& endOffs) const {
+    startLine = FSelStartLine;
+    startOffs = FSelStartOffs;
+    endLine = FSelEndLine;
+    endOffs = FSelEndOffs;
+    if (normalize) GetNormalizedSelection(startLine, startOffs, endLine, endOffs);
+  }
   void GetSelectionRange(int& startItem, int& startOffs, bool normalize, int& endItem, int& endOffs) const {
     GetSelectionItemRange(normalize, startItem, startOffs, endItem, endOffs);
   }
@@ -363,7 +371,7 @@ public:
   void NotifyCheckpointVisibility();
   virtual bool IsCopyAssigned() const { return false; }
   virtual void SetControlCursor(int16_t /*cursor*/) {}
-  virtual void ControlRefresh() { InvalidateControl(); }
+  virtual void RefreshControl() { InvalidateControl(); }
 
   const TDVDrawLines& DrawLines() const { return FLines; }
   const std::vector<TDVJumpInfo>& Jumps() const { return FJumps; }
