@@ -72,6 +72,7 @@ public:
     return key == VK_DOWN;
   }
   bool FindFocusableInSubDoc(bool) override { return Focusable; }
+  bool OwnsControl(const TControl* control) const override { return control && control == Owned; }
   void CollectSubDocJumps(int x, int y, std::vector<TDVJumpInfo>& list, int& jumpNo) override {
     TDVJumpInfo jump;
     jump.Left = x + 1;
@@ -98,6 +99,7 @@ public:
   int Resets = 0;
   TWinControl* Editor = nullptr;
   int EditorDestroyed = 0;
+  const TControl* Owned = nullptr;
 };
 
 // The editor's data: every hook it overrides is logged, then the core's own runs.
@@ -609,6 +611,19 @@ TEST_F(EditHooksTest, FocusableItemsIncludeThoseWithFocusableDocumentsInside) {
   EXPECT_EQ(Ed().FindFocusableItem(-1, true), 1);
   EXPECT_EQ(Ed().FindFocusableItem(3, false), 1);
   EXPECT_EQ(Ed().FindFocusableItem(1, true), -1);
+  // Tab from a control inside the box goes on after the box.
+  box->Focusable = false;
+  auto* inner = new TButton(Form);
+  Editor->ClearDocument();
+  Editor->AddTextParagraph("a", 0);
+  Editor->AddTextItem("link", 1);
+  auto again = std::make_unique<TBoxItem>();
+  again->Owned = inner;
+  Editor->Data()->AddItem("", std::move(again));
+  Editor->AddTextItem("after", 1);
+  Editor->FormatDocument();
+  Ed().DoTabNavigation(true, inner);
+  EXPECT_EQ(Ed().FocusedItemNo(), 3);
 }
 
 TEST_F(EditHooksTest, MinimumWidthsAreKeptForTheEditor) {
@@ -819,6 +834,29 @@ TEST_F(EditHooksTest, TheScrollTimerRunsSlowOrFastInTheDirectionSet) {
     Editor->StopScrollTimer();
     EXPECT_FALSE(Editor->AutoScrollRunning());
   }
+}
+
+TEST_F(EditHooksTest, StoredDataAsksTheViewForWhatItNamesWithoutHolding) {
+  View->ClearDocument();
+  auto image = std::make_unique<TBitmap>();
+  image->SetSize(3, 4);
+  View->Data()->AddItem("sun", std::make_unique<TDVGraphicItemInfo>(std::move(image), 0));
+  View->SetDVFOptions(View->DVFOptions() & ~dvfoSavePicturesBody);
+  const AnsiString dvf = SaveDVFToString(*View->Data(), TDVFSaveOptions{});
+  std::vector<AnsiString> asked;
+  Editor->OnDVFPictureNeeded = [&](TObject*, const AnsiString& name, const TDVTag&, std::unique_ptr<TGraphic>& graphic) {
+    asked.push_back(name);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(7, 8);
+    graphic = std::move(bitmap);
+  };
+  Editor->ClearDocument();
+  int index = 0, count = 0;
+  ASSERT_TRUE(InsertDVF(*Editor->Data(), dvf, index, count));
+  EXPECT_EQ(asked, (std::vector<AnsiString>{"sun"}));
+  const auto* picture = dynamic_cast<const TDVGraphicItemInfo*>(Editor->GetItem(0));
+  ASSERT_TRUE(picture && picture->Image());
+  EXPECT_EQ(picture->Image()->Width(), 7);
 }
 
 TEST_F(EditHooksTest, AMouseMoveIsReplayedOnlyOverTheView) {

@@ -88,8 +88,9 @@ TWinControl* TDVControlData::NextOutsideControl(bool forward) const {
 void TDVControlData::DoTabNavigation(bool forward, TWinControl* control) {
   int from = FFocusedItemNo;
   if (control && control != GetParentControl()) {
+    // The control's own item, or the item whose nested documents hold it.
     for (int i = 0; i < GetItemCount(); ++i)
-      if (ItemWinControl(GetItem(i)) == control) {
+      if (ItemWinControl(GetItem(i)) == control || GetItem(i)->OwnsControl(control)) {
         from = i;
         break;
       }
