@@ -799,10 +799,23 @@ TEST_F(EditHooksTest, ViewServicesKeepTheirObjects) {
   Editor->AddTextParagraph("text", 0);
   EXPECT_FALSE(Editor->ReadItemIntProperty(1, dvipWidth, value));
 
-  Editor->SetSoftPageBreaks({{0, 0, -1}});
+}
+
+TEST_F(EditHooksTest, SoftPageBreaksShowAtTheirLineUntilCleared) {
+  Sheet->SetSoftPageBreakColor(clRed);
+  Editor->ClearDocument();
+  for (int i = 0; i < 4; ++i) Editor->AddTextParagraph("line", 0);
+  Editor->FormatDocument();
+  const TRect band{0, 5 + 32 - 1, 150, 5 + 32};  // one pixel above the third line
+  EXPECT_EQ(Count(*Driver.WindowShot(Editor->Handle()), band, clRed), 0);
+  Editor->SetSoftPageBreaks({{2, 1, -1}});
   ASSERT_NE(Editor->SoftPageBreaks(), nullptr);
+  Driver.RunUntilIdle();
+  EXPECT_GT(Count(*Driver.WindowShot(Editor->Handle()), band, clRed), 100);
   Editor->ClearSoftPageBreaks();
   EXPECT_EQ(Editor->SoftPageBreaks(), nullptr);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Count(*Driver.WindowShot(Editor->Handle()), band, clRed), 0);
 }
 
 TEST_F(EditHooksTest, CopiedEventHandlersFireForTheCopy) {

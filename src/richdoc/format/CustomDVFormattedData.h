@@ -20,6 +20,7 @@
 #include "platform/ui/forms/ControlTypes.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/DVDragDropCaret.h"
+#include "richdoc/format/DVSoftPageBreak.h"
 #include "richdoc/format/DVXorFigure.h"
 #include "richdoc/support/DrawLines.h"
 #include "richdoc/util/DeviceUtils.h"
@@ -146,6 +147,8 @@ public:
   virtual void PaintTo(platform::TCanvas& canvas, const platform::TRect& rect);
   virtual void DrawAfterPaint(platform::TCanvas& /*canvas*/, int /*hScroll*/, int /*lastLine*/, int /*firstLine*/,
                               int /*vScroll*/) {}
+  // Page breaks to show in document order (the view's; none here).
+  virtual const std::vector<TDVSoftPageBreakInfo>* GetSoftPageBreaks() const { return nullptr; }
   // The owning control or an editor nested in it has the focus.
   virtual bool IsControlFocused() const { return false; }
 
@@ -438,6 +441,7 @@ private:
   // Set while PaintLineRange prints.
   bool FPrinting = false;
   int FPrintColorMode = 0;
+  void PaintSoftPageBreaks(platform::TCanvas& canvas, int first, int last, int dx, int dy);
   void PaintSpecialMark(platform::TCanvas& canvas, int line, bool paraEnd, int dx, int dy);
   int LineBandTop(int line) const;
   int LineBandBottom(int line) const;

@@ -9,6 +9,7 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/ControlTypes.h"
+#include "richdoc/format/DVSoftPageBreak.h"
 #include "richdoc/view/DVScroller.h"
 #include "richdoc/view/DocViewEvents.h"
 
@@ -78,12 +79,6 @@ class TCustomDocView;
 
 // Makes the document data of a view: TDocViewDVData::Create, or an editor's data class.
 using TDocViewDVDataClass = std::unique_ptr<TDocViewDVData> (*)(TCustomDocView* view);
-
-struct TDVSoftPageBreakInfo {
-  int32_t ItemNo = 0;
-  int32_t Offset = 0;
-  int32_t Row = -1;  // a table row the break falls before, -1 none
-};
 
 class TCustomDocView : public TDVScroller, public TDocViewEvents {
 public:
@@ -169,8 +164,8 @@ public:
   bool ReadItemIntProperty(int itemNo, int index, int32_t& value) const;
   // Takes every document-view event of source, and its mouse, key and click handlers.
   void CopyEventHandlers(const TCustomDocView& source);
-  // Page breaks a print layout found (drawn with dvoShowPageBreaks); Clear frees them and repaints
-  // when there were some.
+  // Page breaks a print layout found, in document order (drawn with dvoShowPageBreaks); Clear
+  // frees them and repaints when there were some.
   const std::vector<TDVSoftPageBreakInfo>* SoftPageBreaks() const { return FSoftPageBreaks.get(); }
   void SetSoftPageBreaks(std::vector<TDVSoftPageBreakInfo> breaks);
   void ClearSoftPageBreaks();

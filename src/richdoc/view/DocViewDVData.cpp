@@ -91,6 +91,7 @@ void TDocViewDVData::InvalidateRect(const platform::TRect& rect) {
 void TDocViewDVData::InvalidateControl() { FView->Invalidate(); }
 void TDocViewDVData::UpdateControl() { FView->Update(); }
 bool TDocViewDVData::IsControlFocused() const { return FView->HandleAllocated() && FView->Focused(); }
+const std::vector<TDVSoftPageBreakInfo>* TDocViewDVData::GetSoftPageBreaks() const { return FView->SoftPageBreaks(); }
 void TDocViewDVData::SetControlCursor(int16_t cursor) { FView->SetCursor(cursor); }
 
 void TDocViewDVData::DoJump(int id) {

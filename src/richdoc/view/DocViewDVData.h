@@ -61,6 +61,7 @@ public:
   void InvalidateControl() override;
   void UpdateControl() override;
   bool IsControlFocused() const override;
+  const std::vector<TDVSoftPageBreakInfo>* GetSoftPageBreaks() const override;
   void SetControlCursor(int16_t cursor) override;
 
   void DoJump(int id) override;
