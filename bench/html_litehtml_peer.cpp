@@ -25,7 +25,7 @@
 #include "HtmlBenchPage.h"
 #include "htmlview/viewer/HtmlView.h"
 #include "htmlview/images/PictureLoader.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"

@@ -11,7 +11,7 @@
 #include "htmlview/images/ColorReduce.h"
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/images/PictureLoader.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 
 using namespace htmlview;

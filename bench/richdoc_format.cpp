@@ -99,6 +99,26 @@ void BM_FormatJustifiedParagraph(benchmark::State& state) {
 BENCHMARK(BM_FormatJustifiedParagraph)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// One text item of N characters (words of the page's text, left-aligned): fitting each line
+// measures that line only, so the time grows with N, not with N squared.
+void BM_FormatLongItem(benchmark::State& state) {
+  TBenchDoc b;
+  const auto chars = static_cast<size_t>(state.range(0));
+  platform::AnsiString text;
+  text.reserve(chars + Words().size());
+  while (text.size() < chars) text += Words();
+  text.resize(chars);
+  b.Doc->AddText(text, 0, 0);
+  const int64_t before = b.Doc->MeasureCount();
+  for (auto _ : state) b.Doc->Format(true);
+  state.counters["measures"] = static_cast<double>(b.Doc->MeasureCount() - before) / state.iterations();
+  state.counters["lines"] = b.Doc->DrawLines().Count();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FormatLongItem)->Arg(100'000)->Arg(300'000)->Arg(1'000'000)->Arg(3'000'000)->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 // One paragraph (four items) in the middle of a document of N items reformatted in place.
 void BM_FormatPartialOfOneParagraph(benchmark::State& state) {
   TBenchDoc b;

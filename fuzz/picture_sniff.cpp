@@ -7,7 +7,7 @@
 
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/images/PictureLoader.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace htmlview;

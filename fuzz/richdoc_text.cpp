@@ -15,7 +15,7 @@
 #include "richdoc/text/LineBreak.h"
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/HTMLUtils.h"
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/rtf/RTFUtils.h"
 #include "richdoc/util/StrUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include "htmlview/layout/HtmlForm.h"
 #include "htmlview/viewer/HtmlView.h"
 #include "htmlview/viewer/PaintPanel.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Random.h"

@@ -11,7 +11,7 @@
 #include "htmlview/layout/FontObj.h"
 #include "htmlview/layout/SectionList.h"
 #include "htmlview/viewer/HtmlView.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/gfx/text/TestFont.h"

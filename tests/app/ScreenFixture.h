@@ -17,7 +17,7 @@
 #include "app/Ulevel2.h"
 #include "controlkit/lists/SkinBitmapList.h"
 #include "htmlview/viewer/HtmlView.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"

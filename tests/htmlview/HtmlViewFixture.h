@@ -6,7 +6,7 @@
 #include "htmlview/viewer/HtmlView.h"
 #include "htmlview/viewer/PaintPanel.h"
 #include "htmlview/viewer/T32ScrollBar.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Clock.h"
 #include "platform/gfx/text/TestFont.h"
 #include "platform/ui/forms/Application.h"

@@ -8,7 +8,7 @@
 
 #include "XSmoke.h"
 #include "htmlview/viewer/HtmlView.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Clock.h"
 #include "platform/base/StringList.h"
 #include "platform/display/Display.h"

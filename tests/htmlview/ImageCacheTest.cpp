@@ -6,7 +6,7 @@
 #include "htmlview/images/HtmlImages.h"
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/images/PictureLoader.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/CodePage.h"
 
 namespace htmlview {

@@ -6,7 +6,7 @@
 #include "htmlview/images/GifImage.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/text/TestFont.h"

@@ -8,7 +8,7 @@
 #include "htmlview/images/HtmlImages.h"
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/images/PictureLoader.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/gfx/bitmaps/Palette.h"
 #include "platform/gfx/bitmaps/Png.h"
 

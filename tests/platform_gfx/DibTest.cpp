@@ -4,6 +4,7 @@
 
 #include "PixelArt.h"
 #include "platform/base/Exception.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 
 namespace platform {
 namespace {
@@ -123,6 +124,33 @@ TEST(DibTest, DibBitsRoundTripThroughHandles) {
   EXPECT_EQ(bm.bmBitsPixel, 8);
   DeleteObject(h);
   DeleteObject(target);
+}
+
+TEST(DibTest, PixelStoresAreChargedToEveryInstalledBudget) {
+  const int64_t row = DibStride(10, 8);  // 12 bytes
+  TPictureBudget outer(row * 25);
+  {
+    TPictureBudget inner(row * 15);
+    TDib first(10, 10, 8);
+    EXPECT_EQ(inner.Remaining(), row * 5);
+    EXPECT_EQ(outer.Remaining(), row * 15);
+    // Past the inner budget: refused as bad data before anything is charged.
+    try {
+      TDib second(10, 10, 8);
+      ADD_FAILURE() << "no refusal";
+    } catch (const EDataError& e) {
+      EXPECT_NE(dynamic_cast<const EPictureBudgetError*>(&e.Error()), nullptr);
+    }
+    EXPECT_EQ(inner.Remaining(), row * 5);
+    {
+      const TPictureBudgetExemption placeholder;
+      TDib free(10, 10, 8);
+    }
+    EXPECT_EQ(outer.Remaining(), row * 15);
+  }
+  TDib third(10, 10, 8);  // the inner budget is gone; the outer one has room
+  EXPECT_EQ(outer.Remaining(), row * 5);
+  EXPECT_THROW(TDib(10, 10, 8), EPictureBudgetError);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/ui/forms/Form.h"
 #include "richdoc/background/ControlImage.h"
 #include "richdoc/background/DVBackground.h"
-#include "richdoc/background/WordPainter.h"
+#include "richdoc/items/WordPainter.h"
 
 using namespace richdoc;
 using platform::TPoint;

@@ -6,21 +6,25 @@
 #include <string>
 
 #include "DocumentFixture.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
-#include "richdoc/dvf/DVFFormat.h"
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Picture.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 #include "platform/ui/controls/Button.h"
 #include "richdoc/background/DVBackground.h"
+#include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/dvf/DVFObjectStream.h"
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/BulletItemInfo.h"
 #include "richdoc/items/ControlItemInfo.h"
+#include "richdoc/items/DVFRecordWriter.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/support/CustomImageList.h"
+#include "richdoc/util/HexText.h"
 
 namespace richdoc {
 namespace {
@@ -686,6 +690,105 @@ TEST_F(DVFRecordsTest, ReadsEachKindsBodyAndRefusesDamage) {
     EXPECT_EQ(d->Warnings, c.Warnings);
     if (c.Check) c.Check(*d);
   }
+}
+
+TEST_F(DVFRecordsTest, PicturesPastTheLoadsBudgetLoadAsInvalidOnes) {
+  const AnsiString bmp = BmpBytes(40, 30);
+  // What one decoded picture takes.
+  int64_t one = 0;
+  {
+    const int64_t plenty = int64_t{1} << 40;
+    platform::TPictureBudget probe(plenty);
+    platform::TMemoryStream stream;
+    stream.WriteString(bmp);
+    stream.SetPosition(0);
+    platform::TBitmap().LoadFromStream(stream);
+    one = plenty - probe.Remaining();
+  }
+  ASSERT_GT(one, 0);
+  const platform::TGraphic* invalid = Sheet->GetInvalidPicture()->Graphic();
+  ASSERT_NE(invalid->Width(), 40);
+  std::string bytes = "-8 1 3\r\n";
+  for (int i = 0; i < 4; ++i) bytes += "-3 3 0 0 0 0 0\r\np\r\nTBitmap\r\n" + Hex(bmp) + "\r\n";
+  TDVFInsertion ins;
+  ins.PictureBudget = 2 * one + one / 2;
+  ASSERT_TRUE(InsertDVF(*Doc, bytes, ins));
+  ASSERT_EQ(Doc->GetItemCount(), 4);
+  EXPECT_EQ(Doc->Warnings, dvfwInvalidPicture);
+  for (int i = 0; i < 4; ++i) {
+    const platform::TGraphic* image = Doc->CheckItemClass<TDVGraphicItemInfo>(i)->Image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), i < 2 ? 40 : invalid->Width()) << i;
+  }
+}
+
+// A kind of another layer that stores itself as the table does: a number in the header, its
+// name, property lines, "1", then a data block (binary with binary saving).
+struct TStoredKind : TDVRectItemInfo {
+  int32_t Number = 0;
+  AnsiString Data;
+  void SaveDVF(TDVFRecordWriter& out) const override {
+    platform::TStringList props;
+    WriteExtraPropertyLines(props);
+    out.Line(out.Header(props.Count() + 3, out.DataFormat()));
+    out.Line(out.Data().GetItemTextRaw(out.ItemNo()));
+    for (int i = 0; i < props.Count(); ++i) out.Line(props[i]);
+    out.Line("1");
+    out.DataLine(Data);
+  }
+  void GetDVFHeaderExtra(const TCustomDVData&, AnsiString& text) const override {
+    text += " " + std::to_string(Number);
+  }
+  bool ReadDVFHeaderExtra(std::string_view fields) override {
+    Number = std::stoi(std::string(fields));
+    return true;
+  }
+  bool ReadDVFLine(std::string_view line, int lineNo, int lineCount, int dataFormat, AnsiString& text,
+                   bool& nextIsBinary) override {
+    if (lineNo == 0) {
+      text = AnsiString(line);
+    } else if (lineNo == lineCount - 2) {
+      nextIsBinary = dataFormat == 2;
+    } else if (lineNo == lineCount - 1) {
+      if (dataFormat == 2) return Data = AnsiString(line), true;
+      return HexToBytes(line, Data);
+    } else {
+      ReadPropertyLine(line);
+    }
+    return true;
+  }
+};
+
+TEST_F(DVFRecordsTest, ARegisteredKindWritesAndReadsItsOwnBody) {
+  ResetItemStyleClasses();
+  RegisterItemStyleClass<TStoredKind>(-70);
+  platform::TScopeGuard forget([] { ResetItemStyleClasses(); });
+  auto item = std::make_unique<TStoredKind>();
+  item->StyleNo = -70;
+  item->Number = 42;
+  item->Hint = "tip";
+  item->Data = std::string("\r\n\0\x1D}", 5);  // bytes a text line could not hold
+  Doc->AddText("before", 0, 0);
+  Doc->AddItem("grid", std::move(item));
+  Doc->AddText("after", 0, -1);
+  for (const TDVFOptions binary : {TDVFOptions{0}, TDVFOptions{dvfoSaveBinary}}) {
+    SCOPED_TRACE(binary ? "binary" : "hex");
+    Doc->DVFOptions = binary;
+    const AnsiString bytes = SaveDVFToString(*Doc);
+    auto back = NewDoc();
+    ASSERT_TRUE(Load(*back, bytes)) << bytes;
+    ASSERT_EQ(back->GetItemCount(), 3);
+    const auto* read = back->CheckItemClass<TStoredKind>(1);
+    EXPECT_EQ(read->Number, 42);
+    EXPECT_EQ(read->Hint, "tip");
+    EXPECT_EQ(read->Data, std::string("\r\n\0\x1D}", 5));
+    EXPECT_EQ(back->GetItemTextRaw(1), "grid");
+    EXPECT_EQ(back->GetItemTextRaw(2), "after");
+    EXPECT_EQ(SaveDVFToString(*back), bytes);
+  }
+  // A body the kind finds damaged fails the read.
+  auto damaged = NewDoc();
+  EXPECT_FALSE(Load(*damaged, "-8 1 3\r\n-70 4 0 0 0 0 7\r\ngrid\r\nhint=tip\r\n1\r\nZZ\r\n"));
 }
 
 TEST_F(DVFRecordsTest, LayoutOf60ReadsItsLastFields) {

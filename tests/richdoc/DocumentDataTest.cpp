@@ -5,7 +5,7 @@
 
 #include "DocumentFixture.h"
 #include "platform/base/Stream.h"
-#include "richdoc/data/RTFFontTable.h"
+#include "richdoc/rtf/RTFFontTable.h"
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/items/TextItemInfo.h"

@@ -19,7 +19,7 @@
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/spell/DVWordEnumThread.h"
 #include "richdoc/styles/ParaInfo.h"
-#include "richdoc/support/RTFReaderProperties.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 
 using namespace richdoc;
 using namespace platform;

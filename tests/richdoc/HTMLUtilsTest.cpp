@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "richdoc/export/HTMLExport.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/util/HTMLUtils.h"
 

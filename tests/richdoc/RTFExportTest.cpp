@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "platform/base/Stream.h"
 #include "richdoc/export/ExportContext.h"
-#include "richdoc/export/RTFExport.h"
+#include "richdoc/rtf/RTFExport.h"
 #include "richdoc/export/TextExport.h"
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/text/ItemText.h"

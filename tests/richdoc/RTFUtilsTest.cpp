@@ -5,7 +5,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Stream.h"
 #include "richdoc/text/ItemText.h"
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/rtf/RTFUtils.h"
 
 using namespace richdoc;
 

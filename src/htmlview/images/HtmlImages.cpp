@@ -3,7 +3,7 @@
 #include "htmlview/images/GifImage.h"
 #include "htmlview/images/ImageCache.h"
 #include "htmlview/images/PictureLoader.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 

@@ -5,7 +5,7 @@
 #include "htmlview/images/GifImage.h"
 #include "htmlview/images/HtmlImagesDraw.h"
 #include "htmlview/layout/SectionList.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Rounding.h"
 #include "platform/gfx/drawing/Canvas.h"
 

@@ -7,7 +7,7 @@
 #include "htmlview/images/HtmlImages.h"
 #include "htmlview/parser/HtmlLexerAttributes.h"
 #include "htmlview/layout/SectionBase.h"
-#include "htmlview/viewer/UrlTarget.h"
+#include "htmlview/layout/UrlTarget.h"
 
 namespace htmlview {
 

@@ -7,7 +7,7 @@
 #include "htmlview/images/ColorReduce.h"
 #include "htmlview/images/GifImage.h"
 #include "htmlview/images/ImageCache.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/gfx/bitmaps/Bmp.h"

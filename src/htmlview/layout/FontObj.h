@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "htmlview/layout/MyFont.h"
-#include "htmlview/viewer/UrlTarget.h"
+#include "htmlview/layout/UrlTarget.h"
 #include "platform/base/AnsiString.h"
 #include "platform/base/Object.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "htmlview/parser/HtmlLexerAttributes.h"
-#include "htmlview/viewer/UrlTarget.h"
+#include "htmlview/layout/UrlTarget.h"
 #include "platform/base/AnsiString.h"
 #include "platform/base/Object.h"
 #include "platform/gfx/drawing/Region.h"

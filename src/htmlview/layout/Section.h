@@ -12,7 +12,7 @@
 #include "htmlview/images/ImageObj.h"
 #include "htmlview/layout/MyFont.h"
 #include "htmlview/layout/SectionBase.h"
-#include "htmlview/viewer/UrlTarget.h"
+#include "htmlview/layout/UrlTarget.h"
 
 namespace htmlview {
 

@@ -2,7 +2,7 @@
 
 #include "htmlview/images/GifImage.h"
 #include "htmlview/layout/SelText.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "platform/ui/forms/Timer.h"

@@ -12,7 +12,7 @@
 #include "htmlview/layout/HtmlTables.h"
 #include "htmlview/parser/HtmlLexer.h"
 #include "htmlview/layout/MyFont.h"
-#include "htmlview/viewer/UrlTarget.h"
+#include "htmlview/layout/UrlTarget.h"
 #include "platform/base/StringList.h"
 
 namespace htmlview {

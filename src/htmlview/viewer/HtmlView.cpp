@@ -5,7 +5,7 @@
 #include "htmlview/viewer/PaintPanel.h"
 #include "htmlview/viewer/T32ScrollBar.h"
 #include "htmlview/viewer/Url.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/Path.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/ui/forms/Screen.h"

@@ -7,7 +7,7 @@
 #include "htmlview/viewer/PaintPanel.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/viewer/T32ScrollBar.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/gfx/drawing/Canvas.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "htmlview/viewer/HtmlView.h"
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Blit.h"
 #include "platform/ui/windows/WinApi.h"

@@ -99,4 +99,8 @@ enum TDVRTFSaveArea : uint8_t { dv_rtfs_TextStyle, dv_rtfs_ParaStyle, dv_rtfs_Ce
 // before its end.
 enum TDVHTMLSaveArea : uint8_t { dv_thms_Head, dv_thms_BodyAttribute, dv_thms_Body, dv_thms_End };
 
+// The pixel memory that all pictures read by one load, import or paste may take together; each
+// picture also has its decoder's own limit.
+constexpr int64_t DVMaxPictureBytes = int64_t{256} << 20;
+
 }  // namespace richdoc

@@ -11,6 +11,7 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/drawing/Colour.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/styles/StyleTypes.h"
 
 namespace platform {
@@ -96,6 +97,8 @@ struct TDVFInsertion {
   bool NoItems = false;     // out: nothing was inserted (the data held records of other kinds only)
   bool FullFormat = false;  // out: the style sheet took styles in, so all of it must be formatted anew
   TDVFRecordEvent OnRecord;
+  // Pixel memory all pictures read may take together; those past it load as invalid pictures.
+  int64_t PictureBudget = DVMaxPictureBytes;
 };
 
 // Reads DVF and inserts its items. False for damaged data (warnings in the data's DVF warnings);

@@ -11,6 +11,7 @@
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/gfx/bitmaps/Picture.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -265,6 +266,10 @@ private:
       ReadTextLines(std::move(item), lineCount, dataFormat);
       return;
     }
+    if (IsRegisteredItemStyle(styleNo)) {
+      ReadOwnRecord(f, std::move(item), lineCount, dataFormat);
+      return;
+    }
     ReadHeaderExtra(f, *item);
     AnsiString name;
     if (lineCount > 0) {
@@ -274,6 +279,20 @@ private:
         Lines(lineCount, dataFormat);
     }
     Insert(std::move(name), std::move(item));
+  }
+
+  // A kind registered by another layer reads its header extra and its lines itself.
+  void ReadOwnRecord(TDVFFieldReader& f, std::unique_ptr<TCustomDVItemInfo> item, int32_t lineCount,
+                     int32_t dataFormat) {
+    if (!item->ReadDVFHeaderExtra(f.Rest())) BadDVF();
+    AnsiString text;
+    bool binary = false;
+    for (int32_t i = 0; i < lineCount; ++i) {
+      const std::string_view line = NextLine(binary ? TLineMode::Binary : TLineMode::Text);
+      binary = false;
+      if (!item->ReadDVFLine(line, i, lineCount, dataFormat, text, binary)) BadDVF();
+    }
+    Insert(std::move(text), std::move(item));
   }
 
   // Pictures and controls end in a binary block with DataFormat 2; other items have text lines.
@@ -404,6 +423,7 @@ private:
       LoadGraphic(*pic.Image(), bytes);
     } catch (const platform::EDataError&) {
       FWarnings |= dvfwInvalidPicture;
+      const platform::TPictureBudgetExemption placeholder;
       pic.SetImage(FStyle ? CopyGraphic(FStyle->GetInvalidPicture()->Graphic()) : nullptr);
     }
   }
@@ -662,6 +682,7 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& inser
   data.SetDVFWarnings(0);
   insertion.FullFormat = false;
   TDVFReader reader(data, bytes, insertion);
+  const platform::TPictureBudget budget(insertion.PictureBudget);
   bool ok = true;
   try {
     reader.Read();

@@ -50,6 +50,8 @@ public:
   int32_t NeedInteger();
   // An integer when one follows, else def.
   int32_t OptionalInteger(int32_t def);
+  // What is left of the line.
+  std::string_view Rest() const { return FPos < FLine.size() ? FLine.substr(FPos) : std::string_view(); }
 
 private:
   std::string_view FLine;

@@ -16,6 +16,7 @@
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/BulletItemInfo.h"
 #include "richdoc/items/ControlItemInfo.h"
+#include "richdoc/items/DVFRecordWriter.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/lists/MarkerItem.h"
@@ -329,10 +330,33 @@ private:
            (restart || marker->Reset ? "1" : "0"));
       PutLines(props);
     } else {
-      // A kind registered by another layer keeps its place: a header whose body is not stored.
-      Line(HeaderStart(item, 0, 1, forceContinue));
+      TItemRecord record(*this, itemNo, forceContinue);
+      item.SaveDVF(record);
     }
   }
+
+  // A kind registered by another layer writes its own record through this.
+  class TItemRecord : public TDVFRecordWriter {
+  public:
+    TItemRecord(TDVFWriter& writer, int itemNo, bool forceContinue)
+        : FWriter(writer), FItemNo(itemNo), FForceContinue(forceContinue) {}
+    TCustomDVData& Data() const override { return FWriter.FData; }
+    int ItemNo() const override { return FItemNo; }
+    int DataFormat() const override { return FWriter.DataFormat(); }
+    AnsiString Header(int lineCount, int dataFormat) const override {
+      const TCustomDVItemInfo& item = *FWriter.FData.GetItem(FItemNo);
+      AnsiString header = FWriter.HeaderStart(item, lineCount, dataFormat, FForceContinue);
+      item.GetDVFHeaderExtra(FWriter.FData, header);
+      return header;
+    }
+    void Line(std::string_view text) override { FWriter.Line(DVFSafeLine(text)); }
+    void DataLine(std::string_view bytes) override { FWriter.DataLine(bytes); }
+
+  private:
+    TDVFWriter& FWriter;
+    int FItemNo;
+    bool FForceContinue;
+  };
 
   TCustomDVData& FData;
   TDVFSaveOptions FSaveOptions;

@@ -1,18 +1,13 @@
 #pragma once
-// What the RTF and HTML writers share with nested documents and with the items they ask for their
-// pieces: the tables one RTF export builds, the settings of one HTML export, and the place an item
-// writes its piece to.
+// What the HTML writer shares with nested documents and with the items it asks for their pieces:
+// the settings of one HTML export, and the place an item writes its piece to.
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/drawing/Colour.h"
 #include "platform/gfx/text/Font.h"
 #include "richdoc/base/DVOptions.h"
-#include "richdoc/data/RTFFontTable.h"
-#include "richdoc/support/DVColorList.h"
-#include "richdoc/support/DVIntegerList.h"
 
 namespace platform {
 class TGraphic;
@@ -24,44 +19,6 @@ namespace richdoc {
 class TCustomDVData;
 class TCustomImageList;
 class TDVBackground;
-
-// The code page an export names: the sheet's, or the system's when the sheet says 0.
-int ResolvedCodePage(int defCodePage);
-// The charset a reader should decode text of a font with: DEFAULT_CHARSET stands for the one of
-// the code page in use, which is named, since readers take "default" for Western.
-platform::TFontCharset ResolvedCharset(platform::TFontCharset charset, int codePage);
-
-// The tables of one RTF export, made by the top-level call and handed to nested documents.
-struct TDVRTFTables {
-  double TwipsPerPixel = 15;
-  TDVRTFFontTable Fonts;
-  TDVIntegerList StyleFonts;  // the font-table index of each text style
-  TDVColorList Colors;        // index 0 is the "auto" colour
-  TDVIntegerList ListFirstOverrides;  // per list style: its number in the override table
-  TDVIntegerList RunningOverrides;    // per list style: the override number its last restart took
-  std::vector<int32_t> TemplateIDs;
-  std::vector<int32_t> ListIDs;
-  // The ids only need to differ within one output; a fixed seed keeps the output repeatable.
-  std::minstd_rand Random{20061};
-  int CheckpointNo = 0;  // unnamed checkpoints are numbered through the whole output
-
-  // Pixels as twips, rounded.
-  int Twips(int pixels) const;
-  // The colour's index in the colour table; 0 (auto) when it is not there.
-  int ColorIndex(platform::TColor color) const;
-};
-
-// An item's piece of an RTF export.
-struct TDVRTFItemContext {
-  platform::TStream& Stream;
-  TCustomDVData& Data;
-  int ItemNo;
-  const platform::AnsiString& Path;  // folder for files a piece writes
-  TDVRTFTables& Tables;
-  int Level;  // table nesting: 0 in the main document
-  TDVRTFOptions Options;
-  int ListOverrideNo = 0;  // list markers: the override their paragraph refers to
-};
 
 // HTML save options.
 using TDVSaveOptions = uint16_t;

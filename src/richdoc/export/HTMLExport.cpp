@@ -8,8 +8,9 @@
 #include "richdoc/background/DVBackground.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "richdoc/data/CustomDVData.h"
-#include "richdoc/export/PictureWriter.h"
+#include "richdoc/data/PictureWriter.h"
 #include "richdoc/lists/MarkerItem.h"
+#include "richdoc/rtf/RTFUtils.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
@@ -26,6 +27,14 @@ using platform::TStream;
 
 TDVHTMLFont HTMLFontOf(const TFontInfo& style) {
   return TDVHTMLFont{style.FontName(), style.Size(), style.Color(), style.Style(), style.VShift()};
+}
+
+AnsiString MakeHintAttribute(TDVHintFormat format, std::string_view hint) {
+  if (hint.empty()) return {};
+  AnsiString text(hint);
+  std::replace(text.begin(), text.end(), '"', '\'');
+  if (format == dvhfRTF) return "\\o \"" + MakeRTFHintText(text) + "\"";
+  return "title=\"" + text + "\"";
 }
 
 AnsiString PageCharsetName(const TDVStyle& style) {

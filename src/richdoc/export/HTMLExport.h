@@ -16,6 +16,11 @@ class TDVMarkerItemInfo;
 class TFontInfo;
 class TDVStyle;
 
+enum TDVHintFormat { dvhfHTML = 1, dvhfRTF = 2 };
+// The attribute that carries an item's hint: title="..." in HTML, \o "..." in RTF (double quotes
+// of the hint become single ones); empty for an empty hint.
+platform::AnsiString MakeHintAttribute(TDVHintFormat format, std::string_view hint);
+
 // What the font tags look at in a text style.
 TDVHTMLFont HTMLFontOf(const TFontInfo& style);
 

@@ -4,7 +4,7 @@
 #include "platform/base/Stream.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/export/HTMLExport.h"
-#include "richdoc/export/PictureWriter.h"
+#include "richdoc/data/PictureWriter.h"
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/BulletItemInfo.h"
 #include "richdoc/items/ControlItemInfo.h"

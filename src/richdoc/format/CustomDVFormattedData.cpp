@@ -807,8 +807,17 @@ int TCustomDVFormattedData::FitByExtent(int from, int count, int avail, int& wid
 }
 
 int TCustomDVFormattedData::FitCount(int itemNo, int from, int count, int avail, int& width) {
-  width = MeasurePrefix(from, count);
-  if (width > 0 && width <= avail) return count;
+  // Only a window of the piece is measured, doubled while it still fits: a line costs in
+  // proportion to its own length, never to the rest of a long item. Prefix widths only grow, so
+  // when the window overflows, the fit lies inside it.
+  int window = std::min(count, avail / 4 + 16);
+  while (window < count && (width = Measure(from, window)) <= avail) window = std::min(count, 2 * window);
+  if (window < count) {
+    count = window;
+  } else {
+    width = MeasurePrefix(from, count);
+    if (width > 0 && width <= avail) return count;
+  }
   int lo = 0, wlo = 0, hi = count, whi = width;
   if (DVUseExtentFitting) {
     hi = lo = FitByExtent(from, count, avail, wlo);

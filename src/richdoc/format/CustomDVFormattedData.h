@@ -22,7 +22,7 @@
 #include "richdoc/format/DVDragDropCaret.h"
 #include "richdoc/format/DVSoftPageBreak.h"
 #include "richdoc/format/DVXorFigure.h"
-#include "richdoc/support/DrawLines.h"
+#include "richdoc/format/DrawLines.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace platform {

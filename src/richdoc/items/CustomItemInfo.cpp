@@ -5,6 +5,7 @@
 
 #include "platform/base/StringList.h"
 #include "richdoc/data/CustomDVData.h"
+#include "richdoc/items/DVFRecordWriter.h"
 #include "richdoc/support/DrawLineInfo.h"
 #include "richdoc/util/DeviceUtils.h"
 
@@ -111,6 +112,13 @@ int TCustomDVItemInfo::CountExtraPropertyLines() const {
 
 void TCustomDVItemInfo::WriteExtraPropertyLines(platform::TStringList& lines) const {
   if (!Hint.empty()) lines.Add(DVStringPropertyLine(dvspHint, Hint));
+}
+
+void TCustomDVItemInfo::SaveDVF(TDVFRecordWriter& writer) const { writer.Line(writer.Header(0, 1)); }
+
+bool TCustomDVItemInfo::ReadDVFLine(std::string_view line, int, int, int, AnsiString&, bool&) {
+  ReadPropertyLine(line);
+  return true;
 }
 
 void TCustomDVItemInfo::ReadPropertyLine(std::string_view line) {

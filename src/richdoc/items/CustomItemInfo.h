@@ -15,7 +15,7 @@
 #include "platform/ui/forms/ControlTypes.h"
 #include "platform/ui/forms/Persistent.h"
 #include "richdoc/base/DVOptions.h"
-#include "richdoc/background/WordPainter.h"
+#include "richdoc/items/WordPainter.h"
 #include "richdoc/base/ItemOptions.h"
 #include "richdoc/items/CPInfo.h"
 #include "richdoc/items/StoreSubDVData.h"
@@ -34,6 +34,7 @@ class TCustomDVData;
 class TCustomDVFormattedData;
 struct TDVJumpInfo;
 class TDVColorList;
+class TDVFRecordWriter;
 class TDVDrawLineInfo;
 class TDVStyle;
 struct TDVScreenAndDevice;
@@ -135,6 +136,19 @@ public:
   virtual bool SetStringProperty(int index, const platform::AnsiString& value);
   virtual bool GetStringProperty(int index, platform::AnsiString& value) const;
   virtual void SetUnknownProperty(std::string_view, std::string_view) {}
+
+  // Storage of the kinds other layers register (the stored format's own kinds are written and
+  // read by the DVF writer and reader). SaveDVF writes the item's whole record; the base writes a
+  // header without lines. GetDVFHeaderExtra appends the header's extra fields, each after a space
+  // (none at the base); ReadDVFHeaderExtra takes them back from the rest of the header line. Each
+  // line of the record then goes to ReadDVFLine (lineNo from 0), which may set the item's text
+  // and ask for the next line as a binary block; false means damaged data. The base reads
+  // property lines.
+  virtual void SaveDVF(TDVFRecordWriter& writer) const;
+  virtual void GetDVFHeaderExtra(const TCustomDVData&, platform::AnsiString&) const {}
+  virtual bool ReadDVFHeaderExtra(std::string_view) { return true; }
+  virtual bool ReadDVFLine(std::string_view line, int lineNo, int lineCount, int dataFormat,
+                           platform::AnsiString& text, bool& nextIsBinary);
 
   // Marks the styles the item uses; maps them after unused styles were removed (n becomes
   // n + 1 - shift[n]).

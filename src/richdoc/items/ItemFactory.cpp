@@ -49,6 +49,13 @@ void RegisterItemStyleClass(int32_t styleNo, std::type_index itemClass, TDVItemF
   if (it->second.ItemClass != itemClass) throw EDocViewError(errDVRegisterStyleNo);
 }
 
+bool IsRegisteredItemStyle(int32_t styleNo) {
+  switch (styleNo) {
+    case dvsTab: case dvsListMarker: case dvsHotPicture: return false;
+    default: return Registry().count(styleNo) != 0;
+  }
+}
+
 void ResetItemStyleClasses() { Registry().clear(); }
 
 void SetTextItemClass(TDVItemFactory factory) { TextItemFactory() = std::move(factory); }

@@ -19,6 +19,8 @@ template <class T>
 void RegisterItemStyleClass(int32_t styleNo) {
   RegisterItemStyleClass(styleNo, typeid(T), [] { return std::unique_ptr<TCustomDVItemInfo>(std::make_unique<T>()); });
 }
+// Whether styleNo is a kind registered by another layer (not one of the core's own).
+bool IsRegisteredItemStyle(int32_t styleNo);
 // Forgets the registered kinds (for tests).
 void ResetItemStyleClasses();
 

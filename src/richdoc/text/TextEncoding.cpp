@@ -53,6 +53,15 @@ uint16_t GetLanguageOfCharset(uint8_t charset) {
 
 uint32_t GetLocaleOfLanguage(uint16_t primaryLanguage) { return static_cast<uint32_t>(primaryLanguage) | (1u << 10); }
 
+int ResolvedCodePage(int defCodePage) { return defCodePage != 0 ? defCodePage : GetACP(); }
+
+uint8_t ResolvedCharset(uint8_t charset, int codePage) {
+  if (charset != DEFAULT_CHARSET) return charset;
+  for (int c = 0; c < 256; ++c)
+    if (c != DEFAULT_CHARSET && CodePageOfCharset(static_cast<uint8_t>(c)) == codePage) return static_cast<uint8_t>(c);
+  return charset;
+}
+
 namespace {
 
 // One conversion attempt; empty when the code page converts nothing.

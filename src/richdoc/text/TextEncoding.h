@@ -17,6 +17,11 @@ int CodePageOfCharset(uint8_t charset);
 // default sublanguage and sort order.
 uint16_t GetLanguageOfCharset(uint8_t charset);
 uint32_t GetLocaleOfLanguage(uint16_t primaryLanguage);
+// The code page an export names: the sheet's, or the system's when the sheet says 0.
+int ResolvedCodePage(int defCodePage);
+// The charset a reader should decode text of a font with: DEFAULT_CHARSET stands for the one of
+// the code page in use, which is named, since readers take "default" for Western.
+uint8_t ResolvedCharset(uint8_t charset, int codePage);
 
 AnsiString AnsiToRawUnicode(int codePage, std::string_view s);
 AnsiString RawUnicodeToAnsi(int codePage, std::string_view raw);

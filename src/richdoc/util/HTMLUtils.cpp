@@ -4,7 +4,6 @@
 #include <array>
 
 #include "richdoc/text/ItemText.h"
-#include "richdoc/util/RTFUtils.h"
 #include "richdoc/util/StrUtils.h"
 
 namespace richdoc {
@@ -43,14 +42,6 @@ AnsiString MakeHTMLAttribute(std::string_view s) {
     }
   }
   return out;
-}
-
-AnsiString MakeHintAttribute(TDVHintFormat format, std::string_view hint) {
-  if (hint.empty()) return {};
-  AnsiString text(hint);
-  std::replace(text.begin(), text.end(), '"', '\'');
-  if (format == dvhfRTF) return "\\o \"" + MakeRTFHintText(text) + "\"";
-  return "title=\"" + text + "\"";
 }
 
 AnsiString GetHTMLCharset(uint8_t charset) {

@@ -24,11 +24,6 @@ AnsiString MakeHTMLText(std::string_view s, bool raw);
 // A value inside a double-quoted attribute: "&", "<", ">" and the double quote as entities.
 AnsiString MakeHTMLAttribute(std::string_view s);
 
-enum TDVHintFormat { dvhfHTML = 1, dvhfRTF = 2 };
-// The attribute that carries an item's hint: title="..." in HTML, \o "..." in RTF (double quotes
-// of the hint become single ones); empty for an empty hint.
-AnsiString MakeHintAttribute(TDVHintFormat format, std::string_view hint);
-
 // The HTML charset name of a font character set; empty when it has none.
 AnsiString GetHTMLCharset(uint8_t charset);
 // The HTML font size (1..7) of a size in points.

@@ -13,7 +13,7 @@
 #include "richdoc/dragdrop/DVDropSource.h"
 #include "richdoc/spell/DVWordEnumThread.h"
 #include "richdoc/styles/DVStyle.h"
-#include "richdoc/support/RTFReaderProperties.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/view/DocViewDVData.h"
 
 namespace richdoc {

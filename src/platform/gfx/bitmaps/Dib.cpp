@@ -7,6 +7,7 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/Exception.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "platform/gfx/text/FontObject.h"
 
@@ -151,6 +152,7 @@ TDib::TDib(int width, int height, int bitsPerPixel)
   FStride = DibStride(width, bitsPerPixel);
   const size_t bytes = static_cast<size_t>(FStride) * static_cast<size_t>(height);
   if (bytes > (size_t{1} << 30)) throw EOutOfResources("Out of system resources");
+  TPictureBudget::Charge(static_cast<int64_t>(bytes));
   FBits.assign(bytes, 0);
   if (IsPaletted()) FColorTable = DefaultColorTable(bitsPerPixel);
 }

@@ -1,8 +1,9 @@
-#include "richdoc/export/RTFExport.h"
+#include "richdoc/rtf/RTFExport.h"
 
 #include <algorithm>
 #include <array>
 
+#include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
@@ -18,7 +19,7 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/HexText.h"
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/rtf/RTFUtils.h"
 
 namespace richdoc {
 
@@ -631,6 +632,12 @@ AnsiString DocumentToRTF(TCustomDVData& data, bool selectionOnly) {
   platform::TMemoryStream stream;
   if (!data.SaveRTFToStream(stream, AnsiString(), nullptr, 0, platform::clWindow, selectionOnly)) return {};
   return StreamText(stream);
+}
+
+int TDVRTFTables::Twips(int pixels) const { return static_cast<int>(platform::Round(pixels * TwipsPerPixel)); }
+
+int TDVRTFTables::ColorIndex(platform::TColor color) const {
+  return std::max(Colors.IndexOf(static_cast<int32_t>(color)), 0);
 }
 
 }  // namespace richdoc

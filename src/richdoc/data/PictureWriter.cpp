@@ -1,4 +1,4 @@
-#include "richdoc/export/PictureWriter.h"
+#include "richdoc/data/PictureWriter.h"
 
 #include <algorithm>
 #include <filesystem>

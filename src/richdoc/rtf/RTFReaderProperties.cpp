@@ -1,4 +1,4 @@
-#include "richdoc/support/RTFReaderProperties.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 
 #include "richdoc/base/DocViewError.h"
 

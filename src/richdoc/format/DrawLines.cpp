@@ -1,4 +1,4 @@
-#include "richdoc/support/DrawLines.h"
+#include "richdoc/format/DrawLines.h"
 
 #include <algorithm>
 

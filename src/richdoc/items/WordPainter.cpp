@@ -1,4 +1,4 @@
-#include "richdoc/background/WordPainter.h"
+#include "richdoc/items/WordPainter.h"
 
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/styles/DVStyle.h"

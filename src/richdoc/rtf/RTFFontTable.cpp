@@ -1,4 +1,4 @@
-#include "richdoc/data/RTFFontTable.h"
+#include "richdoc/rtf/RTFFontTable.h"
 
 namespace richdoc {
 

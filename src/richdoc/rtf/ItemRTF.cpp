@@ -2,8 +2,8 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "richdoc/data/CustomDVData.h"
-#include "richdoc/export/PictureWriter.h"
-#include "richdoc/export/RTFExport.h"
+#include "richdoc/data/PictureWriter.h"
+#include "richdoc/rtf/RTFExport.h"
 #include "richdoc/items/BreakItemInfo.h"
 #include "richdoc/items/BulletItemInfo.h"
 #include "richdoc/items/ControlItemInfo.h"
@@ -12,7 +12,8 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/text/TextEncoding.h"
+#include "richdoc/rtf/RTFUtils.h"
 
 namespace richdoc {
 

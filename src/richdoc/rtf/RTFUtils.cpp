@@ -1,4 +1,4 @@
-#include "richdoc/util/RTFUtils.h"
+#include "richdoc/rtf/RTFUtils.h"
 
 #include <cstdint>
 

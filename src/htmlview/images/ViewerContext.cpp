@@ -1,4 +1,4 @@
-#include "htmlview/viewer/ViewerContext.h"
+#include "htmlview/images/ViewerContext.h"
 
 #include "platform/gfx/drawing/DeviceContext.h"
 
