@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "app/DocViewList.h"
 #include "app/Options.h"
 #include "app/SearchHits.h"
@@ -214,6 +214,34 @@ void BM_StripTags(benchmark::State& state) {
   state.SetComplexityN(static_cast<int64_t>(n));
 }
 BENCHMARK(BM_StripTags)->RangeMultiplier(4)->Range(1 << 12, 1 << 22)->Complexity();
+
+// N index entries all spanning one data file of 6.4 MB (a hostile index; or a builder's names for
+// one shared page): the page is read once however many entries name it, so the time should stay
+// near one page's scan plus the N result lines, not grow as N pages would.
+void BM_SearchSharedEntries(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  std::string page = "<title>t</title>";
+  while (page.size() < 6'400'000) page += "<p>word and word</p>\r\n";
+  std::vector<uint8_t> index(static_cast<size_t>(n) * app::DZRecordSize, 0);
+  for (int i = 0; i < n; ++i) {
+    uint8_t* rec = index.data() + static_cast<size_t>(i) * app::DZRecordSize;
+    const std::string name = std::to_string(i) + ".htm";
+    rec[0] = static_cast<uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), rec + 1);
+    const auto size = static_cast<uint32_t>(page.size());
+    for (int b = 0; b < 4; ++b) rec[88 + b] = static_cast<uint8_t>(size >> (8 * b));
+  }
+  const auto memory = [](const void* bytes, size_t size) {
+    auto stream = std::make_unique<platform::TMemoryStream>();
+    stream->WriteBuffer(bytes, static_cast<int64_t>(size));
+    return stream;
+  };
+  app::TDZFile dz;
+  dz.OpenStreams(memory(index.data(), index.size()), memory(page.data(), page.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(dz.Search("word", 1, false, false)->Count());
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SearchSharedEntries)->RangeMultiplier(16)->Range(16, 65535)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Remembers each benchmark's mean real time so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

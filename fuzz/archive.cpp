@@ -1,11 +1,11 @@
-// fuzz-library: app
+// fuzz-library: archive
 // The content archive reader: the first two bytes give the index length, the index follows and
 // the rest is the data file. Opening, every entry, a missing name and searches in every mode.
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Stream.h"
 

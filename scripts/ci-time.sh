@@ -38,7 +38,7 @@ git clone -q "$repo" "$work/ludra"
 git -C "$work/ludra" checkout -q "$ref"
 log=$work/log.txt
 
-export CCACHE_DISABLE=1
+export CCACHE_DISABLE=1 LUDRA_PHASE_CPU=1
 start=$(date +%s)
 set +e
 (
@@ -52,18 +52,28 @@ status=${PIPESTATUS[0]}
 set -e
 end=$(date +%s)
 
-# Every "== phase" line starts a phase; what comes before the first is the install.
-awk -v start="$start" -v end="$end" '
-  function flush(t) { if (name != "") printf "%-40s %6d s\n", name, t - from }
-  BEGIN { name = "install"; from = start }
-  $2 == "==" { flush($1); name = substr($0, index($0, "==") + 3); from = $1 }
-  END { flush(end); printf "%-40s %6d s\n", "total", end - start }
+# Every "== phase" line starts a phase (what comes before the first is the install); the "-- cpu"
+# line after it gives the CPU time used so far. CPU time shows the work whatever else the machine
+# is doing: wall time on an idle machine with these cores is about the CPU time divided by their
+# number.
+total_cpu=$(sed -n 2p "$work/cpu.txt")
+awk -v start="$start" -v end="$end" -v total_cpu="$total_cpu" '
+  function seconds(user, sys,   u, s) {
+    split(user, u, /[ms]/); split(sys, s, /[ms]/)
+    return u[1] * 60 + u[2] + s[1] * 60 + s[2]
+  }
+  function flush(t, c) { printf "%-32s %6d s %8d cpu-s\n", name, t - from, c - cpu_from }
+  BEGIN { name = "install"; from = start; cpu_from = 0 }
+  $2 == "==" { next_name = substr($0, index($0, "==") + 3); next_from = $1; next }
+  $2 == "--" && $3 == "cpu" {
+    cpu = seconds($4, $5); flush(next_from, cpu)
+    name = next_name; from = next_from; cpu_from = cpu
+  }
+  END {
+    split(total_cpu, t, " "); all = seconds(t[1], t[2])
+    flush(end, all); printf "%-32s %6d s %8d cpu-s\n", "total", end - start, all
+  }
 ' "$log"
-# CPU time shows the work whatever else the machine is doing: wall time on an idle machine with
-# these cores is about the CPU time divided by their number.
-sed -n 2p "$work/cpu.txt" | awk '{
-  split($1, u, /[ms]/); split($2, s, /[ms]/)
-  printf "%-40s %6d s\n", "cpu (user + system)", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
 echo "exit status: $status (log: $([ $keep -eq 1 ] && echo "$log" || echo 'removed'))"
 [ $keep -eq 1 ] && echo "clone: $work/ludra"
 exit "$status"

@@ -92,14 +92,15 @@ private:
   std::vector<uint32_t> FPixels;  // 0xRRGGBB, row by row
 };
 
-// Runs the test `filter` of this program under a fresh X server and returns its verdict; "skip: ..."
-// when xvfb-run is missing or no server could be started.
-inline std::string SmokeVerdictUnderX(const std::string& filter, const std::string& verdictPath) {
+// Runs the test `filter` of this program under a fresh X server (of the given screen) and returns
+// its verdict; "skip: ..." when xvfb-run is missing or no server could be started.
+inline std::string SmokeVerdictUnderX(const std::string& filter, const std::string& verdictPath,
+                                      const std::string& screen = "1024x768x24") {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return "skip: xvfb-run is not installed";
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "fail: cannot find the test program";
   std::remove(verdictPath.c_str());
-  const std::string command = "LUDRA_SMOKE_VERDICT='" + verdictPath + "' xvfb-run -a -s '-screen 0 1024x768x24' '" +
+  const std::string command = "LUDRA_SMOKE_VERDICT='" + verdictPath + "' xvfb-run -a -s '-screen 0 " + screen + "' '" +
                               std::string(self) + "' --gtest_filter=" + filter + " > /dev/null 2>&1";
   if (std::system(command.c_str()) == -1) return "skip: cannot run xvfb-run";
   std::ifstream in(verdictPath);
@@ -111,8 +112,9 @@ inline std::string SmokeVerdictUnderX(const std::string& filter, const std::stri
 
 // The outer half of a smoke test: runs the test `filter` under a fresh X server; passes on its
 // "pass" verdict, is skipped on "skip" and fails on anything else, showing the verdict.
-inline void ExpectPassUnderX(const std::string& filter, const std::string& verdictPath) {
-  const std::string verdict = SmokeVerdictUnderX(filter, verdictPath);
+inline void ExpectPassUnderX(const std::string& filter, const std::string& verdictPath,
+                             const std::string& screen = "1024x768x24") {
+  const std::string verdict = SmokeVerdictUnderX(filter, verdictPath, screen);
   if (verdict.rfind("skip", 0) == 0) GTEST_SKIP() << verdict;
   EXPECT_EQ(verdict.substr(0, 4), "pass") << verdict;
 }

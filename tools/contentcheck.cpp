@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 #include "htmlview/images/Gif.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"

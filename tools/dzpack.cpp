@@ -2,8 +2,8 @@
 // dzpack --list ARCHIVE   lists an archive's entries: offset, size, name
 #include <cstdio>
 
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"

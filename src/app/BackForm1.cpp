@@ -1,7 +1,6 @@
 #include "app/BackForm1.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -150,7 +149,6 @@ TBackForm::TBackForm(platform::TComponent* owner) : TForm(owner) {
 
 TBackForm::~TBackForm() {
   if (BackForm == this) BackForm = nullptr;
-  if (FTrayIcon.hWnd) platform::Shell_NotifyIcon(platform::NIM_DELETE, FTrayIcon);
   // The mixers go with the window, and their channels with them.
   MusicChannelOf = nullptr;
   ClickChannelOf = nullptr;
@@ -234,43 +232,10 @@ void TBackForm::soundOn() {
   ClickChannelOf->SetVolume(ChannelVolume(EffectVol));
 }
 
-void TBackForm::MinimizeApp() {
-  if (!Trey) {
-    platform::Application->Minimize();
-    return;
-  }
-  FTrayIcon = platform::NOTIFYICONDATA();
-  FTrayIcon.hWnd = Handle();
-  FTrayIcon.uID = 1;
-  FTrayIcon.uFlags = platform::NIF_MESSAGE | platform::NIF_ICON | platform::NIF_TIP;
-  FTrayIcon.uCallbackMessage = TrayCallbackMessage;
-  std::strncpy(FTrayIcon.szTip, "Ludra", sizeof FTrayIcon.szTip - 1);
-  // Hidden only once the icon is there to bring it back; a desktop without a notification area
-  // gets the program minimised instead.
-  if (!platform::Shell_NotifyIcon(platform::NIM_ADD, FTrayIcon)) {
-    FTrayIcon.hWnd = 0;
-    platform::Application->Minimize();
-    return;
-  }
-  Hide();
-  platform::ShowWindow(platform::Application->Handle(), platform::SW_HIDE);
-}
-
-void TBackForm::TrayCallback(platform::TMessage& message) {
-  const auto mouse = platform::LOWORD(static_cast<uintptr_t>(message.LParam));
-  if (mouse != platform::WM_LBUTTONDOWN && mouse != platform::WM_LBUTTONDBLCLK) return;
-  Show();
-  platform::ShowWindow(platform::Application->Handle(), platform::SW_SHOW);
-  if (FTrayIcon.hWnd) platform::Shell_NotifyIcon(platform::NIM_DELETE, FTrayIcon);
-  FTrayIcon.hWnd = 0;
-}
+void TBackForm::MinimizeApp() { FTray.MinimizeApp(this); }
 
 void TBackForm::WndProc(platform::TMessage& message) {
-  if (message.Msg == TrayCallbackMessage) {
-    TrayCallback(message);
-    return;
-  }
-  TForm::WndProc(message);
+  if (!FTray.Handle(this, message)) TForm::WndProc(message);
 }
 
 transitions::TTransitionEffect* TBackForm::RandomTransition() const {

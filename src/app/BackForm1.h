@@ -7,6 +7,7 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/Form.h"
+#include "app/TrayIcon.h"
 #include "platform/ui/windows/ShellApi.h"
 #include "transitions/forms/FormClass.h"
 
@@ -47,9 +48,6 @@ void ResetNavigation();
 
 // --- The main window ---------------------------------------------------------------------------------
 
-// The message the notification-area icon sends (its lParam carries the mouse message).
-constexpr unsigned TrayCallbackMessage = 1138;
-
 // The form class FormShow makes the first screen of (the top menu); tests put a light form there.
 extern transitions::TFormClass TopMenuClass;
 
@@ -81,15 +79,12 @@ public:
   // One of the twelve effects of TransitionList1, chosen uniformly at random.
   transitions::TTransitionEffect* RandomTransition() const;
   // The notification-area record (filled when the program hides to it).
-  const platform::NOTIFYICONDATA& TrayIcon() const { return FTrayIcon; }
+  const platform::NOTIFYICONDATA& TrayIcon() const { return FTray.Icon(); }
 
   void WndProc(platform::TMessage& message) override;
 
 private:
-  // Message 1138: a left click or double click on the icon brings the program back.
-  void TrayCallback(platform::TMessage& message);
-
-  platform::NOTIFYICONDATA FTrayIcon;
+  TTrayIcon FTray;
 };
 
 // The main window while it exists, else null.

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/BackForm1.h"
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/ui/forms/ControlTypes.h"

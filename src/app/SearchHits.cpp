@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 #include "app/Navigation.h"
 #include "platform/base/Exception.h"
 

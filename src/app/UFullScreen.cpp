@@ -78,7 +78,7 @@ TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
   FullButt->OnClick = [this](TObject*) { Close(); };
   FavoritButt->OnClick = [](TObject*) { ShowFavourites(350, 55); };
   MiniButt->OnClick = [this](TObject*) {
-    Application->Minimize();
+    FTray.MinimizeApp(this);
     MiniButt->SetListIndex(0);
   };
   ExitButt->OnClick = [](TObject*) { CloseProgram(); };
@@ -153,7 +153,7 @@ void TFullscreen::WndProc(TMessage& message) {
     info->ptMinTrackSize = {MinWidth, MinHeight};
     return;
   }
-  TForm::WndProc(message);
+  if (!FTray.Handle(this, message)) TForm::WndProc(message);
 }
 
 }  // namespace app

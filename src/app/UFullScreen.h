@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Navigation.h"
+#include "app/TrayIcon.h"
 #include "platform/ui/forms/Form.h"
 
 namespace htmlview {
@@ -52,6 +53,8 @@ private:
   void PlaceScrollBar();
 
   std::unique_ptr<TPageNavigator> FNavigation;
+  // This view hides to the tray on its own, and its icon brings this view back.
+  TTrayIcon FTray;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/VidForm.h"
 
 #include "app/Options.h"
+#include "audio/DSMixer.h"
+#include "audio/DSMixerChannel.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/media/VideoPlayer.h"
@@ -58,13 +60,31 @@ TVidForm::TVidForm(platform::TComponent* owner) : TForm(owner) {
   OnCreate = [this](platform::TObject*) { FormCreate(); };
   OnShow = [this](platform::TObject*) { FormShow(); };
   OnKeyUp = [this](platform::TObject*, platform::WORD&, platform::TShiftState) { Close(); };
+  // However the window closes, the sound ends with it.
+  OnClose = [this](platform::TObject*, platform::TCloseAction&) { StopSound(); };
 }
 
-TVidForm::~TVidForm() = default;
+TVidForm::~TVidForm() { StopSound(); }
 
 void TVidForm::FormCreate() {
+  const AnsiString clip = ProgramDir + "\\vid\\Logo.avi";
   auto player = std::make_unique<platform::TVideoPlayer>();
-  if (player->Open(ProgramDir + "\\vid\\Logo.avi")) FPlayer = std::move(player);
+  if (!player->Open(clip)) return;
+  FPlayer = std::move(player);
+  // The same file's sound track, decoded on its own. A clip without one (or with one we cannot
+  // play) is shown silent.
+  FMixer = std::make_unique<audio::TDSMixer>(nullptr);
+  FSound = new audio::TDSMixerChannel(FMixer.get());
+  try {
+    FSound->OpenFile(clip);
+  } catch (const platform::Exception&) {
+    StopSound();
+  }
+}
+
+void TVidForm::StopSound() {
+  FSound = nullptr;
+  FMixer.reset();  // stops and frees its channel
 }
 
 void TVidForm::FormShow() {
@@ -74,6 +94,13 @@ void TVidForm::FormShow() {
     return;
   }
   FPlayer->Play();
+  if (FSound) {
+    try {
+      FSound->Play();
+    } catch (const platform::Exception&) {
+      StopSound();  // no sound device, or a track that fails to decode: the pictures go on alone
+    }
+  }
   Timer1->SetEnabled(true);
 }
 
@@ -91,6 +118,7 @@ void TVidForm::Finish() {
   Timer1->SetEnabled(false);
   FFrame = nullptr;
   FPlayer.reset();
+  StopSound();
   Close();
 }
 

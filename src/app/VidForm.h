@@ -1,10 +1,17 @@
 #pragma once
 // The start-up video: a borderless black 320 x 240 window in the middle of the desktop that plays
 // ProgramDir + "\vid\Logo.avi" to its end, or until the reader clicks it or releases a key. A clip
-// that is missing or cannot be played closes the window as soon as it is shown.
+// that is missing or cannot be played closes the window as soon as it is shown. The clip's sound
+// track plays through a mixer channel of its own, started with the pictures on the same clock and
+// stopped with them; a clip without sound, or a machine without a sound device, plays silent.
 #include <memory>
 
 #include "platform/ui/forms/Form.h"
+
+namespace audio {
+class TDSMixer;
+class TDSMixerChannel;
+}  // namespace audio
 
 namespace platform {
 class TBitmap;
@@ -32,6 +39,8 @@ public:
   platform::TVideoPlayer* Player() const { return FPlayer.get(); }
   // The frame on show; null before the first one and after the end.
   const platform::TBitmap* Frame() const { return FFrame; }
+  // The clip's sound while it plays; null once the clip has ended or when it has none.
+  audio::TDSMixerChannel* Sound() const { return FSound; }
 
 private:
   void FormCreate();
@@ -39,8 +48,12 @@ private:
   void Timer1Timer();
   // The end of the clip: the player goes and the window closes.
   void Finish();
+  // Silences the clip and lets its sound go.
+  void StopSound();
 
   std::unique_ptr<platform::TVideoPlayer> FPlayer;
+  std::unique_ptr<audio::TDSMixer> FMixer;
+  audio::TDSMixerChannel* FSound = nullptr;  // the mixer's
   const platform::TBitmap* FFrame = nullptr;  // the player's
 };
 

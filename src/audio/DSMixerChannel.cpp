@@ -35,12 +35,21 @@ void TUpdateChannelThread::Execute() {
     // Only a period that passes quietly brings a refill; a wake (activation, termination) starts
     // the wait again.
     if (FWakeEvent.WaitFor(FPeriod)) continue;
-    std::lock_guard lock(FChannel.FLock);
-    if (!FActive || Terminated()) continue;
+    {
+      std::lock_guard lock(FChannel.FLock);
+      if (!FActive || Terminated()) continue;
+      try {
+        FChannel.RefillStep();
+      } catch (const std::exception&) {
+        // A refill that fails must not leave the last seconds looping for ever.
+        FChannel.RefillFailed();
+        continue;
+      }
+    }
     try {
-      FChannel.RefillStep();
+      FChannel.RewindIfDue();
     } catch (const std::exception&) {
-      // A refill that fails must not leave the last seconds looping for ever.
+      std::lock_guard lock(FChannel.FLock);
       FChannel.RefillFailed();
     }
   }
@@ -102,7 +111,11 @@ uint32_t TDSMixerChannel::Duration() const {
 }
 
 void TDSMixerChannel::CloseFile() {
-  FReader.reset();
+  {
+    std::lock_guard reading(FReaderLock);
+    FReader.reset();
+    FRewind = false;
+  }
   FVolume = 0;
   FPan = 0;
   FFileName.clear();
@@ -122,6 +135,7 @@ void TDSMixerChannel::OpenFile(const AnsiString& fileName) {
   if (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) throw Exception("Invalid number of bits per sample.");
   FFormat = format;
   FDuration = static_cast<uint32_t>(std::min<int64_t>(duration, INT32_MAX));
+  std::lock_guard reading(FReaderLock);
   FReader = std::move(reader);
   FFileName = fileName;
 }
@@ -197,7 +211,8 @@ void TDSMixerChannel::Stop() {
   FPrimed = false;
   FEndPos = -1;
   FEnding = false;
-  FReader->Seek(0);
+  std::lock_guard reading(FReaderLock);
+  FRewind = true;
 }
 
 void TDSMixerChannel::ApplyVolume(int32_t value) {
@@ -245,14 +260,22 @@ bool TDSMixerChannel::WriteBlock(uint32_t offset, uint32_t length) {
   if (length == 0) return true;
   uint32_t pos = offset;
   const uint32_t end = offset + length;
-  while (pos < end && FEndPos < 0) {
-    const int32_t wanted = static_cast<int32_t>(end - pos);
-    const int32_t got = FReader->Read(FMirror.data() + pos, wanted);
-    if (got < wanted) {
-      FEndPos = pos + static_cast<uint32_t>(std::max(got, 0));
+  if (FEndPos < 0) {
+    std::lock_guard reading(FReaderLock);
+    if (FRewind) {
+      // Asked for but not yet done by the refill thread (Play after Stop, say).
       FReader->Seek(0);
+      FRewind = false;
     }
-    pos += static_cast<uint32_t>(std::max(got, 0));
+    while (pos < end && FEndPos < 0) {
+      const int32_t wanted = static_cast<int32_t>(end - pos);
+      const int32_t got = FReader->Read(FMirror.data() + pos, wanted);
+      if (got < wanted) {
+        FEndPos = pos + static_cast<uint32_t>(std::max(got, 0));
+        FRewind = true;  // the refill thread does it, outside the channel's lock
+      }
+      pos += static_cast<uint32_t>(std::max(got, 0));
+    }
   }
   if (pos < end) std::memset(FMirror.data() + pos, FFormat.wBitsPerSample == 8 ? 128 : 0, end - pos);
 
@@ -314,13 +337,16 @@ void TDSMixerChannel::RefillStep() {
   }
 }
 
+void TDSMixerChannel::RewindIfDue() {
+  std::lock_guard reading(FReaderLock);
+  if (!FRewind || !FReader) return;
+  FReader->Seek(0);
+  FRewind = false;
+}
+
 void TDSMixerChannel::RefillFailed() {
-  try {
-    Stop();
-  } catch (const std::exception&) {
-    ReleaseBuffer();  // cannot even rewind: the next Play starts over with a new buffer
-  }
-  FState = 0;
+  Stop();
+  FState = 0;  // also when there was no buffer left to stop
   FThread->SetActive(false);
   PostMessage(FWindow, WM_DSM_PLAYEND, 0, 0);
 }

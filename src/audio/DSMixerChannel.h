@@ -6,7 +6,9 @@
 // a lost buffer WM_USER+3).
 //
 // Every operation holds the channel's own recursive lock, as does the refill thread for each
-// refill; an operation waits for the lock and is never skipped.
+// refill; an operation waits for the lock and is never skipped. The file is rewound (which may mean
+// reading its header again) by the refill thread after it has let go of that lock: the reader has
+// a lock of its own, held for each read and each rewind.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -108,6 +110,8 @@ private:
   void ApplyVolume(int32_t value);
   // The thread's work, every period while active.
   void RefillStep();
+  // Rewinds the file when a refill or a stop has asked for it; holds only the reader's lock.
+  void RewindIfDue();
   // A refill step that failed: the channel stops and reports the end of play.
   void RefillFailed();
 
@@ -131,7 +135,10 @@ private:
   int32_t FVolume = 0;
   int32_t FPan = 0;
   int64_t FEndPos = -1;
+  // The reader and whether it is to go back to its start before the next read.
+  std::mutex FReaderLock;
   std::unique_ptr<TAudioFileReader> FReader;
+  bool FRewind = false;
   int32_t FState = 0;
   std::vector<uint8_t> FMirror;
   platform::HWND FWindow = 0;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "platform/base/Stream.h"
 
 inline std::unique_ptr<platform::TMemoryStream> MemoryOf(const std::vector<uint8_t>& bytes) {

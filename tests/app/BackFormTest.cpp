@@ -13,6 +13,7 @@
 #include "app/Lever1.h"
 #include "app/Options.h"
 #include "app/VidForm.h"
+#include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/hints/SkinShapeHint.h"
 #include "platform/base/Clock.h"
@@ -23,7 +24,9 @@
 #include "platform/gfx/drawing/Region.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/SpeechEngine.h"
+#include "platform/media/SoundDevice.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/media/VideoWriter.h"
 #include "platform/media/WaveFile.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Screen.h"
@@ -454,7 +457,7 @@ TEST_F(BackFormTest, WithoutTheTrayOptionTheProgramIsMinimised) {
 TEST_F(BackFormTest, WithoutANotificationAreaTheProgramIsMinimised) {
   class TNoTray : public platform::TDisplayBackend {
     const char* Name() const override { return "no tray"; }
-    bool HasNotificationArea() const override { return false; }
+    bool NotifyIcon(platform::DWORD, const platform::NOTIFYICONDATA&) override { return false; }
   };
   platform::WindowSystem().Screen().SetBackend(std::make_unique<TNoTray>());
   TOptions options;
@@ -531,6 +534,47 @@ TEST_F(VidFormTest, AMissingOrBrokenClipClosesTheWindowAtOnce) {
     EXPECT_FALSE(video->Visible());
     EXPECT_EQ(platform::GetTickCount(), start) << "no time passed";
   }
+}
+
+// A clip of ten frames at ten a second with a sound track: frame i is grey 20 + 20 i, and the sound
+// holds 1000 (i + 1) all through frame i's tenth of a second. As the null device plays on the
+// clock, the picture on show and the sound coming out belong to the same tenth.
+TEST_F(VidFormTest, TheClipsSoundPlaysInStepWithItsPictures) {
+  const platform::WAVEFORMATEX format = platform::PcmFormat(8000, 1, 16);
+  FDir.Write("prog/vid/Logo.avi", "");
+  {
+    platform::TVideoWriter writer(FDir.Program("prog/vid/Logo.avi"), 32, 32, 10, &format);
+    platform::TDib picture(32, 32, 32);
+    std::vector<int16_t> sound;
+    for (int i = 0; i < 10; ++i) {
+      const uint8_t grey = static_cast<uint8_t>(20 + 20 * i);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(platform::RGB(grey, grey, grey)));
+      writer.AddFrame(picture);
+      sound.insert(sound.end(), 800, static_cast<int16_t>(1000 * (i + 1)));
+    }
+    writer.AddSound(sound.data(), sound.size() * 2);
+  }
+  TVidForm* video = ShowVideo();
+  ASSERT_NE(video->Player(), nullptr);
+  ASSERT_NE(video->Sound(), nullptr);
+  const std::shared_ptr<platform::TSoundDevice> device = video->Sound()->Mixer()->GetDirectSound();
+  uint32_t now = 0;
+  for (const uint32_t at : {50u, 250u, 450u, 750u, 950u}) {
+    FDriver.Advance(at - now);
+    now = at;
+    const int tenth = static_cast<int>(at / 100);
+    ASSERT_NE(video->Frame(), nullptr) << at;
+    const platform::TColor shown = const_cast<platform::TBitmap*>(video->Frame())->Dib()->PixelColor(16, 16);
+    EXPECT_NEAR(platform::GetRValue(shown), 20 + 20 * tenth, 12) << at << " ms";
+    int16_t out[2] = {};
+    device->Render(out, 1);
+    EXPECT_EQ(out[0], 1000 * (tenth + 1)) << at << " ms";
+    EXPECT_EQ(out[1], 1000 * (tenth + 1)) << at << " ms";
+  }
+  FDriver.Advance(200);
+  EXPECT_FALSE(video->Visible()) << "the clip has ended";
+  EXPECT_EQ(video->Sound(), nullptr) << "and its sound with it";
 }
 
 // With a clip the media libraries can play (the demo's, once built): it plays to its end, or a

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "platform/base/CodePage.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 
 #include "ArchiveFixture.h"
 #include "TempDir.h"
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/StringList.h"
@@ -309,6 +309,51 @@ TEST(DZFile, FullTextSearchAgreesWithTheStepByStepReference) {
     OpenEntries(dz, pages);
     ASSERT_EQ(Lines(*dz.Search(query, mode, false, false)), expected) << query;
   }
+}
+
+// Entries may share their bytes exactly, as a builder that stores a file once for several names
+// makes them: 65,535 names over one page are each listed, with the page's title, in both kinds of
+// search (the page is read once per search). Entries that overlap without being the same claim
+// more text than the data file holds many times over: the index is damaged.
+TEST(DZFile, EntriesSharingBytesAreSearchedOnceAndOverlapsAreRefused) {
+  std::string page = "<title>Shared</title>" + std::string(64 * 1024, 'x') + " needle";
+  std::vector<uint8_t> index;
+  index.reserve(65535 * 92);
+  for (int i = 0; i < 65535; ++i) {
+    const std::string name = std::to_string(i) + (i % 2 ? ".htm" : ".txt");
+    const auto rec = Record(static_cast<uint8_t>(name.size()), name, 0, static_cast<int32_t>(page.size()));
+    index.insert(index.end(), rec.begin(), rec.end());
+  }
+  TDZFile dz;
+  OpenBytes(dz, index, Bytes(page));
+  for (const bool titlesOnly : {false, true}) {
+    const auto hits = dz.Search(titlesOnly ? "shared" : "needle", 1, false, titlesOnly);
+    ASSERT_EQ(hits->Count(), 65535) << titlesOnly;
+    EXPECT_EQ((*hits)[0], "0.TXT|Shared");
+    EXPECT_EQ((*hits)[65534], "65534.TXT|Shared");
+    EXPECT_EQ(dz.Search("absent", 1, false, titlesOnly)->Count(), 0);
+  }
+  // Three pages, the middle one also listed under a second name; and an index of entries that each
+  // start a byte later over the same page.
+  OpenBytes(dz,
+            [] {
+              std::vector<uint8_t> out;
+              for (const auto& rec : {Record(5, "a.htm", 0, 4), Record(5, "b.htm", 4, 4), Record(5, "c.htm", 8, 4),
+                                      Record(5, "d.htm", 4, 4), Record(5, "e.bmp", 0, 12), Record(5, "f.bmp", 1, 11)})
+                out.insert(out.end(), rec.begin(), rec.end());
+              return out;
+            }(),
+            Bytes("one two tre "));
+  EXPECT_EQ(Lines(*dz.Search("two", 1, false, false)), (std::vector<AnsiString>{
+                                                            "B.HTM|" + Ru("Безимянный"), "D.HTM|" + Ru("Безимянный")}));
+  std::vector<uint8_t> sliding;
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = std::to_string(i) + ".htm";
+    const auto rec = Record(static_cast<uint8_t>(name.size()), name, i, static_cast<int32_t>(page.size()) - i);
+    sliding.insert(sliding.end(), rec.begin(), rec.end());
+  }
+  EXPECT_THROW(OpenBytes(dz, sliding, Bytes(page)), EInOutError);
+  EXPECT_FALSE(dz.Active());
 }
 
 TEST(DZFile, TitlesOnlyReadsOnlyTheEntryItself) {

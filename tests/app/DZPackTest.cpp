@@ -2,8 +2,8 @@
 
 #include "ArchiveFixture.h"
 #include "TempDir.h"
-#include "app/DZFile.h"
-#include "app/DZPack.h"
+#include "app/archive/DZFile.h"
+#include "app/archive/DZPack.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 

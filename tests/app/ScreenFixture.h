@@ -10,7 +10,7 @@
 
 #include "TempDir.h"
 #include "app/BackForm1.h"
-#include "app/DZPack.h"
+#include "app/archive/DZPack.h"
 #include "app/Navigation.h"
 #include "app/Options.h"
 #include "app/Quiz.h"

@@ -12,6 +12,9 @@
 #include "transitions/effects/RollTransition.h"
 #include "transitions/forms/FormTransitions.h"
 #include "platform/ui/forms/Timer.h"
+#include "platform/base/ScopeGuard.h"
+#include "platform/ui/windows/ShellApi.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace apptest {
 namespace {
@@ -348,6 +351,41 @@ TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   for (int i = 0; i < Application->ComponentCount(); ++i)
     EXPECT_EQ(dynamic_cast<TFullscreen*>(Application->Components(i)), nullptr) << "the view is freed";
+}
+
+// With "Сворачивать в трей" on, the view's own "Свернуть" hides it behind an icon whose click
+// brings this view back; without the option the program is minimised.
+TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
+  // A desktop with a notification area, whatever an earlier test left installed.
+  class TWithTray : public platform::TDisplayBackend {
+    const char* Name() const override { return "tray"; }
+  };
+  platform::WindowSystem().Screen().SetBackend(std::make_unique<TWithTray>());
+  OpenArticle(2);
+  TFullscreen* view = OpenView();
+  Trey = true;
+  platform::TScopeGuard optionBack([] { Trey = false; });
+  view->MiniButt->OnClick(view->MiniButt);
+  FDriver.RunUntilIdle();
+  EXPECT_FALSE(view->Visible());
+  auto viewsIcons = [view] {
+    std::vector<platform::NOTIFYICONDATA> icons = platform::NotifyIcons();
+    std::erase_if(icons, [view](const platform::NOTIFYICONDATA& icon) { return icon.hWnd != view->Handle(); });
+    return icons;
+  };
+  const std::vector<platform::NOTIFYICONDATA> icons = viewsIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].uCallbackMessage, 1138u);
+  platform::SendMessage(icons[0].hWnd, icons[0].uCallbackMessage, icons[0].uID, platform::WM_LBUTTONDOWN);
+  FDriver.RunUntilIdle();
+  EXPECT_TRUE(view->Visible());
+  EXPECT_TRUE(viewsIcons().empty());
+
+  Trey = false;
+  view->MiniButt->OnClick(view->MiniButt);
+  EXPECT_TRUE(viewsIcons().empty());
+  EXPECT_TRUE(view->Visible()) << "minimised, not hidden";
+  view->Free();
 }
 
 }  // namespace

@@ -87,6 +87,37 @@ TEST_F(AudioFileReaderTest, ReadsFillTheBufferAndReturnZeroPastTheEnd) {
   EXPECT_EQ(Failure([&] { reader.Read(buffer.data(), -4); }).first, 0x08000001);
 }
 
+// A second of 8-bit mono at 8000 bytes a second, byte i being i's low byte: a seek lands on its
+// time (clamped to the sound), and the read after it on the bytes and position that follow.
+TEST_F(AudioFileReaderTest, SeeksLandOnTheirTimeAndReadsGoOnFromThere) {
+  std::vector<uint8_t> pcm(8000);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i * 7);
+  TAudioFileReader reader(Wave("a.wav", PcmFormat(8000, 1, 8), pcm));
+  const struct {
+    int64_t To;
+    int64_t Landed;    // Position() after the seek
+    int32_t Read;      // bytes a read of 800 gives
+    int64_t ReadTo;    // Position() after it
+  } cases[] = {
+      {2'500'000, 2'500'000, 800, 3'500'000},
+      {0, 0, 800, 1'000'000},
+      {9'000'000, 9'000'000, 800, 10'000'000},
+      {-5, 0, 800, 1'000'000},
+      {int64_t{1} << 60, 10'000'000, 0, 10'000'000},
+      {9'500'000, 9'500'000, 400, 10'000'000},
+  };
+  std::vector<uint8_t> buffer(800);
+  for (const auto& c : cases) {
+    reader.Seek(c.To);
+    EXPECT_EQ(reader.Position(), c.Landed) << c.To;
+    ASSERT_EQ(reader.Read(buffer.data(), 800), c.Read) << c.To;
+    EXPECT_EQ(reader.Position(), c.ReadTo) << c.To;
+    if (c.Read > 0) {
+      EXPECT_EQ(buffer[0], pcm[static_cast<size_t>(c.Landed * 8000 / 10'000'000)]) << c.To;
+    }
+  }
+}
+
 TEST_F(AudioFileReaderTest, OpeningFailuresComeWithTheirCodesAndTexts) {
   FDir.Write("captions.vtt", "WEBVTT\n\n00:00.000 --> 00:01.000\nHello\n");
   FDir.Write("noise.wav", std::string(2000, '\x33'));

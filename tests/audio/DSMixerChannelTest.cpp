@@ -122,6 +122,35 @@ TEST_F(DSMixerChannelTest, AShortSoundEndsAtTheFirstRefill) {
   EXPECT_EQ(FPlayEnds, std::vector<uint32_t>{400}) << "not a whole buffer's length later";
 }
 
+// When the end is reported, in steps of 400 ms: a sound whose end the cursor lands on exactly at a
+// step (1200 bytes at 1000 a second) ends on that step; a file that declares a second but decodes
+// nothing ends at the first step.
+TEST_F(DSMixerChannelTest, TheEndIsReportedOnTheStepThatReachesIt) {
+  // The header and format of 8-bit mono at 8000 a second, a "fact" chunk counting 8000 samples,
+  // and an empty data chunk.
+  std::vector<uint8_t> hollow = platform::MakeWaveFile(PcmFormat(8000, 1, 8), nullptr, 0);
+  const uint8_t fact[] = {'f', 'a', 'c', 't', 4, 0, 0, 0, 0x40, 0x1F, 0, 0};
+  hollow.insert(hollow.begin() + 36, std::begin(fact), std::end(fact));
+  hollow[4] = static_cast<uint8_t>(hollow.size() - 8);
+  FDir.Write("hollow.wav", std::string(hollow.begin(), hollow.end()));
+  const struct {
+    platform::AnsiString File;
+    uint32_t End;
+  } cases[] = {
+      {Sound("exact.wav", PcmFormat(1000, 1, 8), 1200, 200), 1200},
+      {FDir.Program("hollow.wav"), 400},
+  };
+  for (const auto& c : cases) {
+    FPlayEnds.clear();
+    Channel().OpenFile(c.File);
+    Play();
+    FDriver.Advance(c.End - 1);
+    EXPECT_TRUE(FPlayEnds.empty()) << c.File;
+    FDriver.Advance(1);
+    EXPECT_EQ(FPlayEnds, std::vector<uint32_t>{c.End}) << c.File;
+  }
+}
+
 TEST_F(DSMixerChannelTest, TheMusicRestartsItselfFromTheEnd) {
   FRestart = true;
   Channel().OpenFile(Sound("music.wav", PcmFormat(22050, 2, 16), 2000, 3));

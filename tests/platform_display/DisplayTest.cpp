@@ -12,6 +12,8 @@
 #include "platform/base/Clock.h"
 #include "platform/display/Display.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/XDesktop.h"
+#include "platform/ui/forms/Screen.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/HintWindow.h"
 #include "platform/ui/windows/InputState.h"
@@ -108,7 +110,11 @@ public:
     FClose = reinterpret_cast<int (*)(void*)>(dlsym(FX11, "XCloseDisplay"));
     FMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(FXtst, "XTestFakeMotionEvent"));
     FButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(FXtst, "XTestFakeButtonEvent"));
-    if (open && FFlush && FClose && FMotion && FButton) FDisplay = open(nullptr);
+    FKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(FXtst, "XTestFakeKeyEvent"));
+    FKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(FX11, "XKeysymToKeycode"));
+    FMap = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(FX11, "XMapWindow"));
+    FSync = reinterpret_cast<int (*)(void*, int)>(dlsym(FX11, "XSync"));
+    if (open && FFlush && FClose && FMotion && FButton && FKey && FKeycode && FMap && FSync) FDisplay = open(nullptr);
   }
   ~TXPointer() {
     if (FDisplay) FClose(FDisplay);
@@ -124,6 +130,19 @@ public:
     FButton(FDisplay, 1, down ? 1 : 0, 0);
     FFlush(FDisplay);
   }
+  // Presses and releases the key of an X key symbol (the letter's code for a to z).
+  void Type(unsigned long keysym) {
+    const unsigned code = FKeycode(FDisplay, keysym);
+    FKey(FDisplay, code, 1, 0);
+    FKey(FDisplay, code, 0, 0);
+    FFlush(FDisplay);
+  }
+  // Asks the server for something it must refuse (mapping a window that does not exist) and
+  // waits for the refusal.
+  void ProvokeError() {
+    FMap(FDisplay, 0x3FFFFFF);
+    FSync(FDisplay, 0);
+  }
 
 private:
   void* FX11 = nullptr;
@@ -133,6 +152,10 @@ private:
   int (*FClose)(void*) = nullptr;
   int (*FMotion)(void*, int, int, int, unsigned long) = nullptr;
   int (*FButton)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*FKey)(void*, unsigned, int, unsigned long) = nullptr;
+  unsigned char (*FKeycode)(void*, unsigned long) = nullptr;
+  int (*FMap)(void*, unsigned long) = nullptr;
+  int (*FSync)(void*, int) = nullptr;
 };
 
 // Runs inside the X server: a borderless window that starts a system move when dragged (as the
@@ -224,6 +247,112 @@ TEST(DisplayTest, SdlHintInsideX) {
 
 TEST(DisplayTest, SdlHintLeavesTheActiveFormActive) {
   ExpectPassUnderX("DisplayTest.SdlHintInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_hint_verdict.txt");
+}
+
+// Runs inside a 1280 x 1024 X server without a window manager, as a user's desktop would meet the
+// program: the screen is the server's; an X error does not end the program; hints that come and
+// go leave the keyboard with the active form; a form that moves itself by the pointer's position
+// within it follows a steady drag; a change of a form's opacity does not lift it over the form
+// above it.
+TEST(DisplayTest, SdlDesktopInsideX) {
+  const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
+  if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
+  std::ofstream verdict(verdictPath);
+  if (!StartSdlInsideX(verdict)) return;
+  TXPointer pointer;
+  if (!pointer.Ready()) {
+    verdict << "skip: no XTest";
+    return;
+  }
+  TUiDriver driver;
+  std::string faults;
+  auto check = [&faults](bool ok, const std::string& what) {
+    if (!ok) faults += " " + what + ";";
+  };
+
+  check(Screen->Width() == 1280 && Screen->Height() == 1024, "screen " + std::to_string(Screen->Width()) + "x" +
+                                                                 std::to_string(Screen->Height()));
+  TForm* lower = TForm::Create<TForm>(&*Application);
+  lower->SetBorderStyle(bsNone);
+  lower->SetBounds(0, 0, 780, 570);
+  lower->SetPosition(poDesktopCenter);
+  lower->SetColor(clBlue);
+  int typed = 0;
+  lower->OnKeyDown = [&typed](TObject*, WORD& key, TShiftState) { typed += key == 'A'; };
+  lower->Show();
+  SettleUnderX(driver);
+  check(lower->BoundsRect() == Bounds(250, 227, 780, 570), "centred form at " + std::to_string(lower->Left()) + "," +
+                                                                std::to_string(lower->Top()));
+
+  const uint64_t errors = IgnoredXErrors();
+  pointer.ProvokeError();
+  check(IgnoredXErrors() > errors, "X error not seen by the handler");
+
+  auto* hint = new THintWindow(lower);
+  for (int i = 0; i < 5; ++i) {
+    pointer.MoveTo(400 + 40 * i, 400);
+    hint->ActivateHint(Bounds(410 + 40 * i, 420, 120, 20), "hint");
+    SettleUnderX(driver, 3);
+    hint->ReleaseHandle();
+    SettleUnderX(driver, 3);
+  }
+  pointer.Type('a');
+  SettleUnderX(driver, 5);
+  check(typed == 1 && GetActiveWindow() == lower->Handle(), "keys after hints " + std::to_string(typed));
+
+  // Stands on the lower form; drags move it by the pointer's place within it, like the section menu.
+  TForm* upper = TForm::Create<TForm>(&*Application);
+  upper->SetBorderStyle(bsNone);
+  upper->SetBoundsRect(Bounds(500, 300, 300, 200));
+  upper->SetColor(clLime);
+  int downX = 0;
+  std::vector<int> lefts;
+  upper->OnMouseDown = [&downX](TObject*, TMouseButton, TShiftState, int x, int) { downX = x; };
+  upper->OnMouseMove = [&](TObject*, TShiftState shift, int x, int) {
+    if (!(shift & ssLeft)) return;
+    upper->SetBounds(upper->Left() + x - downX, upper->Top(), upper->Width(), upper->Height());
+    lefts.push_back(upper->Left());
+  };
+  upper->Show();
+  SettleUnderX(driver);
+  pointer.MoveTo(550, 350);
+  SettleUnderX(driver, 3);
+  pointer.Left(true);
+  SettleUnderX(driver, 3);
+  for (int step = 1; step <= 10; ++step) {
+    pointer.MoveTo(550 + 10 * step, 350);
+    Sleep(5);
+    driver.RunUntilIdle();
+  }
+  SettleUnderX(driver, 3);
+  pointer.Left(false);
+  SettleUnderX(driver);
+  bool steady = upper->Left() == 600;
+  for (int left : lefts) steady = steady && left >= 500 && left <= 600;
+  check(steady, "dragged form at " + std::to_string(upper->Left()) + " after " + std::to_string(lefts.size()) +
+                    " moves");
+
+  lower->SetAlphaBlend(true);
+  for (int alpha = 250; alpha >= 200; alpha -= 10) {
+    lower->SetAlphaBlendValue(static_cast<uint8_t>(alpha));
+    SettleUnderX(driver, 2);
+  }
+  SettleUnderX(driver);
+  const TXScreen data = TXScreen::Grab();
+  uint8_t overlap[3] = {};
+  if (data.Empty() || !data.Pixel(upper->Left() + 20, upper->Top() + 20, overlap)) {
+    verdict << "skip: cannot read the X screen";
+    return;
+  }
+  check(overlap[1] > 200 && overlap[2] < 50, "the upper form is covered: " + std::to_string(overlap[0]) + "," +
+                                                 std::to_string(overlap[1]) + "," + std::to_string(overlap[2]));
+  verdict << (faults.empty() ? "pass" : "fail:" + faults);
+  ResetUi();
+}
+
+TEST(DisplayTest, SdlDesktopBehavesOnALargerXServer) {
+  ExpectPassUnderX("DisplayTest.SdlDesktopInsideX", std::string(LUDRA_BINARY_DIR) + "/sdl_desktop_verdict.txt",
+                   "1280x1024x24");
 }
 
 TEST(DisplayTest, SdlWindowMovesOnAnXServer) {

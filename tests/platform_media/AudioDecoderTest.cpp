@@ -64,6 +64,37 @@ TEST(AudioDecoder, WaveFilesComeBackByteForByteInTheirOwnFormat) {
   }
 }
 
+// Sound of 24 or 32 bits (integer or float) comes out as 16-bit PCM, its top bits: the mixer and its
+// output carry 16 bits.
+TEST(AudioDecoder, WiderSamplesComeOutAs16Bit) {
+  TempDir dir;
+  WAVEFORMATEX floats = PcmFormat(8000, 1, 32);
+  floats.wFormatTag = 3;  // IEEE float
+  const float halves[] = {0.5f, -0.25f, 0.0f};
+  const struct {
+    const char* Name;
+    WAVEFORMATEX Format;
+    std::vector<uint8_t> Bytes;
+  } cases[] = {
+      {"24-bit", PcmFormat(8000, 1, 24), {0x00, 0x34, 0x12, 0x00, 0xCC, 0xED, 0x00, 0x00, 0x00}},
+      {"32-bit", PcmFormat(8000, 1, 32), {0, 0, 0x34, 0x12, 0, 0, 0xCC, 0xED, 0, 0, 0, 0}},
+      {"float", floats, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(halves),
+                                              reinterpret_cast<const uint8_t*>(halves) + sizeof halves)},
+  };
+  const std::vector<int16_t> integers = {0x1234, -0x1234, 0};
+  const std::vector<int16_t> fractions = {16384, -8192, 0};
+  for (const auto& c : cases) {
+    SaveWaveFile(dir.Program("wide.wav"), c.Format, c.Bytes.data(), c.Bytes.size());
+    auto decoder = TAudioDecoder::Open(dir.Program("wide.wav"));
+    EXPECT_EQ(decoder->Format(), PcmFormat(8000, 1, 16)) << c.Name;
+    const std::vector<uint8_t> bytes = ReadAll(*decoder, 64);
+    ASSERT_EQ(bytes.size(), 6u) << c.Name;
+    std::vector<int16_t> samples(3);
+    std::memcpy(samples.data(), bytes.data(), 6);
+    EXPECT_EQ(samples, c.Format.wFormatTag == 3 ? fractions : integers) << c.Name;
+  }
+}
+
 TEST(AudioDecoder, FlacMadeWithTheMediaLibrariesComesBackExactly) {
   TempDir dir;
   const std::vector<int16_t> pcm = SineFrames(44100, 2, 30000, 440, 0.5);

@@ -4,6 +4,12 @@
 // size part-way ends the clip.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/adler32.h>
+#include <libavutil/crc.h>
+}
+
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -45,6 +51,90 @@ bool Near(TColor got, TColor want, int within = 12) {
 // The player hands its frame out read-only; the bitmap's pixel access is not const.
 TColor PixelAt(const TBitmap* frame, int x, int y) { return const_cast<TBitmap*>(frame)->Dib()->PixelColor(x, y); }
 TColor TopColor(const TBitmap* frame) { return PixelAt(frame, frame->Width() / 2, frame->Height() / 4); }
+
+// A clip of one picture packet as it stands, muxed into an AVI under that codec.
+std::string MuxOnePacket(const std::string& path, AVCodecID codec, int width, int height, const std::string& packet) {
+  AVFormatContext* muxer = nullptr;
+  if (avformat_alloc_output_context2(&muxer, nullptr, "avi", path.c_str()) < 0) return "no muxer";
+  AVStream* stream = avformat_new_stream(muxer, nullptr);
+  stream->time_base = {1, 25};
+  stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+  stream->codecpar->codec_id = codec;
+  stream->codecpar->width = width;
+  stream->codecpar->height = height;
+  std::string error;
+  AVPacket* pkt = av_packet_alloc();
+  if (avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(muxer, nullptr) < 0 ||
+      av_new_packet(pkt, static_cast<int>(packet.size())) < 0) {
+    error = "cannot write the clip";
+  } else {
+    std::memcpy(pkt->data, packet.data(), packet.size());
+    pkt->flags |= AV_PKT_FLAG_KEY;
+    pkt->pts = pkt->dts = 0;
+    if (av_write_frame(muxer, pkt) < 0 || av_write_trailer(muxer) < 0) error = "cannot write the packet";
+  }
+  av_packet_free(&pkt);
+  avio_closep(&muxer->pb);
+  avformat_free_context(muxer);
+  return error;
+}
+
+// A PNG of the size in 32-bit RGBA whose rows are all zero: a few hundred bytes of header and a
+// deflate stream of fixed codes, every 258 bytes one back-reference.
+std::string BlankRgbaPng(uint32_t width, uint32_t height) {
+  const auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& body) {
+    const std::string typed = type + body;
+    const uint32_t crc = av_crc(av_crc_get_table(AV_CRC_32_IEEE_LE), 0xFFFFFFFF,
+                                reinterpret_cast<const uint8_t*>(typed.data()), typed.size()) ^ 0xFFFFFFFF;
+    return be32(static_cast<uint32_t>(body.size())) + typed + be32(crc);
+  };
+  // The raw image: each row a filter byte and 4 bytes a pixel, all zero. Deflate with fixed
+  // codes: a literal 0, then matches of 258 at distance 1 (code 285, then distance code 0).
+  const uint64_t total = uint64_t{height} * (1 + uint64_t{width} * 4);
+  std::string bits;  // written LSB first
+  uint32_t acc = 0;
+  int nbits = 0;
+  const auto put = [&](uint32_t value, int count) {
+    acc |= value << nbits;
+    nbits += count;
+    while (nbits >= 8) {
+      bits += char(acc & 0xFF);
+      acc >>= 8;
+      nbits -= 8;
+    }
+  };
+  // Fixed-code symbols are sent most significant bit first.
+  const auto code = [&](uint32_t c, int length) {
+    for (int i = length - 1; i >= 0; --i) put(c >> i & 1, 1);
+  };
+  put(1, 1);  // final block
+  put(1, 2);  // fixed codes
+  code(0x30, 8);  // literal 0
+  uint64_t done = 1;
+  for (; done + 258 <= total; done += 258) {
+    code(0xC5, 8);  // 285: length 258
+    code(0, 5);     // distance 1
+  }
+  for (; done < total; ++done) code(0x30, 8);
+  code(0, 7);  // end of block
+  if (nbits) put(0, 8 - nbits);
+  uint32_t adler = 1;
+  {
+    // The checksum of all those zeros, block by block.
+    const std::vector<uint8_t> zeros(1 << 16, 0);
+    for (uint64_t left = total; left;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, zeros.size()));
+      adler = av_adler32_update(adler, zeros.data(), n);
+      left -= n;
+    }
+  }
+  const std::string ihdr = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", "\x78\x01" + bits + be32(adler)) +
+         chunk("IEND", "");
+}
 
 class VideoPlayerTest : public ::testing::Test {
 protected:
@@ -252,6 +342,22 @@ TEST_F(VideoPlayerTest, APictureOfAnotherSizeEndsTheClip) {
     player.CurrentFrame();
     EXPECT_TRUE(player.Ended()) << c.Name;
     EXPECT_TRUE(Near(TopColor(player.CurrentFrame()), Grey(2))) << c.Name << ": the last good frame stays";
+  }
+}
+
+// A 32-bit picture of 7900 x 7900 is within the pixel count a picture may have but takes four bytes
+// a pixel: the clip is refused before its planes are made. The same picture at 2000 x 2000 plays.
+TEST_F(VideoPlayerTest, APictureIsBudgetedInBytes) {
+  const struct {
+    uint32_t Side;
+    bool Plays;
+  } cases[] = {{2000, true}, {7900, false}};
+  for (const auto& c : cases) {
+    const std::string error =
+        MuxOnePacket(FDir.Native("png.avi"), AV_CODEC_ID_PNG, int(c.Side), int(c.Side), BlankRgbaPng(c.Side, c.Side));
+    ASSERT_EQ(error, "");
+    TVideoPlayer player;
+    EXPECT_EQ(player.Open(FDir.Program("png.avi")), c.Plays) << c.Side;
   }
 }
 

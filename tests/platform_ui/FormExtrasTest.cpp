@@ -169,6 +169,76 @@ TEST_F(FormExtrasTest, MinimizeAndRestoreTheApplication) {
   EXPECT_EQ(minimized, 1);
 }
 
+// Minimising the program takes its other forms (a full-screen view over the main form) off the
+// screen too, and bringing the main form back shows them again, the active one on top.
+TEST_F(FormExtrasTest, MinimizingTheProgramHidesItsOtherFormsUntilRestored) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  TForm* lower = NewForm({0, 0, 200, 100});
+  lower->Show();
+  TForm* full = NewForm({0, 0, 1024, 768});
+  full->Show();
+  Application->Minimize();
+  EXPECT_TRUE(IsIconic(main->Handle()));
+  EXPECT_FALSE(full->Visible() && IsWindowVisible(full->Handle()));
+  EXPECT_FALSE(IsWindowVisible(lower->Handle()));
+  // The desktop asks the main form back, as a click on its taskbar entry does.
+  SendMessage(main->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(main->Handle()));
+  EXPECT_TRUE(IsWindowVisible(full->Handle()));
+  EXPECT_TRUE(IsWindowVisible(lower->Handle()));
+  EXPECT_EQ(WindowFromPoint({100, 50}), full->Handle());
+}
+
+// A display on a larger screen with a panel along its bottom: the screen and work area it reports
+// are the ones forms are placed on.
+class TWideDisplay : public TDisplayBackend {
+public:
+  const char* Name() const override { return "wide"; }
+  bool ScreenArea(TSize& size, TRect& workArea) const override {
+    size = {1280, 1024};
+    workArea = {0, 0, 1280, 994};
+    return true;
+  }
+};
+
+TEST_F(FormExtrasTest, TheDisplaysScreenAndWorkAreaPlaceForms) {
+  WindowSystem().SetBackend(std::make_unique<TWideDisplay>());
+  EXPECT_EQ(Screen->Width(), 1280);
+  EXPECT_EQ(Screen->Height(), 1024);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  EXPECT_EQ(Screen->WorkAreaRect(), TRect(0, 0, 1280, 994));
+  TForm* f = NewForm({0, 0, 780, 570});
+  f->SetPosition(poDesktopCenter);
+  f->Show();
+  EXPECT_EQ(f->BoundsRect(), Bounds(250, 212, 780, 570));
+  WindowSystem().SetBackend(nullptr);
+}
+
+// Centring uses the work area, and a form larger than it keeps its top-left corner on the screen.
+TEST_F(FormExtrasTest, CentredFormsSitInTheWorkArea) {
+  TRect work{0, 40, 1024, 768};
+  SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0);
+  const struct {
+    TPosition position;
+    TSize size;
+    TPoint expected;
+  } cases[] = {
+      {poDesktopCenter, {300, 200}, {362, 304}},
+      {poScreenCenter, {300, 200}, {362, 304}},
+      {poDesktopCenter, {806, 818}, {109, 40}},
+      {poScreenCenter, {1200, 100}, {0, 354}},
+  };
+  for (const auto& c : cases) {
+    TForm* f = NewForm(Bounds(0, 0, c.size.cx, c.size.cy));
+    f->SetPosition(c.position);
+    f->Show();
+    EXPECT_EQ(f->BoundsRect().TopLeft(), c.expected) << c.size.cx << "x" << c.size.cy;
+    f->Free();
+  }
+}
+
 }  // namespace
 }  // namespace platform
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_shape.h>
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/display/XDesktop.h"
+#include "platform/display/XTray.h"
 #include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/SystemMetrics.h"
 #include "platform/ui/windows/WinApi.h"
@@ -80,6 +83,18 @@ SDL_Surface* ShapeSurface(const TRegion& shape, int width, int height) {
   return s;
 }
 
+// Hints, menus and drop-down lists: windows that show over the others and never take the keyboard.
+bool IsPopup(const TWindow& w) {
+  if (w.ExStyle & WS_EX_NOACTIVATE) return true;
+  return (w.ExStyle & WS_EX_TOOLWINDOW) && (w.ExStyle & WS_EX_TOPMOST) && (w.Style & WS_POPUP) &&
+         (w.Style & WS_CAPTION) != WS_CAPTION;
+}
+
+TXWindowKind KindOf(const TWindow& w) {
+  if (!IsPopup(w)) return TXWindowKind::Normal;
+  return w.ClassName.find("Hint") != std::string::npos ? TXWindowKind::Tooltip : TXWindowKind::PopupMenu;
+}
+
 }  // namespace
 
 std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
@@ -90,15 +105,60 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
   // becoming a quit event nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) InstallXErrorHandler();
   SDL_StartTextInput();
   return std::unique_ptr<TSdlDisplay>(new TSdlDisplay());
 }
 
 TSdlDisplay::~TSdlDisplay() {
+  FTray.reset();
   for (auto& [hwnd, mirror] : FMirrors)
     if (mirror.Window) SDL_DestroyWindow(mirror.Window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool TSdlDisplay::ScreenArea(TSize& size, TRect& workArea) const {
+  SDL_Rect bounds, usable;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return false;
+  size = {bounds.x + bounds.w, bounds.y + bounds.h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = bounds;
+  workArea = Bounds(usable.x, usable.y, usable.w, usable.h);
+  return true;
+}
+
+SDL_Window* TSdlDisplay::MirrorOf(HWND hwnd) const {
+  auto it = FMirrors.find(hwnd);
+  return it == FMirrors.end() ? nullptr : it->second.Window;
+}
+
+std::vector<SDL_Window*> TSdlDisplay::ShownMirrors() const {
+  // In the window system's z-order, topmost first.
+  std::vector<SDL_Window*> shown;
+  for (const TWindow* t : WindowSystem().Tree().TopLevelWindows()) {
+    SDL_Window* window = MirrorOf(t->Handle);
+    if (window && t->Visible() && !(t->Style & WS_MINIMIZE) && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN))
+      shown.push_back(window);
+  }
+  return shown;
+}
+
+void TSdlDisplay::SyncDesktop() {
+  // SDL raises a window when it maps it; the desktop's order follows the window system's again.
+  const std::vector<SDL_Window*> shown = ShownMirrors();
+  if (shown != FStacked) {
+    RestackXWindows(shown);
+    FStacked = shown;
+  }
+  // Without a window manager SDL hands the keyboard to every window it shows, hints included, and
+  // the server drops it when that window goes: it returns to the active window.
+  std::vector<SDL_Window*> ours;
+  for (const auto& [hwnd, mirror] : FMirrors)
+    if (mirror.Window) ours.push_back(mirror.Window);
+  const HWND active = WindowSystem().Input().ActiveWindow();
+  const TWindow* w = WindowSystem().Tree().Find(active);
+  if (SDL_Window* target = MirrorOf(active); target && w && w->Visible() && !(w->Style & WS_MINIMIZE))
+    KeepXFocus(target, ours);
 }
 
 HWND TSdlDisplay::WindowOf(uint32_t sdlWindowId) const {
@@ -110,22 +170,56 @@ HWND TSdlDisplay::WindowOf(uint32_t sdlWindowId) const {
 void TSdlDisplay::DestroyMirror(HWND hwnd) {
   auto it = FMirrors.find(hwnd);
   if (it == FMirrors.end()) return;
-  if (it->second.Window) SDL_DestroyWindow(it->second.Window);
-  FMirrors.erase(it);
+  SDL_Window* window = it->second.Window;
+  // The keyboard moves on before its window goes (while the window still counts as ours), or the
+  // server would leave it nowhere.
+  if (window && HasXFocus(window)) SyncDesktop();
+  FMirrors.erase(hwnd);
+  if (!window) return;
+  SDL_DestroyWindow(window);
+  FStacked.clear();
 }
 
-void TSdlDisplay::WindowDestroyed(HWND hwnd) { DestroyMirror(hwnd); }
+void TSdlDisplay::WindowDestroyed(HWND hwnd) {
+  if (FTray) FTray->WindowDestroyed(hwnd);
+  DestroyMirror(hwnd);
+  SyncDesktop();
+}
+
+bool TSdlDisplay::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
+  // The tray speaks over SDL's X connection, found through any window of ours.
+  if (!FTray)
+    for (const auto& [hwnd, mirror] : FMirrors)
+      if (mirror.Window && (FTray = TXTray::ForWindow(mirror.Window))) break;
+  return FTray && FTray->NotifyIcon(message, data);
+}
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
   TWindow* w = WindowSystem().Tree().Find(hwnd);
-  if (w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE)) {
-    // A minimised window stays with the desktop's window list, so the user can bring it back.
-    if (auto it = FMirrors.find(hwnd); it != FMirrors.end() && it->second.Window) SDL_MinimizeWindow(it->second.Window);
-    return;
+  const bool minimise = w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE);
+  if (minimise) {
+    // A minimised window stays with the desktop's window list, so the user can bring it back: one
+    // that was hidden (the main window behind the full-screen view) is shown first, or the window
+    // manager would have nothing to iconify.
+    SDL_Window* window = MirrorOf(hwnd);
+    // Nothing could bring an iconified window back without a window manager: the window stays.
+    if (window && !XWindowManagerRunning(window)) {
+      PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+      return;
+    }
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+      if (HasXFocus(window)) SyncDesktop();
+      SDL_MinimizeWindow(window);
+      return;
+    }
   }
   const bool shown = w && w->IsTopLevel() && w->Visible() && w->Rect.Width() > 0 && w->Rect.Height() > 0;
   if (!shown) {
-    if (auto it = FMirrors.find(hwnd); it != FMirrors.end() && it->second.Window) SDL_HideWindow(it->second.Window);
+    if (SDL_Window* window = MirrorOf(hwnd)) {
+      if (HasXFocus(window)) SyncDesktop();
+      SDL_HideWindow(window);
+      SyncDesktop();
+    }
     return;
   }
   TMirror& m = FMirrors[hwnd];
@@ -135,10 +229,16 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
     SDL_DestroyWindow(m.Window);
     m.Window = nullptr;
     m.Bounds = {};
+    FStacked.clear();
   }
+  const TXWindowKind kind = KindOf(*w);
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
   if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
-  if (!m.Window) {
+  // Hints and menus are not the window manager's to frame, place or focus.
+  if (kind == TXWindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
+  if (kind == TXWindowKind::PopupMenu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  const bool created = !m.Window;
+  if (created) {
     const std::string title = Cp1251ToUtf8(w->Text);
     m.Window = wantShape ? SDL_CreateShapedWindow(title.c_str(), static_cast<unsigned>(std::max(0, r.Left)),
                                                   static_cast<unsigned>(std::max(0, r.Top)), static_cast<unsigned>(r.Width()),
@@ -149,11 +249,17 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
       return;
     }
     m.Shaped = wantShape;
+    m.Shape.reset();
+    SetXWindowKind(m.Window, kind);
   }
-  const bool created = m.Bounds.IsEmpty();
+  // Each of these SDL calls talks to the server, and some restack the window: only a change is
+  // passed on.
+  const bool sized = created || m.Bounds.Width() != r.Width() || m.Bounds.Height() != r.Height();
+  const bool moved = created || m.Bounds.TopLeft() != r.TopLeft();
   m.Bounds = r;
-  SDL_SetWindowSize(m.Window, r.Width(), r.Height());
-  if (wantShape) {
+  if (sized) SDL_SetWindowSize(m.Window, r.Width(), r.Height());
+  if (wantShape && (sized || !m.Shape || m.Shape->Rects() != w->Shape->Rects())) {
+    m.Shape = *w->Shape;
     if (SDL_Surface* shape = ShapeSurface(*w->Shape, r.Width(), r.Height())) {
       SDL_WindowShapeMode mode;
       mode.mode = ShapeModeBinarizeAlpha;
@@ -162,15 +268,25 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
       SDL_FreeSurface(shape);
     }
   }
-  // SDL makes a shaped window off screen and may believe it has moved it already: a new window
-  // is nudged so the move really reaches the display.
   SDL_SetWindowAlwaysOnTop(m.Window, (w->ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
   // Opacity needs a compositing window manager; without one the request is simply not honoured.
-  SDL_SetWindowOpacity(m.Window, (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f);
-  if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(m.Window);
+  const float opacity = (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f;
+  if (created || opacity != m.Opacity) SDL_SetWindowOpacity(m.Window, opacity);
+  m.Opacity = opacity;
+  if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) {
+    SDL_ShowWindow(m.Window);
+    FStacked.clear();
+  }
   if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.Window);
+  // SDL makes a shaped window off screen and may believe it has moved it already: a new window
+  // is nudged so the move really reaches the display.
   if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
-  SDL_SetWindowPosition(m.Window, r.Left, r.Top);
+  if (moved) SDL_SetWindowPosition(m.Window, r.Left, r.Top);
+  if (minimise) {
+    WindowChanged(hwnd);
+    return;
+  }
+  SyncDesktop();
   Present(hwnd, {0, 0, r.Width(), r.Height()});
 }
 
@@ -256,6 +372,14 @@ bool TSdlDisplay::OpenDocument(const std::string& nativePath) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+TPoint TSdlDisplay::PointerAt(uint32_t sdlWindowId, int x, int y) const {
+  const HWND hwnd = WindowOf(sdlWindowId);
+  TPoint screen;
+  if (XPointerOnScreen(MirrorOf(hwnd), screen)) return screen;
+  const TWindow* w = WindowSystem().Tree().Find(hwnd);
+  return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
+}
+
 void TSdlDisplay::Handle(const SDL_Event& e) {
   TWindowSystem& ws = WindowSystem();
   auto screenPoint = [&](uint32_t windowId, int x, int y) {
@@ -263,17 +387,13 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
     return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
   };
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      if (FTray) FTray->Handle(e);
+      break;
     case SDL_MOUSEMOTION:
-      if (ws.Input().Moving()) {
-        // While a window follows the pointer, events still queued were measured from where its
-        // SDL window stood before the last move: read the pointer on the desktop instead, or the
-        // window would chase its own moves.
-        int x = 0, y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        ws.Input().InjectMouseMove({x, y});
-      } else {
-        ws.Input().InjectMouseMove(screenPoint(e.motion.windowID, e.motion.x, e.motion.y));
-      }
+      // A window that follows the pointer (moved by its caption or by its own code) has left the
+      // place motion events were measured from: the pointer is read on the screen instead.
+      ws.Input().InjectMouseMove(PointerAt(e.motion.windowID, e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -323,10 +443,16 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED && IsIconic(hwnd))
         PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ws.Input().ActiveWindow() != hwnd) {
-        // The desktop hands its focus to a window that appears under the pointer, hints included;
-        // windows that are never activated (hints, tool windows) must not take it from the active one.
+        // The desktop hands its focus to a window that appears or is clicked, hints included.
+        // Windows that are never activated (hints, tool windows, ones a modal window disabled)
+        // must not take it from the active one, and a notice the focus has since moved on from
+        // (the window manager's late answer to a click that opened a pop-up) is stale.
         const TWindow* w = ws.Tree().Find(hwnd);
-        if (w && !(w->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW))) ws.Input().SetActiveWindow(hwnd);
+        if (w && !(w->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) && !(w->Style & WS_DISABLED) &&
+            HasXFocus(MirrorOf(hwnd)))
+          ws.Input().SetActiveWindow(hwnd);
+        FStacked.clear();
+        SyncDesktop();
       }
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         if (TWindow* w = ws.Tree().Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
@@ -348,14 +474,26 @@ void TSdlDisplay::PollEvents() {
 
 bool TSdlDisplay::WaitEvents(uint32_t timeoutMs) {
   if (FInHandler) return false;
-  SDL_Event e;
-  // Posts from other threads do not wake SDL: wait in short slices.
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(timeoutMs, 10)))) {
-    FInHandler = true;
-    Handle(e);
-    FInHandler = false;
-    PollEvents();
+  PollEvents();
+  // Posts from other threads do not wake SDL: wait in short slices. The wait is on the X
+  // connection itself: SDL's own wait wakes itself by sending an event to its newest window, which
+  // may be a hint destroyed before the server gets to it.
+  const int slice = static_cast<int>(std::min<uint32_t>(timeoutMs, 10));
+  SDL_Window* any = nullptr;
+  for (const auto& [hwnd, mirror] : FMirrors)
+    if ((any = mirror.Window)) break;
+  if (const int fd = XConnectionFd(any); fd >= 0) {
+    pollfd p{fd, POLLIN, 0};
+    poll(&p, 1, slice);
+  } else {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, slice)) {
+      FInHandler = true;
+      Handle(e);
+      FInHandler = false;
+    }
   }
+  PollEvents();
   return true;
 }
 

@@ -5,9 +5,11 @@
 // includes SDL.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/drawing/Region.h"
 #include "platform/ui/windows/DisplayBackend.h"
 
 struct SDL_Window;
@@ -16,12 +18,16 @@ union SDL_Event;
 
 namespace platform {
 
+class TXTray;
+
 class TSdlDisplay : public TDisplayBackend {
 public:
   // Null when SDL cannot open a video display.
   static std::unique_ptr<TSdlDisplay> Create();
   ~TSdlDisplay() override;
   const char* Name() const override { return "sdl2"; }
+  // The first display's bounds and usable bounds.
+  bool ScreenArea(TSize& size, TRect& workArea) const override;
 
   void PollEvents() override;
   bool WaitEvents(uint32_t timeoutMs) override;
@@ -32,8 +38,8 @@ public:
   void CaptureChanged(HWND hwnd) override;
   void SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() override;
-  // SDL offers no notification area.
-  bool HasNotificationArea() const override { return false; }
+  // Through the X desktop's system tray (TXTray), when one runs.
+  bool NotifyIcon(DWORD message, const NOTIFYICONDATA& data) override;
   // Through xdg-open, when it is installed.
   bool OpenDocument(const std::string& nativePath) override;
 
@@ -42,16 +48,26 @@ private:
     SDL_Window* Window = nullptr;
     bool Shaped = false;
     TRect Bounds;
+    std::optional<TRegion> Shape;  // the shape last handed to SDL
+    float Opacity = 1.0f;
   };
   TSdlDisplay() = default;
   void Handle(const SDL_Event& event);
   HWND WindowOf(uint32_t sdlWindowId) const;
   void DestroyMirror(HWND hwnd);
+  SDL_Window* MirrorOf(HWND hwnd) const;
+  std::vector<SDL_Window*> ShownMirrors() const;
+  // Brings the desktop's stacking order and keyboard focus in line with the window system's.
+  void SyncDesktop();
+  // Reads the pointer on the screen for a motion event of an SDL window.
+  TPoint PointerAt(uint32_t sdlWindowId, int x, int y) const;
 
   std::map<HWND, TMirror> FMirrors;
   std::map<HCURSOR, SDL_Cursor*> FCursors;
   bool FInHandler = false;
+  std::vector<SDL_Window*> FStacked;  // the order last given to the desktop, topmost first
   std::vector<std::string> FDroppedFiles;  // files of a drop in progress (cp1251)
+  std::unique_ptr<TXTray> FTray;  // made with the first icon
 };
 
 }  // namespace platform

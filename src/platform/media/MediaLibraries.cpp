@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "platform/media/MediaError.h"
@@ -11,33 +12,49 @@ namespace {
 
 constexpr int kIoBufferSize = 32 * 1024;
 
+// The stream under an I/O context, with its size and position kept here: the libraries ask for
+// the size and seek at every chunk of a container, and asking a file each time (a stat, and a
+// seek that drops the read buffer) made a file of many small chunks slow to open.
+struct TStreamSource {
+  TStream& Stream;
+  int64_t Size = 0;
+  int64_t Position = 0;
+};
+
 int ReadStream(void* opaque, uint8_t* buffer, int size) {
+  auto& source = *static_cast<TStreamSource*>(opaque);
   try {
-    const int64_t n = static_cast<TStream*>(opaque)->Read(buffer, size);
-    return n > 0 ? static_cast<int>(n) : AVERROR_EOF;
+    const int64_t n = source.Stream.Read(buffer, size);
+    if (n <= 0) return AVERROR_EOF;
+    source.Position += n;
+    return static_cast<int>(n);
   } catch (const EStreamError&) {
     return AVERROR(EIO);
   }
 }
 
 int64_t SeekStream(void* opaque, int64_t offset, int whence) {
-  auto* stream = static_cast<TStream*>(opaque);
+  auto& source = *static_cast<TStreamSource*>(opaque);
+  const int64_t size = source.Size;
+  if (whence & AVSEEK_SIZE) return size;
+  int64_t base = 0;
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = source.Position; break;
+    case SEEK_END: base = size; break;
+    default: return AVERROR(EINVAL);
+  }
+  // Positions come from the file's own numbers: check them before adding.
+  if (offset < -base || offset > size - base) return AVERROR(EINVAL);
+  const int64_t target = base + offset;
+  if (target == source.Position) return target;
   try {
-    const int64_t size = stream->Size();
-    if (whence & AVSEEK_SIZE) return size;
-    int64_t base = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-      case SEEK_SET: base = 0; break;
-      case SEEK_CUR: base = stream->Position(); break;
-      case SEEK_END: base = size; break;
-      default: return AVERROR(EINVAL);
-    }
-    // Positions come from the file's own numbers: check them before adding.
-    if (offset < -base || offset > size - base) return AVERROR(EINVAL);
-    return stream->Seek(base + offset, soBeginning);
+    if (source.Stream.Seek(target, soBeginning) != target) return AVERROR(EIO);
   } catch (const EStreamError&) {
     return AVERROR(EIO);
   }
+  source.Position = target;
+  return target;
 }
 
 // A decoder reads only the one stream it is given: a playlist or reference inside it opens nothing
@@ -57,14 +74,28 @@ void FailMedia(int averror, HRESULT fallback) {
 }
 
 TIoPtr OpenStreamIo(TStream& stream) {
+  auto source = std::make_unique<TStreamSource>(TStreamSource{stream});
+  try {
+    source->Position = stream.Position();
+    source->Size = stream.Size();
+  } catch (const EStreamError&) {
+    throw EMediaError(HResultFromErrno(EIO));
+  }
   auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
   if (!buffer) throw EMediaError(E_FAIL);
-  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, &stream, ReadStream, nullptr, SeekStream);
+  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, 0, source.get(), ReadStream, nullptr, SeekStream);
   if (!io) {
     av_free(buffer);
     throw EMediaError(E_FAIL);
   }
+  source.release();
   return TIoPtr(io);
+}
+
+void TIoFreer::operator()(AVIOContext* io) const {
+  delete static_cast<TStreamSource*>(io->opaque);
+  av_freep(&io->buffer);
+  avio_context_free(&io);
 }
 
 TDemuxerPtr OpenDemuxer(AVIOContext* io, const std::string& nameHint, void (*configure)(AVFormatContext*),

@@ -20,10 +20,7 @@ struct TFormatCloser {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
 struct TIoFreer {
-  void operator()(AVIOContext* io) const {
-    av_freep(&io->buffer);
-    avio_context_free(&io);
-  }
+  void operator()(AVIOContext* io) const;
 };
 struct TCodecFreer {
   void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -48,7 +45,8 @@ using TScalerPtr = std::unique_ptr<SwsContext, TScalerFreer>;
 // Silences the libraries' log, once per process: our callers report failures themselves.
 void QuietMediaLibraries();
 
-// Read-only I/O over a stream the caller keeps alive; raises EMediaError when out of memory.
+// Read-only I/O over a stream the caller keeps alive and nobody else moves or resizes meanwhile
+// (its size and position are read once, here); raises EMediaError when out of memory.
 TIoPtr OpenStreamIo(TStream& stream);
 
 // Opens the demuxer on that I/O (it guesses the format from the bytes, the name only hints), set up

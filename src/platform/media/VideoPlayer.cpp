@@ -1,6 +1,11 @@
 #include "platform/media/VideoPlayer.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -15,8 +20,13 @@
 namespace platform {
 namespace {
 
-// What the decoder may make of one picture, whatever the file claims: about 100 MB of planes.
-constexpr int64_t kMaxDecodePixels = int64_t{8192} * 8192;
+// What the decoder may make of one picture, whatever the file claims: the planes of an 8192 x 8192
+// picture in the usual 12 bits a pixel, about 100 MB. Counted in bytes, since a picture of four or
+// eight bytes a pixel takes that many times the memory and time of its pixel count.
+constexpr int64_t kMaxPictureBytes = int64_t{8192} * 8192 * 3 / 2;
+// The probe's decoders, whose buffers we cannot see, may make pictures of at most this many pixels,
+// which in the widest pixel format (8 bytes) is the same budget.
+constexpr int64_t kMaxProbePixels = kMaxPictureBytes / 8;
 // Packets read without a picture coming out before the clip is taken for broken.
 constexpr int kMaxPacketsWithoutFrame = 512;
 constexpr int64_t kMaxFrameGapUs = 1'000'000;
@@ -36,11 +46,11 @@ TSize FittedSize(int width, int height) {
           std::clamp(static_cast<int>(std::lround(height * scale)), 1, side)};
 }
 
-// Decoders the stream probe opens get the same picture limit as ours.
+// Decoders the stream probe opens get a picture limit within our budget.
 void FindStreamInfo(AVFormatContext* demuxer) {
   std::vector<AVDictionary*> options(demuxer->nb_streams, nullptr);
   for (AVDictionary*& o : options) {
-    av_dict_set_int(&o, "max_pixels", kMaxDecodePixels, 0);
+    av_dict_set_int(&o, "max_pixels", kMaxProbePixels, 0);
     av_dict_set(&o, "threads", "1", 0);
   }
   const int rc = avformat_find_stream_info(demuxer, options.data());
@@ -115,12 +125,16 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   StreamIndex = av_find_best_stream(demuxer, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (StreamIndex < 0) throw EMediaError(MS_E_NOSTREAM);
   const AVStream* stream = demuxer->streams[StreamIndex];
-  Codec = OpenDecoder(*stream->codecpar, [](AVCodecContext* c) { c->max_pixels = kMaxDecodePixels; });
+  // Pixels first (a picture holds at least a byte a pixel but in formats of less), bytes when the
+  // decoder asks for the picture's memory.
+  Codec = OpenDecoder(*stream->codecpar, [](AVCodecContext* c) { c->max_pixels = kMaxPictureBytes; });
   Codec->opaque = this;
   Codec->get_buffer2 = GetPictureBuffer;
 
   if (stream->time_base.num > 0 && stream->time_base.den > 0) TimeBase = stream->time_base;
-  const AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
+  // The guess needs the probe's rate; a header that was enough to skip the probe states its own.
+  AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
+  if (rate.num <= 0 || rate.den <= 0) rate = stream->avg_frame_rate;
   if (rate.num > 0 && rate.den > 0)
     FrameUs = std::clamp<int64_t>(av_rescale(1'000'000, rate.den, rate.num), kMinFrameUs, kMaxFrameGapUs);
   int64_t duration = 0;
@@ -149,13 +163,16 @@ int64_t TVideoPlayer::TState::DueTime(int64_t pts) const {
   return std::clamp(us, LastDueUs, LastDueUs + kMaxFrameGapUs);
 }
 
-// The decoder asks for the memory of each picture here: one of another size or format than the
-// first is refused, so the decoder fails that picture instead of decoding into it. Otherwise a
-// few bytes of a clip that changes its picture size part-way could have every later frame decoded
-// at the largest size the limit allows, to be scaled down to the clip's size again.
+// The decoder asks for the memory of each picture here: one over the byte budget, or of another
+// size or format than the first, is refused, so the decoder fails that picture instead of decoding
+// into it. Otherwise a few bytes of a clip that changes its picture size part-way could have every
+// later frame decoded at the largest size the limit allows, to be scaled down to the clip's size
+// again.
 int TVideoPlayer::TState::GetPictureBuffer(AVCodecContext* codec, AVFrame* frame, int flags) {
   TShape& first = static_cast<TState*>(codec->opaque)->FirstBuffer;
   const TShape shape{frame->width, frame->height, frame->format};
+  const int bytes = av_image_get_buffer_size(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, 1);
+  if (bytes < 0 || bytes > kMaxPictureBytes) return AVERROR(ENOMEM);
   if (first.Width == 0) first = shape;
   else if (!(shape == first)) return AVERROR_INVALIDDATA;
   return avcodec_default_get_buffer2(codec, frame, flags);

@@ -2,7 +2,8 @@
 // Plays a video clip: frames decoded from the file as the application clock reaches their times.
 // The caller polls CurrentFrame (from a timer, say) and presents it; sound tracks are ignored.
 //
-// The file's numbers are not trusted: a frame is at most kMaxFrameSide pixels either way (a larger
+// The file's numbers are not trusted: a decoded picture may take about 100 MB at most (a clip of
+// larger pictures does not play), a frame is at most kMaxFrameSide pixels either way (a larger
 // clip is scaled down to fit, keeping its shape), each frame is due at most a second after the one
 // before, and a clip whose frames cannot be decoded ends after the last good one; so does a clip
 // whose pictures change their size or pixel format part-way.

@@ -1,5 +1,6 @@
 #include "platform/media/VideoWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,6 +32,9 @@ struct TVideoWriter::TImpl {
   TFramePtr Source{av_frame_alloc()};  // the picture's rows, top-down with the libraries' padding
   TPacketPtr Packet{av_packet_alloc()};
   AVStream* Stream = nullptr;
+  AVStream* SoundStream = nullptr;  // null without a sound track
+  WAVEFORMATEX SoundFormat;
+  int64_t SoundFrames = 0;
   int64_t Count = 0;
   bool Finished = false;
   int ScalerBits = 0;
@@ -51,12 +55,17 @@ void TVideoWriter::TImpl::Send(const AVFrame* frame) {
   }
 }
 
-TVideoWriter::TVideoWriter(const AnsiString& fileName, int width, int height, int framesPerSecond)
+TVideoWriter::TVideoWriter(const AnsiString& fileName, int width, int height, int framesPerSecond,
+                           const WAVEFORMATEX* sound)
     : FImpl(std::make_unique<TImpl>()) {
   QuietMediaLibraries();
   TImpl& w = *FImpl;
   if (width < 2 || height < 2 || width > 8190 || height > 8190 || width % 2 || height % 2 || framesPerSecond < 1 ||
       framesPerSecond > 1000)
+    throw EMediaError(HResultFromErrno(EINVAL));
+  if (sound && (sound->wFormatTag != WAVE_FORMAT_PCM || (sound->wBitsPerSample != 8 && sound->wBitsPerSample != 16) ||
+                sound->nChannels < 1 || sound->nChannels > 2 || sound->nSamplesPerSec < 1 ||
+                !(*sound == PcmFormat(sound->nSamplesPerSec, sound->nChannels, sound->wBitsPerSample))))
     throw EMediaError(HResultFromErrno(EINVAL));
   if (!w.Frame || !w.Source || !w.Packet) throw EMediaError(E_FAIL);
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -84,6 +93,21 @@ TVideoWriter::TVideoWriter(const AnsiString& fileName, int width, int height, in
   if (!w.Stream) throw EMediaError(E_FAIL);
   w.Stream->time_base = c.time_base;
   Check(avcodec_parameters_from_context(w.Stream->codecpar, &c));
+  if (sound) {
+    // PCM goes into the file as it stands: no encoder, packets of raw frames.
+    w.SoundFormat = *sound;
+    w.SoundStream = avformat_new_stream(muxer, nullptr);
+    if (!w.SoundStream) throw EMediaError(E_FAIL);
+    AVCodecParameters& p = *w.SoundStream->codecpar;
+    p.codec_type = AVMEDIA_TYPE_AUDIO;
+    p.codec_id = sound->wBitsPerSample == 8 ? AV_CODEC_ID_PCM_U8 : AV_CODEC_ID_PCM_S16LE;
+    p.sample_rate = static_cast<int>(sound->nSamplesPerSec);
+    av_channel_layout_default(&p.ch_layout, sound->nChannels);
+    p.bits_per_coded_sample = sound->wBitsPerSample;
+    p.block_align = sound->nBlockAlign;
+    p.bit_rate = int64_t{sound->nAvgBytesPerSec} * 8;
+    w.SoundStream->time_base = {1, p.sample_rate};
+  }
   if (avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) throw EMediaError(HResultFromErrno(EACCES));
   Check(avformat_write_header(muxer, nullptr));
 
@@ -128,6 +152,27 @@ void TVideoWriter::AddFrame(const TDib& frame) {
   sws_scale(w.Scaler.get(), w.Source->data, w.Source->linesize, 0, frame.Height(), w.Frame->data, w.Frame->linesize);
   w.Frame->pts = w.Count++;
   w.Send(w.Frame.get());
+}
+
+void TVideoWriter::AddSound(const void* pcm, size_t bytes) {
+  TImpl& w = *FImpl;
+  const size_t block = w.SoundStream ? w.SoundFormat.nBlockAlign : 0;
+  if (w.Finished || !w.SoundStream || bytes % block != 0) throw EMediaError(HResultFromErrno(EINVAL));
+  // A packet holds at most a tenth of a second, so the track interleaves finely with the frames.
+  const size_t most = std::max<size_t>(1, w.SoundFormat.nSamplesPerSec / 10) * block;
+  const auto* bytesIn = static_cast<const uint8_t*>(pcm);
+  for (size_t done = 0; done < bytes;) {
+    const size_t n = std::min(most, bytes - done);
+    Check(av_new_packet(w.Packet.get(), static_cast<int>(n)));
+    std::memcpy(w.Packet->data, bytesIn + done, n);
+    w.Packet->stream_index = w.SoundStream->index;
+    w.Packet->pts = w.Packet->dts = w.SoundFrames;
+    w.Packet->duration = static_cast<int64_t>(n / block);
+    w.Packet->flags |= AV_PKT_FLAG_KEY;
+    w.SoundFrames += w.Packet->duration;
+    Check(av_interleaved_write_frame(w.Muxer.get(), w.Packet.get()));
+    done += n;
+  }
 }
 
 void TVideoWriter::Finish() {

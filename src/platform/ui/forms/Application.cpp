@@ -1,5 +1,6 @@
 #include "platform/ui/forms/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/base/Exception.h"
@@ -201,14 +202,35 @@ void TApplication::Idle() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::Minimize() {
-  if (FMainForm && FMainForm->HandleAllocated() && !IsIconic(FMainForm->Handle()))
-    ShowWindow(FMainForm->Handle(), SW_MINIMIZE);
+  const HWND main = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : 0;
+  if (main && !IsIconic(main)) {
+    const HWND active = GetActiveWindow();
+    // The other forms on the screen, topmost first; hints and menus are not forms.
+    std::vector<HWND> others;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (TForm* f = Screen->Forms(i); f->HandleAllocated() && f->Handle() != main && IsWindowVisible(f->Handle()))
+        others.push_back(f->Handle());
+    const auto& tops = WindowSystem().Tree().TopLevelWindows();
+    auto depth = [&tops](HWND h) {
+      return std::find_if(tops.begin(), tops.end(), [h](const TWindow* t) { return t->Handle == h; }) - tops.begin();
+    };
+    std::sort(others.begin(), others.end(), [&depth](HWND a, HWND b) { return depth(a) < depth(b); });
+    FHiddenByMinimize.assign(others.rbegin(), others.rend());
+    // The window that was active comes back last, on top.
+    std::stable_partition(FHiddenByMinimize.begin(), FHiddenByMinimize.end(), [active](HWND h) { return h != active; });
+    for (HWND h : others) ShowWindow(h, SW_HIDE);
+    ShowWindow(main, SW_MINIMIZE);
+  }
   if (OnMinimize) OnMinimize(this);
 }
 
 void TApplication::Restore() {
   if (FMainForm && FMainForm->HandleAllocated() && IsIconic(FMainForm->Handle()))
     ShowWindow(FMainForm->Handle(), SW_RESTORE);
+  const std::vector<HWND> hidden = std::move(FHiddenByMinimize);
+  FHiddenByMinimize.clear();
+  for (HWND h : hidden)
+    if (IsWindow(h) && !IsWindowVisible(h)) ShowWindow(h, SW_SHOW);
   if (OnRestore) OnRestore(this);
 }
 

@@ -51,6 +51,8 @@ public:
   void Idle();
   void Terminate();
   bool Terminated() const { return FTerminated; }
+  // Minimises the main form and hides the program's other windows (a full-screen view, say), so
+  // the whole program leaves the screen; Restore brings them back as they were.
   void Minimize();
   void Restore();
   // A modal message box over the active form; answers the pressed button (IDOK, IDYES, ...).
@@ -132,6 +134,7 @@ private:
   std::map<int, TWindowHook> FHooks;
   int FNextHook = 1;
   std::vector<AnsiString> FShownErrors;
+  std::vector<HWND> FHiddenByMinimize;  // bottom first
 };
 
 // Lazily made process objects; ResetUi() frees them and the window system for a fresh start.

@@ -175,17 +175,19 @@ void TForm::PlaceOnShow() {
       break;
     case poScreenCenter:
     case poDesktopCenter:
-      SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
-      return;
+      break;
     default:
       return;
   }
-  if (center == this || !center) {
-    SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
-    return;
-  }
-  SetBounds(center->Left() + (center->Width() - Width()) / 2, center->Top() + (center->Height() - Height()) / 2,
-            Width(), Height());
+  const TRect work = Screen->WorkAreaRect();
+  TPoint at{work.Left + (work.Width() - Width()) / 2, work.Top + (work.Height() - Height()) / 2};
+  if (center && center != this)
+    at = {center->Left() + (center->Width() - Width()) / 2, center->Top() + (center->Height() - Height()) / 2};
+  // A window larger than the work area keeps its top-left corner (and the strip it is dragged by)
+  // on the screen.
+  at.X = std::max(work.Left, std::min(at.X, work.Right - Width()));
+  at.Y = std::max(work.Top, std::min(at.Y, work.Bottom - Height()));
+  SetBounds(at.X, at.Y, Width(), Height());
 }
 
 void TForm::ShowingChanged() {
@@ -370,6 +372,11 @@ void TForm::WndProc(TMessage& message) {
     case WM_SYSCOMMAND:
       if ((message.WParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
         Application->Minimize();
+        return;
+      }
+      if ((message.WParam & 0xFFF0) == SC_RESTORE && Application && Application->MainForm() == this &&
+          HandleAllocated() && IsIconic(Handle())) {
+        Application->Restore();
         return;
       }
       TCustomControl::WndProc(message);

@@ -11,10 +11,15 @@
 
 namespace platform {
 
+struct NOTIFYICONDATA;
+
 class TDisplayBackend {
 public:
   virtual ~TDisplayBackend() = default;
   virtual const char* Name() const = 0;
+  // The size of the screen the windows live on and its work area (the screen less the desktop's
+  // panels); false keeps the virtual screen's own.
+  virtual bool ScreenArea(TSize& /*size*/, TRect& /*workArea*/) const { return false; }
   // Moves pending platform input into the window system without blocking.
   virtual void PollEvents() {}
   // Waits at most timeoutMs (real time) for platform input; false when the back end cannot wait
@@ -30,9 +35,10 @@ public:
   // Clipboard text in code page 1251; a back end without a clipboard keeps it in memory.
   virtual void SetClipboardText(const std::string& text) { FClipboard = text; }
   virtual std::string GetClipboardText() { return FClipboard; }
-  // Whether the desktop shows notification-area (tray) icons; the virtual screen keeps a virtual
-  // notification area.
-  virtual bool HasNotificationArea() const { return true; }
+  // Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) a notification-area (tray) icon,
+  // whose clicks come back to its window as its callback message; false when the desktop has no
+  // notification area. The virtual screen keeps a virtual one, where every icon is accepted.
+  virtual bool NotifyIcon(DWORD /*message*/, const NOTIFYICONDATA& /*data*/) { return true; }
   // Opens a document (native path) with the desktop's default application; false when it cannot.
   // A back end without a desktop only records the request.
   virtual bool OpenDocument(const std::string& nativePath) {

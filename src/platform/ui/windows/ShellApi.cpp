@@ -20,24 +20,26 @@ std::vector<NOTIFYICONDATA>& Icons() {
 }  // namespace
 
 BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
-  if (!WindowSystem().Backend().HasNotificationArea()) return FALSE;
   std::vector<NOTIFYICONDATA>& icons = Icons();
   auto found = std::find_if(icons.begin(), icons.end(), [&](const NOTIFYICONDATA& icon) {
     return icon.hWnd == data.hWnd && icon.uID == data.uID;
   });
+  NOTIFYICONDATA icon = data;
+  icon.szTip[sizeof icon.szTip - 1] = 0;
+  TDisplayBackend& desktop = WindowSystem().Backend();
   switch (message) {
     case NIM_ADD:
-      if (found != icons.end() || !IsWindow(data.hWnd)) return FALSE;
-      icons.push_back(data);
-      icons.back().szTip[sizeof data.szTip - 1] = 0;
+      if (found != icons.end() || !IsWindow(data.hWnd) || !desktop.NotifyIcon(NIM_ADD, icon)) return FALSE;
+      icons.push_back(icon);
       return TRUE;
     case NIM_MODIFY:
       if (found == icons.end()) return FALSE;
-      *found = data;
-      found->szTip[sizeof data.szTip - 1] = 0;
+      desktop.NotifyIcon(NIM_MODIFY, icon);
+      *found = icon;
       return TRUE;
     case NIM_DELETE:
       if (found == icons.end()) return FALSE;
+      desktop.NotifyIcon(NIM_DELETE, icon);
       icons.erase(found);
       return TRUE;
     default:

@@ -2,8 +2,8 @@
 // The two shell services the program uses: an icon in the desktop's notification area (tray) that
 // sends a callback message to its window, and opening a document with the desktop's default
 // application. Both go through the display: the virtual screen (headless) keeps a virtual tray
-// and only records the documents asked for; the SDL2 display has no tray (SDL offers none) and
-// opens documents with xdg-open.
+// and only records the documents asked for; the SDL2 display docks icons in the X desktop's
+// system tray when one runs and opens documents with xdg-open.
 #include <vector>
 
 #include "platform/base/AnsiString.h"

@@ -42,6 +42,13 @@ void TVirtualScreen::SetSize(TSize size) {
 std::unique_ptr<TDisplayBackend> TVirtualScreen::SetBackend(std::unique_ptr<TDisplayBackend> backend) {
   auto old = std::move(FBackend);
   FBackend = backend ? std::move(backend) : std::make_unique<TNullBackend>();
+  TSize size;
+  TRect work;
+  if (FBackend->ScreenArea(size, work) && size.cx > 0 && size.cy > 0) {
+    SetSize(size);
+    work = work.Intersect({0, 0, size.cx, size.cy});
+    if (!work.IsEmpty()) FWorkArea = work;
+  }
   // The new display learns of the windows already up.
   for (TWindow* t : std::vector<TWindow*>(FTree.TopLevelWindows()))
     if (t->Visible()) FBackend->WindowChanged(t->Handle);

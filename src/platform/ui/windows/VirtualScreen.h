@@ -32,8 +32,8 @@ public:
   int PixelsPerInch() const { return 96; }
 
   TDisplayBackend& Backend() { return *FBackend; }
-  // Installs a back end (null: the built-in one that shows nothing) and tells it of the windows
-  // already up; returns the previous one.
+  // Installs a back end (null: the built-in one that shows nothing), takes the screen size and work
+  // area it reports and tells it of the windows already up; returns the previous one.
   std::unique_ptr<TDisplayBackend> SetBackend(std::unique_ptr<TDisplayBackend> backend);
 
   // The top-level windows in z-order with their shapes and opacity over the desktop colour.

@@ -1,6 +1,5 @@
 // The rich document's HTML export read back by the page viewer (the same text, links and
-// pictures appear) and by libxml2's HTML parser (no errors). Here because this suite links both
-// the viewer and the rich document.
+// pictures appear) and by libxml2's HTML parser (no errors).
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/xmlerror.h>

@@ -1,4 +1,4 @@
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,10 +148,12 @@ void TDZFile::OpenStreams(std::unique_ptr<TStream> index, std::unique_ptr<TStrea
   FDataFile.reset();
   FEntries.clear();
   FLookup.clear();
+  FSameBytesAs.clear();
   // An index that fails to load leaves no entries behind.
   TScopeGuard failed([this] {
     FEntries.clear();
     FLookup.clear();
+    FSameBytesAs.clear();
   });
   LoadIndex(*index, data->Size());
   failed.Dismiss();
@@ -173,6 +175,9 @@ void TDZFile::LoadIndex(TStream& index, int64_t dataSize) {
   size_t count = static_cast<size_t>(size / DZRecordSize);
   FEntries.resize(count);
   FLookup.reserve(count);
+  FSameBytesAs.assign(count, -1);
+  std::unordered_map<uint64_t, int32_t> textRanges;  // offset and size -> first text entry
+  int64_t textBytes = 0;                              // of the distinct text ranges
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* rec = bytes.data() + i * DZRecordSize;
     TDZEntry& e = FEntries[i];
@@ -185,6 +190,20 @@ void TDZFile::LoadIndex(TStream& index, int64_t dataSize) {
       throw EInOutError(Format("Archive entry \"%s\" (offset %d, size %d) lies outside the data file of %lld bytes",
                                e.Name, e.Offset, e.Size, static_cast<long long>(dataSize)));
     FLookup.emplace(e.Name, static_cast<uint16_t>(i));
+    if (!IsTextEntry(e.Name)) continue;
+    const uint64_t range = uint64_t{static_cast<uint32_t>(e.Offset)} << 32 | static_cast<uint32_t>(e.Size);
+    const auto [first, added] = textRanges.emplace(range, static_cast<int32_t>(i));
+    if (!added) {
+      FSameBytesAs[i] = first->second;
+      continue;
+    }
+    textBytes += e.Size;
+    // Overlapping entries of different ranges could make every search read the data file
+    // thousands of times over.
+    if (textBytes > MaxTextBytesPerDataByte * dataSize)
+      throw EInOutError(Format("Archive index is damaged: its text entries claim more than %d times the %lld bytes "
+                               "of the data file",
+                               MaxTextBytesPerDataByte, static_cast<long long>(dataSize)));
   }
 }
 
@@ -194,6 +213,7 @@ void TDZFile::Close() {
   FDataFile.reset();
   FEntries.clear();
   FLookup.clear();
+  FSameBytesAs.clear();
 }
 
 void TDZFile::ReadEntry(const TDZEntry& entry, int32_t count, std::vector<char>& out) {
@@ -239,8 +259,16 @@ std::unique_ptr<TStringList> TDZFile::Search(const AnsiString& query, uint8_t mo
   static const ByteMap upper = MakeByteMap(true);
   const ByteMap& map = caseSensitive ? identity : upper;
 
-  for (const TDZEntry& entry : FEntries) {
+  FHit.assign(FEntries.size(), 0);
+  FTitle.resize(FEntries.size());
+  for (size_t i = 0; i < FEntries.size(); ++i) {
+    const TDZEntry& entry = FEntries[i];
     if (!IsTextEntry(entry.Name)) continue;
+    if (const int32_t same = FSameBytesAs[i]; same >= 0) {
+      // The same bytes as an earlier entry: its answer, without reading them again.
+      if (FHit[static_cast<size_t>(same)]) result->Add(entry.Name + "|" + FTitle[static_cast<size_t>(same)]);
+      continue;
+    }
     AnsiString title;
     if (titlesOnly) {
       // Only the head of the entry, never past its end (nor into the next entry).
@@ -256,7 +284,10 @@ std::unique_ptr<TStringList> TDZFile::Search(const AnsiString& query, uint8_t mo
       if (title.empty()) title = untitled;
       StripTagsInto(FText, map, FSubject);
     }
-    if (Matches(words, mode, FSubject)) result->Add(entry.Name + "|" + title);
+    if (!Matches(words, mode, FSubject)) continue;
+    result->Add(entry.Name + "|" + title);
+    FHit[i] = 1;
+    FTitle[i] = std::move(title);
   }
   return result;
 }

@@ -21,6 +21,7 @@ using platform::AnsiString;
 constexpr int DZRecordSize = 92;
 constexpr int DZNameLength = 80;
 constexpr int DZMaxEntries = 65535;
+constexpr int MaxTextBytesPerDataByte = 2;
 
 struct TDZEntry {
   AnsiString Name;  // upper-cased, at most 80 characters
@@ -37,7 +38,9 @@ struct TWord {
 class TDZFile : public platform::TObject {
 public:
   // Opens FileName's ".dzi" and ".dzd" and loads the index. A missing, unreadable or damaged
-  // pair raises EInOutError and leaves the archive closed.
+  // pair raises EInOutError and leaves the archive closed. Text entries may share their bytes
+  // exactly (a search reads them once); an index whose text entries overlap so much that a search
+  // would read more than MaxTextBytesPerDataByte times the data file is damaged.
   void Open(const AnsiString& fileName);
   // The same over two streams already in hand (the index and the data bytes).
   void OpenStreams(std::unique_ptr<platform::TStream> index, std::unique_ptr<platform::TStream> data);
@@ -63,9 +66,14 @@ private:
 
   std::vector<TDZEntry> FEntries;
   std::unordered_map<AnsiString, uint16_t> FLookup;  // first entry of each name
+  // Per entry: for a text entry whose bytes are exactly an earlier text entry's, that entry (a
+  // search reads shared bytes once); else -1.
+  std::vector<int32_t> FSameBytesAs;
   std::unique_ptr<platform::TStream> FIndexFile;
   std::unique_ptr<platform::TStream> FDataFile;
   // Work buffers reused from entry to entry while searching.
+  std::vector<uint8_t> FHit;       // per entry: it matched the search under way
+  std::vector<AnsiString> FTitle;  // per entry that matched and shares its bytes: its title
   std::vector<char> FRaw;
   AnsiString FText;
   AnsiString FSubject;

@@ -1,4 +1,4 @@
-#include "app/DZPack.h"
+#include "app/archive/DZPack.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "app/DZFile.h"
+#include "app/archive/DZFile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"

@@ -1,0 +1,154 @@
+#include "platform/display/XDesktop.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::atomic<uint64_t> gIgnoredErrors{0};
+
+int LogXError(Display* display, XErrorEvent* error) {
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "ludra: X error ignored: %s (request %u.%u, resource 0x%lx)\n", text,
+               static_cast<unsigned>(error->request_code), static_cast<unsigned>(error->minor_code),
+               static_cast<unsigned long>(error->resourceid));
+  ++gIgnoredErrors;
+  return 0;
+}
+
+struct TXWindow {
+  Display* Dpy = nullptr;
+  Window Win = 0;
+  explicit operator bool() const { return Dpy && Win; }
+};
+
+TXWindow XOf(SDL_Window* window) {
+  if (!window) return {};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  return {info.info.x11.display, info.info.x11.window};
+}
+
+Atom Intern(Display* dpy, const char* name) { return XInternAtom(dpy, name, False); }
+
+}  // namespace
+
+void InstallXErrorHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] { XSetErrorHandler(LogXError); });
+}
+
+uint64_t IgnoredXErrors() { return gIgnoredErrors.load(); }
+
+void SetXWindowKind(SDL_Window* window, TXWindowKind kind) {
+  const TXWindow x = XOf(window);
+  if (!x) return;
+  const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
+  switch (kind) {
+    case TXWindowKind::Normal: break;
+    case TXWindowKind::Dialog: type = "_NET_WM_WINDOW_TYPE_DIALOG"; break;
+    case TXWindowKind::PopupMenu: type = "_NET_WM_WINDOW_TYPE_POPUP_MENU"; break;
+    case TXWindowKind::Tooltip: type = "_NET_WM_WINDOW_TYPE_TOOLTIP"; break;
+  }
+  const Atom atom = Intern(x.Dpy, type);
+  XChangeProperty(x.Dpy, x.Win, Intern(x.Dpy, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&atom), 1);
+  // Hints and menus never take the keyboard: the window manager is told not to offer it.
+  if (kind == TXWindowKind::PopupMenu || kind == TXWindowKind::Tooltip) {
+    XWMHints* hints = XGetWMHints(x.Dpy, x.Win);
+    XWMHints fresh{};
+    XWMHints& h = hints ? *hints : fresh;
+    h.flags |= InputHint;
+    h.input = False;
+    XSetWMHints(x.Dpy, x.Win, &h);
+    if (hints) XFree(hints);
+  }
+  XFlush(x.Dpy);
+}
+
+void KeepXFocus(SDL_Window* target, const std::vector<SDL_Window*>& ours) {
+  const TXWindow x = XOf(target);
+  if (!x) return;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x.Dpy, &focus, &revert);
+  if (focus == x.Win) return;
+  bool mayTake = focus == None || focus == PointerRoot;
+  for (SDL_Window* w : ours)
+    if (!mayTake && XOf(w).Win == focus) mayTake = true;
+  if (!mayTake) return;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x.Dpy, x.Win, &attributes) || attributes.map_state != IsViewable) return;
+  XSetInputFocus(x.Dpy, x.Win, RevertToParent, CurrentTime);
+  XFlush(x.Dpy);
+}
+
+bool HasXFocus(SDL_Window* window) {
+  const TXWindow x = XOf(window);
+  if (!x) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x.Dpy, &focus, &revert);
+  return focus == x.Win;
+}
+
+void RestackXWindows(const std::vector<SDL_Window*>& topFirst) {
+  Display* dpy = nullptr;
+  Window above = 0;
+  for (SDL_Window* w : topFirst) {
+    const TXWindow x = XOf(w);
+    if (!x) continue;
+    if (above) {
+      // Under a window manager the window sits in a frame: this call asks the manager then.
+      XWindowChanges changes{};
+      changes.sibling = above;
+      changes.stack_mode = Below;
+      XReconfigureWMWindow(x.Dpy, x.Win, DefaultScreen(x.Dpy), CWSibling | CWStackMode, &changes);
+    }
+    above = x.Win;
+    dpy = x.Dpy;
+  }
+  if (dpy) XFlush(dpy);
+}
+
+bool XPointerOnScreen(SDL_Window* window, TPoint& screen) {
+  const TXWindow x = XOf(window);
+  if (!x) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, winX = 0, winY = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(x.Dpy, x.Win, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) return false;
+  screen = {rootX, rootY};
+  return true;
+}
+
+bool XWindowManagerRunning(SDL_Window* window) {
+  const TXWindow x = XOf(window);
+  if (!x) return true;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(x.Dpy, DefaultRootWindow(x.Dpy), Intern(x.Dpy, "_NET_SUPPORTING_WM_CHECK"), 0,
+                                        1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+int XConnectionFd(SDL_Window* window) {
+  const TXWindow x = XOf(window);
+  return x ? ConnectionNumber(x.Dpy) : -1;
+}
+
+}  // namespace platform

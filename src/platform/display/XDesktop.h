@@ -1,0 +1,50 @@
+#pragma once
+// What the SDL display needs of the X window system that SDL does not offer: an error handler that
+// keeps the program alive, window types the window manager honours, the keyboard focus, the
+// stacking order and the pointer in screen coordinates. Every call does nothing (or returns false)
+// when the window is not on X, so the display also runs on other SDL video drivers.
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The part a window plays, told to the window manager before the window is first shown.
+enum class TXWindowKind { Normal, Dialog, PopupMenu, Tooltip };
+
+// Installs, once per process, an X error handler that logs and ignores every protocol error.
+// Without it Xlib ends the program on the first one, and a request about a window destroyed a
+// moment earlier (a closed hint or menu) is enough to raise one.
+void InstallXErrorHandler();
+// Protocol errors ignored since the start.
+uint64_t IgnoredXErrors();
+
+// Sets the window's type and whether the window manager may hand it the keyboard focus.
+void SetXWindowKind(SDL_Window* window, TXWindowKind kind);
+
+// The window that holds the X keyboard focus is one of `ours`, or none at all, or one the server
+// gave up (focus None or PointerRoot): then the focus moves to `target`. The focus of another
+// program's window is left alone.
+void KeepXFocus(SDL_Window* target, const std::vector<SDL_Window*>& ours);
+// Whether `window` holds the X keyboard focus right now.
+bool HasXFocus(SDL_Window* window);
+
+// Stacks the given windows (topmost first) in that order, each just below the one before; the
+// windows above the first stay where they are.
+void RestackXWindows(const std::vector<SDL_Window*>& topFirst);
+
+// Where the pointer is on the screen, read from the server now (event positions are measured from
+// where the window stood when the event happened, which a moving window has left).
+bool XPointerOnScreen(SDL_Window* window, TPoint& screen);
+
+// Whether a window manager runs on the window's screen (one that could iconify it); true when the
+// window is not on X.
+bool XWindowManagerRunning(SDL_Window* window);
+
+// The connection's file descriptor, to wait on; -1 when the window is not on X.
+int XConnectionFd(SDL_Window* window);
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/display/XTray.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/ShellApi.h"
+#include "platform/ui/windows/WinApi.h"
+
+namespace platform {
+
+namespace {
+
+constexpr long SystemTrayRequestDock = 0;
+constexpr long XEmbedMapped = 1;
+constexpr unsigned IconSize = 22;
+
+}  // namespace
+
+struct TXTray::TX {
+  ::Display* Display = nullptr;
+  int Screen = 0;
+  Atom Selection = None, Opcode = None, XEmbedInfo = None;
+  Window Host = None;  // the tray host we watch, once an icon is docked
+};
+
+struct TXTray::TIcon {
+  HWND Owner = 0;
+  UINT Id = 0;
+  UINT Message = 0;
+  Window XWindow = None;
+};
+
+TXTray::TXTray(std::unique_ptr<TX> x) : FX(std::move(x)) {}
+
+std::unique_ptr<TXTray> TXTray::ForWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  auto x = std::make_unique<TX>();
+  x->Display = info.info.x11.display;
+  x->Screen = DefaultScreen(x->Display);
+  x->Selection = XInternAtom(x->Display, ("_NET_SYSTEM_TRAY_S" + std::to_string(x->Screen)).c_str(), False);
+  x->Opcode = XInternAtom(x->Display, "_NET_SYSTEM_TRAY_OPCODE", False);
+  x->XEmbedInfo = XInternAtom(x->Display, "_XEMBED_INFO", False);
+  // The icons' clicks reach SDL's event queue only as window-manager events.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  return std::unique_ptr<TXTray>(new TXTray(std::move(x)));
+}
+
+TXTray::~TXTray() {
+  while (!FIcons.empty()) Remove(FIcons.size() - 1);
+}
+
+void TXTray::Remove(size_t index) {
+  XDestroyWindow(FX->Display, FIcons[index].XWindow);
+  XFlush(FX->Display);
+  FIcons.erase(FIcons.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+bool TXTray::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
+  size_t found = FIcons.size();
+  for (size_t i = 0; i < FIcons.size(); ++i)
+    if (FIcons[i].Owner == data.hWnd && FIcons[i].Id == data.uID) found = i;
+  Display* d = FX->Display;
+  switch (message) {
+    case NIM_ADD: {
+      if (found != FIcons.size()) return false;
+      const Window host = XGetSelectionOwner(d, FX->Selection);
+      if (host == None) return false;
+      // The icon: the program's brown with a light disc, painted on every expose.
+      XSetWindowAttributes a{};
+      a.background_pixel = 0x5A3A22;
+      a.event_mask = ButtonPressMask | ButtonReleaseMask | ExposureMask | StructureNotifyMask;
+      const Window icon = XCreateWindow(d, RootWindow(d, FX->Screen), 0, 0, IconSize, IconSize, 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+      const long xembed[2] = {0, XEmbedMapped};
+      XChangeProperty(d, icon, FX->XEmbedInfo, FX->XEmbedInfo, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(xembed), 2);
+      if (data.uFlags & NIF_TIP) XStoreName(d, icon, data.szTip);
+      // Hosts size the icon from its size hints; without them it would get a pixel.
+      XSizeHints hints{};
+      hints.flags = PMinSize | PBaseSize;
+      hints.min_width = hints.base_width = static_cast<int>(IconSize);
+      hints.min_height = hints.base_height = static_cast<int>(IconSize);
+      XSetWMNormalHints(d, icon, &hints);
+      // Watch the host: when it goes, the icons go with it and their windows must come back.
+      XSelectInput(d, host, StructureNotifyMask);
+      FX->Host = host;
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = host;
+      e.xclient.message_type = FX->Opcode;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = CurrentTime;
+      e.xclient.data.l[1] = SystemTrayRequestDock;
+      e.xclient.data.l[2] = static_cast<long>(icon);
+      XSendEvent(d, host, False, NoEventMask, &e);
+      XFlush(d);
+      FIcons.push_back({data.hWnd, data.uID, data.uCallbackMessage, icon});
+      return true;
+    }
+    case NIM_MODIFY:
+      if (found == FIcons.size()) return false;
+      if (data.uFlags & NIF_MESSAGE) FIcons[found].Message = data.uCallbackMessage;
+      if (data.uFlags & NIF_TIP) XStoreName(d, FIcons[found].XWindow, data.szTip);
+      XFlush(d);
+      return true;
+    case NIM_DELETE:
+      if (found == FIcons.size()) return false;
+      Remove(found);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TXTray::WindowDestroyed(HWND hwnd) {
+  for (size_t i = FIcons.size(); i-- > 0;)
+    if (FIcons[i].Owner == hwnd) Remove(i);
+}
+
+void TXTray::Handle(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& e = event.syswm.msg->msg.x11.event;
+  if (e.type == DestroyNotify && FX->Host != None && e.xdestroywindow.window == FX->Host) {
+    // The tray host ended and took the icons along: give every window hidden behind one back, as
+    // a click on it would.
+    FX->Host = None;
+    const std::vector<TIcon> lost = FIcons;
+    for (const TIcon& icon : lost) PostMessage(icon.Owner, icon.Message, icon.Id, WM_LBUTTONDOWN);
+    return;
+  }
+  for (const TIcon& icon : FIcons) {
+    if (e.xany.window != icon.XWindow) continue;
+    if (e.type == Expose && e.xexpose.count == 0) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(FX->Display, icon.XWindow, &a)) return;
+      GC gc = XCreateGC(FX->Display, icon.XWindow, 0, nullptr);
+      XSetForeground(FX->Display, gc, 0xE8C48A);
+      const int size = std::min(a.width, a.height) - 6;
+      XFillArc(FX->Display, icon.XWindow, gc, (a.width - size) / 2, (a.height - size) / 2, static_cast<unsigned>(size),
+               static_cast<unsigned>(size), 0, 360 * 64);
+      XFreeGC(FX->Display, gc);
+    } else if (e.type == ButtonPress || e.type == ButtonRelease) {
+      const bool down = e.type == ButtonPress;
+      LPARAM mouse = 0;
+      if (e.xbutton.button == Button1) mouse = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      else if (e.xbutton.button == Button3) mouse = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      else if (e.xbutton.button == Button2) mouse = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      if (mouse) PostMessage(icon.Owner, icon.Message, icon.Id, mouse);
+    }
+    return;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// The desktop test's view of the X server: what the screen shows (one root picture read back
+// with XGetImage), which windows are mapped where, and input through XTest (pointer, buttons,
+// keys, any character by borrowing a spare key code).
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct TBox {
+  int X = 0, Y = 0, W = 0, H = 0;
+  int Right() const { return X + W; }
+  int Bottom() const { return Y + H; }
+  TBox At(int dx, int dy, int w, int h) const { return {X + dx, Y + dy, w, h}; }
+  int CenterX() const { return X + W / 2; }
+  int CenterY() const { return Y + H / 2; }
+};
+
+std::string Describe(const TBox& box);
+
+// One picture of the whole screen, 0xRRGGBB a pixel.
+struct TShot {
+  int Width = 0, Height = 0;
+  std::vector<uint32_t> Pixels;
+  uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
+  // The share of the box's on-screen pixels that differ from the other picture's.
+  double DiffShare(const TShot& other, const TBox& box) const;
+  // The share of the box's on-screen pixels of exactly this colour.
+  double ColourShare(uint32_t colour, const TBox& box) const;
+  void SavePng(const std::string& path) const;
+};
+
+struct TMapped {
+  Window Id = 0;
+  TBox Box;  // root coordinates
+};
+
+class TXSession {
+public:
+  // Null when the display cannot be opened.
+  static std::optional<TXSession> Open();
+  TXSession(TXSession&& other) noexcept : FDisplay(other.FDisplay), FRoot(other.FRoot) { other.FDisplay = nullptr; }
+  TXSession(const TXSession&) = delete;
+  TXSession& operator=(const TXSession&) = delete;
+  ~TXSession();
+
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  bool HasXTest() const;
+  // Whether a window manager announces itself on the root window.
+  bool WindowManagerRunning() const;
+
+  TShot Grab() const;
+  // Every viewable window below the root (frames and the clients inside them), deepest last.
+  std::vector<TMapped> Windows() const;
+  // The viewable windows of exactly this size that show on the screen.
+  std::vector<TMapped> WindowsOfSize(int width, int height) const;
+
+  // The viewable windows whose name (WM_NAME) is this one.
+  std::vector<TMapped> WindowsNamed(const std::string& name) const;
+  // Whether the window's parent is the root (not embedded nor framed).
+  bool TopLevel(Window window) const;
+
+  void Move(int x, int y);
+  void Press(unsigned button, bool down);
+  void Click(int x, int y, unsigned button = 1);
+  void Key(unsigned long keysym, bool withShift = false);
+  // Types text (UTF-32), mapping characters the keyboard lacks onto a spare key code.
+  void Type(const std::u32string& text);
+
+private:
+  explicit TXSession(Display* display);
+  void Flush();
+  unsigned KeyCodeFor(unsigned long keysym);
+
+  Display* FDisplay = nullptr;
+  Window FRoot = 0;
+};
+
+// Sleeps this many milliseconds (the desktop test runs in real time).
+void Wait(int milliseconds);
+
+}  // namespace desktop
