@@ -219,8 +219,8 @@ TEST_F(DocumentTest, CheckpointsStayInItemOrder) {
     return item;
   };
   Doc->AddItem("4", carried("last"));  // a carried checkpoint becomes the document's
-  Doc->InsertItem(1, "x", carried("first"));
-  Doc->InsertItem(3, "y", carried("middle"));
+  Doc->InsertItemAt(1, "x", carried("first"));
+  Doc->InsertItemAt(3, "y", carried("middle"));
   EXPECT_EQ(Doc->CPCount(), 3);
   std::vector<std::string> names;
   for (TDVCPInfo* cp = Doc->CPFirst(); cp; cp = cp->Next) names.push_back(cp->Name);

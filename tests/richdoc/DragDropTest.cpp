@@ -287,7 +287,7 @@ TEST_F(DragDropTest, TargetNeverAnswersAnEffectThatWasNotOffered) {
   EXPECT_TRUE(created);
   EXPECT_EQ(own->ChooseEffect(0, DROPEFFECT_COPY | DROPEFFECT_MOVE), DROPEFFECT_MOVE);
   EXPECT_EQ(own->ChooseEffect(MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE), DROPEFFECT_COPY);
-  View->Data()->ForgetDragSource();
+  View->Data()->ForgetDragSource(false);
 
   // Files over a view that takes them: copy when offered, link otherwise, never an unoffered one.
   auto files = TComPtr<TDataObject>::Adopt(new TDataObject);

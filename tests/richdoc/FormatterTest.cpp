@@ -388,7 +388,7 @@ TEST_F(FormatterTest, PartialFormatGivesTheLinesOfAFullFormat) {
       {"inserted", [](TFakeData& d) {
          auto item = std::make_unique<TCustomDVItemInfo>();
          item->ItemOptions = dvioJoinsPrevious;
-         d.InsertItem(2, "gg", std::move(item));
+         d.InsertItemAt(2, "gg", std::move(item));
        }, 1},
       {"deleted", [](TFakeData& d) { d.DeleteItems(1, 1); }, -1},
   };

@@ -67,6 +67,10 @@ enum TDVControlAction : uint8_t {
 
 enum TDVItemAction : uint8_t { dviaInserting, dviaInserted, dviaTextModifying, dviaDestroying, dviaMovingToUndoList };
 
+// Long operations a view reports progress of, and the stages reported.
+enum TDVLongOperation : uint8_t { dvloLoading, dvloConverting };
+enum TDVProgressStage : uint8_t { dvpstgStarting, dvpstgRunning, dvpstgEnding };
+
 // Which checkpoints a view reports as it scrolls.
 enum TCPEventKind : uint8_t { cpeNone, cpeAsSectionStart, cpeWhenVisible };
 

@@ -154,6 +154,31 @@ void TCustomDVData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& locatio
 
 AnsiString TCustomDVData::GetItemHint(int itemNo) { return GetItem(itemNo)->Hint; }
 
+TDVRTFReaderProperties* TCustomDVData::GetRTFReadProperties() {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->GetRTFReadProperties() : nullptr;
+}
+
+bool TCustomDVData::HasProgressHandler() {
+  TCustomDVData* root = GetRootData();
+  return root != this && root->HasProgressHandler();
+}
+
+void TCustomDVData::DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone) {
+  if (TCustomDVData* root = GetRootData(); root != this) root->DoProgress(operation, stage, percentDone);
+}
+
+void TCustomDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVSaveFormat format,
+                                    int& styleNo, TDVTag& tag, AnsiString& itemName) {
+  if (TCustomDVData* root = GetRootData(); root != this)
+    root->DoReadHyperlink(target, extras, format, styleNo, tag, itemName);
+}
+
+std::unique_ptr<platform::TGraphic> TCustomDVData::DoImportPicture(const AnsiString& location) {
+  TCustomDVData* root = GetRootData();
+  return root != this ? root->DoImportPicture(location) : nullptr;
+}
+
 TDVFReaderStyleMode TCustomDVData::GetDVFTextStylesReadMode() {
   TCustomDVData* root = GetRootData();
   return root != this ? root->GetDVFTextStylesReadMode() : dvf_sInsertMerge;
@@ -273,7 +298,13 @@ void TCustomDVData::AddTextTag(std::string_view text, int32_t styleNo, const TDV
   AddItem(ReplaceTabs(text, actual), std::move(item));
 }
 
-bool TCustomDVData::InsertItem(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
+bool TCustomDVData::InsertItem(int& index, AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat, bool) {
+  fullReformat = false;
+  InsertItemAt(index, std::move(text), std::unique_ptr<TCustomDVItemInfo>(item));
+  return true;
+}
+
+void TCustomDVData::InsertItemAt(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
   item->NotifyInserting(this, text);
   TCustomDVItemInfo* added = item.get();
   Items().InsertObject(index, std::move(text), item.release());
@@ -284,7 +315,6 @@ bool TCustomDVData::InsertItem(int index, AnsiString text, std::unique_ptr<TCust
   }
   added->NotifyInserted(this, index);
   if (added->StyleNo == dvsListMarker) AddMarkerInList(index);
-  return true;
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
@@ -484,7 +514,7 @@ void TCustomDVData::EnumItems(const TDVEnumItemsProc& proc, bool& continueEnum) 
   for (int i = 0; i < GetItemCount() && continueEnum; ++i) {
     proc(*this, i, continueEnum);
     nested.clear();
-    GetItem(i)->GetSubDocuments(nested);
+    GetItem(i)->CollectSubDocuments(nested);
     for (TCustomDVData* sub : nested) {
       if (!continueEnum) break;
       sub->EnumItems(proc, continueEnum);

@@ -37,6 +37,7 @@ class TDVIntegerList;
 struct TDVRTFTables;
 struct TDVHTMLSaveParams;
 class TCustomImageList;
+class TDVRTFReaderProperties;
 
 // The spaces a tab becomes when there is no style sheet.
 constexpr int DVDefaultSpacesInTab = 8;
@@ -131,6 +132,17 @@ public:
   virtual TCustomDVData* Edit() { return this; }
   virtual platform::AnsiString GetItemHint(int itemNo);
   virtual void AfterDeleteStyles() {}
+  // The settings of reading RTF into the document (the root's view's; null without one).
+  virtual TDVRTFReaderProperties* GetRTFReadProperties();
+  // Long operations report progress through the root (its view's OnProgress).
+  virtual bool HasProgressHandler();
+  virtual void DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone);
+  // A hyperlink read from RTF or HTML: the application may set the kind or text style (a picture
+  // becomes a hot picture, a bullet a hotspot before it sees them), the tag and the item name.
+  virtual void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras,
+                               TDVSaveFormat format, int& styleNo, TDVTag& tag, platform::AnsiString& itemName);
+  // A picture an import names by location, from the application; null when it gives none.
+  virtual std::unique_ptr<platform::TGraphic> DoImportPicture(const platform::AnsiString& location);
 
   // --- the stored format ------------------------------------------------------------------
   // How styles that inserted stored data brings are taken in (the root's; merged at the base).
@@ -159,7 +171,16 @@ public:
   // Each tab becomes SpacesInTab spaces (8 without a sheet); with no spaces set the text stays
   // as it is.
   platform::AnsiString ReplaceTabs(std::string_view text, int32_t styleNo) const;
-  virtual bool InsertItem(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // Inserts the item at index with the inserting and inserted notifications and its list-marker
+  // registration.
+  void InsertItemAt(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // The first item an insertion brings. The document takes item over (a raw pointer, as the
+  // editor's data may free it): the base inserts it with InsertItemAt and answers true. The
+  // editor's data may instead merge it into the text at the caret (item comes back null, index
+  // where the text went) or refuse it (false, item freed and null); fullReformat comes back true
+  // when the whole document must be formatted anew. editorMode: an editor inserts.
+  virtual bool InsertItem(int& index, platform::AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat,
+                          bool editorMode);
   // Appends every item of source (which ends up empty) and hands over its pending checkpoint.
   void MoveItemsFrom(TCustomDVData& source);
 

@@ -75,7 +75,7 @@ public:
       auto empty = CreateItemByStyleNo(0);
       empty->ParaNo = FData.GetItem(FIndex - 1)->ParaNo;
       empty->SetJoinsPrevious(true);
-      FData.TCustomDVData::InsertItem(FIndex, AnsiString(), std::move(empty));
+      FData.InsertItemAt(FIndex, AnsiString(), std::move(empty));
       ++FIndex;
     }
     if ((FData.GetState() & dvstLoadingAsPartOfItem) == 0)
@@ -627,9 +627,15 @@ private:
       if (std::unique_ptr<TDVCPInfo> pending = FData.TakePendingCheckpoint()) item->SetCheckpoint(std::move(pending));
     }
     if (FIndex == FStartIndex) {
-      if (!FData.InsertItem(FIndex, std::move(text), std::move(item))) BadDVF();
+      // The editor's data may merge the first item into the text at the caret (index then names
+      // the item holding it) or refuse it.
+      TCustomDVItemInfo* first = item.release();
+      bool fullReformat = false;
+      if (!FData.InsertItem(FIndex, std::move(text), first, fullReformat, FIns.Editor)) BadDVF();
+      if (fullReformat) FIns.FullFormat = true;
+      FStartIndex = FIndex;
     } else {
-      FData.TCustomDVData::InsertItem(FIndex, std::move(text), std::move(item));
+      FData.InsertItemAt(FIndex, std::move(text), std::move(item));
     }
     ++FIndex;
   }

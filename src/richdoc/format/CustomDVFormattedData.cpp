@@ -44,6 +44,13 @@ bool IsRightToLeftChar(char16_t c) {
 
 bool IsMarker(const TCustomDVItemInfo& item) { return item.StyleNo == dvsListMarker; }
 
+// Items that may keep windows of their own on the view: controls, and kinds registered by other
+// layers (a table's cell editor).
+bool HasOwnWindows(const TCustomDVItemInfo& item) {
+  return item.StyleNo == dvsComponent || (item.StyleNo < dvsHotPicture && item.StyleNo != dvsListMarker &&
+                                          item.StyleNo != dvsTab);
+}
+
 }  // namespace
 
 TCustomDVFormattedData::~TCustomDVFormattedData() = default;
@@ -81,6 +88,8 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FWordRecord.reset();
   FHoverId = FHoverIndex = FPressedJump = -1;
   FReportedCP = nullptr;
+  FCaptureItem = nullptr;
+  FInnerSelectionItem = nullptr;
   FHoverLit = false;
   FLines.Clear();
   FJumps.clear();
@@ -89,22 +98,17 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FDocumentHeight = GetTopMargin() + GetBottomMargin();
 }
 
-void TCustomDVFormattedData::MoveControls() {
+void TCustomDVFormattedData::PlaceControls() {
   FHasControls = false;
   const platform::TPoint origin = GetOrigin();
   const int hpos = GetHScrollPos(), vpos = GetVScrollPos();
   for (int i = 0; i < GetItemCount(); ++i) {
-    auto* item = GetItem(i)->StyleNo == dvsComponent ? dynamic_cast<TDVControlItemInfo*>(GetItem(i)) : nullptr;
-    if (!item || !item->Control()) continue;
+    TCustomDVItemInfo* item = GetItem(i);
+    if (item->StyleNo >= 0 || !HasOwnWindows(*item)) continue;
     FHasControls = true;
     if (item->DrawItemNo < 0 || item->DrawItemNo >= FLines.Count()) continue;
     const TDVDrawLineInfo& line = *FLines.GetItem(item->DrawItemNo);
-    platform::TControl& control = *item->Control();
-    const int spacing = item->Spacing();
-    const int top = line.Top + spacing + origin.Y - vpos;
-    control.SetTag(top);
-    control.SetBounds(line.Left + spacing + origin.X - hpos, std::clamp(top, -10000, 10000), control.Width(),
-                      control.Height());
+    item->PlaceAt(line.Left + origin.X - hpos, line.Top + origin.Y - vpos, this);
   }
 }
 
@@ -164,9 +168,19 @@ int TCustomDVFormattedData::GetParaMinWidth(int itemNo) {
   return GetRangeMinWidth(first, last);
 }
 
+int TCustomDVFormattedData::GetParaMinWidthOnCanvas(int itemNo) {
+  int first = 0, last = 0;
+  ExpandToParaSection(itemNo, itemNo, first, last);
+  TDVScreenAndDevice sad;
+  GetDeviceScaling(sad);
+  const bool scaled = sad.DeviceX != sad.ScreenX || sad.DeviceY != sad.ScreenY;
+  return MinWidthOf(first, last, scaled ? &sad : nullptr, GetDVStyle() ? GetCanvas() : nullptr);
+}
+
 int TCustomDVFormattedData::GetDocumentMinWidth(platform::TCanvas* canvas, const TDVScreenAndDevice* scale) {
   const bool scaled = scale && (scale->DeviceX != scale->ScreenX || scale->DeviceY != scale->ScreenY);
-  return MinWidthOf(0, GetItemCount() - 1, scaled ? scale : nullptr, GetDVStyle() ? canvas : nullptr);
+  FDocumentMinWidth = MinWidthOf(0, GetItemCount() - 1, scaled ? scale : nullptr, GetDVStyle() ? canvas : nullptr);
+  return FDocumentMinWidth;
 }
 
 // --- formatting ---------------------------------------------------------------------------------
@@ -252,7 +266,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
   if (again) FormatDrawLines(keepPosition, true, measureFlag, false, canvas, depth + 1, noPositionRestore);
   if (depth != 0) return;
   const int count = GetItemCount();
-  if ((GetState() & dvstKeepControls) == 0 && FHasControls) MoveControls();
+  if ((GetState() & dvstKeepControls) == 0 && FHasControls) PlaceControls();
   if (keepPosition && !noPositionRestore) {
     const TCustomDVItemInfo* item = keepItem >= 0 && keepItem < count ? GetItem(keepItem) : nullptr;
     const int line = item ? item->DrawItemNo : -1;
@@ -439,7 +453,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     FIgnoreNextFormat = false;
     if (GetVScrollPos() != vpos) InvalidateControl();
   }
-  if ((FState & dvstKeepControls) == 0 && FHasControls) MoveControls();
+  if ((FState & dvstKeepControls) == 0 && FHasControls) PlaceControls();
   InvalidateRect(FRepaintBand);
   UpdateControl();
   AfterFormatPartial(firstItem, lastItem, true);
@@ -945,10 +959,15 @@ void TCustomDVFormattedData::PlaceFullLine(int itemNo) {
     FLineFull = true;
     return;
   }
-  const auto* object = dynamic_cast<const TDVNonTextItemInfo*>(&item);
-  const int width = SX(object ? object->GetWidthWithSpacing() : item.GetWidth());
-  const int height = SY(object ? object->GetHeightWithSpacing() : item.GetHeight());
   const TParaInfo& para = Para(item.ParaNo);
+  int width = 0, height = 0;
+  GetItem(itemNo)->MeasureInLine(FTextWidth - SX(para.LeftIndent() + para.RightIndent()), FMeasureFlag, FCanvas,
+                                 FScaled, width, height);
+  if (width == 0 && height == 0) {
+    const auto* object = dynamic_cast<const TDVNonTextItemInfo*>(&item);
+    width = SX(object ? object->GetWidthWithSpacing() : item.GetWidth());
+    height = SY(object ? object->GetHeightWithSpacing() : item.GetHeight());
+  }
   FLineLeft = SX(GetLeftMargin() + para.LeftIndent());
   const int free = FTextWidth - SX(para.LeftIndent() + para.RightIndent()) - width;
   FX = para.Alignment() == dvaRight ? free : para.Alignment() == dvaCenter ? std::max(0, free / 2) : 0;
@@ -990,7 +1009,7 @@ void TCustomDVFormattedData::PlaceTab(int itemNo) {
   }
 }
 
-void TCustomDVFormattedData::PlaceObject(int itemNo, bool /*measureFlag*/) {
+void TCustomDVFormattedData::PlaceObject(int itemNo, bool measureFlag) {
   TCustomDVItemInfo& item = *GetItem(itemNo);
   if (item.StyleNo == dvsBreak || item.GetItemFlag(dvifFullLine)) {
     FinishPendingTab();
@@ -1001,7 +1020,7 @@ void TCustomDVFormattedData::PlaceObject(int itemNo, bool /*measureFlag*/) {
     PlaceTab(itemNo);
     return;
   }
-  if (item.StyleNo == dvsComponent) FHasControls = true;
+  if (HasOwnWindows(item)) FHasControls = true;
   auto* rect = dynamic_cast<TDVRectItemInfo*>(&item);
   auto* marker = IsMarker(item) ? static_cast<TDVMarkerItemInfo*>(&item) : nullptr;
   int width = 0, height = 0, descent = 0, leftShift = 0;
@@ -1014,9 +1033,15 @@ void TCustomDVFormattedData::PlaceObject(int itemNo, bool /*measureFlag*/) {
     descent = marker->Descent();
     leftShift = marker->MarkerOffset();
   } else {
+    // The item may take its size from the paragraph's line width; 0 and 0 leave it its own.
+    const TParaInfo& para = Para(item.ParaNo);
+    item.MeasureInLine(FTextWidth - SX(para.LeftIndent() + para.RightIndent()), measureFlag, FCanvas, FScaled, width,
+                       height);
     const auto* object = dynamic_cast<const TDVNonTextItemInfo*>(&item);
-    width = SX(object ? object->GetWidthWithSpacing() : item.GetWidth());
-    height = SY(object ? object->GetHeightWithSpacing() : item.GetHeight());
+    if (width == 0 && height == 0) {
+      width = SX(object ? object->GetWidthWithSpacing() : item.GetWidth());
+      height = SY(object ? object->GetHeightWithSpacing() : item.GetHeight());
+    }
     descent = rect ? SY(rect->GetDescent()) : 0;
   }
   int shift = 0;

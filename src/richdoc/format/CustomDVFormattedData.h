@@ -19,6 +19,9 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "platform/ui/forms/ControlTypes.h"
 #include "richdoc/data/CustomDVData.h"
+#include "richdoc/format/DVDragDropCaret.h"
+#include "richdoc/format/DVSoftPageBreak.h"
+#include "richdoc/format/DVXorFigure.h"
 #include "richdoc/format/DrawLines.h"
 #include "richdoc/util/DeviceUtils.h"
 
@@ -30,6 +33,7 @@ class TGraphic;
 namespace richdoc {
 
 class TDVBackground;
+class TDVDropSource;
 class TDVListLevel;
 class TParaInfo;
 class TCustomDVFormattedData;
@@ -125,12 +129,16 @@ public:
   // paragraph, or of all its items for a paragraph that never wraps.
   int GetParaMinWidth(int itemNo);
   int GetRangeMinWidth(int first, int last);
+  // The paragraph's minimum width measured on the formatting canvas (list markers included).
+  int GetParaMinWidthOnCanvas(int itemNo);
+  // Kept as DocumentMinWidth for the editing operations to compare against.
   int GetDocumentMinWidth(platform::TCanvas* canvas, const TDVScreenAndDevice* scale);
+  int32_t DocumentMinWidth() const { return FDocumentMinWidth; }
 
   void Clear() override;
-  // Puts every embedded control on its draw line, in client coordinates (its unclipped top in
-  // its Tag).
-  void MoveControls();
+  // Puts every item's own windows (embedded controls, a table's cell editor) where its draw line
+  // shows, in client coordinates (a control's unclipped top in its Tag).
+  void PlaceControls();
 
 
   // --- painting (document pixels; the scroll offsets are subtracted when drawing) -------------
@@ -139,6 +147,8 @@ public:
   virtual void PaintTo(platform::TCanvas& canvas, const platform::TRect& rect);
   virtual void DrawAfterPaint(platform::TCanvas& /*canvas*/, int /*hScroll*/, int /*lastLine*/, int /*firstLine*/,
                               int /*vScroll*/) {}
+  // Page breaks to show in document order (the view's; none here).
+  virtual const std::vector<TDVSoftPageBreakInfo>* GetSoftPageBreaks() const { return nullptr; }
   // The owning control or an editor nested in it has the focus.
   virtual bool IsControlFocused() const { return false; }
 
@@ -159,20 +169,59 @@ public:
   // Start before end; lines -1 when nothing is selected.
   void GetNormalizedSelection(int& startLine, int& startOffs, int& endLine, int& endOffs) const;
   bool HasSelection() const;
+  // Asks the chosen sub-document when there is one; with useInnerItem an inner selection counts.
+  // resetEmpty: an empty selection is dropped (not while the mouse selects).
+  bool HasSelection(bool resetEmpty, bool useInnerItem);
   void SelectAll();
-  virtual void Deselect(bool fireEvent);
-  // Item coordinates; -1 items deselect.
+  // Drops the selection (also inside items, except the sub-document newSubData), tells the
+  // focused item it lost the focus; fireEvent: OnSelect. Calls made while it runs do nothing.
+  virtual void Deselect(TCustomDVFormattedData* newSubData, bool fireEvent);
+  // Item coordinates; -1 items deselect. Inner selections and the chosen sub-document are let go,
+  // AfterSelectionSet runs.
   void SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs);
+  // BeforeCaretMove, then SetSelectionBounds; equal ends place the caret.
+  void SetSelection(int startItemNo, int startOffs, int endItemNo, int endOffs);
+  // Stores the selection without hooks or events (a table collapses its document to after itself).
+  void SetSelectionFromItems(int startItem, int startOffs, int endItem, int endOffs);
   void GetSelectionItemRange(bool normalize, int& startItem, int& startOffs, int& endItem, int& endOffs) const;
+  // The same in draw-line terms.
+  void GetSelectionLineRange(bool normalize, int& startLine, int& startOffs, int& endLine, int& endOffs) const {
+    startLine = FSelStartLine;
+    startOffs = FSelStartOffs;
+    endLine = FSelEndLine;
+    endOffs = FSelEndOffs;
+    if (normalize) GetNormalizedSelection(startLine, startOffs, endLine, endOffs);
+  }
+  void GetSelectionRange(int& startItem, int& startOffs, bool normalize, int& endItem, int& endOffs) const {
+    GetSelectionItemRange(normalize, startItem, startOffs, endItem, endOffs);
+  }
   bool IsPositionSelected(int itemNo, int offs) const;
+  // The selection crosses the start of a paragraph.
+  bool IsSelectionMultiPara() const;
+  // Widens a selection to whole paragraphs (onlyWhenCrossing: only one that crosses a paragraph
+  // start); true when it changed.
+  bool ExpandSelectionToParas(bool onlyWhenCrossing);
   // The selection as plain text (CR LF between lines), 8-bit or UTF-16LE bytes.
   platform::AnsiString GetSelectedText(bool unicode);
   // The picture of the single non-text item the selection covers exactly, else null.
   platform::TGraphic* GetSelectedPicture() const;
   void GetSaveRange(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs) override;
-  void DrawLineToItem(int line, int lineOffs, int& itemNo, int& itemOffs) const;
+  void DrawLinePosToItemPos(int line, int lineOffs, int& itemNo, int& itemOffs) const;
   // False when the item has no piece.
-  bool ItemToDrawLine(int itemNo, int itemOffs, int& line, int& lineOffs) const;
+  bool ItemPosToDrawLinePos(int itemNo, int itemOffs, int& line, int& lineOffs) const;
+  bool GetItemFirstDrawLine(int itemNo, int& drawLine) const;
+  // 1 and Length + 1 in a text piece, 0 and 1 in any other.
+  int GetDrawLineStartOffset(int drawLine) const;
+  int GetDrawLineEndOffset(int drawLine) const;
+  // First and last draw line of the screen line holding drawLine.
+  void GetScreenLineBounds(int drawLine, int& first, int& last) const;
+  bool IsDrawLineParaStart(int drawLine) const;
+  // The screen line of drawLine ends there and the paragraph goes on (the text wrapped).
+  bool IsWrappedAfterDrawLine(int drawLine) const;
+  int GetDrawLineStyleNo(int drawLine) const { return GetItemStyle(FLines.GetItem(drawLine)->ItemNo); }
+  // Document (client) coordinates of the item's first piece; false when it has none.
+  bool GetItemDocPos(int itemNo, int& left, int& top) const;
+  bool GetItemClientPos(int itemNo, int& left, int& top) const;
 
   // --- hit testing (document pixels) ----------------------------------------------------------
   // The piece and the caret offset in it nearest the point; line -1 without lines. Strict: only
@@ -189,8 +238,8 @@ public:
   void GetWordBounds(int line, int offs, int& wordStart, int& wordEnd);
 
   // --- the mouse (client coordinates) ---------------------------------------------------------
-  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
-  void MouseMove(platform::TShiftState shift, int x, int y);
+  virtual void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
+  virtual void MouseMove(platform::TShiftState shift, int x, int y);
   virtual void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
   void DblClick(int x, int y);
   // Lights the hyperlink under a client point, or none; ClearHover unlights.
@@ -200,11 +249,93 @@ public:
   bool HoverLit() const { return FHoverLit; }
   bool IsSelecting() const { return FSelecting; }
 
+  // --- what the editing layer builds on -------------------------------------------------------
+  // Hooks: before the caret (the selection's end) moves, and after the selection was set
+  // (repaint: the caret is to be shown). Nothing at the base.
+  virtual void BeforeCaretMove() {}
+  virtual void AfterSelectionSet(bool /*repaint*/) {}
+  // Makes item the holder of the document's inner selection (a table selecting cells): the rest
+  // of the document is deselected and OnSelect fires. Null drops the holder.
+  virtual void SetInnerSelectionItem(TCustomDVItemInfo* item);
+  TCustomDVItemInfo* GetInnerSelectionItem() const { return FInnerSelectionItem; }
+  // Items first..last the data keeps to; none at the base (false, the whole document).
+  virtual bool GetItemRangeLimits(int& firstItemNo, int& lastItemNo) const;
+  // Lets go of the chosen sub-document and of inner selections, except those of item.
+  virtual void ReleaseChosenExcept(TCustomDVItemInfo* item);
+  // The sub-document chosen for editing and its item: the view's data keeps them; the base
+  // keeps nothing.
+  virtual void SetChosenData(TCustomDVData* /*data*/, TCustomDVItemInfo* /*item*/) {}
+  virtual void ReleaseChosenData(TCustomDVData* data);
+  // Selects length characters of a text item from offset (the anchor at the far end when
+  // backwards), shows them and fires OnSelect.
+  virtual void SelectItemPart(int itemNo, int offset, int length, bool backwards);
+  // Where a search starts: after (down) or before the selection, else at the first visible item's
+  // start (down) or after the last visible item's end.
+  virtual void GetSearchStart(bool down, int& itemNo, int& offs);
+  // The items of the document's first and last draw lines that show in the view.
+  virtual int GetFirstVisibleItem() const;
+  virtual int GetLastVisibleItem() const;
+
+  // The inverting figure an item draws while the mouse drags (a table's border line): drawn with
+  // (data, x, y) at the last point moved to. Registering erases a figure shown.
+  void RegisterXorDrawing(TDVXorFigure::TDrawProc proc, const TCustomDVItemInfo* owner);
+  // Erases the figure first unless the control is going away.
+  void UnregisterXorDrawing(const TCustomDVItemInfo* owner);
+  bool IsXorDrawingRegistered(const TCustomDVItemInfo* owner) const { return FXorFigure.IsRegisteredBy(owner); }
+  void MoveXorDrawing(int x, int y);
+  // Draws or erases the figure (the editor's resizer draws its own frame instead).
+  virtual void ToggleXorDrawing();
+  // Erases a figure shown; whether one was.
+  bool HideXorDrawing();
+  bool XorDrawingShown() const { return FXorFigure.Shown(); }
+
+  // The item gets the document's further mouse events (relative to its piece) until released;
+  // left and top of its piece come back.
+  void CaptureMouse(TCustomDVItemInfo* item, int& left, int& top);
+  void ReleaseMouseCapture(const TCustomDVItemInfo* item);
+  TCustomDVItemInfo* CapturingItem() const { return FCaptureItem; }
+
+  // The drop caret while data dragged over the view would land here: the editor's root data keeps
+  // the record (none here). Move locates and draws it at a client point, scrolling it into view;
+  // Toggle draws or erases it.
+  virtual TDVDragDropCaretInfo* GetDragDropCaretInfo() { return nullptr; }
+  void MoveDragDropCaret(int x, int y);
+  void ToggleDragDropCaret();
+
+  // Protection. Text may go at the position: not in a read-only paragraph, not inside a
+  // modify-protected item, not between items that stick together.
+  bool CanInsertAt(int itemNo, int offs);
+  // The item's text style (a non-text item's associated one) has the option; delete protection
+  // also holds for an unremovable item.
+  bool IsItemProtected(int itemNo, TDVProtectOptions option) const;
+  bool ParaHasOption(int paraNo, TDVParaOptions option) const;
+  bool IsItemParaReadOnly(int itemNo) const { return ParaHasOption(GetItemPara(itemNo), dvpaoReadOnly); }
+  // The boundary after itemNo (-1: before the first) may not be split; beeps unless silent.
+  bool IsStickingAt(int itemNo, bool silent);
+
+  // Hyperlink areas rebuilt from the draw lines into list (the data's own when null), ids from
+  // nextJumpNo on; items with nested documents add theirs.
+  void CollectJumps(int& nextJumpNo, std::vector<TDVJumpInfo>* list);
+  // Drops the areas and the hover.
+  void ClearJumps();
+  // Keyboard focus among the items: the next (previous) one after fromItem that can take it
+  // (items with nested documents are asked inside), -1 when none.
+  int FindFocusableItem(int fromItem, bool forward);
+  // An item that can take the keyboard focus: a control that can, or an active item.
+  bool IsItemFocusable(int itemNo) const;
+  virtual void SetFocusedItemNo(int /*itemNo*/) {}
+  // The focused item loses the focus (nothing at the base).
+  virtual void UnfocusItem() {}
+
   // --- dragging the selection -------------------------------------------------------------------
   // A press inside the selection marks the drag and asks the owner to start it once the press
-  // has been handled; nothing here can start one.
+  // has been handled. The drag source is the view's data's: other data ask the root.
   virtual bool CanStartDrag() { return false; }
   virtual void RequestDrag() {}
+  virtual TDVDropSource* GetDragSource(bool& created);
+  // The drag ended (moved: the data went elsewhere).
+  virtual void ForgetDragSource(bool moved);
+  virtual bool IsDragging() const;
   bool IsDragMarked() const { return FDragMarked; }
   void ClearDragMark() { FDragMarked = false; }
   // After the drag: when nothing was dropped the click did not become a drag, and the selection
@@ -243,7 +374,7 @@ public:
   void NotifyCheckpointVisibility();
   virtual bool IsCopyAssigned() const { return false; }
   virtual void SetControlCursor(int16_t /*cursor*/) {}
-  virtual void ControlRefresh() { InvalidateControl(); }
+  virtual void RefreshControl() { InvalidateControl(); }
 
   const TDVDrawLines& DrawLines() const { return FLines; }
   const std::vector<TDVJumpInfo>& Jumps() const { return FJumps; }
@@ -310,16 +441,17 @@ private:
   // Set while PaintLineRange prints.
   bool FPrinting = false;
   int FPrintColorMode = 0;
+  void PaintSoftPageBreaks(platform::TCanvas& canvas, int first, int last, int dx, int dy);
   void PaintSpecialMark(platform::TCanvas& canvas, int line, bool paraEnd, int dx, int dy);
   int LineBandTop(int line) const;
   int LineBandBottom(int line) const;
   int ScreenLineStart(int line) const;
   int ScreenLineEnd(int line) const;
+  std::vector<int> CaretPositions(int line);
   int CaretOffsetAt(int line, int x);
   void ExtendSelectionTo(int x, int y);
-  bool IsParaStartLine(int line) const;
   void WidenSelection(bool paragraphs);
-  void SetSelection(int startLine, int startOffs, int endLine, int endOffs);
+  void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
   void InvalidateJump(int index);
   int32_t FSelStartLine = -1;
   int32_t FSelStartOffs = 0;
@@ -334,6 +466,14 @@ private:
   TDVCPInfo* FReportedCP = nullptr;  // compared only, never read  // one area of the lit link in the jump list
   int32_t FPressedJump = -1;
   std::unique_ptr<TWordRecord> FWordRecord;
+  TCustomDVItemInfo* FInnerSelectionItem = nullptr;
+  TCustomDVItemInfo* FCaptureItem = nullptr;
+  TDVXorFigure FXorFigure;
+  bool FDeselecting = false;
+  int32_t FDocumentMinWidth = 0;
+  // The point and item of a mouse event relative to the item's piece: false when no piece holds it.
+  bool PieceAt(int docX, int docY, int& line, int& x, int& y) const;
+  int CaretXAt(int line, int offs);
   bool FDragMarked = false;
   platform::TPoint FDragPoint;  // document pixels of the press that marked the drag
   bool IsInsideSelection(int line, int offs) const;

@@ -44,7 +44,8 @@ public:
   platform::TCanvas* GetCanvas() override;
   platform::TColor GetColor() const override { return platform::clNone; }
   // Every item counts as visible.
-  int GetLastVisibleItem() const { return GetItemCount() - 1; }
+  int GetFirstVisibleItem() const override { return GetItemCount() > 0 ? 0 : -1; }
+  int GetLastVisibleItem() const override { return GetItemCount() - 1; }
 
 private:
   TCustomDVItemInfo* FOwner;

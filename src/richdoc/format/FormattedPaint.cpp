@@ -142,6 +142,21 @@ void TCustomDVFormattedData::PaintSpecialMark(TCanvas& canvas, int line, bool pa
   font.SetCharset(saveCharset);
 }
 
+// A page break a print layout found is drawn at the top of the screen line holding its position.
+void TCustomDVFormattedData::PaintSoftPageBreaks(TCanvas& canvas, int first, int last, int dx, int dy) {
+  const std::vector<TDVSoftPageBreakInfo>* breaks = GetSoftPageBreaks();
+  if (!breaks || FPrinting || !(GetOptions() & dvoShowPageBreaks) || first > last) return;
+  const int firstItem = FLines.GetItem(first)->ItemNo, lastItem = FLines.GetItem(last)->ItemNo;
+  for (const TDVSoftPageBreakInfo& b : *breaks) {
+    if (b.ItemNo < firstItem) continue;
+    if (b.ItemNo > lastItem) break;
+    int line = -1, offs = 0;
+    if (!ItemPosToDrawLinePos(b.ItemNo, b.Offset, line, offs)) continue;
+    GetDVStyle()->DrawPageBreak(canvas, LineBandTop(ScreenLineStart(line)) + dy - 1, -dx, dvpbSoftPageBreak,
+                                GetParentControl());
+  }
+}
+
 void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last, int dx, int dy) {
   TDVStyle& sheet = *GetDVStyle();
   TDVOptions options = GetOptions();
@@ -331,6 +346,7 @@ void TCustomDVFormattedData::PaintLineRange(TCanvas& canvas, int first, int last
     FPrintColorMode = 0;
   });
   PaintParagraphs(canvas, first, last, dx, dy);
+  PaintSoftPageBreaks(canvas, first, last, dx, dy);
   PaintFragments(canvas, first, last, dx, dy);
 }
 

@@ -46,37 +46,58 @@ bool TCustomDVFormattedData::HasSelection() const {
   int sl, so, el, eo;
   GetNormalizedSelection(sl, so, el, eo);
   int si, sio, ei, eio;
-  DrawLineToItem(sl, so, si, sio);
-  DrawLineToItem(el, eo, ei, eio);
+  DrawLinePosToItemPos(sl, so, si, sio);
+  DrawLinePosToItemPos(el, eo, ei, eio);
   return !(si == ei && sio == eio);
 }
 
-void TCustomDVFormattedData::SetSelection(int startLine, int startOffs, int endLine, int endOffs) {
+void TCustomDVFormattedData::SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs) {
   FSelStartLine = startLine;
   FSelStartOffs = startOffs;
   FSelEndLine = endLine;
   FSelEndOffs = endOffs;
 }
 
+bool TCustomDVFormattedData::HasSelection(bool resetEmpty, bool useInnerItem) {
+  if (auto* chosen = dynamic_cast<TCustomDVFormattedData*>(GetChosenDVData()); chosen && chosen != this)
+    return chosen->HasSelection(resetEmpty, useInnerItem);
+  if (useInnerItem && FInnerSelectionItem && FInnerSelectionItem->HasInnerSelection()) return true;
+  if (HasSelection()) return true;
+  if (resetEmpty && !FSelecting && FSelStartLine >= 0) Deselect(nullptr, true);
+  return false;
+}
+
 void TCustomDVFormattedData::SelectAll() {
   if (FLines.Count() == 0) return;
+  BeforeCaretMove();
+  ReleaseChosenExcept(nullptr);
   const int last = FLines.Count() - 1;
-  const TDVDrawLineInfo& d = *FLines.GetItem(last);
-  const bool text = GetItem(d.ItemNo)->StyleNo >= 0;
-  SetSelection(0, GetItem(FLines.GetItem(0)->ItemNo)->StyleNo >= 0 ? 1 : 0, last, text ? d.Length + 1 : 1);
+  SetSelectionLines(0, GetDrawLineStartOffset(0), last, GetDrawLineEndOffset(last));
+  AfterSelectionSet(true);
   InvalidateControl();
   DoSelect();
 }
 
-void TCustomDVFormattedData::Deselect(bool fireEvent) {
-  SetSelection(-1, 0, -1, 0);
+void TCustomDVFormattedData::Deselect(TCustomDVFormattedData* newSubData, bool fireEvent) {
+  if (FDeselecting) return;
+  FDeselecting = true;
+  SetSelectionLines(-1, 0, -1, 0);
   FSelecting = FLineSelecting = false;
   FWordRecord.reset();
+  UnfocusItem();
+  // Inner selections go, except the one in the sub-document being chosen now.
+  TCustomDVData* chosen = GetChosenDVData();
+  if (chosen && chosen != this && chosen != newSubData) ReleaseChosenData(chosen);
+  if (FInnerSelectionItem) {
+    FInnerSelectionItem->ResetInnerSelection();
+    FInnerSelectionItem = nullptr;
+  }
+  FDeselecting = false;
   InvalidateControl();
   if (fireEvent) DoSelect();
 }
 
-void TCustomDVFormattedData::DrawLineToItem(int line, int lineOffs, int& itemNo, int& itemOffs) const {
+void TCustomDVFormattedData::DrawLinePosToItemPos(int line, int lineOffs, int& itemNo, int& itemOffs) const {
   if (line < 0 || line >= FLines.Count()) {
     itemNo = -1;
     itemOffs = 0;
@@ -87,7 +108,7 @@ void TCustomDVFormattedData::DrawLineToItem(int line, int lineOffs, int& itemNo,
   itemOffs = GetItem(d.ItemNo)->StyleNo >= 0 ? lineOffs + d.Offs - 1 : lineOffs;
 }
 
-bool TCustomDVFormattedData::ItemToDrawLine(int itemNo, int itemOffs, int& line, int& lineOffs) const {
+bool TCustomDVFormattedData::ItemPosToDrawLinePos(int itemNo, int itemOffs, int& line, int& lineOffs) const {
   line = -1;
   lineOffs = 0;
   if (itemNo < 0 || itemNo >= GetItemCount()) return false;
@@ -108,22 +129,32 @@ bool TCustomDVFormattedData::ItemToDrawLine(int itemNo, int itemOffs, int& line,
   return true;
 }
 
-void TCustomDVFormattedData::SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs) {
+void TCustomDVFormattedData::SetSelectionFromItems(int startItem, int startOffs, int endItem, int endOffs) {
   int sl, so, el, eo;
-  if (!ItemToDrawLine(startItem, startOffs, sl, so) || !ItemToDrawLine(endItem, endOffs, el, eo)) {
-    SetSelection(-1, 0, -1, 0);
-  } else {
-    SetSelection(sl, so, el, eo);
-  }
+  if (!ItemPosToDrawLinePos(startItem, startOffs, sl, so) || !ItemPosToDrawLinePos(endItem, endOffs, el, eo))
+    SetSelectionLines(-1, 0, -1, 0);
+  else
+    SetSelectionLines(sl, so, el, eo);
+}
+
+void TCustomDVFormattedData::SetSelectionBounds(int startItem, int startOffs, int endItem, int endOffs) {
+  ReleaseChosenExcept(nullptr);
+  SetSelectionFromItems(startItem, startOffs, endItem, endOffs);
+  AfterSelectionSet(true);
   InvalidateControl();
+}
+
+void TCustomDVFormattedData::SetSelection(int startItemNo, int startOffs, int endItemNo, int endOffs) {
+  BeforeCaretMove();
+  SetSelectionBounds(startItemNo, startOffs, endItemNo, endOffs);
 }
 
 void TCustomDVFormattedData::GetSelectionItemRange(bool normalize, int& startItem, int& startOffs, int& endItem,
                                                    int& endOffs) const {
   int sl = FSelStartLine, so = FSelStartOffs, el = FSelEndLine, eo = FSelEndOffs;
   if (normalize) GetNormalizedSelection(sl, so, el, eo);
-  DrawLineToItem(sl, so, startItem, startOffs);
-  DrawLineToItem(el, eo, endItem, endOffs);
+  DrawLinePosToItemPos(sl, so, startItem, startOffs);
+  DrawLinePosToItemPos(el, eo, endItem, endOffs);
 }
 
 bool TCustomDVFormattedData::IsPositionSelected(int itemNo, int offs) const {
@@ -163,12 +194,13 @@ platform::TGraphic* TCustomDVFormattedData::GetSelectedPicture() const {
 
 // --- hit testing ------------------------------------------------------------------------------
 
-// Caret x positions of a text piece: entry k is the x before character k + 1.
-int TCustomDVFormattedData::CaretOffsetAt(int line, int x) {
+// Caret x positions of a text piece: entry k is the x before character k + 2 (after k + 1), and
+// the piece's left edge comes first.
+std::vector<int> TCustomDVFormattedData::CaretPositions(int line) {
   const TDVDrawLineInfo& d = *FLines.GetItem(line);
-  if (d.Length <= 0) return 1;
+  std::vector<int> xs{d.Left};
   platform::TCanvas* canvas = GetCanvas();
-  if (!canvas) return 1;
+  if (d.Length <= 0 || !canvas) return xs;
   TDVStyle& sheet = *GetDVStyle();
   const TCustomDVItemInfo& item = *GetItem(d.ItemNo);
   sheet.ApplyStyle(*canvas, std::clamp(GetActualStyleNo(item), 0, sheet.TextStyles().Count() - 1), GetBiDiMode(),
@@ -176,16 +208,30 @@ int TCustomDVFormattedData::CaretOffsetAt(int line, int x) {
   const AnsiString text = FragmentText(line);
   std::vector<int> extents(static_cast<size_t>(ItemTextLength(text, item.ItemOptions)) + 1, 0);
   GetItemTextExtentEx(*canvas, text, INT_MAX, item.ItemOptions, nullptr, extents.data(), nullptr);
-  int best = 1, bestDistance = std::abs(x - d.Left);
-  for (int k = 1; k <= d.Length && k <= static_cast<int>(extents.size()); ++k) {
-    const int distance = std::abs(x - (d.Left + d.SpaceExtra + extents[static_cast<size_t>(k - 1)]));
+  for (int k = 1; k <= d.Length && k <= static_cast<int>(extents.size()); ++k)
+    xs.push_back(d.Left + d.SpaceExtra + extents[static_cast<size_t>(k - 1)]);
+  return xs;
+}
+
+int TCustomDVFormattedData::CaretOffsetAt(int line, int x) {
+  const std::vector<int> xs = CaretPositions(line);
+  int best = 1, bestDistance = std::abs(x - xs[0]);
+  for (size_t k = 1; k < xs.size(); ++k) {
+    const int distance = std::abs(x - xs[k]);
     // On a tie the position right of the point wins.
     if (distance <= bestDistance) {
-      best = k + 1;
+      best = static_cast<int>(k) + 1;
       bestDistance = distance;
     }
   }
   return best;
+}
+
+int TCustomDVFormattedData::CaretXAt(int line, int offs) {
+  const TDVDrawLineInfo& d = *FLines.GetItem(line);
+  if (GetItem(d.ItemNo)->StyleNo < 0) return offs <= 0 ? d.Left : d.Left + d.Width;
+  const std::vector<int> xs = CaretPositions(line);
+  return xs[static_cast<size_t>(std::clamp(offs - 1, 0, static_cast<int>(xs.size()) - 1))];
 }
 
 void TCustomDVFormattedData::FindDrawLineAt(int x, int y, int& line, int& offs, bool strict) const {
@@ -342,7 +388,7 @@ void TCustomDVFormattedData::UpdateHover(int x, int y) {
   }
 }
 
-bool TCustomDVFormattedData::IsParaStartLine(int line) const {
+bool TCustomDVFormattedData::IsDrawLineParaStart(int line) const {
   const TDVDrawLineInfo& d = *FLines.GetItem(line);
   return line == 0 || (d.FromNewLine && IsParaStart(d.ItemNo) && d.Offs <= 1);
 }
@@ -352,19 +398,19 @@ void TCustomDVFormattedData::WidenSelection(bool paragraphs) {
   const int anchor = FWordRecord ? FWordRecord->StartLine : FSelStartLine;
   auto startOf = [&](int line) {
     int s = ScreenLineStart(line);
-    while (paragraphs && !IsParaStartLine(s)) s = ScreenLineStart(s - 1);
+    while (paragraphs && !IsDrawLineParaStart(s)) s = ScreenLineStart(s - 1);
     return std::make_pair(s, GetItem(FLines.GetItem(s)->ItemNo)->StyleNo >= 0 ? 1 : 0);
   };
   auto endOf = [&](int line) {
     int e = ScreenLineEnd(line);
-    while (paragraphs && e + 1 < FLines.Count() && !IsParaStartLine(e + 1)) e = ScreenLineEnd(e + 1);
+    while (paragraphs && e + 1 < FLines.Count() && !IsDrawLineParaStart(e + 1)) e = ScreenLineEnd(e + 1);
     const TDVDrawLineInfo& d = *FLines.GetItem(e);
     return std::make_pair(e, GetItem(d.ItemNo)->StyleNo >= 0 ? d.Length + 1 : 1);
   };
   const bool forward = FSelEndLine >= anchor;
   const auto a = forward ? startOf(anchor) : endOf(anchor);
   const auto b = forward ? endOf(FSelEndLine) : startOf(FSelEndLine);
-  SetSelection(a.first, a.second, b.first, b.second);
+  SetSelectionLines(a.first, a.second, b.first, b.second);
 }
 
 void TCustomDVFormattedData::ExtendSelectionTo(int x, int y) {
@@ -380,12 +426,12 @@ void TCustomDVFormattedData::ExtendSelectionTo(int x, int y) {
   } else if (FWordRecord && FWordRecord->StartState == 3) {
     // Paragraph mode: whole paragraphs once the selection leaves the first one.
     int anchorPara = FWordRecord->StartLine, endPara = line;
-    while (!IsParaStartLine(anchorPara)) --anchorPara;
-    while (!IsParaStartLine(endPara)) --endPara;
+    while (!IsDrawLineParaStart(anchorPara)) --anchorPara;
+    while (!IsDrawLineParaStart(endPara)) --endPara;
     if (anchorPara != endPara)
       WidenSelection(true);
     else
-      SetSelection(FWordRecord->StartLine, FWordRecord->StartOffs, line, offs);
+      SetSelectionLines(FWordRecord->StartLine, FWordRecord->StartOffs, line, offs);
   } else if (FWordRecord) {
     TWordRecord& w = *FWordRecord;
     auto before = [&](int l, int o, int refLine, int refOffs) { return l < refLine || (l == refLine && o < refOffs); };
@@ -416,14 +462,35 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   TDVStyle* sheet = GetDVStyle();
   if (!sheet) return;
   const int docX = x + GetHScrollPos(), docY = y + GetVScrollPos();
+  if (FCaptureItem) {
+    // The capturing item takes every press until it lets go.
+    int left = 0, top = 0;
+    GetItemDocPos(GetItemNo(FCaptureItem), left, top);
+    FCaptureItem->MouseDown(button, shift, docX - left, docY - top, GetItemNo(FCaptureItem), this);
+    return;
+  }
+  BeforeCaretMove();
   UpdateHover(x, y);
-  DoDVMouseDown(button, shift, [&] {
-    const int line = FindExactDrawLineAt(docX, docY);
-    return line < 0 ? -1 : FLines.GetItem(line)->ItemNo;
-  }(), x, y);
+  int pieceLine = -1, px = 0, py = 0;
+  const bool onPiece = PieceAt(docX, docY, pieceLine, px, py);
+  TCustomDVItemInfo* item = onPiece ? GetItem(FLines.GetItem(pieceLine)->ItemNo) : nullptr;
+  if (!item) {
+    ReleaseChosenExcept(nullptr);
+  } else if (item != FInnerSelectionItem && item != GetChosenItem()) {
+    ReleaseChosenExcept(item);
+  }
+  const bool itemHandled = item && item->MouseDown(button, shift, px, py, FLines.GetItem(pieceLine)->ItemNo, this);
+  DoDVMouseDown(button, shift, item ? FLines.GetItem(pieceLine)->ItemNo : -1, x, y);
   if (button != platform::mbLeft) return;
   const int jump = FindJumpAt(docX, docY);
   FPressedJump = jump < 0 ? -1 : FJumps[static_cast<size_t>(jump)].Id;
+  const TCustomDVItemInfo* chosen = GetChosenItem();
+  if (FCaptureItem || (chosen && chosen->GetInplaceEditor())) {
+    // An item works with the press: the document's selection collapses after it.
+    if (pieceLine >= 0) SetSelectionLines(pieceLine, 1, pieceLine, 1);
+    return;
+  }
+  if (itemHandled) return;
   if (FWordJustSelected) return;
   const TDVOptions options = GetOptions();
   if ((options & dvoSingleClick) && IsDblClickAssigned()) {
@@ -442,7 +509,7 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
     RequestDrag();
     return;
   }
-  if (!extend) SetSelection(line, offs, line, offs);
+  if (!extend) SetSelectionLines(line, offs, line, offs);
   FSelEndLine = line;
   FSelEndOffs = offs;
   FSelecting = true;
@@ -462,6 +529,7 @@ void TCustomDVFormattedData::MouseDown(TMouseButton button, TShiftState shift, i
   } else {
     FWordRecord->StartState = 2;
   }
+  AfterSelectionSet(false);
   InvalidateControl();
 }
 
@@ -477,23 +545,46 @@ void TCustomDVFormattedData::EndDrag(bool dropped) {
   if (!dropped) {
     int line, offs;
     FindDrawLineAt(FDragPoint.X, FDragPoint.Y, line, offs, false);
-    if (line >= 0) SetSelection(line, offs, line, offs);
+    if (line >= 0) SetSelectionLines(line, offs, line, offs);
     InvalidateControl();
   }
   FDragMarked = false;
 }
 
-void TCustomDVFormattedData::MouseMove(TShiftState, int x, int y) {
+void TCustomDVFormattedData::MouseMove(TShiftState shift, int x, int y) {
   if (!GetDVStyle()) return;
-  UpdateHover(x, y);
-  if (FSelecting) ExtendSelectionTo(x + GetHScrollPos(), y + GetVScrollPos());
+  HideXorDrawing();
+  const int docX = x + GetHScrollPos(), docY = y + GetVScrollPos();
+  if (FCaptureItem) {
+    int left = 0, top = 0;
+    GetItemDocPos(GetItemNo(FCaptureItem), left, top);
+    FCaptureItem->MouseMove(shift, docX - left, docY - top, GetItemNo(FCaptureItem), this);
+  } else {
+    UpdateHover(x, y);
+    if (FSelecting) {
+      ExtendSelectionTo(docX, docY);
+    } else {
+      int line = -1, px = 0, py = 0;
+      if (PieceAt(docX, docY, line, px, py)) {
+        const int itemNo = FLines.GetItem(line)->ItemNo;
+        GetItem(itemNo)->MouseMove(shift, px, py, itemNo, this);
+      }
+    }
+  }
+  if (FXorFigure.Registered()) MoveXorDrawing(x, y);
 }
 
 void TCustomDVFormattedData::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (!GetDVStyle()) return;
+  const int docX = x + GetHScrollPos(), docY = y + GetVScrollPos();
+  if (FCaptureItem) {
+    int left = 0, top = 0;
+    GetItemDocPos(GetItemNo(FCaptureItem), left, top);
+    FCaptureItem->MouseUp(button, shift, docX - left, docY - top, GetItemNo(FCaptureItem), this);
+    return;
+  }
   const bool hadSelection = HasSelection();
   FWordJustSelected = false;
-  const int docX = x + GetHScrollPos(), docY = y + GetVScrollPos();
   if (button == platform::mbLeft && FSelecting) {
     const int cx = std::clamp(x, 0, std::max(0, GetViewWidth() - 1));
     const int cy = std::clamp(y, 0, std::max(0, GetViewHeight() - 1));
@@ -501,20 +592,26 @@ void TCustomDVFormattedData::MouseUp(TMouseButton button, TShiftState shift, int
     FSelecting = FLineSelecting = false;
     FWordRecord.reset();
     UpdateHover(x, y);
+    AfterSelectionSet(true);
     InvalidateControl();
     DoSelect();
   } else if (button == platform::mbRight && (GetOptions() & dvoRClickDeselects)) {
     int line, offs;
     FindDrawLineAt(docX, docY, line, offs, false);
     int itemNo, itemOffs;
-    DrawLineToItem(line, offs, itemNo, itemOffs);
+    DrawLinePosToItemPos(line, offs, itemNo, itemOffs);
     if (line >= 0 && !IsPositionSelected(itemNo, itemOffs)) {
-      SetSelection(line, offs, line, offs);
+      SetSelectionLines(line, offs, line, offs);
+      AfterSelectionSet(true);
       InvalidateControl();
       DoSelect();
     }
   }
-  const int exact = FindExactDrawLineAt(docX, docY);
+  int exact = -1, px = 0, py = 0;
+  if (PieceAt(docX, docY, exact, px, py)) {
+    const int itemNo = FLines.GetItem(exact)->ItemNo;
+    GetItem(itemNo)->MouseUp(button, shift, px, py, itemNo, this);
+  }
   DoDVMouseUp(button, shift, exact < 0 ? -1 : FLines.GetItem(exact)->ItemNo, x, y);
   if (button == platform::mbRight && IsRightClickAssigned()) {
     AnsiString word;
@@ -545,12 +642,12 @@ void TCustomDVFormattedData::DblClick(int x, int y) {
     FindDrawLineAt(docX, docY, line, offs, true);
     if (line >= 0) {
       if (GetItem(FLines.GetItem(line)->ItemNo)->StyleNo < 0) {
-        SetSelection(line, 0, line, 1);
+        SetSelectionLines(line, 0, line, 1);
       } else {
         int ws, we;
         GetWordBounds(line, std::min(offs, FLines.GetItem(line)->Length), ws, we);
         if (we <= ws) GetWordBounds(line, offs, ws, we);
-        SetSelection(line, ws, line, we);
+        SetSelectionLines(line, ws, line, we);
       }
       FWordJustSelected = true;
       FSelecting = FLineSelecting = false;

@@ -1,6 +1,9 @@
 #include "richdoc/items/ControlItemInfo.h"
 
+#include <algorithm>
+
 #include "platform/base/StringList.h"
+#include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/WinControl.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/util/DeviceUtils.h"
@@ -48,6 +51,47 @@ bool TDVControlItemInfo::GetItemFlagForStyle(int kind, const TDVStyle* style) co
 int TDVControlItemInfo::GetMinWidth(const TDVScreenAndDevice* device) const {
   const int width = HasPercentWidth() ? 20 : GetWidthWithSpacing();
   return device ? XToDevice(width, *device) : width;
+}
+
+void TDVControlItemInfo::MeasureInLine(int lineWidth, bool, platform::TCanvas*, bool, int& width, int& height) {
+  width = height = 0;
+  if (!FControl || !HasPercentWidth()) return;
+  const int share = std::max(0, lineWidth * PercentWidth / 100 - 2 * Spacing());
+  FControl->SetBounds(FControl->Left(), FControl->Top(), share, FControl->Height());
+  width = share + 2 * Spacing();
+  height = GetHeightWithSpacing();
+}
+
+void TDVControlItemInfo::PlaceAt(int left, int top, TCustomDVData*) {
+  if (!FControl) return;
+  const int y = top + Spacing();
+  FControl->SetTag(y);
+  FControl->SetBounds(left + Spacing(), std::clamp(y, -10000, 10000), FControl->Width(), FControl->Height());
+  // A control outside any view (a document without one) stays as it is.
+  if (FControl->Parent()) FControl->Show();
+}
+
+void TDVControlItemInfo::UpdateControlHint(TCustomDVData* data) {
+  if (!FControl || !data || !(data->GetOptions() & dvoShowItemHints)) return;
+  const int itemNo = data->GetItemNo(this);
+  const platform::AnsiString hint = itemNo >= 0 ? data->GetRootData()->GetItemHint(itemNo) : Hint;
+  FControl->SetHint(hint);
+  // An empty hint takes down the one shown.
+  if (hint.empty()) platform::Application->CancelHint();
+}
+
+void TDVControlItemInfo::NotifyMovedToUndo(int itemNo, TCustomDVData* data) {
+  TDVRectItemInfo::NotifyMovedToUndo(itemNo, data);
+  if (data) data->DoControlAction(dvcaMoveToUndoList, itemNo, this);
+  if (FControl) {
+    FControl->Hide();
+    FControl->SetParent(nullptr);
+  }
+}
+
+void TDVControlItemInfo::NotifyMovedFromUndo(int itemNo, TCustomDVData* data) {
+  if (data) data->DoControlAction(dvcaMoveFromUndoList, itemNo, this);
+  if (FControl) FControl->SetParent(data ? data->GetParentControl() : nullptr);
 }
 
 void TDVControlItemInfo::NotifyInserting(TCustomDVData* data, platform::AnsiString& text) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/forms/Control.h"
+#include "platform/ui/forms/WinControl.h"
 #include "richdoc/items/CustomItemInfo.h"
 
 namespace richdoc {
@@ -24,6 +25,17 @@ public:
   int GetMinWidth(const TDVScreenAndDevice* device) const override;
   // Hides the control and gives it to the document's view (none without a document).
   void NotifyInserting(TCustomDVData* data, platform::AnsiString& text) override;
+  // A percentage width takes its share of the line (less spacing) and reports it.
+  void MeasureInLine(int lineWidth, bool measureFlag, platform::TCanvas* canvas, bool printing, int& width,
+                     int& height) override;
+  // Left at x + spacing; the unclipped top y + spacing kept in the control's Tag, the shown top
+  // clamped to -10000..10000; then shown.
+  void PlaceAt(int left, int top, TCustomDVData* data) override;
+  // With dvoShowItemHints the control shows the item's hint (as the root data gives it).
+  void UpdateControlHint(TCustomDVData* data) override;
+  // Into an undo list the control is hidden and leaves the view; back from it, it returns.
+  void NotifyMovedToUndo(int itemNo, TCustomDVData* data) override;
+  void NotifyMovedFromUndo(int itemNo, TCustomDVData* data) override;
   // The text the application gives for the control in a text export.
   platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
   void SaveRTF(TDVRTFItemContext& context) const override;
@@ -42,5 +54,11 @@ public:
 private:
   std::unique_ptr<platform::TControl> FControl;
 };
+
+// The windowed control of a control item, null for any other item.
+inline platform::TWinControl* ItemWinControl(const TCustomDVItemInfo* item) {
+  const auto* control = dynamic_cast<const TDVControlItemInfo*>(item);
+  return control ? dynamic_cast<platform::TWinControl*>(control->Control()) : nullptr;
+}
 
 }  // namespace richdoc

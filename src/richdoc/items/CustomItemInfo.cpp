@@ -229,17 +229,21 @@ bool TDVRectItemInfo::GetIntProperty(int index, int32_t& value) const {
   }
 }
 
-void TCustomDVItemInfo::AddMisspelling(int wordStart, int wordLength) {
-  if (!FWordPainters) FWordPainters = std::make_unique<TWordPainterList>();
-  FWordPainters->push_back(std::make_unique<TDVWordMisspellPainter>(wordStart, wordLength));
+void TCustomDVItemInfo::CollectSubDocuments(std::vector<TCustomDVData*>& out) const {
+  std::unique_ptr<TDVStoreSubDVData> store;
+  for (TCustomDVData* sub = GetSubDocuments(store, dvsdFirst); sub; sub = GetSubDocuments(store, dvsdNext))
+    out.push_back(sub);
 }
 
-void TCustomDVItemInfo::DropMisspellings() {
-  if (!FWordPainters) return;
-  std::erase_if(*FWordPainters, [](const std::unique_ptr<TDVWordPainter>& p) {
-    return dynamic_cast<const TDVWordMisspellPainter*>(p.get()) != nullptr;
-  });
-  if (FWordPainters->empty()) FWordPainters.reset();
+bool TCustomDVItemInfo::MouseMove(platform::TShiftState, int, int, int, TCustomDVData* data) {
+  UpdateControlHint(data);
+  return false;
+}
+
+void TCustomDVItemInfo::NotifyMovedToUndo(int, TCustomDVData* data) {
+  platform::AnsiString text;
+  if (data) data->ItemAction(dviaMovingToUndoList, this, text, data);
+  ClearWordPainters(0);
 }
 
 }  // namespace richdoc

@@ -12,22 +12,27 @@
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/Geometry.h"
-#include "platform/base/Geometry.h"
+#include "platform/ui/forms/ControlTypes.h"
 #include "platform/ui/forms/Persistent.h"
 #include "richdoc/base/DVOptions.h"
 #include "richdoc/items/WordPainter.h"
 #include "richdoc/base/ItemOptions.h"
 #include "richdoc/items/CPInfo.h"
+#include "richdoc/items/StoreSubDVData.h"
 #include "richdoc/util/ItemTag.h"
 
 namespace platform {
 class TCanvas;
+class TControl;
 class TStringList;
+class TWinControl;
 }
 
 namespace richdoc {
 
 class TCustomDVData;
+class TCustomDVFormattedData;
+struct TDVJumpInfo;
 class TDVColorList;
 class TDVFRecordWriter;
 class TDVDrawLineInfo;
@@ -159,8 +164,71 @@ public:
   virtual void UpdatePalette(TDVPaletteAction) {}
   // The item had the keyboard focus of its document and has it no more (nothing at the base).
   virtual void LoseFocus(TCustomDVData* /*data*/) {}
-  // Nested documents the item holds (the table item has some).
-  virtual void GetSubDocuments(std::vector<TCustomDVData*>&) const {}
+  // One step of the walk over the nested documents the item holds (the table's cells): the
+  // first steps make the record, Next and Prev move it on. Null at the end, and always at the
+  // base, which holds none.
+  virtual TCustomDVData* GetSubDocuments(std::unique_ptr<TDVStoreSubDVData>& /*store*/, TDVSubDocKind /*kind*/) const {
+    return nullptr;
+  }
+  // Every nested document, first to last.
+  void CollectSubDocuments(std::vector<TCustomDVData*>& out) const;
+  // The nested document under a point of the item (relative to its piece); none at the base.
+  virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
+  // Whether a document inside the item holds the control.
+  virtual bool OwnsControl(const platform::TControl* /*control*/) const { return false; }
+  // The editor the item keeps open on one of its nested documents (a table's cell editor), null
+  // when none; Destroy closes it.
+  virtual platform::TWinControl* GetInplaceEditor() const { return nullptr; }
+  virtual void DestroyInplaceEditor() {}
+  // A selection inside the item's nested documents (a range of table cells).
+  virtual bool HasInnerSelection() const { return false; }
+  virtual void ResetInnerSelection() {}
+  // Appends the hyperlink areas of the nested documents, the item's piece standing at (x, y)
+  // in the document; ids run on from jumpNo.
+  virtual void CollectSubDocJumps(int /*x*/, int /*y*/, std::vector<TDVJumpInfo>& /*list*/, int& /*jumpNo*/) {}
+  // Moves the keyboard focus to the next (previous) focusable item inside the nested documents;
+  // false when none is left (the focus leaves the item).
+  virtual bool FindFocusableInSubDoc(bool /*forward*/) { return false; }
+
+  // The mouse and keys of the document that reach the item. Mouse coordinates are relative to the
+  // item's piece; itemNo is where the item stands in data. True when the item handled them.
+  virtual bool MouseDown(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/, int /*y*/,
+                         int /*itemNo*/, TCustomDVData* /*data*/) {
+    return false;
+  }
+  // At the base the item's control takes the item's hint.
+  virtual bool MouseMove(platform::TShiftState shift, int x, int y, int itemNo, TCustomDVData* data);
+  virtual bool MouseUp(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/, int /*y*/,
+                       int /*itemNo*/, TCustomDVData* /*data*/) {
+    return false;
+  }
+  virtual bool KeyDown(platform::WORD /*key*/, platform::TShiftState /*shift*/, TCustomDVData* /*data*/) { return false; }
+  // The control of a control item shows the item's hint (nothing for other items).
+  virtual void UpdateControlHint(TCustomDVData* /*data*/) {}
+
+  // Measures the item for a line lineWidth pixels wide before it is placed (measureFlag is the
+  // formatter's, passed on). width and height come back as the size of the item's piece, or 0
+  // and 0 for its own size with spacing; an item may resize itself here.
+  virtual void MeasureInLine(int /*lineWidth*/, bool /*measureFlag*/, platform::TCanvas* /*canvas*/, bool /*printing*/,
+                             int& width, int& height) {
+    width = height = 0;
+  }
+  // Puts the item's own windows where its piece now shows (client coordinates).
+  virtual void PlaceAt(int /*left*/, int /*top*/, TCustomDVData* /*data*/) {}
+  // Prints the item's piece onto a printer canvas at (x, y); part is the page part of an item
+  // split over pages (-1 whole). Nothing at the base.
+  virtual void Print(platform::TCanvas& /*canvas*/, int /*x*/, int /*y*/, int /*part*/, TDVDrawLineInfo* /*info*/,
+                     TCustomDVData* /*data*/) {}
+  // Fills the background of the item's printed piece (kind 0: nothing is asked).
+  virtual void PrintBackground(platform::TCanvas& /*canvas*/, const platform::TRect& /*rect*/, int /*kind*/,
+                               int /*colorMode*/, const platform::TRect& /*clipRect*/) {}
+  // The item goes into an undo list (the action is reported and its word marks dropped) and comes
+  // back from it (nothing at the base).
+  virtual void NotifyMovedToUndo(int itemNo, TCustomDVData* data);
+  virtual void NotifyMovedFromUndo(int /*itemNo*/, TCustomDVData* /*data*/) {}
+  // Stages of loading: every item an RTF import makes, and every item placed by it (stage 2).
+  virtual void NotifyReadStage(int /*stage*/) {}
+  virtual void NotifyPlaced(int /*stage*/) {}
   // Draws the item's piece whose box (spacing included) starts at (x, y); drawState is the item
   // draw state word (dvids...). Controls draw themselves, so nothing here.
   virtual void Paint(platform::TCanvas& /*canvas*/, int /*x*/, int /*y*/, uint16_t /*drawState*/,
@@ -181,8 +249,20 @@ public:
   using TWordPainterList = std::vector<std::unique_ptr<TDVWordPainter>>;
   const TWordPainterList* WordPainters() const { return FWordPainters.get(); }
   void AddMisspelling(int wordStart, int wordLength);
-  // Removes the misspelling marks only (the list goes when emptied); the checked bit stays.
-  void DropMisspellings();
+  // Removes the misspelling marks (the list goes when emptied) and clears the checked bit, so the
+  // item is checked again.
+  void DropMisspellingMarks();
+  // Removes every word mark reaching past position (all of them at 1 or below) and clears the
+  // checked bit.
+  void ClearWordPainters(int position);
+  // The mark over a caret position (its end counts too): false when none.
+  bool FindWordPainterAt(int offset, int& start, int& length) const;
+  // One character was typed at position (delimiter: it ends words): marks behind it move right,
+  // a mark holding the position, or one ending just before it when the character joins it, goes.
+  // count characters were deleted at position: marks behind move left, marks touched go. Both
+  // answer whether a mark went.
+  bool AdjustWordPaintersOnInsert(int position, bool delimiter);
+  bool AdjustWordPaintersOnDelete(int position, int count);
   int32_t JumpID = 0;     // hyperlink number, relative to the document's first
   TDVTag Tag;
   int32_t DrawItemNo = -1;  // first draw line; -1 until formatted

@@ -61,8 +61,7 @@ void TDVWordEnumThread::Pause(bool reset) {
   TCustomDVData* data = FData;
   if (reset && data && FItemNo >= 0 && FItemNo < data->GetItemCount()) {
     TCustomDVItemInfo* item = data->GetItem(FItemNo);
-    item->DropMisspellings();
-    item->ItemState &= static_cast<uint8_t>(~CheckedBit);
+    item->DropMisspellingMarks();
   }
   FItemScanStarted = false;
 }
@@ -114,8 +113,7 @@ void TDVWordEnumThread::RestartAtItem(TCustomDVData* data, int itemNo) {
   }
   if (past && itemNo < data->GetItemCount()) {
     TCustomDVItemInfo* item = data->GetItem(itemNo);
-    item->DropMisspellings();
-    item->ItemState &= static_cast<uint8_t>(~CheckedBit);
+    item->DropMisspellingMarks();
   }
   FResumeData = data;
   FResumeItem = itemNo;
@@ -176,8 +174,7 @@ void TDVWordEnumThread::ApplyResumePosition() {
   }
   if (cmp == 0 && !FMarkedWordsOnly) {
     TCustomDVItemInfo* item = data->GetItem(itemNo);
-    item->DropMisspellings();
-    item->ItemState &= static_cast<uint8_t>(~CheckedBit);
+    item->DropMisspellingMarks();
   }
   FItemScanStarted = false;
 }
@@ -188,10 +185,14 @@ void TDVWordEnumThread::Synchronize() {
   for (const TMark& mark : FQueue) {
     if (mark.ItemNo < 0 || mark.ItemNo >= mark.Data->GetItemCount()) continue;
     TCustomDVItemInfo* item = mark.Data->GetItem(mark.ItemNo);
-    if (mark.Length < 0)
-      item->DropMisspellings();
-    else
+    if (mark.Length < 0) {
+      // The worker may have finished the item since it asked: its checked bit stays.
+      const uint8_t checked = item->ItemState & CheckedBit;
+      item->DropMisspellingMarks();
+      item->ItemState |= checked;
+    } else {
       item->AddMisspelling(mark.Start, mark.Length);
+    }
   }
   FQueue.clear();
   if (FView) FView->Invalidate();
@@ -252,7 +253,7 @@ void TDVWordEnumThread::Step() {
   TCustomDVItemInfo* item = data->GetItem(itemNo);
   if (item->StyleNo < 0 || ((item->ItemState & CheckedBit) && !FMarkedWordsOnly)) {
     std::vector<TCustomDVData*> subs;
-    item->GetSubDocuments(subs);
+    item->CollectSubDocuments(subs);
     if (!subs.empty()) {
       FData = subs.front();
       FItemNo = 0;
@@ -366,7 +367,7 @@ void TDVWordEnumThread::EndOfData() {
     return;
   }
   std::vector<TCustomDVData*> subs;
-  parent->GetItem(parentItemNo)->GetSubDocuments(subs);
+  parent->GetItem(parentItemNo)->CollectSubDocuments(subs);
   const auto it = std::find(subs.begin(), subs.end(), data);
   if (it != subs.end() && it + 1 != subs.end()) {
     FData = *(it + 1);

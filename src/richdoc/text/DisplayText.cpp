@@ -12,7 +12,6 @@ using namespace platform;
 namespace {
 constexpr char16_t kSoftHyphen = 0x00AD;
 constexpr char16_t kSoftHyphenMark = 0x00AC;
-constexpr char16_t kZeroWidthSpace = 0x200B;
 }  // namespace
 
 AnsiString GetDisplayText(std::string_view s, TDVItemOptions options, TDVDisplayTextFlags flags) {

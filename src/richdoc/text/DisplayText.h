@@ -10,6 +10,9 @@
 
 namespace richdoc {
 
+// Stands for a soft hyphen inside a line: shown with no width.
+inline constexpr char16_t kZeroWidthSpace = 0x200B;
+
 using TDVDisplayTextFlags = uint8_t;
 enum : TDVDisplayTextFlags {
   dvdtAllCaps = 0x01,                // the text style shows all capitals

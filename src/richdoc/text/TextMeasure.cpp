@@ -5,6 +5,7 @@
 
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/text/Text.h"
+#include "richdoc/text/DisplayText.h"
 #include "richdoc/text/ItemText.h"
 
 namespace richdoc {
@@ -12,8 +13,6 @@ namespace richdoc {
 using namespace platform;
 
 namespace {
-
-constexpr char16_t kZeroWidthSpace = 0x200B;
 
 // The canvas's DC with its font selected.
 HDC TextDC(TCanvas& canvas) {

@@ -13,6 +13,7 @@
 #include "richdoc/dragdrop/DVDropSource.h"
 #include "richdoc/spell/DVWordEnumThread.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/view/DocViewDVData.h"
 
 namespace richdoc {
@@ -22,21 +23,26 @@ using namespace platform;
 namespace {
 constexpr UINT_PTR AutoScrollTimerId = 1;
 constexpr UINT AutoScrollInterval = 100;
+constexpr UINT SlowAutoScrollInterval = 300;
 }  // namespace
 
 TCustomDocView::TCustomDocView(TComponent* owner)
-    : TDVScroller(owner),
-      FData(std::make_unique<TDocViewDVData>(this)),
-      FBackground(std::make_unique<TDVBackground>()),
-      FDelimiters(DVDefaultDelimiters) {
+    : TDVScroller(owner), FBackground(std::make_unique<TDVBackground>()), FDelimiters(DVDefaultDelimiters) {
   StoreBounds(Left(), Top(), 100, 40);
   SetBorderStyle(bsSingle);
 }
 
 TCustomDocView::~TCustomDocView() {
-  StopAutoScroll();
+  StopScrollTimer();
   StopLiveSpelling();
-  FData->Clear();
+  if (FData) Data()->Clear();
+}
+
+TDocViewDVDataClass TCustomDocView::GetDataClass() const { return &TDocViewDVData::Create; }
+
+TDocViewDVData* TCustomDocView::Data() const {
+  if (!FData) FData = GetDataClass()(const_cast<TCustomDocView*>(this));
+  return FData.get();
 }
 
 void TCustomDocView::StartLiveSpelling() {
@@ -63,9 +69,9 @@ void TCustomDocView::DoEndDrag(TObject* target, int x, int y) {
 }
 
 void TCustomDocView::StartOleDrag() {
-  TDocViewDVData& data = *FData;
+  TDocViewDVData& data = *Data();
   if (!data.IsDragMarked()) return;
-  StopAutoScroll();
+  StopScrollTimer();
   bool created = false;
   TDVDropSource* source = data.GetDragSource(created);
   if (!source) {
@@ -76,9 +82,8 @@ void TCustomDocView::StartOleDrag() {
   DoDragDrop(source, source, OleDragEffects(), &effect);
   // The drag took the release: the press's capture ends with it.
   if (MouseCapture()) SetMouseCapture(false);
-  if (effect & DROPEFFECT_MOVE) OleDragMoved();
   data.EndDrag(effect != DROPEFFECT_NONE);
-  data.ForgetDragSource();
+  data.ForgetDragSource((effect & DROPEFFECT_MOVE) != 0);
 }
 
 void TCustomDocView::SetStyle(TDVStyle* value) {
@@ -86,7 +91,7 @@ void TCustomDocView::SetStyle(TDVStyle* value) {
   if (FStyle) FStyle->RemoveFreeNotification(this);
   FStyle = value;
   if (FStyle) FStyle->FreeNotification(this);
-  FData->ClearDrawLines();
+  Data()->ClearDrawLines();
   FFormatted = false;
   Invalidate();
 }
@@ -96,7 +101,7 @@ void TCustomDocView::Notification(TComponent* component, TOperation operation) {
   TDVScroller::Notification(component, operation);
   if (operation == opRemove && component == FStyle) {
     FStyle = nullptr;
-    FData->ClearDrawLines();
+    Data()->ClearDrawLines();
     FFormatted = false;
     if (!(ComponentState() & csDestroying)) Invalidate();
   }
@@ -119,64 +124,64 @@ void TCustomDocView::SetVAlign(TTextLayout value) {
   if (FFormatted) FormatDocument();
 }
 
-int32_t TCustomDocView::FirstJumpNo() const { return FData->FirstJumpNo; }
-void TCustomDocView::SetFirstJumpNo(int32_t value) { FData->FirstJumpNo = value; }
+int32_t TCustomDocView::FirstJumpNo() const { return Data()->FirstJumpNo; }
+void TCustomDocView::SetFirstJumpNo(int32_t value) { Data()->FirstJumpNo = value; }
 
 void TCustomDocView::SetBiDiMode(TDVBiDiMode value) {
   if (value == BiDiMode()) return;
   TDVScroller::SetBiDiMode(value);
-  FData->Deselect(false);
+  Data()->Deselect(nullptr, false);
   if (FFormatted) FormatDocument();
 }
 
 // --- the document ---------------------------------------------------------------------------------
 
 void TCustomDocView::ClearFormatting() {
-  StopAutoScroll();
-  FData->ClearDrawLines();
+  StopScrollTimer();
+  Data()->ClearDrawLines();
 }
 
 void TCustomDocView::ClearDocument() {
   ClearFormatting();
-  FData->Clear();
+  Data()->Clear();
 }
 
 void TCustomDocView::AddTextParagraph(const AnsiString& text, int styleNo, int paraNo) {
-  FData->AddText(text, styleNo, paraNo);
+  Data()->AddText(text, styleNo, paraNo);
 }
 
-void TCustomDocView::AddTextItem(const AnsiString& text, int styleNo) { FData->AddText(text, styleNo, -1); }
+void TCustomDocView::AddTextItem(const AnsiString& text, int styleNo) { Data()->AddText(text, styleNo, -1); }
 
 void TCustomDocView::FormatDocument() {
   if (ComponentState() & csDesigning) return;
   // The view's canvas measures; without a style sheet there is nothing to lay out.
-  FData->FormatDrawLines(false, true, true, false, Canvas(), 0, false);
+  Data()->FormatDrawLines(false, true, true, false, Canvas(), 0, false);
   FFormatted = true;
   if (FOptions & dvoFormatInvalidate) Invalidate();
 }
 
-AnsiString TCustomDocView::GetItemText(int itemNo) const { return FData->GetItemText(itemNo); }
-void TCustomDocView::SetItemText(int itemNo, const AnsiString& text) { FData->SetItemTextRaw(itemNo, text); }
-int TCustomDocView::GetItemStyle(int itemNo) const { return FData->GetItemStyle(itemNo); }
-TCustomDVItemInfo* TCustomDocView::GetItem(int itemNo) const { return FData->GetItem(itemNo); }
-int TCustomDocView::GetItemCount() const { return FData->GetItemCount(); }
-int TCustomDocView::GetDocumentHeight() const { return FData->DocumentHeight(); }
-int TCustomDocView::GetItemStartOffset(int itemNo) const { return FData->GetItemStartOffset(itemNo); }
-int TCustomDocView::GetItemEndOffset(int itemNo) const { return FData->GetItemEndOffset(itemNo); }
-bool TCustomDocView::StartsParagraph(int itemNo) const { return FData->IsParaStart(itemNo); }
+AnsiString TCustomDocView::GetItemText(int itemNo) const { return Data()->GetItemText(itemNo); }
+void TCustomDocView::SetItemText(int itemNo, const AnsiString& text) { Data()->SetItemTextRaw(itemNo, text); }
+int TCustomDocView::GetItemStyle(int itemNo) const { return Data()->GetItemStyle(itemNo); }
+TCustomDVItemInfo* TCustomDocView::GetItem(int itemNo) const { return Data()->GetItem(itemNo); }
+int TCustomDocView::GetItemCount() const { return Data()->GetItemCount(); }
+int TCustomDocView::GetDocumentHeight() const { return Data()->DocumentHeight(); }
+int TCustomDocView::GetItemStartOffset(int itemNo) const { return Data()->GetItemStartOffset(itemNo); }
+int TCustomDocView::GetItemEndOffset(int itemNo) const { return Data()->GetItemEndOffset(itemNo); }
+bool TCustomDocView::StartsParagraph(int itemNo) const { return Data()->IsParaStart(itemNo); }
 
-void TCustomDocView::Deselect() { FData->Deselect(true); }
-void TCustomDocView::SelectAll() { FData->SelectAll(); }
+void TCustomDocView::Deselect() { Data()->Deselect(nullptr, true); }
+void TCustomDocView::SelectAll() { Data()->SelectAll(); }
 
 void TCustomDocView::SelectRange(int startItem, int startOffs, int endItem, int endOffs) {
-  FData->SetSelectionBounds(startItem, startOffs, endItem, endOffs);
-  FData->DoSelect();
+  Data()->SetSelection(startItem, startOffs, endItem, endOffs);
+  Data()->DoSelect();
 }
 
-bool TCustomDocView::HasSelection() const { return FData->HasSelection(); }
-AnsiString TCustomDocView::GetSelectedText(bool unicode) const { return FData->GetSelectedText(unicode); }
+bool TCustomDocView::HasSelection() const { return Data()->HasSelection(); }
+AnsiString TCustomDocView::GetSelectedText(bool unicode) const { return Data()->GetSelectedText(unicode); }
 
-bool TCustomDocView::CopySelectionToClipboard() { return FData->CopySelection(EffectiveColor(), FBackground.get()); }
+bool TCustomDocView::CopySelectionToClipboard() { return Data()->CopySelection(EffectiveColor(), FBackground.get()); }
 
 bool TCustomDocView::IsCopyShortcut(WORD key, TShiftState shift) {
   return (shift & ssCtrl) && !(shift & ssAlt) && (key == 'C' || key == VK_INSERT);
@@ -192,7 +197,7 @@ bool TCustomDocView::IsPasteShortcut(WORD key, TShiftState shift) {
 
 void TCustomDocView::SetVScrollUnit(int value) {
   if (value <= 0) return;
-  if (VScrollVisible() && FData->DocumentHeight() / value > 32000) return;
+  if (VScrollVisible() && Data()->DocumentHeight() / value > 32000) return;
   TDVScroller::SetVScrollUnit(value);
 }
 
@@ -225,18 +230,21 @@ void TCustomDocView::Paint() {
     return;
   }
   TCanvas& canvas = *Canvas();
-  FData->PaintBuffered(canvas, canvas.ClipRect().Intersect(ClientRect()));
+  // An item's inverting figure is taken off the picture and put back on the new one.
+  const bool xorShown = Data()->HideXorDrawing();
+  Data()->PaintBuffered(canvas, canvas.ClipRect().Intersect(ClientRect()));
   if (OnPaint) OnPaint(this, &canvas, false);
+  if (xorShown) Data()->ToggleXorDrawing();
 }
 
 // --- mouse ---------------------------------------------------------------------------------------
 
 void TCustomDocView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (!(shift & ssDouble) && CanFocus() && !Focused()) SetFocus();
-  FData->MouseDown(button, shift, x, y);
+  Data()->MouseDown(button, shift, x, y);
   TDVScroller::MouseDown(button, shift, x, y);
   // A press that marked a drag selects nothing, so nothing scrolls with it.
-  if (button == mbLeft && !FData->IsDragMarked()) StartAutoScroll();
+  if (button == mbLeft && !Data()->IsDragMarked()) StartScrollTimer();
 }
 
 void TCustomDocView::MouseMove(TShiftState shift, int x, int y) {
@@ -250,13 +258,13 @@ void TCustomDocView::MouseMove(TShiftState shift, int x, int y) {
   FScrollVStep = step(y, ClientHeight());
   FScrollHStep = step(x, ClientWidth());
   TDVScroller::MouseMove(shift, x, y);
-  FData->MouseMove(shift, x, y);
+  Data()->MouseMove(shift, x, y);
 }
 
 void TCustomDocView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TDVScroller::MouseUp(button, shift, x, y);
-  if (button == mbLeft) StopAutoScroll();
-  FData->MouseUp(button, shift, x, y);
+  if (button == mbLeft) StopScrollTimer();
+  Data()->MouseUp(button, shift, x, y);
   if (button == mbRight && !(ComponentState() & csDesigning) && FPopupMenu && FPopupMenu->AutoPopup()) {
     TPoint p = ClientToScreen({x, y});
     AdjustPopupMenuPos(p);
@@ -271,7 +279,7 @@ void TCustomDocView::DblClick() {
   TPoint p;
   GetCursorPos(&p);
   p = ScreenToClient(p);
-  FData->DblClick(p.X, p.Y);
+  Data()->DblClick(p.X, p.Y);
 }
 
 void TCustomDocView::HoverAtCursor() {
@@ -279,17 +287,17 @@ void TCustomDocView::HoverAtCursor() {
   TPoint p;
   GetCursorPos(&p);
   p = ScreenToClient(p);
-  if (ClientRect().Contains(p)) FData->UpdateHover(p.X, p.Y);
+  if (ClientRect().Contains(p)) Data()->UpdateHover(p.X, p.Y);
 }
 
 // --- auto-scroll -------------------------------------------------------------------------------------
 
-void TCustomDocView::StartAutoScroll() {
+void TCustomDocView::StartScrollTimer(bool slow) {
   if (FTimerRunning || !HandleAllocated()) return;
-  FTimerRunning = SetTimer(Handle(), AutoScrollTimerId, AutoScrollInterval) != 0;
+  FTimerRunning = SetTimer(Handle(), AutoScrollTimerId, slow ? SlowAutoScrollInterval : AutoScrollInterval) != 0;
 }
 
-void TCustomDocView::StopAutoScroll() {
+void TCustomDocView::StopScrollTimer() {
   if (!FTimerRunning) return;
   FTimerRunning = false;
   FScrollVStep = FScrollHStep = 0;
@@ -304,25 +312,25 @@ void TCustomDocView::AutoScrollTick() {
   TPoint p;
   GetCursorPos(&p);
   p = ScreenToClient(p);
-  FData->MouseMove(KeyboardStateToShiftState(), p.X, p.Y);
+  Data()->MouseMove(KeyboardStateToShiftState(), p.X, p.Y);
 }
 
 // --- scrolling -------------------------------------------------------------------------------------
 
 void TCustomDocView::ResetPositions() {
-  if (FData->GetItemCount() == 0) TDVScroller::ResetPositions();
+  if (Data()->GetItemCount() == 0) TDVScroller::ResetPositions();
 }
 
 void TCustomDocView::AfterCreateWindowRange() {
-  if (FData->GetItemCount() > 0 && FFormatted && FStyle)
-    FData->FormatDrawLines(true, true, true, false, Canvas(), 0, false);
+  if (Data()->GetItemCount() > 0 && FFormatted && FStyle)
+    Data()->FormatDrawLines(true, true, true, false, Canvas(), 0, false);
   else
     TDVScroller::AfterCreateWindowRange();
 }
 
 void TCustomDocView::DoVScrolled() {
   HoverAtCursor();
-  FData->NotifyCheckpointVisibility();
+  Data()->NotifyCheckpointVisibility();
   RefreshWithEnclosing(false);
   TDVScroller::DoVScrolled();
 }
@@ -340,14 +348,22 @@ void TCustomDocView::RefreshWithEnclosing(bool refresh) {
 // --- keys and messages ---------------------------------------------------------------------------
 
 void TCustomDocView::KeyDown(WORD& key, TShiftState shift) {
+  // The focused item (a table walking its cells, say) has the key first.
+  TDocViewDVData& data = *Data();
+  if (TCustomDVFormattedData* focused = data.FocusedData();
+      focused && data.FocusedItemNoInData() >= 0 && data.FocusedItemNoInData() < focused->GetItemCount() &&
+      focused->GetItem(data.FocusedItemNoInData())->KeyDown(key, shift, focused)) {
+    key = 0;
+    return;
+  }
   TDVScroller::KeyDown(key, shift);
   if (IsCopyShortcut(key, shift)) SendMessage(Handle(), WM_COPY, 0, 0);
   if (key == VK_TAB && !(shift & ssAlt) &&
       ((FTabNavigation == dvtnTab && !(shift & ssCtrl)) || (FTabNavigation == dvtnCtrlTab && (shift & ssCtrl)))) {
-    FData->DoTabNavigation(!(shift & ssShift), this);
+    Data()->DoTabNavigation(!(shift & ssShift), this);
     key = 0;
   } else if (key == VK_RETURN) {
-    FData->ExecuteFocusedItem();
+    Data()->ExecuteFocusedItem();
   }
 }
 
@@ -417,15 +433,15 @@ void TCustomDocView::WndProc(TMessage& message) {
       if (FWordEnumThread) FWordEnumThread->Synchronize();
       return;
     case CM_MOUSELEAVE:
-      FData->ClearHover();
+      Data()->ClearHover();
       break;
     case WM_DESTROY:
-      StopAutoScroll();
+      StopScrollTimer();
       break;
     case WM_SIZE:
       if (FFormatted && FStyle) {
         // Reformatted only when the widths changed; the page of the bars follows the height anyway.
-        FData->FormatDrawLines(true, false, true, false, Canvas(), 0, false);
+        Data()->FormatDrawLines(true, false, true, false, Canvas(), 0, false);
         SetScrollRange(DocumentWidth(), DocumentUnits(), true, true);
       }
       break;
@@ -440,6 +456,93 @@ void TCustomDocView::WndProc(TMessage& message) {
       break;
   }
   TDVScroller::WndProc(message);
+}
+
+// --- services of the view ---------------------------------------------------------------------------
+
+TDVRTFReaderProperties* TCustomDocView::GetRTFReadProperties() {
+  if (!FRTFReadProperties) FRTFReadProperties = std::make_unique<TDVRTFReaderProperties>();
+  return FRTFReadProperties.get();
+}
+
+void TCustomDocView::SetRTFReadProperties(const TDVRTFReaderProperties* value) {
+  if (!value) {
+    FRTFReadProperties.reset();
+    return;
+  }
+  GetRTFReadProperties()->Assign(value);
+}
+
+bool TCustomDocView::ReadItemIntProperty(int itemNo, int index, int32_t& value) const {
+  return Data()->GetItemIntProperty(itemNo, index, value);
+}
+
+void TCustomDocView::CopyEventHandlers(const TCustomDocView& source) {
+  static_cast<TDocViewEvents&>(*this) = source;
+  OnVScrolled = source.OnVScrolled;
+  OnHScrolled = source.OnHScrolled;
+  OnClick = source.OnClick;
+  OnDblClick = source.OnDblClick;
+  OnMouseDown = source.OnMouseDown;
+  OnMouseMove = source.OnMouseMove;
+  OnMouseUp = source.OnMouseUp;
+  OnKeyDown = source.OnKeyDown;
+  OnKeyUp = source.OnKeyUp;
+  OnKeyPress = source.OnKeyPress;
+}
+
+void TCustomDocView::SetSoftPageBreaks(std::vector<TDVSoftPageBreakInfo> breaks) {
+  FSoftPageBreaks = std::make_unique<std::vector<TDVSoftPageBreakInfo>>(std::move(breaks));
+  Invalidate();
+}
+
+void TCustomDocView::ClearSoftPageBreaks() {
+  if (!FSoftPageBreaks) return;
+  FSoftPageBreaks.reset();
+  Invalidate();
+}
+
+void TCustomDocView::GenerateMouseMove() {
+  if (!HandleAllocated()) return;
+  TPoint p;
+  GetCursorPos(&p);
+  p = ScreenToClient(p);
+  if (ClientRect().Contains(p)) MouseMove(KeyboardStateToShiftState(), p.X, p.Y);
+}
+
+// --- live spelling: what edits tell the thread -------------------------------------------------------
+
+void TCustomDocView::ResumeLiveSpelling() {
+  if (FWordEnumThread) FWordEnumThread->ContinueDelayed();
+}
+
+void TCustomDocView::RecheckModifiedWord(TCustomDVData* data, int itemNo) {
+  if (FWordEnumThread) FWordEnumThread->RestartAtItem(data, itemNo);
+}
+
+void TCustomDocView::RecheckLiveSpellingFrom(TCustomDVData* data, int itemNo, int offset) {
+  if (FWordEnumThread) FWordEnumThread->SetResumePosition(data, itemNo, offset);
+}
+
+void TCustomDocView::AdjustMisspellingsOnInsert(TCustomDVData* data, int itemNo, char16_t ch, int position) {
+  if (!data || itemNo < 0 || itemNo >= data->GetItemCount()) return;
+  const bool delimiter = ch < 256 ? data->IsDelimiterA(static_cast<char>(ch)) : data->IsDelimiterW(ch);
+  if (data->GetItem(itemNo)->AdjustWordPaintersOnInsert(position, delimiter)) {
+    RecheckLiveSpellingFrom(data, itemNo, position);
+    Invalidate();
+  }
+}
+
+void TCustomDocView::AdjustMisspellingsOnDelete(TCustomDVData* data, int itemNo, int count, int position) {
+  if (!data || itemNo < 0 || itemNo >= data->GetItemCount()) return;
+  if (data->GetItem(itemNo)->AdjustWordPaintersOnDelete(position, count)) {
+    RecheckLiveSpellingFrom(data, itemNo, position);
+    Invalidate();
+  }
+}
+
+void TCustomDocView::NotifyCellRemoved(TCustomDVData* cell) {
+  if (FWordEnumThread) FWordEnumThread->NoteDataDestroyed(cell);
 }
 
 }  // namespace richdoc

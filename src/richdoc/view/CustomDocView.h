@@ -5,10 +5,13 @@
 // deferred events and copies the selection. TDocView is its published form.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/ControlTypes.h"
+#include "richdoc/format/DVSoftPageBreak.h"
 #include "richdoc/view/DVScroller.h"
+#include "richdoc/view/DocViewEvents.h"
 
 namespace platform {
 class TPopupMenu;
@@ -23,6 +26,8 @@ class TDocViewDVData;
 class TCustomDVItemInfo;
 class TDVCPInfo;
 class TDVWordEnumThread;
+class TDVRTFReaderProperties;
+class TCustomDVData;
 
 enum TDVTabNavigationType : uint8_t { dvtnNone, dvtnTab, dvtnCtrlTab };
 enum TDVLiveSpellingMode : uint8_t { dvlspManualStart, dvlspOnChange };
@@ -70,30 +75,21 @@ struct TDVDNDMessageData : TDVMessageData {
   platform::TObject* Object = nullptr;
 };
 
-class TCustomDocView : public TDVScroller {
-public:
-  using TJumpEvent = std::function<void(platform::TObject* sender, int id)>;
-  using TDVMouseMoveEvent = std::function<void(platform::TObject* sender, int id)>;
-  using TDVMouseEvent = std::function<void(platform::TObject* sender, platform::TMouseButton button,
-                                           platform::TShiftState shift, int itemNo, int x, int y)>;
-  using TDVRightClickEvent = std::function<void(platform::TObject* sender, const platform::AnsiString& clickedWord,
-                                                int styleNo, int x, int y)>;
-  using TDVDblClickEvent =
-      std::function<void(platform::TObject* sender, const platform::AnsiString& clickedWord, int styleNo)>;
-  using TDVCheckpointVisibleEvent = std::function<void(platform::TObject* sender, TDVCPInfo* checkpoint)>;
-  using TDVPaintEvent = std::function<void(platform::TObject* sender, platform::TCanvas* canvas, bool prepaint)>;
-  // Called on the live-spelling thread, not synchronised: the handler must not touch the view.
-  // The word comes in the code page of its text style.
-  using TDVSpellingCheckEvent = std::function<void(platform::TObject* sender, const platform::AnsiString& word,
-                                                   bool& misspelled, int styleNo)>;
-  using TDVDragDropEvent = std::function<void(platform::TObject* sender, platform::TObject* source, int x, int y)>;
-  using TDVEndDragEvent = std::function<void(platform::TObject* sender, platform::TObject* target, int x, int y)>;
+class TCustomDocView;
 
+// Makes the document data of a view: TDocViewDVData::Create, or an editor's data class.
+using TDocViewDVDataClass = std::unique_ptr<TDocViewDVData> (*)(TCustomDocView* view);
+
+class TCustomDocView : public TDVScroller, public TDocViewEvents {
+public:
   explicit TCustomDocView(platform::TComponent* owner);
   ~TCustomDocView() override;
   std::string ClassName() const override { return "TCustomDocView"; }
 
-  TDocViewDVData* Data() const { return FData.get(); }
+  // The document data, made on first use through the data-class slot (so that a derived view's
+  // class is the one made).
+  TDocViewDVData* Data() const;
+  virtual TDocViewDVDataClass GetDataClass() const;
   TDVStyle* Style() const { return FStyle; }
   void SetStyle(TDVStyle* value);
   // The document colour: clNone takes the style sheet's (clWindow without one).
@@ -159,6 +155,23 @@ public:
   platform::AnsiString GetSelectedText(bool unicode = false) const;
   bool CopySelectionToClipboard();
 
+  // The settings of reading RTF into the view, made on first use; setting null frees them, any
+  // other value is copied in.
+  virtual TDVRTFReaderProperties* GetRTFReadProperties();
+  bool HasRTFReadProperties() const { return FRTFReadProperties != nullptr; }
+  void SetRTFReadProperties(const TDVRTFReaderProperties* value);
+  // An item's extra integer property by index; false when the item has none.
+  bool ReadItemIntProperty(int itemNo, int index, int32_t& value) const;
+  // Takes every document-view event of source, and its mouse, key and click handlers.
+  void CopyEventHandlers(const TCustomDocView& source);
+  // Page breaks a print layout found, in document order (drawn with dvoShowPageBreaks); Clear
+  // frees them and repaints when there were some.
+  const std::vector<TDVSoftPageBreakInfo>* SoftPageBreaks() const { return FSoftPageBreaks.get(); }
+  void SetSoftPageBreaks(std::vector<TDVSoftPageBreakInfo> breaks);
+  void ClearSoftPageBreaks();
+  // Replays a mouse move at the cursor when it is over the client area.
+  void GenerateMouseMove();
+
   // Live spelling: StartLiveSpelling starts the word thread when OnSpellingCheck is assigned and
   // a style sheet is set; StopLiveSpelling ends it.
   TDVLiveSpellingMode LiveSpellingMode() const { return FLiveSpellingMode; }
@@ -166,6 +179,18 @@ public:
   void StartLiveSpelling();
   void StopLiveSpelling();
   TDVWordEnumThread* WordEnumThread() const { return FWordEnumThread.get(); }
+  // After an edit: the paused thread goes on (after a delay) from what it was told to recheck.
+  void ResumeLiveSpelling();
+  // The word at the caret was left after being typed into: its item is checked again.
+  void RecheckModifiedWord(TCustomDVData* data, int itemNo);
+  // The thread goes back to a position it already passed.
+  void RecheckLiveSpellingFrom(TCustomDVData* data, int itemNo, int offset);
+  // A character was typed, or count characters deleted, at position of an item: its marks move
+  // with the text and a mark the edit touched goes (the thread is sent back there).
+  void AdjustMisspellingsOnInsert(TCustomDVData* data, int itemNo, char16_t ch, int position);
+  void AdjustMisspellingsOnDelete(TCustomDVData* data, int itemNo, int count, int position);
+  // A table cell is taken out of the document: the thread stops using it.
+  void NotifyCellRemoved(TCustomDVData* cell);
 
   // Drag and drop of the data: the drop target asks the view. The read-only view accepts no
   // format; the editor does.
@@ -185,26 +210,17 @@ public:
   static bool IsCutShortcut(platform::WORD key, platform::TShiftState shift);
   static bool IsPasteShortcut(platform::WORD key, platform::TShiftState shift);
 
-  // The auto-scroll steps the last mouse move asked for (vertical in units, horizontal in pixels).
+  // The auto-scroll timer of a drag: every 100 ms (300 ms slow) the view moves by the steps the
+  // last mouse move asked for (vertical in units, horizontal in pixels); a drag of data over an
+  // editor sets the vertical direction (-1, 0, 1) itself.
+  void StartScrollTimer(bool slow = false);
+  void StopScrollTimer();
+  void SetScrollDirection(int direction) { FScrollVStep = direction; }
   int AutoScrollVStep() const { return FScrollVStep; }
   int AutoScrollHStep() const { return FScrollHStep; }
   bool AutoScrollRunning() const { return FTimerRunning; }
 
   void SetVScrollUnit(int value) override;
-
-  TJumpEvent OnJump;
-  TDVMouseMoveEvent OnDVMouseMove;
-  TDVMouseEvent OnDVMouseDown;
-  TDVMouseEvent OnDVMouseUp;
-  TDVRightClickEvent OnDVRightClick;
-  TDVDblClickEvent OnDVDblClick;
-  platform::TNotifyEvent OnSelect;
-  platform::TNotifyEvent OnCopy;
-  TDVPaintEvent OnPaint;
-  TDVCheckpointVisibleEvent OnCheckpointVisible;
-  TDVSpellingCheckEvent OnSpellingCheck;
-  TDVDragDropEvent OnDragDrop;
-  TDVEndDragEvent OnEndDrag;
 
 protected:
   void Paint() override;
@@ -225,20 +241,19 @@ protected:
   // Deferred drag-and-drop events (kinds 7 and 8).
   virtual void DragDrop(platform::TObject* source, int x, int y);
   virtual void DoEndDrag(platform::TObject* target, int x, int y);
-  // A drag of the selection ended in a move (the editor removes what moved).
-  virtual void OleDragMoved() {}
 
 private:
   void SetOptionBit(TDVOptions bit, bool value) { FOptions = value ? (FOptions | bit) : (FOptions & ~bit); }
   void PaintNoStyleBox();
-  void StartAutoScroll();
-  void StopAutoScroll();
   void AutoScrollTick();
   void DeferredEvent(platform::LPARAM record);
   void HoverAtCursor();
   void StartOleDrag();
 
-  std::unique_ptr<TDocViewDVData> FData;
+  mutable std::unique_ptr<TDocViewDVData> FData;
+  std::unique_ptr<TDVRTFReaderProperties> FRTFReadProperties;
+  std::unique_ptr<std::vector<TDVSoftPageBreakInfo>> FSoftPageBreaks;
+  bool FSlowScroll = false;
   std::unique_ptr<TDVBackground> FBackground;
   TDVStyle* FStyle = nullptr;
   platform::TColor FColor = platform::clNone;

@@ -18,11 +18,6 @@ using platform::TWinControl;
 
 namespace {
 
-TWinControl* FocusableControl(const TCustomDVItemInfo* item) {
-  const auto* control = dynamic_cast<const TDVControlItemInfo*>(item);
-  return control ? dynamic_cast<TWinControl*>(control->Control()) : nullptr;
-}
-
 bool IsInside(const platform::TControl* control, const platform::TControl* container) {
   for (const platform::TControl* c = control; c; c = c->Parent())
     if (c == container) return true;
@@ -71,20 +66,6 @@ void TDVControlData::SetFocusedItem(TCustomDVFormattedData* data, int itemNo) {
   }
 }
 
-bool TDVControlData::IsItemFocusable(int itemNo) const {
-  if (itemNo < 0 || itemNo >= GetItemCount()) return false;
-  const TCustomDVItemInfo* item = GetItem(itemNo);
-  if (item->StyleNo == dvsComponent) return FocusableControl(item) && item->GetItemFlagForStyle(dvisfActive, GetDVStyle());
-  return item->GetItemFlagForStyle(dvisfActive, GetDVStyle()) && item->DrawItemNo >= 0;
-}
-
-int TDVControlData::NextFocusable(int from, bool forward) const {
-  const int step = forward ? 1 : -1;
-  for (int i = from + step; i >= 0 && i < GetItemCount(); i += step)
-    if (IsItemFocusable(i)) return i;
-  return -1;
-}
-
 TWinControl* TDVControlData::NextOutsideControl(bool forward) const {
   TWinControl* owner = const_cast<TDVControlData*>(this)->GetParentControl();
   if (!owner) return nullptr;
@@ -107,14 +88,15 @@ TWinControl* TDVControlData::NextOutsideControl(bool forward) const {
 void TDVControlData::DoTabNavigation(bool forward, TWinControl* control) {
   int from = FFocusedItemNo;
   if (control && control != GetParentControl()) {
+    // The control's own item, or the item whose nested documents hold it.
     for (int i = 0; i < GetItemCount(); ++i)
-      if (FocusableControl(GetItem(i)) == control) {
+      if (ItemWinControl(GetItem(i)) == control || GetItem(i)->OwnsControl(control)) {
         from = i;
         break;
       }
   }
   if (from < 0) from = forward ? -1 : GetItemCount();
-  int next = NextFocusable(from, forward);
+  int next = FindFocusableItem(from, forward);
   if (next < 0) {
     if (TWinControl* outside = NextOutsideControl(forward)) {
       InvalidateFocusFrame();
@@ -122,7 +104,7 @@ void TDVControlData::DoTabNavigation(bool forward, TWinControl* control) {
       outside->SetFocus();
       return;
     }
-    next = NextFocusable(forward ? -1 : GetItemCount(), forward);
+    next = FindFocusableItem(forward ? -1 : GetItemCount(), forward);
     if (next < 0) return;
   }
   FocusItem(next);
@@ -136,7 +118,7 @@ void TDVControlData::FocusItem(int itemNo) {
     const TDVDrawLineInfo& d = *DrawLines().GetItem(item->DrawItemNo);
     ShowRect(d.Left, d.Top, d.Width, d.Height);
   }
-  if (TWinControl* control = FocusableControl(item)) {
+  if (TWinControl* control = ItemWinControl(item)) {
     control->SetFocus();
   } else if (TWinControl* owner = GetParentControl(); owner && !owner->Focused() && owner->CanFocus()) {
     owner->SetFocus();
@@ -154,7 +136,7 @@ std::vector<TRect> TDVControlData::FocusFrameRects() const {
   std::vector<TRect> rects;
   if (FFocusedData != this || FFocusedItemNo < 0 || FFocusedItemNo >= GetItemCount()) return rects;
   const TCustomDVItemInfo* item = GetItem(FFocusedItemNo);
-  if (FocusableControl(item) || !IsItemFocusable(FFocusedItemNo)) return rects;
+  if (ItemWinControl(item) || !IsItemFocusable(FFocusedItemNo)) return rects;
   const int dx = -GetHScrollPos(), dy = -GetVScrollPos();
   for (int i = item->DrawItemNo; i >= 0 && i < DrawLines().Count(); ++i) {
     const TDVDrawLineInfo& d = *DrawLines().GetItem(i);
@@ -211,10 +193,11 @@ void TDVControlData::MouseUp(platform::TMouseButton button, platform::TShiftStat
   InvalidateFocusFrame();
 }
 
-void TDVControlData::Deselect(bool fireEvent) {
+void TDVControlData::UnfocusItem() {
   InvalidateFocusFrame();
   SetFocusedItem(nullptr, -1);
-  TCustomDVFormattedData::Deselect(fireEvent);
 }
+
+void TDVControlData::SetFocusedItemNo(int itemNo) { SetFocusedItem(this, itemNo); }
 
 }  // namespace richdoc

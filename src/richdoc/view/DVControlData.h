@@ -26,9 +26,6 @@ public:
   // The item focused before loses focus when it still exists; then (data, itemNo) is stored
   // (null data or -1: none).
   void SetFocusedItem(TCustomDVFormattedData* data, int itemNo);
-  // An item that can hold the keyboard focus: an embedded control that can take it, or an
-  // active item (a hyperlink).
-  bool IsItemFocusable(int itemNo) const;
   // Moves the focus to the next (previous) focusable item after the one holding it (or the item
   // of control when control is one of the document's embedded controls) and shows it; past the
   // last one to the next tab stop of the form outside the document, and failing that round to the
@@ -47,12 +44,11 @@ public:
 
   // Mouse up repaints the focus frame after the click; deselecting forgets the focused item.
   void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
-  void Deselect(bool fireEvent) override;
+  void UnfocusItem() override;
+  void SetFocusedItemNo(int itemNo) override;
 
 private:
   void FocusItem(int itemNo);
-  // The next focusable item from `from` (exclusive) in the direction, -1 when none.
-  int NextFocusable(int from, bool forward) const;
   // The next tab stop of the form outside the owning control, null when none.
   platform::TWinControl* NextOutsideControl(bool forward) const;
   void InvalidateFocusFrame();

@@ -1,9 +1,11 @@
 #include "richdoc/view/DVScroller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Rounding.h"
 #include "platform/ui/windows/WinApi.h"
+#include "richdoc/format/CustomDVFormattedData.h"
 
 namespace richdoc {
 
@@ -183,14 +185,25 @@ void TDVScroller::ScrollChildren(int dx, int dy) {
 
 void TDVScroller::SetChosenData(TCustomDVData* data, TCustomDVItemInfo* item) {
   if (data == FChosenData) return;
+  DestroyInplaceEditor();
+  if (FChosenData) ReleaseChosenData(FChosenData);
   FChosenData = data;
   FChosenItem = item;
+  if (TWinControl* editor = GetInplaceEditor()) editor->SetTag(editor->Top());
 }
 
 void TDVScroller::ReleaseChosenData(TCustomDVData* data) {
-  if (data != FChosenData) return;
-  FChosenData = nullptr;
+  if (!data || data != FChosenData) return;
+  TCustomDVData* former = std::exchange(FChosenData, nullptr);
   FChosenItem = nullptr;
+  // The former sub-document keeps no selection of its own.
+  if (auto* formatted = dynamic_cast<TCustomDVFormattedData*>(former)) formatted->Deselect(nullptr, false);
+}
+
+TWinControl* TDVScroller::GetInplaceEditor() const { return FChosenItem ? FChosenItem->GetInplaceEditor() : nullptr; }
+
+void TDVScroller::DestroyInplaceEditor() {
+  if (FChosenItem) FChosenItem->DestroyInplaceEditor();
 }
 
 // A thumb message carries 16 bits of the position; the bar's track position gives the rest when
@@ -265,6 +278,11 @@ void TDVScroller::KeyDown(WORD& key, TShiftState shift) {
 
 void TDVScroller::WndProc(TMessage& message) {
   switch (message.Msg) {
+    case WM_SETFOCUS:
+      TCustomControl::WndProc(message);
+      // The focus goes on to the editor working inside the view.
+      if (TWinControl* editor = GetInplaceEditor(); editor && editor->CanFocus()) editor->SetFocus();
+      return;
     case WM_VSCROLL:
       VScroll(LOWORD(message.WParam), HIWORD(message.WParam));
       message.Result = 0;

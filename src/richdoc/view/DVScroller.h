@@ -65,6 +65,9 @@ public:
   void ReleaseChosenData(TCustomDVData* data);
   TCustomDVData* ChosenData() const { return FChosenData; }
   TCustomDVItemInfo* ChosenItem() const { return FChosenItem; }
+  // The in-place editor working on the chosen sub-document (its item keeps it), null when none.
+  platform::TWinControl* GetInplaceEditor() const;
+  void DestroyInplaceEditor();
 
   platform::TNotifyEvent OnVScrolled;
   platform::TNotifyEvent OnHScrolled;

@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "platform/ui/windows/WinApi.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/dragdrop/DVDropSource.h"
+#include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/view/CustomDocView.h"
 
 namespace richdoc {
 
+using platform::AnsiString;
 using platform::TColor;
 
 TDVOptions TDocViewDVData::GetOptions() const { return FView->Options(); }
@@ -88,6 +91,7 @@ void TDocViewDVData::InvalidateRect(const platform::TRect& rect) {
 void TDocViewDVData::InvalidateControl() { FView->Invalidate(); }
 void TDocViewDVData::UpdateControl() { FView->Update(); }
 bool TDocViewDVData::IsControlFocused() const { return FView->HandleAllocated() && FView->Focused(); }
+const std::vector<TDVSoftPageBreakInfo>* TDocViewDVData::GetSoftPageBreaks() const { return FView->SoftPageBreaks(); }
 void TDocViewDVData::SetControlCursor(int16_t cursor) { FView->SetCursor(cursor); }
 
 void TDocViewDVData::DoJump(int id) {
@@ -136,7 +140,7 @@ void TDocViewDVData::DoCheckpointVisible(TDVCPInfo* checkpoint) {
 
 bool TDocViewDVData::IsCheckpointVisibleAssigned() const { return static_cast<bool>(FView->OnCheckpointVisible); }
 
-TDocViewDVData::~TDocViewDVData() { ForgetDragSource(); }
+TDocViewDVData::~TDocViewDVData() { ForgetDragSource(false); }
 
 void TDocViewDVData::Clear() {
   FView->StopLiveSpelling();
@@ -159,11 +163,128 @@ void TDocViewDVData::RequestDrag() {
   if (FView->HandleAllocated()) platform::PostMessage(FView->Handle(), DVM_STARTDRAG, 0, 0);
 }
 
-void TDocViewDVData::ForgetDragSource() {
+void TDocViewDVData::ForgetDragSource(bool) {
   TDVDropSource* source = std::exchange(FDragSource, nullptr);
   if (!source) return;
   source->Detach();
   source->Release();
+}
+
+void TDocViewDVData::SetChosenData(TCustomDVData* data, TCustomDVItemInfo* item) { FView->SetChosenData(data, item); }
+
+void TDocViewDVData::ReleaseChosenData(TCustomDVData* data) {
+  if (FReleasingChosen) return;
+  FReleasingChosen = true;
+  TDVControlData::ReleaseChosenData(data);
+  FView->ReleaseChosenData(data);
+  FReleasingChosen = false;
+}
+
+// --- the view's events --------------------------------------------------------------------------------
+
+TDVRTFReaderProperties* TDocViewDVData::GetRTFReadProperties() { return FView->GetRTFReadProperties(); }
+
+bool TDocViewDVData::HasProgressHandler() { return static_cast<bool>(FView->OnProgress); }
+
+void TDocViewDVData::DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone) {
+  if (FView->OnProgress) FView->OnProgress(FView, operation, stage, percentDone);
+}
+
+void TDocViewDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVSaveFormat format,
+                                     int& styleNo, TDVTag& tag, AnsiString& itemName) {
+  if (!FView->OnReadHyperlink) return;
+  // The handler sees the linked kinds a picture and a bullet become.
+  if (styleNo == dvsPicture) styleNo = dvsHotPicture;
+  if (styleNo == dvsBullet) styleNo = dvsHotspot;
+  FView->OnReadHyperlink(FView, target, extras, format, styleNo, tag, itemName);
+}
+
+AnsiString TDocViewDVData::DoURLNeeded(int id) {
+  AnsiString url;
+  if (FView->OnURLNeeded) FView->OnURLNeeded(FView, id, url);
+  return url;
+}
+
+void TDocViewDVData::DoWriteHyperlink(int id, TCustomDVData* data, int itemNo, TDVSaveFormat format,
+                                      AnsiString& target, AnsiString& extras) {
+  if (FView->OnWriteHyperlink)
+    FView->OnWriteHyperlink(FView, id, data, itemNo, format, target, extras);
+  else
+    target = DoURLNeeded(id);
+}
+
+std::unique_ptr<platform::TGraphic> TDocViewDVData::DoImportPicture(const AnsiString& location) {
+  std::unique_ptr<platform::TGraphic> graphic;
+  if (FView->OnImportPicture) FView->OnImportPicture(FView, location, graphic);
+  return graphic;
+}
+
+void TDocViewDVData::ItemAction(TDVItemAction action, TCustomDVItemInfo* item, AnsiString& text, TCustomDVData* data) {
+  if (FView->OnItemAction) FView->OnItemAction(FView, action, item, text, data);
+}
+
+void TDocViewDVData::DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo* item) {
+  const auto* control = dynamic_cast<const TDVControlItemInfo*>(item);
+  if (FView->OnControlAction) FView->OnControlAction(FView, action, itemNo, control ? control->Control() : nullptr);
+}
+
+AnsiString TDocViewDVData::GetItemHint(int itemNo) {
+  AnsiString hint = TDVControlData::GetItemHint(itemNo);
+  if (FView->OnItemHint) FView->OnItemHint(FView, this, itemNo, hint);
+  return hint;
+}
+
+std::unique_ptr<platform::TGraphic> TDocViewDVData::DoDVFPictureNeeded(const AnsiString& name, const TDVTag& tag) {
+  std::unique_ptr<platform::TGraphic> graphic;
+  if (FView->OnDVFPictureNeeded) FView->OnDVFPictureNeeded(FView, name, tag, graphic);
+  return graphic;
+}
+
+std::unique_ptr<platform::TControl> TDocViewDVData::DoDVFControlNeeded(const AnsiString& name, const TDVTag& tag) {
+  std::unique_ptr<platform::TControl> control;
+  if (FView->OnDVFControlNeeded) FView->OnDVFControlNeeded(FView, name, tag, control);
+  return control;
+}
+
+TCustomImageList* TDocViewDVData::DoDVFImageListNeeded(int32_t imageListTag) {
+  TCustomImageList* list = nullptr;
+  if (FView->OnDVFImageListNeeded) FView->OnDVFImageListNeeded(FView, imageListTag, list);
+  return list;
+}
+
+bool TDocViewDVData::SaveComponentToFile(platform::TControl* control, TDVSaveFormat format, AnsiString& text) {
+  bool doDefault = true;
+  if (FView->OnSaveComponentToFile) FView->OnSaveComponentToFile(FView, control, format, text, doDefault);
+  return !doDefault;
+}
+
+bool TDocViewDVData::SaveItemToFile(const AnsiString& path, TCustomDVData* data, int itemNo, TDVSaveFormat format,
+                                    bool unicode, AnsiString& text) {
+  bool doDefault = true;
+  if (FView->OnSaveItemToFile) FView->OnSaveItemToFile(FView, path, data, itemNo, format, unicode, text, doDefault);
+  return !doDefault;
+}
+
+void TDocViewDVData::DoSaveRTFExtra(TDVRTFSaveArea area, const platform::TObject* object, int index1, int index2,
+                                    bool inStyleSheet, AnsiString& code) {
+  if (FView->OnSaveRTFExtra) FView->OnSaveRTFExtra(FView, area, object, index1, index2, inStyleSheet, code);
+}
+
+void TDocViewDVData::DoSaveHTMLExtra(TDVHTMLSaveArea area, bool css, AnsiString& code) {
+  if (FView->OnSaveHTMLExtra) FView->OnSaveHTMLExtra(FView, area, css, code);
+}
+
+AnsiString TDocViewDVData::DoHTMLSaveImage(TCustomDVData* data, const AnsiString& path, int itemNo) {
+  AnsiString location;
+  if (FView->OnHTMLSaveImage) FView->OnHTMLSaveImage(FView, data, path, itemNo, location);
+  return location;
+}
+
+bool TDocViewDVData::DoSaveImage2(platform::TGraphic* graphic, TDVSaveFormat format, const AnsiString& path,
+                                  const AnsiString& imagesPrefix, AnsiString& location) {
+  bool doDefault = true;
+  if (FView->OnSaveImage2) FView->OnSaveImage2(FView, graphic, format, path, imagesPrefix, location, doDefault);
+  return !doDefault;
 }
 
 void TDocViewDVData::DragSourceGone(TDVDropSource* source) {

@@ -2,6 +2,8 @@
 // The document data of one document view: every question the formatter, the painting and the
 // mouse handling ask about their surroundings is answered from the view, and what they report is
 // fired as the view's events.
+#include <memory>
+
 #include "richdoc/view/DVControlData.h"
 
 namespace richdoc {
@@ -12,6 +14,8 @@ class TDVDropSource;
 class TDocViewDVData : public TDVControlData {
 public:
   explicit TDocViewDVData(TCustomDocView* view) : FView(view) {}
+  // The view's data-class slot names a function like this one.
+  static std::unique_ptr<TDocViewDVData> Create(TCustomDocView* view) { return std::make_unique<TDocViewDVData>(view); }
   ~TDocViewDVData() override;
   std::string ClassName() const override { return "TDocViewDVData"; }
   TCustomDocView* View() const { return FView; }
@@ -57,6 +61,7 @@ public:
   void InvalidateControl() override;
   void UpdateControl() override;
   bool IsControlFocused() const override;
+  const std::vector<TDVSoftPageBreakInfo>* GetSoftPageBreaks() const override;
   void SetControlCursor(int16_t cursor) override;
 
   void DoJump(int id) override;
@@ -79,12 +84,45 @@ public:
 
   // The drag source: made on first use (created tells so); none with dvoDisallowDrag. A drag can
   // start while none exists, and one runs while it exists.
-  TDVDropSource* GetDragSource(bool& created);
+  TDVDropSource* GetDragSource(bool& created) override;
   bool CanStartDrag() override;
   void RequestDrag() override;
-  bool IsDragging() const { return FDragSource != nullptr; }
+  bool IsDragging() const override { return FDragSource != nullptr; }
   // Lets the drag source go when the drag ended.
-  void ForgetDragSource();
+  void ForgetDragSource(bool moved) override;
+
+  // The chosen sub-document is the view's.
+  void SetChosenData(TCustomDVData* data, TCustomDVItemInfo* item) override;
+  void ReleaseChosenData(TCustomDVData* data) override;
+
+  // The view's events.
+  TDVRTFReaderProperties* GetRTFReadProperties() override;
+  bool HasProgressHandler() override;
+  void DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone) override;
+  void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras, TDVSaveFormat format,
+                       int& styleNo, TDVTag& tag, platform::AnsiString& itemName) override;
+  // OnWriteHyperlink, else the address OnURLNeeded gives.
+  void DoWriteHyperlink(int id, TCustomDVData* data, int itemNo, TDVSaveFormat format, platform::AnsiString& target,
+                        platform::AnsiString& extras) override;
+  // Empty without a handler.
+  platform::AnsiString DoURLNeeded(int id);
+  std::unique_ptr<platform::TGraphic> DoImportPicture(const platform::AnsiString& location) override;
+  void ItemAction(TDVItemAction action, TCustomDVItemInfo* item, platform::AnsiString& text,
+                  TCustomDVData* data) override;
+  void DoControlAction(TDVControlAction action, int itemNo, TCustomDVItemInfo* item) override;
+  platform::AnsiString GetItemHint(int itemNo) override;
+  std::unique_ptr<platform::TGraphic> DoDVFPictureNeeded(const platform::AnsiString& name, const TDVTag& tag) override;
+  std::unique_ptr<platform::TControl> DoDVFControlNeeded(const platform::AnsiString& name, const TDVTag& tag) override;
+  TCustomImageList* DoDVFImageListNeeded(int32_t imageListTag) override;
+  bool SaveComponentToFile(platform::TControl* control, TDVSaveFormat format, platform::AnsiString& text) override;
+  bool SaveItemToFile(const platform::AnsiString& path, TCustomDVData* data, int itemNo, TDVSaveFormat format,
+                      bool unicode, platform::AnsiString& text) override;
+  void DoSaveRTFExtra(TDVRTFSaveArea area, const platform::TObject* object, int index1, int index2, bool inStyleSheet,
+                      platform::AnsiString& code) override;
+  void DoSaveHTMLExtra(TDVHTMLSaveArea area, bool css, platform::AnsiString& code) override;
+  platform::AnsiString DoHTMLSaveImage(TCustomDVData* data, const platform::AnsiString& path, int itemNo) override;
+  bool DoSaveImage2(platform::TGraphic* graphic, TDVSaveFormat format, const platform::AnsiString& path,
+                    const platform::AnsiString& imagesPrefix, platform::AnsiString& location) override;
   // Called by the drag source as it goes.
   void DragSourceGone(TDVDropSource* source);
 
@@ -94,6 +132,7 @@ public:
 private:
   TCustomDocView* FView;
   TDVDropSource* FDragSource = nullptr;  // holds one reference
+  bool FReleasingChosen = false;
 };
 
 }  // namespace richdoc
