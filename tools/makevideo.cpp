@@ -1,10 +1,13 @@
 // makevideo OUT.avi   draws the demo's start-up clip, an animated title in the encyclopedia's warm
-// browns and golds (320 x 240, 25 frames a second, 3 seconds), and writes it as an MPEG-4 AVI.
+// browns and golds (320 x 240, 25 frames a second, 3 seconds) with a soft chime as its sound
+// track, and writes it as an MPEG-4 AVI.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
@@ -25,12 +28,15 @@ namespace {
 constexpr const char* Usage =
     "usage: makevideo OUT.avi\n"
     "  draws the demo's start-up clip (an animated title, 320 x 240, 3 s at 25 frames a second)\n"
-    "  and writes it to OUT.avi as MPEG-4 video\n";
+    "  with a soft chime as its sound track, and writes it to OUT.avi as MPEG-4 video\n";
 
 constexpr int Width = 320;
 constexpr int Height = 240;
 constexpr int Fps = 25;
 constexpr int Frames = 3 * Fps;
+
+constexpr int SoundRate = 22050;
+constexpr int SamplesPerFrame = SoundRate / Fps;
 
 constexpr TColor DeepBrown = RGB(48, 30, 18);
 constexpr TColor Brown = RGB(112, 76, 44);
@@ -64,6 +70,22 @@ void CentredText(TCanvas& c, int y, const AnsiString& text, TColor color, int dx
   const TSize extent = c.TextExtent(text);
   c.Font()->SetColor(color);
   c.TextOut((Width - extent.cx) / 2 + dx, y + dy, text);
+}
+
+// The sound of one frame: a chord of the title's three bells that swells in and fades with the
+// clip, 16-bit mono.
+std::vector<int16_t> FrameSound(int index) {
+  constexpr double Pi = 3.14159265358979323846;
+  constexpr double Total = double(Frames) / Fps;
+  std::vector<int16_t> pcm(SamplesPerFrame);
+  for (int k = 0; k < SamplesPerFrame; ++k) {
+    const double t = double(index * SamplesPerFrame + k) / SoundRate;
+    const double envelope = std::min(t / 0.4, 1.0) * std::min((Total - t) / 0.8, 1.0);
+    double v = 0;
+    for (const double hz : {523.25, 659.25, 783.99}) v += std::sin(2 * Pi * hz * t) * std::exp(-t / 1.5);
+    pcm[static_cast<size_t>(k)] = static_cast<int16_t>(std::lround(6000 * std::max(envelope, 0.0) * v / 3));
+  }
+  return pcm;
 }
 
 void DrawFrame(TBitmap& frame, int index) {
@@ -113,13 +135,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "makevideo: cannot create the folder %s: %s\n", folder.c_str(), ec.message().c_str());
       return 1;
     }
-    TVideoWriter writer(out, Width, Height, Fps);
+    WAVEFORMATEX sound;
+    sound.nChannels = 1;
+    sound.nSamplesPerSec = SoundRate;
+    sound.wBitsPerSample = 16;
+    sound.nBlockAlign = 2;
+    sound.nAvgBytesPerSec = SoundRate * 2;
+    TVideoWriter writer(out, Width, Height, Fps, &sound);
     TBitmap frame;
     frame.SetPixelFormat(pf32bit);
     frame.SetSize(Width, Height);
     for (int i = 0; i < Frames; ++i) {
       DrawFrame(frame, i);
       writer.AddFrame(*frame.Dib());
+      const std::vector<int16_t> pcm = FrameSound(i);
+      writer.AddSound(pcm.data(), pcm.size() * sizeof(int16_t));
     }
     writer.Finish();
   } catch (const Exception& e) {
