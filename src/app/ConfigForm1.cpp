@@ -6,6 +6,7 @@
 #include "app/BackForm1.h"
 #include "app/DZScrollBarGor.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "app/funk.h"
@@ -99,39 +100,39 @@ TConfigForm::~TConfigForm() = default;
 void TConfigForm::FormCreate() {
   FIni = std::make_unique<TIniFile>(OptionsFileName());
 
-  DZScrollBarGor2->SetValue(MusicVol);
-  DZScrollBarGor3->SetValue(EffectVol);
-  if (!OnSound) {
+  DZScrollBarGor2->SetValue(Program().Options.MusicVol);
+  DZScrollBarGor3->SetValue(Program().Options.EffectVol);
+  if (!Program().Options.OnSound) {
     DZScrollBarGor2->SetLeft(HiddenLeft);
     DZScrollBarGor3->SetLeft(HiddenLeft);
   }
   if (!IsWindows2000OrLater()) DZScrollBarGor1->SetLeft(HiddenLeft);
   // The slider shows the transparency in force; its handler stays quiet until the dialog is
   // ready, so opening the dialog neither changes nor rewrites it.
-  DZScrollBarGor1->SetValue(HideWind);
+  DZScrollBarGor1->SetValue(Program().Options.HideWind);
 
   if (BackForm) SetFormStyle(BackForm->FormStyle());
   Randomize();
-  if (AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
+  if (Program().Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
   TPicture background;
   background.SetGraphic(LoadPdataBitmap("TConfigForm.FormTransitions1.Picture.bmp").get());
   FormTransitions1->BackgroundOptions()->SetPicture(&background);
   RegionFromBitmap(this, background.Graphic());
 
-  ShowToggle(HintPanel, app::Hint);
-  ExHintPanel->SetEnabled(app::Hint);
-  ShowToggle(ExHintPanel, app::Hint && ExHint);
-  ShowToggle(AnimWinPanel, AnimWin);
-  ShowToggle(DeskTopPanel, DeskTop);
-  ShowToggle(OnlyCopyPanel, OnlyCopy);
-  ShowToggle(TreyPanel, Trey);
+  ShowToggle(HintPanel, Program().Options.Hint);
+  ExHintPanel->SetEnabled(Program().Options.Hint);
+  ShowToggle(ExHintPanel, Program().Options.Hint && Program().Options.ExHint);
+  ShowToggle(AnimWinPanel, Program().Options.AnimWin);
+  ShowToggle(DeskTopPanel, Program().Options.DeskTop);
+  ShowToggle(OnlyCopyPanel, Program().Options.OnlyCopy);
+  ShowToggle(TreyPanel, Program().Options.Trey);
 
   IzmButt = new TSkinButton(this, {"IzmButt", "Izm.bml", 18, 146, 0, 0, {}});
   ExitButt = new TSkinButton(this, {"ExitButt", "clos.bml", 256, 13, 0, 0, {}});
   // The chooser is only of use with sound on; it plays no click.
   IzmButt->SetPlaysClickSound(false);
   IzmButt->OnMouseEnter = [this](TObject*) {
-    if (!OnSound) IzmButt->SetEnabled(false);
+    if (!Program().Options.OnSound) IzmButt->SetEnabled(false);
   };
   IzmButt->OnClick = [this](TObject* s) { IzmButtClick(s); };
   ExitButt->OnClick = [this](TObject* s) { ExitButtClick(s); };
@@ -139,8 +140,8 @@ void TConfigForm::FormCreate() {
 }
 
 void TConfigForm::ApplyHints() {
-  Application->SetShowHint(app::Hint);
-  if (BackForm && BackForm->SkinShapeHint1) BackForm->SkinShapeHint1->SetEnabled(ExHint);
+  Application->SetShowHint(Program().Options.Hint);
+  if (BackForm && BackForm->SkinShapeHint1) BackForm->SkinShapeHint1->SetEnabled(Program().Options.ExHint);
 }
 
 void TConfigForm::Toggle(TSkinPanelFill* panel, bool& option, const char* key) {
@@ -150,29 +151,29 @@ void TConfigForm::Toggle(TSkinPanelFill* panel, bool& option, const char* key) {
 }
 
 void TConfigForm::HintPanelClick(TObject*) {
-  app::Hint = !app::Hint;
-  if (!app::Hint) {
-    ExHint = false;
+  Program().Options.Hint = !Program().Options.Hint;
+  if (!Program().Options.Hint) {
+    Program().Options.ExHint = false;
     ShowToggle(ExHintPanel, false);
   }
-  ExHintPanel->SetEnabled(app::Hint);
-  ShowToggle(HintPanel, app::Hint);
+  ExHintPanel->SetEnabled(Program().Options.Hint);
+  ShowToggle(HintPanel, Program().Options.Hint);
   Store([&] {
-    FIni->WriteBool(OptionsSection, "Hint", app::Hint);
-    FIni->WriteBool(OptionsSection, "ExHint", ExHint);
+    FIni->WriteBool(OptionsSection, "Hint", Program().Options.Hint);
+    FIni->WriteBool(OptionsSection, "ExHint", Program().Options.ExHint);
   });
   ApplyHints();
 }
 
 void TConfigForm::ExHintPanelClick(TObject*) {
-  Toggle(ExHintPanel, ExHint, "ExHint");
+  Toggle(ExHintPanel, Program().Options.ExHint, "ExHint");
   ApplyHints();
 }
 
-void TConfigForm::AnimWinPanelClick(TObject*) { Toggle(AnimWinPanel, AnimWin, "AnimWin"); }
-void TConfigForm::TreyPanelClick(TObject*) { Toggle(TreyPanel, Trey, "Trey"); }
-void TConfigForm::DeskTopPanelClick(TObject*) { Toggle(DeskTopPanel, DeskTop, "DeskTop"); }
-void TConfigForm::OnlyCopyPanelClick(TObject*) { Toggle(OnlyCopyPanel, OnlyCopy, "OnlyCopy"); }
+void TConfigForm::AnimWinPanelClick(TObject*) { Toggle(AnimWinPanel, Program().Options.AnimWin, "AnimWin"); }
+void TConfigForm::TreyPanelClick(TObject*) { Toggle(TreyPanel, Program().Options.Trey, "Trey"); }
+void TConfigForm::DeskTopPanelClick(TObject*) { Toggle(DeskTopPanel, Program().Options.DeskTop, "DeskTop"); }
+void TConfigForm::OnlyCopyPanelClick(TObject*) { Toggle(OnlyCopyPanel, Program().Options.OnlyCopy, "OnlyCopy"); }
 
 void TConfigForm::DZScrollBarGor1Change(TObject*) {
   if (!FReady) return;
@@ -181,26 +182,26 @@ void TConfigForm::DZScrollBarGor1Change(TObject*) {
     BackForm->SetAlphaBlend(value > 10);
     BackForm->SetAlphaBlendValue(AlphaForHideWind(value));
   }
-  HideWind = static_cast<uint16_t>(value);
+  Program().Options.HideWind = static_cast<uint16_t>(value);
   Store([&] { FIni->WriteInteger(OptionsSection, "HideWind", value); });
 }
 
 void TConfigForm::DZScrollBarGor2Change(TObject*) {
-  if (!OnSound || !FReady) return;
+  if (!Program().Options.OnSound || !FReady) return;
   const int value = DZScrollBarGor2->Value();
   if (audio::TDSMixerChannel* music = MusicChannel()) music->SetVolume(ChannelVolume(value));
-  MusicVol = static_cast<uint16_t>(value);
+  Program().Options.MusicVol = static_cast<uint16_t>(value);
 }
 
 void TConfigForm::DZScrollBarGor3Change(TObject*) {
-  if (!OnSound || !FReady) return;
+  if (!Program().Options.OnSound || !FReady) return;
   const int value = DZScrollBarGor3->Value();
   if (audio::TDSMixerChannel* click = ClickChannel()) click->SetVolume(ChannelVolume(value));
-  EffectVol = static_cast<uint16_t>(value);
+  Program().Options.EffectVol = static_cast<uint16_t>(value);
 }
 
 void TConfigForm::IzmButtClick(TObject*) {
-  if (!OpenDialog1->Execute() || !OnSound) return;
+  if (!OpenDialog1->Execute() || !Program().Options.OnSound) return;
   audio::TDSMixerChannel* music = MusicChannel();
   if (!music) return;
   // Stored as the platform writes paths; values stored with "\\" still open.
@@ -228,15 +229,15 @@ void TConfigForm::IzmButtClick(TObject*) {
                             MB_OK | MB_ICONERROR);
     return;
   }
-  MusicPach = chosen;
+  Program().Options.MusicPach = chosen;
   Store([&] { FIni->WriteString(OptionsSection, "MusicPach", chosen); });
-  music->SetVolume(ChannelVolume(MusicVol));
+  music->SetVolume(ChannelVolume(Program().Options.MusicVol));
 }
 
 void TConfigForm::ExitButtClick(TObject*) {
   Store([&] {
-    FIni->WriteInteger(OptionsSection, "EffectVol", EffectVol);
-    FIni->WriteInteger(OptionsSection, "MusicVol", MusicVol);
+    FIni->WriteInteger(OptionsSection, "EffectVol", Program().Options.EffectVol);
+    FIni->WriteInteger(OptionsSection, "MusicVol", Program().Options.MusicVol);
   });
   Close();
 }

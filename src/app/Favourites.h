@@ -20,10 +20,6 @@ constexpr int MaxFavourites = 1000;
 constexpr size_t MaxFavouritePage = 80;
 constexpr size_t MaxFavouriteTitle = 1024;
 
-// Used 1-based: entries 1..FavouriteCount are in use (entry 0 is never used).
-extern std::array<TFavourite, MaxFavourites + 1> Favourites;
-extern int FavouriteCount;
-
 // ProgramDir + "\vaf.dat".
 AnsiString FavouritesFileName();
 // One line of the file, its title cut to MaxFavouriteTitle characters; false for a malformed one

@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/PictureScrollBar.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/Startup.h"
 #include "app/funk.h"
@@ -48,7 +49,7 @@ AnsiString ArchiveFailure(int n) {
 TDZFile* Archive() { return OpenedArchive.get(); }
 int ArchiveSection() { return OpenedArchive ? OpenedSection : 0; }
 
-AnsiString SectionFileName(int n) { return ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
+AnsiString SectionFileName(int n) { return Program().ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
 
 bool OpenArchive(int n) {
   if (n < FirstSection || n > LastSection) {
@@ -71,7 +72,7 @@ bool OpenArchive(int n) {
 
 bool OpenSection(int n) {
   if (!OpenArchive(n)) return false;
-  SectionNo = n;
+  Program().SectionNo = n;
   return true;
 }
 
@@ -84,13 +85,13 @@ void CloseArchive() {
 // --- History ----------------------------------------------------------------------------------------
 
 void PushHistory(int section, const AnsiString& page) {
-  if (HistoryCount >= HistoryCapacity) {
+  if (Program().HistoryCount >= HistoryCapacity) {
     // Entries are used 1-based: the oldest is entry 1.
-    std::move(History.begin() + 2, History.begin() + HistoryCapacity + 1, History.begin() + 1);
-    HistoryCount = HistoryCapacity - 1;
+    std::move(Program().History.begin() + 2, Program().History.begin() + HistoryCapacity + 1, Program().History.begin() + 1);
+    Program().HistoryCount = HistoryCapacity - 1;
   }
-  ++HistoryCount;
-  History[static_cast<size_t>(HistoryCount)] = {IntToStr(section), page};
+  ++Program().HistoryCount;
+  Program().History[static_cast<size_t>(Program().HistoryCount)] = {IntToStr(section), page};
 }
 
 // --- Navigators -------------------------------------------------------------------------------------
@@ -132,17 +133,17 @@ void TPageNavigator::ShowPage(const AnsiString& page, const AnsiString& name) {
 void TPageNavigator::LoadPage(const AnsiString& page, const AnsiString& name, bool push) {
   if (!Archive()) return;
   ShowPage(page, name);
-  CurrentPage = ReplaceAll(page, "/", "\\");
-  CurrentTitle = FView->GetDocumentTitle();
+  Program().CurrentPage = ReplaceAll(page, "/", "\\");
+  Program().CurrentTitle = FView->GetDocumentTitle();
   if (!push) return;
   // The section whose archive holds the page, which is not SectionNo while the quiz is up.
-  PushHistory(ArchiveSection(), CurrentPage);
-  if (FBackButton) FBackButton->SetEnabled(HistoryCount > 1);
+  PushHistory(ArchiveSection(), Program().CurrentPage);
+  if (FBackButton) FBackButton->SetEnabled(Program().HistoryCount > 1);
 }
 
 void TPageNavigator::ShowNewestHistoryPage() {
-  if (HistoryCount <= 0) return;
-  const AnsiString& page = History[static_cast<size_t>(HistoryCount)].Page;
+  if (Program().HistoryCount <= 0) return;
+  const AnsiString& page = Program().History[static_cast<size_t>(Program().HistoryCount)].Page;
   ShowPage(page, page);
 }
 
@@ -151,19 +152,19 @@ void TPageNavigator::ShowQuiz() { newtest(FView); }
 void TPageNavigator::LoadSectionIndex() { LoadPage("INDEX.HTM", "INDEX.HTM", true); }
 
 bool TPageNavigator::OnHomePage() const {
-  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" || SectionNo == QuizSectionNo ||
+  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" || Program().SectionNo == QuizSectionNo ||
          !Archive();
 }
 
 void TPageNavigator::Back() {
-  if (HistoryCount <= 1) return;
-  const THistoryEntry& entry = History[static_cast<size_t>(HistoryCount - 1)];
+  if (Program().HistoryCount <= 1) return;
+  const THistoryEntry& entry = Program().History[static_cast<size_t>(Program().HistoryCount - 1)];
   const int section = static_cast<int>(StrToIntDef(entry.Section, 0));
   // Only once the archive is there does the history move.
   if (!OpenSection(section)) return;
-  --HistoryCount;
+  --Program().HistoryCount;
   LoadPage(entry.Page, entry.Page, false);
-  if (FBackButton) FBackButton->SetEnabled(HistoryCount > 1);
+  if (FBackButton) FBackButton->SetEnabled(Program().HistoryCount > 1);
 }
 
 void TPageNavigator::HotSpotClick(const AnsiString& url, bool& handled) {
@@ -194,7 +195,7 @@ void TPageNavigator::SpeakSelection() {
 }
 
 void TPageNavigator::SyncScrollBar() {
-  if (HistoryCount > 1 && FBackButton) FBackButton->SetEnabled(true);
+  if (Program().HistoryCount > 1 && FBackButton) FBackButton->SetEnabled(true);
   const int32_t top = FView->GetScrollTop();
   if (top == FLastTop || !FBar) return;
   FLastTop = top;
@@ -214,7 +215,7 @@ void TPageNavigator::ScrollBarChanged() {
 TPageNavigator* Navigator(TNavigatorKind kind) { return Navigators[kind]; }
 
 TPageNavigator* ActiveNavigator() {
-  if (ViewMode == nkFullScreen && Navigators[nkFullScreen]) return Navigators[nkFullScreen];
+  if (Program().ViewMode == nkFullScreen && Navigators[nkFullScreen]) return Navigators[nkFullScreen];
   return Navigators[nkWindowed];
 }
 

@@ -20,16 +20,6 @@ constexpr int MaxSearchHits = 1000;
 constexpr size_t MaxHitTitle = 1024;
 constexpr size_t MaxQueryLength = 50;
 
-// Used 1-based: hits 1..ResultCount are in use (hit 0 is never used).
-extern std::array<TSearchHit, MaxSearchHits + 1> SearchResults;
-extern int ResultCount;
-// How many hits the last search found, also those past MaxSearchHits that were not kept.
-extern int64_t FoundCount;
-// The section the caller is in (0 from the top menu).
-extern int SearchSection;
-// The hit chosen (1-based), 0 when the screen closed without a choice.
-extern int SelectedResult;
-
 struct TSearchQuery {
   AnsiString Text;
   bool CurrentSectionOnly = false;  // only SearchSection

@@ -3,6 +3,7 @@
 
 #include "TempDir.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Startup.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
@@ -15,7 +16,7 @@ namespace {
 
 class OptionsTest : public ::testing::Test {
 protected:
-  void TearDown() override { ResetGlobals(); }
+  void TearDown() override { Program().Reset(); }
   TempDir dir;
 };
 
@@ -55,9 +56,9 @@ TEST_F(OptionsTest, EveryKeyIsRead) {
   TOptions o = ReadOptions(dir.Program("config.ini"));
   EXPECT_TRUE(o == expected);
   ApplyOptions(o);
-  EXPECT_TRUE(!Hint && !ExHint && !AnimWin && DeskTop && !OnlyCopy && Trey && !OnSound);
-  EXPECT_EQ(EffectVol + MusicVol + HideWind + Speesh, 62);
-  EXPECT_EQ(Agent + MusicPach, "x/music/a.wav");
+  EXPECT_TRUE(!Program().Options.Hint && !Program().Options.ExHint && !Program().Options.AnimWin && Program().Options.DeskTop && !Program().Options.OnlyCopy && Program().Options.Trey && !Program().Options.OnSound);
+  EXPECT_EQ(Program().Options.EffectVol + Program().Options.MusicVol + Program().Options.HideWind + Program().Options.Speesh, 62);
+  EXPECT_EQ(Program().Options.Agent + Program().Options.MusicPach, "x/music/a.wav");
 }
 
 TEST_F(OptionsTest, NumbersAreClampedAndBadValuesGiveTheDefault) {
@@ -82,10 +83,10 @@ TEST_F(OptionsTest, StartUpReadsTheOptionsBesideTheProgram) {
   int checks = 0;
   EXPECT_EQ(StartUp(dir.Program("ludra"), [&] { return ++checks, true; }), srRun);
   EXPECT_EQ(checks, 0);  // the guard is asked only when one copy is the rule
-  EXPECT_EQ(ProgramDir, FromNativePath(dir.Path().string()));  // no trailing separator
-  EXPECT_EQ(ContentRoot, ProgramDir);
-  EXPECT_EQ(MusicVol, 7);
-  EXPECT_EQ(OptionsFileName(), ProgramDir + "\\config.ini");
+  EXPECT_EQ(Program().ProgramDir, FromNativePath(dir.Path().string()));  // no trailing separator
+  EXPECT_EQ(Program().ContentRoot, Program().ProgramDir);
+  EXPECT_EQ(Program().Options.MusicVol, 7);
+  EXPECT_EQ(OptionsFileName(), Program().ProgramDir + "\\config.ini");
 }
 
 TEST_F(OptionsTest, StartUpClearsTheTemporaryFilesOfInterruptedSaves) {
@@ -109,31 +110,50 @@ TEST_F(OptionsTest, SecondCopyEndsWhenOnlyOneMayRun) {
   EXPECT_EQ(checks, 2);
 }
 
-TEST_F(OptionsTest, ResetGlobalsRestoresTheDefaults) {
+TEST_F(OptionsTest, ResetRestoresTheStartUpState) {
   TOptions changed;
   changed.Hint = false;
   changed.MusicVol = 3;
   changed.MusicPach = "m.wav";
   ApplyOptions(changed);
-  ProgramDir = "/p";
-  EXPECT_FALSE(Hint);
-  EXPECT_EQ(MusicPach, "m.wav");
-  ResetGlobals();
-  EXPECT_TRUE(Hint);
-  EXPECT_EQ(MusicVol, 50);
-  EXPECT_EQ(MusicPach, "[Defaults]");
-  EXPECT_EQ(Agent, Ru("[Не использов"));
-  EXPECT_TRUE(ProgramDir.empty());
+  Program().ProgramDir = "/p";
+  Program().ContentRoot = "/c";
+  Program().FavouriteCount = 1;
+  Program().Favourites[1] = {"1", "a.htm", "A"};
+  Program().ResultCount = 1;
+  Program().SearchResults[1] = {2, "B.HTM", "B"};
+  Program().FoundCount = 7;
+  Program().SearchSection = 2;
+  Program().SelectedResult = 1;
+  Program().QuizState.Drawn.set(4);
+  Program().QuizState.LastScore = 3;
+  Program().TopMenuClass = nullptr;
+  EXPECT_FALSE(Program().Options.Hint);
+  EXPECT_EQ(Program().Options.MusicPach, "m.wav");
+  Program().Reset();
+  EXPECT_TRUE(Program().Options.Hint);
+  EXPECT_EQ(Program().Options.MusicVol, 50);
+  EXPECT_EQ(Program().Options.MusicPach, "[Defaults]");
+  EXPECT_EQ(Program().Options.Agent, Ru("[Не использов"));
+  EXPECT_TRUE(Program().ProgramDir.empty());
+  EXPECT_TRUE(Program().ContentRoot.empty());
+  EXPECT_EQ(Program().FavouriteCount, 0);
+  EXPECT_EQ(Program().Favourites[1].Page, "");
+  EXPECT_EQ(Program().ResultCount, 0);
+  EXPECT_EQ(Program().SearchResults[1].Page, "");
+  EXPECT_EQ(Program().FoundCount, 0);
+  EXPECT_EQ(Program().SearchSection, 0);
+  EXPECT_EQ(Program().SelectedResult, 0);
+  EXPECT_TRUE(Program().QuizState.Drawn.none());
+  EXPECT_EQ(Program().QuizState.LastScore, 0);
+  EXPECT_NE(Program().TopMenuClass, nullptr);
 }
 
 TEST_F(OptionsTest, EachOptionLivesOnceInTheRecordInForce) {
-  EXPECT_EQ(&Hint, &Options.Hint);
-  EXPECT_EQ(&Speesh, &Options.Speesh);
-  EXPECT_EQ(&MusicPach, &Options.MusicPach);
-  MusicVol = 9;
-  Trey = true;
+  Program().Options.MusicVol = 9;
+  Program().Options.Trey = true;
   TOptions expected;
   expected.MusicVol = 9;
   expected.Trey = true;
-  EXPECT_TRUE(Options == expected);
+  EXPECT_TRUE(Program().Options == expected);
 }
