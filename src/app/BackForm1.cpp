@@ -151,8 +151,9 @@ TBackForm::~TBackForm() {
 }
 
 void TBackForm::FormCreate(TObject*) {
-  SkinShapeHint1->SetEnabled(Program().Options.ExHint);
-  platform::Application->SetShowHint(Program().Options.Hint);
+  TProgramState& state = Program();
+  SkinShapeHint1->SetEnabled(state.Options.ExHint);
+  platform::Application->SetShowHint(state.Options.Hint);
 
   // The start-up video, waited for.
   {
@@ -165,7 +166,7 @@ void TBackForm::FormCreate(TObject*) {
   {
     // Without its outline the window cannot be made: the reader is told which file, and start-up
     // ends quietly (EAbort reports nothing more).
-    const AnsiString outline = Program().ProgramDir + "\\pdata\\lev1.bmp";
+    const AnsiString outline = state.ProgramDir + "\\pdata\\lev1.bmp";
     auto refuse = [&outline] {
       platform::Application->MessageBox(platform::Ru("Не удалось прочитать файл программы:\n") + platform::NativeFileName(outline),
                                         ApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
@@ -182,18 +183,18 @@ void TBackForm::FormCreate(TObject*) {
     RegionFromBitmap(this, &background);
   }
 
-  if (Program().Options.OnSound) soundOn();
+  if (state.Options.OnSound) soundOn();
 
-  if (!IsWindows2000OrLater()) Program().Options.HideWind = 0;
-  SetAlphaBlend(Program().Options.HideWind > 10);
-  SetAlphaBlendValue(AlphaForHideWind(Program().Options.HideWind));
+  if (!IsWindows2000OrLater()) state.Options.HideWind = 0;
+  SetAlphaBlend(state.Options.HideWind > 10);
+  SetAlphaBlendValue(AlphaForHideWind(state.Options.HideWind));
 
-  if (Program().Options.Speesh != 0) {
+  if (state.Options.Speesh != 0) {
     // Whatever goes wrong here leaves the program without speech, silently.
     try {
       std::unique_ptr<platform::TSpeechEngine> engine = platform::CreateSpeechEngine();
       const std::vector<std::string> voices = engine->Voices();
-      const size_t index = Program().Options.Speesh - 1u;
+      const size_t index = state.Options.Speesh - 1u;
       if (index < voices.size()) {
         engine->Select(index);
         SpeechMode = voices[index];
@@ -218,6 +219,7 @@ void TBackForm::FormClose(TObject*, platform::TCloseAction& action) {
 }
 
 void TBackForm::soundOn() {
+  TProgramState& state = Program();
   auto* musicMixer = new audio::TDSMixer(this);
   if (!MusicChannelOf) {
     MusicChannelOf = new audio::TDSMixerChannel(musicMixer);
@@ -229,17 +231,17 @@ void TBackForm::soundOn() {
   if (!ClickChannelOf) ClickChannelOf = new audio::TDSMixerChannel(clickMixer);
 
   // Without a sound device the channels stay empty, and the program silent.
-  if (OpenDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {Program().ProgramDir + "\\effect.WAV"});
-  const AnsiString chosen = platform::FileExists(Program().Options.MusicPach) ? Program().Options.MusicPach : AnsiString();
-  if (OpenDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, Program().ProgramDir + "\\music.wav"})) {
+  if (OpenDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {state.ProgramDir + "\\effect.WAV"});
+  const AnsiString chosen = platform::FileExists(state.Options.MusicPach) ? state.Options.MusicPach : AnsiString();
+  if (OpenDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, state.ProgramDir + "\\music.wav"})) {
     try {
       MusicChannelOf->Play();
     } catch (const platform::Exception&) {
       // The device refused the sound: the program runs without music.
     }
   }
-  MusicChannelOf->SetVolume(ChannelVolume(Program().Options.MusicVol));
-  ClickChannelOf->SetVolume(ChannelVolume(Program().Options.EffectVol));
+  MusicChannelOf->SetVolume(ChannelVolume(state.Options.MusicVol));
+  ClickChannelOf->SetVolume(ChannelVolume(state.Options.EffectVol));
 }
 
 void TBackForm::MinimizeApp() { FTray.MinimizeApp(this); }

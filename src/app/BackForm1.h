@@ -1,15 +1,11 @@
 #pragma once
 // The main window: a borderless, shaped 780 x 570 window that plays the start-up video, owns the
 // background music and the click sound, applies transparency, selects the speech voice, hosts every
-// screen of the program in its form container and hides to the notification area when so set. It
-// also holds the navigation state the article screens share.
-#include <array>
-
+// screen of the program in its form container and hides to the notification area when so set.
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/Form.h"
 #include "app/TrayIcon.h"
 #include "platform/ui/windows/ShellApi.h"
-#include "transitions/forms/FormClass.h"
 
 namespace transitions {
 class TFormContainer;

@@ -98,34 +98,35 @@ TConfigForm::TConfigForm(TComponent* owner) : TForm(owner) {
 TConfigForm::~TConfigForm() = default;
 
 void TConfigForm::FormCreate() {
+  TProgramState& state = Program();
   FIni = std::make_unique<TIniFile>(OptionsFileName());
 
-  DZScrollBarGor2->SetValue(Program().Options.MusicVol);
-  DZScrollBarGor3->SetValue(Program().Options.EffectVol);
-  if (!Program().Options.OnSound) {
+  DZScrollBarGor2->SetValue(state.Options.MusicVol);
+  DZScrollBarGor3->SetValue(state.Options.EffectVol);
+  if (!state.Options.OnSound) {
     DZScrollBarGor2->SetLeft(HiddenLeft);
     DZScrollBarGor3->SetLeft(HiddenLeft);
   }
   if (!IsWindows2000OrLater()) DZScrollBarGor1->SetLeft(HiddenLeft);
   // The slider shows the transparency in force; its handler stays quiet until the dialog is
   // ready, so opening the dialog neither changes nor rewrites it.
-  DZScrollBarGor1->SetValue(Program().Options.HideWind);
+  DZScrollBarGor1->SetValue(state.Options.HideWind);
 
   if (BackForm) SetFormStyle(BackForm->FormStyle());
   Randomize();
-  if (Program().Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
+  if (state.Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
   TPicture background;
   background.SetGraphic(LoadPdataBitmap("TConfigForm.FormTransitions1.Picture.bmp").get());
   FormTransitions1->BackgroundOptions()->SetPicture(&background);
   RegionFromBitmap(this, background.Graphic());
 
-  ShowToggle(HintPanel, Program().Options.Hint);
-  ExHintPanel->SetEnabled(Program().Options.Hint);
-  ShowToggle(ExHintPanel, Program().Options.Hint && Program().Options.ExHint);
-  ShowToggle(AnimWinPanel, Program().Options.AnimWin);
-  ShowToggle(DeskTopPanel, Program().Options.DeskTop);
-  ShowToggle(OnlyCopyPanel, Program().Options.OnlyCopy);
-  ShowToggle(TreyPanel, Program().Options.Trey);
+  ShowToggle(HintPanel, state.Options.Hint);
+  ExHintPanel->SetEnabled(state.Options.Hint);
+  ShowToggle(ExHintPanel, state.Options.Hint && state.Options.ExHint);
+  ShowToggle(AnimWinPanel, state.Options.AnimWin);
+  ShowToggle(DeskTopPanel, state.Options.DeskTop);
+  ShowToggle(OnlyCopyPanel, state.Options.OnlyCopy);
+  ShowToggle(TreyPanel, state.Options.Trey);
 
   IzmButt = new TSkinButton(this, {"IzmButt", "Izm.bml", 18, 146, 0, 0, {}});
   ExitButt = new TSkinButton(this, {"ExitButt", "clos.bml", 256, 13, 0, 0, {}});
@@ -151,16 +152,17 @@ void TConfigForm::Toggle(TSkinPanelFill* panel, bool& option, const char* key) {
 }
 
 void TConfigForm::HintPanelClick(TObject*) {
-  Program().Options.Hint = !Program().Options.Hint;
-  if (!Program().Options.Hint) {
-    Program().Options.ExHint = false;
+  TProgramState& state = Program();
+  state.Options.Hint = !state.Options.Hint;
+  if (!state.Options.Hint) {
+    state.Options.ExHint = false;
     ShowToggle(ExHintPanel, false);
   }
-  ExHintPanel->SetEnabled(Program().Options.Hint);
-  ShowToggle(HintPanel, Program().Options.Hint);
+  ExHintPanel->SetEnabled(state.Options.Hint);
+  ShowToggle(HintPanel, state.Options.Hint);
   Store([&] {
-    FIni->WriteBool(OptionsSection, "Hint", Program().Options.Hint);
-    FIni->WriteBool(OptionsSection, "ExHint", Program().Options.ExHint);
+    FIni->WriteBool(OptionsSection, "Hint", state.Options.Hint);
+    FIni->WriteBool(OptionsSection, "ExHint", state.Options.ExHint);
   });
   ApplyHints();
 }
@@ -201,7 +203,8 @@ void TConfigForm::DZScrollBarGor3Change(TObject*) {
 }
 
 void TConfigForm::IzmButtClick(TObject*) {
-  if (!OpenDialog1->Execute() || !Program().Options.OnSound) return;
+  TProgramState& state = Program();
+  if (!OpenDialog1->Execute() || !state.Options.OnSound) return;
   audio::TDSMixerChannel* music = MusicChannel();
   if (!music) return;
   // Stored as the platform writes paths; values stored with "\\" still open.
@@ -229,9 +232,9 @@ void TConfigForm::IzmButtClick(TObject*) {
                             MB_OK | MB_ICONERROR);
     return;
   }
-  Program().Options.MusicPach = chosen;
+  state.Options.MusicPach = chosen;
   Store([&] { FIni->WriteString(OptionsSection, "MusicPach", chosen); });
-  music->SetVolume(ChannelVolume(Program().Options.MusicVol));
+  music->SetVolume(ChannelVolume(state.Options.MusicVol));
 }
 
 void TConfigForm::ExitButtClick(TObject*) {

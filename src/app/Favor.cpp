@@ -111,11 +111,12 @@ void TFavForm::ReadList() {
 }
 
 void TFavForm::Label1Click() {
+  TProgramState& state = Program();
   // During the quiz the page shown belongs to the archive open, not to section 5.
-  const int section = Program().SectionNo == QuizSectionNo && ArchiveSection() != 0 ? ArchiveSection() : Program().SectionNo;
-  switch (AddFavourite(section, Program().CurrentPage, Program().CurrentTitle)) {
+  const int section = state.SectionNo == QuizSectionNo && ArchiveSection() != 0 ? ArchiveSection() : state.SectionNo;
+  switch (AddFavourite(section, state.CurrentPage, state.CurrentTitle)) {
     case farAdded:
-      AddListEntry(DocView1, Program().FavouriteCount, Program().Favourites[static_cast<size_t>(Program().FavouriteCount)].Title);
+      AddListEntry(DocView1, state.FavouriteCount, state.Favourites[static_cast<size_t>(state.FavouriteCount)].Title);
       DocView1->FormatDocument();
       break;
     case farDuplicate: Tell(DuplicateFavouriteMessage()); break;

@@ -95,7 +95,8 @@ AnsiString FavouriteLine(const TFavourite& favourite) {
 }
 
 void ReadFavourites() {
-  Program().FavouriteCount = 0;
+  TProgramState& state = Program();
+  state.FavouriteCount = 0;
   const AnsiString name = FavouritesFileName();
   if (!FileExists(name)) return;
   std::vector<uint8_t> bytes;
@@ -106,41 +107,44 @@ void ReadFavourites() {
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   size_t start = 0;
-  while (start < text.size() && Program().FavouriteCount < MaxFavourites) {
+  while (start < text.size() && state.FavouriteCount < MaxFavourites) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     start = end + 1;
     TFavourite favourite;
-    if (ParseFavourite(line, favourite)) Program().Favourites[static_cast<size_t>(++Program().FavouriteCount)] = std::move(favourite);
+    if (ParseFavourite(line, favourite))
+      state.Favourites[static_cast<size_t>(++state.FavouriteCount)] = std::move(favourite);
   }
 }
 
 TFavAddResult AddFavourite(int section, const AnsiString& page, const AnsiString& title) {
+  TProgramState& state = Program();
   if (page == "index.htm") return farHomePage;
   const AnsiString digit = IntToStr(section);
-  for (int i = 1; i <= Program().FavouriteCount; ++i) {
-    const TFavourite& f = Program().Favourites[static_cast<size_t>(i)];
+  for (int i = 1; i <= state.FavouriteCount; ++i) {
+    const TFavourite& f = state.Favourites[static_cast<size_t>(i)];
     if (f.Page == page && f.Section == digit) return farDuplicate;
   }
-  if (Program().FavouriteCount >= MaxFavourites) return farFull;
+  if (state.FavouriteCount >= MaxFavourites) return farFull;
   // What the file cannot hold is not added.
   if (section < 1 || section > 5 || page.empty() || page.size() > MaxFavouritePage ||
       page.find_first_of("|\r\n") != AnsiString::npos)
     return farFailed;
   TFavourite favourite{digit, page, title.empty() ? Ru("Безымянный") : OneLine(title)};
   if (!AppendLine(FavouriteLine(favourite))) return farFailed;
-  Program().Favourites[static_cast<size_t>(++Program().FavouriteCount)] = std::move(favourite);
+  state.Favourites[static_cast<size_t>(++state.FavouriteCount)] = std::move(favourite);
   return farAdded;
 }
 
 bool DeleteFavourite(int i) {
-  if (i < 1 || i > Program().FavouriteCount) return false;
+  TProgramState& state = Program();
+  if (i < 1 || i > state.FavouriteCount) return false;
   if (!Rewrite(i)) return false;
-  for (int k = i; k < Program().FavouriteCount; ++k)
-    Program().Favourites[static_cast<size_t>(k)] = std::move(Program().Favourites[static_cast<size_t>(k + 1)]);
-  Program().Favourites[static_cast<size_t>(Program().FavouriteCount--)] = {};
+  for (int k = i; k < state.FavouriteCount; ++k)
+    state.Favourites[static_cast<size_t>(k)] = std::move(state.Favourites[static_cast<size_t>(k + 1)]);
+  state.Favourites[static_cast<size_t>(state.FavouriteCount--)] = {};
   return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The reader's favourite pages, kept in "vaf.dat" in the program folder: one line per favourite,
 // section digit, "|", page name, "|", title (code page 1251, CR LF), in the order added.
-#include <array>
 #include <string_view>
 
 #include "platform/base/AnsiString.h"

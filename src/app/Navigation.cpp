@@ -85,13 +85,14 @@ void CloseArchive() {
 // --- History ----------------------------------------------------------------------------------------
 
 void PushHistory(int section, const AnsiString& page) {
-  if (Program().HistoryCount >= HistoryCapacity) {
+  TProgramState& state = Program();
+  if (state.HistoryCount >= HistoryCapacity) {
     // Entries are used 1-based: the oldest is entry 1.
-    std::move(Program().History.begin() + 2, Program().History.begin() + HistoryCapacity + 1, Program().History.begin() + 1);
-    Program().HistoryCount = HistoryCapacity - 1;
+    std::move(state.History.begin() + 2, state.History.begin() + HistoryCapacity + 1, state.History.begin() + 1);
+    state.HistoryCount = HistoryCapacity - 1;
   }
-  ++Program().HistoryCount;
-  Program().History[static_cast<size_t>(Program().HistoryCount)] = {IntToStr(section), page};
+  ++state.HistoryCount;
+  state.History[static_cast<size_t>(state.HistoryCount)] = {IntToStr(section), page};
 }
 
 // --- Navigators -------------------------------------------------------------------------------------
@@ -131,19 +132,21 @@ void TPageNavigator::ShowPage(const AnsiString& page, const AnsiString& name) {
 }
 
 void TPageNavigator::LoadPage(const AnsiString& page, const AnsiString& name, bool push) {
+  TProgramState& state = Program();
   if (!Archive()) return;
   ShowPage(page, name);
-  Program().CurrentPage = ReplaceAll(page, "/", "\\");
-  Program().CurrentTitle = FView->GetDocumentTitle();
+  state.CurrentPage = ReplaceAll(page, "/", "\\");
+  state.CurrentTitle = FView->GetDocumentTitle();
   if (!push) return;
   // The section whose archive holds the page, which is not SectionNo while the quiz is up.
-  PushHistory(ArchiveSection(), Program().CurrentPage);
-  if (FBackButton) FBackButton->SetEnabled(Program().HistoryCount > 1);
+  PushHistory(ArchiveSection(), state.CurrentPage);
+  if (FBackButton) FBackButton->SetEnabled(state.HistoryCount > 1);
 }
 
 void TPageNavigator::ShowNewestHistoryPage() {
-  if (Program().HistoryCount <= 0) return;
-  const AnsiString& page = Program().History[static_cast<size_t>(Program().HistoryCount)].Page;
+  TProgramState& state = Program();
+  if (state.HistoryCount <= 0) return;
+  const AnsiString& page = state.History[static_cast<size_t>(state.HistoryCount)].Page;
   ShowPage(page, page);
 }
 
@@ -157,14 +160,15 @@ bool TPageNavigator::OnHomePage() const {
 }
 
 void TPageNavigator::Back() {
-  if (Program().HistoryCount <= 1) return;
-  const THistoryEntry& entry = Program().History[static_cast<size_t>(Program().HistoryCount - 1)];
+  TProgramState& state = Program();
+  if (state.HistoryCount <= 1) return;
+  const THistoryEntry& entry = state.History[static_cast<size_t>(state.HistoryCount - 1)];
   const int section = static_cast<int>(StrToIntDef(entry.Section, 0));
   // Only once the archive is there does the history move.
   if (!OpenSection(section)) return;
-  --Program().HistoryCount;
+  --state.HistoryCount;
   LoadPage(entry.Page, entry.Page, false);
-  if (FBackButton) FBackButton->SetEnabled(Program().HistoryCount > 1);
+  if (FBackButton) FBackButton->SetEnabled(state.HistoryCount > 1);
 }
 
 void TPageNavigator::HotSpotClick(const AnsiString& url, bool& handled) {

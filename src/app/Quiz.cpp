@@ -142,10 +142,12 @@ AnsiString QuizScoreText(int score, int asked) {
 }
 
 int ReportQuizScore(const TStringList& results) {
-  Program().QuizState.LastScore = ScoreQuiz(results);
-  platform::Application->MessageBox(QuizScoreText(Program().QuizState.LastScore, static_cast<int>(Program().QuizState.Drawn.count())),
-                                    ApplicationTitle, platform::MB_OK);
-  return Program().QuizState.LastScore;
+  TProgramState& state = Program();
+  state.QuizState.LastScore = ScoreQuiz(results);
+  platform::Application->MessageBox(
+      QuizScoreText(state.QuizState.LastScore, static_cast<int>(state.QuizState.Drawn.count())), ApplicationTitle,
+      platform::MB_OK);
+  return state.QuizState.LastScore;
 }
 
 void newtest(htmlview::ThtmlView* view) {

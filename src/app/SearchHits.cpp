@@ -18,11 +18,12 @@ void ClearSearchResults() {
 }
 
 bool SearchArchives(const TSearchQuery& query) {
+  TProgramState& state = Program();
   if (query.Text.empty()) return false;
   ClearSearchResults();
   const uint8_t mode = query.AnyWord ? 2 : 1;
   for (int s = FirstSection; s <= LastSection; ++s) {
-    if (query.CurrentSectionOnly && s != Program().SearchSection) continue;
+    if (query.CurrentSectionOnly && s != state.SearchSection) continue;
     std::unique_ptr<TStringList> lines;
     // A search archive of its own: the article views keep theirs open meanwhile.
     TDZFile archive;
@@ -35,11 +36,11 @@ bool SearchArchives(const TSearchQuery& query) {
       continue;
     }
     for (int i = 0; i < lines->Count(); ++i) {
-      ++Program().FoundCount;
-      if (Program().ResultCount >= MaxSearchHits) continue;
+      ++state.FoundCount;
+      if (state.ResultCount >= MaxSearchHits) continue;
       const AnsiString& line = lines->Strings(i);
       const size_t bar = line.find('|');
-      TSearchHit& hit = Program().SearchResults[static_cast<size_t>(++Program().ResultCount)];
+      TSearchHit& hit = state.SearchResults[static_cast<size_t>(++state.ResultCount)];
       hit.Section = s;
       hit.Page = line.substr(0, bar);
       hit.Title = bar == AnsiString::npos ? AnsiString() : line.substr(bar + 1, MaxHitTitle);

@@ -1,7 +1,6 @@
 #pragma once
 // The search over the content archives: the query with its toggles, the hits kept between openings
 // of the search screen and the hit the reader chose.
-#include <array>
 #include <cstdint>
 
 #include "platform/base/AnsiString.h"

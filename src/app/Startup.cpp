@@ -10,13 +10,15 @@
 namespace app {
 
 TStartupResult StartUp(const AnsiString& programFile, const std::function<bool()>& anotherCopyRunning) {
-  Program().ProgramDir = platform::ExtractFileDir(programFile);
+  TProgramState& state = Program();
+  state.ProgramDir = platform::ExtractFileDir(programFile);
   ApplyOptions(ReadOptions(OptionsFileName()));
-  if (Program().Options.OnlyCopy && (anotherCopyRunning ? anotherCopyRunning() : CheckSingleInstance())) return srAnotherCopy;
+  if (state.Options.OnlyCopy && (anotherCopyRunning ? anotherCopyRunning() : CheckSingleInstance()))
+    return srAnotherCopy;
   // Saves cut short by a crash or a kill leave their temporary files behind.
   platform::RemoveStaleTempFiles(OptionsFileName());
   platform::RemoveStaleTempFiles(FavouritesFileName());
-  Program().ContentRoot = Program().ProgramDir;
+  state.ContentRoot = state.ProgramDir;
   return srRun;
 }
 

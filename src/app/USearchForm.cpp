@@ -105,15 +105,16 @@ TSearchForm::TSearchForm(TComponent* owner) : TForm(owner) {
 }
 
 void TSearchForm::FormCreate() {
-  if (Program().SectionNo == QuizSectionNo) TekPanel->SetEnabled(false);
-  Program().SelectedResult = 0;
+  TProgramState& state = Program();
+  if (state.SectionNo == QuizSectionNo) TekPanel->SetEnabled(false);
+  state.SelectedResult = 0;
   if (BackForm) {
     SetAlphaBlend(BackForm->AlphaBlend());
     SetAlphaBlendValue(BackForm->AlphaBlendValue());
     SetFormStyle(BackForm->FormStyle());
   }
   Randomize();
-  if (Program().Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
+  if (state.Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
   if (TGraphic* background = FormTransitions1->BackgroundOptions()->Picture()->Graphic())
     RegionFromBitmap(this, background);
   ListHits();
@@ -137,12 +138,15 @@ void TSearchForm::SeaPanelClick() {
 }
 
 void TSearchForm::ListHits() {
+  TProgramState& state = Program();
   DocView1->ClearDocument();
-  for (int i = 1; i <= Program().ResultCount; ++i) AddListEntry(DocView1, i, Program().SearchResults[static_cast<size_t>(i)].Title);
+  for (int i = 1; i <= state.ResultCount; ++i)
+    AddListEntry(DocView1, i, state.SearchResults[static_cast<size_t>(i)].Title);
   DocView1->FormatDocument();
-  const bool more = Program().FoundCount > Program().ResultCount;
+  const bool more = state.FoundCount > state.ResultCount;
   if (more)
-    MoreLabel->SetCaption(Ru("Найдено ") + IntToStr(Program().FoundCount) + Ru(", показаны первые ") + IntToStr(Program().ResultCount));
+    MoreLabel->SetCaption(Ru("Найдено ") + IntToStr(state.FoundCount) + Ru(", показаны первые ") +
+                          IntToStr(state.ResultCount));
   MoreLabel->SetVisible(more);
   DZScrollBar1->SetValue(0);
   // The new list repaints the dialog round the bar: the bar draws itself again after that.
@@ -156,14 +160,15 @@ void TSearchForm::DocView1Jump(int number) {
 }
 
 const TSearchHit* RunSearchDialog(int section) {
-  Program().SearchSection = section;
+  TProgramState& state = Program();
+  state.SearchSection = section;
   auto* dialog = TForm::Create<TSearchForm>(&*Application);
   {
     TScopeGuard free([dialog] { dialog->Free(); });
     dialog->ShowModal();
   }
-  if (Program().SelectedResult < 1 || Program().SelectedResult > MaxSearchHits) return nullptr;
-  return &Program().SearchResults[static_cast<size_t>(Program().SelectedResult)];
+  if (state.SelectedResult < 1 || state.SelectedResult > MaxSearchHits) return nullptr;
+  return &state.SearchResults[static_cast<size_t>(state.SelectedResult)];
 }
 
 }  // namespace app

@@ -89,13 +89,14 @@ TLevel2::TLevel2(TComponent* owner) : TForm(owner) {
 TLevel2::~TLevel2() = default;
 
 void TLevel2::FormCreate() {
-  if (Program().SectionNo == QuizSectionNo) {
+  TProgramState& state = Program();
+  if (state.SectionNo == QuizSectionNo) {
     FNavigation->ShowQuiz();
     // The quiz's pictures come from the first section.
     OpenArchive(1);
     return;
   }
-  if (OpenSection(Program().SectionNo)) FNavigation->LoadPage(Program().PageName, Program().PageName, true);
+  if (OpenSection(state.SectionNo)) FNavigation->LoadPage(state.PageName, state.PageName, true);
 }
 
 void TLevel2::SearchButtClick() {
@@ -109,7 +110,8 @@ void TLevel2::UpButtClick() {
 }
 
 void TLevel2::FullButtClick() {
-  Program().ViewMode = nkFullScreen;
+  TProgramState& state = Program();
+  state.ViewMode = nkFullScreen;
   if (BackForm) BackForm->Hide();
   // However the view ends, the main window comes back.
   TScopeGuard back([] {
@@ -121,7 +123,7 @@ void TLevel2::FullButtClick() {
     TScopeGuard freeView([view] { view->Free(); });
     view->ShowModal();
   }
-  if (Program().SectionNo == QuizSectionNo) FNavigation->ShowQuiz();
+  if (state.SectionNo == QuizSectionNo) FNavigation->ShowQuiz();
   else FNavigation->ShowNewestHistoryPage();
 }
 

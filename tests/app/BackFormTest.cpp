@@ -289,7 +289,8 @@ TEST_F(BackFormTest, TheMusicLoopsForEver) {
 }
 
 TEST_F(BackFormTest, SoundThatCannotBeOpenedIsLeftOut) {
-  const AnsiString music = Program().ProgramDir + "\\music.wav";
+  TProgramState& state = Program();
+  const AnsiString music = state.ProgramDir + "\\music.wav";
   const AnsiString own = FDir.Program("own.wav");
   const AnsiString bad = FDir.Program("bad.wav");
   Sound("own.wav", 300);
@@ -316,8 +317,8 @@ TEST_F(BackFormTest, SoundThatCannotBeOpenedIsLeftOut) {
     Background(FDir.Program("prog/pdata/lev1.bmp"));
     Sound("prog/effect.WAV", 50);
     Sound("prog/music.wav", 1000);
-    if (c.NoEffect) platform::DeleteFile(Program().ProgramDir + "\\effect.WAV");
-    if (c.NoMusic) platform::DeleteFile(Program().ProgramDir + "\\music.wav");
+    if (c.NoEffect) platform::DeleteFile(state.ProgramDir + "\\effect.WAV");
+    if (c.NoMusic) platform::DeleteFile(state.ProgramDir + "\\music.wav");
     setenv("LUDRA_SOUND", c.NoDevice ? "none" : "null", 1);
     TOptions options;
     options.MusicPach = c.MusicPach;
@@ -555,22 +556,23 @@ TEST_F(BackFormTest, ClosingTheWindowEndsTheProgram) {
 }
 
 TEST_F(BackFormTest, ProgramStateResets) {
-  Program().SectionNo = 3;
-  Program().PageName = "index.htm";
-  Program().CurrentPage = "a.htm";
-  Program().CurrentTitle = "A";
-  Program().ViewMode = 2;
-  Program().HistoryCount = 2;
-  Program().History[1] = {"3", "index.htm"};
-  Program().History[2] = {"3", "a.htm"};
-  Program().Reset();
-  EXPECT_EQ(Program().HistoryCount, 0);
-  EXPECT_EQ(Program().History[2].Page, "");
-  EXPECT_EQ(Program().SectionNo, 0);
-  EXPECT_EQ(Program().PageName, "");
-  EXPECT_EQ(Program().CurrentPage, "");
-  EXPECT_EQ(Program().CurrentTitle, "");
-  EXPECT_EQ(Program().ViewMode, 1);
+  TProgramState& state = Program();
+  state.SectionNo = 3;
+  state.PageName = "index.htm";
+  state.CurrentPage = "a.htm";
+  state.CurrentTitle = "A";
+  state.ViewMode = 2;
+  state.HistoryCount = 2;
+  state.History[1] = {"3", "index.htm"};
+  state.History[2] = {"3", "a.htm"};
+  state.Reset();
+  EXPECT_EQ(state.HistoryCount, 0);
+  EXPECT_EQ(state.History[2].Page, "");
+  EXPECT_EQ(state.SectionNo, 0);
+  EXPECT_EQ(state.PageName, "");
+  EXPECT_EQ(state.CurrentPage, "");
+  EXPECT_EQ(state.CurrentTitle, "");
+  EXPECT_EQ(state.ViewMode, 1);
 }
 
 // --- The start-up video window ---

@@ -68,7 +68,9 @@ protected:
 };
 
 TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
-  Program().Options.Hint = true, Program().Options.ExHint = true, Program().Options.AnimWin = false, Program().Options.DeskTop = true, Program().Options.OnlyCopy = false, Program().Options.Trey = true;
+  TProgramState& state = Program();
+  state.Options.Hint = true, state.Options.ExHint = true, state.Options.AnimWin = false, state.Options.DeskTop = true,
+  state.Options.OnlyCopy = false, state.Options.Trey = true;
   Open();
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 2);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 2);
@@ -80,7 +82,7 @@ TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
   EXPECT_TRUE(FForm->Ready());
   // Shaped hints are off while hints are: the panel is disabled and shows off.
   FForm->Free();
-  Program().Options.Hint = false;
+  state.Options.Hint = false;
   Open();
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 0);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
@@ -89,11 +91,12 @@ TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
 }
 
 TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
+  TProgramState& state = Program();
   auto* main = new TBackForm(&*Application);  // the main window while it exists
   Open();
   Click(FForm->HintPanel);
-  EXPECT_FALSE(Program().Options.Hint);
-  EXPECT_FALSE(Program().Options.ExHint);
+  EXPECT_FALSE(state.Options.Hint);
+  EXPECT_FALSE(state.Options.ExHint);
   EXPECT_FALSE(FForm->ExHintPanel->Enabled());
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 0);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
@@ -103,11 +106,11 @@ TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
   EXPECT_FALSE(Stored().ExHint);
 
   Click(FForm->ExHintPanel);  // disabled: nothing happens
-  EXPECT_FALSE(Program().Options.ExHint);
+  EXPECT_FALSE(state.Options.ExHint);
 
   Click(FForm->HintPanel);
-  EXPECT_TRUE(Program().Options.Hint);
-  EXPECT_FALSE(Program().Options.ExHint);
+  EXPECT_TRUE(state.Options.Hint);
+  EXPECT_FALSE(state.Options.ExHint);
   EXPECT_TRUE(FForm->ExHintPanel->Enabled());
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 2);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
@@ -116,13 +119,14 @@ TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
   EXPECT_FALSE(Stored().ExHint);
 
   Click(FForm->ExHintPanel);
-  EXPECT_TRUE(Program().Options.ExHint);
+  EXPECT_TRUE(state.Options.ExHint);
   EXPECT_TRUE(main->SkinShapeHint1->Enabled());
   EXPECT_TRUE(Stored().ExHint);
 }
 
 // Each toggle flips its option, shows it and writes it before anything else happens.
 TEST_F(ConfigFormTest, EachToggleIsWrittenTheMomentItIsClicked) {
+  TProgramState& state = Program();
   struct Case {
     TSkinPanelFill* TConfigForm::*panel;
     bool* option;
@@ -130,11 +134,11 @@ TEST_F(ConfigFormTest, EachToggleIsWrittenTheMomentItIsClicked) {
     const char* key;
   };
   Open();
-  for (const Case& c : {Case{&TConfigForm::ExHintPanel, &Program().Options.ExHint, &TOptions::ExHint, "ExHint"},
-                        Case{&TConfigForm::AnimWinPanel, &Program().Options.AnimWin, &TOptions::AnimWin, "AnimWin"},
-                        Case{&TConfigForm::TreyPanel, &Program().Options.Trey, &TOptions::Trey, "Trey"},
-                        Case{&TConfigForm::DeskTopPanel, &Program().Options.DeskTop, &TOptions::DeskTop, "DeskTop"},
-                        Case{&TConfigForm::OnlyCopyPanel, &Program().Options.OnlyCopy, &TOptions::OnlyCopy, "OnlyCopy"}}) {
+  for (const Case& c : {Case{&TConfigForm::ExHintPanel, &state.Options.ExHint, &TOptions::ExHint, "ExHint"},
+                        Case{&TConfigForm::AnimWinPanel, &state.Options.AnimWin, &TOptions::AnimWin, "AnimWin"},
+                        Case{&TConfigForm::TreyPanel, &state.Options.Trey, &TOptions::Trey, "Trey"},
+                        Case{&TConfigForm::DeskTopPanel, &state.Options.DeskTop, &TOptions::DeskTop, "DeskTop"},
+                        Case{&TConfigForm::OnlyCopyPanel, &state.Options.OnlyCopy, &TOptions::OnlyCopy, "OnlyCopy"}}) {
     for (int round = 0; round < 2; ++round) {
       const bool before = *c.option;
       Click(FForm->*c.panel);
@@ -150,13 +154,14 @@ TEST_F(ConfigFormTest, EachToggleIsWrittenTheMomentItIsClicked) {
 }
 
 TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
-  Program().Options.MusicVol = 50, Program().Options.EffectVol = 50;
+  TProgramState& state = Program();
+  state.Options.MusicVol = 50, state.Options.EffectVol = 50;
   Open();
   EXPECT_EQ(FForm->DZScrollBarGor2->Value(), 50);
   FForm->DZScrollBarGor2->SetValue(80);
   FForm->DZScrollBarGor3->SetValue(30);
-  EXPECT_EQ(Program().Options.MusicVol, 80);
-  EXPECT_EQ(Program().Options.EffectVol, 30);
+  EXPECT_EQ(state.Options.MusicVol, 80);
+  EXPECT_EQ(state.Options.EffectVol, 30);
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
 
   Click(FForm->ExitButt);
@@ -170,14 +175,15 @@ TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
 // A folder that takes no file: the options still change for this run, the reader is told once,
 // and ExitButt closes the dialog.
 TEST_F(ConfigFormTest, AnOptionsFileThatCannotBeWrittenIsToldAndTheDialogStillCloses) {
+  TProgramState& state = Program();
   std::filesystem::create_directories(FDir.Path() / ("config.ini.tmp" + std::to_string(getpid())) / "x");
-  const bool animWin = Program().Options.AnimWin, trey = Program().Options.Trey;
+  const bool animWin = state.Options.AnimWin, trey = state.Options.Trey;
   Open();
   DialogScript().Answer(IDOK);
   Click(FForm->AnimWinPanel);
   Click(FForm->TreyPanel);
-  EXPECT_EQ(Program().Options.AnimWin, !animWin);
-  EXPECT_EQ(Program().Options.Trey, !trey);
+  EXPECT_EQ(state.Options.AnimWin, !animWin);
+  EXPECT_EQ(state.Options.Trey, !trey);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(DialogScript().Last().Text, OptionsWriteFailedMessage());
   EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONERROR));
@@ -208,29 +214,31 @@ TEST_F(ConfigFormTest, TransparencySliderSetsTheMainWindowsAlphaAndWritesIt) {
 // Opening the dialog leaves the transparency in force alone: the slider shows it, the handler
 // stays quiet and nothing is written.
 TEST_F(ConfigFormTest, CreationNeitherFiresTheTransparencyHandlerNorRewritesTheOptions) {
+  TProgramState& state = Program();
   auto* main = new TBackForm(&*Application);  // the main window while it exists
-  Program().Options.HideWind = 60, Program().Options.MusicVol = 70, Program().Options.EffectVol = 20;
+  state.Options.HideWind = 60, state.Options.MusicVol = 70, state.Options.EffectVol = 20;
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(AlphaForHideWind(60));
   Open();
   EXPECT_EQ(FForm->DZScrollBarGor1->Value(), 60);
   EXPECT_EQ(FForm->DZScrollBarGor2->Value(), 70);
   EXPECT_EQ(FForm->DZScrollBarGor3->Value(), 20);
-  EXPECT_EQ(Program().Options.HideWind, 60);
+  EXPECT_EQ(state.Options.HideWind, 60);
   EXPECT_TRUE(main->AlphaBlend());
   EXPECT_EQ(main->AlphaBlendValue(), AlphaForHideWind(60));
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
 }
 
 TEST_F(ConfigFormTest, WithSoundOffVolumesAreOutOfSightAndChoosingMusicChangesNothing) {
-  Program().Options.OnSound = false;
+  TProgramState& state = Program();
+  state.Options.OnSound = false;
   SavePicture("tune.wav", *Solid(2, 2, clBlack));  // never opened
   Open();
   EXPECT_EQ(FForm->DZScrollBarGor2->Left(), -500);
   EXPECT_EQ(FForm->DZScrollBarGor3->Left(), -500);
   EXPECT_EQ(FForm->DZScrollBarGor1->Left(), 111);
   FForm->DZScrollBarGor2->SetValue(90);
-  EXPECT_EQ(Program().Options.MusicVol, 50);
+  EXPECT_EQ(state.Options.MusicVol, 50);
 
   FDriver.MoveTo(CenterOf(FForm->IzmButt));
   FDriver.RunUntilIdle();
@@ -240,7 +248,7 @@ TEST_F(ConfigFormTest, WithSoundOffVolumesAreOutOfSightAndChoosingMusicChangesNo
   FForm->IzmButtClick(FForm->IzmButt);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(DialogScript().Last().Kind, "OpenDialog");
-  EXPECT_EQ(Program().Options.MusicPach, "[Defaults]");
+  EXPECT_EQ(state.Options.MusicPach, "[Defaults]");
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
 }
 

@@ -79,6 +79,7 @@ protected:
 };
 
 TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
+  TProgramState& state = Program();
   auto* menu = Container()->CreateForm<TLevel1>();
   Container()->ShowForm(menu, true);
   FDriver.RunUntilIdle();
@@ -93,28 +94,28 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   FDriver.RunUntilIdle();
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(Program().HistoryCount, 1);
+  EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(article->BackButt->Enabled());
   Shot("article");
 
   // Links clicked in the page.
   ASSERT_TRUE(ClickLink(article->htmlView1, "merkuriy.htm"));
-  EXPECT_EQ(Program().CurrentPage, "merkuriy.htm");
-  EXPECT_EQ(Program().HistoryCount, 2);
+  EXPECT_EQ(state.CurrentPage, "merkuriy.htm");
+  EXPECT_EQ(state.HistoryCount, 2);
   EXPECT_TRUE(article->BackButt->Enabled());
   article->BackButt->OnClick(article->BackButt);
-  EXPECT_EQ(Program().CurrentPage, "index.htm");
+  EXPECT_EQ(state.CurrentPage, "index.htm");
   EXPECT_FALSE(article->BackButt->Enabled());
 
   // Across sections and back; one link clicked right after another.
   ASSERT_TRUE(ClickLink(article->htmlView1, "luna.htm"));
-  EXPECT_EQ(Program().CurrentPage, "luna.htm");
+  EXPECT_EQ(state.CurrentPage, "luna.htm");
   Follow(article, "../1/zatmeniya.htm");
   EXPECT_EQ(ArchiveSection(), 1);
-  EXPECT_EQ(Program().CurrentPage, "zatmeniya.htm");
+  EXPECT_EQ(state.CurrentPage, "zatmeniya.htm");
   article->BackButt->OnClick(article->BackButt);
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(Program().CurrentPage, "luna.htm");
+  EXPECT_EQ(state.CurrentPage, "luna.htm");
 
   // The enlarged picture of a "big" link, from memory.
   ASSERT_TRUE(ClickLink(article->htmlView1, "index.htm"));
@@ -139,7 +140,7 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   Shot("section-menu");
   sections->EntryClick(3);
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(Program().CurrentTitle, Ru("Планеты-гиганты"));
+  EXPECT_EQ(state.CurrentTitle, Ru("Планеты-гиганты"));
 
   // Up from the home page: the top menu again.
   article->UpButt->OnClick(article->UpButt);
@@ -152,7 +153,7 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   FDriver.RunUntilIdle();
   article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
   Shot("quiz");
   DialogScript().Answer(IDOK);
   article->htmlView1->SubmitForm("send", "", "", "Get", std::make_unique<TStringList>());
@@ -162,13 +163,13 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
 
   // Out of the quiz by a link to another section, then the full-screen view of that page.
   Follow(article, "../3/yupiter.htm");
-  EXPECT_EQ(Program().SectionNo, 3);
-  EXPECT_FALSE(Program().CurrentTitle.empty());
-  Program().ViewMode = nkFullScreen;
+  EXPECT_EQ(state.SectionNo, 3);
+  EXPECT_FALSE(state.CurrentTitle.empty());
+  state.ViewMode = nkFullScreen;
   auto* full = TForm::Create<TFullscreen>(&*Application);
   full->Show();
   FDriver.RunUntilIdle();
-  EXPECT_EQ(full->htmlView1->GetDocumentTitle(), Program().CurrentTitle);
+  EXPECT_EQ(full->htmlView1->GetDocumentTitle(), state.CurrentTitle);
   Shot("full-screen");
 }
 

@@ -112,15 +112,16 @@ TEST_F(FavouritesTest, AnAddedLineIsSyncedAndANewFileItsFolderToo) {
 }
 
 TEST_F(FavouritesTest, TheThousandthFavouriteIsTheLast) {
+  TProgramState& state = Program();
   std::string lines;
   for (int i = 0; i < MaxFavourites; ++i) lines += "1|p" + std::to_string(i) + ".htm|P\r\n";
   FDir.Write("vaf.dat", lines);
   TFavForm* form = OpenFavourites();
-  EXPECT_EQ(Program().FavouriteCount, MaxFavourites);
+  EXPECT_EQ(state.FavouriteCount, MaxFavourites);
   EXPECT_EQ(form->DocView1->GetItemCount(), 2 * MaxFavourites);
-  Program().SectionNo = 2;
-  Program().CurrentPage = "b.htm";
-  Program().CurrentTitle = "B";
+  state.SectionNo = 2;
+  state.CurrentPage = "b.htm";
+  state.CurrentTitle = "B";
   DialogScript().Answer(IDOK);
   form->Label1Click();
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
@@ -222,6 +223,7 @@ TEST_F(FavouritesTest, TheMenuOfAnEntryWorksWithTheMouse) {
 }
 
 TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
+  TProgramState& state = Program();
   const std::string old = "1|a.htm|A\r\n2|b.htm|B\r\n";
   FDir.Write("vaf.dat", old);
   TFavForm* form = OpenFavourites();
@@ -232,33 +234,34 @@ TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   form->N2Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
   EXPECT_EQ(File(), old);
-  EXPECT_EQ(Program().FavouriteCount, 2);
+  EXPECT_EQ(state.FavouriteCount, 2);
   DialogScript().Answer(mrOk, "New");
   DialogScript().Answer(IDOK);
   form->N3Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
   EXPECT_EQ(File(), old);
-  EXPECT_EQ(Program().Favourites[1].Title, "A");
+  EXPECT_EQ(state.Favourites[1].Title, "A");
   form->Free();
 
   // A file that cannot be appended to: the reader is told, nothing escapes.
   std::filesystem::remove(FDir.Native("vaf.dat"));
   std::filesystem::create_directories(FDir.Native("vaf.dat"));
-  Program().FavouriteCount = 0;
+  state.FavouriteCount = 0;
   OpenArticle(1, "a.htm");
   form = OpenFavourites();
   DialogScript().Answer(IDOK);
   form->Label1Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
-  EXPECT_EQ(Program().FavouriteCount, 0);
+  EXPECT_EQ(state.FavouriteCount, 0);
   EXPECT_TRUE(Application->ShownErrors().empty());
   form->Free();
 }
 
 TEST_F(FavouritesTest, AFavouriteOpensInTheActiveViewAndQuizFavouritesNameTheArchiveShown) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(1, "a.htm");
   // Added during the quiz: the page shown belongs to archive 1.
-  Program().SectionNo = QuizSectionNo;
+  state.SectionNo = QuizSectionNo;
   TFavForm* form = OpenFavourites();
   form->Label1Click();
   EXPECT_EQ(File(), "1|a.htm|A\r\n");
@@ -266,20 +269,20 @@ TEST_F(FavouritesTest, AFavouriteOpensInTheActiveViewAndQuizFavouritesNameTheArc
   form->Free();
   FDriver.RunUntilIdle();
 
-  Program().SectionNo = 1;
+  state.SectionNo = 1;
   form = OpenFavourites();
   form->DocView1Jump(1);
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(Program().SectionNo, 2);
-  EXPECT_EQ(Program().CurrentPage, "sub\\d.htm");
-  EXPECT_EQ(Program().CurrentTitle, "D");
+  EXPECT_EQ(state.SectionNo, 2);
+  EXPECT_EQ(state.CurrentPage, "sub\\d.htm");
+  EXPECT_EQ(state.CurrentTitle, "D");
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "D");
   EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"2", "sub\\d.htm"}));
   EXPECT_TRUE(screen->BackButt->Enabled());
   // An entry naming section 5 opens its page from the first archive.
   form->DocView1Jump(2);
   EXPECT_EQ(ArchiveSection(), 1);
-  EXPECT_EQ(Program().CurrentTitle, "index");
+  EXPECT_EQ(state.CurrentTitle, "index");
   EXPECT_TRUE(form->Visible()) << "the pop-up stays until it loses activation";
   form->Free();
 }

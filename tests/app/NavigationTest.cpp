@@ -29,32 +29,34 @@ TEST_F(NavigationTest, TheFirstPageIsTheOnlyHistoryEntryAndBackIsDisabled) {
 }
 
 TEST_F(NavigationTest, BackReturnsAcrossSectionsAndDisablesItselfOnTheFirstPage) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   EXPECT_TRUE(Follow(screen, "b.htm")) << "the program loads the page itself";
   EXPECT_TRUE(screen->BackButt->Enabled());
-  EXPECT_EQ(Program().CurrentTitle, "B");
+  EXPECT_EQ(state.CurrentTitle, "B");
   EXPECT_TRUE(Follow(screen, "../3/c.htm"));
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(Program().SectionNo, 3);
-  EXPECT_EQ(Program().CurrentPage, "c.htm");
+  EXPECT_EQ(state.SectionNo, 3);
+  EXPECT_EQ(state.CurrentPage, "c.htm");
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
   EXPECT_EQ(HistoryEntries(), (Entries{{"2", "index.htm"}, {"2", "b.htm"}, {"3", "c.htm"}}));
 
   screen->BackButt->OnClick(screen->BackButt);
   EXPECT_EQ(ArchiveSection(), 2) << "the earlier section's archive is reopened";
-  EXPECT_EQ(Program().SectionNo, 2);
-  EXPECT_EQ(Program().CurrentTitle, "B");
-  EXPECT_EQ(Program().HistoryCount, 2);
+  EXPECT_EQ(state.SectionNo, 2);
+  EXPECT_EQ(state.CurrentTitle, "B");
+  EXPECT_EQ(state.HistoryCount, 2);
   EXPECT_TRUE(screen->BackButt->Enabled());
   screen->BackButt->OnClick(screen->BackButt);
-  EXPECT_EQ(Program().CurrentTitle, "index");
-  EXPECT_EQ(Program().HistoryCount, 1);
+  EXPECT_EQ(state.CurrentTitle, "index");
+  EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(screen->BackButt->Enabled());
   screen->BackButt->OnClick(screen->BackButt);  // nothing further back
-  EXPECT_EQ(Program().HistoryCount, 1);
+  EXPECT_EQ(state.HistoryCount, 1);
 }
 
 TEST_F(NavigationTest, CrossSectionLinksOpenOnlyTheFourSections) {
+  TProgramState& state = Program();
   struct Case {
     const char* url;
     int section;        // open afterwards
@@ -77,13 +79,13 @@ TEST_F(NavigationTest, CrossSectionLinksOpenOnlyTheFourSections) {
     if (c.message) DialogScript().Answer(IDOK);
     EXPECT_TRUE(Follow(screen, c.url));
     EXPECT_EQ(ArchiveSection(), c.section);
-    EXPECT_EQ(Program().SectionNo, c.section);
-    EXPECT_EQ(Program().HistoryCount, c.history);
+    EXPECT_EQ(state.SectionNo, c.section);
+    EXPECT_EQ(state.HistoryCount, c.history);
     EXPECT_EQ(DialogScript().Shown().size(), c.message ? 1u : 0u);
     EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), c.title);
     // The archive in use still serves pages.
     EXPECT_TRUE(Follow(screen, "index.htm"));
-    EXPECT_EQ(Program().CurrentTitle, "index");
+    EXPECT_EQ(state.CurrentTitle, "index");
   }
 }
 
@@ -139,11 +141,12 @@ TEST_F(NavigationTest, DecodePictureTakesBmpAndRefusesOtherBytes) {
 }
 
 TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheIndex) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   Follow(screen, "b.htm");
   screen->UpButt->OnClick(screen->UpButt);
-  EXPECT_EQ(Program().CurrentPage, "INDEX.HTM");
-  EXPECT_EQ(Program().CurrentTitle, "index");
+  EXPECT_EQ(state.CurrentPage, "INDEX.HTM");
+  EXPECT_EQ(state.CurrentTitle, "index");
   EXPECT_EQ(HistoryEntries(), (Entries{{"2", "index.htm"}, {"2", "b.htm"}, {"2", "INDEX.HTM"}}));
   EXPECT_EQ(Container()->CurrentForm(), screen);
 
@@ -151,13 +154,13 @@ TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheInd
   FDriver.Click(screen->UpButt->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   ASSERT_NE(dynamic_cast<TLevel1*>(Container()->CurrentForm()), nullptr);
-  EXPECT_EQ(Program().HistoryCount, 3) << "the history outlives the article screen";
+  EXPECT_EQ(state.HistoryCount, 3) << "the history outlives the article screen";
   // A section entry continues the same history.
   static_cast<TLevel1*>(Container()->CurrentForm())->EntryClick(3);
   FDriver.RunUntilIdle();
   EXPECT_NE(dynamic_cast<TLevel2*>(Container()->CurrentForm()), nullptr);
   EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"3", "index.htm"}));
-  EXPECT_EQ(Program().HistoryCount, 4);
+  EXPECT_EQ(state.HistoryCount, 4);
 }
 
 // The home page is known by its name, whatever its title; a page titled "index" elsewhere still
@@ -200,10 +203,11 @@ TEST_F(NavigationTest, TheScrollBarFollowsThePageAndShortPagesDoNotDivideByZero)
 }
 
 TEST_F(NavigationTest, TheHistoryKeepsTheNewestTenThousandEntries) {
+  TProgramState& state = Program();
   for (int i = 1; i <= HistoryCapacity + 2; ++i) PushHistory(1, "p" + std::to_string(i));
-  EXPECT_EQ(Program().HistoryCount, HistoryCapacity);
-  EXPECT_EQ(Program().History[1].Page, "p3");
-  EXPECT_EQ(Program().History[HistoryCapacity].Page, "p10002");
+  EXPECT_EQ(state.HistoryCount, HistoryCapacity);
+  EXPECT_EQ(state.History[1].Page, "p3");
+  EXPECT_EQ(state.History[HistoryCapacity].Page, "p10002");
 }
 
 // The quiz runs in section 5 over section 1's archive; pages opened from it are recorded with the

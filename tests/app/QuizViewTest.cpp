@@ -165,6 +165,7 @@ TEST_F(QuizViewTest, NewtestShowsAQuizWithoutAPageName) {
 // A submission reaches the quiz after the click, through the viewer's message: the score is
 // reported and a new quiz takes the old one's place.
 TEST_F(QuizViewTest, ASubmissionIsScoredReportedAndReplacedByANewQuiz) {
+  TProgramState& state = Program();
   newtest(FView);
   FDriver.RunUntilIdle();
   const std::vector<int> first = Drawn();
@@ -175,11 +176,11 @@ TEST_F(QuizViewTest, ASubmissionIsScoredReportedAndReplacedByANewQuiz) {
   EXPECT_EQ(FSubmissions, 0);  // not inside the click
   FDriver.RunUntilIdle();
   EXPECT_EQ(FSubmissions, 1);
-  EXPECT_EQ(Program().QuizState.LastScore, 2);
+  EXPECT_EQ(state.QuizState.LastScore, 2);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(DialogScript().Last().Text, Ru("Вы ответили на 2 из 30 вопросов!"));
-  EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
-  EXPECT_TRUE(Program().QuizState.Drawn[0]);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
+  EXPECT_TRUE(state.QuizState.Drawn[0]);
   EXPECT_NE(Drawn(), first);
 }
 

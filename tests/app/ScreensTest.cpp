@@ -82,19 +82,20 @@ TEST_F(ScreensTest, AButtonLightsToItsLastPictureOnTheButtonTimer) {
 }
 
 TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
+  TProgramState& state = Program();
   TLevel1* menu = OpenTopMenu(Container(), FDriver);
   FDriver.Click(menu->Entries[2]->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(Program().SectionNo, 2);
-  EXPECT_EQ(Program().HistoryCount, 1);
+  EXPECT_EQ(state.SectionNo, 2);
+  EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(article->BackButt->Enabled());
 
   OpenTopMenu(Container(), FDriver)->EntryClick(5);
   FDriver.RunUntilIdle();
-  EXPECT_EQ(Program().SectionNo, QuizSectionNo);
-  EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(state.SectionNo, QuizSectionNo);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
 }
 
 // The about box stays up, the screen waiting, until it is clicked; then it is freed. The button
@@ -133,6 +134,7 @@ TMenuForm* OpenSectionMenu(TUiDriver& driver) {
 }
 
 TEST_F(ScreensTest, TheSectionMenuLoadsTheChosenSectionIntoTheActiveView) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   Follow(screen, "b.htm");
   TMenuForm* menu = OpenSectionMenu(FDriver);
@@ -140,19 +142,19 @@ TEST_F(ScreensTest, TheSectionMenuLoadsTheChosenSectionIntoTheActiveView) {
 
   menu->EntryClick(2);  // the section open: the archive stays, its home page is loaded
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(Program().CurrentTitle, "index");
-  EXPECT_EQ(Program().HistoryCount, 3);
+  EXPECT_EQ(state.CurrentTitle, "index");
+  EXPECT_EQ(state.HistoryCount, 3);
 
   menu->EntryClick(3);
   EXPECT_EQ(ArchiveSection(), 3);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "index");
-  EXPECT_EQ(Program().History[Program().HistoryCount].Section, "3");
+  EXPECT_EQ(state.History[state.HistoryCount].Section, "3");
 
   menu->EntryClick(5);  // the quiz keeps the archive open
-  EXPECT_EQ(Program().SectionNo, QuizSectionNo);
+  EXPECT_EQ(state.SectionNo, QuizSectionNo);
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
-  EXPECT_EQ(Program().HistoryCount, 4);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(state.HistoryCount, 4);
 }
 
 // With AnimWin the menu rolls in through its own effect; without, it just appears.
@@ -296,12 +298,13 @@ TEST_F(FullScreenTest, ItIsNeverSmallerThan870By600) {
 }
 
 TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   TFullscreen* view = OpenView();
   EXPECT_EQ(ActiveNavigator(), &view->Navigation());
   EXPECT_FALSE(view->BackButt->Enabled());
   view->UpButt->OnClick(view->UpButt);
-  EXPECT_EQ(Program().HistoryCount, 1) << "Up on the home page does nothing here";
+  EXPECT_EQ(state.HistoryCount, 1) << "Up on the home page does nothing here";
 
   bool handled = false;
   view->htmlView1->OnHotSpotClick(view->htmlView1, "../3/c.htm", handled);
@@ -309,14 +312,14 @@ TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
   EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "C");
   EXPECT_TRUE(view->BackButt->Enabled());
   view->UpButt->OnClick(view->UpButt);
-  EXPECT_EQ(Program().CurrentPage, "INDEX.HTM");
+  EXPECT_EQ(state.CurrentPage, "INDEX.HTM");
   EXPECT_EQ(ArchiveSection(), 3);
   view->BackButt->OnClick(view->BackButt);
   EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "C");
 
   // Closed, the windowed screen shows the newest page of the history.
   view->Free();
-  Program().ViewMode = nkWindowed;
+  state.ViewMode = nkWindowed;
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   screen->Navigation().ShowNewestHistoryPage();
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
@@ -357,6 +360,7 @@ TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
 // With "Сворачивать в трей" on, the view's own "Свернуть" hides it behind an icon whose click
 // brings this view back; without the option the program is minimised.
 TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
+  TProgramState& state = Program();
   // A desktop with a notification area, whatever an earlier test left installed.
   class TWithTray : public platform::TDisplayBackend {
     const char* Name() const override { return "tray"; }
@@ -364,8 +368,8 @@ TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
   platform::WindowSystem().Screen().SetBackend(std::make_unique<TWithTray>());
   OpenArticle(2);
   TFullscreen* view = OpenView();
-  Program().Options.Trey = true;
-  platform::TScopeGuard optionBack([] { Program().Options.Trey = false; });
+  state.Options.Trey = true;
+  platform::TScopeGuard optionBack([&state] { state.Options.Trey = false; });
   view->MiniButt->OnClick(view->MiniButt);
   FDriver.RunUntilIdle();
   EXPECT_FALSE(view->Visible());
@@ -382,7 +386,7 @@ TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
   EXPECT_TRUE(view->Visible());
   EXPECT_TRUE(viewsIcons().empty());
 
-  Program().Options.Trey = false;
+  state.Options.Trey = false;
   view->MiniButt->OnClick(view->MiniButt);
   EXPECT_TRUE(viewsIcons().empty());
   EXPECT_TRUE(view->Visible()) << "minimised, not hidden";

@@ -122,24 +122,26 @@ TEST_F(SearchTest, TheTogglesShapeTheQueryOverTheCurrentSection) {
 }
 
 TEST_F(SearchTest, EverySectionIsSearchedInTurnAndTheQuizHasNoArchive) {
+  TProgramState& state = Program();
   EXPECT_TRUE(SearchArchives({"paragraph", false, false, false, false}));
   EXPECT_EQ(Hits(), (std::vector<std::string>{"1:INDEX.HTM:index", "1:A.HTM:A", "2:INDEX.HTM:index", "2:B.HTM:B",
                                                "2:SUB\\D.HTM:D", "3:INDEX.HTM:index", "3:C.HTM:C"}));
   // A section whose archive is gone adds nothing; the others are still searched.
   std::filesystem::remove(FDir.Native("data/2.dzi"));
   EXPECT_TRUE(SearchArchives({"paragraph", false, false, false, false}));
-  EXPECT_EQ(Program().ResultCount, 4);
+  EXPECT_EQ(state.ResultCount, 4);
   // From the quiz, "current section only" has no archive to search.
-  Program().SearchSection = 5;
+  state.SearchSection = 5;
   EXPECT_TRUE(SearchArchives({"paragraph", true, false, false, false}));
-  EXPECT_EQ(Program().ResultCount, 0);
+  EXPECT_EQ(state.ResultCount, 0);
   // An empty query leaves the hits alone.
   SearchArchives({"paragraph", false, false, false, false});
   EXPECT_FALSE(SearchArchives({"", false, false, false, false}));
-  EXPECT_EQ(Program().ResultCount, 4);
+  EXPECT_EQ(state.ResultCount, 4);
 }
 
 TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) {
+  TProgramState& state = Program();
   std::vector<std::pair<std::string, std::string>> pages;
   for (int i = 0; i < 1003; ++i)
     pages.emplace_back("p" + std::to_string(i) + ".htm", "<title>T" + std::to_string(i) + "</title>wolf");
@@ -147,9 +149,9 @@ TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) 
   TSearchForm* form = OpenDialog();
   form->SearchEdit->SetText("wolf");
   form->SeaPanelClick();
-  EXPECT_EQ(Program().ResultCount, MaxSearchHits);
-  EXPECT_EQ(Program().FoundCount, 1003);
-  EXPECT_EQ(Program().SearchResults[1000].Page, "P999.HTM");
+  EXPECT_EQ(state.ResultCount, MaxSearchHits);
+  EXPECT_EQ(state.FoundCount, 1003);
+  EXPECT_EQ(state.SearchResults[1000].Page, "P999.HTM");
   EXPECT_EQ(form->DocView1->GetItemCount(), 2 * MaxSearchHits);
   EXPECT_EQ(form->DocView1->GetItemText(1999), "T999");
   EXPECT_TRUE(form->MoreLabel->Visible());
@@ -157,7 +159,7 @@ TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) 
   // A search that fits hides the note again.
   form->SearchEdit->SetText("paragraph");
   form->SeaPanelClick();
-  EXPECT_EQ(Program().ResultCount, 7);
+  EXPECT_EQ(state.ResultCount, 7);
   EXPECT_FALSE(form->MoreLabel->Visible());
   form->Free();
 }
@@ -177,7 +179,8 @@ TEST_F(SearchTest, ALongTitleIsListedCutToTheLimit) {
 }
 
 TEST_F(SearchTest, TheDialogListsTheHitsAsNumberedLinksAndAClickChoosesOne) {
-  Program().SearchSection = 4;
+  TProgramState& state = Program();
+  state.SearchSection = 4;
   TSearchForm* form = OpenDialog();
   EXPECT_EQ(form->BoundsRect().Width(), 400);
   EXPECT_EQ(form->BoundsRect().Height(), 357);
@@ -202,14 +205,15 @@ TEST_F(SearchTest, TheDialogListsTheHitsAsNumberedLinksAndAClickChoosesOne) {
     EXPECT_EQ(view->StartsParagraph(i), i % 2 == 0);
   }
   ASSERT_TRUE(ClickFirstLink(view));
-  EXPECT_EQ(Program().SelectedResult, 1);
+  EXPECT_EQ(state.SelectedResult, 1);
   EXPECT_FALSE(form->Visible());
-  EXPECT_EQ(Program().ResultCount, 0) << "without keep the hits are forgotten on closing";
+  EXPECT_EQ(state.ResultCount, 0) << "without keep the hits are forgotten on closing";
   form->Free();
 }
 
 TEST_F(SearchTest, KeptHitsReappearAtTheNextOpeningUntilANewSearch) {
-  Program().SearchSection = 4;
+  TProgramState& state = Program();
+  state.SearchSection = 4;
   TSearchForm* form = OpenDialog();
   form->SearchEdit->SetText("forest");
   ClickOn(form->TekPanel);
@@ -218,17 +222,17 @@ TEST_F(SearchTest, KeptHitsReappearAtTheNextOpeningUntilANewSearch) {
   form->Close();
   form->Free();
   FDriver.RunUntilIdle();
-  ASSERT_EQ(Program().ResultCount, 2);
+  ASSERT_EQ(state.ResultCount, 2);
 
   form = OpenDialog();
-  EXPECT_EQ(Program().SelectedResult, 0);
+  EXPECT_EQ(state.SelectedResult, 0);
   EXPECT_EQ(form->RezultPanel->ListIndex(), TSearchForm::ToggleOff) << "keep itself is not kept";
   ASSERT_EQ(form->DocView1->GetItemCount(), 4);
   EXPECT_EQ(form->DocView1->GetItemText(0), "1. ");
   EXPECT_EQ(form->DocView1->GetItemText(3), "Fox");
   form->DocView1Jump(1);
-  EXPECT_EQ(Program().SelectedResult, 2);
-  EXPECT_EQ(Program().ResultCount, 0);
+  EXPECT_EQ(state.SelectedResult, 2);
+  EXPECT_EQ(state.ResultCount, 0);
   form->Free();
 }
 
@@ -287,11 +291,12 @@ TEST_F(SearchTest, TheCallerWaitsForTheDialogAndGetsTheHitChosen) {
 }
 
 TEST_F(SearchTest, AHitChosenFromAnArticleOpensThereAndFromTheTopMenuInANewArticleScreen) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(1, "a.htm");
   SearchAndChoose([&] { screen->SearchButt->OnClick(screen->SearchButt); }, "paragraph", 4);  // 2:SUB\D.HTM
-  EXPECT_EQ(Program().SearchSection, 1);
+  EXPECT_EQ(state.SearchSection, 1);
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(Program().SectionNo, 2);
+  EXPECT_EQ(state.SectionNo, 2);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "D");
   EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"2", "SUB\\D.HTM"}));
   EXPECT_TRUE(screen->BackButt->Enabled());
@@ -300,10 +305,10 @@ TEST_F(SearchTest, AHitChosenFromAnArticleOpensThereAndFromTheTopMenuInANewArtic
   Container()->ShowForm(menu, true);
   FDriver.RunUntilIdle();
   SearchAndChoose([&] { menu->SearchButt->OnClick(menu->SearchButt); }, "paragraph", 6);  // 3:C.HTM
-  EXPECT_EQ(Program().SearchSection, 0);
+  EXPECT_EQ(state.SearchSection, 0);
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(Program().SectionNo, 3);
+  EXPECT_EQ(state.SectionNo, 3);
   EXPECT_EQ(article->htmlView1->GetDocumentTitle(), "C");
 }
 
