@@ -105,7 +105,8 @@ void TFavForm::FormCreate() {
 
 void TFavForm::ReadList() {
   DocView1->ClearDocument();
-  for (int i = 1; i <= Program().FavouriteCount; ++i) AddListEntry(DocView1, i, Program().Favourites[static_cast<size_t>(i)].Title);
+  for (int i = 1; i <= Program().FavouriteCount; ++i)
+    AddListEntry(DocView1, i, Program().Favourites[static_cast<size_t>(i)].Title);
   DocView1->FormatDocument();
   DZScrollBar1->SetValue(0);
 }

@@ -155,8 +155,8 @@ void TPageNavigator::ShowQuiz() { newtest(FView); }
 void TPageNavigator::LoadSectionIndex() { LoadPage("INDEX.HTM", "INDEX.HTM", true); }
 
 bool TPageNavigator::OnHomePage() const {
-  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" || Program().SectionNo == QuizSectionNo ||
-         !Archive();
+  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" ||
+         Program().SectionNo == QuizSectionNo || !Archive();
 }
 
 void TPageNavigator::Back() {

@@ -142,7 +142,8 @@ protected:
   }
   std::vector<std::pair<std::string, std::string>> HistoryEntries() const {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 1; i <= Program().HistoryCount; ++i) entries.emplace_back(Program().History[i].Section, Program().History[i].Page);
+    for (int i = 1; i <= Program().HistoryCount; ++i)
+      entries.emplace_back(Program().History[i].Section, Program().History[i].Page);
     return entries;
   }
 
