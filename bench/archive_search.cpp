@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramState.h"
 #include "app/archive/DZFile.h"
 #include "app/archive/DZPack.h"
 #include "app/DocViewList.h"
@@ -141,7 +142,7 @@ void BM_SearchScreen(benchmark::State& state) {
   // The screen finds section n at ContentRoot + "\data\" + n + ".dbi".
   std::error_code ec;
   fs::create_directory_symlink(c.root, c.root / "data", ec);
-  app::ContentRoot = platform::FromNativePath(c.root.string());
+  app::Program().ContentRoot = platform::FromNativePath(c.root.string());
   platform::ResetUi();
   auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
   richdoc::TDocView* view = app::MakeListView(form, app::MakeListStyle(form), platform::Bounds(20, 146, 334, 152));
@@ -149,12 +150,12 @@ void BM_SearchScreen(benchmark::State& state) {
   for (auto _ : state) {
     app::SearchArchives(query);
     view->ClearDocument();
-    for (int i = 1; i <= app::ResultCount; ++i)
-      app::AddListEntry(view, i, app::SearchResults[static_cast<size_t>(i)].Title);
+    for (int i = 1; i <= app::Program().ResultCount; ++i)
+      app::AddListEntry(view, i, app::Program().SearchResults[static_cast<size_t>(i)].Title);
     view->FormatDocument();
   }
-  state.counters["pages_found"] = static_cast<double>(app::FoundCount);
-  state.counters["hits_listed"] = static_cast<double>(app::ResultCount);
+  state.counters["pages_found"] = static_cast<double>(app::Program().FoundCount);
+  state.counters["hits_listed"] = static_cast<double>(app::Program().ResultCount);
   state.SetBytesProcessed(state.iterations() * Archives * static_cast<int64_t>(ArchiveBytes));
   form->Free();
   platform::ResetUi();
@@ -171,11 +172,11 @@ void BM_SearchDemo(benchmark::State& state) {
     state.SkipWithError("no demo content (build the program, run from build/ or set LUDRA_DEMO_DIR)");
     return;
   }
-  app::ContentRoot = platform::FromNativePath(fs::absolute(demo).string());
+  app::Program().ContentRoot = platform::FromNativePath(fs::absolute(demo).string());
   const int mode = static_cast<int>(state.range(0));
   const app::TSearchQuery query{Ru("солнце звезда"), false, mode == 2, mode == 3, mode == 1};
   for (auto _ : state) app::SearchArchives(query);
-  state.counters["hits"] = static_cast<double>(app::FoundCount);
+  state.counters["hits"] = static_cast<double>(app::Program().FoundCount);
 }
 BENCHMARK(BM_SearchDemo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

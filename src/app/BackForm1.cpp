@@ -6,6 +6,7 @@
 
 #include "app/Lever1.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Startup.h"
 #include "app/VidForm.h"
 #include "app/funk.h"
@@ -43,26 +44,7 @@ namespace app {
 
 using platform::TObject;
 
-std::array<THistoryEntry, HistoryCapacity + 1> History;
-int HistoryCount = 0;
-int SectionNo = 0;
-AnsiString PageName;
-AnsiString CurrentPage;
-AnsiString CurrentTitle;
-int ViewMode = 1;
-
-void ResetNavigation() {
-  for (int i = 1; i <= HistoryCount && i <= HistoryCapacity; ++i) History[i] = THistoryEntry();
-  HistoryCount = 0;
-  SectionNo = 0;
-  PageName.clear();
-  CurrentPage.clear();
-  CurrentTitle.clear();
-  ViewMode = 1;
-}
-
 TBackForm* BackForm = nullptr;
-transitions::TFormClass TopMenuClass = &transitions::MakeForm<TLevel1>;
 
 namespace {
 
@@ -169,8 +151,9 @@ TBackForm::~TBackForm() {
 }
 
 void TBackForm::FormCreate(TObject*) {
-  SkinShapeHint1->SetEnabled(ExHint);
-  platform::Application->SetShowHint(app::Hint);
+  TProgramState& state = Program();
+  SkinShapeHint1->SetEnabled(state.Options.ExHint);
+  platform::Application->SetShowHint(state.Options.Hint);
 
   // The start-up video, waited for.
   {
@@ -183,7 +166,7 @@ void TBackForm::FormCreate(TObject*) {
   {
     // Without its outline the window cannot be made: the reader is told which file, and start-up
     // ends quietly (EAbort reports nothing more).
-    const AnsiString outline = ProgramDir + "\\pdata\\lev1.bmp";
+    const AnsiString outline = state.ProgramDir + "\\pdata\\lev1.bmp";
     auto refuse = [&outline] {
       platform::Application->MessageBox(platform::Ru("Не удалось прочитать файл программы:\n") + platform::NativeFileName(outline),
                                         ApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
@@ -200,18 +183,18 @@ void TBackForm::FormCreate(TObject*) {
     RegionFromBitmap(this, &background);
   }
 
-  if (OnSound) soundOn();
+  if (state.Options.OnSound) soundOn();
 
-  if (!IsWindows2000OrLater()) HideWind = 0;
-  SetAlphaBlend(HideWind > 10);
-  SetAlphaBlendValue(AlphaForHideWind(HideWind));
+  if (!IsWindows2000OrLater()) state.Options.HideWind = 0;
+  SetAlphaBlend(state.Options.HideWind > 10);
+  SetAlphaBlendValue(AlphaForHideWind(state.Options.HideWind));
 
-  if (Speesh != 0) {
+  if (state.Options.Speesh != 0) {
     // Whatever goes wrong here leaves the program without speech, silently.
     try {
       std::unique_ptr<platform::TSpeechEngine> engine = platform::CreateSpeechEngine();
       const std::vector<std::string> voices = engine->Voices();
-      const size_t index = Speesh - 1u;
+      const size_t index = state.Options.Speesh - 1u;
       if (index < voices.size()) {
         engine->Select(index);
         SpeechMode = voices[index];
@@ -226,7 +209,7 @@ void TBackForm::FormCreate(TObject*) {
 void TBackForm::FormShow(TObject*) {
   // Shown again (back from full screen or the tray) it keeps the screen it had.
   if (MainFormContainer->CurrentForm()) return;
-  platform::TForm* menu = MainFormContainer->CreateForm(TopMenuClass);
+  platform::TForm* menu = MainFormContainer->CreateForm(Program().TopMenuClass);
   MainFormContainer->ShowForm(menu, true);
 }
 
@@ -236,6 +219,7 @@ void TBackForm::FormClose(TObject*, platform::TCloseAction& action) {
 }
 
 void TBackForm::soundOn() {
+  TProgramState& state = Program();
   auto* musicMixer = new audio::TDSMixer(this);
   if (!MusicChannelOf) {
     MusicChannelOf = new audio::TDSMixerChannel(musicMixer);
@@ -247,17 +231,17 @@ void TBackForm::soundOn() {
   if (!ClickChannelOf) ClickChannelOf = new audio::TDSMixerChannel(clickMixer);
 
   // Without a sound device the channels stay empty, and the program silent.
-  if (OpenDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {ProgramDir + "\\effect.WAV"});
-  const AnsiString chosen = platform::FileExists(MusicPach) ? MusicPach : AnsiString();
-  if (OpenDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, ProgramDir + "\\music.wav"})) {
+  if (OpenDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {state.ProgramDir + "\\effect.WAV"});
+  const AnsiString chosen = platform::FileExists(state.Options.MusicPach) ? state.Options.MusicPach : AnsiString();
+  if (OpenDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, state.ProgramDir + "\\music.wav"})) {
     try {
       MusicChannelOf->Play();
     } catch (const platform::Exception&) {
       // The device refused the sound: the program runs without music.
     }
   }
-  MusicChannelOf->SetVolume(ChannelVolume(MusicVol));
-  ClickChannelOf->SetVolume(ChannelVolume(EffectVol));
+  MusicChannelOf->SetVolume(ChannelVolume(state.Options.MusicVol));
+  ClickChannelOf->SetVolume(ChannelVolume(state.Options.EffectVol));
 }
 
 void TBackForm::MinimizeApp() { FTray.MinimizeApp(this); }
@@ -280,7 +264,7 @@ transitions::TTransitionEffect* TBackForm::RandomTransition() const {
 }
 
 void PlayClickSound() {
-  if (!OnSound || !ClickChannelOf || ClickChannelOf->FileName().empty()) return;
+  if (!Program().Options.OnSound || !ClickChannelOf || ClickChannelOf->FileName().empty()) return;
   ClickChannelOf->Stop();
   ClickChannelOf->Play();
 }
@@ -297,7 +281,7 @@ uint8_t AlphaForHideWind(int hideWind) {
 }
 
 void OpenHelp(platform::HWND parent) {
-  const AnsiString help = ProgramDir + "\\help.chm";
+  const AnsiString help = Program().ProgramDir + "\\help.chm";
   AnsiString problem;
   if (!platform::FileExists(help))
     problem = platform::Ru("Файл справки не найден:\n") + platform::NativeFileName(help);

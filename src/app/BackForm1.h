@@ -1,15 +1,11 @@
 #pragma once
 // The main window: a borderless, shaped 780 x 570 window that plays the start-up video, owns the
 // background music and the click sound, applies transparency, selects the speech voice, hosts every
-// screen of the program in its form container and hides to the notification area when so set. It
-// also holds the navigation state the article screens share.
-#include <array>
-
+// screen of the program in its form container and hides to the notification area when so set.
 #include "platform/base/AnsiString.h"
 #include "platform/ui/forms/Form.h"
 #include "app/TrayIcon.h"
 #include "platform/ui/windows/ShellApi.h"
-#include "transitions/forms/FormClass.h"
 
 namespace transitions {
 class TFormContainer;
@@ -27,29 +23,6 @@ class TDSMixerChannel;
 namespace app {
 
 using platform::AnsiString;
-
-// --- Navigation state shared by the article screens -----------------------------------------------
-
-struct THistoryEntry {
-  AnsiString Section;  // the section number as decimal text
-  AnsiString Page;     // the page name
-};
-constexpr int HistoryCapacity = 10000;
-// Used 1-based: entries 1..HistoryCount are in use (entry 0 is never used).
-extern std::array<THistoryEntry, HistoryCapacity + 1> History;
-extern int HistoryCount;
-extern int SectionNo;            // 1..4 a content section, 5 the quiz
-extern AnsiString PageName;      // the page a new article screen shows first
-extern AnsiString CurrentPage;   // the page shown, as loaded
-extern AnsiString CurrentTitle;  // its document title
-extern int ViewMode;             // 1 the windowed article screen, 2 the full-screen view
-// Back to the state at program start (tests).
-void ResetNavigation();
-
-// --- The main window ---------------------------------------------------------------------------------
-
-// The form class FormShow makes the first screen of (the top menu); tests put a light form there.
-extern transitions::TFormClass TopMenuClass;
 
 class TBackForm : public platform::TForm {
 public:

@@ -6,6 +6,7 @@
 #include "app/BackForm1.h"
 #include "app/DZScrollBarGor.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "app/funk.h"
@@ -97,41 +98,42 @@ TConfigForm::TConfigForm(TComponent* owner) : TForm(owner) {
 TConfigForm::~TConfigForm() = default;
 
 void TConfigForm::FormCreate() {
+  TProgramState& state = Program();
   FIni = std::make_unique<TIniFile>(OptionsFileName());
 
-  DZScrollBarGor2->SetValue(MusicVol);
-  DZScrollBarGor3->SetValue(EffectVol);
-  if (!OnSound) {
+  DZScrollBarGor2->SetValue(state.Options.MusicVol);
+  DZScrollBarGor3->SetValue(state.Options.EffectVol);
+  if (!state.Options.OnSound) {
     DZScrollBarGor2->SetLeft(HiddenLeft);
     DZScrollBarGor3->SetLeft(HiddenLeft);
   }
   if (!IsWindows2000OrLater()) DZScrollBarGor1->SetLeft(HiddenLeft);
   // The slider shows the transparency in force; its handler stays quiet until the dialog is
   // ready, so opening the dialog neither changes nor rewrites it.
-  DZScrollBarGor1->SetValue(HideWind);
+  DZScrollBarGor1->SetValue(state.Options.HideWind);
 
   if (BackForm) SetFormStyle(BackForm->FormStyle());
   Randomize();
-  if (AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
+  if (state.Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
   TPicture background;
   background.SetGraphic(LoadPdataBitmap("TConfigForm.FormTransitions1.Picture.bmp").get());
   FormTransitions1->BackgroundOptions()->SetPicture(&background);
   RegionFromBitmap(this, background.Graphic());
 
-  ShowToggle(HintPanel, app::Hint);
-  ExHintPanel->SetEnabled(app::Hint);
-  ShowToggle(ExHintPanel, app::Hint && ExHint);
-  ShowToggle(AnimWinPanel, AnimWin);
-  ShowToggle(DeskTopPanel, DeskTop);
-  ShowToggle(OnlyCopyPanel, OnlyCopy);
-  ShowToggle(TreyPanel, Trey);
+  ShowToggle(HintPanel, state.Options.Hint);
+  ExHintPanel->SetEnabled(state.Options.Hint);
+  ShowToggle(ExHintPanel, state.Options.Hint && state.Options.ExHint);
+  ShowToggle(AnimWinPanel, state.Options.AnimWin);
+  ShowToggle(DeskTopPanel, state.Options.DeskTop);
+  ShowToggle(OnlyCopyPanel, state.Options.OnlyCopy);
+  ShowToggle(TreyPanel, state.Options.Trey);
 
   IzmButt = new TSkinButton(this, {"IzmButt", "Izm.bml", 18, 146, 0, 0, {}});
   ExitButt = new TSkinButton(this, {"ExitButt", "clos.bml", 256, 13, 0, 0, {}});
   // The chooser is only of use with sound on; it plays no click.
   IzmButt->SetPlaysClickSound(false);
   IzmButt->OnMouseEnter = [this](TObject*) {
-    if (!OnSound) IzmButt->SetEnabled(false);
+    if (!Program().Options.OnSound) IzmButt->SetEnabled(false);
   };
   IzmButt->OnClick = [this](TObject* s) { IzmButtClick(s); };
   ExitButt->OnClick = [this](TObject* s) { ExitButtClick(s); };
@@ -139,8 +141,8 @@ void TConfigForm::FormCreate() {
 }
 
 void TConfigForm::ApplyHints() {
-  Application->SetShowHint(app::Hint);
-  if (BackForm && BackForm->SkinShapeHint1) BackForm->SkinShapeHint1->SetEnabled(ExHint);
+  Application->SetShowHint(Program().Options.Hint);
+  if (BackForm && BackForm->SkinShapeHint1) BackForm->SkinShapeHint1->SetEnabled(Program().Options.ExHint);
 }
 
 void TConfigForm::Toggle(TSkinPanelFill* panel, bool& option, const char* key) {
@@ -150,29 +152,30 @@ void TConfigForm::Toggle(TSkinPanelFill* panel, bool& option, const char* key) {
 }
 
 void TConfigForm::HintPanelClick(TObject*) {
-  app::Hint = !app::Hint;
-  if (!app::Hint) {
-    ExHint = false;
+  TProgramState& state = Program();
+  state.Options.Hint = !state.Options.Hint;
+  if (!state.Options.Hint) {
+    state.Options.ExHint = false;
     ShowToggle(ExHintPanel, false);
   }
-  ExHintPanel->SetEnabled(app::Hint);
-  ShowToggle(HintPanel, app::Hint);
+  ExHintPanel->SetEnabled(state.Options.Hint);
+  ShowToggle(HintPanel, state.Options.Hint);
   Store([&] {
-    FIni->WriteBool(OptionsSection, "Hint", app::Hint);
-    FIni->WriteBool(OptionsSection, "ExHint", ExHint);
+    FIni->WriteBool(OptionsSection, "Hint", state.Options.Hint);
+    FIni->WriteBool(OptionsSection, "ExHint", state.Options.ExHint);
   });
   ApplyHints();
 }
 
 void TConfigForm::ExHintPanelClick(TObject*) {
-  Toggle(ExHintPanel, ExHint, "ExHint");
+  Toggle(ExHintPanel, Program().Options.ExHint, "ExHint");
   ApplyHints();
 }
 
-void TConfigForm::AnimWinPanelClick(TObject*) { Toggle(AnimWinPanel, AnimWin, "AnimWin"); }
-void TConfigForm::TreyPanelClick(TObject*) { Toggle(TreyPanel, Trey, "Trey"); }
-void TConfigForm::DeskTopPanelClick(TObject*) { Toggle(DeskTopPanel, DeskTop, "DeskTop"); }
-void TConfigForm::OnlyCopyPanelClick(TObject*) { Toggle(OnlyCopyPanel, OnlyCopy, "OnlyCopy"); }
+void TConfigForm::AnimWinPanelClick(TObject*) { Toggle(AnimWinPanel, Program().Options.AnimWin, "AnimWin"); }
+void TConfigForm::TreyPanelClick(TObject*) { Toggle(TreyPanel, Program().Options.Trey, "Trey"); }
+void TConfigForm::DeskTopPanelClick(TObject*) { Toggle(DeskTopPanel, Program().Options.DeskTop, "DeskTop"); }
+void TConfigForm::OnlyCopyPanelClick(TObject*) { Toggle(OnlyCopyPanel, Program().Options.OnlyCopy, "OnlyCopy"); }
 
 void TConfigForm::DZScrollBarGor1Change(TObject*) {
   if (!FReady) return;
@@ -181,26 +184,27 @@ void TConfigForm::DZScrollBarGor1Change(TObject*) {
     BackForm->SetAlphaBlend(value > 10);
     BackForm->SetAlphaBlendValue(AlphaForHideWind(value));
   }
-  HideWind = static_cast<uint16_t>(value);
+  Program().Options.HideWind = static_cast<uint16_t>(value);
   Store([&] { FIni->WriteInteger(OptionsSection, "HideWind", value); });
 }
 
 void TConfigForm::DZScrollBarGor2Change(TObject*) {
-  if (!OnSound || !FReady) return;
+  if (!Program().Options.OnSound || !FReady) return;
   const int value = DZScrollBarGor2->Value();
   if (audio::TDSMixerChannel* music = MusicChannel()) music->SetVolume(ChannelVolume(value));
-  MusicVol = static_cast<uint16_t>(value);
+  Program().Options.MusicVol = static_cast<uint16_t>(value);
 }
 
 void TConfigForm::DZScrollBarGor3Change(TObject*) {
-  if (!OnSound || !FReady) return;
+  if (!Program().Options.OnSound || !FReady) return;
   const int value = DZScrollBarGor3->Value();
   if (audio::TDSMixerChannel* click = ClickChannel()) click->SetVolume(ChannelVolume(value));
-  EffectVol = static_cast<uint16_t>(value);
+  Program().Options.EffectVol = static_cast<uint16_t>(value);
 }
 
 void TConfigForm::IzmButtClick(TObject*) {
-  if (!OpenDialog1->Execute() || !OnSound) return;
+  TProgramState& state = Program();
+  if (!OpenDialog1->Execute() || !state.Options.OnSound) return;
   audio::TDSMixerChannel* music = MusicChannel();
   if (!music) return;
   // Stored as the platform writes paths; values stored with "\\" still open.
@@ -228,15 +232,15 @@ void TConfigForm::IzmButtClick(TObject*) {
                             MB_OK | MB_ICONERROR);
     return;
   }
-  MusicPach = chosen;
+  state.Options.MusicPach = chosen;
   Store([&] { FIni->WriteString(OptionsSection, "MusicPach", chosen); });
-  music->SetVolume(ChannelVolume(MusicVol));
+  music->SetVolume(ChannelVolume(state.Options.MusicVol));
 }
 
 void TConfigForm::ExitButtClick(TObject*) {
   Store([&] {
-    FIni->WriteInteger(OptionsSection, "EffectVol", EffectVol);
-    FIni->WriteInteger(OptionsSection, "MusicVol", MusicVol);
+    FIni->WriteInteger(OptionsSection, "EffectVol", Program().Options.EffectVol);
+    FIni->WriteInteger(OptionsSection, "MusicVol", Program().Options.MusicVol);
   });
   Close();
 }

@@ -5,6 +5,7 @@
 #include "app/DocViewList.h"
 #include "app/Navigation.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/SkinButton.h"
 #include "controlkit/menus/XPMenu.h"
@@ -92,7 +93,7 @@ TFavForm::TFavForm(TComponent* owner) : TForm(owner) {
 }
 
 void TFavForm::FormCreate() {
-  if (AnimWin) FormTransitions1->SetShowTransition(TransitionList1->GetTransition(0));
+  if (Program().Options.AnimWin) FormTransitions1->SetShowTransition(TransitionList1->GetTransition(0));
   if (BackForm) {
     SetAlphaBlend(BackForm->AlphaBlend());
     SetAlphaBlendValue(BackForm->AlphaBlendValue());
@@ -104,17 +105,19 @@ void TFavForm::FormCreate() {
 
 void TFavForm::ReadList() {
   DocView1->ClearDocument();
-  for (int i = 1; i <= FavouriteCount; ++i) AddListEntry(DocView1, i, Favourites[static_cast<size_t>(i)].Title);
+  for (int i = 1; i <= Program().FavouriteCount; ++i)
+    AddListEntry(DocView1, i, Program().Favourites[static_cast<size_t>(i)].Title);
   DocView1->FormatDocument();
   DZScrollBar1->SetValue(0);
 }
 
 void TFavForm::Label1Click() {
+  TProgramState& state = Program();
   // During the quiz the page shown belongs to the archive open, not to section 5.
-  const int section = SectionNo == QuizSectionNo && ArchiveSection() != 0 ? ArchiveSection() : SectionNo;
-  switch (AddFavourite(section, CurrentPage, CurrentTitle)) {
+  const int section = state.SectionNo == QuizSectionNo && ArchiveSection() != 0 ? ArchiveSection() : state.SectionNo;
+  switch (AddFavourite(section, state.CurrentPage, state.CurrentTitle)) {
     case farAdded:
-      AddListEntry(DocView1, FavouriteCount, Favourites[static_cast<size_t>(FavouriteCount)].Title);
+      AddListEntry(DocView1, state.FavouriteCount, state.Favourites[static_cast<size_t>(state.FavouriteCount)].Title);
       DocView1->FormatDocument();
       break;
     case farDuplicate: Tell(DuplicateFavouriteMessage()); break;
@@ -134,7 +137,7 @@ int TFavForm::MenuEntry() const {
   const int item = static_cast<int>(PopupMenu2->Tag());
   if (item < 0 || item >= DocView1->GetItemCount() || DocView1->GetItemStyle(item) != 1) return 0;
   const int entry = item / 2 + 1;
-  return entry <= FavouriteCount ? entry : 0;
+  return entry <= Program().FavouriteCount ? entry : 0;
 }
 
 void TFavForm::PopupMenu2Popup() {
@@ -158,7 +161,7 @@ void TFavForm::N2Click() {
 void TFavForm::N3Click() {
   const int entry = MenuEntry();
   if (entry == 0) return;
-  const AnsiString old = Favourites[static_cast<size_t>(entry)].Title;
+  const AnsiString old = Program().Favourites[static_cast<size_t>(entry)].Title;
   ++FDialogs;
   TScopeGuard done([this] { --FDialogs; });
   const AnsiString title = InputBox(Ru("Перейменовать"), Ru("Введите новое имя"), old);
@@ -167,13 +170,13 @@ void TFavForm::N3Click() {
     Tell(FavouritesWriteFailedMessage());
     return;
   }
-  DocView1->SetItemText(2 * entry - 1, Favourites[static_cast<size_t>(entry)].Title);
+  DocView1->SetItemText(2 * entry - 1, Program().Favourites[static_cast<size_t>(entry)].Title);
   DocView1->FormatDocument();
 }
 
 void TFavForm::DocView1Jump(int number) {
-  if (number < 0 || number >= FavouriteCount) return;
-  const TFavourite& favourite = Favourites[static_cast<size_t>(number + 1)];
+  if (number < 0 || number >= Program().FavouriteCount) return;
+  const TFavourite& favourite = Program().Favourites[static_cast<size_t>(number + 1)];
   int section = static_cast<int>(StrToIntDef(favourite.Section, 0));
   // Favourites recorded during the quiz name section 5 for a page of the first archive.
   if (section == QuizSectionNo) section = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
@@ -14,8 +15,6 @@ namespace app {
 
 using namespace platform;
 
-std::array<TFavourite, MaxFavourites + 1> Favourites;
-int FavouriteCount = 0;
 
 namespace {
 
@@ -30,8 +29,8 @@ AnsiString OneLine(const AnsiString& title) {
 // Writes every entry but skip (0: none) whole into place.
 bool Rewrite(int skip) {
   AnsiString text;
-  for (int i = 1; i <= FavouriteCount; ++i)
-    if (i != skip) text += FavouriteLine(Favourites[static_cast<size_t>(i)]) + "\r\n";
+  for (int i = 1; i <= Program().FavouriteCount; ++i)
+    if (i != skip) text += FavouriteLine(Program().Favourites[static_cast<size_t>(i)]) + "\r\n";
   try {
     WriteFileAtomically(FavouritesFileName(), text.data(), text.size());
   } catch (const EStreamError&) {
@@ -76,7 +75,7 @@ bool AppendLine(const AnsiString& line) {
 
 }  // namespace
 
-AnsiString FavouritesFileName() { return ProgramDir + "\\vaf.dat"; }
+AnsiString FavouritesFileName() { return Program().ProgramDir + "\\vaf.dat"; }
 
 bool ParseFavourite(std::string_view line, TFavourite& favourite) {
   if (line.size() < 2 || line[0] < '1' || line[0] > '5' || line[1] != '|') return false;
@@ -96,7 +95,8 @@ AnsiString FavouriteLine(const TFavourite& favourite) {
 }
 
 void ReadFavourites() {
-  FavouriteCount = 0;
+  TProgramState& state = Program();
+  state.FavouriteCount = 0;
   const AnsiString name = FavouritesFileName();
   if (!FileExists(name)) return;
   std::vector<uint8_t> bytes;
@@ -107,47 +107,50 @@ void ReadFavourites() {
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   size_t start = 0;
-  while (start < text.size() && FavouriteCount < MaxFavourites) {
+  while (start < text.size() && state.FavouriteCount < MaxFavourites) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     start = end + 1;
     TFavourite favourite;
-    if (ParseFavourite(line, favourite)) Favourites[static_cast<size_t>(++FavouriteCount)] = std::move(favourite);
+    if (ParseFavourite(line, favourite))
+      state.Favourites[static_cast<size_t>(++state.FavouriteCount)] = std::move(favourite);
   }
 }
 
 TFavAddResult AddFavourite(int section, const AnsiString& page, const AnsiString& title) {
+  TProgramState& state = Program();
   if (page == "index.htm") return farHomePage;
   const AnsiString digit = IntToStr(section);
-  for (int i = 1; i <= FavouriteCount; ++i) {
-    const TFavourite& f = Favourites[static_cast<size_t>(i)];
+  for (int i = 1; i <= state.FavouriteCount; ++i) {
+    const TFavourite& f = state.Favourites[static_cast<size_t>(i)];
     if (f.Page == page && f.Section == digit) return farDuplicate;
   }
-  if (FavouriteCount >= MaxFavourites) return farFull;
+  if (state.FavouriteCount >= MaxFavourites) return farFull;
   // What the file cannot hold is not added.
   if (section < 1 || section > 5 || page.empty() || page.size() > MaxFavouritePage ||
       page.find_first_of("|\r\n") != AnsiString::npos)
     return farFailed;
   TFavourite favourite{digit, page, title.empty() ? Ru("Безымянный") : OneLine(title)};
   if (!AppendLine(FavouriteLine(favourite))) return farFailed;
-  Favourites[static_cast<size_t>(++FavouriteCount)] = std::move(favourite);
+  state.Favourites[static_cast<size_t>(++state.FavouriteCount)] = std::move(favourite);
   return farAdded;
 }
 
 bool DeleteFavourite(int i) {
-  if (i < 1 || i > FavouriteCount) return false;
+  TProgramState& state = Program();
+  if (i < 1 || i > state.FavouriteCount) return false;
   if (!Rewrite(i)) return false;
-  for (int k = i; k < FavouriteCount; ++k)
-    Favourites[static_cast<size_t>(k)] = std::move(Favourites[static_cast<size_t>(k + 1)]);
-  Favourites[static_cast<size_t>(FavouriteCount--)] = {};
+  for (int k = i; k < state.FavouriteCount; ++k)
+    state.Favourites[static_cast<size_t>(k)] = std::move(state.Favourites[static_cast<size_t>(k + 1)]);
+  state.Favourites[static_cast<size_t>(state.FavouriteCount--)] = {};
   return true;
 }
 
 bool RenameFavourite(int i, const AnsiString& title) {
-  if (i < 1 || i > FavouriteCount) return false;
-  TFavourite& f = Favourites[static_cast<size_t>(i)];
+  if (i < 1 || i > Program().FavouriteCount) return false;
+  TFavourite& f = Program().Favourites[static_cast<size_t>(i)];
   AnsiString old = std::move(f.Title);
   f.Title = OneLine(title);
   if (Rewrite(0)) return true;

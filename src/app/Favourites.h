@@ -1,7 +1,6 @@
 #pragma once
 // The reader's favourite pages, kept in "vaf.dat" in the program folder: one line per favourite,
 // section digit, "|", page name, "|", title (code page 1251, CR LF), in the order added.
-#include <array>
 #include <string_view>
 
 #include "platform/base/AnsiString.h"
@@ -19,10 +18,6 @@ struct TFavourite {
 constexpr int MaxFavourites = 1000;
 constexpr size_t MaxFavouritePage = 80;
 constexpr size_t MaxFavouriteTitle = 1024;
-
-// Used 1-based: entries 1..FavouriteCount are in use (entry 0 is never used).
-extern std::array<TFavourite, MaxFavourites + 1> Favourites;
-extern int FavouriteCount;
 
 // ProgramDir + "\vaf.dat".
 AnsiString FavouritesFileName();

@@ -3,6 +3,7 @@
 #include "app/BackForm1.h"
 #include "app/Navigation.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/ScreenActions.h"
 #include "app/SkinButton.h"
 #include "app/USearchForm.h"
@@ -38,8 +39,8 @@ TLevel1::TLevel1(TComponent* owner) : TForm(owner) {
   MiniButt->OnClick = [this](TObject*) { MinimizeProgram(MiniButt); };
   SearchButt->OnClick = [](TObject*) {
     if (const TSearchHit* hit = RunSearchDialog(0)) {
-      SectionNo = hit->Section;
-      PageName = hit->Page;
+      Program().SectionNo = hit->Section;
+      Program().PageName = hit->Page;
       ShowArticleScreen();
     }
   };
@@ -52,7 +53,7 @@ TLevel1::TLevel1(TComponent* owner) : TForm(owner) {
 
 void TLevel1::FormCreate() {
   Randomize();
-  if (AnimWin && BackForm && BackForm->FormTransitions)
+  if (Program().Options.AnimWin && BackForm && BackForm->FormTransitions)
     BackForm->FormTransitions->SetShowTransition(BackForm->RandomTransition());
   for (int n = 1; n <= 5; ++n) {
     Entries[n] = new TMenuEntry(this, n, EntryPlaces[n - 1].X, EntryPlaces[n - 1].Y);
@@ -61,8 +62,8 @@ void TLevel1::FormCreate() {
 }
 
 void TLevel1::EntryClick(int n) {
-  PageName = "index.htm";
-  SectionNo = n;
+  Program().PageName = "index.htm";
+  Program().SectionNo = n;
   ShowArticleScreen();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/PictureScrollBar.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/Startup.h"
 #include "app/funk.h"
@@ -48,7 +49,7 @@ AnsiString ArchiveFailure(int n) {
 TDZFile* Archive() { return OpenedArchive.get(); }
 int ArchiveSection() { return OpenedArchive ? OpenedSection : 0; }
 
-AnsiString SectionFileName(int n) { return ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
+AnsiString SectionFileName(int n) { return Program().ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
 
 bool OpenArchive(int n) {
   if (n < FirstSection || n > LastSection) {
@@ -71,7 +72,7 @@ bool OpenArchive(int n) {
 
 bool OpenSection(int n) {
   if (!OpenArchive(n)) return false;
-  SectionNo = n;
+  Program().SectionNo = n;
   return true;
 }
 
@@ -84,13 +85,14 @@ void CloseArchive() {
 // --- History ----------------------------------------------------------------------------------------
 
 void PushHistory(int section, const AnsiString& page) {
-  if (HistoryCount >= HistoryCapacity) {
+  TProgramState& state = Program();
+  if (state.HistoryCount >= HistoryCapacity) {
     // Entries are used 1-based: the oldest is entry 1.
-    std::move(History.begin() + 2, History.begin() + HistoryCapacity + 1, History.begin() + 1);
-    HistoryCount = HistoryCapacity - 1;
+    std::move(state.History.begin() + 2, state.History.begin() + HistoryCapacity + 1, state.History.begin() + 1);
+    state.HistoryCount = HistoryCapacity - 1;
   }
-  ++HistoryCount;
-  History[static_cast<size_t>(HistoryCount)] = {IntToStr(section), page};
+  ++state.HistoryCount;
+  state.History[static_cast<size_t>(state.HistoryCount)] = {IntToStr(section), page};
 }
 
 // --- Navigators -------------------------------------------------------------------------------------
@@ -130,19 +132,21 @@ void TPageNavigator::ShowPage(const AnsiString& page, const AnsiString& name) {
 }
 
 void TPageNavigator::LoadPage(const AnsiString& page, const AnsiString& name, bool push) {
+  TProgramState& state = Program();
   if (!Archive()) return;
   ShowPage(page, name);
-  CurrentPage = ReplaceAll(page, "/", "\\");
-  CurrentTitle = FView->GetDocumentTitle();
+  state.CurrentPage = ReplaceAll(page, "/", "\\");
+  state.CurrentTitle = FView->GetDocumentTitle();
   if (!push) return;
   // The section whose archive holds the page, which is not SectionNo while the quiz is up.
-  PushHistory(ArchiveSection(), CurrentPage);
-  if (FBackButton) FBackButton->SetEnabled(HistoryCount > 1);
+  PushHistory(ArchiveSection(), state.CurrentPage);
+  if (FBackButton) FBackButton->SetEnabled(state.HistoryCount > 1);
 }
 
 void TPageNavigator::ShowNewestHistoryPage() {
-  if (HistoryCount <= 0) return;
-  const AnsiString& page = History[static_cast<size_t>(HistoryCount)].Page;
+  TProgramState& state = Program();
+  if (state.HistoryCount <= 0) return;
+  const AnsiString& page = state.History[static_cast<size_t>(state.HistoryCount)].Page;
   ShowPage(page, page);
 }
 
@@ -151,19 +155,20 @@ void TPageNavigator::ShowQuiz() { newtest(FView); }
 void TPageNavigator::LoadSectionIndex() { LoadPage("INDEX.HTM", "INDEX.HTM", true); }
 
 bool TPageNavigator::OnHomePage() const {
-  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" || SectionNo == QuizSectionNo ||
-         !Archive();
+  return SameText(FShownPage, "INDEX.HTM") || FView->GetDocumentTitle() == "index" ||
+         Program().SectionNo == QuizSectionNo || !Archive();
 }
 
 void TPageNavigator::Back() {
-  if (HistoryCount <= 1) return;
-  const THistoryEntry& entry = History[static_cast<size_t>(HistoryCount - 1)];
+  TProgramState& state = Program();
+  if (state.HistoryCount <= 1) return;
+  const THistoryEntry& entry = state.History[static_cast<size_t>(state.HistoryCount - 1)];
   const int section = static_cast<int>(StrToIntDef(entry.Section, 0));
   // Only once the archive is there does the history move.
   if (!OpenSection(section)) return;
-  --HistoryCount;
+  --state.HistoryCount;
   LoadPage(entry.Page, entry.Page, false);
-  if (FBackButton) FBackButton->SetEnabled(HistoryCount > 1);
+  if (FBackButton) FBackButton->SetEnabled(state.HistoryCount > 1);
 }
 
 void TPageNavigator::HotSpotClick(const AnsiString& url, bool& handled) {
@@ -194,7 +199,7 @@ void TPageNavigator::SpeakSelection() {
 }
 
 void TPageNavigator::SyncScrollBar() {
-  if (HistoryCount > 1 && FBackButton) FBackButton->SetEnabled(true);
+  if (Program().HistoryCount > 1 && FBackButton) FBackButton->SetEnabled(true);
   const int32_t top = FView->GetScrollTop();
   if (top == FLastTop || !FBar) return;
   FLastTop = top;
@@ -214,7 +219,7 @@ void TPageNavigator::ScrollBarChanged() {
 TPageNavigator* Navigator(TNavigatorKind kind) { return Navigators[kind]; }
 
 TPageNavigator* ActiveNavigator() {
-  if (ViewMode == nkFullScreen && Navigators[nkFullScreen]) return Navigators[nkFullScreen];
+  if (Program().ViewMode == nkFullScreen && Navigators[nkFullScreen]) return Navigators[nkFullScreen];
   return Navigators[nkWindowed];
 }
 

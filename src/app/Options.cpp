@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ProgramState.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
 
@@ -10,15 +11,6 @@ namespace app {
 using namespace platform;
 
 TOptions::TOptions() : Agent(Ru("[Не использов")), MusicPach("[Defaults]") {}
-
-AnsiString ProgramDir;
-AnsiString ContentRoot;
-TOptions Options;
-bool &Hint = Options.Hint, &ExHint = Options.ExHint, &AnimWin = Options.AnimWin, &DeskTop = Options.DeskTop,
-     &OnlyCopy = Options.OnlyCopy, &Trey = Options.Trey, &OnSound = Options.OnSound;
-uint16_t &EffectVol = Options.EffectVol, &MusicVol = Options.MusicVol, &HideWind = Options.HideWind,
-         &Speesh = Options.Speesh;
-AnsiString &Agent = Options.Agent, &MusicPach = Options.MusicPach;
 
 namespace {
 
@@ -65,18 +57,12 @@ TOptions ReadOptions(const AnsiString& fileName) {
   return o;
 }
 
-void ApplyOptions(const TOptions& o) { Options = o; }
+void ApplyOptions(const TOptions& o) { Program().Options = o; }
 
-void ResetGlobals() {
-  ApplyOptions(TOptions{});
-  ProgramDir.clear();
-  ContentRoot.clear();
-}
-
-AnsiString OptionsFileName() { return ProgramDir + "\\config.ini"; }
+AnsiString OptionsFileName() { return Program().ProgramDir + "\\config.ini"; }
 
 AnsiString OptionsWriteFailedMessage() { return Ru("Не удалось записать файл настроек config.ini."); }
 
-AnsiString PDataFileName(std::string_view name) { return ProgramDir + "\\pdata\\" + AnsiString(name); }
+AnsiString PDataFileName(std::string_view name) { return Program().ProgramDir + "\\pdata\\" + AnsiString(name); }
 
 }  // namespace app

@@ -1,8 +1,6 @@
 #pragma once
-// The options file "config.ini" (section "Options") and the program-wide settings read from it
-// at start-up: the program directory, the content root and the options in force. The options live
-// in one TOptions record; each has its own name as well (Hint, MusicVol, ...), which stands for the
-// record's field.
+// The options file "config.ini" (section "Options"): the options read from it at start-up, kept
+// in force in the program's state (ProgramState).
 #include <cstdint>
 #include <string_view>
 
@@ -36,18 +34,8 @@ struct TOptions {
 // are clamped to 0..100.
 TOptions ReadOptions(const AnsiString& fileName);
 
-// The settings every screen reads.
-extern AnsiString ProgramDir;   // no trailing separator
-extern AnsiString ContentRoot;  // root of the "\data\" archives
-extern TOptions Options;        // the options in force
-extern bool &Hint, &ExHint, &AnimWin, &DeskTop, &OnlyCopy, &Trey, &OnSound;
-extern uint16_t &EffectVol, &MusicVol, &HideWind, &Speesh;
-extern AnsiString &Agent, &MusicPach;
-
 // Puts the options in force.
 void ApplyOptions(const TOptions& options);
-// Back to the state before start-up: default options, no directories.
-void ResetGlobals();
 
 // ProgramDir + "\config.ini".
 AnsiString OptionsFileName();

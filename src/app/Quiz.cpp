@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Startup.h"
 #include "htmlview/viewer/HtmlView.h"
 #include "platform/base/CodePage.h"
@@ -18,11 +19,7 @@ using platform::IntToStr;
 using platform::Ru;
 using platform::TStringList;
 
-TQuizState QuizState;
-
-void ResetQuizState() { QuizState = TQuizState{}; }
-
-AnsiString QuizFileName() { return ContentRoot + "\\data\\" + IntToStr(QuizSectionNo) + ".dbi"; }
+AnsiString QuizFileName() { return Program().ContentRoot + "\\data\\" + IntToStr(QuizSectionNo) + ".dbi"; }
 
 int QuizQuestionsIn(const TStringList& questions) {
   // A question needs its text, three answers and the right answer's number; the separator
@@ -35,7 +32,7 @@ namespace {
 // The index-th question (0-based) not yet drawn among the first count.
 int NthUndrawn(int count, int index) {
   for (int k = 0; k < count; ++k)
-    if (!QuizState.Drawn[static_cast<size_t>(k)] && index-- == 0) return k;
+    if (!Program().QuizState.Drawn[static_cast<size_t>(k)] && index-- == 0) return k;
   return -1;
 }
 
@@ -74,7 +71,7 @@ TStringList BuildQuizPage(const TStringList& questions) {
   // Seeded once: seeding again before every draw repeats the draw while the clock stands
   // still. Each draw picks among the questions still free, so it never has to retry.
   platform::Randomize();
-  QuizState.Drawn.reset();
+  Program().QuizState.Drawn.reset();
   const int available = QuizQuestionsIn(questions);
   const int asked = std::min(QuizQuestions, available);
   for (int n = 1; n <= asked; ++n) {
@@ -83,7 +80,7 @@ TStringList BuildQuizPage(const TStringList& questions) {
       const int free = available - (n - 1);
       k = NthUndrawn(available, std::clamp(platform::Random(free), 0, free - 1));
     }
-    QuizState.Drawn.set(static_cast<size_t>(k));
+    Program().QuizState.Drawn.set(static_cast<size_t>(k));
     const int line = k * QuizLinesPerQuestion;
     const AnsiString number = IntToStr(n);
     page.Add(number + ". <b>" + questions[line] + "</b>:<br>");
@@ -145,10 +142,12 @@ AnsiString QuizScoreText(int score, int asked) {
 }
 
 int ReportQuizScore(const TStringList& results) {
-  QuizState.LastScore = ScoreQuiz(results);
-  platform::Application->MessageBox(QuizScoreText(QuizState.LastScore, static_cast<int>(QuizState.Drawn.count())),
-                                    ApplicationTitle, platform::MB_OK);
-  return QuizState.LastScore;
+  TProgramState& state = Program();
+  state.QuizState.LastScore = ScoreQuiz(results);
+  platform::Application->MessageBox(
+      QuizScoreText(state.QuizState.LastScore, static_cast<int>(state.QuizState.Drawn.count())), ApplicationTitle,
+      platform::MB_OK);
+  return state.QuizState.LastScore;
 }
 
 void newtest(htmlview::ThtmlView* view) {

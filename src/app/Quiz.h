@@ -25,8 +25,6 @@ struct TQuizState {
   std::bitset<256> Drawn;  // the file's questions in the quiz shown (0..99 used)
   int LastScore = 0;       // right answers of the last submission
 };
-extern TQuizState QuizState;
-void ResetQuizState();
 
 // ContentRoot + "\data\5.dbi".
 AnsiString QuizFileName();

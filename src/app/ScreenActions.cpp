@@ -5,6 +5,7 @@
 #include "app/FormStart1.h"
 #include "app/Lever1.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/SkinButton.h"
 #include "app/Ulevel2.h"
 #include "app/neny.h"
@@ -32,7 +33,7 @@ void ShowOptions() {
   auto* dialog = TForm::Create<TConfigForm>(&*Application);
   dialog->ShowModal();
   dialog->Free();
-  if (BackForm) BackForm->SetFormStyle(DeskTop ? fsStayOnTop : fsNormal);
+  if (BackForm) BackForm->SetFormStyle(Program().Options.DeskTop ? fsStayOnTop : fsNormal);
 }
 
 void ShowAbout() {
@@ -55,12 +56,12 @@ void ShowInContainer(TForm* form, bool withTransition) {
 
 void ShowTopMenu(bool withTransition) {
   if (!BackForm || !BackForm->MainFormContainer) return;
-  ShowInContainer(BackForm->MainFormContainer->CreateForm<TLevel1>(), withTransition || AnimWin);
+  ShowInContainer(BackForm->MainFormContainer->CreateForm<TLevel1>(), withTransition || Program().Options.AnimWin);
 }
 
 void ShowArticleScreen() {
   if (!BackForm || !BackForm->MainFormContainer) return;
-  ShowInContainer(BackForm->MainFormContainer->CreateForm<TLevel2>(), AnimWin);
+  ShowInContainer(BackForm->MainFormContainer->CreateForm<TLevel2>(), Program().Options.AnimWin);
 }
 
 void ShowSectionMenu(int left, int top) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ProgramState.h"
 #include "app/archive/DZFile.h"
 #include "app/Navigation.h"
 #include "platform/base/Exception.h"
@@ -10,23 +11,19 @@ namespace app {
 
 using namespace platform;
 
-std::array<TSearchHit, MaxSearchHits + 1> SearchResults;
-int ResultCount = 0;
-int64_t FoundCount = 0;
-int SearchSection = 0;
-int SelectedResult = 0;
 
 void ClearSearchResults() {
-  ResultCount = 0;
-  FoundCount = 0;
+  Program().ResultCount = 0;
+  Program().FoundCount = 0;
 }
 
 bool SearchArchives(const TSearchQuery& query) {
+  TProgramState& state = Program();
   if (query.Text.empty()) return false;
   ClearSearchResults();
   const uint8_t mode = query.AnyWord ? 2 : 1;
   for (int s = FirstSection; s <= LastSection; ++s) {
-    if (query.CurrentSectionOnly && s != SearchSection) continue;
+    if (query.CurrentSectionOnly && s != state.SearchSection) continue;
     std::unique_ptr<TStringList> lines;
     // A search archive of its own: the article views keep theirs open meanwhile.
     TDZFile archive;
@@ -39,11 +36,11 @@ bool SearchArchives(const TSearchQuery& query) {
       continue;
     }
     for (int i = 0; i < lines->Count(); ++i) {
-      ++FoundCount;
-      if (ResultCount >= MaxSearchHits) continue;
+      ++state.FoundCount;
+      if (state.ResultCount >= MaxSearchHits) continue;
       const AnsiString& line = lines->Strings(i);
       const size_t bar = line.find('|');
-      TSearchHit& hit = SearchResults[static_cast<size_t>(++ResultCount)];
+      TSearchHit& hit = state.SearchResults[static_cast<size_t>(++state.ResultCount)];
       hit.Section = s;
       hit.Page = line.substr(0, bar);
       hit.Title = bar == AnsiString::npos ? AnsiString() : line.substr(bar + 1, MaxHitTitle);

@@ -1,7 +1,6 @@
 #pragma once
 // The search over the content archives: the query with its toggles, the hits kept between openings
 // of the search screen and the hit the reader chose.
-#include <array>
 #include <cstdint>
 
 #include "platform/base/AnsiString.h"
@@ -19,16 +18,6 @@ struct TSearchHit {
 constexpr int MaxSearchHits = 1000;
 constexpr size_t MaxHitTitle = 1024;
 constexpr size_t MaxQueryLength = 50;
-
-// Used 1-based: hits 1..ResultCount are in use (hit 0 is never used).
-extern std::array<TSearchHit, MaxSearchHits + 1> SearchResults;
-extern int ResultCount;
-// How many hits the last search found, also those past MaxSearchHits that were not kept.
-extern int64_t FoundCount;
-// The section the caller is in (0 from the top menu).
-extern int SearchSection;
-// The hit chosen (1-based), 0 when the screen closed without a choice.
-extern int SelectedResult;
 
 struct TSearchQuery {
   AnsiString Text;

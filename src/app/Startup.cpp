@@ -2,6 +2,7 @@
 
 #include "app/Favourites.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/funk.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
@@ -9,13 +10,15 @@
 namespace app {
 
 TStartupResult StartUp(const AnsiString& programFile, const std::function<bool()>& anotherCopyRunning) {
-  ProgramDir = platform::ExtractFileDir(programFile);
+  TProgramState& state = Program();
+  state.ProgramDir = platform::ExtractFileDir(programFile);
   ApplyOptions(ReadOptions(OptionsFileName()));
-  if (OnlyCopy && (anotherCopyRunning ? anotherCopyRunning() : CheckSingleInstance())) return srAnotherCopy;
+  if (state.Options.OnlyCopy && (anotherCopyRunning ? anotherCopyRunning() : CheckSingleInstance()))
+    return srAnotherCopy;
   // Saves cut short by a crash or a kill leave their temporary files behind.
   platform::RemoveStaleTempFiles(OptionsFileName());
   platform::RemoveStaleTempFiles(FavouritesFileName());
-  ContentRoot = ProgramDir;
+  state.ContentRoot = state.ProgramDir;
   return srRun;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/Messages.h"
@@ -15,7 +16,7 @@ TTrayIcon::~TTrayIcon() {
 }
 
 void TTrayIcon::MinimizeApp(platform::TForm* window) {
-  if (!Trey) {
+  if (!Program().Options.Trey) {
     platform::Application->Minimize();
     return;
   }

@@ -5,6 +5,7 @@
 #include "app/Favor.h"
 #include "app/Options.h"
 #include "app/PictureTiling.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/ScreenActions.h"
 #include "app/SkinButton.h"
@@ -71,7 +72,7 @@ TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
   MinuButt = button({"MinuButt", "Min.bml", Width() - 52, 17, 37, 23, Ru("Показать основное меню")});
 
   FNavigation = std::make_unique<TPageNavigator>(nkFullScreen, this, htmlView1, DZScrollBarGor21, BackButt);
-  BackButt->SetEnabled(HistoryCount > 1);
+  BackButt->SetEnabled(Program().HistoryCount > 1);
 
   BackButt->OnClick = [this](TObject*) { FNavigation->Back(); };
   UpButt->OnClick = [this](TObject*) { UpButtClick(); };
@@ -98,7 +99,7 @@ TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
 TFullscreen::~TFullscreen() = default;
 
 void TFullscreen::FormCreate() {
-  if (AnimWin && BackForm && BackForm->TransitionList1 && BackForm->TransitionList1->Count() > 2)
+  if (Program().Options.AnimWin && BackForm && BackForm->TransitionList1 && BackForm->TransitionList1->Count() > 2)
     FormTransitions->SetShowTransition(BackForm->TransitionList1->GetTransition(2));
   DZControl2->SetWidth(DZControl2->Picture1()->Width());
   DZControl4->SetHeight(DZControl2->Picture2()->Height());
@@ -111,7 +112,7 @@ void TFullscreen::FormCreate() {
     SetAlphaBlendValue(BackForm->AlphaBlendValue());
     SetFormStyle(BackForm->FormStyle());
   }
-  if (SectionNo == QuizSectionNo) FNavigation->ShowQuiz();
+  if (Program().SectionNo == QuizSectionNo) FNavigation->ShowQuiz();
   else FNavigation->ShowNewestHistoryPage();
 }
 

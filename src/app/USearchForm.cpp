@@ -5,6 +5,7 @@
 #include "app/DocViewList.h"
 #include "app/Navigation.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/SkinButton.h"
 #include "app/funk.h"
@@ -72,7 +73,7 @@ TSearchForm::TSearchForm(TComponent* owner) : TForm(owner) {
     onluPanel->SetListIndex(ToggleOn);
     AllWPanel->SetListIndex(ToggleOff);
   };
-  TekPanel->OnMouseEnter = [this](TObject*) { TekPanel->SetEnabled(SearchSection != 0); };
+  TekPanel->OnMouseEnter = [this](TObject*) { TekPanel->SetEnabled(Program().SearchSection != 0); };
 
   SeaPanel = new TSkinButton(this, {"SeaPanel", "TSearchForm.SaBitmap.bml", 279, 108, 0, 0, {}});
   SeaPanel->OnClick = [this](TObject*) { SeaPanelClick(); };
@@ -104,15 +105,16 @@ TSearchForm::TSearchForm(TComponent* owner) : TForm(owner) {
 }
 
 void TSearchForm::FormCreate() {
-  if (SectionNo == QuizSectionNo) TekPanel->SetEnabled(false);
-  SelectedResult = 0;
+  TProgramState& state = Program();
+  if (state.SectionNo == QuizSectionNo) TekPanel->SetEnabled(false);
+  state.SelectedResult = 0;
   if (BackForm) {
     SetAlphaBlend(BackForm->AlphaBlend());
     SetAlphaBlendValue(BackForm->AlphaBlendValue());
     SetFormStyle(BackForm->FormStyle());
   }
   Randomize();
-  if (AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
+  if (state.Options.AnimWin && BackForm) FormTransitions1->SetShowTransition(BackForm->RandomTransition());
   if (TGraphic* background = FormTransitions1->BackgroundOptions()->Picture()->Graphic())
     RegionFromBitmap(this, background);
   ListHits();
@@ -136,12 +138,15 @@ void TSearchForm::SeaPanelClick() {
 }
 
 void TSearchForm::ListHits() {
+  TProgramState& state = Program();
   DocView1->ClearDocument();
-  for (int i = 1; i <= ResultCount; ++i) AddListEntry(DocView1, i, SearchResults[static_cast<size_t>(i)].Title);
+  for (int i = 1; i <= state.ResultCount; ++i)
+    AddListEntry(DocView1, i, state.SearchResults[static_cast<size_t>(i)].Title);
   DocView1->FormatDocument();
-  const bool more = FoundCount > ResultCount;
+  const bool more = state.FoundCount > state.ResultCount;
   if (more)
-    MoreLabel->SetCaption(Ru("Найдено ") + IntToStr(FoundCount) + Ru(", показаны первые ") + IntToStr(ResultCount));
+    MoreLabel->SetCaption(Ru("Найдено ") + IntToStr(state.FoundCount) + Ru(", показаны первые ") +
+                          IntToStr(state.ResultCount));
   MoreLabel->SetVisible(more);
   DZScrollBar1->SetValue(0);
   // The new list repaints the dialog round the bar: the bar draws itself again after that.
@@ -149,20 +154,21 @@ void TSearchForm::ListHits() {
 }
 
 void TSearchForm::DocView1Jump(int number) {
-  if (number < 0 || number >= ResultCount) return;
-  SelectedResult = number + 1;
+  if (number < 0 || number >= Program().ResultCount) return;
+  Program().SelectedResult = number + 1;
   Close();
 }
 
 const TSearchHit* RunSearchDialog(int section) {
-  SearchSection = section;
+  TProgramState& state = Program();
+  state.SearchSection = section;
   auto* dialog = TForm::Create<TSearchForm>(&*Application);
   {
     TScopeGuard free([dialog] { dialog->Free(); });
     dialog->ShowModal();
   }
-  if (SelectedResult < 1 || SelectedResult > MaxSearchHits) return nullptr;
-  return &SearchResults[static_cast<size_t>(SelectedResult)];
+  if (state.SelectedResult < 1 || state.SelectedResult > MaxSearchHits) return nullptr;
+  return &state.SearchResults[static_cast<size_t>(state.SelectedResult)];
 }
 
 }  // namespace app

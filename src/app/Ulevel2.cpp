@@ -3,6 +3,7 @@
 #include "app/DZScrollBar.h"
 #include "app/Favor.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/ScreenActions.h"
 #include "app/SkinButton.h"
@@ -76,7 +77,7 @@ TLevel2::TLevel2(TComponent* owner) : TForm(owner) {
   FullButt->OnClick = [this](TObject*) { FullButtClick(); };
   MinuButt->OnClick = [](TObject*) {
     if (BackForm) ShowSectionMenu(BackForm->Left() + 425, BackForm->Top() + 145);
-    ViewMode = nkWindowed;
+    Program().ViewMode = nkWindowed;
   };
   ConfigButt->OnClick = [](TObject*) { ShowOptions(); };
   AboutButt->OnClick = [](TObject*) { ShowAbout(); };
@@ -88,17 +89,18 @@ TLevel2::TLevel2(TComponent* owner) : TForm(owner) {
 TLevel2::~TLevel2() = default;
 
 void TLevel2::FormCreate() {
-  if (SectionNo == QuizSectionNo) {
+  TProgramState& state = Program();
+  if (state.SectionNo == QuizSectionNo) {
     FNavigation->ShowQuiz();
     // The quiz's pictures come from the first section.
     OpenArchive(1);
     return;
   }
-  if (OpenSection(SectionNo)) FNavigation->LoadPage(PageName, PageName, true);
+  if (OpenSection(state.SectionNo)) FNavigation->LoadPage(state.PageName, state.PageName, true);
 }
 
 void TLevel2::SearchButtClick() {
-  const TSearchHit* hit = RunSearchDialog(SectionNo);
+  const TSearchHit* hit = RunSearchDialog(Program().SectionNo);
   if (hit && OpenSection(hit->Section)) FNavigation->LoadPage(hit->Page, hit->Page, true);
 }
 
@@ -108,19 +110,20 @@ void TLevel2::UpButtClick() {
 }
 
 void TLevel2::FullButtClick() {
-  ViewMode = nkFullScreen;
+  TProgramState& state = Program();
+  state.ViewMode = nkFullScreen;
   if (BackForm) BackForm->Hide();
   // However the view ends, the main window comes back.
   TScopeGuard back([] {
     if (BackForm) BackForm->Show();
-    ViewMode = nkWindowed;
+    Program().ViewMode = nkWindowed;
   });
   auto* view = TForm::Create<TFullscreen>(&*Application);
   {
     TScopeGuard freeView([view] { view->Free(); });
     view->ShowModal();
   }
-  if (SectionNo == QuizSectionNo) FNavigation->ShowQuiz();
+  if (state.SectionNo == QuizSectionNo) FNavigation->ShowQuiz();
   else FNavigation->ShowNewestHistoryPage();
 }
 

@@ -1,6 +1,7 @@
 #include "app/VidForm.h"
 
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -67,7 +68,7 @@ TVidForm::TVidForm(platform::TComponent* owner) : TForm(owner) {
 TVidForm::~TVidForm() { StopSound(); }
 
 void TVidForm::FormCreate() {
-  const AnsiString clip = ProgramDir + "\\vid\\Logo.avi";
+  const AnsiString clip = Program().ProgramDir + "\\vid\\Logo.avi";
   auto player = std::make_unique<platform::TVideoPlayer>();
   if (!player->Open(clip)) return;
   FPlayer = std::move(player);

@@ -2,6 +2,7 @@
 
 #include "app/BackForm1.h"
 #include "app/Navigation.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/SkinButton.h"
 #include "app/funk.h"
@@ -34,7 +35,7 @@ TMenuForm::TMenuForm(TComponent* owner) : TForm(owner) {
 
   OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int) { FDownX = x; };
   OnMouseMove = [this](TObject*, TShiftState shift, int x, int) {
-    if (!(shift & ssLeft) || ViewMode != nkWindowed || !BackForm) return;
+    if (!(shift & ssLeft) || Program().ViewMode != nkWindowed || !BackForm) return;
     const int left = Left() + x - FDownX;
     if (left > BackForm->Left() + DragMin && left < BackForm->Left() + DragMax)
       SetBounds(left, Top(), Width(), Height());
@@ -45,7 +46,7 @@ TMenuForm::TMenuForm(TComponent* owner) : TForm(owner) {
 }
 
 void TMenuForm::FormCreate() {
-  if (AnimWin) FormTransitions1->SetShowTransition(TransitionList1->GetTransition(0));
+  if (Program().Options.AnimWin) FormTransitions1->SetShowTransition(TransitionList1->GetTransition(0));
   for (int n = 1; n <= 5; ++n) {
     Entries[n] = new TMenuEntry(this, n, EntryPlaces[n - 1].X, EntryPlaces[n - 1].Y);
     Entries[n]->OnClick = [this, n](TObject*) { EntryClick(n); };
@@ -64,7 +65,7 @@ void TMenuForm::EntryClick(int n) {
   if (!navigator) return;
   if (n == QuizSectionNo) {
     // The quiz's pictures come from the archive already open.
-    SectionNo = QuizSectionNo;
+    Program().SectionNo = QuizSectionNo;
     navigator->ShowQuiz();
     return;
   }

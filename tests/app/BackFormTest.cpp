@@ -12,6 +12,7 @@
 #include "app/BackForm1.h"
 #include "app/Lever1.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/VidForm.h"
 #include "app/funk.h"
 #include "audio/DSMixer.h"
@@ -99,10 +100,9 @@ protected:
   void SetUp() override {
     setenv("LUDRA_SOUND", "null", 1);
     platform::ResetUi();
-    ResetGlobals();
-    ResetNavigation();
-    TopMenuClass = &transitions::MakeForm<TTestMenu>;
-    ProgramDir = FDir.Program("prog");
+    Program().Reset();
+    Program().TopMenuClass = &transitions::MakeForm<TTestMenu>;
+    Program().ProgramDir = FDir.Program("prog");
     Background(FDir.Program("prog/pdata/lev1.bmp"));
     Sound("prog/effect.WAV", 50);
     Sound("prog/music.wav", 1000);
@@ -115,8 +115,7 @@ protected:
   void TearDown() override {
     platform::ResetUi();
     platform::SetSpeechEngineFactory({});
-    TopMenuClass = &transitions::MakeForm<TLevel1>;
-    ResetGlobals();
+    Program().Reset();
     setenv("LUDRA_SOUND", "null", 1);
   }
 
@@ -223,7 +222,7 @@ TEST_F(BackFormTest, TheOutlineOfTheBackgroundReachesTheScreen) {
 }
 
 TEST_F(BackFormTest, AMissingBackgroundIsReported) {
-  platform::DeleteFile(ProgramDir + "\\pdata\\lev1.bmp");
+  platform::DeleteFile(Program().ProgramDir + "\\pdata\\lev1.bmp");
   platform::DialogScript().Reset();
   platform::DialogScript().Answer(platform::IDOK);
   platform::DialogScript().Answer(platform::IDOK);
@@ -276,7 +275,7 @@ TEST_F(BackFormTest, TheMusicLoopsForEver) {
   Start();
   audio::TDSMixerChannel* music = MusicChannel();
   ASSERT_NE(music, nullptr);
-  EXPECT_EQ(music->FileName(), ProgramDir + "\\music.wav");
+  EXPECT_EQ(music->FileName(), Program().ProgramDir + "\\music.wav");
   EXPECT_EQ(music->State(), 1);
   int ends = 0;
   music->OnPlayEnd = [&ends, loop = music->OnPlayEnd](platform::TObject* sender) {
@@ -290,7 +289,8 @@ TEST_F(BackFormTest, TheMusicLoopsForEver) {
 }
 
 TEST_F(BackFormTest, SoundThatCannotBeOpenedIsLeftOut) {
-  const AnsiString music = ProgramDir + "\\music.wav";
+  TProgramState& state = Program();
+  const AnsiString music = state.ProgramDir + "\\music.wav";
   const AnsiString own = FDir.Program("own.wav");
   const AnsiString bad = FDir.Program("bad.wav");
   Sound("own.wav", 300);
@@ -317,8 +317,8 @@ TEST_F(BackFormTest, SoundThatCannotBeOpenedIsLeftOut) {
     Background(FDir.Program("prog/pdata/lev1.bmp"));
     Sound("prog/effect.WAV", 50);
     Sound("prog/music.wav", 1000);
-    if (c.NoEffect) platform::DeleteFile(ProgramDir + "\\effect.WAV");
-    if (c.NoMusic) platform::DeleteFile(ProgramDir + "\\music.wav");
+    if (c.NoEffect) platform::DeleteFile(state.ProgramDir + "\\effect.WAV");
+    if (c.NoMusic) platform::DeleteFile(state.ProgramDir + "\\music.wav");
     setenv("LUDRA_SOUND", c.NoDevice ? "none" : "null", 1);
     TOptions options;
     options.MusicPach = c.MusicPach;
@@ -344,7 +344,7 @@ TEST_F(BackFormTest, TheClickPlaysFromItsStartWhenSoundIsOn) {
   EXPECT_EQ(click->State(), 1);
   FDriver.Advance(1000);
   EXPECT_EQ(click->State(), 0) << "a click plays once";
-  OnSound = false;
+  Program().Options.OnSound = false;
   PlayClickSound();
   EXPECT_EQ(click->State(), 0);
 }
@@ -481,7 +481,7 @@ TEST_F(BackFormTest, ASecondCopyBringsTheRunningOneForward) {
   EXPECT_TRUE(platform::NotifyIcons().empty());
   EXPECT_EQ(platform::GetActiveWindow(), form->Handle());
 
-  Trey = false;
+  Program().Options.Trey = false;
   form->MinimizeApp();
   ASSERT_TRUE(platform::IsIconic(form->Handle()));
   secondCopy();
@@ -555,23 +555,24 @@ TEST_F(BackFormTest, ClosingTheWindowEndsTheProgram) {
   EXPECT_TRUE(platform::Application->ProcessMessage() && platform::Application->Terminated());
 }
 
-TEST_F(BackFormTest, NavigationStateResets) {
-  SectionNo = 3;
-  PageName = "index.htm";
-  CurrentPage = "a.htm";
-  CurrentTitle = "A";
-  ViewMode = 2;
-  HistoryCount = 2;
-  History[1] = {"3", "index.htm"};
-  History[2] = {"3", "a.htm"};
-  ResetNavigation();
-  EXPECT_EQ(HistoryCount, 0);
-  EXPECT_EQ(History[2].Page, "");
-  EXPECT_EQ(SectionNo, 0);
-  EXPECT_EQ(PageName, "");
-  EXPECT_EQ(CurrentPage, "");
-  EXPECT_EQ(CurrentTitle, "");
-  EXPECT_EQ(ViewMode, 1);
+TEST_F(BackFormTest, ProgramStateResets) {
+  TProgramState& state = Program();
+  state.SectionNo = 3;
+  state.PageName = "index.htm";
+  state.CurrentPage = "a.htm";
+  state.CurrentTitle = "A";
+  state.ViewMode = 2;
+  state.HistoryCount = 2;
+  state.History[1] = {"3", "index.htm"};
+  state.History[2] = {"3", "a.htm"};
+  state.Reset();
+  EXPECT_EQ(state.HistoryCount, 0);
+  EXPECT_EQ(state.History[2].Page, "");
+  EXPECT_EQ(state.SectionNo, 0);
+  EXPECT_EQ(state.PageName, "");
+  EXPECT_EQ(state.CurrentPage, "");
+  EXPECT_EQ(state.CurrentTitle, "");
+  EXPECT_EQ(state.ViewMode, 1);
 }
 
 // --- The start-up video window ---

@@ -11,6 +11,7 @@
 #include "FormsFixture.h"
 #include "app/BackForm1.h"
 #include "app/ConfigForm1.h"
+#include "app/ProgramState.h"
 #include "audio/DSMixerChannel.h"
 #include "app/DZScrollBarGor.h"
 #include "app/SkinButton.h"
@@ -67,7 +68,9 @@ protected:
 };
 
 TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
-  Hint = true, ExHint = true, AnimWin = false, DeskTop = true, OnlyCopy = false, Trey = true;
+  TProgramState& state = Program();
+  state.Options.Hint = true, state.Options.ExHint = true, state.Options.AnimWin = false, state.Options.DeskTop = true,
+  state.Options.OnlyCopy = false, state.Options.Trey = true;
   Open();
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 2);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 2);
@@ -79,7 +82,7 @@ TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
   EXPECT_TRUE(FForm->Ready());
   // Shaped hints are off while hints are: the panel is disabled and shows off.
   FForm->Free();
-  Hint = false;
+  state.Options.Hint = false;
   Open();
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 0);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
@@ -88,11 +91,12 @@ TEST_F(ConfigFormTest, TogglesShowTheOptionsInForce) {
 }
 
 TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
+  TProgramState& state = Program();
   auto* main = new TBackForm(&*Application);  // the main window while it exists
   Open();
   Click(FForm->HintPanel);
-  EXPECT_FALSE(Hint);
-  EXPECT_FALSE(ExHint);
+  EXPECT_FALSE(state.Options.Hint);
+  EXPECT_FALSE(state.Options.ExHint);
   EXPECT_FALSE(FForm->ExHintPanel->Enabled());
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 0);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
@@ -102,11 +106,11 @@ TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
   EXPECT_FALSE(Stored().ExHint);
 
   Click(FForm->ExHintPanel);  // disabled: nothing happens
-  EXPECT_FALSE(ExHint);
+  EXPECT_FALSE(state.Options.ExHint);
 
   Click(FForm->HintPanel);
-  EXPECT_TRUE(Hint);
-  EXPECT_FALSE(ExHint);
+  EXPECT_TRUE(state.Options.Hint);
+  EXPECT_FALSE(state.Options.ExHint);
   EXPECT_TRUE(FForm->ExHintPanel->Enabled());
   EXPECT_EQ(FForm->HintPanel->ListIndex(), 2);
   EXPECT_EQ(FForm->ExHintPanel->ListIndex(), 0);
@@ -115,13 +119,14 @@ TEST_F(ConfigFormTest, HintOffTurnsShapedHintsOffAndOnAgainLeavesThemOff) {
   EXPECT_FALSE(Stored().ExHint);
 
   Click(FForm->ExHintPanel);
-  EXPECT_TRUE(ExHint);
+  EXPECT_TRUE(state.Options.ExHint);
   EXPECT_TRUE(main->SkinShapeHint1->Enabled());
   EXPECT_TRUE(Stored().ExHint);
 }
 
 // Each toggle flips its option, shows it and writes it before anything else happens.
 TEST_F(ConfigFormTest, EachToggleIsWrittenTheMomentItIsClicked) {
+  TProgramState& state = Program();
   struct Case {
     TSkinPanelFill* TConfigForm::*panel;
     bool* option;
@@ -129,11 +134,11 @@ TEST_F(ConfigFormTest, EachToggleIsWrittenTheMomentItIsClicked) {
     const char* key;
   };
   Open();
-  for (const Case& c : {Case{&TConfigForm::ExHintPanel, &ExHint, &TOptions::ExHint, "ExHint"},
-                        Case{&TConfigForm::AnimWinPanel, &AnimWin, &TOptions::AnimWin, "AnimWin"},
-                        Case{&TConfigForm::TreyPanel, &Trey, &TOptions::Trey, "Trey"},
-                        Case{&TConfigForm::DeskTopPanel, &DeskTop, &TOptions::DeskTop, "DeskTop"},
-                        Case{&TConfigForm::OnlyCopyPanel, &OnlyCopy, &TOptions::OnlyCopy, "OnlyCopy"}}) {
+  for (const Case& c : {Case{&TConfigForm::ExHintPanel, &state.Options.ExHint, &TOptions::ExHint, "ExHint"},
+                        Case{&TConfigForm::AnimWinPanel, &state.Options.AnimWin, &TOptions::AnimWin, "AnimWin"},
+                        Case{&TConfigForm::TreyPanel, &state.Options.Trey, &TOptions::Trey, "Trey"},
+                        Case{&TConfigForm::DeskTopPanel, &state.Options.DeskTop, &TOptions::DeskTop, "DeskTop"},
+                        Case{&TConfigForm::OnlyCopyPanel, &state.Options.OnlyCopy, &TOptions::OnlyCopy, "OnlyCopy"}}) {
     for (int round = 0; round < 2; ++round) {
       const bool before = *c.option;
       Click(FForm->*c.panel);
@@ -149,13 +154,14 @@ TEST_F(ConfigFormTest, EachToggleIsWrittenTheMomentItIsClicked) {
 }
 
 TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
-  MusicVol = 50, EffectVol = 50;
+  TProgramState& state = Program();
+  state.Options.MusicVol = 50, state.Options.EffectVol = 50;
   Open();
   EXPECT_EQ(FForm->DZScrollBarGor2->Value(), 50);
   FForm->DZScrollBarGor2->SetValue(80);
   FForm->DZScrollBarGor3->SetValue(30);
-  EXPECT_EQ(MusicVol, 80);
-  EXPECT_EQ(EffectVol, 30);
+  EXPECT_EQ(state.Options.MusicVol, 80);
+  EXPECT_EQ(state.Options.EffectVol, 30);
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
 
   Click(FForm->ExitButt);
@@ -169,14 +175,15 @@ TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
 // A folder that takes no file: the options still change for this run, the reader is told once,
 // and ExitButt closes the dialog.
 TEST_F(ConfigFormTest, AnOptionsFileThatCannotBeWrittenIsToldAndTheDialogStillCloses) {
+  TProgramState& state = Program();
   std::filesystem::create_directories(FDir.Path() / ("config.ini.tmp" + std::to_string(getpid())) / "x");
-  const bool animWin = AnimWin, trey = Trey;
+  const bool animWin = state.Options.AnimWin, trey = state.Options.Trey;
   Open();
   DialogScript().Answer(IDOK);
   Click(FForm->AnimWinPanel);
   Click(FForm->TreyPanel);
-  EXPECT_EQ(AnimWin, !animWin);
-  EXPECT_EQ(Trey, !trey);
+  EXPECT_EQ(state.Options.AnimWin, !animWin);
+  EXPECT_EQ(state.Options.Trey, !trey);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(DialogScript().Last().Text, OptionsWriteFailedMessage());
   EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONERROR));
@@ -199,7 +206,7 @@ TEST_F(ConfigFormTest, TransparencySliderSetsTheMainWindowsAlphaAndWritesIt) {
     FForm->DZScrollBarGor1->SetValue(c.value);
     EXPECT_EQ(main->AlphaBlend(), c.blended) << c.value;
     EXPECT_EQ(main->AlphaBlendValue(), c.alpha) << c.value;
-    EXPECT_EQ(HideWind, c.value);
+    EXPECT_EQ(Program().Options.HideWind, c.value);
     EXPECT_EQ(Stored().HideWind, c.value);
   }
 }
@@ -207,29 +214,31 @@ TEST_F(ConfigFormTest, TransparencySliderSetsTheMainWindowsAlphaAndWritesIt) {
 // Opening the dialog leaves the transparency in force alone: the slider shows it, the handler
 // stays quiet and nothing is written.
 TEST_F(ConfigFormTest, CreationNeitherFiresTheTransparencyHandlerNorRewritesTheOptions) {
+  TProgramState& state = Program();
   auto* main = new TBackForm(&*Application);  // the main window while it exists
-  HideWind = 60, MusicVol = 70, EffectVol = 20;
+  state.Options.HideWind = 60, state.Options.MusicVol = 70, state.Options.EffectVol = 20;
   main->SetAlphaBlend(true);
   main->SetAlphaBlendValue(AlphaForHideWind(60));
   Open();
   EXPECT_EQ(FForm->DZScrollBarGor1->Value(), 60);
   EXPECT_EQ(FForm->DZScrollBarGor2->Value(), 70);
   EXPECT_EQ(FForm->DZScrollBarGor3->Value(), 20);
-  EXPECT_EQ(HideWind, 60);
+  EXPECT_EQ(state.Options.HideWind, 60);
   EXPECT_TRUE(main->AlphaBlend());
   EXPECT_EQ(main->AlphaBlendValue(), AlphaForHideWind(60));
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
 }
 
 TEST_F(ConfigFormTest, WithSoundOffVolumesAreOutOfSightAndChoosingMusicChangesNothing) {
-  OnSound = false;
+  TProgramState& state = Program();
+  state.Options.OnSound = false;
   SavePicture("tune.wav", *Solid(2, 2, clBlack));  // never opened
   Open();
   EXPECT_EQ(FForm->DZScrollBarGor2->Left(), -500);
   EXPECT_EQ(FForm->DZScrollBarGor3->Left(), -500);
   EXPECT_EQ(FForm->DZScrollBarGor1->Left(), 111);
   FForm->DZScrollBarGor2->SetValue(90);
-  EXPECT_EQ(MusicVol, 50);
+  EXPECT_EQ(state.Options.MusicVol, 50);
 
   FDriver.MoveTo(CenterOf(FForm->IzmButt));
   FDriver.RunUntilIdle();
@@ -239,7 +248,7 @@ TEST_F(ConfigFormTest, WithSoundOffVolumesAreOutOfSightAndChoosingMusicChangesNo
   FForm->IzmButtClick(FForm->IzmButt);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(DialogScript().Last().Kind, "OpenDialog");
-  EXPECT_EQ(MusicPach, "[Defaults]");
+  EXPECT_EQ(state.Options.MusicPach, "[Defaults]");
   EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini"));
 }
 
@@ -284,7 +293,7 @@ protected:
     main->soundOn();
     ASSERT_NE(MusicChannel(), nullptr);
     ASSERT_EQ(MusicChannel()->State(), 1);
-    FMusic = ProgramDir + "\\music.wav";
+    FMusic = Program().ProgramDir + "\\music.wav";
     ASSERT_EQ(MusicChannel()->FileName(), FMusic);
     Open();
   }
@@ -308,13 +317,13 @@ TEST_F(ConfigFormSoundTest, VolumeSlidersSetTheChannelsAtOnce) {
 
 TEST_F(ConfigFormSoundTest, AChosenFileIsStoredOnceItPlays) {
   const AnsiString tune = SaveWave("tune.wav", 5000, 2);
-  MusicVol = 40;
+  Program().Options.MusicVol = 40;
   DialogScript().Answer(mrOk, tune);
   FForm->IzmButtClick(FForm->IzmButt);
   EXPECT_EQ(MusicChannel()->FileName(), tune);
   EXPECT_EQ(MusicChannel()->State(), 1);
   EXPECT_EQ(MusicChannel()->Volume(), ChannelVolume(40));
-  EXPECT_EQ(MusicPach, tune);
+  EXPECT_EQ(Program().Options.MusicPach, tune);
   EXPECT_EQ(Stored().MusicPach, tune);
   EXPECT_EQ(DialogScript().Shown().size(), 1u);  // no message
 }
@@ -323,9 +332,9 @@ TEST_F(ConfigFormSoundTest, AChosenFileIsStoredOnceItPlays) {
 // such a stored value still opens.
 TEST_F(ConfigFormSoundTest, TheChosenFileIsStoredInThePlatformsForm) {
   const AnsiString tune = SaveWave("tune.wav", 5000, 2);
-  DialogScript().Answer(mrOk, ProgramDir + "\\TUNE.wav");
+  DialogScript().Answer(mrOk, Program().ProgramDir + "\\TUNE.wav");
   FForm->IzmButtClick(FForm->IzmButt);
-  EXPECT_EQ(MusicPach, tune);
+  EXPECT_EQ(Program().Options.MusicPach, tune);
   EXPECT_EQ(Stored().MusicPach, tune);
 }
 
@@ -340,7 +349,7 @@ TEST_F(ConfigFormSoundTest, ABadFileChangesNothingAndTellsTheReader) {
     FForm->IzmButtClick(FForm->IzmButt);
     EXPECT_EQ(MusicChannel()->FileName(), FMusic) << file;
     EXPECT_EQ(MusicChannel()->State(), 1) << file;
-    EXPECT_EQ(MusicPach, "[Defaults]") << file;
+    EXPECT_EQ(Program().Options.MusicPach, "[Defaults]") << file;
     EXPECT_FALSE(std::filesystem::exists(FDir.Path() / "config.ini")) << file;
     ASSERT_EQ(DialogScript().Shown().size(), 2u) << file;
     EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "app/Lever1.h"
+#include "app/ProgramState.h"
 #include "app/SkinButton.h"
 #include "app/UFullScreen.h"
 #include "app/img.h"
@@ -24,12 +25,11 @@ protected:
       GTEST_SKIP() << "the demo content is not built";
     ResetUi();
     htmlview::ResetViewerContext(32);
-    ResetNavigation();
-    ResetQuizState();
+    Program().Reset();
     DialogScript().Reset();
-    ProgramDir = FromNativePath(demo.string());
-    ContentRoot = ProgramDir;
-    AnimWin = false;
+    Program().ProgramDir = FromNativePath(demo.string());
+    Program().ContentRoot = Program().ProgramDir;
+    Program().Options.AnimWin = false;
     fs::create_directories(FShots);
     MakeMainWindow();
     FDriver.RunUntilIdle();
@@ -38,10 +38,8 @@ protected:
     ResetUi();
     CloseArchive();
     htmlview::ResetViewerContext(32);
-    ResetNavigation();
-    ResetQuizState();
     DialogScript().Reset();
-    ResetGlobals();
+    Program().Reset();
   }
   void Shot(const std::string& name) {
     FDriver.RunUntilIdle();
@@ -81,6 +79,7 @@ protected:
 };
 
 TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
+  TProgramState& state = Program();
   auto* menu = Container()->CreateForm<TLevel1>();
   Container()->ShowForm(menu, true);
   FDriver.RunUntilIdle();
@@ -95,28 +94,28 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   FDriver.RunUntilIdle();
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(HistoryCount, 1);
+  EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(article->BackButt->Enabled());
   Shot("article");
 
   // Links clicked in the page.
   ASSERT_TRUE(ClickLink(article->htmlView1, "merkuriy.htm"));
-  EXPECT_EQ(CurrentPage, "merkuriy.htm");
-  EXPECT_EQ(HistoryCount, 2);
+  EXPECT_EQ(state.CurrentPage, "merkuriy.htm");
+  EXPECT_EQ(state.HistoryCount, 2);
   EXPECT_TRUE(article->BackButt->Enabled());
   article->BackButt->OnClick(article->BackButt);
-  EXPECT_EQ(CurrentPage, "index.htm");
+  EXPECT_EQ(state.CurrentPage, "index.htm");
   EXPECT_FALSE(article->BackButt->Enabled());
 
   // Across sections and back; one link clicked right after another.
   ASSERT_TRUE(ClickLink(article->htmlView1, "luna.htm"));
-  EXPECT_EQ(CurrentPage, "luna.htm");
+  EXPECT_EQ(state.CurrentPage, "luna.htm");
   Follow(article, "../1/zatmeniya.htm");
   EXPECT_EQ(ArchiveSection(), 1);
-  EXPECT_EQ(CurrentPage, "zatmeniya.htm");
+  EXPECT_EQ(state.CurrentPage, "zatmeniya.htm");
   article->BackButt->OnClick(article->BackButt);
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(CurrentPage, "luna.htm");
+  EXPECT_EQ(state.CurrentPage, "luna.htm");
 
   // The enlarged picture of a "big" link, from memory.
   ASSERT_TRUE(ClickLink(article->htmlView1, "index.htm"));
@@ -141,7 +140,7 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   Shot("section-menu");
   sections->EntryClick(3);
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(CurrentTitle, Ru("Планеты-гиганты"));
+  EXPECT_EQ(state.CurrentTitle, Ru("Планеты-гиганты"));
 
   // Up from the home page: the top menu again.
   article->UpButt->OnClick(article->UpButt);
@@ -154,7 +153,7 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   FDriver.RunUntilIdle();
   article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
   Shot("quiz");
   DialogScript().Answer(IDOK);
   article->htmlView1->SubmitForm("send", "", "", "Get", std::make_unique<TStringList>());
@@ -164,13 +163,13 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
 
   // Out of the quiz by a link to another section, then the full-screen view of that page.
   Follow(article, "../3/yupiter.htm");
-  EXPECT_EQ(SectionNo, 3);
-  EXPECT_FALSE(CurrentTitle.empty());
-  ViewMode = nkFullScreen;
+  EXPECT_EQ(state.SectionNo, 3);
+  EXPECT_FALSE(state.CurrentTitle.empty());
+  state.ViewMode = nkFullScreen;
   auto* full = TForm::Create<TFullscreen>(&*Application);
   full->Show();
   FDriver.RunUntilIdle();
-  EXPECT_EQ(full->htmlView1->GetDocumentTitle(), CurrentTitle);
+  EXPECT_EQ(full->htmlView1->GetDocumentTitle(), state.CurrentTitle);
   Shot("full-screen");
 }
 

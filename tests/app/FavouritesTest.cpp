@@ -7,6 +7,7 @@
 #include "ScreenFixture.h"
 #include "app/Favor.h"
 #include "app/Favourites.h"
+#include "app/ProgramState.h"
 #include "app/UFullScreen.h"
 #include "app/SkinButton.h"
 #include "platform/base/CodePage.h"
@@ -22,10 +23,10 @@ class FavouritesTest : public ScreenTest {
 protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    FavouriteCount = 0;
+    Program().FavouriteCount = 0;
   }
   void TearDown() override {
-    FavouriteCount = 0;
+    Program().FavouriteCount = 0;
     ScreenTest::TearDown();
   }
   std::string File() const { return FDir.Read("vaf.dat"); }
@@ -89,7 +90,7 @@ TEST_F(FavouritesTest, AddsAppendLinesAndRefuseDuplicatesAndHomePages) {
   EXPECT_EQ(AddFavourite(1, "a.htm", ""), farAdded);
   EXPECT_EQ(AddFavourite(1, "x.htm", "two\r\nlines"), farAdded);
   EXPECT_EQ(File(), Ru("2|b.htm|B\r\n3|b.htm|B\r\n1|a.htm|Безымянный\r\n1|x.htm|two  lines\r\n"));
-  EXPECT_EQ(FavouriteCount, 4);
+  EXPECT_EQ(Program().FavouriteCount, 4);
 
   // A file whose last line has no line end gets one before the new line; the earlier bytes stay.
   FDir.Write("vaf.dat", "4|q.htm|Q");
@@ -111,15 +112,16 @@ TEST_F(FavouritesTest, AnAddedLineIsSyncedAndANewFileItsFolderToo) {
 }
 
 TEST_F(FavouritesTest, TheThousandthFavouriteIsTheLast) {
+  TProgramState& state = Program();
   std::string lines;
   for (int i = 0; i < MaxFavourites; ++i) lines += "1|p" + std::to_string(i) + ".htm|P\r\n";
   FDir.Write("vaf.dat", lines);
   TFavForm* form = OpenFavourites();
-  EXPECT_EQ(FavouriteCount, MaxFavourites);
+  EXPECT_EQ(state.FavouriteCount, MaxFavourites);
   EXPECT_EQ(form->DocView1->GetItemCount(), 2 * MaxFavourites);
-  SectionNo = 2;
-  CurrentPage = "b.htm";
-  CurrentTitle = "B";
+  state.SectionNo = 2;
+  state.CurrentPage = "b.htm";
+  state.CurrentTitle = "B";
   DialogScript().Answer(IDOK);
   form->Label1Click();
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
@@ -196,7 +198,7 @@ TEST_F(FavouritesTest, RenameAndDeleteRewriteTheGoodEntriesAndRenumberTheList) {
   }
   EXPECT_EQ(File(), "");
   EXPECT_EQ(form->DocView1->GetItemCount(), 0);
-  EXPECT_EQ(FavouriteCount, 0);
+  EXPECT_EQ(Program().FavouriteCount, 0);
   form->Free();
 }
 
@@ -221,6 +223,7 @@ TEST_F(FavouritesTest, TheMenuOfAnEntryWorksWithTheMouse) {
 }
 
 TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
+  TProgramState& state = Program();
   const std::string old = "1|a.htm|A\r\n2|b.htm|B\r\n";
   FDir.Write("vaf.dat", old);
   TFavForm* form = OpenFavourites();
@@ -231,33 +234,34 @@ TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   form->N2Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
   EXPECT_EQ(File(), old);
-  EXPECT_EQ(FavouriteCount, 2);
+  EXPECT_EQ(state.FavouriteCount, 2);
   DialogScript().Answer(mrOk, "New");
   DialogScript().Answer(IDOK);
   form->N3Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
   EXPECT_EQ(File(), old);
-  EXPECT_EQ(Favourites[1].Title, "A");
+  EXPECT_EQ(state.Favourites[1].Title, "A");
   form->Free();
 
   // A file that cannot be appended to: the reader is told, nothing escapes.
   std::filesystem::remove(FDir.Native("vaf.dat"));
   std::filesystem::create_directories(FDir.Native("vaf.dat"));
-  FavouriteCount = 0;
+  state.FavouriteCount = 0;
   OpenArticle(1, "a.htm");
   form = OpenFavourites();
   DialogScript().Answer(IDOK);
   form->Label1Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
-  EXPECT_EQ(FavouriteCount, 0);
+  EXPECT_EQ(state.FavouriteCount, 0);
   EXPECT_TRUE(Application->ShownErrors().empty());
   form->Free();
 }
 
 TEST_F(FavouritesTest, AFavouriteOpensInTheActiveViewAndQuizFavouritesNameTheArchiveShown) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(1, "a.htm");
   // Added during the quiz: the page shown belongs to archive 1.
-  SectionNo = QuizSectionNo;
+  state.SectionNo = QuizSectionNo;
   TFavForm* form = OpenFavourites();
   form->Label1Click();
   EXPECT_EQ(File(), "1|a.htm|A\r\n");
@@ -265,20 +269,20 @@ TEST_F(FavouritesTest, AFavouriteOpensInTheActiveViewAndQuizFavouritesNameTheArc
   form->Free();
   FDriver.RunUntilIdle();
 
-  SectionNo = 1;
+  state.SectionNo = 1;
   form = OpenFavourites();
   form->DocView1Jump(1);
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(SectionNo, 2);
-  EXPECT_EQ(CurrentPage, "sub\\d.htm");
-  EXPECT_EQ(CurrentTitle, "D");
+  EXPECT_EQ(state.SectionNo, 2);
+  EXPECT_EQ(state.CurrentPage, "sub\\d.htm");
+  EXPECT_EQ(state.CurrentTitle, "D");
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "D");
   EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"2", "sub\\d.htm"}));
   EXPECT_TRUE(screen->BackButt->Enabled());
   // An entry naming section 5 opens its page from the first archive.
   form->DocView1Jump(2);
   EXPECT_EQ(ArchiveSection(), 1);
-  EXPECT_EQ(CurrentTitle, "index");
+  EXPECT_EQ(state.CurrentTitle, "index");
   EXPECT_TRUE(form->Visible()) << "the pop-up stays until it loses activation";
   form->Free();
 }

@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "controlkit/lists/SkinBitmapList.h"
 #include "platform/base/Clock.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -27,14 +28,14 @@ protected:
   FormsTest() { setenv("LUDRA_SOUND", "null", 1); }
   void SetUp() override {
     platform::ResetUi();
-    ResetGlobals();
+    Program().Reset();
     platform::DialogScript().Reset();
-    ProgramDir = FDir.Program("");
-    if (!ProgramDir.empty() && ProgramDir.back() == '\\') ProgramDir.pop_back();
+    Program().ProgramDir = FDir.Program("");
+    if (!Program().ProgramDir.empty() && Program().ProgramDir.back() == '\\') Program().ProgramDir.pop_back();
   }
   void TearDown() override {
     platform::ResetUi();
-    ResetGlobals();
+    Program().Reset();
     platform::DialogScript().Reset();
   }
 

@@ -5,6 +5,7 @@
 #include "ScreenFixture.h"
 #include "app/DZScrollBar.h"
 #include "app/Lever1.h"
+#include "app/ProgramState.h"
 #include "app/SkinButton.h"
 #include "app/img.h"
 #include "platform/base/CodePage.h"
@@ -20,40 +21,42 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 TEST_F(NavigationTest, TheFirstPageIsTheOnlyHistoryEntryAndBackIsDisabled) {
   TLevel2* screen = OpenArticle(2);
   EXPECT_EQ(HistoryEntries(), (Entries{{"2", "index.htm"}}));
-  EXPECT_EQ(CurrentPage, "index.htm");
-  EXPECT_EQ(CurrentTitle, "index");
+  EXPECT_EQ(Program().CurrentPage, "index.htm");
+  EXPECT_EQ(Program().CurrentTitle, "index");
   EXPECT_FALSE(screen->BackButt->Enabled());
   FDriver.Advance(100);  // the timer does not enable it either
   EXPECT_FALSE(screen->BackButt->Enabled());
 }
 
 TEST_F(NavigationTest, BackReturnsAcrossSectionsAndDisablesItselfOnTheFirstPage) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   EXPECT_TRUE(Follow(screen, "b.htm")) << "the program loads the page itself";
   EXPECT_TRUE(screen->BackButt->Enabled());
-  EXPECT_EQ(CurrentTitle, "B");
+  EXPECT_EQ(state.CurrentTitle, "B");
   EXPECT_TRUE(Follow(screen, "../3/c.htm"));
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(SectionNo, 3);
-  EXPECT_EQ(CurrentPage, "c.htm");
+  EXPECT_EQ(state.SectionNo, 3);
+  EXPECT_EQ(state.CurrentPage, "c.htm");
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
   EXPECT_EQ(HistoryEntries(), (Entries{{"2", "index.htm"}, {"2", "b.htm"}, {"3", "c.htm"}}));
 
   screen->BackButt->OnClick(screen->BackButt);
   EXPECT_EQ(ArchiveSection(), 2) << "the earlier section's archive is reopened";
-  EXPECT_EQ(SectionNo, 2);
-  EXPECT_EQ(CurrentTitle, "B");
-  EXPECT_EQ(HistoryCount, 2);
+  EXPECT_EQ(state.SectionNo, 2);
+  EXPECT_EQ(state.CurrentTitle, "B");
+  EXPECT_EQ(state.HistoryCount, 2);
   EXPECT_TRUE(screen->BackButt->Enabled());
   screen->BackButt->OnClick(screen->BackButt);
-  EXPECT_EQ(CurrentTitle, "index");
-  EXPECT_EQ(HistoryCount, 1);
+  EXPECT_EQ(state.CurrentTitle, "index");
+  EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(screen->BackButt->Enabled());
   screen->BackButt->OnClick(screen->BackButt);  // nothing further back
-  EXPECT_EQ(HistoryCount, 1);
+  EXPECT_EQ(state.HistoryCount, 1);
 }
 
 TEST_F(NavigationTest, CrossSectionLinksOpenOnlyTheFourSections) {
+  TProgramState& state = Program();
   struct Case {
     const char* url;
     int section;        // open afterwards
@@ -69,28 +72,28 @@ TEST_F(NavigationTest, CrossSectionLinksOpenOnlyTheFourSections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    ResetNavigation();
+    ResetProgramState();
     CloseArchive();
     DialogScript().Reset();
     TLevel2* screen = OpenArticle(2);
     if (c.message) DialogScript().Answer(IDOK);
     EXPECT_TRUE(Follow(screen, c.url));
     EXPECT_EQ(ArchiveSection(), c.section);
-    EXPECT_EQ(SectionNo, c.section);
-    EXPECT_EQ(HistoryCount, c.history);
+    EXPECT_EQ(state.SectionNo, c.section);
+    EXPECT_EQ(state.HistoryCount, c.history);
     EXPECT_EQ(DialogScript().Shown().size(), c.message ? 1u : 0u);
     EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), c.title);
     // The archive in use still serves pages.
     EXPECT_TRUE(Follow(screen, "index.htm"));
-    EXPECT_EQ(CurrentTitle, "index");
+    EXPECT_EQ(state.CurrentTitle, "index");
   }
 }
 
 TEST_F(NavigationTest, PagesInSubfoldersAreLoadedByTheirPath) {
   TLevel2* screen = OpenArticle(2);
   EXPECT_TRUE(Follow(screen, "sub/d.htm"));
-  EXPECT_EQ(CurrentPage, "sub\\d.htm");
-  EXPECT_EQ(CurrentTitle, "D");
+  EXPECT_EQ(Program().CurrentPage, "sub\\d.htm");
+  EXPECT_EQ(Program().CurrentTitle, "D");
 }
 
 // The enlarged picture is decoded from memory: the viewer is sized to it and no file is written.
@@ -109,7 +112,7 @@ TEST_F(NavigationTest, ABigLinkOpensTheViewerSizedToThePictureAndLeavesNoFile) {
     EXPECT_EQ(viewer->Image1->Picture()->Width(), 300);
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir.Path()), {}), before);
-  EXPECT_EQ(HistoryCount, 1) << "a picture is no page of the history";
+  EXPECT_EQ(Program().HistoryCount, 1) << "a picture is no page of the history";
 }
 
 TEST_F(NavigationTest, ABigLinkToNoPictureOpensNothing) {
@@ -138,11 +141,12 @@ TEST_F(NavigationTest, DecodePictureTakesBmpAndRefusesOtherBytes) {
 }
 
 TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheIndex) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   Follow(screen, "b.htm");
   screen->UpButt->OnClick(screen->UpButt);
-  EXPECT_EQ(CurrentPage, "INDEX.HTM");
-  EXPECT_EQ(CurrentTitle, "index");
+  EXPECT_EQ(state.CurrentPage, "INDEX.HTM");
+  EXPECT_EQ(state.CurrentTitle, "index");
   EXPECT_EQ(HistoryEntries(), (Entries{{"2", "index.htm"}, {"2", "b.htm"}, {"2", "INDEX.HTM"}}));
   EXPECT_EQ(Container()->CurrentForm(), screen);
 
@@ -150,13 +154,13 @@ TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheInd
   FDriver.Click(screen->UpButt->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   ASSERT_NE(dynamic_cast<TLevel1*>(Container()->CurrentForm()), nullptr);
-  EXPECT_EQ(HistoryCount, 3) << "the history outlives the article screen";
+  EXPECT_EQ(state.HistoryCount, 3) << "the history outlives the article screen";
   // A section entry continues the same history.
   static_cast<TLevel1*>(Container()->CurrentForm())->EntryClick(3);
   FDriver.RunUntilIdle();
   EXPECT_NE(dynamic_cast<TLevel2*>(Container()->CurrentForm()), nullptr);
   EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"3", "index.htm"}));
-  EXPECT_EQ(HistoryCount, 4);
+  EXPECT_EQ(state.HistoryCount, 4);
 }
 
 // The home page is known by its name, whatever its title; a page titled "index" elsewhere still
@@ -164,7 +168,7 @@ TEST_F(NavigationTest, UpOnTheHomePageReturnsToTheTopMenuAndElsewhereLoadsTheInd
 TEST_F(NavigationTest, TheHomePageIsKnownByItsNameWhateverItsTitle) {
   WriteSection(2, {{"index.htm", Page("Planets")}, {"b.htm", Page("B")}, {"old.htm", Page("index")}});
   TLevel2* screen = OpenArticle(2);
-  EXPECT_EQ(CurrentTitle, "Planets");
+  EXPECT_EQ(Program().CurrentTitle, "Planets");
   EXPECT_TRUE(screen->Navigation().OnHomePage());
   Follow(screen, "b.htm");
   EXPECT_FALSE(screen->Navigation().OnHomePage());
@@ -199,19 +203,20 @@ TEST_F(NavigationTest, TheScrollBarFollowsThePageAndShortPagesDoNotDivideByZero)
 }
 
 TEST_F(NavigationTest, TheHistoryKeepsTheNewestTenThousandEntries) {
+  TProgramState& state = Program();
   for (int i = 1; i <= HistoryCapacity + 2; ++i) PushHistory(1, "p" + std::to_string(i));
-  EXPECT_EQ(HistoryCount, HistoryCapacity);
-  EXPECT_EQ(History[1].Page, "p3");
-  EXPECT_EQ(History[HistoryCapacity].Page, "p10002");
+  EXPECT_EQ(state.HistoryCount, HistoryCapacity);
+  EXPECT_EQ(state.History[1].Page, "p3");
+  EXPECT_EQ(state.History[HistoryCapacity].Page, "p10002");
 }
 
 // The quiz runs in section 5 over section 1's archive; pages opened from it are recorded with the
 // section whose archive holds them.
 TEST_F(NavigationTest, TheQuizShowsThirtyQuestionsAndRecordsTheOpenSection) {
   TLevel2* screen = OpenArticle(QuizSectionNo);
-  EXPECT_EQ(QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
   EXPECT_EQ(ArchiveSection(), 1);
-  EXPECT_EQ(HistoryCount, 0);
+  EXPECT_EQ(Program().HistoryCount, 0);
   Follow(screen, "a.htm");
   EXPECT_EQ(HistoryEntries(), (Entries{{"1", "a.htm"}}));
 
@@ -227,7 +232,7 @@ TEST_F(NavigationTest, AMissingSectionIsReportedAndTheScreenStaysUsable) {
   TLevel2* screen = OpenArticle(4);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(ArchiveSection(), 0);
-  EXPECT_EQ(HistoryCount, 0);
+  EXPECT_EQ(Program().HistoryCount, 0);
   EXPECT_TRUE(Follow(screen, "index.htm"));  // nothing to load from, nothing breaks
   screen->UpButt->OnClick(screen->UpButt);
   FDriver.RunUntilIdle();

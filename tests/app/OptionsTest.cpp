@@ -3,6 +3,7 @@
 
 #include "TempDir.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Startup.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/IniFile.h"
@@ -15,7 +16,7 @@ namespace {
 
 class OptionsTest : public ::testing::Test {
 protected:
-  void TearDown() override { ResetGlobals(); }
+  void TearDown() override { Program().Reset(); }
   TempDir dir;
 };
 
@@ -40,6 +41,7 @@ TEST_F(OptionsTest, EmptyOrMissingFileGivesTheDefaults) {
 }
 
 TEST_F(OptionsTest, EveryKeyIsRead) {
+  TProgramState& state = Program();
   dir.Write("config.ini",
             "[options]\nhint=0\nExHint=0\nAnimWin=0\nDeskTop=1\nOnlyCopy=0\nTrey=1\nOnSound=0\n"
             "EffectVol=10\nMusicVol=20\nHideWind=30\nSpeesh=2\nAgent=x\nMusicPach=/music/a.wav\n");
@@ -55,9 +57,10 @@ TEST_F(OptionsTest, EveryKeyIsRead) {
   TOptions o = ReadOptions(dir.Program("config.ini"));
   EXPECT_TRUE(o == expected);
   ApplyOptions(o);
-  EXPECT_TRUE(!Hint && !ExHint && !AnimWin && DeskTop && !OnlyCopy && Trey && !OnSound);
-  EXPECT_EQ(EffectVol + MusicVol + HideWind + Speesh, 62);
-  EXPECT_EQ(Agent + MusicPach, "x/music/a.wav");
+  EXPECT_TRUE(!state.Options.Hint && !state.Options.ExHint && !state.Options.AnimWin && state.Options.DeskTop &&
+              !state.Options.OnlyCopy && state.Options.Trey && !state.Options.OnSound);
+  EXPECT_EQ(state.Options.EffectVol + state.Options.MusicVol + state.Options.HideWind + state.Options.Speesh, 62);
+  EXPECT_EQ(state.Options.Agent + state.Options.MusicPach, "x/music/a.wav");
 }
 
 TEST_F(OptionsTest, NumbersAreClampedAndBadValuesGiveTheDefault) {
@@ -78,14 +81,15 @@ TEST_F(OptionsTest, NumbersAreClampedAndBadValuesGiveTheDefault) {
 }
 
 TEST_F(OptionsTest, StartUpReadsTheOptionsBesideTheProgram) {
+  TProgramState& state = Program();
   dir.Write("config.ini", "[Options]\nOnlyCopy=0\nMusicVol=7\n");
   int checks = 0;
   EXPECT_EQ(StartUp(dir.Program("ludra"), [&] { return ++checks, true; }), srRun);
   EXPECT_EQ(checks, 0);  // the guard is asked only when one copy is the rule
-  EXPECT_EQ(ProgramDir, FromNativePath(dir.Path().string()));  // no trailing separator
-  EXPECT_EQ(ContentRoot, ProgramDir);
-  EXPECT_EQ(MusicVol, 7);
-  EXPECT_EQ(OptionsFileName(), ProgramDir + "\\config.ini");
+  EXPECT_EQ(state.ProgramDir, FromNativePath(dir.Path().string()));  // no trailing separator
+  EXPECT_EQ(state.ContentRoot, state.ProgramDir);
+  EXPECT_EQ(state.Options.MusicVol, 7);
+  EXPECT_EQ(OptionsFileName(), state.ProgramDir + "\\config.ini");
 }
 
 TEST_F(OptionsTest, StartUpClearsTheTemporaryFilesOfInterruptedSaves) {
@@ -109,31 +113,52 @@ TEST_F(OptionsTest, SecondCopyEndsWhenOnlyOneMayRun) {
   EXPECT_EQ(checks, 2);
 }
 
-TEST_F(OptionsTest, ResetGlobalsRestoresTheDefaults) {
+TEST_F(OptionsTest, ResetRestoresTheStartUpState) {
+  TProgramState& state = Program();
   TOptions changed;
   changed.Hint = false;
   changed.MusicVol = 3;
   changed.MusicPach = "m.wav";
   ApplyOptions(changed);
-  ProgramDir = "/p";
-  EXPECT_FALSE(Hint);
-  EXPECT_EQ(MusicPach, "m.wav");
-  ResetGlobals();
-  EXPECT_TRUE(Hint);
-  EXPECT_EQ(MusicVol, 50);
-  EXPECT_EQ(MusicPach, "[Defaults]");
-  EXPECT_EQ(Agent, Ru("[Не использов"));
-  EXPECT_TRUE(ProgramDir.empty());
+  state.ProgramDir = "/p";
+  state.ContentRoot = "/c";
+  state.FavouriteCount = 1;
+  state.Favourites[1] = {"1", "a.htm", "A"};
+  state.ResultCount = 1;
+  state.SearchResults[1] = {2, "B.HTM", "B"};
+  state.FoundCount = 7;
+  state.SearchSection = 2;
+  state.SelectedResult = 1;
+  state.QuizState.Drawn.set(4);
+  state.QuizState.LastScore = 3;
+  state.TopMenuClass = nullptr;
+  EXPECT_FALSE(state.Options.Hint);
+  EXPECT_EQ(state.Options.MusicPach, "m.wav");
+  state.Reset();
+  EXPECT_TRUE(state.Options.Hint);
+  EXPECT_EQ(state.Options.MusicVol, 50);
+  EXPECT_EQ(state.Options.MusicPach, "[Defaults]");
+  EXPECT_EQ(state.Options.Agent, Ru("[Не использов"));
+  EXPECT_TRUE(state.ProgramDir.empty());
+  EXPECT_TRUE(state.ContentRoot.empty());
+  EXPECT_EQ(state.FavouriteCount, 0);
+  EXPECT_EQ(state.Favourites[1].Page, "");
+  EXPECT_EQ(state.ResultCount, 0);
+  EXPECT_EQ(state.SearchResults[1].Page, "");
+  EXPECT_EQ(state.FoundCount, 0);
+  EXPECT_EQ(state.SearchSection, 0);
+  EXPECT_EQ(state.SelectedResult, 0);
+  EXPECT_TRUE(state.QuizState.Drawn.none());
+  EXPECT_EQ(state.QuizState.LastScore, 0);
+  EXPECT_NE(state.TopMenuClass, nullptr);
 }
 
 TEST_F(OptionsTest, EachOptionLivesOnceInTheRecordInForce) {
-  EXPECT_EQ(&Hint, &Options.Hint);
-  EXPECT_EQ(&Speesh, &Options.Speesh);
-  EXPECT_EQ(&MusicPach, &Options.MusicPach);
-  MusicVol = 9;
-  Trey = true;
+  TProgramState& state = Program();
+  state.Options.MusicVol = 9;
+  state.Options.Trey = true;
   TOptions expected;
   expected.MusicVol = 9;
   expected.Trey = true;
-  EXPECT_TRUE(Options == expected);
+  EXPECT_TRUE(state.Options == expected);
 }

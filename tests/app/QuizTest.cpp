@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
@@ -59,13 +60,12 @@ private:
 class QuizTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetQuizState();
+    Program().Reset();
     FPreviousRandom = SetRandomSource(nullptr);
   }
   void TearDown() override {
-    ResetQuizState();
     SetRandomSource(std::move(FPreviousRandom));
-    ResetGlobals();
+    Program().Reset();
   }
   TVirtualClockScope FClock;
   std::unique_ptr<TRandomSource> FPreviousRandom;
@@ -105,8 +105,8 @@ TEST_F(QuizTest, EveryQuizStartsWithQuestionZeroAndNeverRepeatsOne) {
     const std::set<int> distinct(asked.begin(), asked.end());
     EXPECT_EQ(distinct.size(), 30u) << "run " << run;
     EXPECT_LT(*distinct.rbegin(), 100);
-    EXPECT_EQ(QuizState.Drawn.count(), 30u);
-    for (int k : asked) EXPECT_TRUE(QuizState.Drawn[static_cast<size_t>(k)]);
+    EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
+    for (int k : asked) EXPECT_TRUE(Program().QuizState.Drawn[static_cast<size_t>(k)]);
     seen.insert(asked.begin(), asked.end());
   }
   EXPECT_GT(seen.size(), 90u);  // the draws reach across the whole file
@@ -216,7 +216,7 @@ TEST_F(QuizTest, TheScoreIsReportedInAMessageBox) {
     for (const char* line : c.results) results.Add(line);
     DialogScript().Answer(IDOK);
     const int score = ReportQuizScore(results);
-    EXPECT_EQ(score, QuizState.LastScore);
+    EXPECT_EQ(score, Program().QuizState.LastScore);
     const TDialogRecord& shown = DialogScript().Last();
     EXPECT_EQ(shown.Kind, "MessageBox");
     EXPECT_EQ(shown.Caption, "Ludra");
@@ -235,8 +235,8 @@ TEST_F(QuizTest, TheScoreIsReportedInAMessageBox) {
 TEST_F(QuizTest, TheDemoQuizFileGivesAFullQuiz) {
   const std::filesystem::path program = std::filesystem::path(LUDRA_BINARY_DIR) / "ludra";
   if (!std::filesystem::exists(program / "data" / "5.dbi")) GTEST_SKIP() << "demo content not built";
-  ContentRoot = FromNativePath(program.string());
-  EXPECT_EQ(QuizFileName(), ContentRoot + "\\data\\5.dbi");
+  Program().ContentRoot = FromNativePath(program.string());
+  EXPECT_EQ(QuizFileName(), Program().ContentRoot + "\\data\\5.dbi");
   TStringList file;
   file.LoadFromFile(QuizFileName());
   EXPECT_EQ(QuizQuestionsIn(file), 100);

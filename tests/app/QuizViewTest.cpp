@@ -4,6 +4,7 @@
 
 #include "TempDir.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "htmlview/layout/FormControls.h"
 #include "htmlview/layout/HtmlForm.h"
@@ -31,15 +32,15 @@ protected:
   void SetUp() override {
     ResetUi();
     htmlview::ResetViewerContext(32);
-    ResetQuizState();
+    Program().Reset();
     FPreviousRandom = SetRandomSource(nullptr);
     // Question k reads "Question k", its right answer is (k % 3) + 1.
     std::string file;
     for (int k = 0; k < 100; ++k)
       file += "Question " + std::to_string(k) + "\r\nA\r\nB\r\nC\r\n" + std::to_string(k % 3 + 1) + "\r\n\r\n";
     FDir.Write("data/5.dbi", file);
-    ContentRoot = FDir.Program("");
-    if (!ContentRoot.empty() && ContentRoot.back() == '\\') ContentRoot.pop_back();
+    Program().ContentRoot = FDir.Program("");
+    if (!Program().ContentRoot.empty() && Program().ContentRoot.back() == '\\') Program().ContentRoot.pop_back();
 
     FForm = TForm::Create<TForm>(&*Application);
     FForm->SetBorderStyle(bsNone);
@@ -60,16 +61,15 @@ protected:
   void TearDown() override {
     ResetUi();
     htmlview::ResetViewerContext(32);
-    ResetQuizState();
     SetRandomSource(std::move(FPreviousRandom));
-    ResetGlobals();
+    Program().Reset();
   }
 
   // The file's questions in the quiz shown.
   std::vector<int> Drawn() const {
     std::vector<int> drawn;
     for (int k = 0; k < 100; ++k)
-      if (QuizState.Drawn[static_cast<size_t>(k)]) drawn.push_back(k);
+      if (Program().QuizState.Drawn[static_cast<size_t>(k)]) drawn.push_back(k);
     return drawn;
   }
   // The quiz page's one form.
@@ -156,8 +156,8 @@ protected:
 TEST_F(QuizViewTest, NewtestShowsAQuizWithoutAPageName) {
   newtest(FView);
   FDriver.RunUntilIdle();
-  EXPECT_EQ(QuizState.Drawn.count(), 30u);
-  EXPECT_TRUE(QuizState.Drawn[0]);
+  EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
+  EXPECT_TRUE(Program().QuizState.Drawn[0]);
   EXPECT_EQ(FView->CurrentFile(), "");
   EXPECT_GT(FView->DocumentHeight(), FView->Height());  // thirty questions do not fit the view
 }
@@ -165,6 +165,7 @@ TEST_F(QuizViewTest, NewtestShowsAQuizWithoutAPageName) {
 // A submission reaches the quiz after the click, through the viewer's message: the score is
 // reported and a new quiz takes the old one's place.
 TEST_F(QuizViewTest, ASubmissionIsScoredReportedAndReplacedByANewQuiz) {
+  TProgramState& state = Program();
   newtest(FView);
   FDriver.RunUntilIdle();
   const std::vector<int> first = Drawn();
@@ -175,16 +176,16 @@ TEST_F(QuizViewTest, ASubmissionIsScoredReportedAndReplacedByANewQuiz) {
   EXPECT_EQ(FSubmissions, 0);  // not inside the click
   FDriver.RunUntilIdle();
   EXPECT_EQ(FSubmissions, 1);
-  EXPECT_EQ(QuizState.LastScore, 2);
+  EXPECT_EQ(state.QuizState.LastScore, 2);
   ASSERT_EQ(DialogScript().Shown().size(), 1u);
   EXPECT_EQ(DialogScript().Last().Text, Ru("Вы ответили на 2 из 30 вопросов!"));
-  EXPECT_EQ(QuizState.Drawn.count(), 30u);
-  EXPECT_TRUE(QuizState.Drawn[0]);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
+  EXPECT_TRUE(state.QuizState.Drawn[0]);
   EXPECT_NE(Drawn(), first);
 }
 
 TEST_F(QuizViewTest, AMissingQuestionFileRaisesTheReadError) {
-  ContentRoot = FDir.Program("nowhere");
+  Program().ContentRoot = FDir.Program("nowhere");
   EXPECT_THROW(newtest(FView), Exception);
 }
 
@@ -225,11 +226,11 @@ TEST_F(QuizViewTest, TickedAnswersAreScoredWhenDoneIsPressed) {
     FClock.Clock().Advance(1000);
     PressDone();
     ASSERT_EQ(FSubmissions, ++submissions);
-    EXPECT_EQ(QuizState.LastScore, c.score);
+    EXPECT_EQ(Program().QuizState.LastScore, c.score);
     EXPECT_EQ(DialogScript().Last().Text,
               Ru("Вы ответили на ") + std::to_string(c.score) + Ru(" из 30 вопросов!"));
     // A fresh quiz stands in the viewer, nothing ticked.
-    EXPECT_EQ(QuizState.Drawn.count(), 30u);
+    EXPECT_EQ(Program().QuizState.Drawn.count(), 30u);
     EXPECT_EQ(Ticks(), 0);
   }
 }

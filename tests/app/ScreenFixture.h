@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "app/BackForm1.h"
+#include "app/ProgramState.h"
 #include "app/archive/DZPack.h"
 #include "app/Navigation.h"
 #include "app/Options.h"
@@ -67,13 +68,8 @@ protected:
   void SetUp() override {
     ResetUi();
     htmlview::ResetViewerContext(32);
-    ResetNavigation();
-    ResetQuizState();
     DialogScript().Reset();
-    ProgramDir = FDir.Program("");
-    if (!ProgramDir.empty() && ProgramDir.back() == '\\') ProgramDir.pop_back();
-    ContentRoot = ProgramDir;
-    AnimWin = false;
+    ResetProgramState();
 
     for (const char* name : {"clos", "mini", "Copy", "Fav", "Back", "Up", "Speeh", "Full", "Min", "ser", "cnf", "ab",
                              "hlp", "Scr"})
@@ -96,14 +92,20 @@ protected:
     MakeMainWindow();
     FDriver.RunUntilIdle();
   }
+  // The program's state as at start-up in the fixture's folder; pages change without animation.
+  void ResetProgramState() {
+    Program().Reset();
+    Program().ProgramDir = FDir.Program("");
+    if (!Program().ProgramDir.empty() && Program().ProgramDir.back() == '\\') Program().ProgramDir.pop_back();
+    Program().ContentRoot = Program().ProgramDir;
+    Program().Options.AnimWin = false;
+  }
   void TearDown() override {
     ResetUi();
     CloseArchive();
     htmlview::ResetViewerContext(32);
-    ResetNavigation();
-    ResetQuizState();
     DialogScript().Reset();
-    ResetGlobals();
+    Program().Reset();
   }
 
   void WriteList(const std::string& file, int pictures, int width, int height) {
@@ -124,8 +126,8 @@ protected:
   transitions::TFormContainer* Container() { return BackForm->MainFormContainer; }
   // An article screen as a menu entry opens it.
   TLevel2* OpenArticle(int section, const AnsiString& page = "index.htm") {
-    SectionNo = section;
-    PageName = page;
+    Program().SectionNo = section;
+    Program().PageName = page;
     auto* screen = Container()->CreateForm<TLevel2>();
     Container()->ShowForm(screen, true);
     FDriver.RunUntilIdle();
@@ -140,7 +142,8 @@ protected:
   }
   std::vector<std::pair<std::string, std::string>> HistoryEntries() const {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 1; i <= HistoryCount; ++i) entries.emplace_back(History[i].Section, History[i].Page);
+    for (int i = 1; i <= Program().HistoryCount; ++i)
+      entries.emplace_back(Program().History[i].Section, Program().History[i].Page);
     return entries;
   }
 

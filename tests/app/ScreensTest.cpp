@@ -1,6 +1,7 @@
 // The top menu's entries, the section menu and the full-screen view's frame.
 #include "ScreenFixture.h"
 #include "app/Lever1.h"
+#include "app/ProgramState.h"
 #include "app/SkinButton.h"
 #include "app/UFullScreen.h"
 #include "app/DZControl.h"
@@ -81,19 +82,20 @@ TEST_F(ScreensTest, AButtonLightsToItsLastPictureOnTheButtonTimer) {
 }
 
 TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
+  TProgramState& state = Program();
   TLevel1* menu = OpenTopMenu(Container(), FDriver);
   FDriver.Click(menu->Entries[2]->ClientToScreen({10, 10}));
   FDriver.RunUntilIdle();
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(SectionNo, 2);
-  EXPECT_EQ(HistoryCount, 1);
+  EXPECT_EQ(state.SectionNo, 2);
+  EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(article->BackButt->Enabled());
 
   OpenTopMenu(Container(), FDriver)->EntryClick(5);
   FDriver.RunUntilIdle();
-  EXPECT_EQ(SectionNo, QuizSectionNo);
-  EXPECT_EQ(QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(state.SectionNo, QuizSectionNo);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
 }
 
 // The about box stays up, the screen waiting, until it is clicked; then it is freed. The button
@@ -132,6 +134,7 @@ TMenuForm* OpenSectionMenu(TUiDriver& driver) {
 }
 
 TEST_F(ScreensTest, TheSectionMenuLoadsTheChosenSectionIntoTheActiveView) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   Follow(screen, "b.htm");
   TMenuForm* menu = OpenSectionMenu(FDriver);
@@ -139,26 +142,26 @@ TEST_F(ScreensTest, TheSectionMenuLoadsTheChosenSectionIntoTheActiveView) {
 
   menu->EntryClick(2);  // the section open: the archive stays, its home page is loaded
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(CurrentTitle, "index");
-  EXPECT_EQ(HistoryCount, 3);
+  EXPECT_EQ(state.CurrentTitle, "index");
+  EXPECT_EQ(state.HistoryCount, 3);
 
   menu->EntryClick(3);
   EXPECT_EQ(ArchiveSection(), 3);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "index");
-  EXPECT_EQ(History[HistoryCount].Section, "3");
+  EXPECT_EQ(state.History[state.HistoryCount].Section, "3");
 
   menu->EntryClick(5);  // the quiz keeps the archive open
-  EXPECT_EQ(SectionNo, QuizSectionNo);
+  EXPECT_EQ(state.SectionNo, QuizSectionNo);
   EXPECT_EQ(ArchiveSection(), 3);
-  EXPECT_EQ(QuizState.Drawn.count(), 30u);
-  EXPECT_EQ(HistoryCount, 4);
+  EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
+  EXPECT_EQ(state.HistoryCount, 4);
 }
 
 // With AnimWin the menu rolls in through its own effect; without, it just appears.
 TEST_F(ScreensTest, TheSectionMenuRollsInWhenWindowsAreAnimated) {
   OpenArticle(1);
   for (bool animated : {false, true}) {
-    AnimWin = animated;
+    Program().Options.AnimWin = animated;
     TMenuForm* menu = TForm::Create<TMenuForm>(&*Application);
     auto* roll = dynamic_cast<transitions::TRollTransition*>(menu->FormTransitions1->ShowTransition());
     EXPECT_EQ(roll != nullptr, animated);
@@ -225,7 +228,7 @@ protected:
     FDir.Write("pdata/TFullscreen.DZScrollBarGor21.Line.bmp", BmpBytes(15, 24, clWhite));
   }
   TFullscreen* OpenView() {
-    ViewMode = nkFullScreen;
+    Program().ViewMode = nkFullScreen;
     auto* view = TForm::Create<TFullscreen>(&*Application);
     view->Show();
     FDriver.RunUntilIdle();
@@ -266,7 +269,7 @@ TEST_F(FullScreenTest, TheFrameIsTiledOverTheWorkAreaWithTheCornersAtTheEnds) {
   EXPECT_EQ(view->BoundsRect(), Screen->WorkAreaRect());
   ExpectFrame(view);
   EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "index") << "the newest history page";
-  EXPECT_EQ(HistoryCount, 1);
+  EXPECT_EQ(Program().HistoryCount, 1);
 }
 
 TEST_F(FullScreenTest, TheFrameFillsALargeScreen) {
@@ -295,12 +298,13 @@ TEST_F(FullScreenTest, ItIsNeverSmallerThan870By600) {
 }
 
 TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(2);
   TFullscreen* view = OpenView();
   EXPECT_EQ(ActiveNavigator(), &view->Navigation());
   EXPECT_FALSE(view->BackButt->Enabled());
   view->UpButt->OnClick(view->UpButt);
-  EXPECT_EQ(HistoryCount, 1) << "Up on the home page does nothing here";
+  EXPECT_EQ(state.HistoryCount, 1) << "Up on the home page does nothing here";
 
   bool handled = false;
   view->htmlView1->OnHotSpotClick(view->htmlView1, "../3/c.htm", handled);
@@ -308,14 +312,14 @@ TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
   EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "C");
   EXPECT_TRUE(view->BackButt->Enabled());
   view->UpButt->OnClick(view->UpButt);
-  EXPECT_EQ(CurrentPage, "INDEX.HTM");
+  EXPECT_EQ(state.CurrentPage, "INDEX.HTM");
   EXPECT_EQ(ArchiveSection(), 3);
   view->BackButt->OnClick(view->BackButt);
   EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "C");
 
   // Closed, the windowed screen shows the newest page of the history.
   view->Free();
-  ViewMode = nkWindowed;
+  state.ViewMode = nkWindowed;
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   screen->Navigation().ShowNewestHistoryPage();
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
@@ -336,7 +340,7 @@ TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
     ASSERT_NE(view, nullptr);
     seen = true;
     EXPECT_FALSE(BackForm->Visible());
-    EXPECT_EQ(ViewMode, nkFullScreen);
+    EXPECT_EQ(Program().ViewMode, nkFullScreen);
     EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "index");
     bool handled = false;
     view->htmlView1->OnHotSpotClick(view->htmlView1, "../3/c.htm", handled);
@@ -346,7 +350,7 @@ TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
   screen->FullButt->OnClick(screen->FullButt);
   EXPECT_TRUE(seen);
   EXPECT_TRUE(BackForm->Visible());
-  EXPECT_EQ(ViewMode, nkWindowed);
+  EXPECT_EQ(Program().ViewMode, nkWindowed);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   for (int i = 0; i < Application->ComponentCount(); ++i)
@@ -356,6 +360,7 @@ TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
 // With "Сворачивать в трей" on, the view's own "Свернуть" hides it behind an icon whose click
 // brings this view back; without the option the program is minimised.
 TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
+  TProgramState& state = Program();
   // A desktop with a notification area, whatever an earlier test left installed.
   class TWithTray : public platform::TDisplayBackend {
     const char* Name() const override { return "tray"; }
@@ -363,8 +368,8 @@ TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
   platform::WindowSystem().Screen().SetBackend(std::make_unique<TWithTray>());
   OpenArticle(2);
   TFullscreen* view = OpenView();
-  Trey = true;
-  platform::TScopeGuard optionBack([] { Trey = false; });
+  state.Options.Trey = true;
+  platform::TScopeGuard optionBack([&state] { state.Options.Trey = false; });
   view->MiniButt->OnClick(view->MiniButt);
   FDriver.RunUntilIdle();
   EXPECT_FALSE(view->Visible());
@@ -381,7 +386,7 @@ TEST_F(FullScreenTest, MinimisingHidesTheViewToTheTrayWhenTheOptionIsOn) {
   EXPECT_TRUE(view->Visible());
   EXPECT_TRUE(viewsIcons().empty());
 
-  Trey = false;
+  state.Options.Trey = false;
   view->MiniButt->OnClick(view->MiniButt);
   EXPECT_TRUE(viewsIcons().empty());
   EXPECT_TRUE(view->Visible()) << "minimised, not hidden";

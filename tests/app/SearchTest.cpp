@@ -7,6 +7,7 @@
 
 #include "ScreenFixture.h"
 #include "app/DZScrollBar.h"
+#include "app/ProgramState.h"
 #include "app/SearchHits.h"
 #include "app/SkinButton.h"
 #include "app/USearchForm.h"
@@ -31,8 +32,8 @@ protected:
                      {"t.txt", "Bear text without a title"},
                      {"p.bmp", "wolf fox bear"}});
     ClearSearchResults();
-    SearchSection = 0;
-    SelectedResult = 0;
+    Program().SearchSection = 0;
+    Program().SelectedResult = 0;
   }
   void TearDown() override {
     ClearSearchResults();
@@ -41,8 +42,8 @@ protected:
 
   static std::vector<std::string> Hits() {
     std::vector<std::string> hits;
-    for (int i = 1; i <= ResultCount; ++i) {
-      const TSearchHit& h = SearchResults[static_cast<size_t>(i)];
+    for (int i = 1; i <= Program().ResultCount; ++i) {
+      const TSearchHit& h = Program().SearchResults[static_cast<size_t>(i)];
       hits.push_back(std::to_string(h.Section) + ":" + h.Page + ":" + Cp1251ToUtf8(h.Title));
     }
     return hits;
@@ -97,7 +98,7 @@ protected:
 };
 
 TEST_F(SearchTest, TheTogglesShapeTheQueryOverTheCurrentSection) {
-  SearchSection = 4;
+  Program().SearchSection = 4;
   const struct {
     const char* Text;
     bool Case, Titles, Any;
@@ -121,24 +122,26 @@ TEST_F(SearchTest, TheTogglesShapeTheQueryOverTheCurrentSection) {
 }
 
 TEST_F(SearchTest, EverySectionIsSearchedInTurnAndTheQuizHasNoArchive) {
+  TProgramState& state = Program();
   EXPECT_TRUE(SearchArchives({"paragraph", false, false, false, false}));
   EXPECT_EQ(Hits(), (std::vector<std::string>{"1:INDEX.HTM:index", "1:A.HTM:A", "2:INDEX.HTM:index", "2:B.HTM:B",
                                                "2:SUB\\D.HTM:D", "3:INDEX.HTM:index", "3:C.HTM:C"}));
   // A section whose archive is gone adds nothing; the others are still searched.
   std::filesystem::remove(FDir.Native("data/2.dzi"));
   EXPECT_TRUE(SearchArchives({"paragraph", false, false, false, false}));
-  EXPECT_EQ(ResultCount, 4);
+  EXPECT_EQ(state.ResultCount, 4);
   // From the quiz, "current section only" has no archive to search.
-  SearchSection = 5;
+  state.SearchSection = 5;
   EXPECT_TRUE(SearchArchives({"paragraph", true, false, false, false}));
-  EXPECT_EQ(ResultCount, 0);
+  EXPECT_EQ(state.ResultCount, 0);
   // An empty query leaves the hits alone.
   SearchArchives({"paragraph", false, false, false, false});
   EXPECT_FALSE(SearchArchives({"", false, false, false, false}));
-  EXPECT_EQ(ResultCount, 4);
+  EXPECT_EQ(state.ResultCount, 4);
 }
 
 TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) {
+  TProgramState& state = Program();
   std::vector<std::pair<std::string, std::string>> pages;
   for (int i = 0; i < 1003; ++i)
     pages.emplace_back("p" + std::to_string(i) + ".htm", "<title>T" + std::to_string(i) + "</title>wolf");
@@ -146,9 +149,9 @@ TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) 
   TSearchForm* form = OpenDialog();
   form->SearchEdit->SetText("wolf");
   form->SeaPanelClick();
-  EXPECT_EQ(ResultCount, MaxSearchHits);
-  EXPECT_EQ(FoundCount, 1003);
-  EXPECT_EQ(SearchResults[1000].Page, "P999.HTM");
+  EXPECT_EQ(state.ResultCount, MaxSearchHits);
+  EXPECT_EQ(state.FoundCount, 1003);
+  EXPECT_EQ(state.SearchResults[1000].Page, "P999.HTM");
   EXPECT_EQ(form->DocView1->GetItemCount(), 2 * MaxSearchHits);
   EXPECT_EQ(form->DocView1->GetItemText(1999), "T999");
   EXPECT_TRUE(form->MoreLabel->Visible());
@@ -156,7 +159,7 @@ TEST_F(SearchTest, TheFirstThousandHitsAreKeptAndTheDialogSaysHowManyWereFound) 
   // A search that fits hides the note again.
   form->SearchEdit->SetText("paragraph");
   form->SeaPanelClick();
-  EXPECT_EQ(ResultCount, 7);
+  EXPECT_EQ(state.ResultCount, 7);
   EXPECT_FALSE(form->MoreLabel->Visible());
   form->Free();
 }
@@ -169,14 +172,15 @@ TEST_F(SearchTest, ALongTitleIsListedCutToTheLimit) {
   TSearchForm* form = OpenDialog();
   form->SearchEdit->SetText("wolf");
   form->SeaPanelClick();
-  ASSERT_EQ(ResultCount, 1);
-  EXPECT_EQ(SearchResults[1].Title, title.substr(0, MaxHitTitle));
+  ASSERT_EQ(Program().ResultCount, 1);
+  EXPECT_EQ(Program().SearchResults[1].Title, title.substr(0, MaxHitTitle));
   EXPECT_EQ(form->DocView1->GetItemText(1), title.substr(0, MaxHitTitle));
   form->Free();
 }
 
 TEST_F(SearchTest, TheDialogListsTheHitsAsNumberedLinksAndAClickChoosesOne) {
-  SearchSection = 4;
+  TProgramState& state = Program();
+  state.SearchSection = 4;
   TSearchForm* form = OpenDialog();
   EXPECT_EQ(form->BoundsRect().Width(), 400);
   EXPECT_EQ(form->BoundsRect().Height(), 357);
@@ -201,14 +205,15 @@ TEST_F(SearchTest, TheDialogListsTheHitsAsNumberedLinksAndAClickChoosesOne) {
     EXPECT_EQ(view->StartsParagraph(i), i % 2 == 0);
   }
   ASSERT_TRUE(ClickFirstLink(view));
-  EXPECT_EQ(SelectedResult, 1);
+  EXPECT_EQ(state.SelectedResult, 1);
   EXPECT_FALSE(form->Visible());
-  EXPECT_EQ(ResultCount, 0) << "without keep the hits are forgotten on closing";
+  EXPECT_EQ(state.ResultCount, 0) << "without keep the hits are forgotten on closing";
   form->Free();
 }
 
 TEST_F(SearchTest, KeptHitsReappearAtTheNextOpeningUntilANewSearch) {
-  SearchSection = 4;
+  TProgramState& state = Program();
+  state.SearchSection = 4;
   TSearchForm* form = OpenDialog();
   form->SearchEdit->SetText("forest");
   ClickOn(form->TekPanel);
@@ -217,17 +222,17 @@ TEST_F(SearchTest, KeptHitsReappearAtTheNextOpeningUntilANewSearch) {
   form->Close();
   form->Free();
   FDriver.RunUntilIdle();
-  ASSERT_EQ(ResultCount, 2);
+  ASSERT_EQ(state.ResultCount, 2);
 
   form = OpenDialog();
-  EXPECT_EQ(SelectedResult, 0);
+  EXPECT_EQ(state.SelectedResult, 0);
   EXPECT_EQ(form->RezultPanel->ListIndex(), TSearchForm::ToggleOff) << "keep itself is not kept";
   ASSERT_EQ(form->DocView1->GetItemCount(), 4);
   EXPECT_EQ(form->DocView1->GetItemText(0), "1. ");
   EXPECT_EQ(form->DocView1->GetItemText(3), "Fox");
   form->DocView1Jump(1);
-  EXPECT_EQ(SelectedResult, 2);
-  EXPECT_EQ(ResultCount, 0);
+  EXPECT_EQ(state.SelectedResult, 2);
+  EXPECT_EQ(state.ResultCount, 0);
   form->Free();
 }
 
@@ -269,7 +274,7 @@ TEST_F(SearchTest, TheCallerWaitsForTheDialogAndGetsTheHitChosen) {
       if (auto* f = dynamic_cast<TSearchForm*>(Application->Components(i))) form = f;
     ASSERT_NE(form, nullptr);
     seen = true;
-    EXPECT_EQ(SearchSection, 3);
+    EXPECT_EQ(Program().SearchSection, 3);
     form->SearchEdit->SetText("paragraph");
     form->SeaPanelClick();
     form->DocView1Jump(6);
@@ -286,11 +291,12 @@ TEST_F(SearchTest, TheCallerWaitsForTheDialogAndGetsTheHitChosen) {
 }
 
 TEST_F(SearchTest, AHitChosenFromAnArticleOpensThereAndFromTheTopMenuInANewArticleScreen) {
+  TProgramState& state = Program();
   TLevel2* screen = OpenArticle(1, "a.htm");
   SearchAndChoose([&] { screen->SearchButt->OnClick(screen->SearchButt); }, "paragraph", 4);  // 2:SUB\D.HTM
-  EXPECT_EQ(SearchSection, 1);
+  EXPECT_EQ(state.SearchSection, 1);
   EXPECT_EQ(ArchiveSection(), 2);
-  EXPECT_EQ(SectionNo, 2);
+  EXPECT_EQ(state.SectionNo, 2);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "D");
   EXPECT_EQ(HistoryEntries().back(), (std::pair<std::string, std::string>{"2", "SUB\\D.HTM"}));
   EXPECT_TRUE(screen->BackButt->Enabled());
@@ -299,10 +305,10 @@ TEST_F(SearchTest, AHitChosenFromAnArticleOpensThereAndFromTheTopMenuInANewArtic
   Container()->ShowForm(menu, true);
   FDriver.RunUntilIdle();
   SearchAndChoose([&] { menu->SearchButt->OnClick(menu->SearchButt); }, "paragraph", 6);  // 3:C.HTM
-  EXPECT_EQ(SearchSection, 0);
+  EXPECT_EQ(state.SearchSection, 0);
   auto* article = dynamic_cast<TLevel2*>(Container()->CurrentForm());
   ASSERT_NE(article, nullptr);
-  EXPECT_EQ(SectionNo, 3);
+  EXPECT_EQ(state.SectionNo, 3);
   EXPECT_EQ(article->htmlView1->GetDocumentTitle(), "C");
 }
 
