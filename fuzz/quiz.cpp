@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "platform/base/StringList.h"
 
@@ -15,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::TStringList lines;
   lines.SetText(std::string_view(reinterpret_cast<const char*>(data), size));
   const platform::TStringList page = BuildQuizPage(lines);
-  const int asked = static_cast<int>(QuizState.Drawn.count());
+  const int asked = static_cast<int>(Program().QuizState.Drawn.count());
   if (asked > QuizQuestions || asked != std::min(QuizQuestions, QuizQuestionsIn(lines))) std::abort();
   if (page.Count() != 3 + asked * 5 + 1) std::abort();
-  if (asked > 0 && !QuizState.Drawn[0]) std::abort();
+  if (asked > 0 && !Program().QuizState.Drawn[0]) std::abort();
   // The right answer stays inside its attribute value: its line holds just the two quotes of
   // the value and no markup of its own.
   for (int n = 0; n < asked; ++n) {
@@ -28,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int score = ScoreQuiz(lines);
   if (score < 0 || score > QuizQuestions) std::abort();
-  ResetQuizState();
+  Program().Reset();
   return 0;
 }
