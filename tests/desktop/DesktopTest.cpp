@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -515,8 +516,10 @@ void TDesktopTest::OptionsScreen() {
   auto configLine = [&config](const std::string& name) {
     std::ifstream in(config);
     std::string line;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();  // the program writes CR LF
       if (line.rfind(name + "=", 0) == 0) return line;
+    }
     return std::string();
   };
 
@@ -535,28 +538,19 @@ void TDesktopTest::OptionsScreen() {
     Check(configLine(t.Name) != configBefore, std::string("the ") + t.Name + " toggle is written to config.ini");
     X.Click(place.X + 8, place.Y + 8);
     Wait(300);
-    Check(configLine(t.Name) == configBefore, std::string("a second click on the ") + t.Name + " toggle restores config.ini",
-          svAwaitingFix);
+    Check(configLine(t.Name) == configBefore, std::string("a second click on the ") + t.Name + " toggle restores config.ini");
   }
   Shot("options-toggled");
 
-  // Every slider, by a click on its track and a drag of its thumb.
+  // Every slider, by a drag along its track (a slider follows the pointer while the left button is
+  // held; a plain click leaves it). The transparency is written at once, the two volumes when the
+  // options close through "Выход".
   const TPlace sliders[] = {{"EffectVol", 92, 86, 292, 14}, {"MusicVol", 92, 119, 292, 14}, {"HideWind", 111, 206, 265, 14}};
+  std::map<std::string, std::string> slidersBefore;
   for (const TPlace& s : sliders) {
-    const std::string configBefore = configLine(s.Name);
+    slidersBefore[s.Name] = configLine(s.Name);
     const TShot at = X.Grab();
     const TBox track = d.At(s.X, s.Y, s.W, s.H);
-    X.Click(track.X + track.W * 3 / 4, track.CenterY());
-    Wait(300);
-    const TShot moved = X.Grab();
-    Check(moved.DiffShare(at, track) > 0.01, std::string("the ") + s.Name + " slider moves when its track is clicked",
-          svAwaitingFix);
-    Check(configLine(s.Name) != configBefore, std::string("the ") + s.Name + " slider is written to config.ini",
-          svAwaitingFix);
-    // The options stay over the main window whatever the slider does.
-    const TBox rest = d.At(20, 250, 360, 60);
-    Check(moved.DiffShare(at, rest) < 0.05,
-          std::string("the options stay in front after the ") + s.Name + " slider moves", svAwaitingFix);
     X.Move(track.X + track.W * 3 / 4, track.CenterY());
     X.Press(1, true);
     for (int step = 0; step <= 10; ++step) {
@@ -565,12 +559,23 @@ void TDesktopTest::OptionsScreen() {
     }
     X.Press(1, false);
     Wait(300);
+    const TShot moved = X.Grab();
+    Check(moved.DiffShare(at, track) > 0.01, std::string("the ") + s.Name + " slider follows a drag");
+    // The options stay over the main window whatever the slider does.
+    const TBox rest = d.At(20, 250, 360, 60);
+    Check(moved.DiffShare(at, rest) < 0.05, std::string("the options stay in front after the ") + s.Name + " slider moves");
   }
+  Check(configLine("HideWind") != slidersBefore["HideWind"], "the HideWind slider is written to config.ini at once");
   Shot("options-slid");
   CheckNoXErrors("the options");
-  // "Выход" of the options closes them.
+  // "Выход" of the options closes them and writes the volumes.
   X.Click(d.X + 256 + 40, d.Y + 13 + 10);
-  if (!Check(WaitGone(400, 320, 3000), "the options' \"Выход\" closes them", svAwaitingFix)) Restart();
+  if (!Check(WaitGone(400, 320, 3000), "the options' \"Выход\" closes them")) {
+    Restart();
+    return;
+  }
+  for (const char* name : {"EffectVol", "MusicVol"})
+    Check(configLine(name) != slidersBefore[name], std::string("the ") + name + " slider is written to config.ini on leaving");
 }
 
 void TDesktopTest::FullScreen() {
