@@ -158,6 +158,12 @@ private:
   int (*FSync)(void*, int) = nullptr;
 };
 
+// A test driving the X pointer skips (and says so in its verdict) on a server without XTest.
+bool PointerReady(const TXPointer& pointer, std::ofstream& verdict) {
+  if (!pointer.Ready()) verdict << "skip: no XTest";
+  return pointer.Ready();
+}
+
 // Runs inside the X server: a borderless window that starts a system move when dragged (as the
 // program's screens do along their top strip) follows the X pointer to its new place.
 TEST(DisplayTest, SdlMoveInsideX) {
@@ -166,10 +172,7 @@ TEST(DisplayTest, SdlMoveInsideX) {
   std::ofstream verdict(verdictPath);
   if (!StartSdlInsideX(verdict)) return;
   TXPointer pointer;
-  if (!pointer.Ready()) {
-    verdict << "skip: no XTest";
-    return;
-  }
+  if (!PointerReady(pointer, verdict)) return;
   TUiDriver driver;
   TForm* form = TForm::Create<TForm>(&*Application);
   form->SetBorderStyle(bsNone);
@@ -224,10 +227,7 @@ TEST(DisplayTest, SdlHintInsideX) {
   std::ofstream verdict(verdictPath);
   if (!StartSdlInsideX(verdict)) return;
   TXPointer pointer;
-  if (!pointer.Ready()) {
-    verdict << "skip: no XTest";
-    return;
-  }
+  if (!PointerReady(pointer, verdict)) return;
   TUiDriver driver;
   TForm* form = TForm::Create<TForm>(&*Application);
   form->SetBorderStyle(bsNone);
@@ -260,10 +260,7 @@ TEST(DisplayTest, SdlDesktopInsideX) {
   std::ofstream verdict(verdictPath);
   if (!StartSdlInsideX(verdict)) return;
   TXPointer pointer;
-  if (!pointer.Ready()) {
-    verdict << "skip: no XTest";
-    return;
-  }
+  if (!PointerReady(pointer, verdict)) return;
   TUiDriver driver;
   std::string faults;
   auto check = [&faults](bool ok, const std::string& what) {
