@@ -180,6 +180,16 @@ private:
   using richdoc::TDVList<TDVTableRow>::RemoveWithoutFree;
   friend class TDVTableRow;
 
+  // A covering cell with its top-left slot.
+  struct TCoverHit {
+    TDVTableCellData* Cell;
+    int Row;
+    int Col;
+  };
+  // The cells covering row index from the last column leftwards (ofRow), or column index from the
+  // bottom row upwards, each once. Asked before a step changes the grid.
+  std::vector<TCoverHit> CoveringCells(bool ofRow, int index) const;
+
   struct TCover {
     int32_t Row;
     int32_t Col;

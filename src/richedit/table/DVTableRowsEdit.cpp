@@ -33,14 +33,18 @@ TDVTableCellProps PropsOf(const TDVTableCellData& cell) {
           static_cast<uint8_t>(cell.VAlign())};
 }
 
-// A covering cell found while walking a row or column, with its top-left slot.
-struct TCoverHit {
-  TDVTableCellData* Cell;
-  int Row;
-  int Col;
-};
-
 }  // namespace
+
+std::vector<TDVTableRows::TCoverHit> TDVTableRows::CoveringCells(bool ofRow, int index) const {
+  std::vector<TCoverHit> hits;
+  for (int at = (ofRow ? GetColCount() : Count()) - 1; at >= 0;) {
+    int mCol = 0, mRow = 0;
+    TDVTableCellData* cell = ofRow ? GetMainCell(index, at, mCol, mRow) : GetMainCell(at, index, mCol, mRow);
+    hits.push_back({cell, mRow, mCol});
+    at = (ofRow ? mCol : mRow) - 1;
+  }
+  return hits;
+}
 
 std::unique_ptr<TDVTableCellData> TDVTableRows::NewCell(TDVTableRow* row) const {
   return std::make_unique<TDVTableCellData>(row);
@@ -205,15 +209,11 @@ void TDVTableRows::InsertCols(int index, int count, int copyIndex) {
   // Cells that span over the column widen; every row they cover gets empty slots only.
   std::vector<TCoverHit> widen;
   if (index < colCount)
-    for (int r = rows - 1; r >= 0;) {
-      int mCol = 0, mRow = 0;
-      TDVTableCellData* cell = GetMainCell(r, index, mCol, mRow);
-      if (mCol < index) {
-        widen.push_back({cell, mRow, mCol});
-        for (int k = mRow; k < mRow + cell->RowSpan(); ++k) marked[static_cast<size_t>(k)] = 1;
+    for (const TCoverHit& hit : CoveringCells(false, index))
+      if (hit.Col < index) {
+        widen.push_back(hit);
+        for (int k = hit.Row; k < hit.Row + hit.Cell->RowSpan(); ++k) marked[static_cast<size_t>(k)] = 1;
       }
-      r = mRow - 1;
-    }
   for (const TCoverHit& hit : widen) SetCellSpan(itemNo, hit.Row, true, hit.Cell->ColSpan() + count, hit.Col);
 
   for (int i = 0; i < rows;) {
@@ -262,15 +262,11 @@ void TDVTableRows::InsertRows(int index, int count, int copyIndex) {
   // Cells that span over the row grow; every column they cover gets no new cells.
   std::vector<TCoverHit> grow;
   if (index < rows)
-    for (int c = cols - 1; c >= 0;) {
-      int mCol = 0, mRow = 0;
-      TDVTableCellData* cell = GetMainCell(index, c, mCol, mRow);
-      if (mRow < index) {
-        grow.push_back({cell, mRow, mCol});
-        for (int k = mCol; k < mCol + cell->ColSpan(); ++k) marked[static_cast<size_t>(k)] = 1;
+    for (const TCoverHit& hit : CoveringCells(true, index))
+      if (hit.Row < index) {
+        grow.push_back(hit);
+        for (int k = hit.Col; k < hit.Col + hit.Cell->ColSpan(); ++k) marked[static_cast<size_t>(k)] = 1;
       }
-      c = mCol - 1;
-    }
   for (const TCoverHit& hit : grow) SetCellSpan(itemNo, hit.Row, false, hit.Cell->RowSpan() + count, hit.Col);
   if (copyIndex >= index) copyIndex += count;
   if (itemNo != -1) FRecorder->RecordInsertRows(itemNo, index, count);
@@ -315,16 +311,11 @@ void TDVTableRows::DeleteRows(int index, int count, bool adjustHeights) {
   const int itemNo = UndoItemNo();
   TTableStepGroup group(*FRecorder, itemNo);
   const int last = index + count - 1;
-  const int cols = GetColCount();
 
   // Cells that start inside the band and reach below it keep their lower part.
   std::vector<TCoverHit> cut;
-  for (int c = cols - 1; c >= 0;) {
-    int mCol = 0, mRow = 0;
-    TDVTableCellData* cell = GetMainCell(last, c, mCol, mRow);
-    if (mRow >= index && mRow + cell->RowSpan() - 1 > last) cut.push_back({cell, mRow, mCol});
-    c = mCol - 1;
-  }
+  for (const TCoverHit& hit : CoveringCells(true, last))
+    if (hit.Row >= index && hit.Row + hit.Cell->RowSpan() - 1 > last) cut.push_back(hit);
   for (const TCoverHit& hit : cut) {
     if (itemNo != -1)
       FRecorder->RecordSplitCellHorz(itemNo, hit.Row, hit.Col, index + count, hit.Cell->BestHeight(), adjustHeights);
@@ -333,12 +324,8 @@ void TDVTableRows::DeleteRows(int index, int count, bool adjustHeights) {
 
   // Cells that start above the band and reach into it get shorter.
   std::vector<TCoverHit> shorten;
-  for (int c = cols - 1; c >= 0;) {
-    int mCol = 0, mRow = 0;
-    TDVTableCellData* cell = GetMainCell(index, c, mCol, mRow);
-    if (mRow < index) shorten.push_back({cell, mRow, mCol});
-    c = mCol - 1;
-  }
+  for (const TCoverHit& hit : CoveringCells(true, index))
+    if (hit.Row < index) shorten.push_back(hit);
   for (const TCoverHit& hit : shorten) {
     const int span = hit.Cell->RowSpan();
     const int newSpan = hit.Row + span - 1 > last ? span - count : index - hit.Row;
@@ -358,16 +345,11 @@ void TDVTableRows::DeleteCols(int index, int count, bool adjustWidths) {
   const int itemNo = UndoItemNo();
   TTableStepGroup group(*FRecorder, itemNo);
   const int last = index + count - 1;
-  const int rows = Count();
 
   // Cells that start inside the band and reach right of it keep their right part.
   std::vector<TCoverHit> cut;
-  for (int r = rows - 1; r >= 0;) {
-    int mCol = 0, mRow = 0;
-    TDVTableCellData* cell = GetMainCell(r, last, mCol, mRow);
-    if (mCol >= index && mCol + cell->ColSpan() - 1 > last) cut.push_back({cell, mRow, mCol});
-    r = mRow - 1;
-  }
+  for (const TCoverHit& hit : CoveringCells(false, last))
+    if (hit.Col >= index && hit.Col + hit.Cell->ColSpan() - 1 > last) cut.push_back(hit);
   for (const TCoverHit& hit : cut) {
     if (itemNo != -1)
       FRecorder->RecordSplitCellVert(itemNo, hit.Row, hit.Col, index + count, hit.Cell->BestWidth(), adjustWidths);
@@ -376,12 +358,8 @@ void TDVTableRows::DeleteCols(int index, int count, bool adjustWidths) {
 
   // Cells that start left of the band and reach into it get narrower.
   std::vector<TCoverHit> narrow;
-  for (int r = rows - 1; r >= 0;) {
-    int mCol = 0, mRow = 0;
-    TDVTableCellData* cell = GetMainCell(r, index, mCol, mRow);
-    if (mCol < index) narrow.push_back({cell, mRow, mCol});
-    r = mRow - 1;
-  }
+  for (const TCoverHit& hit : CoveringCells(false, index))
+    if (hit.Col < index) narrow.push_back(hit);
   for (const TCoverHit& hit : narrow) {
     const int span = hit.Cell->ColSpan();
     const int newSpan = hit.Col + span - 1 > last ? span - count : index - hit.Col;
