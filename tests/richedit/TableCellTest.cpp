@@ -210,6 +210,34 @@ TEST_F(TableGridTest, ParkedCellAsksItsRecordsDocument) {
   EXPECT_TRUE(GridIsSound(*Grid));
 }
 
+TEST_F(TableGridTest, ClearCells) {
+  Build("a b:1x2,w50 . / c d e");
+  Grid->GetCell(0, 1)->Left = 9;
+  Grid->ClearCells(nullptr, {0, 1}, nullptr, {1, 2});
+  EXPECT_EQ(DescribeGrid(*Grid), "a _:1x2,w50 . / c d _");
+  EXPECT_TRUE(GridIsSound(*Grid));
+
+  Build("a b:1x2,w50 . / c d e");
+  TDVTableCellData* b = Grid->GetCell(0, 1);
+  b->Left = 9;
+  b->SetCellMark(dvcsSelected, true);
+  TTestParking parking(Main.get());
+  std::vector<std::unique_ptr<TDVTableCellData>> parked;
+  Grid->ClearCells(&parked, {0, 1}, &parking, {1, 2});
+  EXPECT_EQ(DescribeGrid(*Grid), "a _:1x2,w50 . / c d _");
+  EXPECT_EQ(Grid->GetCell(0, 1)->Left, 9);  // the replacement takes the box
+  ASSERT_EQ(parked.size(), 2u);
+  EXPECT_EQ(parked[0].get(), b);
+  EXPECT_EQ(b->ParkedIn(), &parking);
+  EXPECT_EQ(b->CellMarks(), 0u);
+  EXPECT_TRUE(GridIsSound(*Grid));
+  Grid->RestoreClearedCells(parked, {0, 1}, {1, 2});
+  EXPECT_EQ(DescribeGrid(*Grid), "a b:1x2,w50 . / c d e");
+  EXPECT_EQ(b->ParkedIn(), nullptr);
+  EXPECT_TRUE(parked.empty());
+  EXPECT_TRUE(GridIsSound(*Grid));
+}
+
 TEST_F(TableGridTest, CellLocationsCompareInReadingOrder) {
   Build("a b / c d");
   std::unique_ptr<TDVTableStoreSubDVData> d = Grid->GetCell(1, 1)->GetLocation();

@@ -583,9 +583,10 @@ void TDVTableRows::RestoreClearedCells(std::vector<std::unique_ptr<TDVTableCellD
     TDVTableRow* slots = GetRow(rows[i]);
     const bool chosen = main && slots->GetCell(cols[i]) && main->GetChosenDVData() == slots->GetCell(cols[i]);
     TDVTableCellData* cell = parked[i].get();
+    // Chosen while the replacement still exists, so that letting it go finds it alive.
+    if (chosen) main->SetChosenData(cell, FTable);
     slots->PutCell(cols[i], std::move(parked[i]));
     cell->Unpark(slots);
-    if (chosen) main->SetChosenData(cell, FTable);
   }
   parked.clear();
 }
