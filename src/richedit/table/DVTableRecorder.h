@@ -54,7 +54,8 @@ public:
   virtual ~TDVTableRecorder() = default;
   // The table's item number in an editable document that records undo, else -1.
   virtual int UndoItemNo() { return -1; }
-  // Brackets the steps of one insertion or deletion (the closing one also on failure).
+  // Brackets the steps of one insertion or deletion. The closing call also runs while an error
+  // unwinds the operation, so it must not throw.
   virtual void RecordTerminator(int /*itemNo*/, bool /*opening*/) {}
   virtual void RecordSpan(int /*itemNo*/, int /*row*/, int /*col*/, bool /*isColSpan*/, int /*oldSpan*/) {}
   // name: "BestWidth" or "BestHeight".
