@@ -1,9 +1,9 @@
 // The table grid over growing tables (N to 16N rows of 50 columns; 200 x 50 lies inside): which
 // cell covers every position, and inserting and deleting a row or a column in the middle. The
-// first column is one cell merged over all rows and the rest is laid in merged 4 x 4 blocks, so a
-// scan for the covering cell would walk up the whole table; the occupancy index answers each
+// first ten columns are one cell merged over all rows and the rest is laid in merged 4 x 4 blocks,
+// so a scan for the covering cell would walk up the whole table; the occupancy index answers each
 // position at once, and each operation costs one pass over the table: time per position stays
-// flat as the table grows.
+// flat as the table grows. BM_MainCellByScan shows what the walk would cost instead.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,12 +17,14 @@ namespace {
 using richedit::TDVTableRows;
 
 constexpr int kCols = 50;
+// The first columns form one cell over all rows (a side bar).
+constexpr int kSideCols = 10;
 
 struct TBenchTable {
   explicit TBenchTable(int rows) : Style(nullptr), Doc(&Style), Grid(rows, nullptr, &Doc, kCols) {
-    Grid.MergeCells(0, 0, 1, rows, true, false);
+    Grid.MergeCells(0, 0, kSideCols, rows, true, false);
     for (int r = 0; r + 4 <= rows; r += 4)
-      for (int c = 1 + (r / 4) % 2 * 4; c + 4 <= kCols; c += 8) Grid.MergeCells(r, c, 4, 4, true, false);
+      for (int c = kSideCols + (r / 4) % 2 * 4; c + 4 <= kCols; c += 8) Grid.MergeCells(r, c, 4, 4, true, false);
   }
   richdoc::TDVStyle Style;
   richdoc::TPlainDVData Doc;
@@ -47,6 +49,31 @@ void BM_MainCellOfEveryPosition(benchmark::State& state) {
         table.Grid.GetMainCell(r, c, mCol, mRow);
         sum += mRow + mCol;
       }
+    benchmark::DoNotOptimize(sum);
+  }
+  Report(state);
+}
+
+// The same answers found by walking left and up from each position to a cell that reaches it,
+// the way a grid without an index finds them: every walk in the side bar climbs to row 0, so the
+// total grows with the square of the rows.
+void BM_MainCellByScan(benchmark::State& state) {
+  TBenchTable table(static_cast<int>(state.range(0)));
+  const TDVTableRows& grid = table.Grid;
+  const int rows = grid.RowCount();
+  for (auto _ : state) {
+    int sum = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < kCols; ++c)
+        for (int rr = r; rr >= 0; --rr) {
+          int cc = c;
+          while (cc > 0 && !grid.GetCell(rr, cc)) --cc;
+          const richedit::TDVTableCellData* cell = grid.GetCell(rr, cc);
+          if (cell && c - cc < cell->ColSpan() && r - rr < cell->RowSpan()) {
+            sum += rr + cc;
+            break;
+          }
+        }
     benchmark::DoNotOptimize(sum);
   }
   Report(state);
@@ -84,9 +111,16 @@ void BM_InsertAndDeleteColumn(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MainCellOfEveryPosition)->RangeMultiplier(2)->Range(50, 800)->Complexity(benchmark::oN);
-BENCHMARK(BM_CanMergeWholeTable)->RangeMultiplier(2)->Range(50, 800)->Complexity(benchmark::oN);
-BENCHMARK(BM_InsertAndDeleteRow)->RangeMultiplier(2)->Range(50, 800)->Complexity(benchmark::oN);
-BENCHMARK(BM_InsertAndDeleteColumn)->RangeMultiplier(2)->Range(50, 800)->Complexity(benchmark::oN);
+// 50 to 800 rows: N to 16N, with the 200 x 50 table among them.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int rows : {50, 100, 200, 400, 800}) b->Arg(rows);
+  b->Complexity(benchmark::oN);
+}
+
+BENCHMARK(BM_MainCellOfEveryPosition)->Apply(Sizes);
+BENCHMARK(BM_MainCellByScan)->Apply(Sizes);
+BENCHMARK(BM_CanMergeWholeTable)->Apply(Sizes);
+BENCHMARK(BM_InsertAndDeleteRow)->Apply(Sizes);
+BENCHMARK(BM_InsertAndDeleteColumn)->Apply(Sizes);
 
 BENCHMARK_MAIN();
