@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "DocViewFixture.h"
+#include "MetafileFixture.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -47,27 +48,6 @@ std::unique_ptr<TBitmap> Stripes(int w, int h) {
   return bmp;
 }
 
-std::unique_ptr<TGraphic> SmallEmf() {
-  std::vector<uint8_t> b(108, 0);
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put(0, 1);
-  put(4, 88);
-  put(32, 1270);  // 48 x 32 pixels
-  put(36, 847);
-  put(40, 0x464D4520);
-  put(48, static_cast<uint32_t>(b.size()));
-  put(88, 14);
-  put(92, 20);
-  std::unique_ptr<TGraphic> graphic = CreateGraphicByClassName("TMetafile");
-  TMemoryStream stream;
-  stream.WriteBuffer(b.data(), static_cast<int64_t>(b.size()));
-  stream.SetPosition(0);
-  graphic->LoadFromStream(stream);
-  return graphic;
-}
-
 class EveryItemKindFixture : public DocViewTest {
 protected:
   static std::filesystem::path FixturePath() {
@@ -104,7 +84,7 @@ protected:
     View->AddTextParagraph("Pictures: ", 0);
     Add(std::make_unique<TDVGraphicItemInfo>(Stripes(40, 24), 0), "stripes");
     Add(std::make_unique<TDVHotGraphicItemInfo>(Stripes(24, 24), 0), "linked");
-    Add(std::make_unique<TDVGraphicItemInfo>(SmallEmf(), 0), "metafile");
+    Add(std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(dvtest::EmfBytes(1270, 847)), 0), "metafile");
     View->AddTextParagraph("Bullet and hotspot: ", 0);
     auto bullet = std::make_unique<TDVBulletItemInfo>();
     bullet->ImageList = &Images;

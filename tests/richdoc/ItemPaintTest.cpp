@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DocViewFixture.h"
+#include "MetafileFixture.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/controls/Button.h"
@@ -42,37 +43,6 @@ std::unique_ptr<TBitmap> SolidPicture(int w, int h, TColor color) {
   bmp->Canvas().Brush()->SetColor(color);
   bmp->Canvas().FillRect(TRect(0, 0, w, h));
   return bmp;
-}
-
-// An enhanced metafile of a header record (frame 0..2540 x 0..1270 hundredths of a millimetre:
-// 96 x 48 pixels) and the end-of-file record.
-std::vector<uint8_t> SmallEmf() {
-  std::vector<uint8_t> b(88 + 20, 0);
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put(0, 1);
-  put(4, 88);
-  put(16, 95);  // bounds right, bottom
-  put(20, 47);
-  put(32, 2540);  // frame right, bottom
-  put(36, 1270);
-  put(40, 0x464D4520);
-  put(44, 0x10000);
-  put(48, static_cast<uint32_t>(b.size()));
-  put(52, 2);
-  put(88, 14);  // EMR_EOF
-  put(92, 20);
-  return b;
-}
-
-std::unique_ptr<TGraphic> Metafile(const std::vector<uint8_t>& bytes) {
-  std::unique_ptr<TGraphic> graphic = CreateGraphicByClassName("TMetafile");
-  TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  graphic->LoadFromStream(stream);
-  return graphic;
 }
 
 class ItemPaintTest : public DocViewTest {
@@ -221,7 +191,7 @@ TEST_F(ItemPaintTest, SelectedAndCurrentItemsAreFramed) {
 
 TEST_F(ItemPaintTest, MetafilesShowAFramedBoxOfTheirSize) {
   View->ClearDocument();
-  auto picture = std::make_unique<TDVGraphicItemInfo>(Metafile(SmallEmf()), 0);
+  auto picture = std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(dvtest::EmfBytes()), 0);
   picture->SetSpacing(0);
   EXPECT_EQ(picture->GetWidth(), 96);
   EXPECT_EQ(picture->GetHeight(), 48);

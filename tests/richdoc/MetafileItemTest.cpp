@@ -2,6 +2,8 @@
 // header, and their bytes go through the stored format and RTF unchanged.
 #include <gtest/gtest.h>
 
+#include "MetafileFixture.h"
+
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/data/PlainDVData.h"
@@ -17,29 +19,10 @@ using platform::AnsiString;
 
 namespace {
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) { dvtest::PutLE(b, at, v, 2); }
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { dvtest::PutLE(b, at, v); }
 
-// An enhanced metafile: header record (frame 2540 x 1270 hundredths of a millimetre) and EOF.
-std::vector<uint8_t> EmfBytes() {
-  std::vector<uint8_t> b(108, 0);
-  Put32(b, 0, 1);
-  Put32(b, 4, 88);
-  Put32(b, 16, 95);
-  Put32(b, 20, 47);
-  Put32(b, 32, 2540);
-  Put32(b, 36, 1270);
-  Put32(b, 40, 0x464D4520);
-  Put32(b, 48, static_cast<uint32_t>(b.size()));
-  Put32(b, 88, 14);
-  Put32(b, 92, 20);
-  return b;
-}
+using dvtest::EmfBytes;
 
 // An old-style metafile behind a placeable header: 1440 units per inch, 720 x 360 units.
 std::vector<uint8_t> PlaceableWmfBytes() {
@@ -53,15 +36,6 @@ std::vector<uint8_t> PlaceableWmfBytes() {
   Put16(b, 26, 0x300);
   Put32(b, 22 + 18, 3);  // the end record
   return b;
-}
-
-std::unique_ptr<platform::TGraphic> Metafile(const std::vector<uint8_t>& bytes) {
-  std::unique_ptr<platform::TGraphic> graphic = platform::CreateGraphicByClassName("TMetafile");
-  platform::TMemoryStream stream;
-  stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  stream.SetPosition(0);
-  graphic->LoadFromStream(stream);
-  return graphic;
 }
 
 const std::vector<uint8_t>& DataOf(const TDVGraphicItemInfo& item) {
@@ -92,7 +66,7 @@ protected:
     Doc = std::make_unique<TPlainDVData>(Sheet.get());
   }
   void AddMetafile(const std::vector<uint8_t>& bytes) {
-    auto item = std::make_unique<TDVGraphicItemInfo>(Metafile(bytes), 0);
+    auto item = std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(bytes), 0);
     Doc->AddItem("mf", std::move(item));
   }
   std::unique_ptr<TDVStyle> Sheet;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../richdoc/MetafileFixture.h"
 #include "TempDir.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Stream.h"
@@ -31,22 +32,7 @@ using namespace richdoc;
 
 constexpr const char* LinkTarget = "http://example.test/page?a=1&b=2";
 
-// An enhanced metafile: a header record and the end-of-file record.
-std::vector<uint8_t> SmallEmf() {
-  std::vector<uint8_t> b(108, 0);
-  auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  put(0, 1);
-  put(4, 88);
-  put(32, 2540);
-  put(36, 1270);
-  put(40, 0x464D4520);
-  put(48, static_cast<uint32_t>(b.size()));
-  put(88, 14);
-  put(92, 20);
-  return b;
-}
+using dvtest::EmfBytes;
 
 class RichDocLinksMarkersTest : public ::testing::Test {
 protected:
@@ -79,21 +65,11 @@ protected:
         View->Data()->AddItem("", TDVMarkerItemInfo::CreateForList(list, 0, 1, false));
         View->AddTextItem(text, 0);
       }
-    View->Data()->AddItem("", std::make_unique<TDVGraphicItemInfo>(Metafile(), 0));
+    View->Data()->AddItem("", std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(EmfBytes()), 0));
     View->FormatDocument();
     Driver.RunUntilIdle();
   }
   void TearDown() override { platform::ResetUi(); }
-
-  static std::unique_ptr<platform::TGraphic> Metafile() {
-    std::unique_ptr<platform::TGraphic> graphic = platform::CreateGraphicByClassName("TMetafile");
-    const std::vector<uint8_t> bytes = SmallEmf();
-    platform::TMemoryStream stream;
-    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream.SetPosition(0);
-    graphic->LoadFromStream(stream);
-    return graphic;
-  }
 
   // The page's link targets and its text (UTF-8), as libxml2 reads them.
   static void ReadBack(const std::string& html, std::vector<std::string>& hrefs, std::string& text) {
@@ -165,7 +141,7 @@ TEST_F(RichDocLinksMarkersTest, RTFCarriesTheTargetMarkersAndMetafile) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string text = Dir.Read("doc.txt");
   for (const char* piece : {"the link", "1.", "2.", "b"}) EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
-  const std::vector<uint8_t> emf = SmallEmf();
+  const std::vector<uint8_t> emf = EmfBytes();
   EXPECT_EQ(Dir.Read("pict001.emf"), std::string(emf.begin(), emf.end()));
 }
 
