@@ -107,6 +107,9 @@ TEST_F(MetafileItemTest, RTFCarriesTheRecords) {
   EXPECT_NE(rtf.find("{\\pict\\emfblip\\picw96\\pich48 " + emfHex + "}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\pict\\wmetafile8\\picw48\\pich24 " + wmfHex + "}"), std::string::npos) << rtf;
   EXPECT_EQ(rtf.find("dibitmap"), std::string::npos);
+  // A size override scales the header's size.
+  static_cast<TDVGraphicItemInfo*>(Doc->GetItem(0))->ImageWidth = 48;
+  EXPECT_NE(DocumentToRTF(*Doc, false).find("{\\pict\\picscalex50\\emfblip"), std::string::npos);
 }
 
 }  // namespace

@@ -73,18 +73,20 @@ AnsiString RTFNestingText(int level) {
 }
 
 void WriteRTFPicture(TStream& stream, platform::TGraphic& graphic, int width, int height, TDVRTFOptions options) {
-  const int picW = graphic.Width();
-  const int picH = graphic.Height();
+  const auto* raw = dynamic_cast<const platform::TRawGraphic*>(&graphic);
+  const bool metafile = raw && std::strcmp(raw->ClassName(), "TMetafile") == 0 && !raw->Empty();
+  // A metafile is carried, not drawn: its header tells its size.
+  const TMetafileHeader header = metafile ? ReadMetafileHeader(raw->Data()) : TMetafileHeader{};
+  const int picW = metafile ? header.Width : graphic.Width();
+  const int picH = metafile ? header.Height : graphic.Height();
   stream.WriteString("{\\pict");
   if (width > 0 && picW > 0) stream.WriteString(Format("\\picscalex%d", width * 100 / picW));
   if (height > 0 && picH > 0) stream.WriteString(Format("\\picscaley%d", height * 100 / picH));
   auto* jpeg = dynamic_cast<platform::TJPEGImage*>(&graphic);
-  const auto* raw = dynamic_cast<const platform::TRawGraphic*>(&graphic);
-  if (raw && std::strcmp(raw->ClassName(), "TMetafile") == 0 && !raw->Empty()) {
+  if (metafile) {
     // A metafile goes as its own records: an enhanced one whole, an old-style one without the
     // placeable header RTF has no place for.
     const std::vector<uint8_t>& bytes = raw->Data();
-    const TMetafileHeader header = ReadMetafileHeader(bytes);
     const size_t skip = header.Placeable ? MetafilePlaceableHeaderSize : 0;
     stream.WriteString(Format(header.Enhanced ? "\\emfblip\\picw%d\\pich%d " : "\\wmetafile8\\picw%d\\pich%d ",
                               std::max(header.Width, 1), std::max(header.Height, 1)));
