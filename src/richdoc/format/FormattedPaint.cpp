@@ -221,7 +221,7 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
         }
         const TRect box(d.Left + dx, d.Top + dy, d.Left + d.Width + dx, d.Top + d.Height + dy);
         if (const auto* tab = item.StyleNo == dvsTab ? dynamic_cast<const TDVTabItemInfo*>(&item) : nullptr)
-          PaintTabItem(canvas, *tab, box, state, sheet, GetParaBiDiMode(item.ParaNo), FPrintColorMode, FPrinting);
+          PaintTabItem(canvas, *tab, box, state, sheet, GetBiDiMode(), FPrintColorMode, FPrinting);
         else
           item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
         if (item.StyleNo != dvsListMarker && dynamic_cast<const TDVRectItemInfo*>(&item))
