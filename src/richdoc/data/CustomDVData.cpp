@@ -634,6 +634,24 @@ void TCustomDVData::FreeCheckpoint(int itemNo, bool unlink, bool decCount) {
   item->SetCheckpoint(nullptr);
 }
 
+void TCustomDVData::LinkItemCheckpoint(int itemNo, std::unique_ptr<TDVCPInfo> cp) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  TDVCPInfo* raw = cp.get();
+  raw->ItemInfo = item;
+  item->SetCheckpoint(std::move(cp));
+  ++FCPCount;
+  InsertCheckpointInList(raw, itemNo);
+}
+
+std::unique_ptr<TDVCPInfo> TCustomDVData::DetachItemCheckpoint(int itemNo) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  if (!item->Checkpoint()) return nullptr;
+  UnlinkCheckpoint(item->Checkpoint(), true);
+  std::unique_ptr<TDVCPInfo> cp = item->ReleaseCheckpoint();
+  cp->ItemInfo = nullptr;
+  return cp;
+}
+
 // --- deleting ---------------------------------------------------------------------------------
 
 void TCustomDVData::FreeItem(int itemNo, bool clearing) {
@@ -651,6 +669,19 @@ void TCustomDVData::DeleteItems(int startItemNo, int count) {
   count = std::min(count, GetItemCount() - startItemNo);
   for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false);
   Items().DeleteRange(startItemNo, count);
+}
+
+std::vector<std::unique_ptr<TCustomDVItemInfo>> TCustomDVData::ExtractItems(int first, int count) {
+  std::vector<std::unique_ptr<TCustomDVItemInfo>> taken;
+  if (BorrowsItems() || count <= 0) return taken;
+  taken.reserve(static_cast<size_t>(count));
+  for (int i = first; i < first + count; ++i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), false);
+    taken.emplace_back(item);
+  }
+  Items().DeleteRange(first, count);
+  return taken;
 }
 
 void TCustomDVData::ClearItemsAndCheckpoints() {

@@ -269,9 +269,18 @@ public:
   void UnlinkCheckpoint(TDVCPInfo* cp, bool decCount);
   // Frees the checkpoint of item itemNo.
   void FreeCheckpoint(int itemNo, bool unlink, bool decCount);
+  // The editor moves checkpoints into undo records and back: Link attaches cp to item itemNo
+  // (which has none), links it in item order and counts it; Detach unlinks the item's checkpoint,
+  // stops counting it and hands it over (null when the item has none).
+  void LinkItemCheckpoint(int itemNo, std::unique_ptr<TDVCPInfo> cp);
+  std::unique_ptr<TDVCPInfo> DetachItemCheckpoint(int itemNo);
 
   // --- deleting ---------------------------------------------------------------------------
   virtual void DeleteItems(int startItemNo, int count);
+  // Takes items first..first+count-1 out of the document without freeing them (an undo record
+  // keeps them), in document order; list markers leave the marker list. Their checkpoints stay
+  // with them, so the caller detaches those first.
+  std::vector<std::unique_ptr<TCustomDVItemInfo>> ExtractItems(int first, int count);
   virtual void Clear();
 
   // --- styles -----------------------------------------------------------------------------
