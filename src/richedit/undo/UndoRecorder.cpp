@@ -367,6 +367,22 @@ TDVOrdinalProperties* PropertyTarget(TCustomDVItemInfo* item, TDVOrdinalProperti
   return subObject ? subObject : dynamic_cast<TDVOrdinalProperties*>(item);
 }
 
+// A new record of recordClass about the properties of subObject of item itemNo; null (with
+// nothing made) unless the class is a T.
+template <class T>
+std::unique_ptr<TDVUndoModifyItemProps> MakePropsRecord(TDVModifyPropsClass recordClass, int itemNo,
+                                                        TDVOrdinalProperties* subObject, bool affectsWidth,
+                                                        bool affectsLayout, T*& record) {
+  std::unique_ptr<TDVUndoModifyItemProps> made = recordClass();
+  record = dynamic_cast<T*>(made.get());
+  if (!record) return nullptr;
+  record->ItemNo = itemNo;
+  record->SubObject = subObject;
+  record->AffectsWidth = affectsWidth;
+  record->AffectsLayout = affectsLayout;
+  return made;
+}
+
 }  // namespace
 
 TDVUndoModifyItemProps* TDVUndoRecorder::SetItemIntPropertyPrim(int itemNo, TDVOrdinalProperties* subObject,
@@ -377,13 +393,10 @@ TDVUndoModifyItemProps* TDVUndoRecorder::SetItemIntPropertyPrim(int itemNo, TDVO
   TDVOrdinalProperties* target = PropertyTarget(item, subObject);
   int32_t old = 0;
   if (!target || !target->GetOrdProperty(name, old) || old == value) return nullptr;
-  std::unique_ptr<TDVUndoModifyItemProps> made = recordClass();
-  auto* record = dynamic_cast<TDVUndoModifyItemIntProperty*>(made.get());
-  if (!record) return nullptr;
-  record->ItemNo = itemNo;
-  record->SubObject = subObject;
-  record->AffectsWidth = affectsWidth;
-  record->AffectsLayout = affectsLayout;
+  TDVUndoModifyItemIntProperty* record = nullptr;
+  std::unique_ptr<TDVUndoModifyItemProps> made =
+      MakePropsRecord(recordClass, itemNo, subObject, affectsWidth, affectsLayout, record);
+  if (!made) return nullptr;
   record->PropName = name;
   record->Previous = old;
   std::unique_ptr<TDVUndoModifyItemProps> kept;
@@ -404,13 +417,10 @@ TDVUndoModifyItemProps* TDVUndoRecorder::SetItemIntPropertiesPrim(
   TCustomDVItemInfo* item = FData.GetItem(itemNo);
   TDVOrdinalProperties* target = PropertyTarget(item, subObject);
   if (!target) return nullptr;
-  std::unique_ptr<TDVUndoModifyItemProps> made = recordClass();
-  auto* record = dynamic_cast<TDVUndoModifyItemIntProperties*>(made.get());
-  if (!record) return nullptr;
-  record->ItemNo = itemNo;
-  record->SubObject = subObject;
-  record->AffectsWidth = affectsWidth;
-  record->AffectsLayout = affectsLayout;
+  TDVUndoModifyItemIntProperties* record = nullptr;
+  std::unique_ptr<TDVUndoModifyItemProps> made =
+      MakePropsRecord(recordClass, itemNo, subObject, affectsWidth, affectsLayout, record);
+  if (!made) return nullptr;
   auto* hooks = dynamic_cast<TDVOrdinalProperties*>(item);
   if (hooks) hooks->BeforePropertyChange(subObject);
   for (auto it = values.rbegin(); it != values.rend(); ++it) {
