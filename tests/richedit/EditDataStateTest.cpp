@@ -78,6 +78,25 @@ TEST_F(EditDataTest, TheSingleSelectedItemIsOneCoveredWhole) {
   }
 }
 
+TEST_F(EditDataTest, ASearchStartsAtTheCaret) {
+  Load(R"(0 "ab" | -12j "" | 0j "cd")");
+  struct {
+    int item, offs;
+    bool down;
+    const char* expected;
+  } cases[] = {
+      {0, 2, true, "0:2"},  {0, 3, true, "1:0"},  {1, 1, true, "2:1"},  {2, 3, true, "2:3"},
+      {2, 1, false, "1:1"}, {1, 0, false, "0:3"}, {0, 1, false, "0:1"}, {2, 2, false, "2:2"},
+  };
+  for (const auto& c : cases) {
+    Ed().SetSelectionBounds(c.item, c.offs, c.item, c.offs);
+    int itemNo = -1, offs = -1;
+    Ed().GetSearchStart(c.down, itemNo, offs);
+    EXPECT_EQ(std::to_string(itemNo) + ":" + std::to_string(offs), c.expected)
+        << c.item << ":" << c.offs << (c.down ? " down" : " up");
+  }
+}
+
 TEST_F(EditDataTest, AParagraphCheckpointMovesToAnItemOfItsParagraph) {
   Load(R"(0 "ab" #p! | 0j "cd" | 0j "ef" #q | 0 "gh" #r!)");
   EXPECT_TRUE(Ed().ParaHoldsParaCheckpoint(2));

@@ -168,6 +168,21 @@ richdoc::TDVDragDropCaretInfo* TDVEditDVData::GetDragDropCaretInfo() {
   return FDropCaret.Get();
 }
 
+void TDVEditDVData::GetSearchStart(bool down, int& itemNo, int& offs) {
+  GetCaretPos(itemNo, offs);
+  if (itemNo < 0) {
+    TDocViewDVData::GetSearchStart(down, itemNo, offs);
+    return;
+  }
+  if (down && offs >= GetItemEndOffset(itemNo) && itemNo + 1 < GetItemCount()) {
+    ++itemNo;
+    offs = GetItemStartOffset(itemNo);
+  } else if (!down && offs <= GetItemStartOffset(itemNo) && itemNo > 0) {
+    --itemNo;
+    offs = GetItemEndOffset(itemNo);
+  }
+}
+
 // --- what the recorder asks -------------------------------------------------------------------
 
 void TDVEditDVData::FinishInplaceEditing() {

@@ -90,6 +90,8 @@ public:
   void Clear() override;
   void MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) override;
   richdoc::TDVDragDropCaretInfo* GetDragDropCaretInfo() override;
+  // A search starts at the caret, stepping over an item boundary it stands on.
+  void GetSearchStart(bool down, int& itemNo, int& offs) override;
 
 private:
   // TDVUndoHost.
