@@ -305,16 +305,32 @@ bool TCustomDVData::InsertItem(int& index, AnsiString text, TCustomDVItemInfo*& 
 }
 
 void TCustomDVData::InsertItemAt(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
-  item->NotifyInserting(this, text);
-  TCustomDVItemInfo* added = item.get();
-  Items().InsertObject(index, std::move(text), item.release());
-  added->FItemNoCache = index;
-  if (TDVCPInfo* cp = added->Checkpoint()) {
-    ++FCPCount;
-    InsertCheckpointInList(cp, index);
+  TDVTextItems items;
+  items.emplace_back(std::move(text), std::move(item));
+  InsertItemsAt(index, std::move(items));
+}
+
+void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
+  std::vector<std::pair<AnsiString, TCustomDVItemInfo*>> slots;
+  slots.reserve(items.size());
+  for (auto& [text, item] : items) {
+    item->NotifyInserting(this, text);
+    slots.emplace_back(std::move(text), item.release());
   }
-  added->NotifyInserted(this, index);
-  if (added->StyleNo == dvsListMarker) AddMarkerInList(index);
+  std::vector<TCustomDVItemInfo*> added;
+  added.reserve(slots.size());
+  for (const auto& slot : slots) added.push_back(slot.second);
+  Items().InsertObjects(index, std::move(slots));
+  for (size_t i = 0; i < added.size(); ++i) {
+    const int itemNo = index + static_cast<int>(i);
+    added[i]->FItemNoCache = itemNo;
+    if (TDVCPInfo* cp = added[i]->Checkpoint()) {
+      ++FCPCount;
+      InsertCheckpointInList(cp, itemNo);
+    }
+    added[i]->NotifyInserted(this, itemNo);
+    if (added[i]->StyleNo == dvsListMarker) AddMarkerInList(itemNo);
+  }
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {

@@ -174,6 +174,10 @@ public:
   // Inserts the item at index with the inserting and inserted notifications and its list-marker
   // registration.
   void InsertItemAt(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // The same for several items, which stand from index on in their order; the items after them
+  // move once.
+  using TDVTextItems = std::vector<std::pair<platform::AnsiString, std::unique_ptr<TCustomDVItemInfo>>>;
+  void InsertItemsAt(int index, TDVTextItems items);
   // The first item an insertion brings. The document takes item over (a raw pointer, as the
   // editor's data may free it): the base inserts it with InsertItemAt and answers true. The
   // editor's data may instead merge it into the text at the caret (item comes back null, index

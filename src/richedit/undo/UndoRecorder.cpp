@@ -169,11 +169,14 @@ void TDVUndoRecorder::InsertItemsPrim(int itemNo, TDVHeldItems items, bool& full
   if (items.empty()) return;
   const int count = static_cast<int>(items.size());
   TDVUndoInsertItemsInfo* record = RecordInsertItems(itemNo, count);
-  for (TDVHeldItem& held : items) {
-    TCustomDVItemInfo* raw = held.Item.get();
-    FData.InsertItemAt(itemNo, std::move(held.Text), std::move(held.Item));
-    if (notify) raw->NotifyMovedFromUndo(itemNo, &FData);
-    raw->UpdatePalette(FData.GetPaletteAction());
+  // Each entry would go in at itemNo in turn: they end up in reverse order, put in at once.
+  richdoc::TCustomDVData::TDVTextItems block;
+  block.reserve(items.size());
+  for (auto it = items.rbegin(); it != items.rend(); ++it) block.emplace_back(std::move(it->Text), std::move(it->Item));
+  FData.InsertItemsAt(itemNo, std::move(block));
+  for (int i = itemNo; i < itemNo + count; ++i) {
+    if (notify) FData.GetItem(i)->NotifyMovedFromUndo(i, &FData);
+    FData.GetItem(i)->UpdatePalette(FData.GetPaletteAction());
   }
   FinishInsertItems(itemNo, count, full, record);
 }
