@@ -5,6 +5,9 @@
 
 #include "UndoFixture.h"
 #include "richdoc/items/TabItemInfo.h"
+#include "richdoc/lists/ListInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/lists/MarkerList.h"
 
 namespace richedit {
 namespace {
@@ -148,6 +151,44 @@ TEST_F(EditDataTest, EveryPrimitiveIsUndoneAndRedoneExactly) {
     EXPECT_EQ(Lines(), FreshLines());
     Ed().ClearUndo();
   }
+}
+
+}  // namespace
+}  // namespace richedit
+
+namespace richedit {
+namespace {
+
+// List markers leave the document's marker list with their items and rejoin it in their place,
+// numbered again.
+TEST_F(EditDataTest, ListMarkersLeaveAndRejoinTheirListWithTheirItems) {
+  Sheet->ListStyles().Add()->Levels().Add();
+  Load(R"(0 "intro")");
+  for (const char* text : {"one", "two", "three"}) {
+    auto marker = richdoc::TDVMarkerItemInfo::CreateForList(0, 0, 1, false);
+    Ed().AddItem("", std::move(marker));
+    Ed().AddText(text, 0, -1);
+  }
+  Editor->FormatDocument();
+  auto counters = [&] {
+    std::string out;
+    const richdoc::TDVMarkerList* list = Ed().GetMarkers(false);
+    for (int i = 0; list && i < list->Count(); ++i) out += std::to_string(list->Items(i)->Counter) + " ";
+    return out;
+  };
+  ASSERT_EQ(counters(), "1 2 3 ");
+  const std::string before = Dump();
+  bool full = false;
+  Ed().BeginUndoSequence(dvukDelete, false);
+  Rec().DeleteItemsPrim(1, 4, full);  // the first two list paragraphs
+  Ed().Format(false);
+  EXPECT_EQ(counters(), "1 ");
+  Ed().Undo();
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(counters(), "1 2 3 ");
+  EXPECT_EQ(Lines(), FreshLines());
+  Ed().Redo();
+  EXPECT_EQ(counters(), "1 ");
 }
 
 }  // namespace
