@@ -94,7 +94,7 @@ public:
   void FinishInsertItems(int itemNo, int count, bool& full, TDVUndoInsertItemsInfo* record);
   // Each entry of items goes in at itemNo in turn, so the last entry ends up first.
   void InsertItemsPrim(int itemNo, TDVHeldItems items, bool& full, bool notify);
-  // EDocViewError-free: a missing or non-text item raises Exception "Undo error".
+  // A missing or non-text item raises Exception "Undo error".
   void InsertSubstringPrim(int itemNo, int position, std::string_view text);
   void SetJoinsPreviousPrim(int itemNo, bool joins, bool& full, int paraNo);
   void SetNewLineInParaPrim(int itemNo, bool br, bool& full);
