@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "richdoc/DocViewFixture.h"
@@ -47,17 +46,16 @@ protected:
     return richdoc::WideToRawUnicode(wide);
   }
 
-  // Replaces the document with the items of spec, formats it and puts the caret at (item, offs).
-  void Load(const std::string& spec, int caretItem = 0, int caretOffs = 1) {
+  // Replaces the document with the items of line, formats it and puts the caret at (item, offs).
+  void Load(const std::string& line, int caretItem = 0, int caretOffs = 1) {
     Editor->ClearDocument();
     static const std::regex itemRe(R"re((-?\d+)(?:/(\d+))?([jnbu]*) "([^"]*)"(?: #(\w+)(!?))?(?: @(\d+))?)re");
-    std::stringstream in(spec);
     std::string part;
     size_t start = 0;
-    while (start < spec.size()) {
-      size_t end = spec.find(" | ", start);
-      part = spec.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      start = end == std::string::npos ? spec.size() : end + 3;
+    while (start < line.size()) {
+      size_t end = line.find(" | ", start);
+      part = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      start = end == std::string::npos ? line.size() : end + 3;
       std::smatch m;
       ASSERT_TRUE(std::regex_match(part, m, itemRe)) << part;
       auto item = richdoc::CreateItemByStyleNo(std::stoi(m[1]));
