@@ -189,6 +189,10 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
       selFrom = i == sl ? so : (item.StyleNo >= 0 ? 1 : 0);
       selTo = i == el ? eo : (item.StyleNo >= 0 ? d.Length + 1 : 1);
     }
+    if (item.StyleNo < 0 && FPrinting && PrintItemPiece(canvas, i, dx, dy)) {
+      selectedStyle = -1;
+      continue;
+    }
     if (item.StyleNo < 0) {
       const bool selected = selTo > selFrom;
       uint16_t state = selected ? dvidsSelected : 0;
