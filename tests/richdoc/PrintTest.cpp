@@ -57,6 +57,21 @@ public:
   int GetHeight() const override { return 10; }
 };
 
+// A box of four 10-pixel rows, as a table is of its rows.
+class TRowsItem : public TDVRectItemInfo {
+public:
+  TRowsItem() {
+    StyleNo = -64;
+    SetSpacing(0);
+  }
+  int GetWidth() const override { return 60; }
+  int GetHeight() const override { return 40; }
+  bool GetSoftPageBreakRowTop(int row, int& top) const override {
+    top = 10 * row;
+    return true;
+  }
+};
+
 class TBackItem : public TDVRectItemInfo {
 public:
   void PrintBackground(TCanvas& canvas, const TRect& rect, int kind, int, const TRect& clip) override {
@@ -467,6 +482,27 @@ TEST_F(PrintTest, PiecesPrintedInATransparentRectangleShowTheItemUnderIt) {
     ASSERT_EQ(under.Kinds.size(), 1u);
     EXPECT_EQ(under.Kinds[0], 2);
     EXPECT_EQ(under.Clips[0], box);
+  }
+}
+
+TEST_F(PrintTest, ASoftPageBreakInsideAnItemWithRowsIsDrawnAtItsRow) {
+  Sheet->SetSoftPageBreakColor(clRed);
+  View->AddTextParagraph("line", 0);
+  View->Data()->AddItem("", std::make_unique<TRowsItem>());
+  View->FormatDocument();
+  const TDVDrawLineInfo& box = *View->Data()->DrawLines().GetItem(1);
+  ASSERT_EQ(box.ItemNo, 1);
+  struct Row {
+    int BreakRow, Y;  // the row the break falls before, the client y drawn above
+  };
+  for (const Row& row : {Row{2, box.Top + 20}, Row{-1, box.Top}}) {
+    SCOPED_TRACE(row.BreakRow);
+    View->SetSoftPageBreaks({{1, 0, row.BreakRow}});
+    Driver.RunUntilIdle();
+    const std::shared_ptr<TDib> shot = Driver.WindowShot(View->Handle());
+    EXPECT_GT(Count(*shot, TRect(100, row.Y - 1, 200, row.Y), clRed), 50);
+    const int other = row.BreakRow >= 0 ? box.Top : box.Top + 20;
+    EXPECT_EQ(Count(*shot, TRect(100, other - 1, 200, other), clRed), 0);
   }
 }
 

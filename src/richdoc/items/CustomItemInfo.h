@@ -217,6 +217,10 @@ public:
                              int& width, int& height) {
     width = height = 0;
   }
+  // Where a page break that falls before row row of the item (a table's row) is drawn, below the
+  // top of the item's piece; false (the base) when the item has no rows: the break is drawn at the
+  // top of the item's line.
+  virtual bool GetSoftPageBreakRowTop(int /*row*/, int& /*top*/) const { return false; }
   // Puts the item's own windows where its piece now shows (client coordinates).
   virtual void PlaceAt(int /*left*/, int /*top*/, TCustomDVData* /*data*/) {}
   // Prints the item's piece onto a printer canvas at (x, y); part is the page part of a piece
