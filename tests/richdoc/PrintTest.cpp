@@ -57,6 +57,63 @@ public:
   int GetHeight() const override { return 10; }
 };
 
+// A table stand-in: fifteen 10-pixel rows filling the line, split between rows with its
+// 10-pixel heading repeated on every part after the first, printing itself.
+class TRowsPart : public TDVMultiDrawItemPart {
+public:
+  int FirstRow = 0, RowCount = 0;
+};
+
+class TRowsPrintInfo : public TDVMultiDrawItemInfo {
+public:
+  TRowsPart* RowsPart(int index) const { return static_cast<TRowsPart*>(Part(index)); }
+  bool InitSplit() override {
+    PartsList.Clear();
+    auto part = std::make_unique<TRowsPart>();
+    part->RowCount = 15;
+    part->Height = Height;
+    PartsList.Add(std::move(part));
+    return true;
+  }
+  bool CanSplitFirst(int available) override { return available >= 20; }
+  bool SplitLast(int available) override {
+    if (PartsList.Count() == 0) throw EDocViewError("Internal printing error");
+    TRowsPart& last = *RowsPart(PartsList.Count() - 1);
+    if (available >= last.Height) return false;
+    const int heading = PartsList.Count() > 1 ? 10 : 0;
+    const int fit = (available - heading) / 10;
+    if (fit < 1 || fit >= last.RowCount) return false;
+    auto rest = std::make_unique<TRowsPart>();
+    rest->FirstRow = last.FirstRow + fit;
+    rest->RowCount = last.RowCount - fit;
+    rest->Height = 10 + 10 * rest->RowCount;
+    last.RowCount = fit;
+    last.Height = heading + 10 * fit;
+    PartsList.Add(std::move(rest));
+    return true;
+  }
+};
+
+class TRowsTableItem : public TDVNonTextItemInfo {
+public:
+  TRowsTableItem() { StyleNo = -65; }
+  bool GetItemFlag(int kind) const override { return kind == dvifFullLine || TDVNonTextItemInfo::GetItemFlag(kind); }
+  int GetWidth() const override { return 100; }
+  int GetHeight() const override { return 150; }
+  std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const override { return std::make_unique<TRowsPrintInfo>(); }
+  void Print(TCanvas& canvas, int x, int y, int part, TDVDrawLineInfo* info, TCustomDVData*) override {
+    const auto& record = static_cast<TRowsPrintInfo&>(*info);
+    Printed.push_back({x, y, part});
+    const int height = part < 0 ? info->Height : record.Part(part)->Height;
+    canvas.Brush()->SetColor(clGreen);
+    canvas.FillRect(TRect(x, y, x + 100, y + height));
+  }
+  struct TCall {
+    int X, Y, Part;
+  };
+  std::vector<TCall> Printed;
+};
+
 // A box of four 10-pixel rows, as a table is of its rows.
 class TRowsItem : public TDVRectItemInfo {
 public:
@@ -504,6 +561,38 @@ TEST_F(PrintTest, ASoftPageBreakInsideAnItemWithRowsIsDrawnAtItsRow) {
     const int other = row.BreakRow >= 0 ? box.Top : box.Top + 20;
     EXPECT_EQ(Count(*shot, TRect(100, other - 1, 200, other), clRed), 0);
   }
+}
+
+TEST_F(PrintTest, AnItemWithItsOwnPartsPrintsEachOnItsPage) {
+  AddParagraphs(1);
+  auto owned = std::make_unique<TRowsTableItem>();
+  TRowsTableItem& table = *owned;
+  Print->AddItem("", std::move(owned));
+  AddParagraphs(1);
+  // Eight rows fit below the first line; the other seven follow the repeated heading on page 2,
+  // and the last paragraph comes after them.
+  ASSERT_EQ(Print->FormatPages(), 2);
+  auto* record = dynamic_cast<TRowsPrintInfo*>(Print->DrawLines().GetItem(1));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->PartsList.Count(), 2);
+  EXPECT_EQ(record->RowsPart(0)->RowCount, 8);
+  EXPECT_EQ(record->RowsPart(1)->FirstRow, 8);
+  const TDVPageInfo& second = *Print->Pages().Items(1);
+  EXPECT_EQ(second.StartPart, 2);
+  EXPECT_EQ(second.StartY2, 16 + 150 - 80);
+  Draw(1);
+  Draw(2);
+  ASSERT_EQ(table.Printed.size(), 2u);
+  EXPECT_EQ(table.Printed[0].Part, 0);
+  EXPECT_EQ(table.Printed[0].X, Margin);
+  EXPECT_EQ(table.Printed[0].Y, Margin + 16);
+  EXPECT_EQ(table.Printed[1].Part, 1);
+  EXPECT_EQ(table.Printed[1].Y, Margin);
+  // Page 2: the part's 80 pixels, then the paragraph right below them.
+  EXPECT_EQ(Pixels(TRect(Margin, Margin, Margin + 100, Margin + 80), clGreen), 100 * 80);
+  EXPECT_EQ(Pixels(TRect(0, Margin + 80, PaperW, PaperH), clGreen), 0);
+  EXPECT_GT(Pixels(TRect(Margin, Margin + 80, PaperW, Margin + 96), clBlack), 0);
+  EXPECT_EQ(TextBands(), 1);
 }
 
 }  // namespace

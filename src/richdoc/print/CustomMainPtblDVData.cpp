@@ -86,7 +86,7 @@ int TCustomMainPtblDVData::FormatPages() {
       int available = room - (piece.Top - page->StartY2);
       int above = 0;  // device pixels of the parts on earlier pages
       const TDVMultiDrawItemPartsList& parts = multi->PartsList;
-      while (piece.SplitLast(available)) {
+      for (int count = parts.Count(); piece.SplitLast(available) && parts.Count() > count; count = parts.Count()) {
         above += parts.Items(parts.Count() - 2)->Height;
         TDVPageInfo* next = newPage(i, piece.Top + above);
         next->StartPart = parts.Count();
