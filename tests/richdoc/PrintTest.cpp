@@ -595,4 +595,28 @@ TEST_F(PrintTest, AnItemWithItsOwnPartsPrintsEachOnItsPage) {
   EXPECT_EQ(TextBands(), 1);
 }
 
+TEST_F(PrintTest, APictureShownSmallerPrintsEveryPixelItHasWhereThePrinterHasThem) {
+  const int savedPpi = DVScreenPixelsPerInch;
+  DVScreenPixelsPerInch = GetScreenAndDevice(Page.Canvas()).DeviceX / 2;
+  platform::TScopeGuard restorePpi([savedPpi] { DVScreenPixelsPerInch = savedPpi; });
+  // Columns of one pixel, red and blue, shown at half their size: on the screen they blur, on a
+  // printer of twice the resolution each gets its own column.
+  auto stripes = std::make_unique<TBitmap>();
+  stripes->SetSize(40, 40);
+  for (int x = 0; x < 40; ++x) {
+    stripes->Canvas().Brush()->SetColor(x % 2 ? clBlue : clRed);
+    stripes->Canvas().FillRect(TRect(x, 0, x + 1, 40));
+  }
+  auto picture = std::make_unique<TDVGraphicItemInfo>(std::move(stripes), 0);
+  picture->SetSpacing(0);
+  picture->ImageWidth = picture->ImageHeight = 20;
+  Print->AddItem("", std::move(picture));
+  ASSERT_EQ(Print->FormatPages(), 1);
+  Draw(1);
+  const TRect box(Margin, Margin, Margin + 40, Margin + 40);
+  EXPECT_EQ(Pixels(box, clRed), 20 * 40);
+  EXPECT_EQ(Pixels(box, clBlue), 20 * 40);
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(Page.Dib()->PixelColor(Margin + x, Margin + 7), x % 2 ? clBlue : clRed) << x;
+}
+
 }  // namespace

@@ -58,7 +58,7 @@ void TCustomPrintableDVData::DrawPageBackground(int pageNo, TCanvas& canvas) {
 }
 
 uint32_t TCustomPrintableDVData::GetState() const {
-  return TDocViewDVData::GetState() | dvstItemsMakeDrawLines | dvstKeepControls;
+  return (TDocViewDVData::GetState() & ~dvstMainViewData) | dvstItemsMakeDrawLines | dvstKeepControls;
 }
 
 void TCustomPrintableDVData::DrawBackToBitmap(int left, int top, TBitmap& bitmap, int paraNo, int colorMode,

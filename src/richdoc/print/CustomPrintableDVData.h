@@ -78,8 +78,8 @@ public:
   virtual void DrawBackToBitmap(int left, int top, platform::TBitmap& bitmap, int paraNo, int colorMode,
                                 TCustomDVItemInfo* backItem, int backKind);
 
-  // Items make the draw line records (pieces that split over pages), and controls stay where the
-  // view has them.
+  // The view's state, except that this is not the view's own document, items make the draw line
+  // records (pieces that split over pages), and controls stay where the view has them.
   uint32_t GetState() const override;
 
   // The device the document is laid out for (null: the view's canvas).
