@@ -619,4 +619,22 @@ TEST_F(PrintTest, APictureShownSmallerPrintsEveryPixelItHasWhereThePrinterHasThe
   for (int x = 0; x < 40; ++x) EXPECT_EQ(Page.Dib()->PixelColor(Margin + x, Margin + 7), x % 2 ? clBlue : clRed) << x;
 }
 
+TEST_F(PrintTest, PicturesPrintInGreyInTheGreyMode) {
+  auto picture = std::make_unique<TDVGraphicItemInfo>(TwoBands(20, 10, 5), 0);
+  picture->SetSpacing(0);
+  Print->AddItem("", std::move(picture));
+  Print->FormatPages();
+  struct Row {
+    int Mode;
+    TColor Top, Bottom;
+  };
+  for (const Row& row : {Row{1, clRed, clBlue}, Row{2, ColorToGray(clRed), ColorToGray(clBlue)}}) {
+    SCOPED_TRACE(row.Mode);
+    Print->SetColorMode(row.Mode);
+    Draw(1);
+    EXPECT_EQ(Pixels(TRect(Margin, Margin, Margin + 20, Margin + 5), row.Top), 20 * 5);
+    EXPECT_EQ(Pixels(TRect(Margin, Margin + 5, Margin + 20, Margin + 10), row.Bottom), 20 * 5);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/base/DocViewError.h"
@@ -56,6 +57,18 @@ void TCustomPrintableDVData::DrawPageBackground(int pageNo, TCanvas& canvas) {
   canvas.Brush()->SetColor(color);
   canvas.FillRect(page);
 }
+
+namespace {
+
+// The grey printing mode turns what an item drew into grey levels, one row at a time.
+void GreyPrintedBitmap(TBitmap& bitmap) {
+  platform::TDib& dib = *bitmap.Dib();
+  for (int y = 0; y < dib.Height(); ++y)
+    for (int x = 0; x < dib.Width(); ++x)
+      dib.SetPixelValue(x, y, dib.ColorToValue(ColorToGray(dib.PixelColor(x, y))));
+}
+
+}  // namespace
 
 uint32_t TCustomPrintableDVData::GetState() const {
   return (TDocViewDVData::GetState() & ~dvstMainViewData) | dvstItemsMakeDrawLines | dvstKeepControls;
@@ -112,6 +125,7 @@ bool TCustomPrintableDVData::PrintItemPiece(TCanvas& canvas, int line, int dx, i
   bitmap.SetSize(item.GetWidth(), rows);
   DrawBackToBitmap(x + sx, top, bitmap, item.ParaNo, GetColorMode(), nullptr, 0);
   item.DrawForPrint(bitmap, part, this);
+  if (GetColorMode() == 2) GreyPrintedBitmap(bitmap);
   canvas.StretchDraw(TRect(x + sx, top, x + sx + width, top + height), &bitmap);
   return true;
 }

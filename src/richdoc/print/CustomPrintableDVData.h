@@ -68,7 +68,7 @@ public:
   // part at the top of its printed area and its further lines below it (at the page's second
   // top); a split piece at the page's end draws its first part. Non-text items are printed at
   // the device's resolution: pictures, controls and bullets through a bitmap of their own size
-  // stretched to their scaled box, the others by their Print. Raises EDocViewError without a
+  // stretched to their scaled box (in grey in the grey colour mode), the others by their Print. Raises EDocViewError without a
   // style sheet.
   virtual void DrawPage(int pageNo, platform::TCanvas& canvas, bool firstDrawing, bool secondDrawing);
   // Fills the bitmap a non-text item is printed through (at left, top of the paper): the colour
