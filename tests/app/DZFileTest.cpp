@@ -311,6 +311,67 @@ TEST(DZFile, FullTextSearchAgreesWithTheStepByStepReference) {
   }
 }
 
+// The search looks for words in the pages' own bytes, stepping over tags and stray ">" from each
+// place a word's rarest byte stands. Pages of Cyrillic letters in both cases, tags, stray brackets
+// and line breaks, searched in both modes and both cases, from memory and from files mapped, give
+// the hits the text-making reference gives. Words come from the texts searched, so they often
+// straddle tags and line breaks.
+TEST(DZFile, PageScanSearchAgreesWithTheReferenceOverCyrillicText) {
+  std::mt19937 rng(67);
+  const std::vector<std::string> pieces = {"\xE0", "\xC0", "\xB8", "\xA8", "b", "B", " ", "<", ">", "\r", "\n", "\r\n",
+                                           "</b>", "<title>", "</TITLE>", "\xE0\xE0\xB8"};
+  auto random = [&](size_t maxPieces) {
+    std::string s;
+    for (size_t n = rng() % maxPieces; n > 0; --n) s += pieces[rng() % pieces.size()];
+    return s;
+  };
+  TempDir dir;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::pair<std::string, std::string>> pages;
+    std::vector<AnsiString> joined, subjects;
+    for (int i = 0; i < 6; ++i) {
+      pages.emplace_back("p" + std::to_string(i) + ".htm", random(30));
+      TStringList lines;
+      lines.SetText(pages.back().second);
+      joined.push_back(lines.Text());
+      subjects.push_back(ReferenceStripTags(joined.back()));
+    }
+    const bool cs = rng() % 3 == 0;
+    const uint8_t mode = static_cast<uint8_t>(1 + rng() % 2);
+    AnsiString query;
+    for (int w = 1 + static_cast<int>(rng() % 3); w > 0; --w) {
+      const AnsiString& source = subjects[rng() % subjects.size()];
+      AnsiString word = rng() % 5 && !source.empty() ? source.substr(rng() % source.size(), 1 + rng() % 6) : random(3);
+      // Mostly words without line breaks or brackets, which are searched in the page bytes.
+      if (rng() % 8)
+        for (char& c : word)
+          if (c == '\r' || c == '\n' || c == '<' || c == '>' || c == ' ') c = static_cast<char>(0xE0);
+      query += (query.empty() ? "" : " ") + word;
+    }
+    std::vector<AnsiString> expected;
+    TWord words;
+    SplitWords(cs ? query : AnsiUpperCase(query), words);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const AnsiString subject = cs ? subjects[i] : AnsiUpperCase(subjects[i]);
+      int found = 0;
+      for (int w = 0; w < words.Count; ++w) found += Pos(words.Items[static_cast<size_t>(w)], subject) > 0;
+      const AnsiString title = ExtractTitle(joined[i]);
+      if (mode == 1 ? found == words.Count : found > 0)
+        expected.push_back(AnsiUpperCase(pages[i].first) + "|" + (title.empty() ? Ru("Безимянный") : title));
+    }
+    TDZFile dz;
+    if (round % 8 == 0) {
+      std::vector<TDZPackEntry> pack;
+      for (const auto& [name, text] : pages) pack.push_back({name, Bytes(text)});
+      WriteDZArchive(dir.Program("a.dbi"), pack);
+      dz.Open(dir.Program("a.dbi"));
+    } else {
+      OpenEntries(dz, pages);
+    }
+    ASSERT_EQ(Lines(*dz.Search(query, mode, cs, false)), expected) << query << " mode " << int(mode) << " cs " << cs;
+  }
+}
+
 // Entries may share their bytes exactly, as a builder that stores a file once for several names
 // makes them: 65,535 names over one page are each listed, with the page's title, in both kinds of
 // search (the page is read once per search). Entries that overlap without being the same claim
