@@ -135,6 +135,19 @@ void RenderWindow(HWND window, HWND excludedWindow, bool checkVisible, bool useW
   PaintWindowParts(window, excludedWindow, control, dc, paintRect);
 }
 
+// Whether a window cut to a shape leaves part of the screen rectangle out: what the screen shows
+// there is not the window's, so the rectangle cannot be taken from the screen.
+bool ShapeLeavesOut(HWND window, const TRect& screenRect) {
+  const HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  bool leavesOut = false;
+  if (GetWindowRgn(window, shape) != RGN_ERROR) {
+    const TPoint corner = WindowRect(window).TopLeft();
+    leavesOut = !TRegion(screenRect).Subtract(GetRegion(shape)->Offsetted(corner.X, corner.Y)).IsEmpty();
+  }
+  DeleteObject(shape);
+  return leavesOut;
+}
+
 }  // namespace
 
 TPoint NonClientOffset(TControl* control) {
@@ -149,8 +162,10 @@ bool IsRectObscured(TControl* control, const TRect& screenRect) {
   TWinControl* c = control->IsWindowed() ? static_cast<TWinControl*>(control) : control->Parent();
   if (!c) return true;
   const HWND form = GetAncestorTopLevel(c->Handle());
+  if (ShapeLeavesOut(form, screenRect)) return true;
   for (; c && c->Parent(); c = c->Parent()) {
     const HWND hwnd = c->Handle();
+    if (ShapeLeavesOut(hwnd, screenRect)) return true;
     TRect client = ClientRectOf(hwnd);
     TPoint origin;
     ClientToScreen(hwnd, &origin);
