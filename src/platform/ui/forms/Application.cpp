@@ -1,8 +1,8 @@
 #include "platform/ui/forms/Application.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/ui/forms/ControlCanvas.h"
 #include "platform/ui/windows/Clipboard.h"
@@ -378,7 +378,7 @@ void TApplication::HandleException(TObject* sender) {
     if (OnException) OnException(sender, e);
     else ShowException(e);
   } catch (...) {
-    ShowException(Exception("Unknown exception"));
+    ShowException(Exception(Ru("Неизвестная ошибка")));
   }
 }
 
@@ -386,7 +386,9 @@ void TApplication::ShowException(const std::exception& e) {
   AnsiString text = e.what();
   if (!text.empty() && static_cast<uint8_t>(text.back()) > '.') text += '.';
   FShownErrors.push_back(text);
-  std::fprintf(stderr, "%s: %s\n", FTitle.empty() ? "Error" : FTitle.c_str(), text.c_str());
+  // The reader is shown the failure in a box of the program's own, not on a console nobody reads;
+  // a box without a title is captioned "Ошибка".
+  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace platform
