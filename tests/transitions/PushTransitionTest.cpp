@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Directions, PushDirectionTest,
                                          TPushCase{tedDown, true, false, 1}));
 
 // A window cut to a shape (as the main window is) shows the desktop where its shape leaves the
-// area out: the pictures move from images, never from what the screen shows there.
+// area out: the pictures move from images, never from what the screen shows there, and the part
+// of a picture beyond the outline comes in in the area's own colour.
 TEST_F(PushTransitionTest, AShapedWindowPushesPicturesNotTheScreen) {
   const HRGN shape = CreateRectRgn(0, 0, 300, 200);
   const HRGN notch = CreateRectRgn(20, 20, 120, 50);
@@ -120,7 +121,12 @@ TEST_F(PushTransitionTest, AShapedWindowPushesPicturesNotTheScreen) {
     const TPoint origin = Area->ClientToScreen({0, 0});
     int wrong = 0;
     for (int y = 30; y < kH; y += 3)
-      for (int x = 0; x < kW; x += 3) wrong += shot->PixelColor(origin.X + x, origin.Y + y) != Expected(tedDown, frame, x, y);
+      for (int x = 0; x < kW; x += 3) {
+        // Where the pixel comes from in its picture; the notch is the area's (0, 0, 100, 30).
+        const int from = y < frame ? kH - frame + y : y - frame;
+        const TColor expected = x < 100 && from < 30 ? Area->Color() : Expected(tedDown, frame, x, y);
+        wrong += shot->PixelColor(origin.X + x, origin.Y + y) != expected;
+      }
     EXPECT_EQ(wrong, 0) << "frame " << frame;
   };
   Play(e);

@@ -135,20 +135,22 @@ void RenderWindow(HWND window, HWND excludedWindow, bool checkVisible, bool useW
   PaintWindowParts(window, excludedWindow, control, dc, paintRect);
 }
 
-// Whether a window cut to a shape leaves part of the screen rectangle out: what the screen shows
-// there is not the window's, so the rectangle cannot be taken from the screen.
-bool ShapeLeavesOut(HWND window, const TRect& screenRect) {
-  const HRGN shape = CreateRectRgn(0, 0, 0, 0);
-  bool leavesOut = false;
-  if (GetWindowRgn(window, shape) != RGN_ERROR) {
-    const TPoint corner = WindowRect(window).TopLeft();
-    leavesOut = !TRegion(screenRect).Subtract(GetRegion(shape)->Offsetted(corner.X, corner.Y)).IsEmpty();
-  }
-  DeleteObject(shape);
-  return leavesOut;
-}
+// What the screen shows where a window's shape leaves the rectangle out is not the window's, so
+// the rectangle cannot be taken from the screen.
+bool ShapeLeavesOut(HWND window, const TRect& screenRect) { return !LeftOutByShape(window, screenRect).IsEmpty(); }
 
 }  // namespace
+
+TRegion LeftOutByShape(HWND window, const TRect& screenRect) {
+  const HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  TRegion leftOut;
+  if (GetWindowRgn(window, shape) != RGN_ERROR) {
+    const TPoint corner = WindowRect(window).TopLeft();
+    leftOut = TRegion(screenRect).Subtract(GetRegion(shape)->Offsetted(corner.X, corner.Y));
+  }
+  DeleteObject(shape);
+  return leftOut;
+}
 
 TPoint NonClientOffset(TControl* control) {
   auto* windowed = control && control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
