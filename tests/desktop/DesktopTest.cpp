@@ -109,6 +109,7 @@ private:
   void HoverOn(const TPlace* places, size_t count, int milliseconds, const char* screen);
   void Article();
   void QuizWheel();
+  void DragMainWindow();
   void Favourites();
   void OptionsScreen();
   void FullScreen();
@@ -471,6 +472,32 @@ void TDesktopTest::QuizWheel() {
   }
   Check(false, "\"Вверх\" leads from the quiz back to the top menu");
   Restart();
+}
+
+// The main window follows a drag by its top strip, the pointer moved by absolute positions (as a
+// tablet or a remote desktop moves it) in steps of 10 pixels.
+void TDesktopTest::DragMainWindow() {
+  EnsureRunning();
+  const TBox start = FMain;
+  const int x = FMain.X + 580, y = FMain.Y + 60, dx = 100, dy = 50;
+  X.Move(x, y);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 10; ++step) {
+    Wait(40);
+    X.Move(x + dx * step / 10, y + dy * step / 10);
+  }
+  Wait(200);
+  X.Press(1, false);
+  const std::optional<TMapped> moved = WaitWindow(MainWidth, MainHeight, 2000);
+  if (!Check(moved.has_value(), "the main window stays up after a drag by its top strip")) return;
+  FMain = moved->Box;
+  // The move begins where the first motion found the pointer (as a system move does), one step on.
+  const int followX = dx - dx / 10, followY = dy - dy / 10;
+  Check(std::abs(FMain.X - (start.X + followX)) <= 2 && std::abs(FMain.Y - (start.Y + followY)) <= 2,
+        "a drag by the top strip moves the main window with the pointer (from " + Describe(start) + " to " +
+            Describe(FMain) + ")");
+  Shot("main-window-dragged", Settled(FMain));
 }
 
 void TDesktopTest::Favourites() {
@@ -888,6 +915,7 @@ int TDesktopTest::Run() {
   }
   const auto started = std::chrono::steady_clock::now();
   QuizWheel();
+  DragMainWindow();
   Hover();
   Favourites();
   OptionsScreen();
@@ -933,7 +961,13 @@ int main(int argc, char** argv) {
     std::cerr << "ludra_desktop: --program and --work are required (see --help)\n";
     return 2;
   }
+  // The server may name its display a moment before it takes connections.
   std::optional<TXSession> x = TXSession::Open();
+  for (int waited = 0; !x && waited < 5000; waited += 100) {
+    Wait(100);
+    x.reset();
+    if (std::optional<TXSession> again = TXSession::Open()) x.emplace(std::move(*again));
+  }
   if (!x || !x->HasXTest()) {
     std::cout << "skipped: no X display with XTest\n";
     return SkipCode;
