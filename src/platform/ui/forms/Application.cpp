@@ -1,6 +1,7 @@
 #include "platform/ui/forms/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
@@ -386,8 +387,9 @@ void TApplication::ShowException(const std::exception& e) {
   AnsiString text = e.what();
   if (!text.empty() && static_cast<uint8_t>(text.back()) > '.') text += '.';
   FShownErrors.push_back(text);
-  // The reader is shown the failure in a box of the program's own, not on a console nobody reads;
-  // a box without a title is captioned "Ошибка".
+  // The reader is shown the failure in a box of the program's own (a box without a title is
+  // captioned "Ошибка"); the line on stderr is for whoever reads the program's log.
+  std::fprintf(stderr, "%s: %s\n", FTitle.empty() ? "Error" : FTitle.c_str(), text.c_str());
   MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
 }
 
