@@ -1,6 +1,7 @@
 #include "app/BackForm1.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -260,6 +261,11 @@ void TBackForm::WndProc(platform::TMessage& message) {
 }
 
 transitions::TTransitionEffect* TBackForm::RandomTransition() const {
+  // LUDRA_TRANSITION names one effect ("Push", say) that every change plays instead, so the desktop
+  // test can watch a given effect at work.
+  if (const char* only = std::getenv("LUDRA_TRANSITION"))
+    for (int i = 0; i < TransitionList1->Count(); ++i)
+      if (TransitionList1->GetTransition(i)->GetDisplayName() == only) return TransitionList1->GetTransition(i);
   return TransitionList1->GetTransition(platform::Random(TransitionList1->Count()));
 }
 

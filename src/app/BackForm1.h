@@ -49,7 +49,8 @@ public:
   // Minimises the program, or hides it to the notification area when Trey is set and the desktop
   // shows one (else it is minimised, so the reader can always get it back).
   void MinimizeApp();
-  // One of the twelve effects of TransitionList1, chosen uniformly at random.
+  // One of the twelve effects of TransitionList1, chosen uniformly at random (the one named by the
+  // environment variable LUDRA_TRANSITION, when set to an effect's name).
   transitions::TTransitionEffect* RandomTransition() const;
   // Another copy tried to start: the program comes back from the notification area or from being
   // minimised, and the window last worked in comes to the front.

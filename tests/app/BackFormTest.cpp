@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -378,6 +379,18 @@ TEST_F(BackFormTest, TheTwelveEffectsTakeASecondEach) {
   }
   EXPECT_FALSE(form->FormTransitions->DestroyTransitions());
   EXPECT_EQ(form->FormTransitions->BackgroundOptions()->PictureMode(), transitions::fcpmCenter);
+}
+
+TEST_F(BackFormTest, AnEffectNamedInTheEnvironmentPlaysEveryChange) {
+  TBackForm* form = Start();
+  setenv("LUDRA_TRANSITION", "Push", 1);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(form->RandomTransition(), form->TransitionList1->GetTransition(7));
+  // A name no effect has leaves the choice random.
+  setenv("LUDRA_TRANSITION", "Nothing", 1);
+  std::set<transitions::TTransitionEffect*> seen;
+  for (int i = 0; i < 200; ++i) seen.insert(form->RandomTransition());
+  unsetenv("LUDRA_TRANSITION");
+  EXPECT_GT(seen.size(), 5u);
 }
 
 TEST_F(BackFormTest, SpeechSelectsTheNthVoice) {

@@ -92,7 +92,15 @@ TEST(DZFile, MissingFilesRaiseAnInputOutputError) {
   TDZFile dz;
   EXPECT_THROW(dz.Open(dir.Program("1.dbi")), EInOutError);
   dir.Write("1.dzi", "");  // the data file is still missing
-  EXPECT_THROW(dz.Open(dir.Program("1.dbi")), EInOutError);
+  try {
+    dz.Open(dir.Program("1.dbi"));
+    ADD_FAILURE() << "opened without its data file";
+  } catch (const EInOutError& e) {
+    // The message names the file as the system writes paths.
+    const std::string message = e.what();
+    EXPECT_NE(message.find("1.dzd"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\\'), std::string::npos) << message;
+  }
   EXPECT_FALSE(dz.Active());
 }
 

@@ -3,6 +3,7 @@
 #include "controlkit/base/SkinTimerPool.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exception.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/windows/UiDriver.h"
 
@@ -62,6 +63,8 @@ TEST_F(SkinTimerPoolTest, HandlerErrorsGoToTheApplication) {
   TSkinTimerPool pool;
   MakeFast(pool);
   int runs = 0;
+  // Each failure is shown in the application's modal error box, answered here.
+  for (int i = 0; i < 4; ++i) platform::DialogScript().Answer(platform::mrOk);
   pool.AddTimer(7, 1, 0, [&](platform::TObject*, int) {
     ++runs;
     throw platform::Exception("handler failed");

@@ -101,12 +101,15 @@ private:
   void CheckOnScreen(const TBox& box, const std::string& what, TSeverity severity);
   void CheckNoTeal(const TShot& shot, const TBox& box, const std::string& what, TSeverity severity);
   void CheckNoXErrors(const std::string& phase);
+  void CheckChangeOfScreen(const TShot& before, const TBox& box, const std::string& what);
 
   // The scenario.
   bool MainWindow();
   void Hover();
   void HoverOn(const TPlace* places, size_t count, int milliseconds, const char* screen);
   void Article();
+  void QuizWheel();
+  void DragMainWindow();
   void Favourites();
   void OptionsScreen();
   void FullScreen();
@@ -152,6 +155,27 @@ void TDesktopTest::CheckNoTeal(const TShot& shot, const TBox& box, const std::st
         severity);
 }
 
+// Watches the box while a change of screen plays: no look may show teal (the virtual screen's
+// desktop colour, which a capture of what lies under or beyond the program's windows would
+// bring), and a look must catch the change on its way.
+void TDesktopTest::CheckChangeOfScreen(const TShot& before, const TBox& box, const std::string& what) {
+  const TBox inside = box.At(20, 20, box.W - 40, box.H - 40);
+  double worst = 0;
+  int moving = 0;
+  TShot last = before;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1400)) {
+    TShot now = X.Grab();
+    worst = std::max(worst, now.ColourShare(Teal, box));
+    if (now.DiffShare(before, inside) > 0.05 && now.DiffShare(last, inside) > 0.005 && ++moving == 1)
+      Shot("change-of-screen-midway", now);
+    last = std::move(now);
+  }
+  Check(moving > 0, "a look catches " + what + " on its way");
+  Check(worst < 0.01, what + " shows no teal (#008080) area on its way (" + std::to_string(static_cast<int>(worst * 100)) +
+                          "% teal at worst)");
+}
+
 // --- The program ---------------------------------------------------------------------------------
 
 void TDesktopTest::PrepareProgramDir() {
@@ -187,6 +211,8 @@ void TDesktopTest::Start() {
   posix_spawn_file_actions_addopen(&actions, 1, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   setenv("LUDRA_SOUND", "null", 1);
+  // Every change of screen pushes the new screen in, so a look during one knows what to expect.
+  setenv("LUDRA_TRANSITION", "Push", 1);
   unsetenv("LUDRA_DISPLAY");
   const std::string program = (FDir / "ludra").string();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -330,7 +356,7 @@ bool TDesktopTest::MainWindow() {
   const TBox middle = OnMain(100, 150, 580, 300);
   const int cx = std::clamp(middle.CenterX(), 0, menu.Width - 1), cy = std::clamp(middle.CenterY(), 0, menu.Height - 1);
   Check(1 - menu.ColourShare(menu.At(cx, cy), middle) > 0.2, "the top menu shows its picture");
-  CheckNoTeal(menu, FMain, "the top menu", svAwaitingFix);
+  CheckNoTeal(menu, FMain, "the top menu", svFatal);
   return true;
 }
 
@@ -360,7 +386,7 @@ void TDesktopTest::HoverOn(const TPlace* places, size_t count, int milliseconds,
       Check(shown.DiffShare(before, above) > 0.02 || shown.DiffShare(before, below) > 0.02,
             std::string("a tooltip shows beside \"Поиск\" on the ") + screen);
       CheckNoTeal(shown, {button.X, button.Y - 56, 320, 56 + button.H + 56}, std::string("the tooltip on the ") + screen,
-                  svAwaitingFix);
+                  svFatal);
     }
     Wait(300);
     X.Move(OnMain(*help).CenterX(), OnMain(*help).CenterY());
@@ -390,19 +416,88 @@ void TDesktopTest::Article() {
   EnsureRunning();
   const TShot menu = Settled(FMain);
   Shot("top-menu", menu);
-  // The first entry of the top menu: the first section.
+  // The first entry of the top menu: the first section, pushed in over the menu.
   X.Click(FMain.X + 425 + 60, FMain.Y + 165 + 10);
+  CheckChangeOfScreen(menu, FMain, "the change to the section's page");
   const TShot index = Settled(FMain);
   Shot("section-index", index);
   const TBox view = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
   Check(index.DiffShare(menu, view) > 0.3, "an entry of the top menu opens the section's page");
-  CheckNoTeal(index, FMain, "the section's page", svAwaitingFix);
+  CheckNoTeal(index, FMain, "the section's page", svFatal);
   FOnArticle = true;
   // The page's first link ("Строение Солнца") opens an article.
   X.Click(view.X + 100, view.Y + 164);
   const TShot article = Settled(view);
   Shot("article", article);
   Check(article.DiffShare(index, view) > 0.05, "a link of the section's page opens an article");
+}
+
+// The quiz scrolled by the wheel: a burst of notches down and up must leave the page as the same
+// number of notches taken one by one does (radio buttons shown, no fragment of a line left
+// behind). Ends on the top menu, through "Вверх".
+void TDesktopTest::QuizWheel() {
+  EnsureRunning();
+  const TShot menu = Settled(FMain);
+  X.Click(FMain.X + 555, FMain.Y + 297);  // "Викторина"
+  const TBox view = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
+  const TShot quiz = Settled(FMain);
+  if (!Check(quiz.DiffShare(menu, view) > 0.3, "\"Викторина\" shows the quiz")) return;
+  // The wheel goes to the view under the pointer once it has been clicked (beside the answers).
+  X.Click(view.X + 640, view.Y + 20);
+  auto notches = [this](unsigned button, int count, int pause) {
+    for (int i = 0; i < count; ++i) {
+      X.Press(button, true);
+      X.Press(button, false);
+      if (pause) Wait(pause);
+    }
+  };
+  notches(5, 13, 80);
+  const TShot oneByOne = Settled(view);
+  Shot("quiz-scrolled", oneByOne);
+  notches(4, 20, 0);  // back to the top
+  Settled(view);
+  notches(5, 20, 0);
+  notches(4, 7, 0);
+  const TShot burst = Settled(view);
+  Shot("quiz-after-burst", burst);
+  const double differ = burst.DiffShare(oneByOne, view);
+  Check(differ < 0.0005, "fast wheel scrolling leaves the quiz as slow scrolling does (" +
+                             std::to_string(static_cast<int>(differ * view.W * view.H)) + " pixels differ)");
+  // Back to the top menu, pushed in.
+  for (int i = 0; i < 3; ++i) {
+    const TShot before = Settled(FMain);
+    ClickAt(OnMain(ArticleButtons[5]));
+    if (i == 0) CheckChangeOfScreen(before, FMain, "the change back to the top menu");
+    if (Settled(FMain).DiffShare(menu, OnMain(100, 150, 580, 300)) < 0.01) return;
+  }
+  Check(false, "\"Вверх\" leads from the quiz back to the top menu");
+  Restart();
+}
+
+// The main window follows a drag by its top strip, the pointer moved by absolute positions (as a
+// tablet or a remote desktop moves it) in steps of 10 pixels.
+void TDesktopTest::DragMainWindow() {
+  EnsureRunning();
+  const TBox start = FMain;
+  const int x = FMain.X + 580, y = FMain.Y + 60, dx = 100, dy = 50;
+  X.Move(x, y);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 10; ++step) {
+    Wait(40);
+    X.Move(x + dx * step / 10, y + dy * step / 10);
+  }
+  Wait(200);
+  X.Press(1, false);
+  const std::optional<TMapped> moved = WaitWindow(MainWidth, MainHeight, 2000);
+  if (!Check(moved.has_value(), "the main window stays up after a drag by its top strip")) return;
+  FMain = moved->Box;
+  // The move begins where the first motion found the pointer (as a system move does), one step on.
+  const int followX = dx - dx / 10, followY = dy - dy / 10;
+  Check(std::abs(FMain.X - (start.X + followX)) <= 2 && std::abs(FMain.Y - (start.Y + followY)) <= 2,
+        "a drag by the top strip moves the main window with the pointer (from " + Describe(start) + " to " +
+            Describe(FMain) + ")");
+  Shot("main-window-dragged", Settled(FMain));
 }
 
 void TDesktopTest::Favourites() {
@@ -510,7 +605,7 @@ void TDesktopTest::OptionsScreen() {
   const TShot shown = Settled(d);
   Shot("options", shown);
   Check(shown.DiffShare(before, d) > 0.3, "the options are drawn on the screen");
-  CheckNoTeal(shown, d, "the options", svAwaitingFix);
+  CheckNoTeal(shown, d, "the options", svFatal);
   const fs::path config = FDir / "config.ini";
   // The line "Name=value" of config.ini, empty when it is not there.
   auto configLine = [&config](const std::string& name) {
@@ -582,15 +677,18 @@ void TDesktopTest::FullScreen() {
   EnsureArticle();
   const TBox view = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
   const TShot windowed = Settled(FMain);
+  const TShot beforeFull = X.Grab();
   ClickAt(OnMain(ArticleButtons[7]));
   const int w = X.ScreenWidth(), h = X.ScreenHeight();
+  // The full screen view opens over what the screen showed (its own effect plays).
+  CheckChangeOfScreen(beforeFull, {0, 0, w, h}, "the full screen view coming up");
   std::optional<TMapped> full = WaitWindow(w, h, 4000);
   Check(full.has_value(), "\"Во весь экран\" shows a " + std::to_string(w) + "x" + std::to_string(h) +
                               " window covering the screen", svAwaitingFix);
   const TShot shown = Settled({0, 0, w, h});
   Shot("full-screen", shown);
   Check(shown.DiffShare(windowed, {0, 0, w, h}) > 0.3, "the full screen view is drawn");
-  CheckNoTeal(shown, {0, 0, w, h}, "the full screen view", svAwaitingFix);
+  CheckNoTeal(shown, {0, 0, w, h}, "the full screen view", svFatal);
   Check(X.WindowsOfSize(MainWidth, MainHeight).empty(), "the main window hides behind the full screen view");
   CheckNoXErrors("entering full screen");
   // "Оконный режим": the windowed article with the newest page.
@@ -603,7 +701,7 @@ void TDesktopTest::FullScreen() {
   const TBox viewNow = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
   FOnArticle = Check(returned.DiffShare(windowed, viewNow) < 0.05 && view.X == viewNow.X && view.Y == viewNow.Y,
                      "\"Оконный режим\" lands on the windowed article showing the page that was shown", svAwaitingFix);
-  CheckNoTeal(returned, FMain, "the main window after full screen", svAwaitingFix);
+  CheckNoTeal(returned, FMain, "the main window after full screen", svFatal);
   CheckNoXErrors("leaving full screen");
 }
 
@@ -658,7 +756,7 @@ void TDesktopTest::Picture() {
   CheckOnScreen(*viewer, "the picture viewer", svAwaitingFix);
   const TShot shown = Settled(*viewer);
   Shot("picture-viewer", shown);
-  CheckNoTeal(shown, *viewer, "the picture viewer", svAwaitingFix);
+  CheckNoTeal(shown, *viewer, "the picture viewer", svFatal);
   X.Click(viewer->CenterX(), viewer->CenterY());
   Wait(500);
   bool gone = true;
@@ -676,7 +774,7 @@ void TDesktopTest::MoreScreens() {
     const TShot shown = Settled(menu->Box);
     Shot("section-menu", shown);
     Check(shown.DiffShare(before, menu->Box) > 0.3, "the section menu is drawn on the screen");
-    CheckNoTeal(shown, menu->Box, "the section menu", svAwaitingFix);
+    CheckNoTeal(shown, menu->Box, "the section menu", svFatal);
     // It closes when the main window is clicked.
     X.Click(FMain.X + 300, FMain.Y + 40);
     Check(WaitGone(329, 218, 2000), "the section menu closes when the main window is clicked", svAwaitingFix);
@@ -711,6 +809,7 @@ void TDesktopTest::Leave() {
           "the program ends through \"Выход\" with exit code 0 (" + ExitDescription(FStatus) + ")");
   CheckNoXErrors("the exit");
   if (!ended && FPid) {
+    Shot("leave-failed");
     kill(FPid, SIGKILL);
     waitpid(FPid, &FStatus, 0);
   }
@@ -815,6 +914,8 @@ int TDesktopTest::Run() {
     return 1;
   }
   const auto started = std::chrono::steady_clock::now();
+  QuizWheel();
+  DragMainWindow();
   Hover();
   Favourites();
   OptionsScreen();
@@ -860,7 +961,13 @@ int main(int argc, char** argv) {
     std::cerr << "ludra_desktop: --program and --work are required (see --help)\n";
     return 2;
   }
+  // The server may name its display a moment before it takes connections.
   std::optional<TXSession> x = TXSession::Open();
+  for (int waited = 0; !x && waited < 5000; waited += 100) {
+    Wait(100);
+    x.reset();
+    if (std::optional<TXSession> again = TXSession::Open()) x.emplace(std::move(*again));
+  }
   if (!x || !x->HasXTest()) {
     std::cout << "skipped: no X display with XTest\n";
     return SkipCode;

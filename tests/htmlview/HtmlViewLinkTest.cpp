@@ -4,6 +4,7 @@
 
 #include "HtmlViewFixture.h"
 #include "htmlview/layout/FormControls.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/base/Path.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/controls/Button.h"
@@ -92,6 +93,7 @@ TEST_F(HtmlViewLinkTest, PageTheApplicationLoadedOnTheClickIsNotLookedForAgain) 
 TEST_F(HtmlViewLinkTest, UnhandledClickOnAMissingPageReportsIt) {
   Load("<a href=\"nowhere/p.htm\">link</a>", "\\site\\index.htm");
   RecordClicks(false);
+  platform::DialogScript().Answer(platform::mrOk);  // the application's modal error box
   ClickLink();
   ASSERT_EQ(platform::Application->ShownErrors().size(), 1u);
   EXPECT_EQ(platform::Application->ShownErrors()[0], "Can't locate file: \\site\\nowhere\\p.htm.");

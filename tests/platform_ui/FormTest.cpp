@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "platform/base/CodePage.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/HintWindow.h"
 #include "platform/ui/controls/Label.h"
@@ -209,12 +211,20 @@ TEST_F(FormTest, UnhandledExceptionsReachTheErrorBox) {
   f->OnClick = [](TObject*) { throw EInvalidArgument("Bad input"); };
   f->OnDblClick = [](TObject*) { throw EAbort("quiet"); };
   f->Show();
+  // The box is modal: each one shown is answered.
+  for (int i = 0; i < 3; ++i) DialogScript().Answer(mrOk);
   FDriver.Click({50, 50});
   ASSERT_EQ(Application->ShownErrors().size(), 1u);
   EXPECT_EQ(Application->ShownErrors()[0], "Bad input.");
+  // On the screen, in a box captioned "Ошибка" while the program has no title.
+  ASSERT_EQ(DialogScript().Shown().size(), 1u);
+  EXPECT_EQ(DialogScript().Last().Text, "Bad input.");
+  EXPECT_EQ(DialogScript().Last().Caption, Ru("Ошибка"));
+  EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONSTOP));
   FDriver.Advance(1000);
   FDriver.DoubleClick({50, 50});
   EXPECT_EQ(Application->ShownErrors().size(), 3u) << "two clicks fail loudly, the abort quietly";
+  EXPECT_EQ(DialogScript().Shown().size(), 3u);
 }
 
 TEST_F(FormTest, FreeingTheFocusedControlLeavesNoActiveControlBehind) {

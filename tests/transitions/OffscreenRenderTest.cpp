@@ -161,6 +161,11 @@ TEST_F(OffscreenRenderTest, ObscuredAreas) {
   EXPECT_TRUE(IsRectObscured(Old, Old->ClientRect().Offset(20, 20)));
   other->Hide();
   EXPECT_FALSE(IsRectObscured(Area, area));
+  // The form cut to a shape that leaves part of the area out.
+  const HRGN shape = CreateRectRgn(0, 0, 300, 100);
+  SetWindowRgn(Form->Handle(), shape, true);
+  EXPECT_TRUE(IsRectObscured(Area, area));
+  EXPECT_FALSE(IsRectObscured(Area, Bounds(20, 20, 200, 60)));
 }
 
 TEST_F(OffscreenRenderTest, RenderWindowsNeverCountAsCovering) {

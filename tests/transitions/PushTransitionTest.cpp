@@ -102,6 +102,38 @@ INSTANTIATE_TEST_SUITE_P(Directions, PushDirectionTest,
                                          TPushCase{tedLeft, false, true, 1}, TPushCase{tedLeft, false, false, 9},
                                          TPushCase{tedDown, true, false, 1}));
 
+// A window cut to a shape (as the main window is) shows the desktop where its shape leaves the
+// area out: the pictures move from images, never from what the screen shows there, and the part
+// of a picture beyond the outline comes in in the area's own colour.
+TEST_F(PushTransitionTest, AShapedWindowPushesPicturesNotTheScreen) {
+  const HRGN shape = CreateRectRgn(0, 0, 300, 200);
+  const HRGN notch = CreateRectRgn(20, 20, 120, 50);
+  CombineRgn(shape, shape, notch, RGN_DIFF);
+  DeleteObject(notch);
+  SetWindowRgn(Form->Handle(), shape, true);
+  FDriver.RunUntilIdle();
+  TProbed<TPushTransition> e;
+  int checked = 0;
+  e.OnFrame = [&](TTETransitionData&, int frame, int) {
+    if (frame < 40 || frame % 10 != 0) return;
+    ++checked;
+    const auto shot = FDriver.Screenshot();
+    const TPoint origin = Area->ClientToScreen({0, 0});
+    int wrong = 0;
+    for (int y = 30; y < kH; y += 3)
+      for (int x = 0; x < kW; x += 3) {
+        // Where the pixel comes from in its picture; the notch is the area's (0, 0, 100, 30).
+        const int from = y < frame ? kH - frame + y : y - frame;
+        const TColor expected = x < 100 && from < 30 ? Area->Color() : Expected(tedDown, frame, x, y);
+        wrong += shot->PixelColor(origin.X + x, origin.Y + y) != expected;
+      }
+    EXPECT_EQ(wrong, 0) << "frame " << frame;
+  };
+  Play(e);
+  EXPECT_TRUE(e.OldImageCaptured());
+  EXPECT_GT(checked, 0);
+}
+
 TEST_F(PushTransitionTest, FrameCountOnTheMainWindowSize) {
   TProbed<TPushTransition> e;
   TTETransitionData data;

@@ -149,7 +149,7 @@ void TDZFile::Open(const AnsiString& fileName) {
     try {
       return std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyNone);
     } catch (const EStreamError&) {
-      throw EInOutError(Format("Cannot open archive file \"%s\"", name), 2);
+      throw EInOutError(Format("Cannot open archive file \"%s\"", NativeFileName(name)), 2);
     }
   };
   auto index = openFile(ChangeFileExt(fileName, ".dzi"));

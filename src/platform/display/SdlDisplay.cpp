@@ -127,6 +127,13 @@ bool TSdlDisplay::ScreenArea(TSize& size, TRect& workArea) const {
   return true;
 }
 
+bool TSdlDisplay::ReadScreen(const TRect& area, TDib& target) {
+  // The screen is read over SDL's connection, found through any window of ours.
+  for (const auto& [hwnd, mirror] : FMirrors)
+    if (mirror.Window) return ReadXScreen(mirror.Window, area, target);
+  return false;
+}
+
 SDL_Window* TSdlDisplay::MirrorOf(HWND hwnd) const {
   auto it = FMirrors.find(hwnd);
   return it == FMirrors.end() ? nullptr : it->second.Window;

@@ -28,6 +28,7 @@ public:
   const char* Name() const override { return "sdl2"; }
   // The first display's bounds and usable bounds.
   bool ScreenArea(TSize& size, TRect& workArea) const override;
+  bool ReadScreen(const TRect& area, TDib& target) override;
 
   void PollEvents() override;
   bool WaitEvents(uint32_t timeoutMs) override;

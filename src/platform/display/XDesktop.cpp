@@ -6,9 +6,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+
+#include "platform/gfx/bitmaps/Dib.h"
 
 namespace platform {
 namespace {
@@ -149,6 +153,31 @@ bool XWindowManagerRunning(SDL_Window* window) {
 int XConnectionFd(SDL_Window* window) {
   const TXWindow x = XOf(window);
   return x ? ConnectionNumber(x.Dpy) : -1;
+}
+
+bool ReadXScreen(SDL_Window* window, const TRect& area, TDib& target) {
+  const TXWindow x = XOf(window);
+  if (!x || target.BitsPerPixel() != 32) return false;
+  const int screen = DefaultScreen(x.Dpy);
+  const TRect onScreen = area.Intersect({0, 0, DisplayWidth(x.Dpy, screen), DisplayHeight(x.Dpy, screen)});
+  if (onScreen.IsEmpty()) return true;
+  XImage* image = XGetImage(x.Dpy, RootWindow(x.Dpy, screen), onScreen.Left, onScreen.Top,
+                            static_cast<unsigned>(onScreen.Width()), static_cast<unsigned>(onScreen.Height()), AllPlanes,
+                            ZPixmap);
+  if (!image) return false;
+  // The picture's own layout (blue, green, red, unused from the low byte up) is the common one of
+  // a true-colour X screen; any other is not taken.
+  const bool same = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                    image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF;
+  if (same) {
+    const int left = onScreen.Left - area.Left, top = onScreen.Top - area.Top;
+    const int width = std::min(onScreen.Width(), target.Width() - left);
+    for (int y = 0; y < onScreen.Height() && top + y < target.Height() && width > 0; ++y)
+      std::memcpy(target.ScanLine(top + y) + static_cast<ptrdiff_t>(left) * 4,
+                  image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, static_cast<size_t>(width) * 4);
+  }
+  XDestroyImage(image);
+  return same;
 }
 
 }  // namespace platform

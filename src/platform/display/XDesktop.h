@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace platform {
 
+class TDib;
+
 // The part a window plays, told to the window manager before the window is first shown.
 enum class TXWindowKind { Normal, Dialog, PopupMenu, Tooltip };
 
@@ -43,6 +45,11 @@ bool XPointerOnScreen(SDL_Window* window, TPoint& screen);
 // Whether a window manager runs on the window's screen (one that could iconify it); true when the
 // window is not on X.
 bool XWindowManagerRunning(SDL_Window* window);
+
+// Copies what the X screen shows over the area (root coordinates) into the target, a 32-bit
+// picture of the area's size; the part of the area off the screen is left as it is. False when
+// the window is not on X or the screen's pixels are not 32-bit RGB.
+bool ReadXScreen(SDL_Window* window, const TRect& area, TDib& target);
 
 // The connection's file descriptor, to wait on; -1 when the window is not on X.
 int XConnectionFd(SDL_Window* window);

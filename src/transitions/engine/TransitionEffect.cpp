@@ -5,6 +5,7 @@
 #include "platform/base/FirstFailure.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Blit.h"
+#include "platform/gfx/drawing/Drawing.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/forms/WinControl.h"
 #include "platform/ui/windows/WinApi.h"
@@ -127,7 +128,21 @@ TRect TTransitionEffect::AlignedRect(const TRect& r) {
 }
 
 std::unique_ptr<TBitmap> TTransitionEffect::RenderTarget() {
-  return RenderControl(FTargetControl, AlignedRect(FControlRect), FUseClientCoordinates, false, GetWorkPixelFormat());
+  std::unique_ptr<TBitmap> image =
+      RenderControl(FTargetControl, AlignedRect(FControlRect), FUseClientCoordinates, false, GetWorkPixelFormat());
+  // Where the form is cut to a shape, its pictures hold what its backgrounds paint beyond the
+  // outline (a key colour, say); an effect that moves the pictures would bring that into view.
+  // The control's own colour stands in there.
+  if (image && FTargetControl && FTargetControl->HandleAllocated()) {
+    TRegion outside = LeftOutByShape(GetAncestorTopLevel(FTargetControl->Handle()), FScreenRect);
+    if (!outside.IsEmpty()) {
+      outside.Offset(-FScreenRect.Left, -FScreenRect.Top);
+      const HBRUSH brush = CreateSolidBrush(ColorToRGB(FTargetControl->Color()));
+      for (const TRect& r : outside.Rects()) FillRect(image->Canvas().Handle(), &r, brush);
+      DeleteObject(brush);
+    }
+  }
+  return image;
 }
 
 TCanvas* TTransitionEffect::RenderCanvas() const { return FRenderWindow ? FRenderWindow->Canvas() : nullptr; }

@@ -135,7 +135,22 @@ void RenderWindow(HWND window, HWND excludedWindow, bool checkVisible, bool useW
   PaintWindowParts(window, excludedWindow, control, dc, paintRect);
 }
 
+// What the screen shows where a window's shape leaves the rectangle out is not the window's, so
+// the rectangle cannot be taken from the screen.
+bool ShapeLeavesOut(HWND window, const TRect& screenRect) { return !LeftOutByShape(window, screenRect).IsEmpty(); }
+
 }  // namespace
+
+TRegion LeftOutByShape(HWND window, const TRect& screenRect) {
+  const HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  TRegion leftOut;
+  if (GetWindowRgn(window, shape) != RGN_ERROR) {
+    const TPoint corner = WindowRect(window).TopLeft();
+    leftOut = TRegion(screenRect).Subtract(GetRegion(shape)->Offsetted(corner.X, corner.Y));
+  }
+  DeleteObject(shape);
+  return leftOut;
+}
 
 TPoint NonClientOffset(TControl* control) {
   auto* windowed = control && control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
@@ -149,8 +164,10 @@ bool IsRectObscured(TControl* control, const TRect& screenRect) {
   TWinControl* c = control->IsWindowed() ? static_cast<TWinControl*>(control) : control->Parent();
   if (!c) return true;
   const HWND form = GetAncestorTopLevel(c->Handle());
+  if (ShapeLeavesOut(form, screenRect)) return true;
   for (; c && c->Parent(); c = c->Parent()) {
     const HWND hwnd = c->Handle();
+    if (ShapeLeavesOut(hwnd, screenRect)) return true;
     TRect client = ClientRectOf(hwnd);
     TPoint origin;
     ClientToScreen(hwnd, &origin);

@@ -14,6 +14,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/drawing/Region.h"
 #include "platform/ui/windows/WinTypes.h"
 
 namespace platform {
@@ -31,9 +32,14 @@ platform::TPoint NonClientOffset(platform::TControl* control);
 // The screen rectangle would not show the control as it is: it is not wholly on the screen; or,
 // for the control (its parent when it has no window) and each ancestor that has a parent, it is
 // not inside that control's client area or another visible child window of the same parent
-// overlaps it; or a visible, non-minimised top-level window above the control's form overlaps it.
+// overlaps it, or a window on the way (the form included) is cut to a shape that leaves part of it
+// out; or a visible, non-minimised top-level window above the control's form overlaps it.
 // Render windows never count.
 bool IsRectObscured(platform::TControl* control, const platform::TRect& screenRect);
+
+// The part of a screen rectangle that the window's shape (its window region) leaves out, in
+// screen coordinates; empty for a window without one.
+platform::TRegion LeftOutByShape(platform::HWND window, const platform::TRect& screenRect);
 
 // A new bitmap of the rectangle's size showing the control's window tree there, or null when the
 // control has no window. The rectangle is in the control's client coordinates, or in its window

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/ui/forms/ControlCanvas.h"
 #include "platform/ui/windows/Clipboard.h"
@@ -378,7 +379,7 @@ void TApplication::HandleException(TObject* sender) {
     if (OnException) OnException(sender, e);
     else ShowException(e);
   } catch (...) {
-    ShowException(Exception("Unknown exception"));
+    ShowException(Exception(Ru("Неизвестная ошибка")));
   }
 }
 
@@ -386,7 +387,10 @@ void TApplication::ShowException(const std::exception& e) {
   AnsiString text = e.what();
   if (!text.empty() && static_cast<uint8_t>(text.back()) > '.') text += '.';
   FShownErrors.push_back(text);
+  // The reader is shown the failure in a box of the program's own (a box without a title is
+  // captioned "Ошибка"); the line on stderr is for whoever reads the program's log.
   std::fprintf(stderr, "%s: %s\n", FTitle.empty() ? "Error" : FTitle.c_str(), text.c_str());
+  MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace platform

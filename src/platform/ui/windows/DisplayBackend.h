@@ -12,6 +12,7 @@
 namespace platform {
 
 struct NOTIFYICONDATA;
+class TDib;
 
 class TDisplayBackend {
 public:
@@ -20,6 +21,10 @@ public:
   // The size of the screen the windows live on and its work area (the screen less the desktop's
   // panels); false keeps the virtual screen's own.
   virtual bool ScreenArea(TSize& /*size*/, TRect& /*workArea*/) const { return false; }
+  // Copies what the real screen shows over the area (screen coordinates) into the target, a
+  // 32-bit picture of the area's size, where it can be read; false when it cannot be read at all
+  // (the virtual screen then shows its desktop colour there).
+  virtual bool ReadScreen(const TRect& /*area*/, TDib& /*target*/) { return false; }
   // Moves pending platform input into the window system without blocking.
   virtual void PollEvents() {}
   // Waits at most timeoutMs (real time) for platform input; false when the back end cannot wait

@@ -107,7 +107,10 @@ std::shared_ptr<TDib> TVirtualScreen::ComposeScreen() const {
 }
 
 void TVirtualScreen::ComposeArea(const TRect& area, TDib& target, const TWindow* leaveOut) const {
+  // Under the windows: what a real display shows there (other programs, the desktop), else the
+  // desktop colour. A transition that starts from the screen takes its old picture from here.
   target.Fill(ColorToRGB(FDesktopColor));
+  if (FBackend) FBackend->ReadScreen(area, target);
   const auto& tops = FTree.TopLevelWindows();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it)
     if (*it != leaveOut && (*it)->Visible() && !((*it)->Style & WS_MINIMIZE)) ComposeWindow(*it, target, area.TopLeft());
