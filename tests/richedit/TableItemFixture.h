@@ -46,11 +46,12 @@ public:
   int GetVSmallStep() const override { return 10; }
   richdoc::TDVBackground* GetBackground() override { return nullptr; }
   platform::TCanvas* GetCanvas() override { return &Bitmap.Canvas(); }
-  platform::TColor GetColor() const override { return platform::clWhite; }
+  platform::TColor GetColor() const override { return Back; }
 
   int ViewWidth;
   int ViewHeight;
   int VPos = 0;
+  platform::TColor Back = platform::clWhite;
   platform::TBitmap Bitmap;
 
 private:

@@ -20,6 +20,11 @@ bool RectsMeet(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
+TRect ClipTo(const TRect& r, const TRect& clip) {
+  return TRect(std::max(r.Left, clip.Left), std::max(r.Top, clip.Top), std::min(r.Right, clip.Right),
+               std::min(r.Bottom, clip.Bottom));
+}
+
 void SolidPen(TCanvas& canvas, TColor color, platform::TPenStyle style = platform::psSolid) {
   canvas.Pen()->SetStyle(style);
   canvas.Pen()->SetWidth(1);
@@ -67,9 +72,7 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
   if (Color != platform::clNone) {
     canvas.Brush()->SetStyle(platform::bsSolid);
     canvas.Brush()->SetColor(Color);
-    const TRect fill(std::max(box.Left, clipRect.Left), std::max(box.Top, clipRect.Top),
-                     std::min(box.Right, clipRect.Right), std::min(box.Bottom, clipRect.Bottom));
-    canvas.FillRect(fill);
+    canvas.FillRect(ClipTo(box, clipRect));
   }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
   const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - BorderWidth, rec.RowStarts);
@@ -151,15 +154,15 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
     } else {
       canvas.Brush()->SetStyle(platform::bsSolid);
       canvas.Brush()->SetColor(back);
-      canvas.FillRect(fill);
+      canvas.FillRect(ClipTo(fill, clipRect));
     }
   }
   if (RectsMeet(box, clipRect)) {
     // The content paints in its own document coordinates; its scroll positions put it in the box.
     const platform::TPoint origin{left + cell.GetOrigin().X, top + cell.GetOrigin().Y + cell.GetVAlignOffset()};
-    const TRect inner(std::max(box.Left, clipRect.Left) - origin.X, std::max(box.Top, clipRect.Top) - origin.Y,
-                      std::min(box.Right, clipRect.Right) - origin.X, std::min(box.Bottom, clipRect.Bottom) - origin.Y);
-    cell.PaintRect(canvas, inner);
+    const TRect shown = ClipTo(box, clipRect);
+    cell.PaintRect(canvas, TRect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
+                                 shown.Bottom - origin.Y));
   }
   const TRect border(box.Left - CellBorderWidth, box.Top - CellBorderWidth, box.Right + CellBorderWidth,
                      box.Bottom + CellBorderWidth);
