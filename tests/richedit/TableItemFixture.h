@@ -27,6 +27,8 @@ public:
   }
   richdoc::TDVStyle* GetDVStyle() const override { return FStyle; }
   richdoc::TDVOptions GetOptions() const override { return 0; }
+  richdoc::TDVFOptions GetDVFOptions() const override { return DVFOptions; }
+  void SetDVFOptions(richdoc::TDVFOptions value) override { DVFOptions = value; }
   uint32_t GetState() const override { return 0x0503; }
   void SetState(uint32_t) override {}
   int GetAreaWidth() const override { return ViewWidth; }
@@ -52,6 +54,7 @@ public:
   int ViewHeight;
   int VPos = 0;
   platform::TColor Back = platform::clWhite;
+  richdoc::TDVFOptions DVFOptions = 0;
   platform::TBitmap Bitmap;
 
 private:

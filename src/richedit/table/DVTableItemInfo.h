@@ -169,11 +169,27 @@ public:
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
 
+  // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
+  // The background picture's file name (string property 3, "filename").
+  platform::AnsiString BackgroundImageFileName;
+  void WriteExtraPropertyLines(platform::TStringList& lines) const override;
+  bool SetStringProperty(int index, const platform::AnsiString& value) override;
+  bool GetStringProperty(int index, platform::AnsiString& value) const override;
+  void SaveDVF(richdoc::TDVFRecordWriter& writer) const override;
+  // False for a damaged stream; the table is then left as it was.
+  bool ReadDVFLine(std::string_view line, int lineNo, int lineCount, int dataFormat, platform::AnsiString& text,
+                   bool& nextIsBinary) override;
+  // The table's component stream; reading raises EReadError for damaged data and changes nothing
+  // then.
+  platform::AnsiString SaveTableStream() const;
+  void LoadTableStream(std::string_view bytes);
+
   // The vertical shift of a cell's content inside its box (its real vertical alignment).
   int GetVAlignShift(const TDVTableCellData& cell) const;
 
 private:
   void InitDefaults(int rowCount, int colCount);
+  void CopyTableProperties(const TDVTableItemInfo& source);
   int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }
   int ScaleY(int n) const { return FScale ? richdoc::YToDevice(n, *FScale) : n; }
   int GetFixedWidth() const;
