@@ -195,5 +195,42 @@ TEST_F(TableItemTest, DamagedTableInDVFMakesTheReadFail) {
   EXPECT_FALSE(richdoc::InsertDVF(copy, dvf, index, count));
 }
 
+// A table in the first cell of a table in the first cell of ... depth levels.
+std::unique_ptr<TDVTableItemInfo> NestedTables(int depth) {
+  auto outer = std::make_unique<TDVTableItemInfo>(1, 1);
+  TDVTableItemInfo* at = outer.get();
+  for (int level = 1; level < depth; ++level) {
+    auto inner = std::make_unique<TDVTableItemInfo>(1, 1);
+    TDVTableItemInfo* next = inner.get();
+    TDVTableCellData& cell = *at->GetCell(0, 0);
+    cell.Clear();
+    platform::AnsiString text;
+    inner->NotifyInserting(&cell, text);
+    cell.AddItem(text, std::move(inner));
+    at = next;
+  }
+  return outer;
+}
+
+TEST_F(TableItemTest, NestedTablesRoundTripUpToTheNestingLimit) {
+  // Binary: in hex each level would double the bytes of the levels inside it.
+  for (int depth : {3, 34}) {
+    MakeDoc(400, 300);
+    Doc->DVFOptions = richdoc::dvfoSaveBinary;
+    Insert(NestedTables(depth));
+    const platform::AnsiString dvf = richdoc::SaveDVFToString(*Doc);
+    TTableHostData copy(Sheet.get(), 400, 300);
+    int index = 0, count = 0;
+    const bool read = richdoc::InsertDVF(copy, dvf, index, count);
+    EXPECT_EQ(read, depth <= 32) << depth;
+    if (!read) continue;
+    auto* t = dynamic_cast<TDVTableItemInfo*>(copy.GetItem(0));
+    ASSERT_NE(t, nullptr);
+    auto* inner = dynamic_cast<TDVTableItemInfo*>(t->GetCell(0, 0)->GetItem(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_NE(dynamic_cast<TDVTableItemInfo*>(inner->GetCell(0, 0)->GetItem(0)), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace richedit

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr const char* errTableCellsEnd = "Wrong end of cells list";
 constexpr const char* errTableStream = "Damaged table stream";
+// Tables stored inside cells of stored tables, at most this deep (each level reads on the stack).
+constexpr int MaxStoredTableNesting = 32;
+thread_local int StoredTableNesting = 0;
 // Slots a stored grid may have (each costs a pointer even when a merged cell covers it).
 constexpr int64_t MaxStoredTablePositions = 4'000'000;
 
@@ -446,6 +450,9 @@ AnsiString TDVTableItemInfo::SaveTableStream() const {
 // --- reading -------------------------------------------------------------------------------------
 
 void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
+  if (StoredTableNesting >= MaxStoredTableNesting) throw EReadError(errTableStream);
+  ++StoredTableNesting;
+  const platform::TScopeGuard leave([] { --StoredTableNesting; });
   TTableStreamReader in(bytes);
   if (in.Take(4) != "TPF0" || in.Short() != "TDVTableSW") throw EReadError(errTableStream);
   in.Short();
