@@ -20,11 +20,6 @@ bool RectsMeet(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-TRect ClipTo(const TRect& r, const TRect& clip) {
-  return TRect(std::max(r.Left, clip.Left), std::max(r.Top, clip.Top), std::min(r.Right, clip.Right),
-               std::min(r.Bottom, clip.Bottom));
-}
-
 void SolidPen(TCanvas& canvas, TColor color, platform::TPenStyle style = platform::psSolid) {
   canvas.Pen()->SetStyle(style);
   canvas.Pen()->SetWidth(1);
@@ -72,7 +67,7 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
   if (Color != platform::clNone) {
     canvas.Brush()->SetStyle(platform::bsSolid);
     canvas.Brush()->SetColor(Color);
-    canvas.FillRect(ClipTo(box, clipRect));
+    canvas.FillRect(box.Intersect(clipRect));
   }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
   const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - BorderWidth, rec.RowStarts);
@@ -154,13 +149,13 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
     } else {
       canvas.Brush()->SetStyle(platform::bsSolid);
       canvas.Brush()->SetColor(back);
-      canvas.FillRect(ClipTo(fill, clipRect));
+      canvas.FillRect(fill.Intersect(clipRect));
     }
   }
   if (RectsMeet(box, clipRect)) {
     // The content paints in its own document coordinates; its scroll positions put it in the box.
     const platform::TPoint origin{left + cell.GetOrigin().X, top + cell.GetOrigin().Y + cell.GetVAlignOffset()};
-    const TRect shown = ClipTo(box, clipRect);
+    const TRect shown = box.Intersect(clipRect);
     cell.PaintRect(canvas, TRect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
                                  shown.Bottom - origin.Y));
   }
