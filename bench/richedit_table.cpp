@@ -1,4 +1,4 @@
-// The table grid over growing tables (N to 16N rows of 50 columns; 200 x 50 lies inside): which
+// Formatting and painting tables (below), and the table grid over growing tables (N to 16N rows of 50 columns; 200 x 50 lies inside): which
 // cell covers every position, and inserting and deleting a row or a column in the middle. The
 // first ten columns are one cell merged over all rows and the rest is laid in merged 4 x 4 blocks,
 // so a scan for the covering cell would walk up the whole table; the occupancy index answers each
@@ -8,8 +8,12 @@
 
 #include <memory>
 
+#include "RichDocBenchHost.h"
+#include "platform/gfx/text/TestFont.h"
 #include "richdoc/data/PlainDVData.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableRows.h"
 
 namespace {
@@ -109,7 +113,74 @@ void BM_InsertAndDeleteColumn(benchmark::State& state) {
   Report(state);
 }
 
+// Laying a table of short texts out (column widths, every cell formatted at its width, row
+// heights, boxes) in a document 1200 pixels wide, in the fixed-metric test font. The table is in
+// the document as its item; each iteration marks it changed and formats the document.
+struct TBenchFormattedTable {
+  TBenchFormattedTable(int rows, int cols) : Sheet(nullptr) {
+    richdoc::TFontInfo& font = *Sheet.TextStyles().Items(0);
+    font.SetFontName(platform::AnsiString(platform::TestFontName));
+    font.SetSize(12);
+    Doc = std::make_unique<TBenchHostData>(&Sheet, 1200, 600);
+    auto table = std::make_unique<richedit::TDVTableItemInfo>(rows, cols);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        richedit::TDVTableCellData* cell = table->GetCell(r, c);
+        cell->Clear();
+        cell->AddText(std::to_string(r * cols + c), 0, 0);
+      }
+    Table = table.get();
+    platform::AnsiString text;
+    table->NotifyInserting(Doc.get(), text);
+    Doc->AddItem(text, std::move(table));
+  }
+  void Format() {
+    Table->Changed();
+    Doc->Format(true);
+  }
+  richdoc::TDVStyle Sheet;
+  std::unique_ptr<TBenchHostData> Doc;
+  richedit::TDVTableItemInfo* Table = nullptr;
+};
+
+void BM_FormatTable200x50(benchmark::State& state) {
+  TBenchFormattedTable table(200, 50);
+  for (auto _ : state) table.Format();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 200 * 50);
+}
+
+// Growth: N to 16N rows of 5 columns, 10,000 rows the largest.
+void BM_FormatLongTable(benchmark::State& state) {
+  TBenchFormattedTable table(static_cast<int>(state.range(0)), 5);
+  for (auto _ : state) table.Format();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 5);
+  state.SetComplexityN(state.range(0));
+}
+
+// Painting one screen of the 10,000-row table scrolled to its middle: the rows shown are found
+// by search, so the cost does not grow with the table.
+void BM_PaintScreenOfLongTable(benchmark::State& state) {
+  TBenchFormattedTable table(static_cast<int>(state.range(0)), 5);
+  table.Format();
+  platform::TBitmap bitmap;
+  bitmap.SetSize(1200, 600);
+  const int middle = table.Table->Layout().Height / 2;
+  for (auto _ : state)
+    table.Table->PaintTable(bitmap.Canvas(), 0, -middle, platform::TRect(0, 0, 1200, 600), false);
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
+
+void LongSizes(benchmark::internal::Benchmark* b) {
+  for (int rows : {625, 1250, 2500, 5000, 10000}) b->Arg(rows);
+  b->Complexity(benchmark::oN);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FormatTable200x50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatLongTable)->Apply(LongSizes);
+BENCHMARK(BM_PaintScreenOfLongTable)->Apply(LongSizes)->Complexity(benchmark::o1);
 
 // 50 to 800 rows: N to 16N, with the 200 x 50 table among them.
 void Sizes(benchmark::internal::Benchmark* b) {

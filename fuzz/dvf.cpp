@@ -1,8 +1,8 @@
-// fuzz-library: richdoc
+// fuzz-library: richedit
 // The stored document format from any bytes, loaded as a whole document with every record kind
 // taken in (background, layout, style sheet, properties, pictures, controls, image lists): the
 // reader either loads or returns false, and whatever it loaded writes out, reads back and writes
-// out again to the same bytes.
+// out again to the same bytes. Tables are taken in too.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,6 +16,7 @@
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/support/CustomImageList.h"
+#include "richedit/table/DVTableItemInfo.h"
 
 namespace {
 
@@ -71,7 +72,13 @@ bool RoundTrip(std::string_view bytes, TDVOptions options, TDVFOptions binary, s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = false;
-  if (!ready) SetUpOnce([] { platform::ResetUi(); }), ready = true;
+  if (!ready) {
+    SetUpOnce([] {
+      platform::ResetUi();
+      richedit::TDVTableItemInfo::Register();
+    });
+    ready = true;
+  }
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   int round = 0;
   for (TDVOptions options : {TDVOptions(0), TDVOptions(dvoTagsArePChars)}) {

@@ -6,6 +6,7 @@
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richdoc/view/DocViewDVData.h"
+#include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableRecorder.h"
 #include "richedit/table/DVTableRows.h"
 
@@ -274,6 +275,42 @@ void TDVTableCellData::Deselect(TCustomDVFormattedData* newSubData, bool fireEve
 richdoc::TDVMarkerList* TDVTableCellData::GetMarkers(bool allowCreate) {
   if (FParkedIn || TableItemNo() < 0) return nullptr;
   return TDVItemFormattedData::GetMarkers(allowCreate);
+}
+
+const TDVTableItemInfo* TDVTableCellData::TableItem() const {
+  const TDVTableRows* rows = GetRows();
+  return rows ? dynamic_cast<const TDVTableItemInfo*>(rows->Table()) : nullptr;
+}
+
+int TDVTableCellData::GetViewWidth() const {
+  const TDVTableItemInfo* table = TableItem();
+  return table ? std::max(0, Width - 2 * table->CellPadding) : 0;
+}
+
+int TDVTableCellData::GetViewHeight() const {
+  const TDVTableItemInfo* table = TableItem();
+  return table ? std::max(0, Height - 2 * table->CellPadding) : 0;
+}
+
+platform::TPoint TDVTableCellData::GetOrigin() const {
+  const TDVTableItemInfo* table = TableItem();
+  if (!table) return {0, 0};
+  return {Left + table->CellPadding, Top + table->CellPadding};
+}
+
+int TDVTableCellData::GetHScrollPos() const {
+  const TDVTableItemInfo* table = TableItem();
+  return table ? -(table->PaintedAt().X + GetOrigin().X) : 0;
+}
+
+int TDVTableCellData::GetVScrollPos() const {
+  const TDVTableItemInfo* table = TableItem();
+  return table ? -(table->PaintedAt().Y + GetOrigin().Y) - GetVAlignOffset() : 0;
+}
+
+int TDVTableCellData::GetVAlignOffset() const {
+  const TDVTableItemInfo* table = TableItem();
+  return table ? table->GetVAlignShift(*this) : 0;
 }
 
 int TDVTableStoreSubDVData::Compare(const richdoc::TDVStoreSubDVData& other) const {

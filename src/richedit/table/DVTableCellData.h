@@ -134,11 +134,22 @@ public:
   void ReleaseChosenData(richdoc::TCustomDVData* data) override;
   void Deselect(richdoc::TCustomDVFormattedData* newSubData, bool fireEvent) override;
   richdoc::TDVMarkerList* GetMarkers(bool allowCreate) override;
+  // The room the table gives the content (the box without padding), and where the content stands:
+  // the origin inside the table, the scroll positions that put it where the table was painted,
+  // and the shift of its vertical alignment. All 0 outside a table item.
+  int GetViewWidth() const override;
+  int GetViewHeight() const override;
+  platform::TPoint GetOrigin() const override;
+  int GetHScrollPos() const override;
+  int GetVScrollPos() const override;
+  int GetVAlignOffset() const override;
 
 private:
   // The document that holds the table, or the one that owns the record the cell is parked in.
   richdoc::TCustomDVData* HostData() const;
   int TableItemNo() const;
+  // The table item holding the grid, null when none does.
+  const class TDVTableItemInfo* TableItem() const;
 
   TDVTableRow* FRow;
   TDVTableParking* FParkedIn = nullptr;

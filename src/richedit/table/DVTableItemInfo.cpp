@@ -1,0 +1,174 @@
+#include "richedit/table/DVTableItemInfo.h"
+
+#include <mutex>
+
+#include "platform/gfx/drawing/Canvas.h"
+#include "richdoc/data/CustomDVData.h"
+#include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/ItemFactory.h"
+
+namespace richedit {
+
+using richdoc::TCustomDVData;
+
+TDVTableItemInfo::TDVTableItemInfo() { InitDefaults(1, 1); }
+
+TDVTableItemInfo::TDVTableItemInfo(int rowCount, int colCount) { InitDefaults(rowCount, colCount); }
+
+TDVTableItemInfo::~TDVTableItemInfo() = default;
+
+void TDVTableItemInfo::InitDefaults(int rowCount, int colCount) {
+  StyleNo = dvsTable;
+  FRows = std::make_unique<TDVTableRows>(rowCount, this, nullptr, colCount);
+}
+
+void TDVTableItemInfo::Register() {
+  static std::once_flag once;
+  std::call_once(once, [] { richdoc::RegisterItemStyleClass<TDVTableItemInfo>(dvsTable); });
+  // Tests may have made the registry forget it.
+  if (!richdoc::IsRegisteredItemStyle(dvsTable)) richdoc::RegisterItemStyleClass<TDVTableItemInfo>(dvsTable);
+}
+
+bool TDVTableItemInfo::GetItemFlag(int kind) const {
+  if (kind == richdoc::dvifTableCell || kind == richdoc::dvifReadsDVFLines) return true;
+  return TDVFullLineItemInfo::GetItemFlag(kind);
+}
+
+bool TDVTableItemInfo::GetItemFlagForStyle(int kind, const richdoc::TDVStyle* style) const {
+  // Rows may fall on different pages only through the table's own page parts.
+  if (kind == richdoc::dvisfSplitOnPages) return false;
+  return TDVFullLineItemInfo::GetItemFlagForStyle(kind, style);
+}
+
+int TDVTableItemInfo::GetItemNo() const {
+  TCustomDVData* data = MainDVData();
+  return data ? data->GetItemNo(this) : -1;
+}
+
+void TDVTableItemInfo::NotifyInserting(TCustomDVData* data, platform::AnsiString& text) {
+  FRows->SetMainDVData(data);
+  for (int r = 0; r < FRows->RowCount(); ++r) {
+    TDVTableRow* row = FRows->GetRow(r);
+    for (int c = 0; c < row->Count(); ++c) {
+      TDVTableCellData* cell = row->GetCell(c);
+      if (!cell) continue;
+      if (cell->GetItemCount() == 0) cell->AddText("", 0, 0);
+      cell->SetRow(row);
+      for (int i = 0; i < cell->GetItemCount(); ++i) {
+        platform::AnsiString itemText = cell->GetItemTextRaw(i);
+        cell->GetItem(i)->NotifyInserting(cell, itemText);
+      }
+    }
+  }
+  FNeedsReformat = true;
+  TDVFullLineItemInfo::NotifyInserting(data, text);
+}
+
+void TDVTableItemInfo::NotifyInserted(TCustomDVData* data, int itemNo) {
+  TDVFullLineItemInfo::NotifyInserted(data, itemNo);
+  if (!FCellsNeedInserted || !data) return;
+  // Cleared first: a failing item must not make every later insertion tell the cells again.
+  FCellsNeedInserted = false;
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    for (int i = 0; i < cell->GetItemCount(); ++i) cell->GetItem(i)->NotifyInserted(cell, i);
+}
+
+void TDVTableItemInfo::NotifyMovedToUndo(int itemNo, TCustomDVData* data) {
+  if (!FRows->IsEmpty()) FRows->DetachCells(0, 0, nullptr, FRows->RowCount(), FRows->GetColCount());
+  FRows->SetMainDVData(nullptr);
+  TDVFullLineItemInfo::NotifyMovedToUndo(itemNo, data);
+}
+
+void TDVTableItemInfo::NotifyMovedFromUndo(int itemNo, TCustomDVData* data) {
+  FRows->SetMainDVData(data);
+  if (!FRows->IsEmpty()) FRows->AttachCells(0, 0, FRows->RowCount(), FRows->GetColCount());
+  FNeedsReformat = true;
+  TDVFullLineItemInfo::NotifyMovedFromUndo(itemNo, data);
+}
+
+TCustomDVData* TDVTableItemInfo::GetSubDocuments(std::unique_ptr<richdoc::TDVStoreSubDVData>& store,
+                                                 richdoc::TDVSubDocKind kind) const {
+  const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+  if (rows == 0 || cols == 0) return nullptr;
+  int r = 0, c = 0, step = 1;
+  auto* at = dynamic_cast<TDVTableStoreSubDVData*>(store.get());
+  switch (kind) {
+    case richdoc::dvsdFirst: break;
+    case richdoc::dvsdLast:
+      r = rows - 1;
+      c = cols - 1;
+      step = -1;
+      break;
+    case richdoc::dvsdNext:
+    case richdoc::dvsdPrev:
+      if (!at) return nullptr;
+      step = kind == richdoc::dvsdNext ? 1 : -1;
+      r = at->Row;
+      c = at->Col + step;
+      break;
+    default: return nullptr;
+  }
+  // Walks the slots in reading order (backwards for Prev and Last) to the next real cell.
+  while (r >= 0 && r < rows) {
+    const TDVTableRow* row = FRows->GetRow(r);
+    while (c >= 0 && c < row->Count()) {
+      if (TDVTableCellData* cell = row->GetCell(c)) {
+        store = std::make_unique<TDVTableStoreSubDVData>(r, c);
+        return cell;
+      }
+      c += step;
+    }
+    r += step;
+    c = step > 0 || r < 0 ? 0 : FRows->GetRow(r)->Count() - 1;
+  }
+  store.reset();
+  return nullptr;
+}
+
+richdoc::TCustomDVFormattedData* TDVTableItemInfo::GetSubDocAt(int x, int y) {
+  const int row = GetRowAt(y), col = GetColumnAt(x);
+  if (row < 0 || col < 0) return nullptr;
+  int mRow = 0, mCol = 0;
+  TDVTableCellData* cell = FRows->GetMainCell(row, col, mCol, mRow);
+  const bool inside = x >= cell->Left && x < cell->Left + cell->Width && y >= cell->Top && y < cell->Top + cell->Height;
+  return inside ? cell : nullptr;
+}
+
+bool TDVTableItemInfo::OwnsControl(const platform::TControl* control) const {
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    if (cell->FindControlItemNo(control) >= 0) return true;
+  return false;
+}
+
+void TDVTableItemInfo::CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const {
+  TDVFullLineItemInfo::CollectUsedStyles(textStylesInUse, paraStylesInUse);
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    for (int i = 0; i < cell->GetItemCount(); ++i) {
+      const richdoc::TCustomDVItemInfo* item = cell->GetItem(i);
+      if (item->StyleNo >= 0) richdoc::MarkStyleInUse(textStylesInUse, item->StyleNo);
+      richdoc::MarkStyleInUse(paraStylesInUse, item->ParaNo);
+      item->CollectUsedStyles(textStylesInUse, paraStylesInUse);
+    }
+}
+
+void TDVTableItemInfo::RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) {
+  TDVFullLineItemInfo::RenumberStyles(textShift, paraShift);
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    for (int i = 0; i < cell->GetItemCount(); ++i) {
+      richdoc::TCustomDVItemInfo* item = cell->GetItem(i);
+      if (item->StyleNo >= 0) richdoc::RenumberStyleNo(item->StyleNo, textShift);
+      richdoc::RenumberStyleNo(item->ParaNo, paraShift);
+      item->RenumberStyles(textShift, paraShift);
+    }
+  FNeedsReformat = true;
+}
+
+}  // namespace richedit

@@ -1,0 +1,222 @@
+#pragma once
+// The table item (kind -60): a line-filling item that owns a grid of cells, each a nested
+// document. It lays the cells out for the width of its line (column widths, row heights, cell
+// boxes, DVTableFormat.cpp), tells the formatter its size, paints its background, rules, borders and
+// cells (DVTablePaint.cpp), and answers the document's walks over its cells.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/drawing/Colour.h"
+#include "richdoc/items/FullLineItemInfo.h"
+#include "richdoc/util/DeviceUtils.h"
+#include "richedit/table/DVTableRows.h"
+
+namespace platform {
+class TCanvas;
+}
+
+namespace richedit {
+
+constexpr int32_t dvsTable = -60;
+
+// Table options (bits of TDVTableOptions, in declaration order).
+enum TDVTableOption : uint8_t {
+  dvtoEditing,
+  dvtoRowSizing,
+  dvtoColSizing,
+  dvtoRowSelect,
+  dvtoColSelect,
+  dvtoNoCellSelect,
+  dvtoRTFSaveCellPixelBestWidth,
+  dvtoRTFAllowAutofit,
+  dvtoHideGridLines,
+  dvtoOverlappingCorners,
+  dvtoCellBelowBorders,
+  dvtoIgnoreContentWidth,
+  dvtoIgnoreContentHeight,
+};
+using TDVTableOptions = uint32_t;
+constexpr TDVTableOptions DVTableOpt(TDVTableOption o) { return 1u << o; }
+
+enum TDVTablePrintOption : uint8_t { dvtoHalftoneBorders, dvtoRowsSplit, dvtoWhiteBackground };
+using TDVTablePrintOptions = uint32_t;
+constexpr TDVTablePrintOptions DVTablePrintOpt(TDVTablePrintOption o) { return 1u << o; }
+
+enum TDVTableBorderStyle : uint8_t { dvtbRaised, dvtbLowered, dvtbColor, dvtbRaisedColor, dvtbLoweredColor };
+
+// The result of laying the table out: content widths and heights (padding excluded), where each
+// column and row starts inside the table, and the table's size.
+struct TDVTableItemFormattingInfo {
+  std::vector<int32_t> ColWidths;
+  std::vector<int32_t> RowHeights;
+  std::vector<int32_t> ColStarts;
+  std::vector<int32_t> RowStarts;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  void ResetCounts() {
+    ColWidths.clear();
+    RowHeights.clear();
+    ColStarts.clear();
+    RowStarts.clear();
+  }
+};
+
+// What OnDrawBorder gets; DoDefault false leaves the border undrawn.
+struct TDVTableBorderInfo {
+  platform::TCanvas* Canvas;
+  platform::TRect Rect;
+  int Width;
+  platform::TColor LightColor, Color, BackgroundColor;
+  TDVTableBorderStyle Style;
+  bool Printing;
+  const richdoc::TDVBooleanRect* VisibleBorders;  // null for the table's own border
+  int Row, Col;                                   // -1 for the table's own border
+};
+using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
+
+class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo {
+public:
+  // One row of one cell.
+  TDVTableItemInfo();
+  TDVTableItemInfo(int rowCount, int colCount);
+  ~TDVTableItemInfo() override;
+  std::string ClassName() const override { return "TDVTableItemInfo"; }
+  // Registers kind -60 with the core's item registry (once; later calls do nothing).
+  static void Register();
+
+  TDVTableRows& Rows() { return *FRows; }
+  const TDVTableRows& Rows() const { return *FRows; }
+  TDVTableCellData* GetCell(int row, int col) const { return FRows->GetCell(row, col); }
+  const TDVTableItemFormattingInfo& Layout() const { return FLayout; }
+  // The left and top at which the table was last painted (client pixels of its view).
+  platform::TPoint PaintedAt() const { return FPaintedAt; }
+  // A layout property changed: the next measuring formats from scratch.
+  void Changed() { FNeedsReformat = true; }
+
+  // --- properties (call Changed after changing one that moves the cells) ----------------------
+  TDVTableOptions Options = DVTableOpt(dvtoEditing) | DVTableOpt(dvtoRowSizing) | DVTableOpt(dvtoColSizing) |
+                            DVTableOpt(dvtoRowSelect) | DVTableOpt(dvtoColSelect);
+  TDVTablePrintOptions PrintOptions = DVTablePrintOpt(dvtoHalftoneBorders) | DVTablePrintOpt(dvtoRowsSplit);
+  TDVHTMLLength BestWidth = 0;
+  platform::TColor Color = platform::clWindow;
+  int32_t HeadingRowCount = 0;
+  platform::AnsiString TextRowSeparator = "\r\n";
+  platform::AnsiString TextColSeparator = "\r\n";
+  int32_t BorderWidth = 0;
+  platform::TColor BorderColor = platform::clWindowText;
+  platform::TColor BorderLightColor = platform::clBtnHighlight;
+  TDVTableBorderStyle BorderStyle = dvtbRaised;
+  int32_t BorderVSpacing = 2;
+  int32_t BorderHSpacing = 2;
+  int32_t CellBorderWidth = 0;
+  platform::TColor CellBorderColor = platform::clWindowText;
+  platform::TColor CellBorderLightColor = platform::clBtnHighlight;
+  int32_t CellPadding = 1;
+  TDVTableBorderStyle CellBorderStyle = dvtbLowered;
+  int32_t VRuleWidth = 0;
+  platform::TColor VRuleColor = platform::clWindowText;
+  int32_t HRuleWidth = 0;
+  platform::TColor HRuleColor = platform::clWindowText;
+  int32_t CellVSpacing = 2;
+  int32_t CellHSpacing = 2;
+  bool VOutermostRule = false;
+  bool HOutermostRule = false;
+  TDVTableDrawBorderEvent OnDrawBorder;
+  bool HasOption(TDVTableOption o) const { return (Options & DVTableOpt(o)) != 0; }
+
+  // --- the item in its document ----------------------------------------------------------------
+  bool GetItemFlag(int kind) const override;
+  bool GetItemFlagForStyle(int kind, const richdoc::TDVStyle* style) const override;
+  // Cells without items get one empty text item; the cells' items are told too.
+  void NotifyInserting(richdoc::TCustomDVData* data, platform::AnsiString& text) override;
+  void NotifyInserted(richdoc::TCustomDVData* data, int itemNo) override;
+  void NotifyMovedToUndo(int itemNo, richdoc::TCustomDVData* data) override;
+  void NotifyMovedFromUndo(int itemNo, richdoc::TCustomDVData* data) override;
+  // The document that holds the table, null outside one (in an undo list, say).
+  richdoc::TCustomDVData* MainDVData() const { return FRows->MainDVData(); }
+  // The table's index in its document, -1 outside one.
+  int GetItemNo() const;
+  // The cells row by row, left to right (positions covered by a merged cell are skipped).
+  richdoc::TCustomDVData* GetSubDocuments(std::unique_ptr<richdoc::TDVStoreSubDVData>& store,
+                                          richdoc::TDVSubDocKind kind) const override;
+  richdoc::TCustomDVFormattedData* GetSubDocAt(int x, int y) override;
+  bool OwnsControl(const platform::TControl* control) const override;
+  void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
+  void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
+
+  // --- formatting -------------------------------------------------------------------------------
+  int GetMinWidth(const richdoc::TDVScreenAndDevice* device) const override;
+  void MeasureInLine(int lineWidth, bool measureFlag, platform::TCanvas* canvas, bool printing, int& width,
+                     int& height) override;
+  int GetWidthWithSpacing() const override { return FLayout.Width; }
+  int GetHeightWithSpacing() const override { return FLayout.Height; }
+  int GetWidth() const override { return FLayout.Width; }
+  int GetHeight() const override { return FLayout.Height; }
+  // Lays the table out for width into record; with force even when the target width did not change.
+  void Format(int width, TDVTableItemFormattingInfo& record, platform::TCanvas* canvas, bool force);
+  // Hit tests in table coordinates of the screen layout; -1 when nothing is there.
+  int FindColumnBorder(int x, int& prevColStart, int& borderX) const;
+  int FindRowBorder(int y, int& prevRowStart, int& borderY) const;
+  int GetColumnAt(int x) const;
+  int GetRowAt(int y) const;
+  // The largest index whose start is below pos (0 for fewer than two; the last from its start on).
+  static int FindStartIndex(int pos, const std::vector<int32_t>& starts);
+
+  // --- painting ---------------------------------------------------------------------------------
+  void PaintFullWidth(platform::TCanvas& canvas, const platform::TRect& rect, uint16_t drawState,
+                      richdoc::TCustomDVData* data) override;
+  // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
+  void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
+
+  // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
+  // The background picture's file name (string property 3, "filename").
+  platform::AnsiString BackgroundImageFileName;
+  void WriteExtraPropertyLines(platform::TStringList& lines) const override;
+  bool SetStringProperty(int index, const platform::AnsiString& value) override;
+  bool GetStringProperty(int index, platform::AnsiString& value) const override;
+  void SaveDVF(richdoc::TDVFRecordWriter& writer) const override;
+  // False for a damaged stream; the table is then left as it was.
+  bool ReadDVFLine(std::string_view line, int lineNo, int lineCount, int dataFormat, platform::AnsiString& text,
+                   bool& nextIsBinary) override;
+  // The table's component stream; reading raises EReadError for damaged data and changes nothing
+  // then.
+  platform::AnsiString SaveTableStream() const;
+  void LoadTableStream(std::string_view bytes);
+
+  // The vertical shift of a cell's content inside its box (its real vertical alignment).
+  int GetVAlignShift(const TDVTableCellData& cell) const;
+
+private:
+  void InitDefaults(int rowCount, int colCount);
+  void CopyTableProperties(const TDVTableItemInfo& source);
+  int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }
+  int ScaleY(int n) const { return FScale ? richdoc::YToDevice(n, *FScale) : n; }
+  int GetFixedWidth() const;
+  int GetPaddingWidth() const { return ScaleX(FRows->GetColCount() * 2 * CellPadding); }
+  bool AllColumnsFixed() const;
+  platform::TCanvas* FormatCanvas(platform::TCanvas* canvas) const;
+
+  // One run of the width algorithm over FWork (see DVTableFormat.cpp).
+  struct TWidthRun;
+  void DistributeSpanWidth(TWidthRun& run, int row, int col, int need, int depth, bool minMode, int kind) const;
+  void PlaceColumns(TDVTableItemFormattingInfo& record, platform::TCanvas* canvas);
+  void PlaceRows(TDVTableItemFormattingInfo& record);
+  void DistributeSpanHeight(TDVTableItemFormattingInfo& record);
+
+  void PaintCell(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, TDVTableCellData& cell,
+                 int row, int col, bool selected, platform::TColor selColor);
+  void DrawBorder(platform::TCanvas& canvas, const platform::TRect& box, int width, TDVTableBorderStyle style,
+                  platform::TColor color, platform::TColor lightColor, platform::TColor backgroundColor,
+                  const richdoc::TDVBooleanRect* visible, int row, int col, const platform::TRect& clipRect);
+  bool InEditor() const;
+
+  std::unique_ptr<TDVTableRows> FRows;
+  TDVTableItemFormattingInfo FLayout;
+  const richdoc::TDVScreenAndDevice* FScale = nullptr;  // null on screen
+  platform::TPoint FPaintedAt{0, 0};
+  bool FNeedsReformat = false;
+  bool FCellsNeedInserted = true;
+};
+
+}  // namespace richedit

@@ -1,0 +1,281 @@
+// Painting a table on screen: background, rules, the outer border, then each cell (background,
+// content, border). Only the rows reaching into the clip rectangle are painted: the first one is
+// found by binary search over the row starts, so a long table costs what shows.
+#include <algorithm>
+
+#include "platform/gfx/drawing/Canvas.h"
+#include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+namespace richedit {
+
+using platform::TCanvas;
+using platform::TColor;
+using platform::TRect;
+
+namespace {
+bool RectsMeet(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+void SolidPen(TCanvas& canvas, TColor color, platform::TPenStyle style = platform::psSolid) {
+  canvas.Pen()->SetStyle(style);
+  canvas.Pen()->SetWidth(1);
+  canvas.Pen()->SetMode(platform::pmCopy);
+  canvas.Pen()->SetColor(color);
+}
+
+// A rule w pixels wide: w one-pixel lines centred on the position.
+void DrawRule(TCanvas& canvas, bool vertical, int pos, int from, int to, int w) {
+  const int first = pos - w / 2;
+  for (int k = 0; k < w; ++k) {
+    if (vertical) {
+      canvas.MoveTo(first + k, from);
+      canvas.LineTo(first + k, to);
+    } else {
+      canvas.MoveTo(from, first + k);
+      canvas.LineTo(to, first + k);
+    }
+  }
+}
+}  // namespace
+
+bool TDVTableItemInfo::InEditor() const {
+  // An editor's document data tells itself apart by its class; the editor sets the editing bit.
+  richdoc::TCustomDVData* data = MainDVData();
+  return data && (data->GetRootData()->ClassName() == "TDVEditDVData");
+}
+
+void TDVTableItemInfo::PaintFullWidth(TCanvas& canvas, const TRect& rect, uint16_t drawState,
+                                      richdoc::TCustomDVData* /*data*/) {
+  PaintTable(canvas, rect.Left, rect.Top, canvas.ClipRect(), (drawState & richdoc::dvidsSelected) != 0);
+}
+
+void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRect& clipRect, bool selected) {
+  FPaintedAt = {left, top};
+  const TDVTableItemFormattingInfo& rec = FLayout;
+  const TRect box(left, top, left + rec.Width, top + rec.Height);
+  if (!RectsMeet(box, clipRect)) return;
+  const richdoc::TDVStyle* sheet = MainDVData() ? MainDVData()->GetDVStyle() : nullptr;
+  auto* host = dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData());
+  const bool focused = host && host->IsControlFocused();
+  const TColor selColor = sheet ? (focused ? sheet->SelColor() : sheet->InactiveSelColor()) : platform::clHighlight;
+
+  // Background.
+  if (Color != platform::clNone) {
+    canvas.Brush()->SetStyle(platform::bsSolid);
+    canvas.Brush()->SetColor(Color);
+    canvas.FillRect(box.Intersect(clipRect));
+  }
+  const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+  const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - BorderWidth, rec.RowStarts);
+  const bool vRules = VRuleWidth != 0 && VRuleColor != platform::clNone;
+  const bool hRules = HRuleWidth != 0 && HRuleColor != platform::clNone;
+  // Rules: between columns and rows, and around with the outermost flags.
+  if (vRules && cols > 0) {
+    SolidPen(canvas, VRuleColor);
+    const int outer = BorderWidth + BorderVSpacing / 2;
+    const int from = top + (hRules && HOutermostRule ? outer : 0);
+    const int to = top + rec.Height - (hRules && HOutermostRule ? outer : 0);
+    for (int c = 1; c < cols; ++c) {
+      const int x = left + rec.ColStarts[static_cast<size_t>(c)] - (CellHSpacing + 2 * CellBorderWidth + 1) / 2;
+      if (x > clipRect.Right) break;
+      DrawRule(canvas, true, x, from, to, VRuleWidth);
+    }
+    if (VOutermostRule) {
+      const int edge = BorderWidth + BorderHSpacing / 2;
+      DrawRule(canvas, true, left + edge, from, to, VRuleWidth);
+      DrawRule(canvas, true, left + rec.Width - edge - (VRuleWidth % 2), from, to, VRuleWidth);
+    }
+  }
+  if (hRules && rows > 0) {
+    SolidPen(canvas, HRuleColor);
+    const int outer = BorderWidth + BorderHSpacing / 2;
+    const int from = left + (vRules && VOutermostRule ? outer : 0);
+    const int to = left + rec.Width - (vRules && VOutermostRule ? outer : 0);
+    for (int r = std::max(1, firstRow); r < rows; ++r) {
+      const int y = top + rec.RowStarts[static_cast<size_t>(r)] - (CellVSpacing + 2 * CellBorderWidth + 1) / 2;
+      if (y > clipRect.Bottom) break;
+      DrawRule(canvas, false, y, from, to, HRuleWidth);
+    }
+    if (HOutermostRule) {
+      const int edge = BorderWidth + BorderVSpacing / 2;
+      if (firstRow <= 1) DrawRule(canvas, false, top + edge, from, to, HRuleWidth);
+      DrawRule(canvas, false, top + rec.Height - edge - (HRuleWidth % 2), from, to, HRuleWidth);
+    }
+  }
+  const TColor docColor = host ? host->GetColor() : platform::clWindow;
+  DrawBorder(canvas, box, BorderWidth, BorderStyle, BorderColor, BorderLightColor, docColor, nullptr, -1, -1, clipRect);
+  if (rows == 0 || cols == 0) return;
+  // Cells starting above the first painted row that reach into it are painted first, once each.
+  std::vector<const TDVTableCellData*> done;
+  for (int c = 0; c < cols; ++c) {
+    if (FRows->GetCell(firstRow, c)) continue;
+    int mRow = 0, mCol = 0;
+    TDVTableCellData* cover = FRows->GetMainCell(firstRow, c, mCol, mRow);
+    if (mRow == firstRow || std::find(done.begin(), done.end(), cover) != done.end()) continue;
+    done.push_back(cover);
+    PaintCell(canvas, left, top, clipRect, *cover, mRow, mCol, selected, selColor);
+  }
+  const int reach = CellBorderWidth;
+  for (int r = firstRow; r < rows; ++r) {
+    if (top + rec.RowStarts[static_cast<size_t>(r)] > clipRect.Bottom + reach) break;
+    const TDVTableRow* slots = FRows->GetRow(r);
+    for (int c = 0; c < slots->Count(); ++c) {
+      if (left + rec.ColStarts[static_cast<size_t>(c)] > clipRect.Right + reach) break;
+      if (TDVTableCellData* cell = slots->GetCell(c))
+        PaintCell(canvas, left, top, clipRect, *cell, r, c, selected, selColor);
+    }
+  }
+}
+
+void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect& clipRect, TDVTableCellData& cell,
+                                 int row, int col, bool selected, TColor selColor) {
+  const TRect box(left + cell.Left, top + cell.Top, left + cell.Left + cell.Width, top + cell.Top + cell.Height);
+  TColor back = selected || (cell.CellMarks() & dvcsSelected) != 0 ? selColor : platform::clNone;
+  if (back == platform::clNone) back = cell.Color();
+  if (back != platform::clNone || cell.Background()) {
+    TRect fill = box;
+    if (HasOption(dvtoCellBelowBorders)) {
+      fill.Left -= CellBorderWidth;
+      fill.Top -= CellBorderWidth;
+      fill.Right += CellBorderWidth;
+      fill.Bottom += CellBorderWidth;
+    }
+    if (cell.Background() && !selected && (cell.CellMarks() & dvcsSelected) == 0) {
+      cell.Background()->Draw(canvas, fill, false, back, fill.Height(), fill.Width(), fill.Top, fill.Left, 0, 0);
+    } else {
+      canvas.Brush()->SetStyle(platform::bsSolid);
+      canvas.Brush()->SetColor(back);
+      canvas.FillRect(fill.Intersect(clipRect));
+    }
+  }
+  if (RectsMeet(box, clipRect)) {
+    // The content paints in its own document coordinates; its scroll positions put it in the box.
+    const platform::TPoint origin{left + cell.GetOrigin().X, top + cell.GetOrigin().Y + cell.GetVAlignOffset()};
+    const TRect shown = box.Intersect(clipRect);
+    cell.PaintRect(canvas, TRect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
+                                 shown.Bottom - origin.Y));
+  }
+  const TRect border(box.Left - CellBorderWidth, box.Top - CellBorderWidth, box.Right + CellBorderWidth,
+                     box.Bottom + CellBorderWidth);
+  const TColor color = cell.BorderColor() != platform::clNone ? cell.BorderColor() : CellBorderColor;
+  const TColor light = cell.BorderLightColor() != platform::clNone ? cell.BorderLightColor() : CellBorderLightColor;
+  DrawBorder(canvas, border, CellBorderWidth, CellBorderStyle, color, light, Color, &cell.VisibleBorders(), row, col,
+             clipRect);
+}
+
+void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int width, TDVTableBorderStyle style,
+                                  TColor color, TColor lightColor, TColor backgroundColor,
+                                  const richdoc::TDVBooleanRect* visible, int row, int col, const TRect& clipRect) {
+  if (!RectsMeet(box, clipRect)) return;
+  if (OnDrawBorder) {
+    TDVTableBorderInfo info{&canvas, box, width, lightColor, color, backgroundColor, style, false, visible, row, col};
+    bool doDefault = true;
+    OnDrawBorder(info, doDefault);
+    if (!doDefault) return;
+  }
+  const bool gridLines = !HasOption(dvtoHideGridLines) && InEditor();
+  const bool all = !visible || (visible->Left() && visible->Top() && visible->Right() && visible->Bottom());
+  auto dotted = [&](int x1, int y1, int x2, int y2) {
+    SolidPen(canvas, platform::clBtnFace, platform::psDot);
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+  };
+  if (width <= 0) {
+    if (gridLines) {
+      SolidPen(canvas, platform::clBtnFace, platform::psDot);
+      canvas.Brush()->SetStyle(platform::bsClear);
+      canvas.Rectangle(box);
+    }
+    return;
+  }
+  const bool showLeft = !visible || visible->Left(), showTop = !visible || visible->Top();
+  const bool showRight = !visible || visible->Right(), showBottom = !visible || visible->Bottom();
+  if (!all && gridLines) {
+    if (!showLeft) dotted(box.Left, box.Top, box.Left, box.Bottom);
+    if (!showTop) dotted(box.Left, box.Top, box.Right, box.Top);
+    if (!showRight) dotted(box.Right - 1, box.Top, box.Right - 1, box.Bottom);
+    if (!showBottom) dotted(box.Left, box.Bottom - 1, box.Right, box.Bottom - 1);
+  }
+  if (style == dvtbColor) {
+    if (color == platform::clNone) return;
+    SolidPen(canvas, color);
+    if (all) {
+      // A band width pixels thick inside the box.
+      canvas.Brush()->SetStyle(platform::bsClear);
+      for (int k = 0; k < width; ++k) canvas.Rectangle(box.Left + k, box.Top + k, box.Right - k, box.Bottom - k);
+      return;
+    }
+    if (HasOption(dvtoOverlappingCorners)) {
+      canvas.Brush()->SetStyle(platform::bsSolid);
+      canvas.Brush()->SetColor(color);
+      if (showLeft) canvas.FillRect(TRect(box.Left, box.Top, box.Left + width, box.Bottom));
+      if (showTop) canvas.FillRect(TRect(box.Left, box.Top, box.Right, box.Top + width));
+      if (showRight) canvas.FillRect(TRect(box.Right - width, box.Top, box.Right, box.Bottom));
+      if (showBottom) canvas.FillRect(TRect(box.Left, box.Bottom - width, box.Right, box.Bottom));
+      return;
+    }
+    // Ring by ring, so that hidden sides leave their corners to the visible ones.
+    TRect r = box;
+    for (int k = 0; k < width; ++k) {
+      if (showLeft) {
+        canvas.MoveTo(r.Left, r.Top);
+        canvas.LineTo(r.Left, r.Bottom);
+      }
+      if (showTop) {
+        canvas.MoveTo(r.Left, r.Top);
+        canvas.LineTo(r.Right, r.Top);
+      }
+      if (showRight) {
+        canvas.MoveTo(r.Right - 1, r.Top);
+        canvas.LineTo(r.Right - 1, r.Bottom);
+      }
+      if (showBottom) {
+        canvas.MoveTo(r.Left, r.Bottom - 1);
+        canvas.LineTo(r.Right, r.Bottom - 1);
+      }
+      r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    }
+    return;
+  }
+  // Raised and lowered: the top-left sides in one colour, the bottom-right ones in the other.
+  const TColor highlight = backgroundColor == platform::clBtnHighlight ? platform::clBtnFace : platform::clBtnHighlight;
+  TColor topLeft = platform::clNone, bottomRight = platform::clNone;
+  switch (style) {
+    case dvtbRaised: topLeft = highlight, bottomRight = platform::clBtnShadow; break;
+    case dvtbLowered: topLeft = platform::clBtnShadow, bottomRight = highlight; break;
+    case dvtbRaisedColor: topLeft = lightColor, bottomRight = color; break;
+    case dvtbLoweredColor: topLeft = color, bottomRight = lightColor; break;
+    default: break;
+  }
+  int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
+  for (int k = 0; k < width; ++k, ++l, ++t, --r, --b) {
+    if (topLeft != platform::clNone) {
+      SolidPen(canvas, topLeft);
+      if (showLeft) {
+        canvas.MoveTo(l, t);
+        canvas.LineTo(l, b + 1);
+      }
+      if (showTop) {
+        canvas.MoveTo(l, t);
+        canvas.LineTo(r + 1, t);
+      }
+    }
+    if (bottomRight != platform::clNone) {
+      SolidPen(canvas, bottomRight);
+      if (showRight) {
+        canvas.MoveTo(r, t);
+        canvas.LineTo(r, b + 1);
+      }
+      if (showBottom) {
+        canvas.MoveTo(l, b);
+        canvas.LineTo(r + 1, b);
+      }
+    }
+  }
+}
+
+}  // namespace richedit

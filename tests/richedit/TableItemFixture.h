@@ -1,0 +1,150 @@
+#pragma once
+// Table item tests: a document of a given width (no margins) that formats and paints on a bitmap of
+// its own in the fixed-metric test font (16 pixels a line, 8 a character), and helpers that put a
+// table into it and fill cells ("a+b" is two paragraphs).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/ItemFactory.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/styles/ParaInfo.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+namespace richedit {
+
+class TTableHostData : public richdoc::TCustomDVFormattedData {
+public:
+  TTableHostData(richdoc::TDVStyle* style, int width, int height) : ViewWidth(width), ViewHeight(height), FStyle(style) {
+    Bitmap.SetSize(width, height);
+  }
+  richdoc::TDVStyle* GetDVStyle() const override { return FStyle; }
+  richdoc::TDVOptions GetOptions() const override { return 0; }
+  richdoc::TDVFOptions GetDVFOptions() const override { return DVFOptions; }
+  void SetDVFOptions(richdoc::TDVFOptions value) override { DVFOptions = value; }
+  uint32_t GetState() const override { return 0x0503; }
+  void SetState(uint32_t) override {}
+  int GetAreaWidth() const override { return ViewWidth; }
+  int GetLeftMargin() const override { return 0; }
+  int GetRightMargin() const override { return 0; }
+  int GetTopMargin() const override { return 0; }
+  int GetBottomMargin() const override { return 0; }
+  int GetMinTextWidth() const override { return 0; }
+  int GetMaxTextWidth() const override { return 0; }
+  int GetViewWidth() const override { return ViewWidth; }
+  int GetViewHeight() const override { return ViewHeight; }
+  void SetDocumentAreaSize(int, int, bool) override {}
+  void AdjustVerticalStep() override {}
+  int GetVScrollPos() const override { return VPos; }
+  void ScrollTo(int, bool) override {}
+  void SetHScrollPos(int) override {}
+  int GetVSmallStep() const override { return 10; }
+  richdoc::TDVBackground* GetBackground() override { return nullptr; }
+  platform::TCanvas* GetCanvas() override { return &Bitmap.Canvas(); }
+  platform::TColor GetColor() const override { return Back; }
+
+  int ViewWidth;
+  int ViewHeight;
+  int VPos = 0;
+  platform::TColor Back = platform::clWhite;
+  richdoc::TDVFOptions DVFOptions = 0;
+  platform::TBitmap Bitmap;
+
+private:
+  richdoc::TDVStyle* FStyle;
+};
+
+// A box of a given width, one line high: text items all have the same minimum width, so
+// content that must be wider is made of these.
+class TTableBoxItem : public richdoc::TDVRectItemInfo {
+public:
+  explicit TTableBoxItem(int width) : FWidth(width) {
+    StyleNo = richdoc::dvsPicture;
+    SetSpacing(0);
+  }
+  int GetMinWidth(const richdoc::TDVScreenAndDevice*) const override { return FWidth; }
+  int GetWidth() const override { return FWidth; }
+  int GetHeight() const override { return 16; }
+
+private:
+  int FWidth;
+};
+
+// Replaces the cell's items, one paragraph per "+"-separated piece: "#N" is a box N pixels wide,
+// anything else text.
+inline void SetTableCellText(TDVTableCellData& cell, const std::string& text) {
+  cell.Clear();
+  size_t from = 0;
+  while (true) {
+    const size_t plus = text.find('+', from);
+    const std::string piece = text.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+    if (!piece.empty() && piece[0] == '#') {
+      auto box = std::make_unique<TTableBoxItem>(std::stoi(piece.substr(1)));
+      box->ParaNo = 0;
+      cell.AddItem("", std::move(box));
+    } else {
+      cell.AddText(piece, 0, 0);
+    }
+    if (plus == std::string::npos) break;
+    from = plus + 1;
+  }
+}
+
+class TableItemTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::ResetUi();
+    TDVTableItemInfo::Register();
+    Sheet = std::make_unique<richdoc::TDVStyle>(nullptr);
+    richdoc::TFontInfo& font = *Sheet->TextStyles().Items(0);
+    font.SetFontName(platform::AnsiString(platform::TestFontName));
+    font.SetSize(12);
+    font.SetColor(platform::clBlack);
+    Sheet->ParaStyles().Items(0)->SetLineSpacing(100);
+    Sheet->ParaStyles().Items(0)->SetLineSpacingType(richdoc::dvlsPercent);
+    MakeDoc(400, 300);
+  }
+  void TearDown() override {
+    Doc.reset();
+    Sheet.reset();
+    platform::ResetUi();
+  }
+  void MakeDoc(int width, int height) { Doc = std::make_unique<TTableHostData>(Sheet.get(), width, height); }
+  // A new table of rows x cols cells put into the document (cells filled from texts, row-major).
+  TDVTableItemInfo& AddTable(int rows, int cols, const std::vector<std::string>& texts = {}) {
+    auto table = std::make_unique<TDVTableItemInfo>(rows, cols);
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (TDVTableCellData* cell = table->GetCell(static_cast<int>(i) / cols, static_cast<int>(i) % cols))
+        SetTableCellText(*cell, texts[i]);
+    return Insert(std::move(table));
+  }
+  TDVTableItemInfo& Insert(std::unique_ptr<TDVTableItemInfo> table) {
+    TDVTableItemInfo& added = *table;
+    platform::AnsiString text;
+    table->NotifyInserting(Doc.get(), text);
+    Doc->AddItem(text, std::move(table));
+    added.NotifyInserted(Doc.get(), Doc->GetItemCount() - 1);
+    return added;
+  }
+  void FormatAndPaint() {
+    Doc->Format(true);
+    platform::TCanvas& canvas = Doc->Bitmap.Canvas();
+    canvas.Brush()->SetStyle(platform::bsSolid);
+    canvas.Brush()->SetColor(platform::clWhite);
+    canvas.FillRect(platform::TRect(0, 0, Doc->ViewWidth, Doc->ViewHeight));
+    Doc->PaintRect(canvas, platform::TRect(0, 0, Doc->ViewWidth, Doc->ViewHeight));
+  }
+  platform::TColor Pixel(int x, int y) { return Doc->Bitmap.Canvas().Pixels(x, y); }
+
+  std::unique_ptr<richdoc::TDVStyle> Sheet;
+  std::unique_ptr<TTableHostData> Doc;
+};
+
+}  // namespace richedit
