@@ -3,6 +3,10 @@
 # twice) and runs every test there; then does the same in an AddressSanitizer +
 # UndefinedBehaviorSanitizer build (build-asan/, no benchmarks). Warnings are errors. Exits
 # non-zero on any failure.
+#
+# build/'s tests mostly wait (the desktop session drives the program under a virtual X server for
+# over a minute), so they run while build-asan/ compiles; the compiler runs at a lower priority so
+# that the tests keep the processor time they need. Their output follows the sanitizer build's.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -12,21 +16,31 @@ ludra_install_deps
 jobs=$(nproc)
 export LUDRA_DISPLAY=headless
 status=0
-build_and_test() {
-  local dir=$1
-  ludra_phase "$dir: build"
-  cmake --build "$dir" -j "$jobs"
-  ludra_phase "$dir: test"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs") || status=1
-}
 
 ludra_phase "build: configure"
 ludra_configure_main
-build_and_test build
+ludra_phase "build: build"
+cmake --build build -j "$jobs"
+
+ludra_phase "build: test, alongside the sanitizer build"
+test_log=build/Testing/test.sh.log
+mkdir -p build/Testing
+ctest --test-dir build --output-on-failure -j "$jobs" > "$test_log" 2>&1 &
+test_pid=$!
+# Stop the tests if the sanitizer build fails.
+trap 'kill "$test_pid" 2>/dev/null || true' EXIT
 
 ludra_phase "build-asan: configure"
 ludra_configure_asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build_and_test build-asan
+ludra_phase "build-asan: build"
+nice -n 10 cmake --build build-asan -j "$jobs"
+
+ludra_phase "build: test, the rest"
+wait "$test_pid" || status=1
+trap - EXIT
+cat "$test_log"
+
+ludra_phase "build-asan: test"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs") || status=1
 exit $status
