@@ -89,6 +89,8 @@ TEST(DrawingTest, LinesBetweenFarPointsEndAndCrossTheSurface) {
       {{2, far}, {2, -far}, 1, {"..X.", "..X.", "..X.", "..X."}},
       {{-far, -far}, {far, far}, 1, {"X...", ".X..", "..X.", "...X"}},
       {{-far, 2}, {1, 2}, 1, {"....", "....", "X...", "...."}},  // the end point still left out
+      {{3, 2}, {0, 2}, 1, {"....", "....", ".XXX", "...."}},  // backwards, the end point left out
+      {{1, far}, {1, 1}, 1, {"....", "....", ".X..", ".X.."}},
       {{far, far}, {far - 5, -far}, 1, {"....", "....", "....", "...."}},
       {{-far, 1}, {far, 1}, 2, {"....", "XXXX", "XXXX", "...."}},
   };

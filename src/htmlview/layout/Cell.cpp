@@ -39,6 +39,7 @@ void TCell::Add(std::unique_ptr<TSectionBase> section) {
   section->ParentSectionList = FOwner;
   section->UpdateMetrics();
   FSections.push_back(std::move(section));
+  FPaintValid = false;
 }
 
 int TCell::FindSectionAtY(int32_t y, int32_t& top) const {
@@ -58,6 +59,7 @@ int32_t TCell::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32
   TNestingGuard guard(FOwner);
   FIMgr.Clear();
   FIMgr.Reset(0, width);
+  FPaintValid = false;
   FWidth = width;
   FYValue = y;
   FStartCurs = curs;
@@ -90,8 +92,31 @@ int32_t TCell::Paint(platform::TCanvas* canvas, const platform::TRect& clip, int
   TNestingGuard guard(FOwner);
   if (guard.TooDeep()) return y;
   FIMgr.Reset(x, x + FWidth);
-  for (auto& s : FSections) y = s->Paint(canvas, clip, y, x, FIMgr);
-  return y;
+  const size_t n = FSections.size();
+  if (!FPaintValid || y != FPaintY || FPaintTops.size() != n) {
+    FPaintTops.resize(n);
+    FPaintReach.resize(n);
+    const int32_t start = y;
+    int64_t reach = INT32_MIN;
+    for (size_t i = 0; i < n; ++i) {
+      TSectionBase& s = *FSections[i];
+      FPaintTops[i] = y;
+      y = s.Paint(canvas, clip, y, x, FIMgr);
+      reach = std::max(reach, int64_t{s.YValue} + std::max(s.SectionHeight, s.DrawHeight));
+      FPaintReach[i] = Clamp32(reach);
+    }
+    FPaintY = start;
+    FPaintEnd = y;
+    FPaintValid = true;
+    return y;
+  }
+  // A section paints nothing where its band ends above the clip or starts below it.
+  const int64_t scroll = FOwner ? FOwner->ScrollOffset() : 0;
+  const int64_t top = clip.Top + scroll, bottom = clip.Bottom + scroll;
+  auto first = std::lower_bound(FPaintReach.begin(), FPaintReach.end(), top);
+  for (size_t i = static_cast<size_t>(first - FPaintReach.begin()); i < n && FPaintTops[i] <= bottom; ++i)
+    FSections[i]->Paint(canvas, clip, FPaintTops[i], x, FIMgr);
+  return FPaintEnd;
 }
 
 bool TCell::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
@@ -185,6 +210,7 @@ void TCell::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t&
 }
 
 void TCell::Refresh() {
+  FPaintValid = false;
   for (auto& s : FSections) s->Refresh();
 }
 

@@ -23,7 +23,10 @@ public:
   int Count() const { return static_cast<int>(FSections.size()); }
   TSectionBase& Items(int index) const { return *FSections.at(static_cast<size_t>(index)); }
   // Frees every section.
-  void ClearSections() { FSections.clear(); }
+  void ClearSections() {
+    FSections.clear();
+    FPaintValid = false;
+  }
   TSectionList* Owner() const { return FOwner; }
 
   // The section whose band (by summed heights) holds y, with the band's top; -1 when none.
@@ -68,6 +71,13 @@ private:
   bool FBkGnd = false;
   platform::TColor FBkColor = platform::clNone;
   IndentManagerBasic FIMgr;
+  // Where every section stood in the last paint that visited them all, for later paints from the
+  // same y: those visit only the sections reaching into their clip, so painting a long page a
+  // screen at a time does not walk the whole cell per screen. Laying out starts a new record.
+  std::vector<int32_t> FPaintTops;   // each section's y
+  std::vector<int32_t> FPaintReach;  // the lowest bottom of this section and those above it
+  int32_t FPaintY = 0, FPaintEnd = 0;
+  bool FPaintValid = false;
 };
 
 }  // namespace htmlview

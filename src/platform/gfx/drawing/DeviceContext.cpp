@@ -207,24 +207,30 @@ bool TDeviceContext::Restore(int level) {
 }
 
 // The 32-bit case of BlendMask, straight on the rows (text is drawn through it glyph by glyph).
+// Red and blue are mixed together in two 16-bit lanes of one word; (t + (t >> 8)) >> 8 with
+// t = v + 128 is exactly (v + 127) / 255 for every v a mix can give, so no division per pixel.
 void TDeviceContext::BlendMaskXrgb(TDib& surface, const TRect& area, int x, int y, const uint8_t* coverage,
                                    int stride, uint32_t solid) const {
   const TRect d = area.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
   const int cx = d.Left - FDeviceOffset.X - x;
-  auto mix = [](uint32_t fg, uint32_t bg, uint32_t a) { return (fg * a + bg * (255 - a) + 127) / 255; };
+  const int width = d.Width();
+  const uint32_t solidRb = solid & 0x00FF00FFu, solidG = (solid >> 8) & 0xFFu;
   for (int py = d.Top; py < d.Bottom; ++py) {
     const uint8_t* cov = coverage + static_cast<ptrdiff_t>(py - FDeviceOffset.Y - y) * stride + cx;
     uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py)) + d.Left;
-    for (int i = 0; i < d.Width(); ++i) {
+    for (int i = 0; i < width; ++i) {
       const uint32_t a = cov[i];
       if (a == 0) continue;
       if (a == 255) {
         row[i] = solid;
         continue;
       }
-      const uint32_t under = row[i];
-      row[i] = mix((solid >> 16) & 0xFF, (under >> 16) & 0xFF, a) << 16 | mix((solid >> 8) & 0xFF, (under >> 8) & 0xFF, a) << 8 |
-               mix(solid & 0xFF, under & 0xFF, a);
+      const uint32_t under = row[i], b = 255 - a;
+      uint32_t rb = solidRb * a + (under & 0x00FF00FFu) * b + 0x00800080u;
+      rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+      uint32_t g = solidG * a + ((under >> 8) & 0xFFu) * b + 128;
+      g = (g + (g >> 8)) >> 8;
+      row[i] = rb | g << 8;
     }
   }
 }

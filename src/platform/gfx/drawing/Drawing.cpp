@@ -49,6 +49,10 @@ public:
       WideLine(a, b);
       return;
     }
+    if (FDashes.empty() && (a.X == b.X || a.Y == b.Y)) {
+      StraightLine(a, b);
+      return;
+    }
     // In 64 bits: the differences of far-apart points do not fit in an int.
     const int64_t dx = std::abs(int64_t{b.X} - a.X), dy = -std::abs(int64_t{b.Y} - a.Y);
     const int stepX = a.X < b.X ? 1 : -1, stepY = a.Y < b.Y ? 1 : -1;
@@ -73,6 +77,24 @@ public:
   }
 
 private:
+  // A solid line along an axis plots only where it crosses the clip box: a rule or a frame edge
+  // many screens long costs a screen's worth of pixels in each screen painted.
+  void StraightLine(TPoint a, TPoint b) {
+    const TRect box = FDc.EffectiveClip().Bounds();
+    const bool vertical = a.X == b.X;
+    const int across = vertical ? a.X : a.Y;
+    if (across < (vertical ? box.Left : box.Top) || across >= (vertical ? box.Right : box.Bottom)) return;
+    const int64_t from = vertical ? a.Y : a.X, to = vertical ? b.Y : b.X;
+    // The points from a up to b, b left out.
+    int64_t first = from < to ? from : to + 1, last = from < to ? to - 1 : from;
+    first = std::max<int64_t>(first, vertical ? box.Top : box.Left);
+    last = std::min<int64_t>(last, int64_t{vertical ? box.Bottom : box.Right} - 1);
+    for (int64_t i = first; i <= last; ++i) {
+      if (vertical) FPainter.Pixel(across, static_cast<int>(i));
+      else FPainter.Pixel(static_cast<int>(i), across);
+    }
+  }
+
   void Plot(TPoint p) {
     if (FDashes.empty()) {
       FPainter.Pixel(p.X, p.Y);

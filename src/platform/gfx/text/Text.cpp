@@ -26,9 +26,11 @@ int Length(const char16_t* s, int count) {
   return count >= 0 ? count : static_cast<int>(std::char_traits<char16_t>::length(s));
 }
 
-std::u16string Decode(TFontFace& face, const char* s, int n) {
-  std::u16string out(static_cast<size_t>(n), u'\0');
-  for (int i = 0; i < n; ++i) out[i] = face.DecodeByte(static_cast<uint8_t>(s[i]));
+// Decodes into a buffer kept per thread: a page paints thousands of runs and none needs its own.
+std::u16string_view Decode(TFontFace& face, const char* s, int n) {
+  thread_local std::u16string out;
+  out.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = face.DecodeByte(static_cast<uint8_t>(s[i]));
   return out;
 }
 
@@ -51,10 +53,10 @@ bool IsRightToLeft(char16_t c) { return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x
 
 // Display order: runs of right-to-left characters are reversed; with right-to-left reading the
 // runs themselves are laid out from the right. Text without such characters keeps its order.
-std::vector<int> VisualOrder(std::u16string_view text, bool rtlReading) {
-  std::vector<int> order(text.size());
+void VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& order) {
+  order.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) order[i] = static_cast<int>(i);
-  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return order;
+  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return;
   std::vector<std::pair<size_t, size_t>> runs;  // [begin, end)
   for (size_t i = 0; i < text.size();) {
     bool rtl = IsRightToLeft(text[i]);
@@ -72,7 +74,6 @@ std::vector<int> VisualOrder(std::u16string_view text, bool rtlReading) {
     else
       for (size_t k = b; k < e; ++k) order.push_back(static_cast<int>(k));
   }
-  return order;
 }
 
 void BlendClipped(TDeviceContext& dc, int x, int y, const uint8_t* coverage, int w, int h, int stride, TColor color,
@@ -103,7 +104,9 @@ bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16
   const LOGFONT& lf = font->LogFont();
   int n = static_cast<int>(text.size());
 
-  std::vector<int> advances(text.size());
+  // Scratch kept per thread: no allocation per run once it has grown.
+  thread_local std::vector<int> advances, order;
+  advances.resize(text.size());
   int extra = dc->TextCharacterExtra();
   int step = (options & ETO_PDY) ? 2 : 1;
   int width = 0;
@@ -137,7 +140,7 @@ bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16
 
   TColor color = TDeviceContext::Resolve(dc->TextColor());
   bool rtl = (align & TA_RTLREADING) || (options & ETO_RTLREADING);
-  std::vector<int> order = VisualOrder(text, rtl);
+  VisualOrder(text, rtl, order);
   int angle = face.Escapement() % 3600;
   if (angle == 0) {
     int left = ref.X + along, baseline = ref.Y + down;
