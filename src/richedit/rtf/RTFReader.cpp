@@ -1,0 +1,814 @@
+#include "richedit/rtf/RTFReader.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Stream.h"
+#include "richdoc/text/TextEncoding.h"
+
+namespace richedit {
+
+using richdoc::FindRTFKeyword;
+using richdoc::RTFKeywords;
+using richdoc::TDVRTFSymbol;
+using namespace richdoc;  // the vocabulary's word numbers
+
+namespace {
+
+// \itap is clamped here: each missing level is an event, so a huge number would be a huge loop.
+constexpr int32_t MaxRTFTableLevel = 64;
+
+bool IsRTFLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int RTFHexDigit(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The fixed colours of \highlight1..16 (colour references); clNone for any other number.
+TColor RTFHighlightColor(int32_t n) {
+  static constexpr TColor colors[] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF,
+                                      0x00FFFF, 0xFFFFFF, 0x800000, 0x808000, 0x008000, 0x800080,
+                                      0x000080, 0x008080, 0x808080, 0xC0C0C0};
+  return n >= 1 && n <= 16 ? colors[n - 1] : platform::clNone;
+}
+
+// Font names written with a charset suffix ("Arial Cyr") lose it.
+void StripRTFCharsetSuffix(TDVRTFFont& font) {
+  const char* suffix = nullptr;
+  switch (font.Charset) {
+    case 161: suffix = " greek"; break;
+    case 162: suffix = " tur"; break;
+    case 186: suffix = " baltic"; break;
+    case 204: suffix = " cyr"; break;
+    case 238: suffix = " ce"; break;
+    default: return;
+  }
+  const std::string_view tail(suffix);
+  if (font.Name.size() <= tail.size()) return;
+  const size_t from = font.Name.size() - tail.size();
+  for (size_t i = 0; i < tail.size(); ++i)
+    if (platform::Cp1251LowerChar(static_cast<uint8_t>(font.Name[from + i])) != static_cast<uint8_t>(tail[i])) return;
+  font.Name.resize(from);
+}
+
+}  // namespace
+
+// --- reading the stream -------------------------------------------------------------------------
+
+void TDVRTFReader::FillBuffer() {
+  if (FProgress) {
+    const auto percent = static_cast<uint8_t>(std::min<int64_t>(FStreamRead * 100 / std::max<int64_t>(FStreamSize, 1), 100));
+    OnProgress(*this, dvprtfprRunning, percent);
+  }
+  const int64_t count = std::min(BufferSize, FStreamSize - FStreamRead);
+  const int64_t got = count > 0 ? FStream->Read(FBuffer.data(), count) : 0;
+  // A stream shorter than it said ends here.
+  if (got < count) FStreamSize = FStreamRead + got;
+  FStreamRead += got;
+  FBufLen = static_cast<size_t>(got);
+  FBufPos = 0;
+}
+
+uint8_t TDVRTFReader::ReadChar() {
+  if (FPushedBack) {
+    FPushedBack = false;
+    return FLastChar;
+  }
+  if (FBufPos >= FBufLen) FillBuffer();
+  FLastChar = FBuffer[FBufPos++];
+  return FLastChar;
+}
+
+TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
+  FStream = &stream;
+  FStreamSize = std::max<int64_t>(stream.Size() - stream.Position(), 0);
+  FStreamRead = 0;
+  ResetParser();
+  FBuffer.assign(static_cast<size_t>(BufferSize), 0);
+  FBufPos = FBufLen = 0;
+  TDVRTFResult result = rtf_ec_OK;
+  try {
+    FProgress = FStreamSize > ProgressThreshold && OnProgress;
+    if (FProgress) OnProgress(*this, dvprtfprStarting, 0);
+    result = ParseDocument();
+    if (FProgress) OnProgress(*this, dvprtfprEnding, 0);
+  } catch (const std::exception&) {
+    // A stream that fails to read, or a handler other than a text handler that raised.
+    result = rtf_ec_Exception;
+  }
+  FBuffer.clear();
+  FBuffer.shrink_to_fit();
+  FStream = nullptr;
+  return result;
+}
+
+void TDVRTFReader::ResetParser() {
+  FFonts.clear();
+  FColors.clear();
+  FStyleSheet.clear();
+  FStack.clear();
+  FState.Reset();
+  FState.Destination = rtf_ds_Text;
+  FState.InputMode = rtf_im_Normal;
+  FPendingText.clear();
+  FPendingUnicode.clear();
+  FNextPosition = rtf_ts_NewPara;
+  FPushedBack = false;
+  FCodePage = DefCodePage;
+  FUnicodeSkip = 1;
+  FSkipCount = 0;
+  FSkipNextUnknown = false;
+  FHexHigh = -1;
+  FBinaryLeft = 0;
+  FLastParameter = 0;
+  FDepth = 0;
+  FTableLevel = 0;
+  FForceReport = false;
+}
+
+// --- the parser loop ----------------------------------------------------------------------------
+
+TDVRTFResult TDVRTFReader::ParseDocument() {
+  for (;;) {
+    if (AtEndOfStream()) return EndOfDocument();
+    const uint8_t c = ReadChar();
+    TDVRTFResult code = rtf_ec_OK;
+    if (FState.InputMode == rtf_im_Binary) {
+      code = ProcessChar(c);
+      if (--FBinaryLeft < 1) FState.InputMode = rtf_im_Normal;
+      if (code != rtf_ec_OK) return code;
+      continue;
+    }
+    switch (c) {
+      case '\n':
+      case '\r':
+        continue;
+      case '\\':
+        code = ParseControlWord();
+        break;
+      case '{':
+        FSkipCount = 0;
+        code = PushGroup();
+        break;
+      case '}':
+        FSkipCount = 0;
+        code = PopGroup();
+        // Whatever follows the outermost group is not read.
+        if (code == rtf_ec_OK && FDepth == 0) return EndOfDocument();
+        break;
+      default:
+        if (FState.InputMode == rtf_im_Normal) {
+          if (FSkipCount > 0)
+            --FSkipCount;
+          else
+            code = ProcessChar(c);
+        } else if (FState.InputMode == rtf_im_Hex) {
+          const int digit = RTFHexDigit(c);
+          if (digit < 0) return rtf_ec_BadHex;
+          if (FHexHigh < 0) {
+            FHexHigh = digit;
+          } else {
+            const auto value = static_cast<uint8_t>(FHexHigh * 16 + digit);
+            FHexHigh = -1;
+            FState.InputMode = rtf_im_Normal;
+            if (FSkipCount > 0)
+              --FSkipCount;
+            else
+              code = ProcessChar(value);
+          }
+        } else {
+          return rtf_ec_BadInputMode;
+        }
+    }
+    if (code != rtf_ec_OK) return code;
+  }
+}
+
+TDVRTFResult TDVRTFReader::EndOfDocument() {
+  TDVRTFResult code = FireUpdateMarker();
+  while (code == rtf_ec_OK && FTableLevel > 0) {
+    --FTableLevel;
+    code = FireTableEvent(dvf_tbl_TableEnd);
+  }
+  if (code != rtf_ec_OK) return code;
+  if (FDepth < 0) return rtf_ec_UnmatchedBrace;
+  if (FDepth > 0) return rtf_ec_EndInsideGroup;
+  return FlushText(false, false);
+}
+
+TDVRTFResult TDVRTFReader::PushGroup() {
+  if (FDepth >= MaxGroupDepth) return rtf_ec_GroupRefused;
+  FStack.emplace_back();
+  FState.SaveInto(FStack.back());
+  FState.InputMode = rtf_im_Normal;
+  ++FDepth;
+  if (FState.Destination == rtf_ds_StyleSheet) {
+    FStyleSheet.emplace_back();
+    FState.Destination = rtf_ds_StyleEntry;
+  }
+  return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::PopGroup() {
+  if (FStack.empty()) return rtf_ec_UnmatchedBrace;
+  TDVRTFResult code = rtf_ec_OK;
+  if (FStack.size() == 1) {
+    code = FireUpdateMarker();
+    if (code == rtf_ec_OK) code = FireNotify(OnEndParsing);
+    if (code != rtf_ec_OK) return code;
+  }
+  TDVRTFReaderState& saved = FStack.back();
+  const uint8_t destination = FState.Destination;
+  if (destination == rtf_ds_StyleEntry && saved.Destination == rtf_ds_StyleSheet && !FStyleSheet.empty()) {
+    FStyleSheet.back().Para = FState.Para;
+    FStyleSheet.back().Chars = FState.Chars;
+  }
+  if (destination == rtf_ds_Text) code = FlushText(false, false);
+  if (code == rtf_ec_OK && destination != saved.Destination) code = EndDestination(destination);
+  if (code != rtf_ec_OK) return code;
+  FState.RestoreFrom(saved);
+  FStack.pop_back();
+  --FDepth;
+  return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::ParseControlWord() {
+  FLastParameter = 0;
+  if (AtEndOfStream()) return rtf_ec_EndAfterBackslash;
+  uint8_t c = ReadChar();
+  if (!IsRTFLetter(c)) {
+    // A control symbol: dispatched at once, whatever the skip count.
+    const char symbol = static_cast<char>(c);
+    return DispatchKeyword(FindRTFKeyword(std::string_view(&symbol, 1)), 0, false);
+  }
+  char word[MaxKeywordLength];
+  size_t length = 0;
+  bool tooLong = false;
+  bool atEnd = false;
+  for (;;) {
+    if (length < MaxKeywordLength)
+      word[length++] = static_cast<char>(c);
+    else
+      tooLong = true;
+    if (AtEndOfStream()) {
+      atEnd = true;
+      break;
+    }
+    c = ReadChar();
+    if (!IsRTFLetter(c)) break;
+  }
+  bool hasParameter = false;
+  if (!atEnd) {
+    bool negative = false;
+    if (c == '-') {
+      negative = true;
+      if (AtEndOfStream())
+        atEnd = true;
+      else
+        c = ReadChar();
+    }
+    int64_t value = 0;
+    while (!atEnd && c >= '0' && c <= '9') {
+      hasParameter = true;
+      value = value * 10 + (c - '0');
+      if (value > (negative ? 2147483648LL : 2147483647LL)) return rtf_ec_Exception;  // not a 32-bit number
+      if (AtEndOfStream())
+        atEnd = true;
+      else
+        c = ReadChar();
+    }
+    if (hasParameter) FLastParameter = static_cast<int32_t>(negative ? -value : value);
+    // The delimiter: a space belongs to the word, anything else is read again.
+    if (!atEnd && c != ' ') UnreadChar();
+  }
+  if (FSkipCount > 0) {
+    --FSkipCount;
+    return rtf_ec_OK;
+  }
+  const int row = tooLong ? -1 : FindRTFKeyword(std::string_view(word, length));
+  return DispatchKeyword(row, FLastParameter, hasParameter);
+}
+
+TDVRTFResult TDVRTFReader::DispatchKeyword(int row, int32_t parameter, bool hasParameter) {
+  if (row < 0) {
+    if (FSkipNextUnknown) FState.Destination = rtf_ds_Skip;
+    FSkipNextUnknown = false;
+    return rtf_ec_OK;
+  }
+  FSkipNextUnknown = false;
+  const TDVRTFSymbol& symbol = RTFKeywords[row];
+  switch (symbol.Kind) {
+    case rtfkCharacter:
+      return ProcessChar(static_cast<uint8_t>(symbol.Index));
+    case rtfkUnicodeChar:
+      if (FState.Destination != rtf_ds_Text || !OnNewUnicodeText) return ProcessChar(static_cast<uint8_t>(symbol.Index));
+      return AddUnicodeChar(static_cast<char16_t>(symbol.Default));
+    case rtfkDestination:
+      return ChangeDestination(symbol.Index);
+    case rtfkProperty: {
+      const int32_t value = symbol.UseDefault || !hasParameter ? symbol.Default : parameter;
+      if (FState.Destination == rtf_ds_Text && symbol.Flush == rtffChar) {
+        const TDVRTFResult code = FlushText(false, true);
+        if (code != rtf_ec_OK) return code;
+      }
+      return ApplyProperty(symbol.Index, value);
+    }
+    case rtfkSpecial:
+      return ApplySpecialKeyword(symbol.Index);
+  }
+  return rtf_ec_BadKeywordIndex;
+}
+
+TDVRTFResult TDVRTFReader::ApplySpecialKeyword(int32_t index) {
+  // A skipped group still steps over its binary data.
+  if (FState.Destination == rtf_ds_Skip && index != rtfsBinary) return rtf_ec_OK;
+  switch (index) {
+    case rtfsBinary:
+      // \bin0 and a negative count announce no data: reading one byte would take a brace or a
+      // backslash as data.
+      if (FLastParameter > 0) {
+        FState.InputMode = rtf_im_Binary;
+        FBinaryLeft = FLastParameter;
+      }
+      return rtf_ec_OK;
+    case rtfsHex:
+      FState.InputMode = rtf_im_Hex;
+      FHexHigh = -1;
+      return rtf_ec_OK;
+    case rtfsSkipUnknown:
+      FSkipNextUnknown = true;
+      return rtf_ec_OK;
+    default:
+      return rtf_ec_BadKeywordIndex;
+  }
+}
+
+// --- destinations -------------------------------------------------------------------------------
+
+TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
+  uint8_t& d = FState.Destination;
+  if (d == rtf_ds_Skip) return rtf_ec_OK;
+  // A list keyword out of its place skips its group.
+  auto inside = [&](uint8_t parent, uint8_t then) { d = d == parent ? then : uint8_t{rtf_ds_Skip}; };
+  switch (index) {
+    case rtfdShpPict: d = rtf_ds_ShpPict; break;
+    case rtfdNonShpPict: d = rtf_ds_Text; break;  // no picture of \shppict was inserted
+    case rtfdPict: d = rtf_ds_Picture; break;
+    case rtfdSkipped: d = rtf_ds_Skip; break;
+    case rtfdFontTable:
+      FFonts.clear();
+      d = rtf_ds_FontTable;
+      break;
+    case rtfdStyleSheet:
+      FStyleSheet.clear();
+      d = rtf_ds_StyleSheet;
+      break;
+    case rtfdColorTable:
+      FColors.assign(1, RTFAutoColor);
+      d = rtf_ds_ColorTable;
+      break;
+    case rtfdField: {
+      const TDVRTFResult code = FlushText(true, true);
+      if (code != rtf_ec_OK) return code;
+      d = rtf_ds_Field;
+      break;
+    }
+    case rtfdFieldInstruction:
+      if (d == rtf_ds_Field) {
+        FState.FieldInstruction.clear();
+        FState.FieldPictureIncluded = false;
+        FState.FieldPicture.reset();
+        d = rtf_ds_FieldInstruction;
+      } else {
+        d = rtf_ds_Skip;
+      }
+      break;
+    case rtfdFieldResult: d = rtf_ds_Text; break;
+    case rtfdNestTableProps: d = rtf_ds_Text; break;
+    case rtfdHeader:
+    case rtfdFooter: d = rtf_ds_Skip; break;  // no client takes headers or footers
+    case rtfdMarker: d = rtf_ds_Marker; break;
+    case rtfdMarkerTextAfter: inside(rtf_ds_Marker, rtf_ds_MarkerTextAfter); break;
+    case rtfdMarkerTextBefore: inside(rtf_ds_Marker, rtf_ds_MarkerTextBefore); break;
+    case rtfdListTable: d = rtf_ds_ListTable; break;
+    case rtfdList: inside(rtf_ds_ListTable, rtf_ds_List); break;
+    case rtfdListLevel: inside(rtf_ds_List, rtf_ds_ListLevel); break;
+    case rtfdListName:
+      if (d == rtf_ds_List) d = rtf_ds_ListName;
+      break;
+    case rtfdLevelText: inside(rtf_ds_ListLevel, rtf_ds_LevelText); break;
+    case rtfdLevelNumbers: inside(rtf_ds_ListLevel, rtf_ds_LevelNumbers); break;
+    case rtfdListOverrideTable: d = rtf_ds_ListOverrideTable; break;
+    case rtfdListOverride: inside(rtf_ds_ListOverrideTable, rtf_ds_ListOverride); break;
+    case rtfdOverrideLevel: inside(rtf_ds_ListOverride, rtf_ds_OverrideLevel); break;
+    case rtfdObject: d = rtf_ds_Text; break;  // no client takes objects: the result shows as text
+    case rtfdObjectData: d = rtf_ds_Skip; break;
+    case rtfdObjectResult: d = rtf_ds_Text; break;
+    default: return rtf_ec_BadKeywordIndex;
+  }
+  return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::EndDestination(uint8_t destination) {
+  if (destination == rtf_ds_FontTable)
+    for (TDVRTFFont& font : FFonts) StripRTFCharsetSuffix(font);
+  return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::ProcessChar(uint8_t c) {
+  switch (FState.Destination) {
+    case rtf_ds_Text: {
+      if (c != '\n' && c != '\r') return OutputChar(c, true, true);
+      TDVRTFResult code = FireUpdateMarker();
+      if (code == rtf_ec_OK) code = OutputChar(c, true, true);
+      if (code == rtf_ec_OK) code = FireUpdateMarker();
+      return code;
+    }
+    case rtf_ds_FontTable:
+      if (c != ';' && !FFonts.empty()) FFonts.back().Name += static_cast<char>(c);
+      return rtf_ec_OK;
+    case rtf_ds_ColorTable:
+      if (c == ';') FColors.push_back(RTFAutoColor);
+      return rtf_ec_OK;
+    case rtf_ds_StyleEntry:
+      if (c != ';' && !FStyleSheet.empty()) FStyleSheet.back().Name += static_cast<char>(c);
+      return rtf_ec_OK;
+    case rtf_ds_FieldInstruction:
+      FState.FieldInstruction += static_cast<char>(c);
+      return rtf_ec_OK;
+    default:
+      return rtf_ec_OK;
+  }
+}
+
+TDVRTFResult TDVRTFReader::ProcessCodePageChars(char16_t code) {
+  const char raw[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+  const AnsiString bytes = richdoc::RawUnicodeToAnsi(static_cast<int>(FCodePage), std::string_view(raw, 2));
+  for (char b : bytes) {
+    const TDVRTFResult result = ProcessChar(static_cast<uint8_t>(b));
+    if (result != rtf_ec_OK) return result;
+  }
+  return rtf_ec_OK;
+}
+
+// --- text ---------------------------------------------------------------------------------------
+
+TDVRTFResult TDVRTFReader::AddUnicodeChar(char16_t code) {
+  TDVRTFResult result = SyncTableLevel(true);
+  if (result == rtf_ec_OK && !FPendingText.empty()) result = FlushText(false, false);
+  if (result == rtf_ec_OK && code != 0) FPendingUnicode += code;
+  return result;
+}
+
+TDVRTFResult TDVRTFReader::OutputChar(uint8_t c, bool allowClose, bool sync) {
+  if (sync) {
+    const TDVRTFResult code = SyncTableLevel(allowClose);
+    if (code != rtf_ec_OK) return code;
+  }
+  if (TabsAsSeparateRuns && c == '\t') {
+    TDVRTFResult code = FlushText(false, false);
+    if (code != rtf_ec_OK) return code;
+    FPendingText += '\t';
+    return FlushText(false, false);
+  }
+  TDVRTFPosition kind;
+  switch (c) {
+    case 0: kind = rtf_ts_ContinuePara; break;
+    case '\r': kind = rtf_ts_NewLine; break;
+    case '\n': kind = rtf_ts_NewPara; break;
+    default:
+      if (!FPendingUnicode.empty()) {
+        const TDVRTFResult code = FlushText(false, false);
+        if (code != rtf_ec_OK) return code;
+      }
+      FPendingText += static_cast<char>(c);
+      return rtf_ec_OK;
+  }
+  bool merged = false;
+  const TDVRTFResult code = ReportText(kind, merged);
+  if (!merged) FNextPosition = kind;
+  return code;
+}
+
+TDVRTFResult TDVRTFReader::ReportText(TDVRTFPosition breakKind, bool& merged) {
+  merged = false;
+  const bool pending = !FPendingText.empty() || !FPendingUnicode.empty() || FForceReport;
+  if (!pending) {
+    if (FNextPosition == rtf_ts_ContinuePara) return rtf_ec_OK;
+    if (breakKind == rtf_ts_ContinuePara) {
+      merged = true;  // the waiting break stays for the next text
+      return rtf_ec_OK;
+    }
+  } else {
+    FState.Para.Finalize();
+  }
+  FForceReport = false;
+  TDVRTFResult result = rtf_ec_OK;
+  try {
+    if (OnNewUnicodeText && !FPendingUnicode.empty())
+      OnNewUnicodeText(*this, FPendingUnicode, FNextPosition);
+    else if (OnNewText)
+      OnNewText(*this, FPendingText, FNextPosition);
+  } catch (const std::exception&) {
+    result = rtf_ec_HandlerFailed;
+  }
+  FPendingText.clear();
+  FPendingUnicode.clear();
+  return result;
+}
+
+// --- properties ---------------------------------------------------------------------------------
+
+TColor TDVRTFReader::ColorAt(int32_t index, TColor fallback) const {
+  return index >= 0 && static_cast<size_t>(index) < FColors.size() ? FColors[static_cast<size_t>(index)] : fallback;
+}
+
+int32_t TDVRTFReader::DefaultFontIndex() {
+  if (FState.DefFontIndex < 0) {
+    const int index = FFonts.IndexOf(FState.DefFontNumber);
+    if (index < 0) return 0;
+    FState.DefFontIndex = index;
+  }
+  return FState.DefFontIndex;
+}
+
+TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
+  switch (FState.Destination) {
+    case rtf_ds_Skip:
+      return rtf_ec_OK;
+    case rtf_ds_ColorTable:
+      if ((index == rtfpRed || index == rtfpGreen || index == rtfpBlue) && !FColors.empty()) {
+        TColor& color = FColors.back();
+        if (color == RTFAutoColor) color = 0;
+        const int shift = index == rtfpRed ? 0 : index == rtfpGreen ? 8 : 16;
+        color |= static_cast<TColor>(value & 0xFF) << shift;
+      }
+      return rtf_ec_OK;
+    case rtf_ds_FontTable:
+      if (index == rtfpFont) {
+        FFonts.emplace_back();
+        FFonts.back().Number = value;
+      } else if (index == rtfpFontFamily && !FFonts.empty()) {
+        FFonts.back().Family = static_cast<uint8_t>(value);
+      } else if (index == rtfpFontCharset && !FFonts.empty()) {
+        FFonts.back().Charset = value >= 256 || value < 0 ? 77 : static_cast<uint8_t>(value);
+      }
+      return rtf_ec_OK;
+    case rtf_ds_StyleEntry:
+      if (FStyleSheet.empty()) return rtf_ec_OK;
+      switch (index) {
+        case rtfpParaStyle:
+        case rtfpCharStyle:
+        case rtfpSectionStyle:
+          FStyleSheet.back().StyleNo = value;
+          FStyleSheet.back().Kind = index == rtfpParaStyle ? 1 : index == rtfpCharStyle ? 0 : 2;
+          break;
+        case rtfpStyleBasedOn: FStyleSheet.back().BasedOn = FStyleSheet.IndexOf(value); break;
+        case rtfpStyleNext: FStyleSheet.back().Next = FStyleSheet.IndexOf(value); break;
+        case rtfpStyleAdditive: FStyleSheet.back().Additive = true; break;
+        case rtfpStyleHidden: FStyleSheet.back().Hidden = true; break;
+        default: return ApplyGeneralProperty(index, value);  // the entry's formatting
+      }
+      return rtf_ec_OK;
+    case rtf_ds_Picture:
+    case rtf_ds_Object:
+    case rtf_ds_Marker:
+    case rtf_ds_SectionLevel:
+    case rtf_ds_List:
+    case rtf_ds_ListLevel:
+    case rtf_ds_ListOverride:
+    case rtf_ds_OverrideLevel:
+      return rtf_ec_OK;  // pictures, objects and lists are not collected
+    default:
+      return ApplyGeneralProperty(index, value);
+  }
+}
+
+TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
+  TDVRTFCharProperties& chars = FState.Chars;
+  TDVRTFParaProperties& para = FState.Para;
+  TDVRTFSectionProperties& section = FState.Section;
+  TDVRTFDocProperties& doc = FState.Doc;
+  auto setBit = [&](uint8_t& bits, uint8_t bit) { bits = static_cast<uint8_t>(value != 0 ? bits | bit : bits & ~bit); };
+  // The pending stop at the end of the tab list collects alignment and leader until \tx.
+  auto pendingTab = [&]() -> TDVRTFTab& {
+    TDVRTFTabList& tabs = para.Tabs();
+    if (!para.TabPending) {
+      tabs.emplace_back();
+      para.TabPending = true;
+    }
+    return tabs.back();
+  };
+  auto borderSide = [&]() -> TDVRTFBorderSide& {
+    switch (FState.BorderTarget) {
+      case rtf_bt_Row: return FState.Row().Border.Side(FState.Row().BorderSide);
+      case rtf_bt_Cell: return FState.Row().LastCell().Border.Side(FState.Row().LastCell().BorderSide);
+      default: return para.Border().Side(para.BorderSide);
+    }
+  };
+  switch (index) {
+    case rtfpBold: setBit(chars.StyleBits, rtfBold); break;
+    case rtfpItalic: setBit(chars.StyleBits, rtfItalic); break;
+    case rtfpUnderline: setBit(chars.StyleBits, rtfUnderline); break;
+    case rtfpStrikeOut: setBit(chars.StyleBits, rtfStrikeOut); break;
+    case rtfpCaps: setBit(chars.SecondBits, rtfCaps); break;
+    case rtfpCharScaleX: chars.Scale = value; break;
+    case rtfpCharSpacing: chars.Spacing = value; break;
+    case rtfpVShift: chars.VShift = static_cast<uint8_t>(value); break;
+    case rtfpFontSize: {
+      // Half-points to points, ties to even.
+      const int64_t half = value;
+      int64_t points = half / 2;
+      if (half % 2 != 0 && points % 2 != 0) points += half > 0 ? 1 : -1;
+      chars.Size = static_cast<int32_t>(points);
+      break;
+    }
+    case rtfpLanguage: chars.Language = value; break;
+    case rtfpTextColor: chars.Color = ColorAt(value, chars.Color); break;
+    case rtfpTextBackColor: chars.BackColor = ColorAt(value, chars.BackColor); break;
+    case rtfpHighlight:
+      if (ConvertHighlight == rtf_hl_FixedColors)
+        chars.BackColor = RTFHighlightColor(value);
+      else if (ConvertHighlight == rtf_hl_ColorTable)
+        chars.BackColor = ColorAt(value, chars.BackColor);
+      break;
+    case rtfpHidden: {
+      const bool hidden = value != 0;
+      if (hidden != chars.Hidden) {
+        // A waiting paragraph break goes out before hidden text begins.
+        FForceReport = !chars.Hidden;
+        const TDVRTFResult code = FlushText(false, true);
+        FForceReport = false;
+        if (code != rtf_ec_OK) return code;
+        chars.Hidden = hidden;
+      }
+      break;
+    }
+    case rtfpDefLanguage: FState.DefLanguage = value; break;
+    case rtfpCharReset: chars.Reset(FState.DefLanguage, DefaultFontIndex()); break;
+    case rtfpFont:
+      if (FState.Destination == rtf_ds_Text) {
+        const int font = FFonts.IndexOf(value);
+        chars.FontIndex = font >= 0 ? font : DefaultFontIndex();
+      }
+      break;
+    case rtfpDefFont:
+      if (FState.Destination == rtf_ds_Text) {
+        FState.DefFontNumber = value;
+        FState.DefFontIndex = -1;
+      }
+      break;
+    case rtfpParaReset: para.Reset(); break;
+    case rtfpSectionReset: section.Reset(); break;
+    case rtfpLineSpacing: para.LineSpacing = value; break;
+    case rtfpLineSpacingMultiple: para.LineSpacingMultiple = value != 0; break;
+    case rtfpLeftIndent: para.LeftIndent = value; break;
+    case rtfpRightIndent: para.RightIndent = value; break;
+    case rtfpFirstIndent: para.FirstIndent = value; break;
+    case rtfpSpaceBefore: para.SpaceBefore = value; break;
+    case rtfpSpaceAfter: para.SpaceAfter = value; break;
+    case rtfpAlignment: para.Alignment = static_cast<uint8_t>(value); break;
+    case rtfpKeepTogether: para.KeepTogether = value != 0; break;
+    case rtfpKeepWithNext: para.KeepWithNext = value != 0; break;
+    case rtfpShading: para.Shading = value; break;
+    case rtfpInTable: para.InTable = true; break;
+    case rtfpNestingLevel:
+      para.NestingLevel = std::clamp(value, 0, MaxRTFTableLevel);
+      if (value > 0) para.InTable = true;
+      break;
+    case rtfpNoOverlap: para.NoOverlap = true; break;
+    case rtfpParaBackColor: para.BackColor = ColorAt(value, para.BackColor); break;
+    case rtfpParaForeColor: para.ForeColor = ColorAt(value, para.ForeColor); break;
+    case rtfpBorderSide:
+      FState.BorderTarget = rtf_bt_Para;
+      para.BorderSide = static_cast<uint8_t>(value);
+      break;
+    case rtfpRowBorderSide:
+      FState.BorderTarget = rtf_bt_Row;
+      FState.Row().BorderSide = static_cast<uint8_t>(value);
+      break;
+    case rtfpCellBorderSide:
+      FState.BorderTarget = rtf_bt_Cell;
+      FState.Row().LastCell().BorderSide = static_cast<uint8_t>(value);
+      break;
+    case rtfpBorderStyle: {
+      TDVRTFBorderSide& side = borderSide();
+      if (side.Style == 0) side.Style = static_cast<uint8_t>(value);  // the first style word wins
+      break;
+    }
+    case rtfpBorderWidth: borderSide().Width = value; break;
+    case rtfpBorderColor: borderSide().Color = ColorAt(value, borderSide().Color); break;
+    case rtfpBorderSpacing: para.Border().Side(para.BorderSide).Spacing = value; break;
+    case rtfpTabPosition:
+      pendingTab().Position = value;
+      para.TabPending = false;
+      if (para.Tabs().size() < MaxRTFTabs) pendingTab();
+      break;
+    case rtfpTabAlignment: pendingTab().Align = static_cast<uint8_t>(value); break;
+    case rtfpTabLeader: pendingTab().Leader = static_cast<uint8_t>(value); break;
+    case rtfpListTab: pendingTab().ListTab = true; break;
+    case rtfpColumns: section.Columns = value; break;
+    case rtfpPageNumberX: section.PageNumberX = value; break;
+    case rtfpPageNumberY: section.PageNumberY = value; break;
+    case rtfpHeaderOffset: section.HeaderOffset = value; break;
+    case rtfpFooterOffset: section.FooterOffset = value; break;
+    case rtfpSectionBreak: section.BreakType = static_cast<uint8_t>(value); break;
+    case rtfpPageNumberFormat: section.PageNumberFormat = static_cast<uint8_t>(value); break;
+    case rtfpPaperWidth: doc.PaperWidth = value; break;
+    case rtfpPaperHeight: doc.PaperHeight = value; break;
+    case rtfpLeftMargin: doc.LeftMargin = value; break;
+    case rtfpRightMargin: doc.RightMargin = value; break;
+    case rtfpTopMargin: doc.TopMargin = value; break;
+    case rtfpBottomMargin: doc.BottomMargin = value; break;
+    case rtfpPageNumberStart: doc.PageNumberStart = value; break;
+    case rtfpFacingPages: doc.FacingPages = value != 0; break;
+    case rtfpLandscape: doc.Landscape = value != 0; break;
+    case rtfpAnsiCodePage: FCodePage = static_cast<uint32_t>(value); break;
+    case rtfpUnicodeSkip: FUnicodeSkip = value; break;
+    case rtfpUnicode: {
+      // The parameter is a UTF-16 code unit; RTF writes those above 32767 negative.
+      const auto code = static_cast<char16_t>(static_cast<uint16_t>(value));
+      if (FState.Destination == rtf_ds_Text) {
+        if (!OnNewUnicodeText) return rtf_ec_OK;  // the replacement characters are the text
+        FSkipCount = FUnicodeSkip;
+        return AddUnicodeChar(code);
+      }
+      if (FUnicodeSkip <= 0) return rtf_ec_OK;
+      FSkipCount = FUnicodeSkip;
+      return ProcessCodePageChars(code);
+    }
+    case rtfpPage:
+      if (OnRequiredPageBreak) {
+        const TDVRTFResult code = FlushText(true, true);
+        if (code != rtf_ec_OK) return code;
+        return FireNotify(OnRequiredPageBreak);
+      }
+      break;
+    case rtfpRowReset: FState.Row().Reset(); break;
+    case rtfpCellRight:
+      FState.Row().LastCell().Right = value;
+      FState.Row().AddCell();
+      break;
+    case rtfpRowEnd: {
+      FState.Row().Finish();
+      const TDVRTFResult code = SyncTableLevel(true);
+      return code != rtf_ec_OK ? code : FireTableEvent(dvf_tbl_RowEnd);
+    }
+    case rtfpCellEnd: {
+      TDVRTFResult code = SyncTableLevel(true);
+      if (code != rtf_ec_OK) return code;
+      // An empty cell reports an empty text.
+      FForceReport = true;
+      code = FlushText(false, false);
+      FForceReport = false;
+      if (code != rtf_ec_OK) return code;
+      FNextPosition = rtf_ts_NewPara;
+      return FireTableEvent(dvf_tbl_CellEnd);
+    }
+    default:
+      break;  // the words of tables, lists, pictures and objects the reader does not collect
+  }
+  return rtf_ec_OK;
+}
+
+// --- tables and events --------------------------------------------------------------------------
+
+TDVRTFResult TDVRTFReader::SyncTableLevel(bool allowClose) {
+  const TDVRTFParaProperties& para = FState.Para;
+  const int wanted = para.InTable ? para.NestingLevel : 0;
+  TDVRTFResult code = rtf_ec_OK;
+  while (code == rtf_ec_OK && wanted > FTableLevel) {
+    ++FTableLevel;
+    code = FireTableEvent(dvf_tbl_TableStart);
+  }
+  while (code == rtf_ec_OK && allowClose && !para.NoOverlap && wanted < FTableLevel) {
+    --FTableLevel;
+    code = FireTableEvent(dvf_tbl_TableEnd);
+  }
+  return code;
+}
+
+TDVRTFResult TDVRTFReader::FireTableEvent(TDVRTFTableEventKind kind) {
+  const TDVRTFResult code = FireUpdateMarker();
+  if (code != rtf_ec_OK || !OnTable) return code;
+  OnTable(*this, kind);
+  return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::FireUpdateMarker() {
+  if (!OnUpdateMarker) return rtf_ec_OK;
+  if (FState.Para.FindMarker()) FState.Para.Marker().UpdateFrom(FState.Chars);
+  return FireNotify(OnUpdateMarker);
+}
+
+TDVRTFResult TDVRTFReader::FireNotify(const TNotifyEvent& event) {
+  if (event) event(*this);
+  return rtf_ec_OK;
+}
+
+}  // namespace richedit
