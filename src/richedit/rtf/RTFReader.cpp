@@ -62,7 +62,8 @@ void StripRTFCharsetSuffix(TDVRTFFont& font) {
 
 void TDVRTFReader::FillBuffer() {
   if (FProgress) {
-    const auto percent = static_cast<uint8_t>(std::min<int64_t>(FStreamRead * 100 / std::max<int64_t>(FStreamSize, 1), 100));
+    const int64_t size = std::max<int64_t>(FStreamSize, 1);
+    const auto percent = static_cast<uint8_t>(std::min<int64_t>((FStreamRead * 100 + size / 2) / size, 100));
     OnProgress(*this, dvprtfprRunning, percent);
   }
   const int64_t count = std::min(BufferSize, FStreamSize - FStreamRead);
@@ -120,7 +121,6 @@ void TDVRTFReader::ResetParser() {
   FNextPosition = rtf_ts_NewPara;
   FPushedBack = false;
   FCodePage = DefCodePage;
-  FUnicodeSkip = 1;
   FSkipCount = 0;
   FSkipNextUnknown = false;
   FHexHigh = -1;
@@ -599,7 +599,8 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
   auto pendingTab = [&]() -> TDVRTFTab& {
     TDVRTFTabList& tabs = para.Tabs();
     if (!para.TabPending) {
-      tabs.emplace_back();
+      // Beyond the bound the last stop is taken again (and dropped when the paragraph is reported).
+      if (tabs.empty() || tabs.size() < MaxRTFTabs) tabs.emplace_back();
       para.TabPending = true;
     }
     return tabs.back();
@@ -729,17 +730,17 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
     case rtfpFacingPages: doc.FacingPages = value != 0; break;
     case rtfpLandscape: doc.Landscape = value != 0; break;
     case rtfpAnsiCodePage: FCodePage = static_cast<uint32_t>(value); break;
-    case rtfpUnicodeSkip: FUnicodeSkip = value; break;
+    case rtfpUnicodeSkip: FState.UnicodeSkip = value; break;
     case rtfpUnicode: {
       // The parameter is a UTF-16 code unit; RTF writes those above 32767 negative.
       const auto code = static_cast<char16_t>(static_cast<uint16_t>(value));
       if (FState.Destination == rtf_ds_Text) {
         if (!OnNewUnicodeText) return rtf_ec_OK;  // the replacement characters are the text
-        FSkipCount = FUnicodeSkip;
+        FSkipCount = FState.UnicodeSkip;
         return AddUnicodeChar(code);
       }
-      if (FUnicodeSkip <= 0) return rtf_ec_OK;
-      FSkipCount = FUnicodeSkip;
+      if (FState.UnicodeSkip <= 0) return rtf_ec_OK;
+      FSkipCount = FState.UnicodeSkip;
       return ProcessCodePageChars(code);
     }
     case rtfpPage:

@@ -167,7 +167,6 @@ private:
   int32_t FLastParameter = 0;
   int64_t FBinaryLeft = 0;
   int32_t FSkipCount = 0;  // replacement characters of a \u still to drop
-  int32_t FUnicodeSkip = 1;  // \uc
   bool FSkipNextUnknown = false;
   int FHexHigh = -1;  // the first digit of \'hh, while the second is awaited
   uint32_t FCodePage = 0;

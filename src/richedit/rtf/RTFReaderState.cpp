@@ -261,6 +261,7 @@ void TDVRTFReaderState::Reset() {
   DefFontNumber = 0;
   DefFontIndex = -1;
   HeaderFooter = rtf_hf_MainText;
+  UnicodeSkip = 1;
 }
 
 void TDVRTFReaderState::SaveInto(TDVRTFReaderState& saved) const {
@@ -279,6 +280,7 @@ void TDVRTFReaderState::SaveInto(TDVRTFReaderState& saved) const {
   saved.InputMode = InputMode;
   saved.BorderTarget = BorderTarget;
   saved.HeaderFooter = HeaderFooter;
+  saved.UnicodeSkip = UnicodeSkip;
 }
 
 void TDVRTFReaderState::RestoreFrom(TDVRTFReaderState& saved) {
@@ -297,6 +299,7 @@ void TDVRTFReaderState::RestoreFrom(TDVRTFReaderState& saved) {
   InputMode = saved.InputMode;
   BorderTarget = saved.BorderTarget;
   HeaderFooter = saved.HeaderFooter;
+  UnicodeSkip = saved.UnicodeSkip;
 }
 
 }  // namespace richedit

@@ -323,13 +323,16 @@ public:
   int32_t DefFontNumber = 0;   // \deff
   int32_t DefFontIndex = -1;   // cached position of the \deff font; -1 until computed
   uint8_t HeaderFooter = rtf_hf_MainText;
+  // \uc: how many characters stand in for each \u. Saved with the group, as RTF scopes it: a
+  // {\uc2 ...} must not make the text after the group lose a character at every \u.
+  int32_t UnicodeSkip = 1;
 
   TDVRTFRowProperties& Row();  // made on first use
   const std::optional<TDVRTFRowProperties>& FindRow() const { return FRow; }
 
   void Reset();
   // A group's saved copy: the property objects, the row, the default language, destination,
-  // input mode, border target and header/footer type. The field instruction, its picture and the
+  // input mode, border target, header/footer type and \uc. The field instruction, its picture and the
   // default font carry across groups and are neither saved nor restored.
   void SaveInto(TDVRTFReaderState& saved) const;
   void RestoreFrom(TDVRTFReaderState& saved);
