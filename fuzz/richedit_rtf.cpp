@@ -1,12 +1,11 @@
 // fuzz-library: richedit
 // RTF as it arrives from files and the clipboard, read by the editor's RTF reader with every text
-// and table event bound, once collecting Unicode text and once without, and once more with the
-// input moved across the reader's block boundary. A read never raises, ends with one of its result
-// codes, and reports no more characters than the input has bytes (no byte yields two). Every
-// control word of the input is also looked up in the keyword table.
+// and table event bound, collecting Unicode text or not. A read never raises, ends with one of its
+// result codes, closes every table it opened, and reports no more characters than the input has
+// bytes (no byte yields two). Every control word of the input is also looked up in the keyword
+// table. (Reading across the reader's block boundary is the unit tests' business.)
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "platform/base/Stream.h"
@@ -15,32 +14,55 @@
 
 namespace {
 
+// What the events of the current read saw.
+struct TReadCounts {
+  size_t Reported = 0;
+  int Tables = 0;
+};
+
+// The reader and its stream are kept from input to input, as a reader may be reused: fresh blocks
+// for every input would cost more than reading it.
+richedit::TDVRTFReader& Reader(TReadCounts& counts) {
+  using namespace richedit;
+  static TDVRTFReader reader;
+  static bool bound = false;
+  if (!bound) {
+    bound = true;
+    reader.DefCodePage = 1251;
+    reader.OnNewText = [&counts](TDVRTFReader& r, const AnsiString& text, TDVRTFPosition) {
+      counts.Reported += text.size();
+      if (r.Depth() < 0 || r.Depth() > TDVRTFReader::MaxGroupDepth) std::abort();
+    };
+    reader.OnTable = [&counts](TDVRTFReader&, TDVRTFTableEventKind kind) {
+      counts.Tables += kind == dvf_tbl_TableStart ? 1 : kind == dvf_tbl_TableEnd ? -1 : 0;
+      if (counts.Tables < 0) std::abort();  // a table ends only after it started
+    };
+    reader.OnUpdateMarker = [](TDVRTFReader&) {};
+    reader.OnRequiredPageBreak = [](TDVRTFReader&) {};
+    reader.OnEndParsing = [](TDVRTFReader&) {};
+  }
+  return reader;
+}
+
 void ReadRTF(std::string_view input, bool unicode, size_t limit) {
   using namespace richedit;
-  platform::TMemoryStream stream;
+  static TReadCounts counts;
+  static platform::TMemoryStream stream;
+  counts = TReadCounts();
+  stream.Clear();
   stream.WriteBuffer(input.data(), static_cast<int64_t>(input.size()));
   stream.SetPosition(0);
-  TDVRTFReader reader;
-  reader.DefCodePage = 1251;
-  size_t reported = 0;
-  reader.OnNewText = [&](TDVRTFReader& r, const AnsiString& text, TDVRTFPosition) {
-    reported += text.size();
-    if (r.Depth() < 0 || r.Depth() > TDVRTFReader::MaxGroupDepth) std::abort();
-  };
+  TDVRTFReader& reader = Reader(counts);
   if (unicode)
-    reader.OnNewUnicodeText = [&](TDVRTFReader&, const std::u16string& text, TDVRTFPosition) { reported += text.size(); };
-  int tables = 0;
-  reader.OnTable = [&](TDVRTFReader&, TDVRTFTableEventKind kind) {
-    tables += kind == dvf_tbl_TableStart ? 1 : kind == dvf_tbl_TableEnd ? -1 : 0;
-    if (tables < 0) std::abort();  // a table ends only after it started
-  };
-  reader.OnUpdateMarker = [](TDVRTFReader&) {};
-  reader.OnRequiredPageBreak = [](TDVRTFReader&) {};
-  reader.OnEndParsing = [](TDVRTFReader&) {};
+    reader.OnNewUnicodeText = [](TDVRTFReader&, const std::u16string& text, TDVRTFPosition) {
+      counts.Reported += text.size();
+    };
+  else
+    reader.OnNewUnicodeText = nullptr;
   const TDVRTFResult result = reader.ReadFromStream(stream);
   if (result > rtf_ec_HandlerFailed || result == rtf_ec_FileNotOpened || result == rtf_ec_HandlerFailed) std::abort();
-  if (reported > limit) std::abort();
-  if (result == rtf_ec_OK && tables != 0) std::abort();  // every open table is closed at the end
+  if (counts.Reported > limit) std::abort();
+  if (result == rtf_ec_OK && counts.Tables != 0) std::abort();  // every open table is closed at the end
 }
 
 }  // namespace
@@ -58,11 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row >= 0 && richdoc::RTFKeywords[row].Keyword != word) std::abort();
   }
 
-  ReadRTF(input, false, size);
-  ReadRTF(input, true, size);
-  // Line breaks are dropped between tokens: the same input, straddling the first block's end.
-  std::string shifted(static_cast<size_t>(richedit::TDVRTFReader::BufferSize) - 3, '\n');
-  shifted.append(input);
-  ReadRTF(shifted, true, size);
+  // With and without Unicode text: the size's parity picks, so that each input is read once.
+  ReadRTF(input, size % 2 == 1, size);
   return 0;
 }

@@ -130,6 +130,21 @@ TEST(RtfTextRuns, ReaderIsReusable) {
   EXPECT_EQ(reader.Depth(), 0);
 }
 
+// The stream is read in blocks of 4096 bytes: a token cut by a block's end reads as a whole.
+TEST(RtfBlocks, TokensAcrossTheBlockBoundaryReadAsAWhole) {
+  const std::string tail = "\\fs24\\'c6\\u1078?\\bin2 {}\\b0 x\\par}";
+  const rtf_test::TRtfRead whole = ReadRtf("{\\rtf1 " + tail, true);
+  ASSERT_EQ(whole.Result, rtf_ec_OK);
+  ASSERT_EQ(whole.Events, (Events{"N:\xC6", "U C:\xD0\xB6", "C:{}", "C:x"}));
+  // Line breaks between tokens are dropped: they move the tail across the boundary one byte at a time.
+  for (size_t shift = 0; shift <= tail.size(); ++shift) {
+    const std::string rtf = "{\\rtf1 " + std::string(TDVRTFReader::BufferSize - 7 - tail.size() + shift, '\n') + tail;
+    const rtf_test::TRtfRead read = ReadRtf(rtf, true);
+    EXPECT_EQ(read.Result, rtf_ec_OK) << shift;
+    EXPECT_EQ(read.Events, whole.Events) << shift;
+  }
+}
+
 // Progress: only above 20480 bytes; starting, running per block, ending.
 TEST(RtfProgress, FiresOnlyAboveTheThreshold) {
   for (const size_t size : {size_t{20480}, size_t{20481}}) {

@@ -90,7 +90,6 @@ TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
   FStreamSize = std::max<int64_t>(stream.Size() - stream.Position(), 0);
   FStreamRead = 0;
   ResetParser();
-  FBuffer.assign(static_cast<size_t>(BufferSize), 0);
   FBufPos = FBufLen = 0;
   TDVRTFResult result = rtf_ec_OK;
   try {
@@ -102,8 +101,6 @@ TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
     // A stream that fails to read, or a handler other than a text handler that raised.
     result = rtf_ec_Exception;
   }
-  FBuffer.clear();
-  FBuffer.shrink_to_fit();
   FStream = nullptr;
   return result;
 }
@@ -112,7 +109,6 @@ void TDVRTFReader::ResetParser() {
   FFonts.clear();
   FColors.clear();
   FStyleSheet.clear();
-  FStack.clear();
   FState.Reset();
   FState.Destination = rtf_ds_Text;
   FState.InputMode = rtf_im_Normal;
@@ -203,8 +199,9 @@ TDVRTFResult TDVRTFReader::EndOfDocument() {
 
 TDVRTFResult TDVRTFReader::PushGroup() {
   if (FDepth >= MaxGroupDepth) return rtf_ec_GroupRefused;
-  FStack.emplace_back();
-  FState.SaveInto(FStack.back());
+  // The saved states stay allocated for the next group at this depth (and the next read).
+  if (static_cast<size_t>(FDepth) == FStack.size()) FStack.push_back(std::make_unique<TDVRTFReaderState>());
+  FState.SaveInto(*FStack[static_cast<size_t>(FDepth)]);
   FState.InputMode = rtf_im_Normal;
   ++FDepth;
   if (FState.Destination == rtf_ds_StyleSheet) {
@@ -215,14 +212,14 @@ TDVRTFResult TDVRTFReader::PushGroup() {
 }
 
 TDVRTFResult TDVRTFReader::PopGroup() {
-  if (FStack.empty()) return rtf_ec_UnmatchedBrace;
+  if (FDepth <= 0) return rtf_ec_UnmatchedBrace;
   TDVRTFResult code = rtf_ec_OK;
-  if (FStack.size() == 1) {
+  if (FDepth == 1) {
     code = FireUpdateMarker();
     if (code == rtf_ec_OK) code = FireNotify(OnEndParsing);
     if (code != rtf_ec_OK) return code;
   }
-  TDVRTFReaderState& saved = FStack.back();
+  TDVRTFReaderState& saved = *FStack[static_cast<size_t>(FDepth - 1)];
   const uint8_t destination = FState.Destination;
   if (destination == rtf_ds_StyleEntry && saved.Destination == rtf_ds_StyleSheet && !FStyleSheet.empty()) {
     FStyleSheet.back().Para = FState.Para;
@@ -232,7 +229,6 @@ TDVRTFResult TDVRTFReader::PopGroup() {
   if (code == rtf_ec_OK && destination != saved.Destination) code = EndDestination(destination);
   if (code != rtf_ec_OK) return code;
   FState.RestoreFrom(saved);
-  FStack.pop_back();
   --FDepth;
   return rtf_ec_OK;
 }

@@ -7,8 +7,10 @@
 //
 // A read never raises: it returns a TDVRTFResult, and what was reported before a failure stays
 // reported.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,14 +157,14 @@ private:
   platform::TStream* FStream = nullptr;
   int64_t FStreamSize = 0;  // bytes from the starting position to the end
   int64_t FStreamRead = 0;
-  std::vector<uint8_t> FBuffer;
+  std::array<uint8_t, BufferSize> FBuffer{};  // a member, so that a read allocates no block
   size_t FBufPos = 0, FBufLen = 0;
   uint8_t FLastChar = 0;
   bool FPushedBack = false;
   bool FProgress = false;
 
-  int FDepth = 0;
-  std::vector<TDVRTFReaderState> FStack;
+  int FDepth = 0;  // open groups: the saved states in FStack[0, FDepth)
+  std::vector<std::unique_ptr<TDVRTFReaderState>> FStack;
   TDVRTFReaderState FState;
   int32_t FLastParameter = 0;
   int64_t FBinaryLeft = 0;
