@@ -116,6 +116,27 @@ TEST(RtfReaderState, FontAndColourTables) {
   EXPECT_EQ(reader.Colors(), (TDVRTFColorList{RTFAutoColor, 0x030201, RTFAutoColor}));
 }
 
+TEST(RtfReaderState, StyleSheetEntriesTakeTheirNumbersNamesAndFormatting) {
+  TDVRTFReader reader;
+  rtf_test::TRtfRead read;
+  rtf_test::BindRtfEvents(reader, read, false);
+  ASSERT_EQ(ReadRtfWith(reader, "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}"
+                                "{\\stylesheet{\\s1\\f1\\b\\page Heading \\u1078?;}{\\*\\cs2\\sbasedon1 Emph;}}x}"),
+            rtf_ec_OK);
+  EXPECT_EQ(read.Events, (std::vector<std::string>{"N:x"}));  // no page break from the style sheet
+  const TDVRTFStyleSheet& styles = reader.StyleSheet();
+  ASSERT_EQ(styles.size(), 2u);
+  EXPECT_EQ(styles[0].StyleNo, 1);
+  EXPECT_EQ(styles[0].Kind, 1);
+  EXPECT_EQ(styles[0].Name, "Heading \xE6");  // \u in the system code page, its replacement dropped
+  EXPECT_EQ(styles[0].Chars.FontIndex, 1);
+  EXPECT_EQ(styles[0].Chars.StyleBits, rtfBold);
+  EXPECT_EQ(styles[1].StyleNo, 2);
+  EXPECT_EQ(styles[1].Kind, 0);
+  EXPECT_EQ(styles[1].BasedOn, 0);
+  EXPECT_EQ(reader.State().Chars.StyleBits, 0);
+}
+
 TEST(RtfReaderState, RowDropsItsTrailingCellAndCellsAreBounded) {
   TDVRTFRowProperties row;
   row.Reset();

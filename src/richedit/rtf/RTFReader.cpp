@@ -534,9 +534,11 @@ int32_t TDVRTFReader::DefaultFontIndex() {
 }
 
 TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
+  if (FState.Destination == rtf_ds_Skip) return rtf_ec_OK;
+  // The code page and Unicode words act in every destination (a font or style name may hold \u).
+  if (index == rtfpAnsiCodePage || index == rtfpUnicodeSkip || index == rtfpUnicode)
+    return ApplyGeneralProperty(index, value);
   switch (FState.Destination) {
-    case rtf_ds_Skip:
-      return rtf_ec_OK;
     case rtf_ds_ColorTable:
       if ((index == rtfpRed || index == rtfpGreen || index == rtfpBlue) && !FColors.empty()) {
         TColor& color = FColors.back();
@@ -568,7 +570,17 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
         case rtfpStyleNext: FStyleSheet.back().Next = FStyleSheet.IndexOf(value); break;
         case rtfpStyleAdditive: FStyleSheet.back().Additive = true; break;
         case rtfpStyleHidden: FStyleSheet.back().Hidden = true; break;
+        case rtfpPage:
+        case rtfpRowEnd:
+        case rtfpCellEnd:
+          break;  // no events from inside the style sheet
         default: return ApplyGeneralProperty(index, value);  // the entry's formatting
+      }
+      return rtf_ec_OK;
+    case rtf_ds_StyleSheet:
+      if (index == rtfpFont && !FStyleSheet.empty()) {
+        const int font = FFonts.IndexOf(value);
+        FStyleSheet.back().Chars.FontIndex = font >= 0 ? font : DefaultFontIndex();
       }
       return rtf_ec_OK;
     case rtf_ds_Picture:
@@ -649,7 +661,7 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
     case rtfpDefLanguage: FState.DefLanguage = value; break;
     case rtfpCharReset: chars.Reset(FState.DefLanguage, DefaultFontIndex()); break;
     case rtfpFont:
-      if (FState.Destination == rtf_ds_Text) {
+      if (FState.Destination == rtf_ds_Text || FState.Destination == rtf_ds_StyleEntry) {
         const int font = FFonts.IndexOf(value);
         chars.FontIndex = font >= 0 ? font : DefaultFontIndex();
       }
