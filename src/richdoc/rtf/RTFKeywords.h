@@ -5,6 +5,7 @@
 // parameter, and which pending text it cuts off. The table is ordered by byte value so that a
 // lookup is a binary search; the order is checked when the code compiles.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -581,17 +582,32 @@ inline constexpr int RTFKeywordCount = static_cast<int>(std::size(RTFKeywords));
 namespace rtf_keywords_detail {
 constexpr bool StrictlyOrdered() {
   for (int i = 1; i < RTFKeywordCount; ++i)
-    if (!(RTFKeywords[i - 1].Keyword < RTFKeywords[i].Keyword)) return false;
+    if (RTFKeywords[i - 1].Keyword.empty() || !(RTFKeywords[i - 1].Keyword < RTFKeywords[i].Keyword)) return false;
   return true;
 }
+
+// Rows [FirstRow[b], FirstRow[b + 1]) are the words that begin with byte b: a lookup searches
+// only those.
+inline constexpr auto FirstRow = [] {
+  std::array<int16_t, 257> first{};
+  int row = 0;
+  for (int b = 0; b <= 256; ++b) {
+    while (row < RTFKeywordCount && static_cast<unsigned char>(RTFKeywords[row].Keyword[0]) < b) ++row;
+    first[static_cast<size_t>(b)] = static_cast<int16_t>(row);
+  }
+  return first;
+}();
 }  // namespace rtf_keywords_detail
 static_assert(rtf_keywords_detail::StrictlyOrdered(), "RTFKeywords must be in byte order, each word once");
 
 // The row of a word, or -1 for a word this system does not know.
 constexpr int FindRTFKeyword(std::string_view word) {
-  const TDVRTFSymbol* end = RTFKeywords + RTFKeywordCount;
+  if (word.empty()) return -1;
+  const auto b = static_cast<unsigned char>(word[0]);
+  const TDVRTFSymbol* begin = RTFKeywords + rtf_keywords_detail::FirstRow[b];
+  const TDVRTFSymbol* end = RTFKeywords + rtf_keywords_detail::FirstRow[b + 1u];
   const TDVRTFSymbol* at =
-      std::lower_bound(RTFKeywords, end, word, [](const TDVRTFSymbol& s, std::string_view w) { return s.Keyword < w; });
+      std::lower_bound(begin, end, word, [](const TDVRTFSymbol& s, std::string_view w) { return s.Keyword < w; });
   return at != end && at->Keyword == word ? static_cast<int>(at - RTFKeywords) : -1;
 }
 
