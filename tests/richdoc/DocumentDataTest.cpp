@@ -453,8 +453,8 @@ TEST_F(DocumentTest, CopiedSelectionStartsWithTheMarkerText) {
   };
   TMemoryStream stream;
   ASSERT_TRUE(Doc->SaveTextToStream("", stream, false, false, false, true, 80));
-  EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), "2.et");
-  EXPECT_EQ(Text(*Doc), "alpha\r\nbeta");  // the whole document: markers write no text
+  EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size())), "2. et");
+  EXPECT_EQ(Text(*Doc), "1. alpha\r\n2. beta");  // each marker's text and a space
 }
 
 TEST_F(DocumentTest, AppendedMarkersCountOnFromTheOnesBefore) {

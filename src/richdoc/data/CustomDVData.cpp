@@ -305,16 +305,32 @@ bool TCustomDVData::InsertItem(int& index, AnsiString text, TCustomDVItemInfo*& 
 }
 
 void TCustomDVData::InsertItemAt(int index, AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
-  item->NotifyInserting(this, text);
-  TCustomDVItemInfo* added = item.get();
-  Items().InsertObject(index, std::move(text), item.release());
-  added->FItemNoCache = index;
-  if (TDVCPInfo* cp = added->Checkpoint()) {
-    ++FCPCount;
-    InsertCheckpointInList(cp, index);
+  TDVTextItems items;
+  items.emplace_back(std::move(text), std::move(item));
+  InsertItemsAt(index, std::move(items));
+}
+
+void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
+  std::vector<std::pair<AnsiString, TCustomDVItemInfo*>> slots;
+  slots.reserve(items.size());
+  for (auto& [text, item] : items) {
+    item->NotifyInserting(this, text);
+    slots.emplace_back(std::move(text), item.release());
   }
-  added->NotifyInserted(this, index);
-  if (added->StyleNo == dvsListMarker) AddMarkerInList(index);
+  std::vector<TCustomDVItemInfo*> added;
+  added.reserve(slots.size());
+  for (const auto& slot : slots) added.push_back(slot.second);
+  Items().InsertObjects(index, std::move(slots));
+  for (size_t i = 0; i < added.size(); ++i) {
+    const int itemNo = index + static_cast<int>(i);
+    added[i]->FItemNoCache = itemNo;
+    if (TDVCPInfo* cp = added[i]->Checkpoint()) {
+      ++FCPCount;
+      InsertCheckpointInList(cp, itemNo);
+    }
+    added[i]->NotifyInserted(this, itemNo);
+    if (added[i]->StyleNo == dvsListMarker) AddMarkerInList(itemNo);
+  }
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
@@ -634,6 +650,24 @@ void TCustomDVData::FreeCheckpoint(int itemNo, bool unlink, bool decCount) {
   item->SetCheckpoint(nullptr);
 }
 
+void TCustomDVData::LinkItemCheckpoint(int itemNo, std::unique_ptr<TDVCPInfo> cp) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  TDVCPInfo* raw = cp.get();
+  raw->ItemInfo = item;
+  item->SetCheckpoint(std::move(cp));
+  ++FCPCount;
+  InsertCheckpointInList(raw, itemNo);
+}
+
+std::unique_ptr<TDVCPInfo> TCustomDVData::DetachItemCheckpoint(int itemNo) {
+  TCustomDVItemInfo* item = GetItem(itemNo);
+  if (!item->Checkpoint()) return nullptr;
+  UnlinkCheckpoint(item->Checkpoint(), true);
+  std::unique_ptr<TDVCPInfo> cp = item->ReleaseCheckpoint();
+  cp->ItemInfo = nullptr;
+  return cp;
+}
+
 // --- deleting ---------------------------------------------------------------------------------
 
 void TCustomDVData::FreeItem(int itemNo, bool clearing) {
@@ -651,6 +685,19 @@ void TCustomDVData::DeleteItems(int startItemNo, int count) {
   count = std::min(count, GetItemCount() - startItemNo);
   for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false);
   Items().DeleteRange(startItemNo, count);
+}
+
+std::vector<std::unique_ptr<TCustomDVItemInfo>> TCustomDVData::ExtractItems(int first, int count) {
+  std::vector<std::unique_ptr<TCustomDVItemInfo>> taken;
+  if (BorrowsItems() || count <= 0) return taken;
+  taken.reserve(static_cast<size_t>(count));
+  for (int i = first; i < first + count; ++i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), false);
+    taken.emplace_back(item);
+  }
+  Items().DeleteRange(first, count);
+  return taken;
 }
 
 void TCustomDVData::ClearItemsAndCheckpoints() {

@@ -174,6 +174,10 @@ public:
   // Inserts the item at index with the inserting and inserted notifications and its list-marker
   // registration.
   void InsertItemAt(int index, platform::AnsiString text, std::unique_ptr<TCustomDVItemInfo> item);
+  // The same for several items, which stand from index on in their order; the items after them
+  // move once.
+  using TDVTextItems = std::vector<std::pair<platform::AnsiString, std::unique_ptr<TCustomDVItemInfo>>>;
+  void InsertItemsAt(int index, TDVTextItems items);
   // The first item an insertion brings. The document takes item over (a raw pointer, as the
   // editor's data may free it): the base inserts it with InsertItemAt and answers true. The
   // editor's data may instead merge it into the text at the caret (item comes back null, index
@@ -269,9 +273,18 @@ public:
   void UnlinkCheckpoint(TDVCPInfo* cp, bool decCount);
   // Frees the checkpoint of item itemNo.
   void FreeCheckpoint(int itemNo, bool unlink, bool decCount);
+  // The editor moves checkpoints into undo records and back: Link attaches cp to item itemNo
+  // (which has none), links it in item order and counts it; Detach unlinks the item's checkpoint,
+  // stops counting it and hands it over (null when the item has none).
+  void LinkItemCheckpoint(int itemNo, std::unique_ptr<TDVCPInfo> cp);
+  std::unique_ptr<TDVCPInfo> DetachItemCheckpoint(int itemNo);
 
   // --- deleting ---------------------------------------------------------------------------
   virtual void DeleteItems(int startItemNo, int count);
+  // Takes items first..first+count-1 out of the document without freeing them (an undo record
+  // keeps them), in document order; list markers leave the marker list. Their checkpoints stay
+  // with them, so the caller detaches those first.
+  std::vector<std::unique_ptr<TCustomDVItemInfo>> ExtractItems(int first, int count);
   virtual void Clear();
 
   // --- styles -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "richdoc/data/DVItemList.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/base/Exception.h"
 
@@ -14,6 +15,14 @@ size_t TDVItemList::Checked(int index) const {
 void TDVItemList::InsertObject(int index, platform::AnsiString s, TCustomDVItemInfo* item) {
   if (index < 0 || index > Count()) throw platform::EListError("List index out of bounds");
   FItems.insert(FItems.begin() + index, TSlot{std::move(s), item});
+}
+
+void TDVItemList::InsertObjects(int index, std::vector<std::pair<platform::AnsiString, TCustomDVItemInfo*>> slots) {
+  if (index < 0 || index > Count()) throw platform::EListError("List index out of bounds");
+  std::vector<TSlot> added;
+  added.reserve(slots.size());
+  for (auto& [text, item] : slots) added.push_back(TSlot{std::move(text), item});
+  FItems.insert(FItems.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
 }
 
 void TDVItemList::DeleteRange(int index, int count) {

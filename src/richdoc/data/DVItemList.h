@@ -3,6 +3,7 @@
 // list does not free the items; the document that owns the list does. A range is removed in one
 // step, so deleting many items costs one move of the tail.
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -22,6 +23,8 @@ public:
   void AddObject(platform::AnsiString s, TCustomDVItemInfo* item) { FItems.push_back({std::move(s), item}); }
   // index may be Count (append).
   void InsertObject(int index, platform::AnsiString s, TCustomDVItemInfo* item);
+  // Inserts the slots at index in their order, moving the tail once.
+  void InsertObjects(int index, std::vector<std::pair<platform::AnsiString, TCustomDVItemInfo*>> slots);
   // Removes count slots from index on (cut at the end).
   void DeleteRange(int index, int count);
   void Clear() { FItems.clear(); }

@@ -106,10 +106,20 @@ void TDVMarkerItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
     out.WriteString(Format("<IMG%ssrc=\"%s\">", HTMLAttributeList({size}), MakeHTMLAttribute(location)));
     return;
   }
-  const AnsiString text = level->ListType() == dvlstUnicodeBullet
-                              ? RawUnicodeToHTML(WideToRawUnicode(level->FormatStringW()))
-                              : MakeHTMLText(DisplayString, false);
   platform::TFont& font = *level->Font();
+  // Symbol and Wingdings bullets are signs of their own font: they go as the Unicode signs that
+  // look like them, so the font's name stays out of the tags.
+  const bool symbol = platform::SameText(font.Name(), "Symbol");
+  const bool wingdings = platform::SameText(font.Name(), "Wingdings");
+  AnsiString text;
+  if (level->ListType() == dvlstUnicodeBullet)
+    text = RawUnicodeToHTML(WideToRawUnicode(level->FormatStringW()), false);
+  else if (wingdings)
+    text = WingdingsTextToHTML(DisplayString);
+  else if (symbol)
+    text = SymbolTextToHTML(DisplayString, 0);
+  else
+    text = MakeHTMLText(DisplayString, false);
   if (context.CSS) {
     out.WriteString("<SPAN style=\"" + GetFontCSS(font, true));
     if (level->MarkerIndent() >= level->LeftIndent())
@@ -118,8 +128,9 @@ void TDVMarkerItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
     return;
   }
   const TDVHTMLFont base = HTMLFontOf(*style->TextStyles().Items(0));
-  out.WriteString(GetMarkerFontOpenTags(font, base, true, true) + text + " " +
-                  GetMarkerFontCloseTags(font, base, true, true));
+  const bool compareFace = !(symbol || wingdings) || level->ListType() == dvlstUnicodeBullet;
+  out.WriteString(GetMarkerFontOpenTags(font, base, true, compareFace) + text + " " +
+                  GetMarkerFontCloseTags(font, base, true, compareFace));
 }
 
 }  // namespace richdoc

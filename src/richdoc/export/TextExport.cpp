@@ -3,6 +3,7 @@
 #include "platform/base/Stream.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/lists/MarkerItem.h"
+#include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
 
@@ -37,6 +38,12 @@ public:
     }
     if (!isText) {
       if (FOptions.TextOnly && item.StyleNo != dvsTab) return;
+      if (item.StyleNo == dvsListMarker) {
+        // A marker's text may need more than the 8 bits AsText gives (a Unicode bullet).
+        if (const TDVStyle* style = FData.GetDVStyle())
+          FOut += static_cast<const TDVMarkerItemInfo&>(item).PlainText(*style, FOptions.Unicode, FDefCodePage);
+        return;
+      }
       WriteAnsi(item.AsText(FOptions.LineWidth, &FData));
       return;
     }
@@ -61,7 +68,7 @@ public:
     if (FOptions.SelectionOnly) {
       const int lineStart = FData.GetFirstParaSectionItem(startNo);
       if (FData.GetItem(lineStart)->StyleNo == dvsListMarker && lineStart != startNo)
-        WriteAnsi(static_cast<const TDVMarkerItemInfo*>(FData.GetItem(lineStart))->DisplayString);
+        WriteItem(lineStart, FData.GetItemStartOffset(lineStart), FData.GetItemEndOffset(lineStart));
     }
     if (startNo == endNo) {
       WriteItem(startNo, startOffs, endOffs);

@@ -8,7 +8,9 @@
 #include "platform/ui/forms/WinControl.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/format/ItemPaint.h"
 #include "richdoc/items/CPInfo.h"
+#include "richdoc/items/TabItemInfo.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
@@ -192,6 +194,7 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
     if (item.StyleNo < 0) {
       const bool selected = selTo > selFrom;
       uint16_t state = selected ? dvidsSelected : 0;
+      if (!FPrinting && &item == GetInnerSelectionItem()) state |= dvidsCurrentInner;
       if (hoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
       if (focused) state |= dvidsFocused;
       if (GetState() & 0x400) state |= dvidsStateBit10;
@@ -216,7 +219,13 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
             canvas.FillRect(TRect(d.Left + dx, top + dy, d.Left + d.Width + dx, bottom + dy));
           }
         }
-        item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
+        const TRect box(d.Left + dx, d.Top + dy, d.Left + d.Width + dx, d.Top + d.Height + dy);
+        if (const auto* tab = item.StyleNo == dvsTab ? dynamic_cast<const TDVTabItemInfo*>(&item) : nullptr)
+          PaintTabItem(canvas, *tab, box, state, sheet, GetBiDiMode(), FPrintColorMode, FPrinting);
+        else
+          item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
+        if (item.StyleNo != dvsListMarker && dynamic_cast<const TDVRectItemInfo*>(&item))
+          PaintRectItemFrames(canvas, box, state, sheet);
       }
       // The item may have changed the canvas font.
       selectedStyle = -1;

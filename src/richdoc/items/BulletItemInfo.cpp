@@ -1,8 +1,11 @@
 #include "richdoc/items/BulletItemInfo.h"
 
 #include "platform/base/StringList.h"
+#include "richdoc/data/CustomDVData.h"
+#include "richdoc/styles/DVStyle.h"
 #include "richdoc/support/CustomImageList.h"
 #include "richdoc/util/DeviceUtils.h"
+#include "richdoc/util/SelectionBlend.h"
 
 namespace richdoc {
 
@@ -61,6 +64,16 @@ bool TDVHotspotItemInfo::GetItemFlagForStyle(int kind, const TDVStyle* style) co
     case dvisfHoverSensitive: return ImageIndex != HotImageIndex;
     default: return TDVBulletItemInfo::GetItemFlagForStyle(kind, style);
   }
+}
+
+void TDVBulletItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t drawState, TCustomDVData* data) {
+  if (!ImageList) return;
+  const int left = x + GetHorzSpacing(), top = y + GetVertSpacing();
+  ImageList->Draw(canvas, left, top, GetImageIndex((drawState & dvidsHover) != 0));
+  const TDVStyle* style = data ? data->GetDVStyle() : nullptr;
+  if ((drawState & dvidsSelected) && style)
+    BlendSelection(canvas, platform::TRect(left, top, left + GetWidth(), top + GetHeight()),
+                   (drawState & dvidsFocused) ? style->SelColor() : style->InactiveSelColor());
 }
 
 }  // namespace richdoc

@@ -21,6 +21,8 @@ public:
   bool GetIntProperty(int index, int32_t& value) const override;
   // The image shown; hotspots show their hot image under the mouse.
   virtual int32_t GetImageIndex(bool hot) const;
+  // The image (the hot one under the mouse), blended with the selection colour when selected.
+  void Paint(platform::TCanvas& canvas, int x, int y, uint16_t drawState, TCustomDVData* data) override;
   void SaveRTF(TDVRTFItemContext& context) const override;
   void SaveHTML(TDVHTMLItemContext& context) const override;
 

@@ -4,8 +4,12 @@
 
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/drawing/Canvas.h"
+#include "richdoc/data/CustomDVData.h"
+#include "richdoc/styles/DVStyle.h"
 #include "richdoc/util/DeviceUtils.h"
+#include "richdoc/util/MetafileHeader.h"
 
 namespace richdoc {
 
@@ -43,6 +47,16 @@ namespace {
 bool IsIcon(const platform::TGraphic* g) { return g && std::strcmp(g->ClassName(), "TIcon") == 0; }
 bool IsMetafile(const platform::TGraphic* g) { return g && std::strcmp(g->ClassName(), "TMetafile") == 0; }
 
+// A metafile is carried, not drawn: its header gives its size.
+platform::TSize OwnSize(const platform::TGraphic* g) {
+  if (!g) return {0, 0};
+  if (const auto* raw = dynamic_cast<const platform::TRawGraphic*>(g); raw && IsMetafile(g)) {
+    const TMetafileHeader header = ReadMetafileHeader(raw->Data());
+    return {header.Width, header.Height};
+  }
+  return {g->Width(), g->Height()};
+}
+
 }  // namespace
 
 bool TDVGraphicItemInfo::GetItemFlag(int kind) const {
@@ -61,12 +75,12 @@ bool TDVGraphicItemInfo::GetItemFlagForStyle(int kind, const TDVStyle*) const {
 
 int TDVGraphicItemInfo::GetWidth() const {
   if (ImageWidth > 0) return ImageWidth;
-  return FImage ? FImage->Width() : 0;
+  return OwnSize(FImage.get()).cx;
 }
 
 int TDVGraphicItemInfo::GetHeight() const {
   if (ImageHeight > 0) return ImageHeight;
-  return FImage ? FImage->Height() : 0;
+  return OwnSize(FImage.get()).cy;
 }
 
 int TDVGraphicItemInfo::GetMinWidth(const TDVScreenAndDevice* device) const {
@@ -182,14 +196,25 @@ bool TDVHotGraphicItemInfo::GetItemFlagForStyle(int kind, const TDVStyle* style)
   return TDVGraphicItemInfo::GetItemFlagForStyle(kind, style);
 }
 
-void TDVGraphicItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t, TCustomDVData*) {
+void TDVGraphicItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t, TCustomDVData* data) {
   platform::TGraphic* shown = FImageCopy ? FImageCopy.get() : FImage.get();
   if (!shown) return;
   const int left = x + GetHorzSpacing(), top = y + GetVertSpacing();
-  if (ImageWidth > 0 || ImageHeight > 0)
-    canvas.StretchDraw(platform::TRect(left, top, left + GetWidth(), top + GetHeight()), shown);
-  else
+  const platform::TRect box(left, top, left + GetWidth(), top + GetHeight());
+  TDVStyle* style = data ? data->GetDVStyle() : nullptr;
+  if (IsMetafile(shown)) {
+    // A metafile the program cannot draw shows as a framed box with the sheet's bad-picture mark.
+    canvas.Brush()->SetStyle(platform::bsSolid);
+    canvas.Brush()->SetColor(platform::clBtnShadow);
+    canvas.FrameRect(box);
+    platform::TGraphic* mark = style ? style->InvalidPicture()->Graphic() : nullptr;
+    if (mark && mark->Width() + 2 <= box.Width() && mark->Height() + 2 <= box.Height())
+      canvas.Draw(left + (box.Width() - mark->Width()) / 2, top + (box.Height() - mark->Height()) / 2, mark);
+  } else if (ImageWidth > 0 || ImageHeight > 0) {
+    canvas.StretchDraw(box, shown);
+  } else {
     canvas.Draw(left, top, shown);
+  }
 }
 
 }  // namespace richdoc

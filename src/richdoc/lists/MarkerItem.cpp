@@ -13,6 +13,8 @@
 #include "richdoc/lists/MarkerText.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/support/CustomImageList.h"
+#include "richdoc/text/ItemText.h"
+#include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace richdoc {
@@ -201,6 +203,62 @@ void TDVMarkerItemInfo::DrawMarker(TCanvas& canvas, int x, int y, int colorMode,
 
 void TDVMarkerItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t, TCustomDVData* data) {
   if (const TDVStyle* style = data ? data->GetDVStyle() : nullptr) DrawMarker(canvas, x, y, 0, *style, nullptr);
+}
+
+namespace {
+
+// Bullets of the Symbol font as the ASCII that looks like them; other characters stay.
+AnsiString SymbolBulletsAsAscii(std::string_view text) {
+  AnsiString out;
+  for (const char ch : text) {
+    switch (static_cast<uint8_t>(ch)) {
+      case 0xA7: case 0xA8: case 0xA9: case 0xAA: case 0xB7: case 0xD7: case 0xE0: out += '*'; break;
+      case 0xDB: out += "<=>"; break;
+      case 0xDC: out += "<="; break;
+      case 0xDE: out += "=>"; break;
+      case 0xAB: out += "<->"; break;
+      case 0xAC: out += "<-"; break;
+      case 0xAE: out += "->"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+// A character the code page lacks becomes "*", not the "?" of the conversion.
+AnsiString WideBulletToAnsi(const WideString& text, int codePage) {
+  AnsiString out;
+  for (const char16_t c : text) {
+    const AnsiString one = RawUnicodeToAnsi(codePage, WideToRawUnicode(std::u16string_view(&c, 1)));
+    out += c != u'?' && one == "?" ? AnsiString("*") : one;
+  }
+  return out;
+}
+
+}  // namespace
+
+AnsiString TDVMarkerItemInfo::PlainText(const TDVStyle& style, bool unicode, int codePage) const {
+  TDVListLevel* level = GetLevelInfo(style);
+  if (!level) return {};
+  AnsiString text;
+  switch (level->ListType()) {
+    case dvlstPicture:
+    case dvlstImageList:
+    case dvlstImageListCounter: text = "* "; break;
+    case dvlstUnicodeBullet:
+      if (unicode) return WideToRawUnicode(level->FormatStringW() + u" ");
+      return WideBulletToAnsi(level->FormatStringW(), codePage) + " ";
+    default:
+      text = (level->HasFont() && SameText(level->Font()->Name(), "Symbol") ? SymbolBulletsAsAscii(DisplayString)
+                                                                             : DisplayString) +
+             " ";
+  }
+  return unicode ? AnsiToRawUnicode(codePage, text) : text;
+}
+
+AnsiString TDVMarkerItemInfo::AsText(int, TCustomDVData* data) const {
+  const TDVStyle* style = data ? data->GetDVStyle() : nullptr;
+  return style ? PlainText(*style, false, data->GetDefaultCodePage()) : AnsiString();
 }
 
 }  // namespace richdoc

@@ -52,6 +52,12 @@ public:
   // Draws the marker with its top left at (x, y).
   void DrawMarker(platform::TCanvas& canvas, int x, int y, int colorMode, const TDVStyle& style,
                   const TDVScreenAndDevice* device);
+  // The marker before its paragraph in a plain-text export, a space after it: its text (the
+  // Symbol font's bullets as look-alike ASCII), "* " for pictures and images; nothing without a
+  // level. UTF-16LE bytes when unicode, else 8-bit in codePage.
+  platform::AnsiString PlainText(const TDVStyle& style, bool unicode, int codePage) const;
+  // PlainText in 8 bits (the document's code page).
+  platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const override;
   // The marker's list text (or picture) before its paragraph; its HTML when written as text.
   void SaveRTF(TDVRTFItemContext& context) const override;
   void SaveHTML(TDVHTMLItemContext& context) const override;

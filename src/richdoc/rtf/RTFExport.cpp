@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/data/CustomDVData.h"
@@ -19,6 +21,7 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/HexText.h"
+#include "richdoc/util/MetafileHeader.h"
 #include "richdoc/rtf/RTFKeywords.h"
 #include "richdoc/rtf/RTFUtils.h"
 
@@ -71,13 +74,26 @@ AnsiString RTFNestingText(int level) {
 }
 
 void WriteRTFPicture(TStream& stream, platform::TGraphic& graphic, int width, int height, TDVRTFOptions options) {
-  const int picW = graphic.Width();
-  const int picH = graphic.Height();
+  const auto* raw = dynamic_cast<const platform::TRawGraphic*>(&graphic);
+  const bool metafile = raw && std::strcmp(raw->ClassName(), "TMetafile") == 0 && !raw->Empty();
+  // A metafile is carried, not drawn: its header tells its size.
+  const TMetafileHeader header = metafile ? ReadMetafileHeader(raw->Data()) : TMetafileHeader{};
+  const int picW = metafile ? header.Width : graphic.Width();
+  const int picH = metafile ? header.Height : graphic.Height();
   stream.WriteString("{\\pict");
   if (width > 0 && picW > 0) stream.WriteString(Format("\\picscalex%d", width * 100 / picW));
   if (height > 0 && picH > 0) stream.WriteString(Format("\\picscaley%d", height * 100 / picH));
   auto* jpeg = dynamic_cast<platform::TJPEGImage*>(&graphic);
-  if (jpeg && (options & dvrtfSaveJpegAsJpeg) != 0) {
+  if (metafile) {
+    // A metafile goes as its own records: an enhanced one whole, an old-style one without the
+    // placeable header RTF has no place for.
+    const std::vector<uint8_t>& bytes = raw->Data();
+    const size_t skip = header.Placeable ? MetafilePlaceableHeaderSize : 0;
+    stream.WriteString(Format(header.Enhanced ? "\\emfblip\\picw%d\\pich%d " : "\\wmetafile8\\picw%d\\pich%d ",
+                              std::max(header.Width, 1), std::max(header.Height, 1)));
+    stream.WriteString(
+        BytesToHex(std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip)));
+  } else if (jpeg && (options & dvrtfSaveJpegAsJpeg) != 0) {
     platform::TMemoryStream data;
     jpeg->SaveToStream(data);
     stream.WriteString(Format("\\jpegblip\\picw%d\\pich%d ", picW, picH));

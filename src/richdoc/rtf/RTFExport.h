@@ -62,8 +62,9 @@ platform::AnsiString RTFMarkerFontProps(platform::TFont& font, const TDVRTFTable
 // document, "\intbl\itap1" at the first level, "\itap<n>" deeper.
 platform::AnsiString RTFNestingText(int level);
 
-// A picture as "{\pict ...}": JPEG data as it is (with dvrtfSaveJpegAsJpeg), any other picture
-// drawn on white as a 24-bit device-independent bitmap. width and height above 0 scale it.
+// A picture as "{\pict ...}": a metafile's own records, JPEG data as it is (with
+// dvrtfSaveJpegAsJpeg), any other picture drawn on white as a 24-bit device-independent bitmap.
+// width and height above 0 scale it.
 void WriteRTFPicture(platform::TStream& stream, platform::TGraphic& graphic, int width, int height,
                      TDVRTFOptions options);
 

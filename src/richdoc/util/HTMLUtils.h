@@ -53,6 +53,9 @@ AnsiString GetFontCSS(platform::TFont& font, bool withFamily);
 // Symbol-font text as HTML: each character 32..254 becomes its Greek letter, mathematical sign or
 // arrow entity, or stays itself; other characters are dropped. Raw Unicode text has the font's
 // private-use codes (from U+F000) moved down first.
+// Wingdings text as numeric character references of the Unicode signs that look like its
+// characters (8226, a bullet, for those without one).
+AnsiString WingdingsTextToHTML(std::string_view s);
 AnsiString SymbolTextToHTML(std::string_view s, TDVItemOptions options);
 
 }  // namespace richdoc

@@ -1,0 +1,203 @@
+#include "richedit/editor/EditDVData.h"
+
+#include "richdoc/items/CPInfo.h"
+#include "richdoc/view/CustomDocView.h"
+
+namespace richedit {
+
+using richdoc::TCustomDVItemInfo;
+
+TDVEditDVData::TDVEditDVData(richdoc::TCustomDocView* view) : TDocViewDVData(view), FRecorder(*this, *this) {}
+
+TDVEditDVData::~TDVEditDVData() {
+  // The records give their items back to the document while it still answers as editor data.
+  FRecorder.Clear();
+}
+
+// --- the cell editor inside -------------------------------------------------------------------
+
+TDVEditDVData* TDVEditDVData::GetInnerEditData() {
+  auto* editor = dynamic_cast<richdoc::TCustomDocView*>(View() ? View()->GetInplaceEditor() : nullptr);
+  return editor ? dynamic_cast<TDVEditDVData*>(editor->Data()) : nullptr;
+}
+
+TDVEditDVData& TDVEditDVData::InnermostEditData() {
+  TDVEditDVData* data = this;
+  while (TDVEditDVData* inner = data->GetInnerEditData()) data = inner;
+  return *data;
+}
+
+// --- undo and redo ----------------------------------------------------------------------------
+
+bool TDVEditDVData::CanUndo() { return InnermostEditData().FRecorder.UndoList().Count() > 0; }
+
+bool TDVEditDVData::CanRedo() { return InnermostEditData().FRecorder.RedoList().Count() > 0; }
+
+void TDVEditDVData::Undo() {
+  TDVEditDVData& data = InnermostEditData();
+  if (data.CanUndo()) data.FRecorder.UndoList().UndoLastGroup(data.FRecorder);
+}
+
+void TDVEditDVData::Redo() {
+  TDVEditDVData& data = InnermostEditData();
+  if (data.CanRedo()) data.FRecorder.RedoList().RedoLastGroup(data.FRecorder);
+}
+
+uint8_t TDVEditDVData::UndoKind() { return InnermostEditData().FRecorder.UndoList().LastGroupKind(); }
+
+uint8_t TDVEditDVData::RedoKind() { return InnermostEditData().FRecorder.RedoList().LastGroupKind(); }
+
+void TDVEditDVData::ClearUndo() { InnermostEditData().FRecorder.Clear(); }
+
+int32_t TDVEditDVData::GetUndoLimit() { return InnermostEditData().FRecorder.UndoList().Limit(); }
+
+void TDVEditDVData::SetUndoLimit(int32_t value) { InnermostEditData().FRecorder.UndoList().SetLimit(value); }
+
+// --- the caret and the current styles ---------------------------------------------------------
+
+void TDVEditDVData::GetCaretPos(int& itemNo, int& offs) {
+  int startItem = -1, startOffs = 0;
+  GetSelectionItemRange(false, startItem, startOffs, itemNo, offs);
+  if (itemNo < 0) offs = 0;
+}
+
+int32_t TDVEditDVData::GetActualCurTextStyle() const {
+  TCustomDVItemInfo probe;
+  probe.StyleNo = FStyles.TextStyleNo;
+  probe.ParaNo = FStyles.ParaStyleNo;
+  return GetActualStyleNo(probe);
+}
+
+void TDVEditDVData::UpdateTypingTag() {
+  FTypingTag.Drop();
+  int itemNo = -1, offs = 0;
+  GetCaretPos(itemNo, offs);
+  if (itemNo >= 0 && itemNo < GetItemCount() && GetItemStyle(itemNo) == FStyles.TextStyleNo)
+    FTypingTag.Set(GetItemTag(itemNo));
+}
+
+// --- paragraph checkpoints --------------------------------------------------------------------
+
+bool TDVEditDVData::HasParaCheckpoint(int itemNo) const {
+  const richdoc::TDVCPInfo* cp = GetItemCheckpoint(itemNo);
+  return cp && cp->Persistent;
+}
+
+bool TDVEditDVData::ParaHoldsParaCheckpoint(int itemNo) const {
+  int first = 0, last = 0;
+  ExpandToPara(itemNo, itemNo, first, last);
+  for (int i = first; i <= last; ++i)
+    if (HasParaCheckpoint(i)) return true;
+  return false;
+}
+
+bool TDVEditDVData::MoveParaCheckpointAway(int itemNo, bool toPrevious) {
+  if (!HasParaCheckpoint(itemNo)) return true;
+  if (!toPrevious && itemNo + 1 < GetItemCount() && !IsParaStart(itemNo + 1) && !GetItemCheckpoint(itemNo + 1)) {
+    FRecorder.MoveCheckpointPrim(itemNo, itemNo + 1);
+    return true;
+  }
+  if (itemNo > 0 && !IsParaStart(itemNo) && !GetItemCheckpoint(itemNo - 1)) {
+    FRecorder.MoveCheckpointPrim(itemNo, itemNo - 1);
+    return true;
+  }
+  return false;
+}
+
+// --- queries ----------------------------------------------------------------------------------
+
+int TDVEditDVData::GetSingleSelectedItem() const {
+  int startItem = -1, startOffs = 0, endItem = -1, endOffs = 0;
+  GetSelectionItemRange(true, startItem, startOffs, endItem, endOffs);
+  if (startItem < 0) return -1;
+  if (startItem < endItem && startOffs >= GetItemEndOffset(startItem)) {
+    ++startItem;
+    startOffs = GetItemStartOffset(startItem);
+  }
+  if (endItem > startItem && endOffs <= GetItemStartOffset(endItem)) {
+    --endItem;
+    endOffs = GetItemEndOffset(endItem);
+  }
+  if (startItem != endItem || startOffs != GetItemStartOffset(startItem) || endOffs != GetItemEndOffset(endItem))
+    return -1;
+  return startItem;
+}
+
+void TDVEditDVData::SpellAfterEdit(int itemNo, int offset, bool clearMarks) {
+  if (clearMarks) GetItem(itemNo)->ClearWordPainters(offset - 1);
+  if (View()) View()->RecheckLiveSpellingFrom(GetSourceData(), itemNo, offset);
+}
+
+TDVEditDVData* TDVEditDVData::RootEditData() { return dynamic_cast<TDVEditDVData*>(GetOuterRootData()); }
+
+void TDVEditDVData::AddDropCaretRef() {
+  if (TDVEditDVData* root = RootEditData()) root->FDropCaret.AddRef();
+}
+
+void TDVEditDVData::ReleaseDropCaretRef() {
+  if (TDVEditDVData* root = RootEditData()) root->FDropCaret.Release();
+}
+
+// --- overrides --------------------------------------------------------------------------------
+
+void TDVEditDVData::ClearDrawLines() {
+  FCaret.Reset();
+  FResizer.Free();
+  FTypingTag.Drop();
+  TDocViewDVData::ClearDrawLines();
+}
+
+void TDVEditDVData::Clear() {
+  TDocViewDVData::Clear();
+  FRecorder.Clear();
+  SetCurParaStyle(0);
+  SetCurTextStyle(0);
+  FStyles.LastAutoTextStyleNo = 0;
+}
+
+void TDVEditDVData::MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) {
+  TDocViewDVData::MarkStylesInUse(textStylesInUse, paraStylesInUse);
+  FStyles.TextStyleNo = GetActualCurTextStyle();
+  richdoc::MarkStyleInUse(textStylesInUse, FStyles.TextStyleNo);
+  richdoc::MarkStyleInUse(paraStylesInUse, FStyles.ParaStyleNo);
+}
+
+richdoc::TDVDragDropCaretInfo* TDVEditDVData::GetDragDropCaretInfo() {
+  TDVEditDVData* root = RootEditData();
+  if (root && root != this) return root->GetDragDropCaretInfo();
+  return FDropCaret.Get();
+}
+
+void TDVEditDVData::GetSearchStart(bool down, int& itemNo, int& offs) {
+  GetCaretPos(itemNo, offs);
+  if (itemNo < 0) {
+    TDocViewDVData::GetSearchStart(down, itemNo, offs);
+    return;
+  }
+  if (down && offs >= GetItemEndOffset(itemNo) && itemNo + 1 < GetItemCount()) {
+    ++itemNo;
+    offs = GetItemStartOffset(itemNo);
+  } else if (!down && offs <= GetItemStartOffset(itemNo) && itemNo > 0) {
+    --itemNo;
+    offs = GetItemEndOffset(itemNo);
+  }
+}
+
+// --- what the recorder asks -------------------------------------------------------------------
+
+void TDVEditDVData::FinishInplaceEditing() {
+  if (FFinishingInplace) return;
+  FFinishingInplace = true;
+  struct TGuard {
+    bool& Flag;
+    ~TGuard() { Flag = false; }
+  } guard{FFinishingInplace};
+  TCustomDVItemInfo* chosen = GetChosenItem();
+  if (chosen && chosen->GetInplaceEditor()) chosen->DestroyInplaceEditor();
+}
+
+bool TDVEditDVData::IsInplaceEditorActive() { return View() && View()->GetInplaceEditor() != nullptr; }
+
+void TDVEditDVData::AfterGroupPerformed(int first, int /*last*/) { SpellAfterEdit(first, 1, false); }
+
+}  // namespace richedit

@@ -1,0 +1,112 @@
+#pragma once
+// The document data of the editor: the core's view data with its recording of changes (undo and
+// redo), the caret's positions, the current styles, the typing tag, the resizer slot and the
+// drop caret, each kept in a class of its own. The overrides of the core's hooks stay thin: they
+// hand over to those classes.
+//
+// Every editor operation first goes to the innermost cell editor at work inside the document
+// (InnermostEditData), so callers always address the outermost one.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "richdoc/view/DocViewDVData.h"
+#include "richedit/editor/CaretPositions.h"
+#include "richedit/editor/EditorState.h"
+#include "richedit/undo/UndoRecorder.h"
+
+namespace richedit {
+
+class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
+public:
+  explicit TDVEditDVData(richdoc::TCustomDocView* view);
+  static std::unique_ptr<richdoc::TDocViewDVData> Create(richdoc::TCustomDocView* view) {
+    return std::make_unique<TDVEditDVData>(view);
+  }
+  ~TDVEditDVData() override;
+  std::string ClassName() const override { return "TDVEditDVData"; }
+
+  // --- the editor's own state -----------------------------------------------------------------
+  TDVUndoRecorder& Recorder() { return FRecorder; }
+  TDVCaretState& CaretState() { return FCaret; }
+  TDVCurrentStyles& CurrentStyles() { return FStyles; }
+  TDVTypingTag& TypingTag() { return FTypingTag; }
+  TDVResizerSlot& Resizer() { return FResizer; }
+
+  // --- the cell editor inside ---------------------------------------------------------------
+  // The data of the cell editor at work inside this document, null when none (the in-place
+  // editor of the view's chosen item, when it is an editor).
+  virtual TDVEditDVData* GetInnerEditData();
+  // This data, or the innermost cell editor's: where an editor operation goes.
+  TDVEditDVData& InnermostEditData();
+
+  // --- undo and redo (each goes to the innermost cell editor first) -------------------------------
+  bool CanUndo();
+  bool CanRedo();
+  void Undo();
+  void Redo();
+  uint8_t UndoKind();
+  uint8_t RedoKind();
+  void ClearUndo();
+  int32_t GetUndoLimit();
+  void SetUndoLimit(int32_t value);
+  // Opens a group of the undo (redo) list at the caret; records go there from now on.
+  bool BeginUndoSequence(uint8_t kind, bool finishInplace) { return FRecorder.BeginUndoSequence(kind, finishInplace); }
+  bool BeginRedoSequence(uint8_t kind, const platform::AnsiString& caption) {
+    return FRecorder.BeginRedoSequence(kind, caption);
+  }
+  void SetUndoGroupMode(bool on) { FRecorder.SetUndoGroupMode(on); }
+
+  // --- the caret and the current styles -------------------------------------------------------
+  // The caret in item coordinates: the end of the selection (-1: none).
+  void GetCaretPos(int& itemNo, int& offs) override;
+  void SetCurTextStyle(int32_t styleNo) { FStyles.TextStyleNo = styleNo; }
+  void SetCurParaStyle(int32_t paraNo) { FStyles.ParaStyleNo = paraNo; }
+  // The current text style, the paragraph's default one resolved.
+  int32_t GetActualCurTextStyle() const;
+  // Drops the typing tag and takes over the caret item's when it has the current text style.
+  void UpdateTypingTag();
+
+  // --- checkpoints that belong to a paragraph ---------------------------------------------------
+  bool HasParaCheckpoint(int itemNo) const;
+  bool ParaHoldsParaCheckpoint(int itemNo) const;
+  // Moves the item's paragraph checkpoint to a neighbour of the same paragraph that has none
+  // (recorded); true when the item holds none afterwards.
+  bool MoveParaCheckpointAway(int itemNo, bool toPrevious);
+
+  // --- queries --------------------------------------------------------------------------------
+  // The item the selection covers whole, -1 otherwise.
+  int GetSingleSelectedItem() const;
+  bool IsUnformatted() const { return DrawLines().Count() == 0; }
+  // Drops word marks from offset - 1 on (clearMarks) and restarts live spelling there.
+  void SpellAfterEdit(int itemNo, int offset, bool clearMarks);
+
+  // The drop caret is the root editor data's; others count on it.
+  void AddDropCaretRef();
+  void ReleaseDropCaretRef();
+
+  // --- overrides of the core ------------------------------------------------------------------
+  void ClearDrawLines() override;
+  void Clear() override;
+  void MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) override;
+  richdoc::TDVDragDropCaretInfo* GetDragDropCaretInfo() override;
+  // A search starts at the caret, stepping over an item boundary it stands on.
+  void GetSearchStart(bool down, int& itemNo, int& offs) override;
+
+private:
+  // TDVUndoHost.
+  void FinishInplaceEditing() override;
+  bool IsInplaceEditorActive() override;
+  void AfterGroupPerformed(int first, int last) override;
+  TDVEditDVData* RootEditData();
+
+  TDVUndoRecorder FRecorder;
+  TDVCaretState FCaret;
+  TDVCurrentStyles FStyles;
+  TDVTypingTag FTypingTag;
+  TDVResizerSlot FResizer;
+  TDVDropCaretRef FDropCaret;
+  bool FFinishingInplace = false;
+};
+
+}  // namespace richedit

@@ -1,0 +1,285 @@
+#include "richedit/table/DVTableCellData.h"
+
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/view/CustomDocView.h"
+#include "richdoc/view/DocViewDVData.h"
+#include "richedit/table/DVTableRecorder.h"
+#include "richedit/table/DVTableRows.h"
+
+namespace richedit {
+
+using richdoc::TCustomDVData;
+using richdoc::TCustomDVFormattedData;
+using richdoc::TCustomDVItemInfo;
+
+TDVTableCellData::TDVTableCellData(TDVTableRow* row) : TDVItemFormattedData(nullptr, nullptr), FRow(row) {
+  AddText("", 0, 0);
+}
+
+TDVTableCellData::~TDVTableCellData() = default;
+
+TDVTableRows* TDVTableCellData::GetRows() const { return FRow ? FRow->Rows() : nullptr; }
+
+void TDVTableCellData::SetRowSpan(int32_t value) {
+  FRowSpan = value;
+  if (TDVTableRows* rows = GetRows()) rows->InvalidateCover();
+}
+
+void TDVTableCellData::SetColSpan(int32_t value) {
+  FColSpan = value;
+  if (TDVTableRows* rows = GetRows()) rows->InvalidateCover();
+}
+
+void TDVTableCellData::SetBackgroundImage(const platform::TGraphic* value) {
+  if (value == BackgroundImage()) return;
+  if (value && !value->Empty()) {
+    if (!FBackground) FBackground = std::make_unique<richdoc::TDVBackground>();
+    FBackground->SetImage(*value, HostData());
+  } else if (FBackground) {
+    FBackground->ClearImage();
+  }
+  if (FBackground && FBackground->IsColorOnly()) FBackground.reset();
+}
+
+richdoc::TDVItemBackgroundStyle TDVTableCellData::BackgroundStyle() const {
+  return FBackground ? FBackground->GetItemBackgroundStyle() : richdoc::dvbsColor;
+}
+
+void TDVTableCellData::SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) {
+  if (value != richdoc::dvbsColor && !FBackground) FBackground = std::make_unique<richdoc::TDVBackground>();
+  if (FBackground) {
+    FBackground->SetItemBackgroundStyle(value);
+    if (FBackground->IsColorOnly()) FBackground.reset();
+  }
+}
+
+void TDVTableCellData::AssignProperties(const TDVTableCellData& source, bool includeSizes, int colDivisor,
+                                        int rowDivisor) {
+  FColor = source.FColor;
+  FBorderColor = source.FBorderColor;
+  FBorderLightColor = source.FBorderLightColor;
+  FVisibleBorders.Assign(&source.FVisibleBorders);
+  FVAlign = source.FVAlign;
+  SetBackgroundImage(source.BackgroundImage());
+  SetBackgroundStyle(source.BackgroundStyle());
+  FBackgroundImageFileName = source.FBackgroundImageFileName;
+  if (includeSizes) {
+    // C++ division truncates toward zero, as the stored sizes expect.
+    FBestWidth = source.FBestWidth / (colDivisor != 0 ? colDivisor : 1);
+    FBestHeight = source.FBestHeight / (rowDivisor != 0 ? rowDivisor : 1);
+  }
+}
+
+void TDVTableCellData::AssignPosition(const TDVTableCellData& source) {
+  Left = source.Left;
+  Top = source.Top;
+  Width = source.Width;
+  Height = source.Height;
+}
+
+bool TDVTableCellData::HasContent(bool strict) {
+  TCustomDVData* data = GetActiveData();
+  const int count = data->GetItemCount();
+  if (count > 1) return true;
+  if (count == 0) return false;
+  const TCustomDVItemInfo* item = data->GetItem(0);
+  const bool text = item->StyleNo >= 0;
+  const bool emptyText = text && data->GetItemTextRaw(0).empty();
+  if (strict) return !(emptyText && item->StyleNo == 0 && item->ParaNo == 0);
+  return !text || !emptyText;
+}
+
+TDVCellVAlign TDVTableCellData::GetRealVAlign() const {
+  if (FVAlign != dvcVDefault) return FVAlign;
+  if (FRow && FRow->VAlign() != dvcVDefault) return FRow->VAlign();
+  return dvcMiddle;
+}
+
+int TDVTableCellData::GetCellHeight(bool ignoreContentHeight) {
+  // The in-place editor's height takes over while it edits the cell (it comes with the editor).
+  const int content = FBestHeight != 0 && ignoreContentHeight ? 0 : DocumentHeight();
+  return std::max(content, static_cast<int>(FBestHeight));
+}
+
+int TDVTableCellData::GetCellMinWidth(const richdoc::TDVScreenAndDevice* scale, platform::TCanvas* canvas) {
+  TCustomDVData* data = GetActiveData();
+  if (data->GetItemCount() == 0) return 0;
+  if (data->GetItemCount() == 1 && data->GetItem(0)->StyleNo >= 0 && data->GetItemTextRaw(0).empty()) {
+    const richdoc::TDVStyle* style = GetDVStyle();
+    const int paraNo = data->GetItem(0)->ParaNo;
+    if (!style || paraNo < 0 || paraNo >= style->ParaStyles().Count()) return 0;
+    const richdoc::TParaInfo* para = style->ParaStyles().Items(paraNo);
+    const int indents = para->FirstIndent() + para->LeftIndent() + para->RightIndent();
+    return scale ? richdoc::XToDevice(indents, *scale) : indents;
+  }
+  auto* formatted = dynamic_cast<TCustomDVFormattedData*>(data);
+  const int width = formatted ? formatted->GetDocumentMinWidth(canvas, scale) : 0;
+  return width == 0 ? 10 : width;
+}
+
+bool TDVTableCellData::HasProtectedContent() const {
+  // Without a style sheet nothing is protected.
+  if (!GetDVStyle()) return false;
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (IsItemProtected(i, richdoc::dvprDeleteProtect)) return true;
+  return false;
+}
+
+void TDVTableCellData::MoveTailItemsTo(TDVTableCellData& dest, int count) {
+  const int keep = GetItemCount() - count;
+  if (count <= 0 || keep < 0) return;
+  for (int i = keep; i < GetItemCount(); ++i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    // Checkpoints and list markers are registered with the document that holds the item.
+    UnlinkCheckpoint(item->Checkpoint(), true);
+    if (item->StyleNo == richdoc::dvsListMarker)
+      RemoveMarkerFromList(static_cast<richdoc::TDVMarkerItemInfo*>(item), true);
+    dest.AddItemAsIs(GetItemTextRaw(i), std::unique_ptr<TCustomDVItemInfo>(item));
+  }
+  // The objects live in dest now: the slots go without freeing them.
+  Items().DeleteRange(keep, count);
+}
+
+void TDVTableCellData::Park(TDVTableParking* record) {
+  if (auto* root = dynamic_cast<richdoc::TDocViewDVData*>(GetRootData()); root && root->View())
+    root->View()->NotifyCellRemoved(this);
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->NotifyMovedToUndo(i, this);
+  FParkedIn = record;
+  FRow = nullptr;
+}
+
+void TDVTableCellData::Unpark(TDVTableRow* row) {
+  FParkedIn = nullptr;
+  FRow = row;
+  for (int i = 0; i < GetItemCount(); ++i) GetItem(i)->NotifyMovedFromUndo(i, this);
+}
+
+TCustomDVData* TDVTableCellData::HostData() const {
+  if (FParkedIn) return FParkedIn->GetParkingData();
+  const TDVTableRows* rows = GetRows();
+  return rows ? rows->MainDVData() : nullptr;
+}
+
+int TDVTableCellData::TableItemNo() const {
+  const TDVTableRows* rows = GetRows();
+  if (!rows || !rows->MainDVData() || !rows->Table()) return -1;
+  return rows->MainDVData()->GetItemNo(rows->Table());
+}
+
+TCustomDVData* TDVTableCellData::GetParentData() const { return HostData(); }
+
+TCustomDVData* TDVTableCellData::GetOuterParentData() const {
+  TCustomDVData* host = HostData();
+  return host ? host->GetOuterParentData() : nullptr;
+}
+
+uint32_t TDVTableCellData::GetState() const {
+  const TCustomDVData* host = HostData();
+  const uint32_t inherited = host ? host->GetState() & ~richdoc::dvstMainViewData : 0;
+  return inherited | FOwnState;
+}
+
+void TDVTableCellData::SetState(uint32_t value) {
+  const TCustomDVData* host = HostData();
+  const uint32_t inherited = host ? host->GetState() & ~richdoc::dvstMainViewData : 0;
+  FOwnState = value & ~inherited;
+}
+
+richdoc::TDVOptions TDVTableCellData::GetOptions() const {
+  const TCustomDVData* host = HostData();
+  return host ? host->GetOptions() & ~richdoc::dvoClientTextWidth : 0;
+}
+
+void TDVTableCellData::ItemAction(richdoc::TDVItemAction action, TCustomDVItemInfo* item, platform::AnsiString& text,
+                                  TCustomDVData* data) {
+  if (TCustomDVData* host = HostData()) host->ItemAction(action, item, text, data);
+}
+
+void TDVTableCellData::DoControlAction(richdoc::TDVControlAction action, int /*itemNo*/, TCustomDVItemInfo* item) {
+  TCustomDVData* host = HostData();
+  if (!host) return;
+  host->DoControlAction(action, FParkedIn ? -1 : TableItemNo(), item);
+}
+
+platform::TWinControl* TDVTableCellData::GetParentControl() {
+  TCustomDVData* host = HostData();
+  return host ? host->GetParentControl() : nullptr;
+}
+
+platform::TCanvas* TDVTableCellData::GetCanvas() {
+  auto* host = dynamic_cast<TCustomDVFormattedData*>(HostData());
+  return host ? host->GetCanvas() : nullptr;
+}
+
+void TDVTableCellData::ShowRect(int x, int y, int w, int h) {
+  auto* host = dynamic_cast<TCustomDVFormattedData*>(HostData());
+  if (!host) return;
+  const platform::TPoint origin = GetOrigin();
+  host->ShowRect(x + origin.X, y + origin.Y, w, h);
+}
+
+void TDVTableCellData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& location) const {
+  parentItemNo = TableItemNo();
+  const TDVTableRows* rows = GetRows();
+  location = rows ? rows->Table() : nullptr;
+}
+
+bool TDVTableCellData::GetCellPosition(int& row, int& col) const {
+  const TDVTableRows* rows = GetRows();
+  if (!rows) return false;
+  row = rows->IndexOf(FRow);
+  col = row >= 0 ? FRow->IndexOf(this) : -1;
+  return row >= 0 && col >= 0;
+}
+
+std::unique_ptr<TDVTableStoreSubDVData> TDVTableCellData::GetLocation() const {
+  int row = -1, col = -1;
+  if (!GetCellPosition(row, col)) return nullptr;
+  return std::make_unique<TDVTableStoreSubDVData>(row, col);
+}
+
+void TDVTableCellData::SetChosenData(TCustomDVData* data, TCustomDVItemInfo* item) {
+  // Telling the table which cell holds the chosen document comes with the table item.
+  TDVItemFormattedData::SetChosenData(data, item);
+  if (FChosenDVData && FChosenDVData != data) ReleaseChosenData(FChosenDVData);
+  FChosenDVData = data;
+  FChosenItem = item;
+}
+
+void TDVTableCellData::ReleaseChosenData(TCustomDVData* data) {
+  TDVItemFormattedData::ReleaseChosenData(data);
+  if ((FCellMarks & dvcsReleasingChosen) != 0) return;
+  if (!FChosenDVData || (data != FChosenDVData && data != FChosenDVData->GetActiveData())) return;
+  FCellMarks |= dvcsReleasingChosen;
+  if (auto* chosen = dynamic_cast<TCustomDVFormattedData*>(FChosenDVData)) chosen->Deselect(nullptr, false);
+  FChosenDVData = nullptr;
+  // The chosen item is told that it leaves editing once items have that operation.
+  FChosenItem = nullptr;
+  FCellMarks &= ~dvcsReleasingChosen;
+}
+
+void TDVTableCellData::Deselect(TCustomDVFormattedData* newSubData, bool fireEvent) {
+  TDVItemFormattedData::Deselect(newSubData, fireEvent);
+  if (FParkedIn || (FCellMarks & dvcsDeselecting) != 0 || newSubData) return;
+  auto* main = dynamic_cast<TCustomDVFormattedData*>(HostData());
+  if (!main) return;
+  FCellMarks |= dvcsDeselecting;
+  main->ReleaseChosenData(this);
+  FCellMarks &= ~dvcsDeselecting;
+}
+
+richdoc::TDVMarkerList* TDVTableCellData::GetMarkers(bool allowCreate) {
+  if (FParkedIn || TableItemNo() < 0) return nullptr;
+  return TDVItemFormattedData::GetMarkers(allowCreate);
+}
+
+int TDVTableStoreSubDVData::Compare(const richdoc::TDVStoreSubDVData& other) const {
+  const auto* o = dynamic_cast<const TDVTableStoreSubDVData*>(&other);
+  if (!o) return 0;
+  return Row != o->Row ? Row - o->Row : Col - o->Col;
+}
+
+}  // namespace richedit

@@ -1,0 +1,180 @@
+// dvfrender: renders a stored rich document (DVF) the way the document view shows it, headless,
+// into a PNG file; or one page of it as printing lays it out on paper.
+//   dvfrender FILE.dvf OUT.png [--width N] [--page N]
+// The document is loaded into a view N pixels wide (default 600) with the default style sheet
+// (styles stored in the file replace it as they load); the picture holds the whole document,
+// up to MaxHeight pixels (a taller one is cut, with a warning), embedded controls included.
+// With --page the document is laid out on A4 paper N pixels wide (default 794, 96 per inch)
+// with half-inch margins through the printing classes, and page N is drawn. Bullets and list
+// markers that name an image list get the tool's own: eight 16-pixel shapes in eight colours.
+// Errors (no file, a file that does not load, a page number past the last page, a PNG that cannot
+// be written) are printed and end the program with 1; wrong arguments with 2.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/base/Stream.h"
+#include "platform/display/Display.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Png.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/print/CustomMainPtblDVData.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/support/CustomImageList.h"
+#include "richdoc/view/CustomDocView.h"
+#include "richdoc/view/DocViewDVData.h"
+#include "ToolArgs.h"
+
+using platform::AnsiString;
+
+namespace {
+
+constexpr int DefaultWidth = 600;
+constexpr int DefaultPaperWidth = 794;  // A4 at 96 pixels per inch
+constexpr int MaxSize = 10000;
+
+constexpr const char* Usage =
+    "usage: dvfrender FILE.dvf OUT.png [--width N] [--page N]\n"
+    "Renders a stored rich document as the document view shows it, N pixels wide (default 600,\n"
+    "at most 10000), into a PNG file holding the whole document (at most 10000 pixels tall).\n"
+    "--page N draws printed page N instead: A4 paper --width pixels wide (default 794) with\n"
+    "half-inch margins. Image-list bullets and markers get eight 16-pixel coloured shapes.\n";
+
+// The image list every bullet, hotspot and image marker of the file is given: image n is shape
+// n % 4 (square, disc, diamond, triangle) in colour n % 8.
+class TShapeImages : public richdoc::TCustomImageList {
+public:
+  TShapeImages() : TCustomImageList(nullptr) {}
+  int Width() const override { return 16; }
+  int Height() const override { return 16; }
+  int Count() const override { return 8; }
+  void Draw(platform::TCanvas& canvas, int x, int y, int index) override {
+    if (index < 0 || index >= Count()) return;
+    static constexpr platform::TColor colors[] = {platform::clRed,    platform::clGreen, platform::clBlue,
+                                                  platform::clFuchsia, platform::clTeal,  platform::clOlive,
+                                                  platform::clNavy,   platform::clMaroon};
+    canvas.Brush()->SetStyle(platform::bsSolid);
+    canvas.Brush()->SetColor(colors[index]);
+    canvas.Pen()->SetColor(colors[index]);
+    switch (index % 4) {
+      case 0: canvas.FillRect(platform::TRect(x + 2, y + 2, x + 14, y + 14)); break;
+      case 1: canvas.Ellipse(x + 2, y + 2, x + 14, y + 14); break;
+      case 2: canvas.Polygon({{x + 8, y + 1}, {x + 15, y + 8}, {x + 8, y + 15}, {x + 1, y + 8}}); break;
+      default: canvas.Polygon({{x + 8, y + 2}, {x + 14, y + 14}, {x + 2, y + 14}}); break;
+    }
+  }
+};
+
+int ParseNumber(const tools::TToolArgs& args, const char* option, int& value) {
+  const char* text = args.Value(option);
+  if (!text) return 0;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end || n < 1 || n > MaxSize) return args.Fail(std::string(option) + " takes a number from 1 to 10000");
+  value = static_cast<int>(n);
+  return 0;
+}
+
+constexpr richdoc::TDVFOptions LoadOptions = richdoc::dvfoLoadBack | richdoc::dvfoLoadLayout |
+                                             richdoc::dvfoIgnoreUnknownPicFmt | richdoc::dvfoIgnoreUnknownCtrls |
+                                             richdoc::dvfoConvUnknownStylesToZero |
+                                             richdoc::dvfoConvLargeImageIdxToZero;
+
+void Load(richdoc::TCustomDVData& data, richdoc::TCustomDocView& view, const AnsiString& file) {
+  platform::TMemoryStream stream;
+  stream.LoadFromFile(file);
+  platform::TColor color = platform::clNone;
+  if (!richdoc::LoadDVFFromStream(data, stream, color, view.Background()))
+    throw platform::EInOutError("Not a document the view can load: " + file);
+  if (color != platform::clNone) view.SetColor(color);
+}
+
+int Render(const char* dvfPath, const char* pngPath, int width, int page) {
+  setenv("LUDRA_DISPLAY", "headless", 1);
+  platform::InstallDisplay();
+  const AnsiString file = platform::FromNativePath(dvfPath);
+  if (!platform::FileExists(file)) throw platform::EInOutError("Can't locate file: " + file);
+
+  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
+  form->SetBorderStyle(platform::bsNone);
+  form->SetBounds(0, 0, width, 100);
+  auto* sheet = new richdoc::TDVStyle(form);
+  auto* view = new richdoc::TDocView(form);
+  view->SetParent(form);
+  view->SetBorderStyle(platform::bsNone);
+  view->SetVScrollVisible(false);
+  view->SetHScrollVisible(false);
+  view->SetStyle(sheet);
+  view->SetBounds(0, 0, width, 100);
+  view->SetDVFOptions(view->DVFOptions() | LoadOptions);
+  TShapeImages images;
+  view->OnDVFImageListNeeded = [&images](platform::TObject*, int, richdoc::TCustomImageList*& list) { list = &images; };
+  form->Show();
+  platform::TUiDriver driver;
+  driver.RunUntilIdle();
+
+  if (page > 0) {
+    const int paperWidth = width, paperHeight = width * 297 / 210, margin = width * 48 / DefaultPaperWidth;
+    platform::TBitmap paper;
+    paper.SetPixelFormat(platform::pf32bit);
+    paper.SetSize(paperWidth, paperHeight);
+    paper.Canvas().Brush()->SetColor(platform::clWhite);
+    paper.Canvas().FillRect(platform::TRect(0, 0, paperWidth, paperHeight));
+    // The printed document goes before the view: its controls have the view for their parent.
+    auto print = std::make_unique<richdoc::TCustomMainPtblDVData>(view);
+    print->SetPrinterCanvas(&paper.Canvas());
+    print->SetPaper(paperWidth, paperHeight, platform::TRect(margin, margin, margin, margin));
+    Load(*print, *view, file);
+    const int pages = print->FormatPages();
+    if (page > pages)
+      throw platform::EInOutError("The document has " + std::to_string(pages) + " page(s); page " +
+                                  std::to_string(page) + " does not exist");
+    print->DrawPage(page, paper.Canvas(), true, true);
+    print.reset();
+    platform::SaveBitmapToPng(paper, pngPath);
+    platform::ResetUi();
+    return 0;
+  }
+
+  Load(*view->Data(), *view, file);
+  view->FormatDocument();
+  driver.RunUntilIdle();
+  const int documentHeight = view->GetDocumentHeight();
+  const int height = std::clamp(documentHeight, 1, MaxSize);
+  if (documentHeight > MaxSize)
+    std::fprintf(stderr, "dvfrender: %s: the document is %d pixels tall; the picture shows the first %d\n", dvfPath,
+                 documentHeight, height);
+  // The view as tall as the document: one paint shows it all, its controls included.
+  form->SetBounds(0, 0, width, height);
+  view->SetBounds(0, 0, width, height);
+  driver.RunUntilIdle();
+  driver.SaveWindowShot(form->Handle(), pngPath);
+  platform::ResetUi();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tools::TToolArgs args(argc, argv, Usage, {{"--width", true}, {"--page", true}}, 2, 2);
+  if (args.Done()) return args.Status();
+  int page = 0;
+  int width = args.Value("--page") ? DefaultPaperWidth : DefaultWidth;
+  if (const int status = ParseNumber(args, "--width", width)) return status;
+  if (const int status = ParseNumber(args, "--page", page)) return status;
+  try {
+    return Render(args.Names()[0], args.Names()[1], width, page);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dvfrender: %s\n", e.what());
+    return 1;
+  }
+}
