@@ -158,6 +158,9 @@ protected:
   // before, colours are converted by colorMode, and no selection, lit link, page-break or
   // checkpoint mark is drawn.
   void PaintLineRange(platform::TCanvas& canvas, int first, int last, int dx, int dy, bool printing, int colorMode);
+  // While printing, the piece of a non-text item at line is handed here first (moved by dx, dy);
+  // false (the base) paints it as on screen.
+  virtual bool PrintItemPiece(platform::TCanvas& /*canvas*/, int /*line*/, int /*dx*/, int /*dy*/) { return false; }
 
 public:
 
@@ -258,7 +261,8 @@ public:
   // of the document is deselected and OnSelect fires. Null drops the holder.
   virtual void SetInnerSelectionItem(TCustomDVItemInfo* item);
   TCustomDVItemInfo* GetInnerSelectionItem() const { return FInnerSelectionItem; }
-  // Items first..last the data keeps to; none at the base (false, the whole document).
+  // Items first..last the data keeps to (formatting places only those); none at the base (false,
+  // the whole document).
   virtual bool GetItemRangeLimits(int& firstItemNo, int& lastItemNo) const;
   // Lets go of the chosen sub-document and of inner selections, except those of item.
   virtual void ReleaseChosenExcept(TCustomDVItemInfo* item);
