@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Stream.h"
+#include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
 
 namespace richedit {
@@ -54,6 +56,28 @@ void StripRTFCharsetSuffix(TDVRTFFont& font) {
   for (size_t i = 0; i < tail.size(); ++i)
     if (platform::Cp1251LowerChar(static_cast<uint8_t>(font.Name[from + i])) != static_cast<uint8_t>(tail[i])) return;
   font.Name.resize(from);
+}
+
+// A level text or level numbers string: its first character counts the characters after it; what
+// follows them is cut. An empty string (an empty \leveltext) stays empty, and a count beyond the
+// string keeps it whole.
+template <class TString>
+void CutRTFCountedText(TString& text) {
+  if (text.empty()) return;
+  const size_t count = static_cast<size_t>(static_cast<std::make_unsigned_t<typename TString::value_type>>(text[0]));
+  if (text.size() > count + 1) text.resize(count + 1);
+}
+
+// \levelnfc to the list types of a level.
+uint8_t RTFLevelListType(int32_t nfc) {
+  switch (nfc) {
+    case 1: return 5;
+    case 2: return 4;
+    case 3: return 3;
+    case 4: return 2;
+    case 23: return 6;
+    default: return 1;
+  }
 }
 
 }  // namespace
@@ -109,6 +133,11 @@ void TDVRTFReader::ResetParser() {
   FFonts.clear();
   FColors.clear();
   FStyleSheet.clear();
+  FListTable.clear();
+  FListOverrides.clear();
+  FMarker.reset();
+  FMarkerDepth = 0;
+  FSectionLevel = 0;
   FState.Reset();
   FState.Destination = rtf_ds_Text;
   FState.InputMode = rtf_im_Normal;
@@ -228,7 +257,17 @@ TDVRTFResult TDVRTFReader::PopGroup() {
   if (destination == rtf_ds_Text) code = FlushText(false, false);
   if (code == rtf_ec_OK && destination != saved.Destination) code = EndDestination(destination);
   if (code != rtf_ec_OK) return code;
+  // The section defaults a \pnseclvl group sets outlive the group ({\*\pnseclvl1...} is how
+  // they are written).
+  const bool keepDefaults = destination == rtf_ds_SectionLevel ||
+                            (!FMarker && (destination == rtf_ds_MarkerTextAfter || destination == rtf_ds_MarkerTextBefore));
+  if (keepDefaults) saved.Section.AssignDefaultMarkers(FState.Section);
   FState.RestoreFrom(saved);
+  if (FMarker && FDepth == FMarkerDepth) {
+    FState.Para.Marker().Assign(*FMarker, false);
+    FMarker.reset();
+    FMarkerDepth = 0;
+  }
   --FDepth;
   return rtf_ec_OK;
 }
@@ -388,20 +427,53 @@ TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
     case rtfdNestTableProps: d = rtf_ds_Text; break;
     case rtfdHeader:
     case rtfdFooter: d = rtf_ds_Skip; break;  // no client takes headers or footers
-    case rtfdMarker: d = rtf_ds_Marker; break;
-    case rtfdMarkerTextAfter: inside(rtf_ds_Marker, rtf_ds_MarkerTextAfter); break;
-    case rtfdMarkerTextBefore: inside(rtf_ds_Marker, rtf_ds_MarkerTextBefore); break;
-    case rtfdListTable: d = rtf_ds_ListTable; break;
-    case rtfdList: inside(rtf_ds_ListTable, rtf_ds_List); break;
-    case rtfdListLevel: inside(rtf_ds_List, rtf_ds_ListLevel); break;
+    case rtfdMarker:
+      FMarker = std::make_unique<TDVRTFMarkerProperties>();
+      FMarkerDepth = FDepth;
+      d = rtf_ds_Marker;
+      break;
+    // The texts of a \pn marker or of a section's default marker.
+    case rtfdMarkerTextAfter:
+    case rtfdMarkerTextBefore:
+      if (d == rtf_ds_Marker || d == rtf_ds_SectionLevel)
+        d = index == rtfdMarkerTextAfter ? rtf_ds_MarkerTextAfter : rtf_ds_MarkerTextBefore;
+      else
+        d = rtf_ds_Skip;
+      break;
+    case rtfdListTable:
+      FListTable.clear();
+      d = rtf_ds_ListTable;
+      break;
+    case rtfdList:
+      inside(rtf_ds_ListTable, rtf_ds_List);
+      if (d == rtf_ds_List) FListTable.emplace_back();
+      break;
+    case rtfdListLevel:
+      // A level beyond the nine a list has is skipped.
+      if (d == rtf_ds_List && !FListTable.empty() && FListTable.back().Levels.size() < MaxRTFListLevels) {
+        FListTable.back().Levels.emplace_back();
+        d = rtf_ds_ListLevel;
+      } else {
+        d = rtf_ds_Skip;
+      }
+      break;
     case rtfdListName:
       if (d == rtf_ds_List) d = rtf_ds_ListName;
       break;
     case rtfdLevelText: inside(rtf_ds_ListLevel, rtf_ds_LevelText); break;
     case rtfdLevelNumbers: inside(rtf_ds_ListLevel, rtf_ds_LevelNumbers); break;
-    case rtfdListOverrideTable: d = rtf_ds_ListOverrideTable; break;
-    case rtfdListOverride: inside(rtf_ds_ListOverrideTable, rtf_ds_ListOverride); break;
-    case rtfdOverrideLevel: inside(rtf_ds_ListOverride, rtf_ds_OverrideLevel); break;
+    case rtfdListOverrideTable:
+      FListOverrides.clear();
+      d = rtf_ds_ListOverrideTable;
+      break;
+    case rtfdListOverride:
+      inside(rtf_ds_ListOverrideTable, rtf_ds_ListOverride);
+      if (d == rtf_ds_ListOverride) FListOverrides.emplace_back();
+      break;
+    case rtfdOverrideLevel:
+      inside(rtf_ds_ListOverride, rtf_ds_OverrideLevel);
+      if (d == rtf_ds_OverrideLevel) FListOverrides.back().Levels.emplace_back();
+      break;
     case rtfdObject: d = rtf_ds_Text; break;  // no client takes objects: the result shows as text
     case rtfdObjectData: d = rtf_ds_Skip; break;
     case rtfdObjectResult: d = rtf_ds_Text; break;
@@ -411,8 +483,23 @@ TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
 }
 
 TDVRTFResult TDVRTFReader::EndDestination(uint8_t destination) {
-  if (destination == rtf_ds_FontTable)
-    for (TDVRTFFont& font : FFonts) StripRTFCharsetSuffix(font);
+  switch (destination) {
+    case rtf_ds_FontTable:
+      for (TDVRTFFont& font : FFonts) StripRTFCharsetSuffix(font);
+      break;
+    case rtf_ds_LevelText:
+      if (!FListTable.empty() && !FListTable.back().Levels.empty()) {
+        TDVRTFListLevel97& level = FListTable.back().Levels.back();
+        CutRTFCountedText(level.Text);
+        CutRTFCountedText(level.WideText);
+      }
+      break;
+    case rtf_ds_LevelNumbers:
+      if (!FListTable.empty() && !FListTable.back().Levels.empty()) CutRTFCountedText(FListTable.back().Levels.back().Numbers);
+      break;
+    default:
+      break;
+  }
   return rtf_ec_OK;
 }
 
@@ -437,6 +524,26 @@ TDVRTFResult TDVRTFReader::ProcessChar(uint8_t c) {
     case rtf_ds_FieldInstruction:
       FState.FieldInstruction += static_cast<char>(c);
       return rtf_ec_OK;
+    case rtf_ds_MarkerTextAfter:
+    case rtf_ds_MarkerTextBefore:
+      if (TDVRTFMarkerProperties* marker = MarkerTarget())
+        (FState.Destination == rtf_ds_MarkerTextAfter ? marker->TextAfter : marker->TextBefore) += static_cast<char>(c);
+      return rtf_ec_OK;
+    case rtf_ds_ListName:
+      if (c != ';' && !FListTable.empty()) FListTable.back().Name += static_cast<char>(c);
+      return rtf_ec_OK;
+    case rtf_ds_LevelText:
+      if (!FListTable.empty() && !FListTable.back().Levels.empty()) {
+        TDVRTFListLevel97& level = FListTable.back().Levels.back();
+        level.Text += static_cast<char>(c);
+        if (!level.WideText.empty())
+          level.WideText += richdoc::RawUnicodeToWide(
+              richdoc::AnsiToRawUnicode(static_cast<int>(FCodePage), std::string_view(reinterpret_cast<const char*>(&c), 1)));
+      }
+      return rtf_ec_OK;
+    case rtf_ds_LevelNumbers:
+      if (!FListTable.empty() && !FListTable.back().Levels.empty()) FListTable.back().Levels.back().Numbers += static_cast<char>(c);
+      return rtf_ec_OK;
     default:
       return rtf_ec_OK;
   }
@@ -449,6 +556,36 @@ TDVRTFResult TDVRTFReader::ProcessCodePageChars(char16_t code) {
     const TDVRTFResult result = ProcessChar(static_cast<uint8_t>(b));
     if (result != rtf_ec_OK) return result;
   }
+  return rtf_ec_OK;
+}
+
+TDVRTFMarkerProperties* TDVRTFReader::MarkerTarget() {
+  return FMarker ? FMarker.get() : FState.Section.DefaultMarker(FSectionLevel);
+}
+
+TDVRTFResult TDVRTFReader::ProcessMarkerUnicode(char16_t code) {
+  // A Symbol font marker writes its characters in the private area: the low byte is the glyph.
+  const TDVRTFMarkerProperties* marker = MarkerTarget();
+  if (marker && (code & 0xFF00) == 0xF000 && marker->FontIndex >= 0 &&
+      static_cast<size_t>(marker->FontIndex) < FFonts.size() &&
+      platform::SameText(FFonts[static_cast<size_t>(marker->FontIndex)].Name, "Symbol")) {
+    FSkipCount = FState.UnicodeSkip;
+    return ProcessChar(static_cast<uint8_t>(code & 0xFF));
+  }
+  if (FState.UnicodeSkip <= 0) return rtf_ec_OK;
+  FSkipCount = FState.UnicodeSkip;
+  return ProcessCodePageChars(code);
+}
+
+TDVRTFResult TDVRTFReader::ProcessLevelTextUnicode(char16_t code) {
+  FSkipCount = FState.UnicodeSkip;
+  if (FListTable.empty() || FListTable.back().Levels.empty()) return rtf_ec_OK;
+  TDVRTFListLevel97& level = FListTable.back().Levels.back();
+  if (level.WideText.empty())
+    level.WideText = richdoc::RawUnicodeToWide(richdoc::AnsiToRawUnicode(static_cast<int>(FCodePage), level.Text));
+  level.WideText += code;
+  const char raw[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+  level.Text += richdoc::RawUnicodeToAnsi(static_cast<int>(FCodePage), std::string_view(raw, 2));
   return rtf_ec_OK;
 }
 
@@ -585,13 +722,45 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
       return rtf_ec_OK;
     case rtf_ds_Picture:
     case rtf_ds_Object:
+      return rtf_ec_OK;  // pictures and objects are not collected
     case rtf_ds_Marker:
-    case rtf_ds_SectionLevel:
+      if (!FMarker) return rtf_ec_OK;
+      if (index == rtfpMarkerLevel) {
+        // The level starts from the section's default for it.
+        TDVRTFMarkerProperties* defaults = FState.Section.HasDefaultMarkers() ? FState.Section.DefaultMarker(value) : nullptr;
+        if (defaults) FMarker->Assign(*defaults, false);
+      }
+      return ApplyMarkerProperty(*FMarker, index, value);
+    case rtf_ds_SectionLevel: {
+      TDVRTFMarkerProperties* marker = FState.Section.DefaultMarker(FSectionLevel);
+      return marker ? ApplyMarkerProperty(*marker, index, value) : rtf_ec_OK;
+    }
     case rtf_ds_List:
+      if (FListTable.empty()) return rtf_ec_OK;
+      if (index == rtfpListId) FListTable.back().ListId = value;
+      if (index == rtfpListSimple) FListTable.back().Simple = value != 0;
+      return rtf_ec_OK;
     case rtf_ds_ListLevel:
+      if (!FListTable.empty() && !FListTable.back().Levels.empty()) ApplyListLevelProperty(FListTable.back().Levels.back(), index, value);
+      return rtf_ec_OK;
     case rtf_ds_ListOverride:
+      if (FListOverrides.empty()) return rtf_ec_OK;
+      switch (index) {
+        case rtfpListId: {
+          const auto found = std::find_if(FListTable.begin(), FListTable.end(), [value](const TDVRTFList97& list) { return list.ListId == value; });
+          FListOverrides.back().ListIndex = found == FListTable.end() ? -1 : static_cast<int32_t>(found - FListTable.begin());
+          break;
+        }
+        case rtfpListOverrideCount: FListOverrides.back().OverrideCount = value; break;
+        case rtfpListOverride: FListOverrides.back().Number = value; break;
+        default: break;
+      }
+      return rtf_ec_OK;
     case rtf_ds_OverrideLevel:
-      return rtf_ec_OK;  // pictures, objects and lists are not collected
+      if (FListOverrides.empty() || FListOverrides.back().Levels.empty()) return rtf_ec_OK;
+      if (index == rtfpListOverrideStartAt) FListOverrides.back().Levels.back().StartAtOverride = value != 0;
+      if (index == rtfpLevelStartAt) FListOverrides.back().Levels.back().Start = value;
+      return rtf_ec_OK;
     default:
       return ApplyGeneralProperty(index, value);
   }
@@ -747,6 +916,9 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
         FSkipCount = FState.UnicodeSkip;
         return AddUnicodeChar(code);
       }
+      if (FState.Destination == rtf_ds_LevelText) return ProcessLevelTextUnicode(code);
+      if (FState.Destination == rtf_ds_MarkerTextAfter || FState.Destination == rtf_ds_MarkerTextBefore)
+        return ProcessMarkerUnicode(code);
       if (FState.UnicodeSkip <= 0) return rtf_ec_OK;
       FSkipCount = FState.UnicodeSkip;
       return ProcessCodePageChars(code);
@@ -756,6 +928,22 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
         const TDVRTFResult code = FlushText(true, true);
         if (code != rtf_ec_OK) return code;
         return FireNotify(OnRequiredPageBreak);
+      }
+      break;
+    case rtfpListOverride: {
+      const auto found = std::find_if(FListOverrides.begin(), FListOverrides.end(),
+                                      [value](const TDVRTFListOverride97& o) { return o.Number == value; });
+      para.ListOverride = found == FListOverrides.end() ? -1 : static_cast<int32_t>(found - FListOverrides.begin());
+      break;
+    }
+    case rtfpListLevel: para.ListLevel = std::clamp<int32_t>(value, 0, static_cast<int32_t>(MaxRTFListLevels) - 1); break;
+    case rtfpMarkerSectionLevel:
+      // Sections have default markers for levels 1-11 only; any other level's group is skipped.
+      if (value >= 1 && value <= 11) {
+        FSectionLevel = value;
+        FState.Destination = rtf_ds_SectionLevel;
+      } else {
+        FState.Destination = rtf_ds_Skip;
       }
       break;
     case rtfpRowReset: FState.Row().Reset(); break;
@@ -783,6 +971,95 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       break;  // the words of tables, lists, pictures and objects the reader does not collect
   }
   return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::ApplyMarkerProperty(TDVRTFMarkerProperties& marker, int32_t index, int32_t value) {
+  auto setBit = [&](uint8_t bit) { marker.StyleBits = static_cast<uint8_t>(value != 0 ? marker.StyleBits | bit : marker.StyleBits & ~bit); };
+  switch (index) {
+    case rtfpMarkerLevel: marker.Level = value; break;
+    case rtfpMarkerHanging: marker.Hanging = value != 0; break;
+    case rtfpMarkerType: marker.ListType = static_cast<uint8_t>(value); break;
+    case rtfpMarkerBold: setBit(rtfBold); break;
+    case rtfpMarkerItalic: setBit(rtfItalic); break;
+    case rtfpMarkerUnderline: setBit(rtfUnderline); break;
+    case rtfpMarkerStrikeOut: setBit(rtfStrikeOut); break;
+    case rtfpMarkerColor:
+      if (value >= 0 && static_cast<size_t>(value) < FColors.size()) {
+        marker.Color = FColors[static_cast<size_t>(value)];
+        marker.FixedColor = true;
+      }
+      break;
+    case rtfpMarkerFont: {
+      const int font = FFonts.IndexOf(value);
+      if (font >= 0) {
+        marker.FontIndex = font;
+        marker.FixedFont = true;
+      }
+      break;
+    }
+    case rtfpMarkerFontSize:
+      marker.FontSize = value / 2;
+      marker.FixedSize = true;
+      break;
+    case rtfpMarkerIndent: marker.Indent = value; break;
+    case rtfpMarkerSpace: marker.Space = value; break;
+    case rtfpMarkerAlignment: marker.Alignment = static_cast<uint8_t>(value); break;
+    case rtfpMarkerStart: marker.Start = value; break;
+    default: break;
+  }
+  return rtf_ec_OK;
+}
+
+void TDVRTFReader::ApplyListLevelProperty(TDVRTFListLevel97& level, int32_t index, int32_t value) {
+  auto setBit = [&](uint8_t bit) { level.StyleBits = static_cast<uint8_t>(value != 0 ? level.StyleBits | bit : level.StyleBits & ~bit); };
+  switch (index) {
+    case rtfpLevelStartAt: level.Start = value; break;
+    case rtfpLevelNumberFormat: level.ListType = RTFLevelListType(value); break;
+    case rtfpLevelAlignment: level.Alignment = static_cast<uint8_t>(value == 1 ? 2 : value == 2 ? 1 : 0); break;
+    case rtfpLevelOld: level.OldStyle = value != 0; break;
+    case rtfpLevelIndent: level.Indent = value; break;
+    case rtfpLevelSpace: level.Space = value; break;
+    case rtfpLevelFollow: level.Follow = static_cast<uint8_t>(std::clamp(value, 0, 2)); break;
+    case rtfpLevelLegal: level.Legal = value != 0; break;
+    case rtfpLevelNoRestart: level.NoRestart = value != 0; break;
+    // The level's own formatting and indents.
+    case rtfpLeftIndent: level.LeftIndent = value; break;
+    case rtfpFirstIndent: level.FirstIndent = value; break;
+    case rtfpTabPosition: level.TabPosition = value; break;
+    case rtfpBold: setBit(rtfBold); break;
+    case rtfpItalic: setBit(rtfItalic); break;
+    case rtfpUnderline: setBit(rtfUnderline); break;
+    case rtfpStrikeOut: setBit(rtfStrikeOut); break;
+    case rtfpTextColor:
+      if (value >= 0 && static_cast<size_t>(value) < FColors.size()) {
+        level.Color = FColors[static_cast<size_t>(value)];
+        level.FixedColor = true;
+      }
+      break;
+    case rtfpFont: {
+      const int font = FFonts.IndexOf(value);
+      if (font >= 0) {
+        level.FontIndex = font;
+        level.FixedFont = true;
+      }
+      break;
+    }
+    case rtfpFontSize:
+      level.FontSize = value / 2;
+      level.FontSizeGiven = true;
+      level.FixedSize = true;
+      break;
+    default: break;
+  }
+}
+
+const TDVRTFListLevel97* TDVRTFReader::ListLevelOf(const TDVRTFParaProperties& para) const {
+  if (para.ListOverride < 0 || static_cast<size_t>(para.ListOverride) >= FListOverrides.size()) return nullptr;
+  const int32_t list = FListOverrides[static_cast<size_t>(para.ListOverride)].ListIndex;
+  if (list < 0 || static_cast<size_t>(list) >= FListTable.size()) return nullptr;
+  const std::vector<TDVRTFListLevel97>& levels = FListTable[static_cast<size_t>(list)].Levels;
+  if (levels.empty()) return nullptr;
+  return &levels[std::min(static_cast<size_t>(std::max(para.ListLevel, 0)), levels.size() - 1)];
 }
 
 // --- tables and events --------------------------------------------------------------------------

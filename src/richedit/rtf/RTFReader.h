@@ -116,6 +116,11 @@ public:
   const TDVRTFFontList& Fonts() const { return FFonts; }
   const TDVRTFColorList& Colors() const { return FColors; }
   const TDVRTFStyleSheet& StyleSheet() const { return FStyleSheet; }
+  const TDVRTFListTable97& ListTable() const { return FListTable; }
+  const TDVRTFListOverrideTable97& ListOverrides() const { return FListOverrides; }
+  // The list level a paragraph's \ls and \ilvl name: nullptr when \ls names no list (or one
+  // without levels); a level beyond the list's levels is taken as its last level.
+  const TDVRTFListLevel97* ListLevelOf(const TDVRTFParaProperties& para) const;
   uint32_t CodePage() const { return FCodePage; }
   int Depth() const { return FDepth; }
 
@@ -153,6 +158,12 @@ private:
   TDVRTFResult FireNotify(const TNotifyEvent& event);
   TColor ColorAt(int32_t index, TColor fallback) const;
   int32_t DefaultFontIndex();
+  TDVRTFResult ApplyMarkerProperty(TDVRTFMarkerProperties& marker, int32_t index, int32_t value);
+  void ApplyListLevelProperty(TDVRTFListLevel97& level, int32_t index, int32_t value);
+  // The marker the numbering texts go to: the \pn marker, else the section's default.
+  TDVRTFMarkerProperties* MarkerTarget();
+  TDVRTFResult ProcessMarkerUnicode(char16_t code);
+  TDVRTFResult ProcessLevelTextUnicode(char16_t code);
 
   platform::TStream* FStream = nullptr;
   int64_t FStreamSize = 0;  // bytes from the starting position to the end
@@ -182,6 +193,12 @@ private:
   TDVRTFFontList FFonts;
   TDVRTFColorList FColors;
   TDVRTFStyleSheet FStyleSheet;
+  TDVRTFListTable97 FListTable;
+  TDVRTFListOverrideTable97 FListOverrides;
+  // The \pn marker under construction and the group depth of its \pn group (0: none).
+  std::unique_ptr<TDVRTFMarkerProperties> FMarker;
+  int FMarkerDepth = 0;
+  int32_t FSectionLevel = 0;  // \pnseclvl
 };
 
 }  // namespace richedit

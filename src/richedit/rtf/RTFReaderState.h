@@ -29,6 +29,8 @@ constexpr TColor RTFAutoColor = platform::clWindowText;
 // both are bounded to keep a deep nesting of groups from multiplying a long list.
 constexpr size_t MaxRTFTabs = 256;
 constexpr size_t MaxRTFRowCells = 256;
+// Levels of one list (RTF lists have nine); \ilvl is clamped to them where it is read.
+constexpr size_t MaxRTFListLevels = 9;
 
 // Character style bits.
 enum : uint8_t { rtfBold = 1, rtfItalic = 2, rtfUnderline = 4, rtfStrikeOut = 8 };
@@ -176,6 +178,7 @@ struct TDVRTFSectionProperties {
   // The default marker of levels 1-11 (made on first use); nullptr for any other level.
   TDVRTFMarkerProperties* DefaultMarker(int level);
   bool HasDefaultMarkers() const { return !FDefaultMarkers.empty(); }
+  void AssignDefaultMarkers(const TDVRTFSectionProperties& source) { FDefaultMarkers = source.FDefaultMarkers; }
   void Reset() { *this = TDVRTFSectionProperties(); }
   // Everything but the header and footer offsets.
   void Assign(const TDVRTFSectionProperties& source);
