@@ -1,12 +1,17 @@
 #include "richedit/rtf/RTFReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <type_traits>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Path.h"
 #include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
 
@@ -79,6 +84,111 @@ uint8_t RTFLevelListType(int32_t nfc) {
     default: return 1;
   }
 }
+
+uint32_t RTFLoadLE(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// The 14-byte file header in front of a device-independent bitmap (dib: the header, palette and
+// bits; out: 14 bytes). The pixels begin after the header, the palette and the bit-field masks.
+void WriteRTFBitmapFileHeader(uint8_t* out, const uint8_t* dib, size_t dibSize) {
+  uint64_t offset = 14;
+  if (dibSize >= 16) {
+    const uint32_t headerSize = RTFLoadLE(dib, 4);
+    offset += headerSize;
+    if (headerSize == 12) {
+      const uint32_t bits = RTFLoadLE(dib + 10, 2);
+      if (bits <= 8) offset += 3ull << bits;
+    } else if (dibSize >= 20) {
+      const uint32_t bits = RTFLoadLE(dib + 14, 2);
+      const uint32_t compression = RTFLoadLE(dib + 16, 4);
+      const uint32_t used = headerSize >= 36 && dibSize >= 36 ? RTFLoadLE(dib + 32, 4) : 0;
+      offset += 4ull * (used != 0 ? std::min<uint32_t>(used, 256) : bits <= 8 ? 1u << bits : 0);
+      if (compression == 3 && headerSize == 40) offset += 12;  // the three masks
+    }
+  }
+  const uint64_t fileSize = dibSize + 14;
+  offset = std::min(offset, fileSize);
+  out[0] = 'B';
+  out[1] = 'M';
+  for (int i = 0; i < 4; ++i) out[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
+  for (int i = 6; i < 10; ++i) out[i] = 0;
+  for (int i = 0; i < 4; ++i) out[10 + i] = static_cast<uint8_t>(offset >> (8 * i));
+}
+
+// The one bitmap a metafile holds when it holds nothing else that draws: the bitmap record's
+// header, palette and bits, or an empty view.
+std::string_view RTFMetafileOnlyBitmap(const std::vector<uint8_t>& wmf) {
+  size_t pos = 0;
+  if (wmf.size() >= 22 && RTFLoadLE(wmf.data(), 4) == 0x9AC6CDD7u) pos = 22;  // placeable header
+  if (wmf.size() < pos + 18) return {};
+  pos += 2 * static_cast<size_t>(RTFLoadLE(wmf.data() + pos + 2, 2));
+  std::string_view bitmap;
+  while (pos + 6 <= wmf.size()) {
+    const uint64_t size = 2ull * RTFLoadLE(wmf.data() + pos, 4);
+    const uint32_t function = RTFLoadLE(wmf.data() + pos + 4, 2);
+    if (size < 6 || size > wmf.size() - pos) return {};
+    size_t dibAt = 0;
+    switch (function) {
+      case 0x0000: return bitmap;  // end of file
+      case 0x020C: case 0x020B: case 0x020E: case 0x020D: case 0x0103: case 0x0107: case 0x0209:
+      case 0x0201: case 0x001E: case 0x0127: case 0x012D: case 0x0234: case 0x0626: case 0x012C:
+        break;
+      case 0x0D33: dibAt = 24; break;  // set DIB bits to device
+      case 0x0F43: dibAt = 28; break;  // stretch DIB
+      default: return {};
+    }
+    if (dibAt != 0) {
+      if (!bitmap.empty() || size <= dibAt) return {};
+      bitmap = std::string_view(reinterpret_cast<const char*>(wmf.data() + pos + dibAt), static_cast<size_t>(size) - dibAt);
+    }
+    pos += static_cast<size_t>(size);
+  }
+  return {};
+}
+
+std::unique_ptr<platform::TGraphic> CreateRTFGraphic(const char* className) {
+  std::unique_ptr<platform::TGraphic> graphic = richdoc::DVCreateGraphicHook ? richdoc::DVCreateGraphicHook(className) : nullptr;
+  return graphic ? std::move(graphic) : platform::CreateGraphicByClassName(className);
+}
+
+// Loads a graphic of the class from bytes; null when the bytes do not make one.
+std::unique_ptr<platform::TGraphic> LoadRTFGraphic(const char* className, const uint8_t* data, size_t size) {
+  std::unique_ptr<platform::TGraphic> graphic = CreateRTFGraphic(className);
+  if (!graphic) return nullptr;
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(data, static_cast<int64_t>(size));
+  stream.SetPosition(0);
+  try {
+    graphic->LoadFromStream(stream);
+  } catch (const platform::EDataError&) {
+    return nullptr;
+  } catch (const platform::EInvalidGraphic&) {
+    return nullptr;
+  }
+  return graphic;
+}
+
+// %XX escapes of a location decoded.
+AnsiString RTFDecodePercentEscapes(std::string_view s) {
+  AnsiString out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      const int hi = RTFHexDigit(static_cast<uint8_t>(s[i + 1])), lo = RTFHexDigit(static_cast<uint8_t>(s[i + 2]));
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+int RTFRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); }
 
 }  // namespace
 
@@ -257,6 +367,14 @@ TDVRTFResult TDVRTFReader::PopGroup() {
   if (destination == rtf_ds_Text) code = FlushText(false, false);
   if (code == rtf_ec_OK && destination != saved.Destination) code = EndDestination(destination);
   if (code != rtf_ec_OK) return code;
+  if (FState.HeaderFooter != saved.HeaderFooter && FState.HeaderFooter != rtf_hf_MainText && OnHeaderFooter) {
+    bool supported = true;
+    try {
+      OnHeaderFooter(*this, static_cast<TDVRTFHeaderFooterType>(FState.HeaderFooter), false, supported);
+    } catch (const std::exception&) {
+      return rtf_ec_HandlerFailed;
+    }
+  }
   // The section defaults a \pnseclvl group sets outlive the group ({\*\pnseclvl1...} is how
   // they are written).
   const bool keepDefaults = destination == rtf_ds_SectionLevel ||
@@ -391,9 +509,21 @@ TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
   // A list keyword out of its place skips its group.
   auto inside = [&](uint8_t parent, uint8_t then) { d = d == parent ? then : uint8_t{rtf_ds_Skip}; };
   switch (index) {
-    case rtfdShpPict: d = rtf_ds_ShpPict; break;
-    case rtfdNonShpPict: d = rtf_ds_Text; break;  // no picture of \shppict was inserted
-    case rtfdPict: d = rtf_ds_Picture; break;
+    case rtfdShpPict:
+      FShpPictInserted = false;
+      d = rtf_ds_ShpPict;
+      break;
+    // The plain picture stands in for a \shppict one: read only when that was not inserted.
+    case rtfdNonShpPict: d = FShpPictInserted ? rtf_ds_Skip : rtf_ds_Text; break;
+    case rtfdPict:
+      if (FPicture) return rtf_ec_BadPicture;
+      if (OnNewPicture) {
+        FPicture = std::make_unique<TDVRTFPicture>();
+        FPicture->FromShpPict = d == rtf_ds_ShpPict;
+      }
+      FDataHexHigh = -1;
+      d = rtf_ds_Picture;
+      break;
     case rtfdSkipped: d = rtf_ds_Skip; break;
     case rtfdFontTable:
       FFonts.clear();
@@ -426,7 +556,23 @@ TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
     case rtfdFieldResult: d = rtf_ds_Text; break;
     case rtfdNestTableProps: d = rtf_ds_Text; break;
     case rtfdHeader:
-    case rtfdFooter: d = rtf_ds_Skip; break;  // no client takes headers or footers
+    case rtfdFooter: {
+      // Read in the enclosing destination when the client takes it, else skipped.
+      const TDVRTFHeaderFooterType type = index == rtfdHeader ? rtf_hf_Header : rtf_hf_Footer;
+      bool supported = false;
+      if (OnHeaderFooter) {
+        try {
+          OnHeaderFooter(*this, type, true, supported);
+        } catch (const std::exception&) {
+          return rtf_ec_HandlerFailed;
+        }
+      }
+      if (supported)
+        FState.HeaderFooter = type;
+      else
+        d = rtf_ds_Skip;
+      break;
+    }
     case rtfdMarker:
       FMarker = std::make_unique<TDVRTFMarkerProperties>();
       FMarkerDepth = FDepth;
@@ -474,9 +620,26 @@ TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
       inside(rtf_ds_ListOverride, rtf_ds_OverrideLevel);
       if (d == rtf_ds_OverrideLevel) FListOverrides.back().Levels.emplace_back();
       break;
-    case rtfdObject: d = rtf_ds_Text; break;  // no client takes objects: the result shows as text
-    case rtfdObjectData: d = rtf_ds_Skip; break;
-    case rtfdObjectResult: d = rtf_ds_Text; break;
+    case rtfdObject:
+      // Without a client for objects the result shows as text.
+      if (OnNewObject) {
+        FObject = std::make_unique<TDVRTFObject>();
+        FObjectInserted = false;
+        d = rtf_ds_Object;
+      } else {
+        d = rtf_ds_Text;
+      }
+      break;
+    case rtfdObjectData:
+      // Object data outside an object is skipped, not read as text.
+      if (d == rtf_ds_Object && FObject) {
+        FDataHexHigh = -1;
+        d = rtf_ds_ObjectData;
+      } else {
+        d = rtf_ds_Skip;
+      }
+      break;
+    case rtfdObjectResult: d = FObjectInserted ? rtf_ds_Skip : rtf_ds_Text; break;
     default: return rtf_ec_BadKeywordIndex;
   }
   return rtf_ec_OK;
@@ -497,6 +660,39 @@ TDVRTFResult TDVRTFReader::EndDestination(uint8_t destination) {
     case rtf_ds_LevelNumbers:
       if (!FListTable.empty() && !FListTable.back().Levels.empty()) CutRTFCountedText(FListTable.back().Levels.back().Numbers);
       break;
+    case rtf_ds_Picture: {
+      TDVRTFResult code = FlushText(false, true);
+      std::unique_ptr<TDVRTFPicture> picture = std::move(FPicture);
+      std::unique_ptr<platform::TGraphic> graphic;
+      if (code == rtf_ec_OK && picture && !FState.FieldPictureIncluded) {
+        bool failed = false;
+        graphic = MakePictureGraphic(*picture, failed);
+        if (failed) code = rtf_ec_BadPicture;
+      }
+      if (code == rtf_ec_OK && graphic)
+        code = ReportPicture(picture.get(), std::move(graphic));
+      else if (code == rtf_ec_OK && OnNewPicture && FState.FieldPicture)
+        code = ReportPicture(nullptr, std::move(FState.FieldPicture));
+      FState.FieldPicture.reset();
+      return code;
+    }
+    case rtf_ds_Object:
+      FObject.reset();
+      break;
+    case rtf_ds_ObjectData: {
+      const TDVRTFResult code = FlushText(false, true);
+      return code != rtf_ec_OK ? code : ReportObject();
+    }
+    case rtf_ds_Field: {
+      TDVRTFResult code = rtf_ec_OK;
+      if (OnNewPicture && FState.FieldPicture) code = ReportPicture(nullptr, std::move(FState.FieldPicture));
+      FState.FieldInstruction.clear();
+      FState.FieldPictureIncluded = false;
+      FState.FieldPicture.reset();
+      return code;
+    }
+    case rtf_ds_FieldInstruction:
+      return ProcessPictureField();
     default:
       break;
   }
@@ -544,6 +740,10 @@ TDVRTFResult TDVRTFReader::ProcessChar(uint8_t c) {
     case rtf_ds_LevelNumbers:
       if (!FListTable.empty() && !FListTable.back().Levels.empty()) FListTable.back().Levels.back().Numbers += static_cast<char>(c);
       return rtf_ec_OK;
+    case rtf_ds_Picture:
+      return FPicture ? AddDataByte(FPicture->Data, c) : rtf_ec_OK;
+    case rtf_ds_ObjectData:
+      return FObject ? AddDataByte(FObject->Data, c) : rtf_ec_OK;
     default:
       return rtf_ec_OK;
   }
@@ -720,9 +920,39 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
         FStyleSheet.back().Chars.FontIndex = font >= 0 ? font : DefaultFontIndex();
       }
       return rtf_ec_OK;
-    case rtf_ds_Picture:
+    case rtf_ds_Picture: {
+      if (!FPicture) return rtf_ec_OK;
+      TDVRTFPicture& picture = *FPicture;
+      switch (index) {
+        case rtfpPicWidth: picture.PicW = value; break;
+        case rtfpPicHeight: picture.PicH = value; break;
+        case rtfpPicScaleX: picture.ScaleX = value; break;
+        case rtfpPicScaleY: picture.ScaleY = value; break;
+        case rtfpPicWidthGoal: picture.PicWGoal = value; break;
+        case rtfpPicHeightGoal: picture.PicHGoal = value; break;
+        case rtfpBitmapRowBytes: picture.RowBytes = value; break;
+        case rtfpBitmapBitsPixel: picture.BitsPixel = value; break;
+        case rtfpBitmapPlanes: picture.Planes = value; break;
+        case rtfpPicType:
+          picture.Type = static_cast<uint8_t>(value);
+          // The file header goes in front of a device-independent bitmap's data.
+          if (value == 6 && picture.Data.empty()) picture.Data.resize(14);
+          break;
+        case rtfpPicMetafile:
+          picture.Type = 5;
+          picture.MetafileMapMode = value >= 2 && value <= 8 ? value : 1;
+          break;
+        case rtfpPicBmp: picture.PicBmp = value != 0; break;
+        default: break;
+      }
+      return rtf_ec_OK;
+    }
     case rtf_ds_Object:
-      return rtf_ec_OK;  // pictures and objects are not collected
+      if (!FObject) return rtf_ec_OK;
+      if (index == rtfpObjectType) FObject->Type = static_cast<uint8_t>(value);
+      if (index == rtfpObjectWidth) FObject->Width = value;
+      if (index == rtfpObjectHeight) FObject->Height = value;
+      return rtf_ec_OK;
     case rtf_ds_Marker:
       if (!FMarker) return rtf_ec_OK;
       if (index == rtfpMarkerLevel) {
@@ -1060,6 +1290,200 @@ const TDVRTFListLevel97* TDVRTFReader::ListLevelOf(const TDVRTFParaProperties& p
   const std::vector<TDVRTFListLevel97>& levels = FListTable[static_cast<size_t>(list)].Levels;
   if (levels.empty()) return nullptr;
   return &levels[std::min(static_cast<size_t>(std::max(para.ListLevel, 0)), levels.size() - 1)];
+}
+
+// --- pictures, objects and fields ---------------------------------------------------------------
+
+int TDVRTFReader::PictureResolution() const { return PixelsPerInch > 0 ? PixelsPerInch : 96; }  // the screen's
+
+TDVRTFResult TDVRTFReader::AddDataByte(std::vector<uint8_t>& data, uint8_t c) {
+  if (FState.InputMode == rtf_im_Binary) {
+    data.push_back(c);
+    return rtf_ec_OK;
+  }
+  const int digit = RTFHexDigit(c);
+  if (digit < 0) return rtf_ec_BadPicture;
+  if (FDataHexHigh < 0) {
+    FDataHexHigh = digit;
+  } else {
+    data.push_back(static_cast<uint8_t>(FDataHexHigh * 16 + digit));
+    FDataHexHigh = -1;
+  }
+  return rtf_ec_OK;
+}
+
+std::unique_ptr<platform::TGraphic> TDVRTFReader::MakePictureGraphic(TDVRTFPicture& picture, bool& failed) {
+  const int ppi = PictureResolution();
+  std::unique_ptr<platform::TGraphic> graphic;
+  std::vector<uint8_t>& data = picture.Data;
+  switch (picture.Type) {
+    case 0:  // enhanced metafile, kept as its bytes
+    case 5: {
+      if (picture.Type == 5 && picture.PicW > 0 && picture.PicH > 0 &&
+          (picture.MetafileMapMode == 7 || picture.MetafileMapMode == 8)) {
+        picture.PixelWidth = RTFRound(picture.PicW / 2540.0 * ppi);
+        picture.PixelHeight = RTFRound(picture.PicH / 2540.0 * ppi);
+      }
+      const std::string_view dib = picture.Type == 5 && ExtractMetafileBitmaps ? RTFMetafileOnlyBitmap(data) : std::string_view();
+      if (!dib.empty()) {
+        std::vector<uint8_t> file(14 + dib.size());
+        std::copy(dib.begin(), dib.end(), file.begin() + 14);
+        WriteRTFBitmapFileHeader(file.data(), file.data() + 14, dib.size());
+        graphic = LoadRTFGraphic("TBitmap", file.data(), file.size());
+      }
+      if (!graphic) graphic = LoadRTFGraphic("TMetafile", data.data(), data.size());
+      break;
+    }
+    case 2: graphic = LoadRTFGraphic("TJPEGImage", data.data(), data.size()); break;
+    case 6:
+      if (data.size() < 14) data.resize(14);
+      WriteRTFBitmapFileHeader(data.data(), data.data() + 14, data.size() - 14);
+      graphic = LoadRTFGraphic("TBitmap", data.data(), data.size());
+      break;
+    case 7: {
+      // A device-dependent bitmap: rows of RowBytes from the top; written out as a bottom-up
+      // device-independent one (1 bit black and white, 24 or 32 bits).
+      const int64_t w = picture.PicW, h = picture.PicH, bits = picture.BitsPixel * std::max(picture.Planes, 1);
+      const int64_t rowBytes = picture.RowBytes > 0 ? picture.RowBytes : ((w * bits + 15) / 16) * 2;
+      if (w <= 0 || h <= 0 || (bits != 1 && bits != 24 && bits != 32) || rowBytes < (w * bits + 7) / 8 ||
+          rowBytes * h > static_cast<int64_t>(data.size())) {
+        failed = true;
+        return nullptr;
+      }
+      const int64_t stride = ((w * bits + 31) / 32) * 4;
+      const int64_t palette = bits == 1 ? 8 : 0;
+      std::vector<uint8_t> file(static_cast<size_t>(14 + 40 + palette + stride * h));
+      uint8_t* info = file.data() + 14;
+      auto put = [](uint8_t* at, int64_t v, int n) { for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i)); };
+      put(info, 40, 4);
+      put(info + 4, w, 4);
+      put(info + 8, h, 4);
+      put(info + 12, 1, 2);
+      put(info + 14, bits, 2);
+      if (bits == 1) put(info + 44, 0xFFFFFF, 4);  // 0 black, 1 white
+      for (int64_t y = 0; y < h; ++y)
+        std::copy_n(data.begin() + y * rowBytes, std::min(rowBytes, stride), file.begin() + 14 + 40 + palette + (h - 1 - y) * stride);
+      WriteRTFBitmapFileHeader(file.data(), info, file.size() - 14);
+      graphic = LoadRTFGraphic("TBitmap", file.data(), file.size());
+      break;
+    }
+    default:
+      return nullptr;  // PNG, PICT and OS/2 metafiles make no graphic
+  }
+  if (!graphic) {
+    failed = true;
+    return nullptr;
+  }
+  if (picture.PicWGoal != 0 && picture.PicHGoal != 0) {
+    picture.PixelWidth = RTFRound(picture.PicWGoal * static_cast<double>(ppi) / 1440);
+    picture.PixelHeight = RTFRound(picture.PicHGoal * static_cast<double>(ppi) / 1440);
+  }
+  if (richdoc::DVGraphicAfterImportHook) richdoc::DVGraphicAfterImportHook(*graphic);
+  return graphic;
+}
+
+TDVRTFResult TDVRTFReader::ReportPicture(TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic> graphic) {
+  if (!OnNewPicture) return rtf_ec_OK;
+  FState.Para.Finalize();
+  bool inserted = false;
+  try {
+    OnNewPicture(*this, picture, graphic, FNextPosition, inserted);
+  } catch (const std::exception&) {
+    return rtf_ec_HandlerFailed;
+  }
+  if (picture && picture->FromShpPict) FShpPictInserted = inserted;
+  FNextPosition = rtf_ts_ContinuePara;
+  return rtf_ec_OK;
+}
+
+TDVRTFResult TDVRTFReader::ReportObject() {
+  if (!OnNewObject || !FObject) return rtf_ec_OK;
+  FState.Para.Finalize();
+  try {
+    OnNewObject(*this, *FObject, FNextPosition, FObjectInserted);
+  } catch (const std::exception&) {
+    return rtf_ec_HandlerFailed;
+  }
+  FNextPosition = rtf_ts_ContinuePara;
+  return rtf_ec_OK;
+}
+
+std::unique_ptr<platform::TGraphic> TDVRTFReader::LoadFieldPicture(const AnsiString& location, bool& invalid) {
+  invalid = false;
+  std::unique_ptr<platform::TGraphic> graphic;
+  if (OnImportPicture) OnImportPicture(*this, location, graphic, invalid);
+  if (graphic || !AllowFieldPictures) return graphic;
+  // Only a regular file of bounded size: a device or a pipe named here must not hang the read or
+  // fill memory.
+  if (!platform::FileExists(location)) return nullptr;
+  const platform::TFileMapping file(location);
+  if (!file.Data() || file.Size() > static_cast<size_t>(MaxFieldPictureSize)) return nullptr;
+  const size_t dot = location.find_last_of('.');
+  if (dot == AnsiString::npos) return nullptr;
+  const std::unique_ptr<platform::TGraphic> probe = platform::CreateGraphicByExtension(location.substr(dot + 1));
+  if (!probe) return nullptr;
+  return LoadRTFGraphic(probe->ClassName(), file.Data(), file.Size());
+}
+
+TDVRTFResult TDVRTFReader::ProcessPictureField() {
+  if (!OnNewPicture) return rtf_ec_OK;
+  std::string_view text(FState.FieldInstruction);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\\')) text.remove_prefix(1);
+  size_t nameLength = 0;
+  for (const std::string_view name : {std::string_view("INCLUDEPICTURE"), std::string_view("IMPORT")})
+    if (text.size() >= name.size() && platform::SameText(text.substr(0, name.size()), name)) {
+      nameLength = name.size();
+      break;
+    }
+  if (nameLength == 0) return rtf_ec_OK;
+  text.remove_prefix(nameLength);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  std::string_view argument;
+  if (!text.empty() && text.front() == '"') {
+    text.remove_prefix(1);
+    argument = text.substr(0, text.find('"'));
+  } else {
+    argument = text.substr(0, text.find(' '));
+  }
+  AnsiString location;
+  for (size_t i = 0; i < argument.size(); ++i) {
+    location += argument[i];
+    if (argument[i] == '\\' && i + 1 < argument.size() && argument[i + 1] == '\\') ++i;
+  }
+  if (location.empty()) return rtf_ec_OK;
+  const AnsiString& base = FieldPictureBasePath;
+  if (location.find(':') == AnsiString::npos) {
+    const bool baseEnds = !base.empty() && (base.back() == '/' || base.back() == '\\');
+    if (baseEnds && (location.front() == '/' || location.front() == '\\')) location.erase(0, 1);
+    location = base + location;
+  }
+  bool invalid = false;
+  std::unique_ptr<platform::TGraphic> graphic;
+  try {
+    graphic = LoadFieldPicture(location, invalid);
+    if (!graphic || invalid) {
+      const AnsiString decoded = RTFDecodePercentEscapes(location);
+      if (decoded != location) {
+        bool decodedInvalid = false;
+        std::unique_ptr<platform::TGraphic> other = LoadFieldPicture(decoded, decodedInvalid);
+        if (other) {
+          graphic = std::move(other);
+          invalid = decodedInvalid;
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    return rtf_ec_HandlerFailed;
+  }
+  if (!graphic) return rtf_ec_OK;
+  if (invalid) {
+    FState.FieldPicture = std::move(graphic);
+    return rtf_ec_OK;
+  }
+  if (richdoc::DVGraphicAfterImportHook) richdoc::DVGraphicAfterImportHook(*graphic);
+  const TDVRTFResult code = ReportPicture(nullptr, std::move(graphic));
+  FState.FieldPictureIncluded = true;  // the pictures of the field's result are not wanted
+  return code;
 }
 
 // --- tables and events --------------------------------------------------------------------------

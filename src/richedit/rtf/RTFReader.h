@@ -94,10 +94,25 @@ public:
   using TNotifyEvent = std::function<void(TDVRTFReader&)>;
   using TTableEvent = std::function<void(TDVRTFReader&, TDVRTFTableEventKind)>;
   using TProgressEvent = std::function<void(TDVRTFReader&, TDVRTFProgressStage, uint8_t percent)>;
+  // A picture: picture is null for one a field loaded. The handler may take the graphic (move it
+  // out); it sets inserted when it put the picture into the document.
+  using TPictureEvent = std::function<void(TDVRTFReader&, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
+                                           TDVRTFPosition, bool& inserted)>;
+  using TObjectEvent = std::function<void(TDVRTFReader&, const TDVRTFObject& object, TDVRTFPosition, bool& inserted)>;
+  using THeaderFooterEvent = std::function<void(TDVRTFReader&, TDVRTFHeaderFooterType, bool starting, bool& supported)>;
+  // Loads the picture a field names; invalid marks a graphic that stands in for a missing one.
+  using TImportPictureEvent = std::function<void(TDVRTFReader&, const AnsiString& location, std::unique_ptr<platform::TGraphic>& graphic,
+                                                 bool& invalid)>;
 
   TTextEvent OnNewText;
   // When assigned, the reader collects Unicode text (\u, the typographic character words).
   TUnicodeTextEvent OnNewUnicodeText;
+  // When unassigned no picture is collected.
+  TPictureEvent OnNewPicture;
+  // When unassigned an object's result is read as text.
+  TObjectEvent OnNewObject;
+  THeaderFooterEvent OnHeaderFooter;
+  TImportPictureEvent OnImportPicture;
   TNotifyEvent OnUpdateMarker;
   TTableEvent OnTable;
   TNotifyEvent OnRequiredPageBreak;
@@ -108,6 +123,15 @@ public:
   TDVRTFHighlightConvert ConvertHighlight = rtf_hl_FixedColors;
   // Set by the client: a tab is reported as a run of its own.
   bool TabsAsSeparateRuns = false;
+  // Resolution of picture sizes; 0: the screen's.
+  int PixelsPerInch = 0;
+  // A metafile that only wraps one bitmap is replaced by that bitmap.
+  bool ExtractMetafileBitmaps = true;
+  // INCLUDEPICTURE and IMPORT fields load files only when the caller allows it; a relative name
+  // is taken under FieldPictureBasePath. Only regular files up to MaxFieldPictureSize are read.
+  bool AllowFieldPictures = false;
+  AnsiString FieldPictureBasePath;
+  static constexpr int64_t MaxFieldPictureSize = 64 << 20;
 
   TDVRTFResult ReadFromStream(platform::TStream& stream);
 
@@ -153,6 +177,13 @@ private:
   TDVRTFResult ApplyGeneralProperty(int32_t index, int32_t value);
   TDVRTFResult EndDestination(uint8_t destination);
   TDVRTFResult SyncTableLevel(bool allowClose);
+  TDVRTFResult AddDataByte(std::vector<uint8_t>& data, uint8_t c);
+  std::unique_ptr<platform::TGraphic> MakePictureGraphic(TDVRTFPicture& picture, bool& failed);
+  TDVRTFResult ReportPicture(TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic> graphic);
+  TDVRTFResult ReportObject();
+  TDVRTFResult ProcessPictureField();
+  std::unique_ptr<platform::TGraphic> LoadFieldPicture(const AnsiString& location, bool& invalid);
+  int PictureResolution() const;
   TDVRTFResult FireTableEvent(TDVRTFTableEventKind kind);
   TDVRTFResult FireUpdateMarker();
   TDVRTFResult FireNotify(const TNotifyEvent& event);
@@ -199,6 +230,11 @@ private:
   std::unique_ptr<TDVRTFMarkerProperties> FMarker;
   int FMarkerDepth = 0;
   int32_t FSectionLevel = 0;  // \pnseclvl
+  std::unique_ptr<TDVRTFPicture> FPicture;
+  std::unique_ptr<TDVRTFObject> FObject;
+  int FDataHexHigh = -1;  // the high digit of a picture's or object's hexadecimal byte
+  bool FShpPictInserted = false;
+  bool FObjectInserted = false;
 };
 
 }  // namespace richedit
