@@ -1,14 +1,17 @@
 // fuzz-library: richedit
 // RTF as it arrives from files and the clipboard, read by the editor's RTF reader with every text
-// and table event bound, collecting Unicode text or not. A read never raises, ends with one of its
-// result codes, closes every table it opened, and reports no more characters than the input has
-// bytes (no byte yields two). Every control word of the input is also looked up in the keyword
+// and table event bound, collecting Unicode text or not, and pictures, objects, fields, lists and
+// headers taken. A read never raises, ends with one of its result codes, closes every table it
+// opened, and reports no more characters than the input has bytes (no byte yields two); the list
+// level a paragraph names is one that exists. Field pictures are never loaded from files. Every control word of the input is also looked up in the keyword
 // table. (Reading across the reader's block boundary is the unit tests' business.)
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/rtf/RTFKeywords.h"
 #include "richedit/rtf/RTFReader.h"
 
@@ -32,7 +35,22 @@ richedit::TDVRTFReader& Reader(TReadCounts& counts) {
     reader.OnNewText = [&counts](TDVRTFReader& r, const AnsiString& text, TDVRTFPosition) {
       counts.Reported += text.size();
       if (r.Depth() < 0 || r.Depth() > TDVRTFReader::MaxGroupDepth) std::abort();
+      if (const TDVRTFListLevel97* level = r.ListLevelOf(r.State().Para)) {
+        bool found = false;
+        for (const TDVRTFList97& list : r.ListTable())
+          found = found || (!list.Levels.empty() && level >= &list.Levels.front() && level <= &list.Levels.back());
+        if (!found) std::abort();
+      }
     };
+    reader.OnNewPicture = [](TDVRTFReader&, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
+                             TDVRTFPosition, bool& inserted) {
+      if (!graphic) std::abort();  // a picture event always carries its graphic
+      inserted = picture != nullptr && picture->Data.size() % 2 == 0;
+    };
+    reader.OnNewObject = [](TDVRTFReader&, const TDVRTFObject& object, TDVRTFPosition, bool& inserted) {
+      inserted = object.Data.size() % 2 == 0;
+    };
+    reader.OnHeaderFooter = [](TDVRTFReader& r, TDVRTFHeaderFooterType, bool, bool& supported) { supported = r.Depth() % 2 == 0; };
     reader.OnTable = [&counts](TDVRTFReader&, TDVRTFTableEventKind kind) {
       counts.Tables += kind == dvf_tbl_TableStart ? 1 : kind == dvf_tbl_TableEnd ? -1 : 0;
       if (counts.Tables < 0) std::abort();  // a table ends only after it started

@@ -1,6 +1,7 @@
 // rtfdump: reads an RTF file with the editor's RTF reader and prints the events it reports, one a
 // line, then the font and colour tables and the result of the read.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "richedit/rtf/RTFReader.h"
 #include "ToolArgs.h"
 
@@ -19,12 +21,16 @@ const char* const Usage =
     "    text POSITION \"...\"      8-bit text (bytes of code page 1251 shown as UTF-8, others as \\xNN)\n"
     "    unicode POSITION \"...\"   UTF-16 text, shown as UTF-8 (with --unicode)\n"
     "    table KIND, page, end-parsing, and with the options marker and progress STAGE PERCENT\n"
-    "  then the font and colour tables and \"result N\" (0 success, 1-11 the failure)\n"
+    "    picture POSITION TYPE WxH pixels PWxPH bytes N (or \"field\" for a field's picture)\n"
+    "    object POSITION TYPE WxH bytes N, header|footer start|end\n"
+    "  then the font, colour and list tables and \"result N\" (0 success, 1-11 the failure)\n"
     "  --unicode      collect Unicode text (\\u and the typographic character words)\n"
     "  --codepage N   the code page the reader starts with (default 0, the system's)\n"
     "  --props        each text is followed by its character and paragraph properties\n"
     "  --markers      print the marker update events\n"
-    "  --progress     print the progress events (files above 20480 bytes)\n";
+    "  --progress     print the progress events (files above 20480 bytes)\n"
+    "  --headers      read headers and footers (else they are skipped)\n"
+    "  --ppi N        the resolution of picture sizes (default 0, the screen's)\n";
 
 const char* PositionName(richedit::TDVRTFPosition p) {
   switch (p) {
@@ -114,7 +120,7 @@ std::string Properties(const richedit::TDVRTFReader& reader) {
 
 int main(int argc, char** argv) {
   const tools::TToolArgs args(argc, argv, Usage,
-                              {{"--unicode"}, {"--codepage", true}, {"--props"}, {"--markers"}, {"--progress"}}, 1, 1);
+                              {{"--unicode"}, {"--codepage", true}, {"--props"}, {"--markers"}, {"--progress"}, {"--headers"}, {"--ppi", true}}, 1, 1);
   if (args.Done()) return args.Status();
   uint32_t codePage = 0;
   if (const char* value = args.Value("--codepage")) {
@@ -122,6 +128,13 @@ int main(int argc, char** argv) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 5)
       return args.Fail("--codepage needs a number");
     codePage = static_cast<uint32_t>(std::stoul(text));
+  }
+  int ppi = 0;
+  if (const char* value = args.Value("--ppi")) {
+    const std::string text(value);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 4)
+      return args.Fail("--ppi needs a number");
+    ppi = std::stoi(text);
   }
   platform::TMemoryStream stream;
   try {
@@ -146,6 +159,24 @@ int main(int argc, char** argv) {
       std::printf("unicode %s \"%s\"%s\n", PositionName(position), PrintableWide(text).c_str(),
                   props ? Properties(r).c_str() : "");
     };
+  reader.PixelsPerInch = ppi;
+  reader.OnNewPicture = [](TDVRTFReader&, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
+                           TDVRTFPosition position, bool&) {
+    if (!picture) {
+      std::printf("picture %s field %s %dx%d\n", PositionName(position), graphic->ClassName(), graphic->Width(), graphic->Height());
+      return;
+    }
+    std::printf("picture %s %d %dx%d pixels %dx%d bytes %zu\n", PositionName(position), picture->Type, graphic->Width(),
+                graphic->Height(), picture->PixelWidth, picture->PixelHeight, picture->Data.size());
+  };
+  reader.OnNewObject = [](TDVRTFReader&, const TDVRTFObject& object, TDVRTFPosition position, bool&) {
+    std::printf("object %s %d %dx%d bytes %zu\n", PositionName(position), object.Type, object.Width, object.Height, object.Data.size());
+  };
+  const bool headers = args.Has("--headers");
+  reader.OnHeaderFooter = [headers](TDVRTFReader&, TDVRTFHeaderFooterType type, bool starting, bool& supported) {
+    std::printf("%s %s\n", type == rtf_hf_Header ? "header" : "footer", starting ? "start" : "end");
+    supported = headers;
+  };
   reader.OnTable = [](TDVRTFReader&, TDVRTFTableEventKind kind) { std::printf("table %s\n", TableEventName(kind)); };
   reader.OnRequiredPageBreak = [](TDVRTFReader&) { std::printf("page\n"); };
   reader.OnEndParsing = [](TDVRTFReader&) { std::printf("end-parsing\n"); };
@@ -168,6 +199,14 @@ int main(int argc, char** argv) {
       std::printf("color %zu: auto\n", i);
     else
       std::printf("color %zu: %06X\n", i, color);
+  }
+  for (size_t i = 0; i < reader.ListTable().size(); ++i) {
+    const TDVRTFList97& list = reader.ListTable()[i];
+    std::printf("list %zu: id %d \"%s\" levels %zu\n", i, list.ListId, Printable(list.Name, 1251).c_str(), list.Levels.size());
+  }
+  for (size_t i = 0; i < reader.ListOverrides().size(); ++i) {
+    const TDVRTFListOverride97& over = reader.ListOverrides()[i];
+    std::printf("override %zu: ls%d list %d\n", i, over.Number, over.ListIndex);
   }
   std::printf("result %d\n", static_cast<int>(result));
   return result == rtf_ec_OK ? 0 : 1;
