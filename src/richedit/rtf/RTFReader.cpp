@@ -188,6 +188,24 @@ AnsiString RTFDecodePercentEscapes(std::string_view s) {
   return out;
 }
 
+// The slot (left, top, right, bottom) of a side given in the order left, right, top, bottom.
+size_t RTFRowSideSlot(int32_t side) {
+  static constexpr size_t slots[] = {0, 2, 1, 3};
+  return slots[std::clamp(side, 0, 3)];
+}
+
+// A preferred width: negated fiftieths of a percent once the unit is percent.
+void SetRTFPreferredWidth(int32_t& width, bool inPercent, int32_t value) { width = inPercent && value != INT32_MIN ? -value : value; }
+
+void SetRTFPreferredWidthUnit(int32_t& width, bool& inPercent, int32_t unit) {
+  if (unit == 2) {
+    if (!inPercent && width != INT32_MIN) width = -width;
+    inPercent = true;
+  } else if (unit != 3) {
+    width = 0;
+  }
+}
+
 int RTFRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); }
 
 }  // namespace
@@ -264,6 +282,11 @@ void TDVRTFReader::ResetParser() {
   FDepth = 0;
   FTableLevel = 0;
   FForceReport = false;
+  FRowAlignment = 0;
+  FRowAlignmentGiven = false;
+  FPicture.reset();
+  FObject.reset();
+  FShpPictInserted = FObjectInserted = false;
 }
 
 // --- the parser loop ----------------------------------------------------------------------------
@@ -1177,6 +1200,65 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       }
       break;
     case rtfpRowReset: FState.Row().Reset(); break;
+    case rtfpRowAlignment:
+      FRowAlignment = static_cast<uint8_t>(value);
+      FRowAlignmentGiven = true;
+      break;
+    case rtfpRowGap: FState.Row().Gap = value; break;
+    case rtfpRowLeft: FState.Row().Left = value; break;
+    case rtfpRowHeight: FState.Row().Height = value; break;
+    case rtfpRowHeading: FState.Row().Heading = value != 0; break;
+    // Sides in the order left, right, top, bottom; the arrays hold left, top, right, bottom.
+    case rtfpRowPaddingLeft: case rtfpRowPaddingRight: case rtfpRowPaddingTop: case rtfpRowPaddingBottom:
+      FState.Row().Padding[RTFRowSideSlot(index - rtfpRowPaddingLeft)] = value;
+      break;
+    case rtfpRowPaddingUnitLeft: case rtfpRowPaddingUnitRight: case rtfpRowPaddingUnitTop: case rtfpRowPaddingUnitBottom:
+      FState.Row().PaddingInTwips[RTFRowSideSlot(index - rtfpRowPaddingUnitLeft)] = value == 3;
+      break;
+    case rtfpRowSpacingLeft: case rtfpRowSpacingRight: case rtfpRowSpacingTop: case rtfpRowSpacingBottom:
+      FState.Row().Spacing[RTFRowSideSlot(index - rtfpRowSpacingLeft)] = value;
+      break;
+    case rtfpRowSpacingUnitLeft: case rtfpRowSpacingUnitRight: case rtfpRowSpacingUnitTop: case rtfpRowSpacingUnitBottom:
+      FState.Row().SpacingInTwips[RTFRowSideSlot(index - rtfpRowSpacingUnitLeft)] = value == 3;
+      break;
+    case rtfpRowWidth: SetRTFPreferredWidth(FState.Row().BestWidth, FState.Row().WidthInPercent, value); break;
+    case rtfpRowWidthUnit: SetRTFPreferredWidthUnit(FState.Row().BestWidth, FState.Row().WidthInPercent, value); break;
+    case rtfpCellWidth: SetRTFPreferredWidth(FState.Row().LastCell().BestWidth, FState.Row().LastCell().WidthInPercent, value); break;
+    case rtfpCellWidthUnit:
+      SetRTFPreferredWidthUnit(FState.Row().LastCell().BestWidth, FState.Row().LastCell().WidthInPercent, value);
+      break;
+    case rtfpCellVMerge: {
+      uint8_t& merge = FState.Row().LastCell().VMerge;
+      if (merge != 1) merge = static_cast<uint8_t>(value);  // the first cell of a merge stays first
+      break;
+    }
+    case rtfpCellHMerge: {
+      uint8_t& merge = FState.Row().LastCell().HMerge;
+      if (merge != 1) merge = static_cast<uint8_t>(value);
+      break;
+    }
+    case rtfpCellBackColor: {
+      TDVRTFCellProperties& cell = FState.Row().LastCell();
+      cell.Color = ColorAt(value, cell.Color);
+      if (cell.Color == RTFAutoColor) cell.Color = platform::clNone;
+      break;
+    }
+    case rtfpCellForeColor: FState.Row().LastCell().ForeColor = ColorAt(value, FState.Row().LastCell().ForeColor); break;
+    case rtfpCellShading: FState.Row().LastCell().Shading = value; break;
+    case rtfpCellVAlign: FState.Row().LastCell().VAlign = static_cast<uint8_t>(value); break;
+    // The system's own writer gives sizes in pixels.
+    case rtfpExactCellWidth:
+      FState.Row().LastCell().BestWidth = value;
+      FState.Row().ExactSizes = true;
+      break;
+    case rtfpExactCellHeight:
+      FState.Row().LastCell().ExactHeight = value;
+      FState.Row().ExactSizes = true;
+      break;
+    case rtfpExactTableWidth:
+      FState.Row().BestWidth = value;
+      FState.Row().ExactSizes = true;
+      break;
     case rtfpCellRight:
       FState.Row().LastCell().Right = value;
       FState.Row().AddCell();
@@ -1505,6 +1587,7 @@ TDVRTFResult TDVRTFReader::SyncTableLevel(bool allowClose) {
 
 TDVRTFResult TDVRTFReader::FireTableEvent(TDVRTFTableEventKind kind) {
   const TDVRTFResult code = FireUpdateMarker();
+  if (kind == dvf_tbl_TableStart) FRowAlignmentGiven = false;
   if (code != rtf_ec_OK || !OnTable) return code;
   OnTable(*this, kind);
   return rtf_ec_OK;

@@ -147,6 +147,9 @@ public:
   const TDVRTFListLevel97* ListLevelOf(const TDVRTFParaProperties& para) const;
   uint32_t CodePage() const { return FCodePage; }
   int Depth() const { return FDepth; }
+  // \trql, \trqr, \trqc (0 left, 1 right, 2 centre) and whether the current table gave one.
+  uint8_t RowAlignment() const { return FRowAlignment; }
+  bool RowAlignmentGiven() const { return FRowAlignmentGiven; }
 
 private:
   void ResetParser();
@@ -235,6 +238,8 @@ private:
   int FDataHexHigh = -1;  // the high digit of a picture's or object's hexadecimal byte
   bool FShpPictInserted = false;
   bool FObjectInserted = false;
+  uint8_t FRowAlignment = 0;
+  bool FRowAlignmentGiven = false;
 };
 
 }  // namespace richedit
