@@ -313,6 +313,26 @@ TEST(RtfReaderFields, HyperlinkInstructionIsReadableWhileTheResultIsRead) {
   EXPECT_EQ(seen, (std::vector<std::string>{"a|", "link|HYPERLINK \"http://x.ru/\"", " b|"}));
 }
 
+TEST(RtfReaderFields, SymbolFieldNeedsCodeFontAndSize) {
+  struct TCase {
+    const char* Instruction;
+    const char* Seen;  // the text reported by the field: character, font, size
+  } cases[] = {
+      {"SYMBOL 183 \\\\f \"Symbol\" \\\\s 10", "\xB7 Symbol 10"},
+      {"SYMBOL 183 \\\\f \"Symbol\"", ""},  // no size: nothing
+      {"SYMBOL 183 \\\\s 10", ""},
+  };
+  for (const TCase& c : cases) {
+    TDVRTFReader reader;
+    std::string seen;
+    reader.OnNewText = [&seen](TDVRTFReader& r, const AnsiString& text, TDVRTFPosition) {
+      if (text != "r" && text != "e") seen += text + " " + r.State().Chars.FontName + " " + std::to_string(r.State().Chars.Size);
+    };
+    ASSERT_EQ(ReadRtfWith(reader, std::string("{\\rtf1{\\field{\\*\\fldinst ") + c.Instruction + "}{\\fldrslt r}}e}"), rtf_ec_OK);
+    EXPECT_EQ(seen, c.Seen) << c.Instruction;
+  }
+}
+
 TEST(RtfReaderHeaders, HeaderIsSkippedUnlessTheClientTakesIt) {
   for (bool take : {false, true}) {
     TDVRTFReader reader;

@@ -714,8 +714,10 @@ TDVRTFResult TDVRTFReader::EndDestination(uint8_t destination) {
       FState.FieldPicture.reset();
       return code;
     }
-    case rtf_ds_FieldInstruction:
-      return ProcessPictureField();
+    case rtf_ds_FieldInstruction: {
+      const TDVRTFResult code = ProcessPictureField();
+      return code != rtf_ec_OK ? code : ProcessSymbolField();
+    }
     default:
       break;
   }
@@ -1566,6 +1568,38 @@ TDVRTFResult TDVRTFReader::ProcessPictureField() {
   const TDVRTFResult code = ReportPicture(nullptr, std::move(graphic));
   FState.FieldPictureIncluded = true;  // the pictures of the field's result are not wanted
   return code;
+}
+
+TDVRTFResult TDVRTFReader::ProcessSymbolField() {
+  // SYMBOL code \f "font name" \s size: all three, or nothing.
+  std::string_view text(FState.FieldInstruction);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.size() < 7 || !platform::SameText(text.substr(0, 7), "SYMBOL ")) return rtf_ec_OK;
+  auto numberAfter = [&](size_t at, int32_t& number) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t end = at;
+    int64_t value = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - at < 9) value = value * 10 + (text[end++] - '0');
+    number = static_cast<int32_t>(value);
+    return end > at;
+  };
+  int32_t code = 0, size = 0;
+  if (!numberAfter(7, code) || code <= 0 || code > 255) return rtf_ec_OK;
+  const size_t font = text.find("\\f");
+  const size_t open = font == std::string_view::npos ? font : text.find('"', font);
+  const size_t close = open == std::string_view::npos ? open : text.find('"', open + 1);
+  const size_t sizeAt = text.find("\\s");
+  if (close == std::string_view::npos || sizeAt == std::string_view::npos || !numberAfter(sizeAt + 2, size)) return rtf_ec_OK;
+  TDVRTFCharProperties& chars = FState.Chars;
+  const int32_t oldSize = chars.Size;
+  const AnsiString oldName = chars.FontName;
+  chars.FontName = AnsiString(text.substr(open + 1, close - open - 1));
+  chars.Size = size;
+  TDVRTFResult result = OutputChar(static_cast<uint8_t>(code), true, true);
+  if (result == rtf_ec_OK) result = FlushText(false, false);
+  chars.Size = oldSize;
+  chars.FontName = oldName;
+  return result;
 }
 
 // --- tables and events --------------------------------------------------------------------------

@@ -185,6 +185,7 @@ private:
   TDVRTFResult ReportPicture(TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic> graphic);
   TDVRTFResult ReportObject();
   TDVRTFResult ProcessPictureField();
+  TDVRTFResult ProcessSymbolField();
   std::unique_ptr<platform::TGraphic> LoadFieldPicture(const AnsiString& location, bool& invalid);
   int PictureResolution() const;
   TDVRTFResult FireTableEvent(TDVRTFTableEventKind kind);
