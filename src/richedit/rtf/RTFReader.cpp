@@ -1287,6 +1287,20 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
   return rtf_ec_OK;
 }
 
+// A marker's colour and font, given explicitly: indexes outside the tables change nothing.
+void TDVRTFReader::SetMarkerColor(TDVRTFCustomMarkerProperties& marker, int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= FColors.size()) return;
+  marker.Color = FColors[static_cast<size_t>(index)];
+  marker.FixedColor = true;
+}
+
+void TDVRTFReader::SetMarkerFont(TDVRTFCustomMarkerProperties& marker, int32_t number) const {
+  const int font = FFonts.IndexOf(number);
+  if (font < 0) return;
+  marker.FontIndex = font;
+  marker.FixedFont = true;
+}
+
 TDVRTFResult TDVRTFReader::ApplyMarkerProperty(TDVRTFMarkerProperties& marker, int32_t index, int32_t value) {
   auto setBit = [&](uint8_t bit) { marker.StyleBits = static_cast<uint8_t>(value != 0 ? marker.StyleBits | bit : marker.StyleBits & ~bit); };
   switch (index) {
@@ -1297,20 +1311,8 @@ TDVRTFResult TDVRTFReader::ApplyMarkerProperty(TDVRTFMarkerProperties& marker, i
     case rtfpMarkerItalic: setBit(rtfItalic); break;
     case rtfpMarkerUnderline: setBit(rtfUnderline); break;
     case rtfpMarkerStrikeOut: setBit(rtfStrikeOut); break;
-    case rtfpMarkerColor:
-      if (value >= 0 && static_cast<size_t>(value) < FColors.size()) {
-        marker.Color = FColors[static_cast<size_t>(value)];
-        marker.FixedColor = true;
-      }
-      break;
-    case rtfpMarkerFont: {
-      const int font = FFonts.IndexOf(value);
-      if (font >= 0) {
-        marker.FontIndex = font;
-        marker.FixedFont = true;
-      }
-      break;
-    }
+    case rtfpMarkerColor: SetMarkerColor(marker, value); break;
+    case rtfpMarkerFont: SetMarkerFont(marker, value); break;
     case rtfpMarkerFontSize:
       marker.FontSize = value / 2;
       marker.FixedSize = true;
@@ -1344,20 +1346,8 @@ void TDVRTFReader::ApplyListLevelProperty(TDVRTFListLevel97& level, int32_t inde
     case rtfpItalic: setBit(rtfItalic); break;
     case rtfpUnderline: setBit(rtfUnderline); break;
     case rtfpStrikeOut: setBit(rtfStrikeOut); break;
-    case rtfpTextColor:
-      if (value >= 0 && static_cast<size_t>(value) < FColors.size()) {
-        level.Color = FColors[static_cast<size_t>(value)];
-        level.FixedColor = true;
-      }
-      break;
-    case rtfpFont: {
-      const int font = FFonts.IndexOf(value);
-      if (font >= 0) {
-        level.FontIndex = font;
-        level.FixedFont = true;
-      }
-      break;
-    }
+    case rtfpTextColor: SetMarkerColor(level, value); break;
+    case rtfpFont: SetMarkerFont(level, value); break;
     case rtfpFontSize:
       level.FontSize = value / 2;
       level.FontSizeGiven = true;

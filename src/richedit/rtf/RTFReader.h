@@ -193,6 +193,8 @@ private:
   TDVRTFResult FireNotify(const TNotifyEvent& event);
   TColor ColorAt(int32_t index, TColor fallback) const;
   int32_t DefaultFontIndex();
+  void SetMarkerColor(TDVRTFCustomMarkerProperties& marker, int32_t index) const;
+  void SetMarkerFont(TDVRTFCustomMarkerProperties& marker, int32_t number) const;
   TDVRTFResult ApplyMarkerProperty(TDVRTFMarkerProperties& marker, int32_t index, int32_t value);
   void ApplyListLevelProperty(TDVRTFListLevel97& level, int32_t index, int32_t value);
   // The marker the numbering texts go to: the \pn marker, else the section's default.
