@@ -205,6 +205,14 @@ TEST(RtfReaderPictures, FormatsWithoutAGraphicAndBadData) {
   }
 }
 
+TEST(RtfReaderPictures, PicturesShareTheReadsPixelBudget) {
+  // Each 2 x 2 picture fits alone; the budget holds one of them, not two.
+  const std::string pict = "{\\pict\\dibitmap0 " + Hex(PaletteDib()) + "}";
+  const TPictureRead read = ReadPictures("{\\rtf1" + pict + pict + "}", [](TDVRTFReader& r) { r.PictureBudget = 12; });
+  EXPECT_EQ(read.Result, rtf_ec_BadPicture);
+  EXPECT_EQ(read.Pictures.size(), 1u);
+}
+
 TEST(RtfReaderPictures, NonShpPictIsReadOnlyWhenTheShpPictPictureWasDeclined) {
   const std::string rtf = "{\\rtf1{\\*\\shppict{\\pict\\dibitmap0 " + Hex(PaletteDib()) + "}}{\\nonshppict alt}}";
   TPictureRead read = ReadPictures(rtf, {}, true);

@@ -11,6 +11,7 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/PictureBudget.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
@@ -244,6 +245,7 @@ TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
   ResetParser();
   FBufPos = FBufLen = 0;
   TDVRTFResult result = rtf_ec_OK;
+  const platform::TPictureBudget budget(PictureBudget);
   try {
     FProgress = FStreamSize > ProgressThreshold && OnProgress;
     if (FProgress) OnProgress(*this, dvprtfprStarting, 0);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/rtf/RTFKeywords.h"
 #include "richedit/rtf/RTFReaderState.h"
 
@@ -132,6 +133,9 @@ public:
   bool AllowFieldPictures = false;
   AnsiString FieldPictureBasePath;
   static constexpr int64_t MaxFieldPictureSize = 64 << 20;
+  // The pixel memory all pictures of one read may take together (each decoder also has its own
+  // limit); a picture beyond it does not load.
+  int64_t PictureBudget = richdoc::DVMaxPictureBytes;
 
   TDVRTFResult ReadFromStream(platform::TStream& stream);
 
