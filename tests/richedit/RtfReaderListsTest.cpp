@@ -108,6 +108,16 @@ TEST(RtfReaderLists, EmptyLevelTextAndLevelsBeyondNineAreSafe) {
   }
 }
 
+// A table cleared by its own word nested inside one of its entries leaves that entry's words
+// nothing to fill.
+TEST(RtfReaderLists, TablesClearedFromInsideTheirEntries) {
+  for (const char* rtf : {"{\\rtf1{\\listoverridetable{\\listoverride{\\listoverridetable}{\\lfolevel\\levelstartat2}\\ls3}}x}",
+                          "{\\rtf1{\\listtable{\\list{\\listtable}{\\listlevel{\\leveltext\\'01a;}}{\\listname n;}\\listid4}}x}"}) {
+    TDVRTFReader reader;
+    EXPECT_EQ(ReadRtfWith(reader, rtf), rtf_ec_OK) << rtf;
+  }
+}
+
 TEST(RtfReaderLists, ParagraphNumberingMarkerReachesTheParagraph) {
   TDVRTFReader reader;
   std::vector<TDVRTFParaProperties> paras;

@@ -642,7 +642,9 @@ TDVRTFResult TDVRTFReader::ChangeDestination(int32_t index) {
       if (d == rtf_ds_ListOverride) FListOverrides.emplace_back();
       break;
     case rtfdOverrideLevel:
+      // The override table may have been cleared by a \listoverridetable nested in the override.
       inside(rtf_ds_ListOverride, rtf_ds_OverrideLevel);
+      if (d == rtf_ds_OverrideLevel && FListOverrides.empty()) d = rtf_ds_Skip;
       if (d == rtf_ds_OverrideLevel) FListOverrides.back().Levels.emplace_back();
       break;
     case rtfdObject:
