@@ -1,9 +1,11 @@
 #pragma once
 // TDVRTFReader reads a Rich Text Format stream and reports what it finds through events; it builds
-// nothing itself. The tokenizer reads the stream in blocks, keeps the group stack and finds control
+// no document itself, only the graphics of its pictures. The tokenizer reads the stream in blocks, keeps the group stack and finds control
 // words in the shared vocabulary (richdoc/rtf/RTFKeywords.h); a word then changes the destination,
 // a property of the current state (RTFReaderState.h) or puts out a character. Text is collected
-// and reported in runs, each with the break that comes before it.
+// and reported in runs, each with the break that comes before it. Pictures, objects, the font,
+// colour and list tables and the paragraph-numbering markers are collected as their groups are
+// read; a field's instruction stays readable while its result is read.
 //
 // A read never raises: it returns a TDVRTFResult, and what was reported before a failure stays
 // reported.
