@@ -22,6 +22,7 @@
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/HexText.h"
 #include "richdoc/util/MetafileHeader.h"
+#include "richdoc/rtf/RTFKeywords.h"
 #include "richdoc/rtf/RTFUtils.h"
 
 namespace richdoc {
@@ -408,12 +409,13 @@ AnsiString TRTFWriter::BorderProps(const TParaInfo& para) {
   if (border.Style() == dvbNone || border.Color() == platform::clNone) return {};
   const bool thick = border.Style() == dvbThickInside || border.Style() == dvbThickOutside;
   auto kind = [&](bool farSide) -> AnsiString {
+    // RTF border styles: 1 single, 4 double, 11 triple, 15 thin-thick, 16 thick-thin.
     switch (border.Style()) {
-      case dvbDouble: return "\\brdrdb";
-      case dvbTriple: return "\\brdrtriple";
-      case dvbThickInside: return farSide ? "\\brdrtnthmg" : "\\brdrthtnmg";
-      case dvbThickOutside: return farSide ? "\\brdrthtnmg" : "\\brdrtnthmg";
-      default: return "\\brdrs";
+      case dvbDouble: return RTFValueText(rtfpBorderStyle, 4);
+      case dvbTriple: return RTFValueText(rtfpBorderStyle, 11);
+      case dvbThickInside: return RTFValueText(rtfpBorderStyle, farSide ? 15 : 16);
+      case dvbThickOutside: return RTFValueText(rtfpBorderStyle, farSide ? 16 : 15);
+      default: return RTFValueText(rtfpBorderStyle, 1);
     }
   };
   auto description = [&](bool farSide) {
@@ -431,8 +433,6 @@ AnsiString TRTFWriter::BorderProps(const TParaInfo& para) {
 
 AnsiString TRTFWriter::ParaProps(int paraNo, const TDVMarkerItemInfo* marker, bool inStyleSheet) {
   const TParaInfo& para = *FStyle.ParaStyles().Items(paraNo);
-  static constexpr const char* AlignmentLetters[] = {"l", "r", "c", "j"};
-  const char* alignment = AlignmentLetters[std::min<int>(para.Alignment(), 3)];
   AnsiString s;
   if (para.LineSpacingType() == dvlsPercent && para.LineSpacing() > 100)
     s += Format("\\sl%d\\slmult1", para.LineSpacing() * 240 / 100);
@@ -450,8 +450,8 @@ AnsiString TRTFWriter::ParaProps(int paraNo, const TDVMarkerItemInfo* marker, bo
   for (int i = 0; i < para.Tabs().Count(); ++i) {
     const TDVTabInfo& tab = *para.Tabs().Items(i);
     if (tab.Position() <= textStart) continue;
-    if (tab.Align() == dvtaRight) s += "\\tqr";
-    if (tab.Align() == dvtaCenter) s += "\\tqc";
+    if (tab.Align() == dvtaRight) s += RTFValueText(rtfpTabAlignment, 1);
+    if (tab.Align() == dvtaCenter) s += RTFValueText(rtfpTabAlignment, 2);
     if (!tab.Leader().empty()) {
       switch (tab.Leader()[0]) {
         case '-': s += "\\tlhyph"; break;
@@ -463,7 +463,9 @@ AnsiString TRTFWriter::ParaProps(int paraNo, const TDVMarkerItemInfo* marker, bo
     }
     s += Format("\\tx%d", FTables.Twips(tab.Position()));
   }
-  s += Format("\\q%s\\ri%d\\sb%d\\sa%d", alignment, FTables.Twips(para.RightIndent()),
+  // Left, right, centre and justify are RTF's alignments 0 to 3 as well.
+  s += RTFValueText(rtfpAlignment, std::min<int>(para.Alignment(), 3));
+  s += Format("\\ri%d\\sb%d\\sa%d", FTables.Twips(para.RightIndent()),
               FTables.Twips(para.SpaceBefore()), FTables.Twips(para.SpaceAfter()));
   if (para.BiDiMode() == dvbdLeftToRight) s += "\\ltrpar";
   if (para.BiDiMode() == dvbdRightToLeft) s += "\\rtlpar";

@@ -11,16 +11,28 @@ namespace richdoc {
 
 using namespace platform;
 
+AnsiString RTFControlText(std::string_view word) {
+  AnsiString out = "\\";
+  out += word;
+  const char first = word.empty() ? ' ' : word[0];
+  if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) out += ' ';
+  return out;
+}
+
+AnsiString RTFValueText(TDVRTFPropertyWord property, int32_t value) {
+  AnsiString out = "\\";
+  out += RTFValueWord(property, value);
+  return out;
+}
+
 AnsiString RTFEscapeControls(std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   AnsiString out;
   out.reserve(s.size());
   for (char ch : s) {
     const auto b = static_cast<uint8_t>(ch);
-    if (b == 0x95) {
-      out += "\\bullet ";
-    } else if (b == 0xA0) {
-      out += "\\~";
+    if (const std::string_view word = RTFCharacterWord(b, false); !word.empty()) {
+      out += RTFControlText(word);
     } else if (b < 32 || b >= 128) {
       out += "\\'";
       out += kHex[b >> 4];
@@ -67,23 +79,6 @@ AnsiString MakeRTFName(std::string_view s) {
   return RTFEscapeControls(out);
 }
 
-namespace {
-const char* SpecialControlWord(char16_t c) {
-  switch (c) {
-    case 149: return "\\bullet ";
-    case 160: return "\\~";
-    case 173: return "\\-";
-    case 8211: return "\\endash ";
-    case 8212: return "\\emdash ";
-    case 8216: return "\\lquote ";
-    case 8217: return "\\rquote ";
-    case 8220: return "\\ldblquote ";
-    case 8221: return "\\rdblquote ";
-    default: return nullptr;
-  }
-}
-}  // namespace
-
 void WriteRawUnicodeToRTF(TStream& stream, std::string_view rawText, int codePage, bool raw, bool ansiAlternative) {
   const WideString text = RawUnicodeToWide(rawText);
   AnsiString out;
@@ -98,8 +93,8 @@ void WriteRawUnicodeToRTF(TStream& stream, std::string_view rawText, int codePag
     out += MakeRTFText(ascii, raw);
     ascii.clear();
     if (!raw) {
-      if (const char* word = SpecialControlWord(c)) {
-        out += word;
+      if (const std::string_view word = RTFCharacterWord(c, true); !word.empty()) {
+        out += RTFControlText(word);
         continue;
       }
     }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/base/AnsiString.h"
+#include "richdoc/rtf/RTFKeywords.h"
 
 namespace platform {
 class TStream;
@@ -11,6 +12,13 @@ class TStream;
 namespace richdoc {
 
 using platform::AnsiString;
+
+// A control word as written: "\" and the word, then a space when the word is made of letters
+// ("\bullet ", but "\~").
+AnsiString RTFControlText(std::string_view word);
+// The word of the vocabulary that stands for property = value, with its backslash and without a
+// delimiter, for a place where another control word follows ("\brdrdb").
+AnsiString RTFValueText(TDVRTFPropertyWord property, int32_t value);
 
 // Byte 0x95 -> "\bullet ", 0xA0 -> "\~", any other byte below 32 or from 128 up -> "\'hh".
 AnsiString RTFEscapeControls(std::string_view s);

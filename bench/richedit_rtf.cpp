@@ -1,0 +1,55 @@
+// Tokenizing speed of the editor's RTF reader with a null sink (no event bound), over generated
+// documents from 1 KB to 100 MB: a font and colour table, then paragraphs of Russian text written as
+// \'hh escapes under code page 1251, with bold and italic groups, \u characters with their
+// replacements, control symbols and a little binary data. Bytes per second should stay flat as the
+// size grows: the cost is linear.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/base/Stream.h"
+#include "richedit/rtf/RTFReader.h"
+
+namespace {
+
+// About size bytes of RTF, closed properly.
+std::string GeneratedRtf(size_t size) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1251\\uc1\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}"
+      "{\\f1\\fswiss\\fcharset204 Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;}\n";
+  static const char* const paragraph =
+      "\\pard\\plain\\f0\\fs24\\li360\\fi-360\\sb120\\sa120 \\'cf\\'eb\\'e0\\'ed\\'e5\\'f2\\'e0 "
+      "{\\b\\cf2 \\'c7\\'e5\\'ec\\'eb\\'ff} \\'e2\\'f0\\'e0\\'f9\\'e0\\'e5\\'f2\\'f1\\'ff "
+      "{\\i \\'e2\\'ee\\'ea\\'f0\\'f3\\'e3} \\'d1\\'ee\\'eb\\'ed\\'f6\\'e0\\emdash  Solar System, "
+      "\\u1078?\\u1091?\\u1082? 1.5\\~AU\\tab {\\*\\bkmkstart x}{\\*\\bkmkend x}{\\bin4 \x01\x02{}}\\line "
+      "plain ASCII text of a typical length to keep the mix honest.\\par\n";
+  while (rtf.size() < size) rtf += paragraph;
+  rtf += "}";
+  return rtf;
+}
+
+void BM_RtfTokenizeNullSink(benchmark::State& state) {
+  const std::string rtf = GeneratedRtf(static_cast<size_t>(state.range(0)));
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+  richedit::TDVRTFReader reader;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    const richedit::TDVRTFResult result = reader.ReadFromStream(stream);
+    if (result != richedit::rtf_ec_OK) state.SkipWithError("the generated RTF did not read");
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+BENCHMARK(BM_RtfTokenizeNullSink)
+    ->Arg(1 << 10)
+    ->Arg(10 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Arg(100 << 20)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
