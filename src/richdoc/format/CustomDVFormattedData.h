@@ -158,6 +158,10 @@ protected:
   // before, colours are converted by colorMode, and no selection, lit link, page-break or
   // checkpoint mark is drawn.
   void PaintLineRange(platform::TCanvas& canvas, int first, int last, int dx, int dy, bool printing, int colorMode);
+  // The caret x of every boundary of a text piece: entry k is the x before character k + 1.
+  std::vector<int> CaretPositions(int line);
+  // Stores the selection in draw-line terms, without hooks or events (the editor's caret).
+  void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
 
 public:
 
@@ -447,11 +451,9 @@ private:
   int LineBandBottom(int line) const;
   int ScreenLineStart(int line) const;
   int ScreenLineEnd(int line) const;
-  std::vector<int> CaretPositions(int line);
   int CaretOffsetAt(int line, int x);
   void ExtendSelectionTo(int x, int y);
   void WidenSelection(bool paragraphs);
-  void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
   void InvalidateJump(int index);
   int32_t FSelStartLine = -1;
   int32_t FSelStartOffs = 0;
