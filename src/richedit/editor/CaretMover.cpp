@@ -22,7 +22,15 @@ constexpr int CaretScrollMargin = 5;
 TDVCaretMover::TDVCaretMover(TDVEditDVData& data) : D(data), C(data.CaretState()) {}
 
 bool TDVCaretMover::IsMarkerLine(int line) const {
-  return D.GetItemStyle(D.DrawLines().GetItem(line)->ItemNo) == richdoc::dvsListMarker;
+  const int itemNo = D.DrawLines().GetItem(line)->ItemNo;
+  return itemNo < D.GetItemCount() && D.GetItemStyle(itemNo) == richdoc::dvsListMarker;
+}
+
+// Draw lines that still answer for the items (between a change of the items and their reformat
+// they may not).
+bool TDVCaretMover::LinesUsable() const {
+  const int count = D.DrawLines().Count();
+  return count > 0 && D.DrawLines().GetItem(count - 1)->ItemNo < D.GetItemCount();
 }
 
 // --- positions --------------------------------------------------------------------------------
@@ -32,7 +40,7 @@ void TDVCaretMover::BuildCaretPositions(int hint) {
   const int count = D.DrawLines().Count();
   if (C.CaretDrawItemNo >= count) C.CaretDrawItemNo = count - 1;
   int line = C.CaretDrawItemNo;
-  if (line < 0) return;
+  if (line < 0 || !LinesUsable()) return;
   int first = 0, last = 0;
   D.GetScreenLineBounds(line, first, last);
   int from = first;
@@ -81,7 +89,7 @@ void TDVCaretMover::SetCaretAtLine(int line, int lineOffs) {
 // --- placement --------------------------------------------------------------------------------
 
 void TDVCaretMover::ApplyCaret(bool scrollIntoView, bool /*updateControls*/, bool keepStyles) {
-  if (C.CaretDrawItemNo < 0 || D.DrawLines().Count() == 0) {
+  if (C.CaretDrawItemNo < 0 || !LinesUsable()) {
     C.CaretHeight = 0;
     return;
   }
@@ -147,7 +155,7 @@ void TDVCaretMover::PlaceCaretAtItem(int itemNo, int offs, bool applyPara) {
 }
 
 void TDVCaretMover::FollowSelection(bool repaint) {
-  if (D.SelEndLine() < 0 || D.SelEndLine() >= D.DrawLines().Count()) return;
+  if (D.SelEndLine() < 0 || D.SelEndLine() >= D.DrawLines().Count() || !LinesUsable()) return;
   int line = D.SelEndLine(), offs = D.SelEndOffs();
   if (IsMarkerLine(line) && line + 1 < D.DrawLines().Count()) {
     ++line;
@@ -182,14 +190,19 @@ void TDVCaretMover::AfterFormat(bool keepPosition, int itemNo, int offs) {
 
 // --- queries ----------------------------------------------------------------------------------
 
+bool TDVCaretMover::HasCaret() const {
+  return C.CaretOffs >= 0 && C.CaretOffs < static_cast<int>(C.Positions.size()) && LinesUsable() &&
+         C.Positions[static_cast<size_t>(C.CaretOffs)].DrawItemNo < D.DrawLines().Count();
+}
+
 int TDVCaretMover::CaretItemNo() const {
-  if (C.CaretOffs < 0 || C.CaretOffs >= static_cast<int>(C.Positions.size())) return -1;
+  if (!HasCaret()) return -1;
   const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
   return D.DrawLines().GetItem(p.DrawItemNo)->ItemNo;
 }
 
 int TDVCaretMover::CaretOffset() const {
-  if (C.CaretOffs < 0 || C.CaretOffs >= static_cast<int>(C.Positions.size())) return -1;
+  if (!HasCaret()) return -1;
   const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
   const TDVDrawLineInfo& d = *D.DrawLines().GetItem(p.DrawItemNo);
   return D.GetItemStyle(d.ItemNo) < 0 ? p.Offset : d.Offs + p.Offset - 1;

@@ -49,6 +49,8 @@ public:
 
 private:
   bool IsMarkerLine(int line) const;
+  bool LinesUsable() const;
+  bool HasCaret() const;
   // The caret at (line, line offset): positions rebuilt there.
   void SetCaretAtLine(int line, int lineOffs);
   // The selection follows the caret, then the caret is shown.

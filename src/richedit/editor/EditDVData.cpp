@@ -250,12 +250,15 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
     return;
   }
   // The caret as an item position survives the new line breaks.
-  int itemNo = -1, offs = 0;
-  GetCaretPos(itemNo, offs);
-  int startItem = -1, startOffs = 0, endItem = -1, endOffs = 0;
-  const bool selected = HasSelection();
-  if (selected) GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
   const bool keep = keepPosition || onlyTail;
+  // Lines made before the items changed no longer answer for them.
+  const int lineCount = DrawLines().Count();
+  const bool linesUsable = lineCount > 0 && DrawLines().GetItem(lineCount - 1)->ItemNo < GetItemCount();
+  int itemNo = -1, offs = 0;
+  int startItem = -1, startOffs = 0, endItem = -1, endOffs = 0;
+  const bool selected = keep && linesUsable && HasSelection();
+  if (keep && linesUsable) GetCaretPos(itemNo, offs);
+  if (selected) GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
   TDocViewDVData::FormatDrawLines(keepPosition, force, measureFlag, onlyTail, canvas, depth, noPositionRestore);
   if (keep && selected) SetSelectionFromItems(startItem, startOffs, endItem, endOffs);
   TDVCaretMover(*this).AfterFormat(keep, itemNo, offs);
