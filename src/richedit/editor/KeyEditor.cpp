@@ -399,9 +399,11 @@ void TDVKeyEditor::PressDelete() {
     }
     TKeyGroup group(D, dvukDelete);
     if (D.GetItem(caretItem + 1)->JoinsPrevious() && !IsEmptyText(caretItem)) {
-      // The next character is the first of the next item on this line.
-      D.PlaceCaretAtItem(caretItem + 1, D.GetItemStartOffset(caretItem + 1), false);
-      PressDelete();
+      // The next character is the first of the next item on this line (an empty item on the
+      // way is passed by).
+      int next = caretItem + 1;
+      while (IsEmptyText(next) && next + 1 < count && D.GetItem(next + 1)->JoinsPrevious()) ++next;
+      DeleteCharAfter(next, D.GetItemStartOffset(next));
       return;
     }
     // The break after the caret item goes (what Backspace does at the next item's start).
@@ -411,9 +413,13 @@ void TDVKeyEditor::PressDelete() {
     return;
   }
   TKeyGroup group(D, dvukDelete);
-  // Over the whole character cluster.
-  const int next = D.GetItemStyle(caretItem) >= 0 ? D.GetNextCharOffset(caretItem, offs) : offs + 1;
-  D.PlaceCaretAtItem(caretItem, next, false);
+  DeleteCharAfter(caretItem, offs);
+}
+
+void TDVKeyEditor::DeleteCharAfter(int itemNo, int offs) {
+  // Over the whole character cluster, then what Backspace does there.
+  const int next = D.GetItemStyle(itemNo) >= 0 ? D.GetNextCharOffset(itemNo, offs) : offs + 1;
+  D.PlaceCaretAtItem(itemNo, next, false);
   PressBackspace(false, true);
 }
 

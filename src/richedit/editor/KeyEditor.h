@@ -25,6 +25,8 @@ private:
   void JoinWithPrevious(int itemNo);
   // Backspace taking the whole item (all its characters, or a non-text item).
   void DeleteWholeItem(int itemNo);
+  // Delete of the character (item) after (itemNo, offs): the caret steps over it, Backspace.
+  void DeleteCharAfter(int itemNo, int offs);
   // Reformats items first..last (their lines taken before the change) and puts the caret.
   void Finish(bool full, int firstLine, int lastLine, int delta, int caretItem, int caretOffs);
 

@@ -84,6 +84,7 @@ void TDVTypingEditor::TypeText(const AnsiString& text) {
     return;
   }
   const int32_t styleNo = D.CurrentStyles().TextStyleNo;
+  if (styleNo < 0) return;
   const bool unicode = TypingStyleIsUnicode(D, styleNo);
   const int length = static_cast<int>(unicode ? text.size() / 2 : text.size());
   if (length == 0) return;
@@ -203,6 +204,10 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
     if (isMarker) return true;
     if (offs >= 1) {
       index = caretItem + 1;
+      if (ci->GetItemFlag(richdoc::dvifFullLine)) {
+        item->ItemOptions &= ~(richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara);
+        item->ParaNo = D.CurrentStyles().ParaStyleNo;
+      }
     } else {
       index = caretItem;
       if (!startsPara) {
