@@ -181,7 +181,7 @@ void TDVCaretMover::AfterFormat(bool keepPosition, int itemNo, int offs) {
     D.Deselect(nullptr, false);
   }
   SetCaretAtLine(line, lineOffs);
-  if (C.CaretOffs >= 0 && !keepPosition) {
+  if (C.CaretOffs >= 0 && D.SelStartLine() < 0) {
     const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
     D.SetSelectionLines(p.DrawItemNo, p.Offset, p.DrawItemNo, p.Offset);
   }

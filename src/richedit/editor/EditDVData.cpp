@@ -260,7 +260,10 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
   if (keep && linesUsable) GetCaretPos(itemNo, offs);
   if (selected) GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
   TDocViewDVData::FormatDrawLines(keepPosition, force, measureFlag, onlyTail, canvas, depth, noPositionRestore);
-  if (keep && selected) SetSelectionFromItems(startItem, startOffs, endItem, endOffs);
+  if (keep && selected)
+    SetSelectionFromItems(startItem, startOffs, endItem, endOffs);
+  else
+    SetSelectionLines(-1, 0, -1, 0);
   TDVCaretMover(*this).AfterFormat(keep, itemNo, offs);
 }
 
