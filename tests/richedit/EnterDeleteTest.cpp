@@ -18,12 +18,14 @@ struct TKeyCase {
   int Beeps;
 };
 
-// Paragraph styles 2 (read-only) and 3 (no returns), text style 2 modify-protected.
+// Paragraph styles 1 (followed by style 0), 2 (read-only) and 3 (no returns), text style 2
+// modify-protected.
 class EnterDeleteTest : public EditDataTest {
 protected:
   void SetUp() override {
     EditDataTest::SetUp();
     while (Sheet->ParaStyles().Count() < 4) Sheet->ParaStyles().Add();
+    Sheet->ParaStyles().Items(1)->SetNextParaNo(0);
     Sheet->ParaStyles().Items(2)->SetOptions(richdoc::dvpaoReadOnly);
     Sheet->ParaStyles().Items(3)->SetOptions(richdoc::dvpaoDoNotWantReturns);
     while (Sheet->TextStyles().Count() < 3) Sheet->TextStyles().Add();
@@ -82,6 +84,18 @@ TEST_F(EnterDeleteTest, KeysChangeTheDocumentAsOneUndoGroup) {
        [](TDVEditDVData& d) { d.PressEnter(false); }, R"(0 "ab" | 0 "" | 0 "cd")", "2:1", 0},
       {"Enter between joined items: a break before the next", R"(0 "ab" | 1j "cd")", 1, 1,
        [](TDVEditDVData& d) { d.PressEnter(false); }, R"(0 "ab" | 1 "cd")", "1:1", 0},
+      {"Enter at the end of a paragraph whose style names the next one", R"(0/1 "ab")", 0, 3,
+       [](TDVEditDVData& d) {
+         d.PressEnter(false);
+         EXPECT_EQ(d.CurrentStyles().ParaStyleNo, 0);
+       },
+       R"(0/1 "ab" | 0 "")", "1:1", 0},
+      {"Shift+Enter keeps the paragraph style", R"(0/1 "ab")", 0, 3,
+       [](TDVEditDVData& d) {
+         d.PressEnter(true);
+         EXPECT_EQ(d.CurrentStyles().ParaStyleNo, 1);
+       },
+       R"(0/1 "ab" | 0/1n "")", "1:1", 0},
       {"Enter in a paragraph that wants no returns", R"(0/3 "ab")", 0, 2, [](TDVEditDVData& d) { d.PressEnter(false); },
        R"(0/3 "ab")", "0:2", 1},
       {"Backspace deletes the character before", R"(0 "abc")", 0, 3, [](TDVEditDVData& d) { d.PressBackspace(false); },
