@@ -78,6 +78,15 @@ TEST_F(CaretMoveTest, ShiftMovesExtendTheSelection) {
   EXPECT_EQ(Caret(), "1:3");
 }
 
+TEST_F(CaretMoveTest, SelectingPartOfAnItemPutsTheCaretAtItsFarEnd) {
+  Load(R"(0 "abcdef")", 0, 1);
+  Ed().SelectItemPart(0, 2, 3, false);
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd");
+  EXPECT_EQ(Ed().GetCaretOffset(), 5);
+  Ed().SelectItemPart(0, 2, 3, true);
+  EXPECT_EQ(Ed().GetCaretOffset(), 2);
+}
+
 TEST_F(CaretMoveTest, TheCaretTakesTheStylesOfItsItem) {
   Load(R"(0 "ab" | 1/1 "cd")", 0, 2);
   Ed().MoveCaretDown(false, false);

@@ -269,8 +269,22 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
 
 void TDVEditDVData::AfterSelectionSet(bool repaint) { TDVCaretMover(*this).FollowSelection(repaint); }
 
+void TDVEditDVData::SelectItemPart(int itemNo, int offset, int length, bool backwards) {
+  if (itemNo < 0 || itemNo >= GetItemCount()) return;
+  BeforeCaretMove();
+  ReleaseChosenExcept(nullptr);
+  const int end = offset + length;
+  if (backwards)
+    SetSelectionFromItems(itemNo, end, itemNo, offset);
+  else
+    SetSelectionFromItems(itemNo, offset, itemNo, end);
+  InvalidateControl();
+  AfterSelectionSet(true);
+  DoSelect();
+}
+
 void TDVEditDVData::BeforeCaretMove() {
-  auto* view = dynamic_cast<richdoc::TCustomDocView*>(RootEditData() ? RootEditData()->View() : View());
+  richdoc::TCustomDocView* view = RootEditData() ? RootEditData()->View() : View();
   const int itemNo = GetCaretItemNo();
   if (view && itemNo >= 0) view->RecheckModifiedWord(GetSourceData(), itemNo);
 }

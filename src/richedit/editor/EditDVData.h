@@ -128,6 +128,8 @@ public:
   // The caret goes to the end of the selection just set.
   void AfterSelectionSet(bool repaint) override;
   void BeforeCaretMove() override;
+  // Selects characters of a text item with the caret at the selection's far end.
+  void SelectItemPart(int itemNo, int offset, int length, bool backwards) override;
 
 private:
   friend class TDVCaretMover;
