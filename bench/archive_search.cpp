@@ -3,8 +3,8 @@
 // Four archives of about 10 MB of generated Russian HTML each (code page 1251) are built in a
 // temporary folder, from page files that stay beside them. TDZFile::Search runs mode 1 (every
 // word), two words, case-insensitive, over all four; grep runs as
-//   LC_ALL=C grep -c -i -F -e WORD1 -e WORD2 -r FOLDER
-// over the page files. In the C locale grep folds only Latin letters, so the two Cyrillic query
+//   LC_ALL=C grep -c -i -F -e WORD1 -e WORD2 1.dzd 2.dzd 3.dzd 4.dzd
+// over the same bytes: the archives' data files. In the C locale grep folds only Latin letters, so the two Cyrillic query
 // words are ones the generator writes in lower case only: both tools then find the same places,
 // and both still do case-insensitive matching over every byte. The ratio printed at the end is
 // search time / grep time; the search screen's time (the same search with the hits listed and
@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -41,6 +42,8 @@ using platform::Ru;
 constexpr int Archives = 4;
 constexpr size_t ArchiveBytes = 10 * 1000 * 1000;
 const char* const QueryWords[] = {"летопись", "крепость"};  // never capitalised by the generator
+// Two words no page holds, searched for either: every byte of every page is scanned for both.
+const char* const AbsentWords[] = {"летописец", "крепостной"};
 
 struct Corpus {
   fs::path root;
@@ -122,18 +125,22 @@ Corpus& TheCorpus() {
 
 AnsiString Query() { return Ru(QueryWords[0]) + " " + Ru(QueryWords[1]); }
 
-void BM_ArchiveSearch(benchmark::State& state) {
+// words: QueryWords searched for both (mode 1), or AbsentWords searched for either (mode 2).
+void ArchiveSearch(benchmark::State& state, const char* const* words, uint8_t mode) {
   Corpus& c = TheCorpus();
-  AnsiString query = Query();
+  const AnsiString query = Ru(words[0]) + " " + Ru(words[1]);
   int64_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (auto& dz : c.archives) found += dz->Search(query, 1, false, false)->Count();
+    for (auto& dz : c.archives) found += dz->Search(query, mode, false, false)->Count();
   }
   state.counters["pages_found"] = static_cast<double>(found);
   state.SetBytesProcessed(state.iterations() * Archives * static_cast<int64_t>(ArchiveBytes));
 }
+void BM_ArchiveSearch(benchmark::State& state) { ArchiveSearch(state, QueryWords, 1); }
 BENCHMARK(BM_ArchiveSearch)->Unit(benchmark::kMillisecond);
+void BM_ArchiveSearchAbsent(benchmark::State& state) { ArchiveSearch(state, AbsentWords, 2); }
+BENCHMARK(BM_ArchiveSearchAbsent)->Unit(benchmark::kMillisecond);
 
 // The search screen's search: the four archives opened by name, searched the same way, the hits
 // kept and listed as numbered links in the screen's view, and the list formatted.
@@ -180,11 +187,11 @@ void BM_SearchDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchDemo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-void BM_GrepCount(benchmark::State& state) {
+void GrepCount(benchmark::State& state, const char* const* words) {
   Corpus& c = TheCorpus();
-  std::string command = "LC_ALL=C grep -c -i -F -e '" + Ru(QueryWords[0]) + "' -e '" + Ru(QueryWords[1]) + "' -r";
-  for (int a = 1; a <= Archives; ++a) command += " '" + (c.root / ("pages" + std::to_string(a))).string() + "'";
-  int64_t pages = 0;
+  std::string command = "LC_ALL=C grep -c -i -F -e '" + Ru(words[0]) + "' -e '" + Ru(words[1]) + "'";
+  for (int a = 1; a <= Archives; ++a) command += " '" + (c.root / (std::to_string(a) + ".dzd")).string() + "'";
+  int64_t lines = 0;
   for (auto _ : state) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
@@ -192,17 +199,18 @@ void BM_GrepCount(benchmark::State& state) {
       return;
     }
     char line[4096];
-    pages = 0;
-    while (std::fgets(line, sizeof line, pipe)) {
-      std::string s(line);
-      if (s.size() > 3 && s.substr(s.size() - 3) != ":0\n") ++pages;
-    }
+    lines = 0;
+    while (std::fgets(line, sizeof line, pipe))
+      if (const char* colon = std::strrchr(line, ':')) lines += std::atoll(colon + 1);
     ::pclose(pipe);
   }
-  state.counters["pages_with_a_word"] = static_cast<double>(pages);
+  state.counters["lines_with_a_word"] = static_cast<double>(lines);
   state.SetBytesProcessed(state.iterations() * Archives * static_cast<int64_t>(ArchiveBytes));
 }
+void BM_GrepCount(benchmark::State& state) { GrepCount(state, QueryWords); }
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond);
+void BM_GrepCountAbsent(benchmark::State& state) { GrepCount(state, AbsentWords); }
+BENCHMARK(BM_GrepCountAbsent)->Unit(benchmark::kMillisecond);
 
 // Tag removal over texts that make a remove-one-tag-and-rescan loop quadratic: many ">" before
 // the tags, and runs of "<" with no ">" at all. The fitted complexity should come out as O(N).
@@ -263,10 +271,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* words : {"", "Absent"}) {
+    auto search = reporter.times.find(std::string("BM_ArchiveSearch") + words);
+    auto grep = reporter.times.find(std::string("BM_GrepCount") + words);
+    if (search != reporter.times.end() && grep != reporter.times.end() && grep->second > 0)
+      std::printf("search / grep time ratio%s: %.3f\n", *words ? " (words absent)" : "", search->second / grep->second);
+  }
   auto search = reporter.times.find("BM_ArchiveSearch");
-  auto grep = reporter.times.find("BM_GrepCount");
-  if (search != reporter.times.end() && grep != reporter.times.end() && grep->second > 0)
-    std::printf("search / grep time ratio: %.2f\n", search->second / grep->second);
   auto screen = reporter.times.find("BM_SearchScreen");
   if (search != reporter.times.end() && screen != reporter.times.end() && search->second > 0)
     std::printf("search screen / search time ratio: %.2f\n", screen->second / search->second);

@@ -4,10 +4,15 @@
 // Counters: MB of text a second and the text-extent calls per layout.
 // Items: pages of N one-item lists and of N paragraphs beside floating pictures, N from 2,500 to
 // 40,000, laid out fresh at width 681; the time per item should not grow with N (the table
-// printed at the end gives it, and its growth against N = 2,500).
+// printed at the end gives it, and its growth against N = 2,500). Every size is measured from the
+// same heap state: the heap is never trimmed (nor are large blocks mapped apart), and one untimed
+// layout of the size first grows it to what the size needs, so no size pays page faults that
+// another size paid or was spared.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,6 +137,11 @@ void BM_Items(benchmark::State& state, std::string (*make)(int)) {
   platform::TBitmap bitmap;
   bitmap.SetWidth(16);
   bitmap.SetHeight(16);
+  {
+    auto list = Read(page);
+    int32_t curs = 0, maxWidth = 0;
+    list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     auto list = Read(page);
@@ -191,6 +201,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays in the heap for the next size (see the note at the top).
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TGrowthReporter reporter;

@@ -7,7 +7,8 @@
 // Pages: every demo page of the built content (code page 1251 with the pictures beside them;
 // litehtml reads them converted to UTF-8) and a generated 1 MB page, at widths 400, 681 and
 // 1600; and, at width 681, generated pages of N one-item lists and of N paragraphs beside
-// floating pictures, N = 2,500 to 40,000, which show how each grows with the page. After the
+// floating pictures, N = 2,500 to 40,000, which show how each grows with the page. The 1 MB page
+// is also painted whole at 681, every screen top to bottom after the load. After the
 // runs the program prints, per page and width, the fastest run of each (run with
 // --benchmark_repetitions=3 for best of three) and the ratio ours / litehtml.
 //   bench_html_litehtml_peer [--benchmark_repetitions=3] [--benchmark_filter=...]
@@ -167,6 +168,13 @@ public:
     FStream.Write(page.Text1251.data(), static_cast<int64_t>(page.Text1251.size()));
     FView->LoadFromStream(FStream, FFolder + "page.htm");
     FView->PaintTo(screen.Dc(), 0, 0);
+  }
+  // The rest of the page after Load, a screen at a time, as scrolling through it shows it.
+  void PaintRest(TScreen& screen) {
+    for (int32_t top = ScreenHeight; top < FView->DocumentHeight(); top += ScreenHeight) {
+      FView->SetScrollTop(top);
+      FView->PaintTo(screen.Dc(), 0, 0);
+    }
   }
 
 private:
@@ -405,13 +413,17 @@ litehtml::context& LitehtmlContext() {
   return context;
 }
 
-void LoadLitehtml(const TBenchPage& page, TScreen& screen, TLitehtmlContainer& container) {
+// wholePage: the whole page drawn, not only the first screen. litehtml walks its whole document at
+// every draw, so it draws the page in one call with the page as its clip (what falls outside the
+// screen bitmap is clipped by the drawing calls): drawing it a screen at a time would cost it a
+// walk per screen, which is not the peer's way.
+void LoadLitehtml(const TBenchPage& page, TScreen& screen, TLitehtmlContainer& container, bool wholePage = false) {
   container.SetFolder(page.Folder);
   auto document = litehtml::document::createFromUTF8(page.TextUtf8.c_str(), &container, &LitehtmlContext());
   const int width = screen.Bitmap.Width();
   benchmark::DoNotOptimize(document->render(width));
   screen.Clear();
-  const litehtml::position clip{0, 0, width, ScreenHeight};
+  const litehtml::position clip{0, 0, width, wholePage ? std::max(document->height(), ScreenHeight) : ScreenHeight};
   document->draw(reinterpret_cast<litehtml::uint_ptr>(screen.Dc()), 0, 0, &clip);
 }
 
@@ -433,6 +445,24 @@ void RegisterRuns() {
         for (auto _ : state) LoadLitehtml(page, screen, container);
       })->Unit(benchmark::kMillisecond)->MinTime(0.05);
     }
+  // The 1 MB page loaded and painted whole, screen after screen, at 681.
+  for (const TBenchPage& page : Pages()) {
+    if (page.Name != "generated-1MB") continue;
+    const int width = 681;
+    benchmark::RegisterBenchmark("OursWhole/generated-1MB/681", [&page, width](benchmark::State& state) {
+      TScreen screen(width);
+      TOurViewer viewer(width);
+      for (auto _ : state) {
+        viewer.Load(page, screen);
+        viewer.PaintRest(screen);
+      }
+    })->Unit(benchmark::kMillisecond)->MinTime(0.05);
+    benchmark::RegisterBenchmark("LitehtmlWhole/generated-1MB/681", [&page, width](benchmark::State& state) {
+      TScreen screen(width);
+      TLitehtmlContainer container(width);
+      for (auto _ : state) LoadLitehtml(page, screen, container, true);
+    })->Unit(benchmark::kMillisecond)->MinTime(0.05);
+  }
 }
 
 // Prints as usual and keeps the fastest run of every benchmark for the ratios.
@@ -467,6 +497,10 @@ public:
       }
     if (peerSum > 0)
       std::printf("  %-28s %5s %10.3f %10.3f %7.2f\n", "all demo pages", "all", oursSum, peerSum, oursSum / peerSum);
+    const auto whole = FBest.find("OursWhole/generated-1MB/681"), peerWhole = FBest.find("LitehtmlWhole/generated-1MB/681");
+    if (whole != FBest.end() && peerWhole != FBest.end() && peerWhole->second > 0)
+      std::printf("  %-28s %5d %10.3f %10.3f %7.2f  (load + every screen painted; target <= 0.2)\n",
+                  "generated-1MB whole page", 681, whole->second, peerWhole->second, whole->second / peerWhole->second);
     // Growth of the generated lists and floats pages: time per item, ours and litehtml's.
     std::printf("\n  %-8s %6s %12s %12s %8s %14s\n", "page", "N", "ours us/item", "lite us/item", "ratio",
                 "ours growth");

@@ -1,7 +1,8 @@
 // Formatting documents into draw lines: paragraphs of Russian text with bold and linked runs at
 // width 334, a width sweep, one justified paragraph of 10,000 words and the partial reformatting
-// of one paragraph in documents of growing length. Text is measured with the fixed-metric test
-// font; the "measures" counter is text measurements per iteration.
+// of one paragraph in documents of growing length. Text is set in Liberation Sans at 10 points
+// (13 pixels), as the peer (bench_richdoc_format_qt_peer) sets it; the "measures" counter is text
+// measurements per iteration.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,7 +12,6 @@
 #include "platform/base/CodePage.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
-#include "platform/gfx/text/TestFont.h"
 #include "platform/ui/forms/Application.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/CustomDVFormattedData.h"
@@ -22,6 +22,10 @@
 namespace {
 
 using namespace richdoc;
+
+// The peer's font and size (bench_richdoc_format_qt_peer.cpp).
+const char* const BenchFontName = "Liberation Sans";
+constexpr int BenchFontPoints = 10;
 
 // Style 0 plain, 1 bold, 2 a link; paragraph style 0 left-aligned, 1 justified.
 struct TBenchDoc {
@@ -34,8 +38,8 @@ struct TBenchDoc {
     while (Sheet->TextStyles().Count() < 3) Sheet->TextStyles().Add();
     for (int i = 0; i < 3; ++i) {
       TFontInfo& f = *Sheet->TextStyles().Items(i);
-      f.SetFontName(platform::AnsiString(platform::TestFontName));
-      f.SetSize(10);
+      f.SetFontName(BenchFontName);
+      f.SetSize(BenchFontPoints);
       f.SetUnicode(false);
       f.SetJump(i == 2);
       f.SetStyle(i == 1 ? platform::fsBold : 0);

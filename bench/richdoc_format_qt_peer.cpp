@@ -1,9 +1,13 @@
 // Peer of bench_richdoc_format: the same paragraphs of Russian text with bold and linked runs laid
-// out by QTextDocument at width 334 (offscreen platform), for comparing times side by side.
+// out by QTextDocument at width 334 (offscreen platform), for comparing times side by side, in the
+// same font at the same size: Liberation Sans, 10 points at 96 pixels an inch (13 pixels).
 // Built only when Qt 5 Gui is found.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QGuiApplication>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -27,7 +31,15 @@ const QString Words = QString::fromUtf8(
     "Энциклопедия рассказывает о жизни растений и животных нашей планеты, о странах и народах, "
     "об истории открытий и о людях, которые их совершили ");
 
+// Both benchmarks' font.
+QFont BenchFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(13);
+  return font;
+}
+
 void Fill(QTextDocument& doc, int paragraphs) {
+  doc.setDefaultFont(BenchFont());
   QTextCursor cursor(&doc);
   QTextCharFormat plain, bold, link;
   bold.setFontWeight(QFont::Bold);
@@ -53,12 +65,17 @@ void BM_QtLayoutParagraphs(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  // Lines laid out (ours counts draw lines, a line split where the style changes, so it counts more).
+  int64_t lines = 0;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) lines += block.layout()->lineCount();
+  state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_QtLayoutParagraphs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_QtLayoutJustifiedParagraph(benchmark::State& state) {
   App();
   QTextDocument doc;
+  doc.setDefaultFont(BenchFont());
   QString text;
   for (int i = 0; i < state.range(0); ++i) text += QString::fromUtf8(i % 3 == 0 ? "слово " : "текст ");
   QTextCursor cursor(&doc);

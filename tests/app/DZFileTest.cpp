@@ -269,6 +269,36 @@ TEST_F(DZSearch, TitlesOnly) {
   EXPECT_EQ(Find("КОШКИ", 2, true, true).size(), 0u);
 }
 
+// Pages for the step-by-step reference: each text as a string list gives it back (joined) and
+// that with its tags removed one by one (the subject searched).
+struct TReferencePages {
+  std::vector<std::pair<std::string, std::string>> Pages;
+  std::vector<AnsiString> Joined, Subjects;
+
+  void Add(const std::string& name, const std::string& text) {
+    Pages.emplace_back(name, text);
+    TStringList lines;
+    lines.SetText(text);
+    Joined.push_back(lines.Text());
+    Subjects.push_back(ReferenceStripTags(Joined.back()));
+  }
+  // The hit lines of a search, each word looked up with Pos in the (upper-cased) subjects.
+  std::vector<AnsiString> Hits(const AnsiString& query, uint8_t mode, bool caseSensitive) const {
+    std::vector<AnsiString> expected;
+    TWord words;
+    SplitWords(caseSensitive ? query : AnsiUpperCase(query), words);
+    for (size_t i = 0; i < Pages.size() && !query.empty(); ++i) {
+      const AnsiString subject = caseSensitive ? Subjects[i] : AnsiUpperCase(Subjects[i]);
+      int found = 0;
+      for (int w = 0; w < words.Count; ++w) found += Pos(words.Items[static_cast<size_t>(w)], subject) > 0;
+      const AnsiString title = ExtractTitle(Joined[i]);
+      if (mode == 1 ? found == words.Count : found > 0)
+        expected.push_back(AnsiUpperCase(Pages[i].first) + "|" + (title.empty() ? Ru("Безимянный") : title));
+    }
+    return expected;
+  }
+};
+
 TEST(DZFile, FullTextSearchAgreesWithTheStepByStepReference) {
   // The reference joins the lines through a string list, removes tags one by one and looks
   // each word up with Pos, as the search is described.
@@ -280,34 +310,59 @@ TEST(DZFile, FullTextSearchAgreesWithTheStepByStepReference) {
     return s;
   };
   for (int round = 0; round < 300; ++round) {
-    std::vector<std::pair<std::string, std::string>> pages;
-    std::vector<AnsiString> joined, subjects;
-    for (int i = 0; i < 8; ++i) {
-      pages.emplace_back("p" + std::to_string(i) + ".txt", random(40));
-      TStringList lines;
-      lines.SetText(pages.back().second);
-      joined.push_back(lines.Text());
-      subjects.push_back(ReferenceStripTags(joined.back()));
-    }
+    TReferencePages ref;
+    for (int i = 0; i < 8; ++i) ref.Add("p" + std::to_string(i) + ".txt", random(40));
     // Pieces of the texts searched make queries that often match, line breaks inside included.
-    const AnsiString& source = subjects[rng() % subjects.size()];
+    const AnsiString& source = ref.Subjects[rng() % ref.Subjects.size()];
     AnsiString query = rng() % 4 && !source.empty() ? source.substr(rng() % source.size(), 1 + rng() % 8) : random(8);
     uint8_t mode = static_cast<uint8_t>(1 + rng() % 2);
+    TDZFile dz;
+    OpenEntries(dz, ref.Pages);
+    ASSERT_EQ(Lines(*dz.Search(query, mode, false, false)), ref.Hits(query, mode, false)) << query;
+  }
+}
 
-    std::vector<AnsiString> expected;
-    TWord words;
-    SplitWords(AnsiUpperCase(query), words);
-    for (size_t i = 0; i < pages.size() && !query.empty(); ++i) {
-      int found = 0;
-      for (int w = 0; w < words.Count; ++w)
-        found += Pos(words.Items[static_cast<size_t>(w)], AnsiUpperCase(subjects[i])) > 0;
-      AnsiString title = ExtractTitle(joined[i]);
-      if (mode == 1 ? found == words.Count : found > 0)
-        expected.push_back(AnsiUpperCase(pages[i].first) + "|" + (title.empty() ? Ru("Безимянный") : title));
+// The search looks for words in the pages' own bytes, stepping over tags and stray ">" from each
+// place a word's rarest byte stands. Pages of Cyrillic letters in both cases, tags, stray brackets
+// and line breaks, searched in both modes and both cases, from memory and from files mapped, give
+// the hits the text-making reference gives. Words come from the texts searched, so they often
+// straddle tags and line breaks.
+TEST(DZFile, PageScanSearchAgreesWithTheReferenceOverCyrillicText) {
+  std::mt19937 rng(67);
+  const std::vector<std::string> pieces = {"\xE0", "\xC0", "\xB8", "\xA8", "b", "B", " ", "<", ">", "\r", "\n", "\r\n",
+                                           "</b>", "<title>", "</TITLE>", "\xE0\xE0\xB8"};
+  auto random = [&](size_t maxPieces) {
+    std::string s;
+    for (size_t n = rng() % maxPieces; n > 0; --n) s += pieces[rng() % pieces.size()];
+    return s;
+  };
+  TempDir dir;
+  for (int round = 0; round < 400; ++round) {
+    TReferencePages ref;
+    for (int i = 0; i < 6; ++i) ref.Add("p" + std::to_string(i) + ".htm", random(30));
+    const bool cs = rng() % 3 == 0;
+    const uint8_t mode = static_cast<uint8_t>(1 + rng() % 2);
+    AnsiString query;
+    for (int w = 1 + static_cast<int>(rng() % 3); w > 0; --w) {
+      const AnsiString& source = ref.Subjects[rng() % ref.Subjects.size()];
+      AnsiString word = rng() % 5 && !source.empty() ? source.substr(rng() % source.size(), 1 + rng() % 6) : random(3);
+      // Mostly words without line breaks or brackets, which are searched in the page bytes.
+      if (rng() % 8)
+        for (char& c : word)
+          if (c == '\r' || c == '\n' || c == '<' || c == '>' || c == ' ') c = static_cast<char>(0xE0);
+      query += (query.empty() ? "" : " ") + word;
     }
     TDZFile dz;
-    OpenEntries(dz, pages);
-    ASSERT_EQ(Lines(*dz.Search(query, mode, false, false)), expected) << query;
+    if (round % 8 == 0) {
+      std::vector<TDZPackEntry> pack;
+      for (const auto& [name, text] : ref.Pages) pack.push_back({name, Bytes(text)});
+      WriteDZArchive(dir.Program("a.dbi"), pack);
+      dz.Open(dir.Program("a.dbi"));
+    } else {
+      OpenEntries(dz, ref.Pages);
+    }
+    ASSERT_EQ(Lines(*dz.Search(query, mode, cs, false)), ref.Hits(query, mode, cs))
+        << query << " mode " << int(mode) << " cs " << cs;
   }
 }
 

@@ -10,7 +10,7 @@
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/Panel.h"
 #include "platform/ui/forms/Form.h"
-#include "richdoc/background/ControlImage.h"
+#include "richdoc/support/ControlImage.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/items/WordPainter.h"
 

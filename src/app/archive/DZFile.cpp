@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "app/archive/PageScan.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
@@ -15,6 +17,7 @@ using namespace platform;
 namespace {
 
 constexpr int32_t TitleBlock = 1024;
+constexpr int32_t SampleBytes = 64 * 1024;
 
 int32_t ReadInt32LE(const uint8_t* p) {
   return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -85,6 +88,17 @@ void JoinLines(std::string_view text, AnsiString& out) {
   if (!text.empty() && text.back() != '\r' && text.back() != '\n') out += "\r\n";
 }
 
+// ExtractTitle of the text JoinLines makes of page, joining only the lines up to the title's tags.
+AnsiString PageTitle(std::string_view page, AnsiString& joined) {
+  const size_t open = FindTagNoCase(page, "<TITLE>");
+  const size_t close = FindTagNoCase(page, "</TITLE>");
+  if (close == std::string_view::npos) return {};
+  size_t end = close + 8;
+  if (open != std::string_view::npos) end = std::max(end, open + 7);
+  JoinLines(page.substr(0, end), joined);
+  return ExtractTitle(joined);
+}
+
 bool Contains(std::string_view subject, const AnsiString& word) {
   if (word.empty() || word.size() > subject.size()) return false;
   return ::memmem(subject.data(), subject.size(), word.data(), word.size()) != nullptr;
@@ -139,13 +153,23 @@ void TDZFile::Open(const AnsiString& fileName) {
     }
   };
   auto index = openFile(ChangeFileExt(fileName, ".dzi"));
-  auto data = openFile(ChangeFileExt(fileName, ".dzd"));
+  const AnsiString dataName = ChangeFileExt(fileName, ".dzd");
+  auto data = openFile(dataName);
   OpenStreams(std::move(index), std::move(data));
+  // Searches read the pages through a mapping: only the bytes a search looks at are read, without
+  // a copy. Entries were checked against the size the stream gave.
+  auto mapping = std::make_unique<TFileMapping>(dataName);
+  if (mapping->Data() && static_cast<int64_t>(mapping->Size()) >= FDataFile->Size()) {
+    FDataBytes = mapping->Data();
+    FDataMapping = std::move(mapping);
+  }
 }
 
 void TDZFile::OpenStreams(std::unique_ptr<TStream> index, std::unique_ptr<TStream> data) {
   FIndexFile.reset();
   FDataFile.reset();
+  FDataMapping.reset();
+  FDataBytes = nullptr;
   FEntries.clear();
   FLookup.clear();
   FSameBytesAs.clear();
@@ -159,6 +183,7 @@ void TDZFile::OpenStreams(std::unique_ptr<TStream> index, std::unique_ptr<TStrea
   failed.Dismiss();
   FIndexFile = std::move(index);
   FDataFile = std::move(data);
+  if (auto* memory = dynamic_cast<TMemoryStream*>(FDataFile.get())) FDataBytes = memory->Memory();
 }
 
 void TDZFile::LoadIndex(TStream& index, int64_t dataSize) {
@@ -211,6 +236,8 @@ void TDZFile::Close() {
   if (!Active()) throw EInOutError("Archive is not open", 103);
   FIndexFile.reset();
   FDataFile.reset();
+  FDataMapping.reset();
+  FDataBytes = nullptr;
   FEntries.clear();
   FLookup.clear();
   FSameBytesAs.clear();
@@ -221,6 +248,12 @@ void TDZFile::ReadEntry(const TDZEntry& entry, int32_t count, std::vector<char>&
   if (count == 0) return;
   if (FDataFile->Seek(entry.Offset, soBeginning) != entry.Offset || FDataFile->Read(out.data(), count) != count)
     throw EInOutError(Format("Archive entry \"%s\" cannot be read", entry.Name));
+}
+
+std::string_view TDZFile::EntryBytes(const TDZEntry& entry, int32_t count) {
+  if (FDataBytes) return {reinterpret_cast<const char*>(FDataBytes) + entry.Offset, static_cast<size_t>(count)};
+  ReadEntry(entry, count, FRaw);
+  return {FRaw.data(), FRaw.size()};
 }
 
 std::unique_ptr<TMemoryStream> TDZFile::GetStream(const AnsiString& name) {
@@ -258,6 +291,19 @@ std::unique_ptr<TStringList> TDZFile::Search(const AnsiString& query, uint8_t mo
   static const ByteMap identity = MakeByteMap(false);
   static const ByteMap upper = MakeByteMap(true);
   const ByteMap& map = caseSensitive ? identity : upper;
+  // The full text is searched in the pages' own bytes, without making their text, whenever the
+  // words allow it; the first bytes of the data tell which bytes are rare.
+  std::optional<TPageScan> scan;
+  if (!titlesOnly) {
+    const TDZEntry* first = nullptr;
+    for (const TDZEntry& entry : FEntries)
+      if (IsTextEntry(entry.Name) && (!first || entry.Size > first->Size)) first = &entry;
+    const std::string_view sample =
+        first ? EntryBytes(*first, std::min(first->Size, SampleBytes)) : std::string_view();
+    scan.emplace(words, map.data(),
+                 std::span(reinterpret_cast<const uint8_t*>(sample.data()), sample.size()));
+    if (!scan->Usable()) scan.reset();
+  }
 
   FHit.assign(FEntries.size(), 0);
   FTitle.resize(FEntries.size());
@@ -272,19 +318,23 @@ std::unique_ptr<TStringList> TDZFile::Search(const AnsiString& query, uint8_t mo
     AnsiString title;
     if (titlesOnly) {
       // Only the head of the entry, never past its end (nor into the next entry).
-      ReadEntry(entry, std::min(entry.Size, TitleBlock), FRaw);
-      title = ExtractTitle(std::string_view(FRaw.data(), FRaw.size()));
+      title = ExtractTitle(EntryBytes(entry, std::min(entry.Size, TitleBlock)));
       FSubject.resize(title.size());
       std::transform(title.begin(), title.end(), FSubject.begin(),
                      [&](char c) { return static_cast<char>(map[static_cast<uint8_t>(c)]); });
+      if (!Matches(words, mode, FSubject)) continue;
+    } else if (scan) {
+      const std::string_view page = EntryBytes(entry, entry.Size);
+      if (!scan->Matches(page, mode)) continue;
+      title = PageTitle(page, FText);
+      if (title.empty()) title = untitled;
     } else {
-      ReadEntry(entry, entry.Size, FRaw);
-      JoinLines(std::string_view(FRaw.data(), FRaw.size()), FText);
+      JoinLines(EntryBytes(entry, entry.Size), FText);
       title = ExtractTitle(FText);
       if (title.empty()) title = untitled;
       StripTagsInto(FText, map, FSubject);
+      if (!Matches(words, mode, FSubject)) continue;
     }
-    if (!Matches(words, mode, FSubject)) continue;
     result->Add(entry.Name + "|" + title);
     FHit[i] = 1;
     FTitle[i] = std::move(title);

@@ -62,6 +62,8 @@ public:
 private:
   void LoadIndex(platform::TStream& index, int64_t dataSize);
   void ReadEntry(const TDZEntry& entry, int32_t count, std::vector<char>& out);
+  // The entry's first count bytes: in the data file's mapping when there is one, else read into FRaw.
+  std::string_view EntryBytes(const TDZEntry& entry, int32_t count);
   bool Matches(const TWord& words, uint8_t mode, std::string_view subject) const;
 
   std::vector<TDZEntry> FEntries;
@@ -71,6 +73,9 @@ private:
   std::vector<int32_t> FSameBytesAs;
   std::unique_ptr<platform::TStream> FIndexFile;
   std::unique_ptr<platform::TStream> FDataFile;
+  // The data file's bytes in memory (mapped, or the memory stream's), or null.
+  std::unique_ptr<platform::TFileMapping> FDataMapping;
+  const uint8_t* FDataBytes = nullptr;
   // Work buffers reused from entry to entry while searching.
   std::vector<uint8_t> FHit;       // per entry: it matched the search under way
   std::vector<AnsiString> FTitle;  // per entry that matched and shares its bytes: its title

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,26 @@ void TFileStream::SetSize(int64_t newSize) {
   std::fflush(FFile);
   if (ftruncate(fileno(FFile), newSize) != 0) throw EStreamError("Stream size could not be changed");
   if (Position() > newSize) SetPosition(newSize);
+}
+
+// --- TFileMapping ---
+
+TFileMapping::TFileMapping(const AnsiString& fileName) {
+  const int fd = ::open(MapPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    void* bytes = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes != MAP_FAILED) {
+      FData = static_cast<const uint8_t*>(bytes);
+      FSize = static_cast<size_t>(st.st_size);
+    }
+  }
+  ::close(fd);  // the mapping stays valid without the descriptor
+}
+
+TFileMapping::~TFileMapping() {
+  if (FData) ::munmap(const_cast<uint8_t*>(FData), FSize);
 }
 
 std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName) {

@@ -85,6 +85,24 @@ private:
   std::FILE* FFile = nullptr;
 };
 
+// A whole file (Windows-style path) mapped read-only: its bytes are read from the disc only as
+// they are touched, and pages already cached cost no copy. A file that cannot be opened or mapped,
+// or is empty, gives no bytes (Data() is null); callers then read it through a stream.
+class TFileMapping {
+public:
+  explicit TFileMapping(const AnsiString& fileName);
+  ~TFileMapping();
+  TFileMapping(const TFileMapping&) = delete;
+  TFileMapping& operator=(const TFileMapping&) = delete;
+
+  const uint8_t* Data() const { return FData; }
+  size_t Size() const { return FSize; }
+
+private:
+  const uint8_t* FData = nullptr;
+  size_t FSize = 0;
+};
+
 // Reads a whole file (Windows-style path) into memory; EFOpenError when it cannot.
 std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName);
 // Writes a file whole: to a temporary file beside it (fileName + ".tmp" + the process id), synced,

@@ -1,11 +1,5 @@
 #include "platform/media/AudioDecoder.h"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -278,7 +272,6 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const AnsiString& fileName) {
 }
 
 std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
-  QuietMediaLibraries();
   auto impl = std::make_unique<TImpl>();
   impl->Stream = std::move(stream);
   impl->Stream->Seek(0, soBeginning);

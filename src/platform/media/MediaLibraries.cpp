@@ -63,11 +63,6 @@ int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 
 }  // namespace
 
-void QuietMediaLibraries() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 void FailMedia(int averror, HRESULT fallback) {
   if (averror < 0 && averror > -0x10000) throw EMediaError(HResultFromErrno(AVUNERROR(averror)));
   throw EMediaError(fallback);

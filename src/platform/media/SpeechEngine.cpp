@@ -2,6 +2,19 @@
 
 #include <espeak-ng/espeak_ng.h>
 
+#include "platform/media/LazyLibrary.h"
+
+// The synthesiser's functions, opened on the first call (the first speech, not the start).
+#define espeak_ListVoices LUDRA_LAZY(SpeechSymbol, espeak_ListVoices)
+#define espeak_SetSynthCallback LUDRA_LAZY(SpeechSymbol, espeak_SetSynthCallback)
+#define espeak_ng_ClearErrorContext LUDRA_LAZY(SpeechSymbol, espeak_ng_ClearErrorContext)
+#define espeak_ng_GetSampleRate LUDRA_LAZY(SpeechSymbol, espeak_ng_GetSampleRate)
+#define espeak_ng_Initialize LUDRA_LAZY(SpeechSymbol, espeak_ng_Initialize)
+#define espeak_ng_InitializeOutput LUDRA_LAZY(SpeechSymbol, espeak_ng_InitializeOutput)
+#define espeak_ng_InitializePath LUDRA_LAZY(SpeechSymbol, espeak_ng_InitializePath)
+#define espeak_ng_SetVoiceByName LUDRA_LAZY(SpeechSymbol, espeak_ng_SetVoiceByName)
+#define espeak_ng_Synthesize LUDRA_LAZY(SpeechSymbol, espeak_ng_Synthesize)
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -56,6 +69,11 @@ const TSynth* Synth() {
   static std::once_flag once;
   std::call_once(once, [] {
     std::lock_guard hold(SynthLock());
+    try {
+      SpeechSymbol("espeak_ng_Initialize");  // opens the synthesiser's library
+    } catch (const EMediaError&) {
+      return;  // not installed: no synthesiser
+    }
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     const espeak_ng_STATUS status = espeak_ng_Initialize(&context);

@@ -1,9 +1,5 @@
 #include "platform/media/VideoPlayer.h"
 
-extern "C" {
-#include <libavutil/imgutils.h>
-}
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -250,7 +246,6 @@ bool TVideoPlayer::Open(const AnsiString& fileName) {
 
 bool TVideoPlayer::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
   Close();
-  QuietMediaLibraries();
   auto state = std::make_unique<TState>();
   state->Stream = std::move(stream);
   try {

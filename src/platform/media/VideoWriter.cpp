@@ -58,7 +58,6 @@ void TVideoWriter::TImpl::Send(const AVFrame* frame) {
 TVideoWriter::TVideoWriter(const AnsiString& fileName, int width, int height, int framesPerSecond,
                            const WAVEFORMATEX* sound)
     : FImpl(std::make_unique<TImpl>()) {
-  QuietMediaLibraries();
   TImpl& w = *FImpl;
   if (width < 2 || height < 2 || width > 8190 || height > 8190 || width % 2 || height % 2 || framesPerSecond < 1 ||
       framesPerSecond > 1000)

@@ -780,6 +780,18 @@ TDVMarkerList* TCustomDVData::GetMarkers(bool allowCreate) {
 
 void TCustomDVData::DestroyMarkers() { FMarkers.reset(); }
 
+int TCustomDVData::FindItemContaining(int startItemNo, const TCustomDVItemInfo* item) const {
+  std::vector<TCustomDVData*> nested;
+  for (int i = std::max(0, startItemNo); i < GetItemCount(); ++i) {
+    if (GetItem(i) == item) return i;
+    nested.clear();
+    GetItem(i)->CollectSubDocuments(nested);
+    for (const TCustomDVData* sub : nested)
+      if (sub->FindItemContaining(0, item) >= 0) return i;
+  }
+  return -1;
+}
+
 TDVMarkerItemInfo* TCustomDVData::FindLastListMarker(int beforeItemNo) const {
   for (int i = std::min(beforeItemNo, GetItemCount()) - 1; i >= 0; --i)
     if (GetItem(i)->StyleNo == dvsListMarker) return static_cast<TDVMarkerItemInfo*>(GetItem(i));

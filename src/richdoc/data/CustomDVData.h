@@ -194,6 +194,9 @@ public:
   TCustomDVItemInfo* GetItem(int itemNo) const { return Items().Objects(itemNo); }
   // -1 when the item is not in this document.
   int GetItemNo(const TCustomDVItemInfo* item) const;
+  // The first item from startItemNo on that is item or holds it in one of its nested documents
+  // (a list marker inside a table cell gives the table); -1 when none does.
+  int FindItemContaining(int startItemNo, const TCustomDVItemInfo* item) const;
   const platform::AnsiString& GetItemTextRaw(int itemNo) const { return Items().Strings(itemNo); }
   void SetItemTextRaw(int itemNo, std::string_view text) { Items().SetString(itemNo, text); }
   // The text in 8 bits: Unicode items converted to their style's code page.
@@ -327,6 +330,11 @@ public:
   // beside the page. False without a style sheet or when writing failed.
   virtual bool SaveHTMLToStream(platform::TStream& stream, TDVHTMLSaveParams& params);
   virtual bool SaveCSSHTMLToStream(platform::TStream& stream, TDVHTMLSaveParams& params);
+  // The document as a stream property (a table cell's "Data"): a 4-byte length, then its DVF
+  // without the background. Reading takes exactly that many bytes as a whole document; false for
+  // a length past the stream's end or damaged data. (Both are the DVF layer's.)
+  bool WriteDVFProperty(platform::TStream& stream);
+  bool ReadDVFProperty(platform::TStream& stream);
 
 protected:
   TDVItemList& Items() { return FBorrowed ? *FBorrowed : FItems; }

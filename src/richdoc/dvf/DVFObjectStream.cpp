@@ -5,6 +5,8 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/IniFile.h"
+#include "platform/base/LittleEndian.h"
+#include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -19,6 +21,7 @@
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/styles/FontInfo.h"
 #include "richdoc/styles/ParaInfo.h"
+#include "richdoc/util/HexText.h"
 
 namespace richdoc {
 
@@ -247,5 +250,45 @@ void ReadDVFControl(std::string_view data, platform::TControl& control) {
                     clamp(height, 0, MaxExtent));
   control.SetName(name);
 }
+
+AnsiString DVFControlClassName(std::string_view data) {
+  TObjectReader r(data);
+  if (r.Bytes(ComponentSignature.size()) != ComponentSignature) Bad();
+  return AnsiString(r.ShortString());
+}
+
+bool ReadControlFromBinary(std::string_view bytes, std::unique_ptr<platform::TControl>& control,
+                           platform::TWinControl* parent) {
+  try {
+    std::unique_ptr<platform::TControl> made;
+    if (!control) {
+      made = CreateDVFControl(DVFControlClassName(bytes));
+      if (!made) return false;
+    }
+    platform::TControl& target = made ? *made : *control;
+    target.SetParent(parent);
+    ReadDVFControl(bytes, target);
+    target.SetParent(parent);
+    if (made) control = std::move(made);
+    return true;
+  } catch (const platform::EDataError&) {
+    return false;
+  }
+}
+
+bool ReadControlFromHex(std::string_view hex, std::unique_ptr<platform::TControl>& control,
+                        platform::TWinControl* parent) {
+  AnsiString bytes;
+  return HexToBytes(hex, bytes) && ReadControlFromBinary(bytes, control, parent);
+}
+
+void WriteControlBinary(platform::TStream& stream, const platform::TControl& control) {
+  const AnsiString bytes = WriteDVFControl(control);
+  AnsiString framed;
+  platform::Put32(framed, static_cast<uint32_t>(bytes.size()));
+  stream.WriteString(framed + bytes);
+}
+
+void WriteControlToHex(const platform::TControl& control, AnsiString& text) { text = BytesToHex(WriteDVFControl(control)); }
 
 }  // namespace richdoc

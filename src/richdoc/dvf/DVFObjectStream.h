@@ -15,6 +15,8 @@
 
 namespace platform {
 class TControl;
+class TStream;
+class TWinControl;
 }
 
 namespace richdoc {
@@ -47,5 +49,20 @@ platform::AnsiString WriteDVFControl(const platform::TControl& control);
 // Sets the control's fields from data; EBadData<EDocViewError> when the data is damaged or made
 // for another class.
 void ReadDVFControl(std::string_view data, platform::TControl& control);
+// The class name a control's stream starts with; EBadData<EDocViewError> when it is damaged.
+platform::AnsiString DVFControlClassName(std::string_view data);
+
+// A control's stream read into control, or, when control is null, into a new control of the class
+// the stream names; parent is set before and after reading. False (a given control keeps its
+// fields, else control stays null) when the stream is damaged, names an unknown class or another class
+// than control's, or the hex text is no hex.
+bool ReadControlFromBinary(std::string_view bytes, std::unique_ptr<platform::TControl>& control,
+                           platform::TWinControl* parent);
+bool ReadControlFromHex(std::string_view hex, std::unique_ptr<platform::TControl>& control,
+                        platform::TWinControl* parent);
+// A 4-byte length, then the control's stream.
+void WriteControlBinary(platform::TStream& stream, const platform::TControl& control);
+// The control's stream as hexadecimal text.
+void WriteControlToHex(const platform::TControl& control, platform::AnsiString& text);
 
 }  // namespace richdoc

@@ -30,6 +30,7 @@
 #include "richdoc/support/DVIntegerList.h"
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/HexText.h"
+#include "richdoc/util/StreamText.h"
 
 namespace richdoc {
 
@@ -387,7 +388,7 @@ private:
     const AnsiString className(lines[1]);
     const AnsiString bytes = Data(lines.back(), dataFormat);
     if (pic) {
-      std::unique_ptr<platform::TGraphic> graphic = platform::CreateGraphicByClassName(className);
+      std::unique_ptr<platform::TGraphic> graphic = DVCreateGraphicHook(className);
       if (!graphic) {
         FWarnings |= dvfwUnknownPicFmt;
         if (!(FOptions & dvfoIgnoreUnknownPicFmt)) BadDVF();
@@ -735,12 +736,12 @@ bool LoadDVFFromStream(TCustomDVData& data, platform::TStream& stream, platform:
 }
 
 bool LoadSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
-  const int64_t left = stream.Size() - stream.Position();
-  if (left < 4) return false;
-  uint8_t head[4];
-  stream.ReadBuffer(head, 4);
-  const int32_t count = DVFGetInt32(std::string_view(reinterpret_cast<const char*>(head), 4), 0);
-  if (count < 0 || count > left - 4) return false;
+  int32_t count = 0;
+  try {
+    count = ReadBlockLength(stream);
+  } catch (const platform::EReadError&) {
+    return false;
+  }
   AnsiString bytes(static_cast<size_t>(count), '\0');
   if (count > 0) stream.ReadBuffer(bytes.data(), count);
   platform::TMemoryStream nested;
@@ -752,5 +753,7 @@ bool LoadSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
   platform::TColor color = platform::clNone;
   return LoadDVFFromStream(data, nested, color);
 }
+
+bool TCustomDVData::ReadDVFProperty(platform::TStream& stream) { return LoadSubDocumentDVF(*this, stream); }
 
 }  // namespace richdoc

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/ParaInfo.h"
+
 namespace richdoc {
 
 using platform::AnsiString;
@@ -25,6 +28,12 @@ AnsiString DVFQuoted(std::string_view s) {
 AnsiString TagToDVFText(const TDVTag& tag, bool tagsArePChars) {
   if (!tagsArePChars) return std::to_string(tag.Value);
   return tag.Text ? DVFQuoted(*tag.Text) : AnsiString("0");
+}
+
+AnsiString ParaNoToDVFText(const TDVStyle* style, bool useStyleNames, int32_t paraNo) {
+  if (useStyleNames && style && paraNo >= 0 && paraNo < style->ParaStyles().Count())
+    return DVFQuoted(style->ParaStyles().Items(paraNo)->StyleName());
+  return std::to_string(paraNo);
 }
 
 AnsiString DVFEncodeProperty(std::string_view s) {

@@ -11,6 +11,8 @@
 
 namespace richdoc {
 
+class TDVStyle;
+
 constexpr int DVFMajor = 1;
 constexpr int DVFMinor = 3;
 constexpr int DVFLayoutMinSize = 25;
@@ -26,6 +28,9 @@ platform::AnsiString DVFSafeLine(std::string_view s);
 platform::AnsiString DVFQuoted(std::string_view s);
 // An integer tag as its number; a string tag quoted, "0" for none.
 platform::AnsiString TagToDVFText(const TDVTag& tag, bool tagsArePChars);
+// A paragraph style as a header field: its quoted name when names are used and the style exists,
+// else its number.
+platform::AnsiString ParaNoToDVFText(const TDVStyle* style, bool useStyleNames, int32_t paraNo);
 // Document properties keep their line breaks as bytes 1 (CR) and 2 (LF).
 platform::AnsiString DVFEncodeProperty(std::string_view s);
 platform::AnsiString DVFDecodeProperty(std::string_view s);

@@ -218,9 +218,7 @@ private:
 
   AnsiString ParaNoText(const TCustomDVItemInfo& item, bool forceContinue) const {
     if (forceContinue || item.JoinsPrevious()) return "-1";
-    if ((FOptions & dvfoUseStyleNames) && FStyle && item.ParaNo >= 0 && item.ParaNo < FStyle->ParaStyles().Count())
-      return DVFQuoted(FStyle->ParaStyles().Items(item.ParaNo)->StyleName());
-    return std::to_string(item.ParaNo);
+    return ParaNoToDVFText(FStyle, (FOptions & dvfoUseStyleNames) != 0, item.ParaNo);
   }
 
   AnsiString HeaderStart(const TCustomDVItemInfo& item, int lineCount, int dataFormat, bool forceContinue) const {
@@ -403,5 +401,7 @@ bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
   }
   return true;
 }
+
+bool TCustomDVData::WriteDVFProperty(platform::TStream& stream) { return SaveSubDocumentDVF(*this, stream); }
 
 }  // namespace richdoc

@@ -249,7 +249,12 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
     FInsertAt = FLines.Count();
     FLineStart = FInsertAt;
     const size_t jumpsBefore = FJumps.size();
-    PlaceRange(first, count - 1);
+    int last = count - 1;
+    if (int limitFirst = 0, limitLast = 0; GetItemRangeLimits(limitFirst, limitLast)) {
+      first = std::max(first, limitFirst);
+      last = std::min(last, limitLast);
+    }
+    PlaceRange(first, last);
     FinishPendingTab();
     FinishLine(true);
     if (FHaveLine) FDocumentHeight = SY(GetBottomMargin()) + LineBottom() + SY(Para(FParaNo).SpaceAfter());

@@ -162,6 +162,9 @@ protected:
   std::vector<int> CaretPositions(int line);
   // Stores the selection in draw-line terms, without hooks or events (the editor's caret).
   void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
+  // While printing, the piece of a non-text item at line is handed here first (moved by dx, dy);
+  // false (the base) paints it as on screen.
+  virtual bool PrintItemPiece(platform::TCanvas& /*canvas*/, int /*line*/, int /*dx*/, int /*dy*/) { return false; }
 
 public:
 
@@ -262,7 +265,8 @@ public:
   // of the document is deselected and OnSelect fires. Null drops the holder.
   virtual void SetInnerSelectionItem(TCustomDVItemInfo* item);
   TCustomDVItemInfo* GetInnerSelectionItem() const { return FInnerSelectionItem; }
-  // Items first..last the data keeps to; none at the base (false, the whole document).
+  // Items first..last the data keeps to (formatting places only those); none at the base (false,
+  // the whole document).
   virtual bool GetItemRangeLimits(int& firstItemNo, int& lastItemNo) const;
   // Lets go of the chosen sub-document and of inner selections, except those of item.
   virtual void ReleaseChosenExcept(TCustomDVItemInfo* item);

@@ -144,7 +144,8 @@ void TCustomDVFormattedData::PaintSpecialMark(TCanvas& canvas, int line, bool pa
   font.SetCharset(saveCharset);
 }
 
-// A page break a print layout found is drawn at the top of the screen line holding its position.
+// A page break a print layout found is drawn at the top of the screen line holding its position,
+// or, inside an item with rows (a table), at the row the item gives.
 void TCustomDVFormattedData::PaintSoftPageBreaks(TCanvas& canvas, int first, int last, int dx, int dy) {
   const std::vector<TDVSoftPageBreakInfo>* breaks = GetSoftPageBreaks();
   if (!breaks || FPrinting || !(GetOptions() & dvoShowPageBreaks) || first > last) return;
@@ -154,8 +155,10 @@ void TCustomDVFormattedData::PaintSoftPageBreaks(TCanvas& canvas, int first, int
     if (b.ItemNo > lastItem) break;
     int line = -1, offs = 0;
     if (!ItemPosToDrawLinePos(b.ItemNo, b.Offset, line, offs)) continue;
-    GetDVStyle()->DrawPageBreak(canvas, LineBandTop(ScreenLineStart(line)) + dy - 1, -dx, dvpbSoftPageBreak,
-                                GetParentControl());
+    int y = LineBandTop(ScreenLineStart(line));
+    if (int rowTop = 0; b.Row >= 0 && GetItem(b.ItemNo)->GetSoftPageBreakRowTop(b.Row, rowTop))
+      y = FLines.GetItem(line)->Top + rowTop;
+    GetDVStyle()->DrawPageBreak(canvas, y + dy - 1, -dx, dvpbSoftPageBreak, GetParentControl());
   }
 }
 
@@ -190,6 +193,10 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
     if (sl >= 0 && i >= sl && i <= el) {
       selFrom = i == sl ? so : (item.StyleNo >= 0 ? 1 : 0);
       selTo = i == el ? eo : (item.StyleNo >= 0 ? d.Length + 1 : 1);
+    }
+    if (item.StyleNo < 0 && FPrinting && PrintItemPiece(canvas, i, dx, dy)) {
+      selectedStyle = -1;
+      continue;
     }
     if (item.StyleNo < 0) {
       const bool selected = selTo > selFrom;

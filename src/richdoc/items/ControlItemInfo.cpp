@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/WinControl.h"
 #include "richdoc/data/CustomDVData.h"
+#include "richdoc/items/ImagePrintInfo.h"
+#include "richdoc/support/ControlImage.h"
 #include "richdoc/util/DeviceUtils.h"
 
 namespace richdoc {
@@ -29,7 +32,7 @@ void TDVControlItemInfo::Assign(const platform::TPersistent* source) {
 bool TDVControlItemInfo::GetItemFlag(int kind) const {
   switch (kind) {
     case dvifHasContent: return FControl != nullptr;
-    case 3:
+    case dvifPrintToBitmap:
     case 7:
     case 9: return true;
     case dvifResizable: return ResizableControl && !HasPercentWidth();
@@ -128,6 +131,23 @@ bool TDVControlItemInfo::GetIntProperty(int index, int32_t& value) const {
     case dvipResizable: value = ResizableControl ? 1 : 0; return true;
     default: return TDVRectItemInfo::GetIntProperty(index, value);
   }
+}
+
+void TDVControlItemInfo::DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part, TCustomDVData*) {
+  auto* windowed = dynamic_cast<platform::TWinControl*>(FControl.get());
+  if (!windowed) return;
+  const std::unique_ptr<platform::TBitmap> image = ControlToBitmap(*windowed);
+  if (part) {
+    bitmap.Canvas().Draw(0, -std::max(0, part->GetImageTop()), image.get());
+    return;
+  }
+  if (bitmap.Width() < image->Width() || bitmap.Height() < image->Height())
+    bitmap.SetSize(std::max(bitmap.Width(), image->Width()), std::max(bitmap.Height(), image->Height()));
+  bitmap.Canvas().Draw((bitmap.Width() - image->Width()) / 2, (bitmap.Height() - image->Height()) / 2, image.get());
+}
+
+std::unique_ptr<TDVDrawLineInfo> TDVControlItemInfo::CreateDrawLineInfo() const {
+  return std::make_unique<TDVMultiImagePrintInfo>(*this);
 }
 
 }  // namespace richdoc

@@ -44,6 +44,12 @@ public:
   bool SetIntProperty(int index, int32_t value) override;
   bool GetIntProperty(int index, int32_t& value) const override;
 
+  // Printed through a bitmap holding an image of the control: a split piece shows the part's rows,
+  // a whole one the image centred (the bitmap grows to the image when smaller).
+  void DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part, TCustomDVData* data) override;
+  // A piece printing may split over pages.
+  std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const override;
+
   platform::TControl* Control() const { return FControl.get(); }
   void SetControl(std::unique_ptr<platform::TControl> value) { FControl = std::move(value); }
   bool HasPercentWidth() const { return PercentWidth > 0 && PercentWidth <= 100; }

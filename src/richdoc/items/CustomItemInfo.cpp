@@ -1,13 +1,16 @@
 #include "richdoc/items/CustomItemInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 #include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/items/DVFRecordWriter.h"
-#include "richdoc/support/DrawLineInfo.h"
+#include "richdoc/support/MultiDrawItemInfo.h"
 #include "richdoc/util/DeviceUtils.h"
+#include "richdoc/util/StreamText.h"
 
 namespace richdoc {
 
@@ -37,6 +40,11 @@ AnsiString DVIntPropertyLine(int index, int32_t value) {
 
 AnsiString DVStringPropertyLine(int index, std::string_view value) {
   return AnsiString(StringPropertyNames[static_cast<size_t>(index - 1)]) + "=" + AnsiString(value);
+}
+
+void WriteExtraStringProperty(platform::TStream& stream, int index, std::string_view value) {
+  if (index < dvspHint || index > static_cast<int>(StringPropertyNames.size())) return;
+  WriteStreamLine(stream, DVStringPropertyLine(index, value));
 }
 
 TCustomDVItemInfo::~TCustomDVItemInfo() = default;
@@ -77,6 +85,20 @@ void TCustomDVItemInfo::SetNewLineInPara(bool value) {
 void TCustomDVItemInfo::SetCheckpoint(std::unique_ptr<TDVCPInfo> cp) {
   FCheckpoint = std::move(cp);
   if (FCheckpoint) FCheckpoint->ItemInfo = this;
+}
+
+void TCustomDVItemInfo::Print(platform::TCanvas& canvas, int x, int y, int, TDVDrawLineInfo* info,
+                              TCustomDVData* data) {
+  if (GetItemFlag(dvifFullLine) && info)
+    PaintFullWidth(canvas, platform::TRect(x, y, x + info->Width, y + info->Height), 0, data);
+  else
+    Paint(canvas, x, y, 0, data);
+}
+
+void TCustomDVItemInfo::DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part,
+                                     TCustomDVData* data) {
+  const int imageTop = part ? std::max(0, part->GetImageTop()) : 0;
+  Paint(bitmap.Canvas(), -GetHorzSpacing(), -GetVertSpacing() - imageTop, 0, data);
 }
 
 std::unique_ptr<TDVDrawLineInfo> TCustomDVItemInfo::CreateDrawLineInfo() const {

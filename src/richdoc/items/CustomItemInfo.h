@@ -22,8 +22,10 @@
 #include "richdoc/util/ItemTag.h"
 
 namespace platform {
+class TBitmap;
 class TCanvas;
 class TControl;
+class TStream;
 class TStringList;
 class TWinControl;
 }
@@ -36,6 +38,7 @@ struct TDVJumpInfo;
 class TDVColorList;
 class TDVFRecordWriter;
 class TDVDrawLineInfo;
+class TDVMultiDrawItemPart;
 class TDVStyle;
 struct TDVScreenAndDevice;
 struct TDVRTFItemContext;
@@ -59,6 +62,7 @@ enum TDVItemFlag : uint8_t {
   dvifFullLine = 0,     // fills whole lines
   dvifHasContent = 1,   // its object (picture, control, image list) is present
   dvifReadsDVFLines = 2,
+  dvifPrintToBitmap = 3,  // printed through a bitmap the item draws (DrawForPrint)
   dvifResizable = 8,    // the user can resize it
   dvifTableCell = 12,   // answered by the table item
 };
@@ -213,13 +217,23 @@ public:
                              int& width, int& height) {
     width = height = 0;
   }
+  // Where a page break that falls before row row of the item (a table's row) is drawn, below the
+  // top of the item's piece; false (the base) when the item has no rows: the break is drawn at the
+  // top of the item's line.
+  virtual bool GetSoftPageBreakRowTop(int /*row*/, int& /*top*/) const { return false; }
   // Puts the item's own windows where its piece now shows (client coordinates).
   virtual void PlaceAt(int /*left*/, int /*top*/, TCustomDVData* /*data*/) {}
-  // Prints the item's piece onto a printer canvas at (x, y); part is the page part of an item
-  // split over pages (-1 whole). Nothing at the base.
-  virtual void Print(platform::TCanvas& /*canvas*/, int /*x*/, int /*y*/, int /*part*/, TDVDrawLineInfo* /*info*/,
-                     TCustomDVData* /*data*/) {}
-  // Fills the background of the item's printed piece (kind 0: nothing is asked).
+  // Prints the item's piece onto a printer canvas at (x, y); part is the page part of a piece
+  // split over pages (-1 whole), info the piece. An item without printing of its own prints as it
+  // paints (its document is in its printing state then): items filling whole lines across the
+  // piece's width, others at (x, y).
+  virtual void Print(platform::TCanvas& canvas, int x, int y, int part, TDVDrawLineInfo* info, TCustomDVData* data);
+  // Draws the item's box (spacing excluded) at (0, 0) of a bitmap of its size, for items printed
+  // through a bitmap (dvifPrintToBitmap); a split piece's part (null: whole) shows its rows from
+  // the part's image top. At the base the item paints itself there.
+  virtual void DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part, TCustomDVData* data);
+  // Fills the background of a piece printed over the item (a picture in a table cell): kind 0
+  // asks nothing, the table draws its colour, and above 1 its printed cell's too.
   virtual void PrintBackground(platform::TCanvas& /*canvas*/, const platform::TRect& /*rect*/, int /*kind*/,
                                int /*colorMode*/, const platform::TRect& /*clipRect*/) {}
   // The item goes into an undo list (the action is reported and its word marks dropped) and comes
@@ -338,5 +352,8 @@ void RenumberStyleNo(int32_t& n, const std::vector<int>& shift);
 // Lines of the form "name=value" with the given integer or text.
 platform::AnsiString DVIntPropertyLine(int index, int32_t value);
 platform::AnsiString DVStringPropertyLine(int index, std::string_view value);
+// The line of string property index (1 hint, 2 alt, 3 filename) ended by CR LF; nothing for any
+// other index.
+void WriteExtraStringProperty(platform::TStream& stream, int index, std::string_view value);
 
 }  // namespace richdoc

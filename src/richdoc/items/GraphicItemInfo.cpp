@@ -1,5 +1,6 @@
 #include "richdoc/items/GraphicItemInfo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/StringList.h"
@@ -7,6 +8,7 @@
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/data/CustomDVData.h"
+#include "richdoc/items/ImagePrintInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/MetafileHeader.h"
@@ -16,9 +18,22 @@ namespace richdoc {
 using platform::AnsiString;
 using platform::TBitmap;
 
+namespace {
+
+std::unique_ptr<platform::TGraphic> CreateRegisteredGraphic(const AnsiString& className) {
+  return platform::CreateGraphicByClassName(className);
+}
+
+void KeepImportedGraphic(platform::TGraphic&) {}
+
+}  // namespace
+
+TDVCreateGraphicFunction DVCreateGraphicHook = CreateRegisteredGraphic;
+TDVGraphicAfterImportFunction DVGraphicAfterImportHook = KeepImportedGraphic;
+
 std::unique_ptr<platform::TGraphic> CopyGraphic(const platform::TGraphic* source) {
   if (!source) return nullptr;
-  std::unique_ptr<platform::TGraphic> copy = platform::CreateGraphicByClassName(source->ClassName());
+  std::unique_ptr<platform::TGraphic> copy = DVCreateGraphicHook(source->ClassName());
   if (copy) copy->Assign(*source);
   return copy;
 }
@@ -62,7 +77,7 @@ platform::TSize OwnSize(const platform::TGraphic* g) {
 bool TDVGraphicItemInfo::GetItemFlag(int kind) const {
   switch (kind) {
     case dvifHasContent: return FImage != nullptr;
-    case 3:
+    case dvifPrintToBitmap:
     case 4: return true;
     case dvifResizable: return FImage && !IsIcon(FImage.get());
     default: return TDVRectItemInfo::GetItemFlag(kind);
@@ -215,6 +230,31 @@ void TDVGraphicItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t
   } else {
     canvas.Draw(left, top, shown);
   }
+}
+
+void TDVGraphicItemInfo::DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part, TCustomDVData*) {
+  platform::TGraphic* shown = FImageCopy ? FImageCopy.get() : FImage.get();
+  if (!shown) return;
+  const int imageTop = part ? std::max(0, part->GetImageTop()) : 0;
+  const bool ownSize = shown->Width() == GetWidth() && shown->Height() == GetHeight();
+  if (!part && !ownSize && shown->Width() > 0 && shown->Height() > 0) {
+    // A transparent picture keeps the background the bitmap was given, stretched with it.
+    if (shown->Transparent()) {
+      TBitmap back;
+      back.Assign(bitmap);
+      bitmap.SetSize(shown->Width(), shown->Height());
+      bitmap.Canvas().StretchDraw(platform::TRect(0, 0, shown->Width(), shown->Height()), &back);
+    } else {
+      bitmap.SetSize(shown->Width(), shown->Height());
+    }
+    bitmap.Canvas().Draw(0, 0, shown);
+    return;
+  }
+  bitmap.Canvas().StretchDraw(platform::TRect(0, -imageTop, GetWidth(), GetHeight() - imageTop), shown);
+}
+
+std::unique_ptr<TDVDrawLineInfo> TDVGraphicItemInfo::CreateDrawLineInfo() const {
+  return std::make_unique<TDVMultiImagePrintInfo>(*this);
 }
 
 }  // namespace richdoc

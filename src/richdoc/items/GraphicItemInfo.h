@@ -29,6 +29,13 @@ public:
 
   // The palette copy when there is one, stretched to the size override.
   void Paint(platform::TCanvas& canvas, int x, int y, uint16_t drawState, TCustomDVData* data) override;
+  // Printed through a bitmap: the palette copy when there is one, else the picture. A whole piece
+  // whose size override differs from the picture's own size gets the bitmap resized to the
+  // picture's size (the printer then has every pixel of it); otherwise the picture is stretched
+  // over the bitmap, moved up by the part's first row for a split piece.
+  void DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part, TCustomDVData* data) override;
+  // A piece printing may split over pages.
+  std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const override;
 
   // Copies for palette devices are made once (dvpaCreateCopies...); other actions drop the copy.
   void UpdatePalette(TDVPaletteAction action) override;
@@ -59,7 +66,17 @@ public:
   bool GetItemFlagForStyle(int kind, const TDVStyle* style) const override;
 };
 
-// A new graphic of the same class holding a copy of source; null for null.
+// Process-wide hooks an application may replace. DVCreateGraphicHook makes an empty graphic of a
+// class (null for an unknown one; by default the graphic registry's); every copy of a picture is
+// made through it. DVGraphicAfterImportHook is given each picture an import builds (nothing by
+// default).
+using TDVCreateGraphicFunction = std::unique_ptr<platform::TGraphic> (*)(const platform::AnsiString& className);
+using TDVGraphicAfterImportFunction = void (*)(platform::TGraphic& graphic);
+extern TDVCreateGraphicFunction DVCreateGraphicHook;
+extern TDVGraphicAfterImportFunction DVGraphicAfterImportHook;
+
+// A new graphic of the same class (made through DVCreateGraphicHook) holding a copy of source;
+// null for null.
 std::unique_ptr<platform::TGraphic> CopyGraphic(const platform::TGraphic* source);
 
 }  // namespace richdoc

@@ -5,6 +5,7 @@
 #include "platform/base/Exception.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/support/MultiDrawItemInfo.h"
 
 namespace richdoc {
 
@@ -54,9 +55,11 @@ int TCustomMainPtblDVData::FormatPages() {
     page->StartY = page->StartY2 = y;
     page->StartDrawItemNo = line;
     page->StartPart = 1;
+    return page;
   };
   newPage(0, 0);
-  // One screen line at a time: its band is the lowest top and bottom of its pieces.
+  // One screen line at a time: its band is the lowest top and bottom of its pieces. Lines below a
+  // split piece's last part are measured from the page's second top.
   for (int i = 0; i < lines.Count();) {
     int end = i, top = lines.GetItem(i)->Top, bottom = 0;
     bool pageBreak = false;
@@ -68,24 +71,45 @@ int TCustomMainPtblDVData::FormatPages() {
       pageBreak = pageBreak || (GetItem(d.ItemNo)->DrawItemNo == k && HasPageBreakBefore(d.ItemNo) &&
                                 PageBreaksAllowed());
     }
-    const TDVPageInfo* page = FPages.Items(FPages.Count() - 1);
-    if (i > page->StartDrawItemNo && (pageBreak || bottom - page->StartY > room)) {
-      newPage(i, top);
-      page = FPages.Items(FPages.Count() - 1);
+    TDVDrawLineInfo& piece = *lines.GetItem(i);
+    // A line of one piece that may split (a picture, a control, a table) goes on over the pages
+    // it needs.
+    auto* multi = end == i ? dynamic_cast<TDVMultiDrawItemInfo*>(&piece) : nullptr;
+    const bool splits = multi && multi->InitSplit();
+    TDVPageInfo* page = FPages.Items(FPages.Count() - 1);
+    if (i > page->StartDrawItemNo && (pageBreak || bottom - page->StartY2 > room)) {
+      const bool staysHere = splits && !pageBreak && piece.CanSplitFirst(room - (piece.Top - page->StartY2));
+      if (!staysHere) page = newPage(i, top);
     }
-    // A picture taller than what is left of a page it starts goes on over the next pages, a page
-    // of it at a time.
-    if (end == i && page->StartDrawItemNo == i && GetItem(lines.GetItem(i)->ItemNo)->StyleNo < 0 &&
-        GetItem(lines.GetItem(i)->ItemNo)->GetItemFlagForStyle(dvisfSplitOnPages, GetDVStyle())) {
-      for (int part = page->StartPart, y = page->StartY; bottom - y > room;) {
-        y += room;
-        newPage(i, y);
-        FPages.Items(FPages.Count() - 1)->StartPart = ++part;
+    if (splits) {
+      const int firstNewPage = FPages.Count();
+      int available = room - (piece.Top - page->StartY2);
+      int above = 0;  // device pixels of the parts on earlier pages
+      const TDVMultiDrawItemPartsList& parts = multi->PartsList;
+      for (int count = parts.Count(); piece.SplitLast(available) && parts.Count() > count; count = parts.Count()) {
+        above += parts.Items(parts.Count() - 2)->Height;
+        TDVPageInfo* next = newPage(i, piece.Top + above);
+        next->StartPart = parts.Count();
+        available = room;
+      }
+      // The lines after the piece follow its last part.
+      for (int p = firstNewPage; p < FPages.Count(); ++p) {
+        TDVPageInfo& continued = *FPages.Items(p);
+        continued.StartY2 = piece.Top + piece.Height - parts.Items(continued.StartPart - 1)->Height;
       }
     }
     i = end + 1;
   }
   return FPages.Count();
+}
+
+bool TCustomMainPtblDVData::GetItemRangeLimits(int& firstItemNo, int& lastItemNo) const {
+  firstItemNo = 0;
+  lastItemNo = GetItemCount() - 1;
+  if (FPrintSelFirst < 0 || FPrintSelLast < FPrintSelFirst) return false;
+  firstItemNo = std::min(FPrintSelFirst, lastItemNo);
+  lastItemNo = std::min(FPrintSelLast, lastItemNo);
+  return true;
 }
 
 void TCustomMainPtblDVData::SetPrintSelection(int firstItem, int lastItem) {

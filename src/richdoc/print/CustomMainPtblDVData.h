@@ -26,11 +26,15 @@ public:
   void PrepareScaling();
   // Lays the document out on the printer canvas for the printed area and breaks it into pages:
   // a screen line that does not fit below the lines of a page starts the next one, and so does
-  // an item with a page break before it; a picture that may be split and is taller than the
-  // page room left goes on over as many pages as it needs, each of them starting with the next
-  // part of it at the paper's top. Answers the page count.
+  // an item with a page break before it. A line that is one piece that may split (a picture, a
+  // control, a table) is cut where its record allows: its first part stays on the page it starts
+  // when the record says so, else it starts the next page; the rest goes on over as many pages
+  // as it needs, each starting with the next part at the top of its printed area, the lines after
+  // it following its last part. Answers the page count.
   int FormatPages();
 
+  // Printing a selection: only items first..last are laid out (-1 -1: the whole document).
+  bool GetItemRangeLimits(int& firstItemNo, int& lastItemNo) const override;
   int PrintSelFirstItem() const { return FPrintSelFirst; }
   int PrintSelLastItem() const { return FPrintSelLast; }
   void SetPrintSelection(int firstItem, int lastItem);

@@ -8,6 +8,10 @@
 #include "richdoc/support/DVCollection.h"
 #include "richdoc/view/DocViewDVData.h"
 
+namespace platform {
+class TBitmap;
+}
+
 namespace richdoc {
 
 // Where a page starts: the document y of its top, its first draw line and the part of that line
@@ -60,8 +64,23 @@ public:
   virtual platform::TRect GetPrintRect(int pageNo) const { return GetPageRect(pageNo); }
   virtual bool IsTransparent() const { return false; }
   // Draws page pageNo (the first drawing flag and the second are the print component's; they do
-  // not change what is drawn here). Raises EDocViewError without a style sheet.
+  // not change what is drawn here). A page that starts inside a piece split over pages draws that
+  // part at the top of its printed area and its further lines below it (at the page's second
+  // top); a split piece at the page's end draws its first part. Non-text items are printed at
+  // the device's resolution: pictures, controls and bullets through a bitmap of their own size
+  // stretched to their scaled box (in grey in the grey colour mode), the others by their Print. Raises EDocViewError without a
+  // style sheet.
   virtual void DrawPage(int pageNo, platform::TCanvas& canvas, bool firstDrawing, bool secondDrawing);
+  // Fills the bitmap a non-text item is printed through (at left, top of the paper): the colour
+  // of its paragraph (paraNo, -1 none) when set, else the document colour (white for none);
+  // then, when backItem is given and backKind is not 0, that item prints its background over it
+  // (a table under the pieces of its printed cells).
+  virtual void DrawBackToBitmap(int left, int top, platform::TBitmap& bitmap, int paraNo, int colorMode,
+                                TCustomDVItemInfo* backItem, int backKind);
+
+  // The view's state, except that this is not the view's own document, items make the draw line
+  // records (pieces that split over pages), and controls stay where the view has them.
+  uint32_t GetState() const override;
 
   // The device the document is laid out for (null: the view's canvas).
   platform::TCanvas* PrinterCanvas() const { return FPrinterCanvas; }
@@ -93,10 +112,13 @@ public:
 protected:
   // Fills the page area with the background picture or the document colour.
   void DrawPageBackground(int pageNo, platform::TCanvas& canvas);
+  bool PrintItemPiece(platform::TCanvas& canvas, int line, int dx, int dy) override;
 
 private:
   platform::TCanvas* FPrinterCanvas = nullptr;
   int FDrawingPage = 0;
+  int FDrawFirstLine = 0;   // the page's first line while a page is drawn
+  int FDrawFirstPart = -1;  // and the part of it the page starts with
 };
 
 }  // namespace richdoc

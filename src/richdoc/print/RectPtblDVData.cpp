@@ -1,5 +1,8 @@
 #include "richdoc/print/RectPtblDVData.h"
 
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/ParaInfo.h"
+
 namespace richdoc {
 
 TRectPtblDVData::TRectPtblDVData(TCustomDocView* view, TCustomPrintableDVData* parent, TCustomDVData& source)
@@ -41,6 +44,18 @@ void TRectPtblDVData::DoPageStart(int pageNo) {
 
 void TRectPtblDVData::DoPageEnd(int pageNo) {
   if (FParent) FParent->DoPageEnd(pageNo);
+}
+
+void TRectPtblDVData::DrawBackToBitmap(int left, int top, platform::TBitmap& bitmap, int paraNo, int colorMode,
+                                       TCustomDVItemInfo* backItem, int backKind) {
+  const TDVStyle* sheet = GetDVStyle();
+  const bool paraColor = sheet && paraNo >= 0 && paraNo < sheet->ParaStyles().Count() &&
+                         sheet->ParaStyles().Items(paraNo)->Background().Color() != platform::clNone;
+  if (!paraColor && Transparent && FParent) {
+    FParent->DrawBackToBitmap(left, top, bitmap, -1, colorMode, BackgroundItem, BackgroundKind);
+    return;
+  }
+  TCustomPrintableDVData::DrawBackToBitmap(left, top, bitmap, paraNo, colorMode, backItem, backKind);
 }
 
 }  // namespace richdoc

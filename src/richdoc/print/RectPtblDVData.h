@@ -18,6 +18,10 @@ public:
   int Width = 0, Height = 0;
   bool Transparent = false;
   platform::TColor Color = platform::clNone;
+  // The item under the rectangle (a table under its cell) and the kind of background it prints
+  // under pieces printed through bitmaps when the rectangle is transparent.
+  TCustomDVItemInfo* BackgroundItem = nullptr;
+  int BackgroundKind = 0;
 
   bool BorrowsItems() const override { return true; }
   TCustomDVData* GetParentData() const override { return FParent; }
@@ -34,6 +38,10 @@ public:
   void DoCheckpointPrinted(TDVCPInfo* checkpoint, int y, int x) override;
   void DoPageStart(int pageNo) override;
   void DoPageEnd(int pageNo) override;
+  // Transparent and without a paragraph colour: the parent's background, with the item under the
+  // rectangle printing its own over it.
+  void DrawBackToBitmap(int left, int top, platform::TBitmap& bitmap, int paraNo, int colorMode,
+                        TCustomDVItemInfo* backItem, int backKind) override;
 
   int GetAreaWidth() const override { return Width; }
   int GetViewWidth() const override { return Width; }

@@ -16,10 +16,14 @@ public:
   virtual void SetPosition(int left, int top, int itemNo, bool fromNewLine);
   virtual void SetSize(int width, int height);
 
-  // Pieces of an item split over printed pages answer these; a plain piece has no parts.
-  virtual int GetPartCount() const { return 0; }
-  virtual bool CanSplitAt(int /*y*/) const { return false; }
-  virtual bool IsSplit() const { return false; }
+  // Splitting over printed pages (available: device pixels of page room). InitSplit makes the
+  // first part and answers whether the piece may be split at all; CanSplitFirst whether a first
+  // part fitting in available may stay on the page where the piece starts; SplitLast cuts the last
+  // part so that it fits in available, the rest becoming a new last part, and answers whether it
+  // did. A plain piece is never split.
+  virtual bool InitSplit() { return false; }
+  virtual bool CanSplitFirst(int /*available*/) { return false; }
+  virtual bool SplitLast(int /*available*/) { return false; }
 
   int32_t SpaceExtra = 0;  // pixels justification added to the piece
   int32_t Left = 0;

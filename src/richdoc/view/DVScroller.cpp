@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/Rounding.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 
@@ -305,6 +306,11 @@ void TDVScroller::WndProc(TMessage& message) {
       break;
   }
   TCustomControl::WndProc(message);
+}
+
+void MakeActiveControl(platform::TWinControl* control) {
+  if (!control || !control->CanFocus()) return;
+  if (platform::TForm* form = control->GetParentForm()) form->SetActiveControl(control);
 }
 
 }  // namespace richdoc

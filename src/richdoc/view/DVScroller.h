@@ -112,4 +112,8 @@ private:
   TCustomDVItemInfo* FChosenItem = nullptr;
 };
 
+// Makes control the active control of its form when it can take the focus (an editor opened inside
+// a view gets the keyboard so); nothing otherwise.
+void MakeActiveControl(platform::TWinControl* control);
+
 }  // namespace richdoc

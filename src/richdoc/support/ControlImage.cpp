@@ -1,4 +1,4 @@
-#include "richdoc/background/ControlImage.h"
+#include "richdoc/support/ControlImage.h"
 
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"

@@ -1,0 +1,242 @@
+// Start-up: the time from starting the program to its main window's first paint, against a bare SDL
+// shaped window of the same size started and painted the same way (the floor: a process with SDL,
+// a shaped window and one paint, nothing else).
+//
+// Each run starts a process and times it from the start to the line it prints once it has painted:
+// the program with LUDRA_STARTUP_PROBE set (it prints when it first waits with the main window
+// painted, then ends), and this benchmark itself with --bare-window WIDTH HEIGHT. The program runs
+// from a copy of its folder without the start-up clip (vid\Logo.avi), so what is timed is the way
+// to the first screen. The lines also give the resident size at that moment and whether the media
+// (FFmpeg) and speech (espeak-ng) libraries were loaded by then.
+//
+// Needs an X display: run from build/ as
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench/bench_startup --benchmark_repetitions=10
+// The program folder is build/ludra (built with the "program" target) or $LUDRA_PROGRAM_DIR.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a started process printed at its first paint.
+struct TFirstPaint {
+  double Ms = 0;
+  long ResidentKb = 0;
+  int Width = 0, Height = 0;
+  bool Media = false, Speech = false;
+  bool Ok = false;
+};
+
+// Starts argv with extra environment entries and times it to its "first paint:" line.
+TFirstPaint Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+  TFirstPaint result;
+  int out[2];
+  if (::pipe(out) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> env = extraEnv;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (spawned != 0) {
+    ::close(out[0]);
+    return result;
+  }
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; text.find('\n') == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  result.Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  int media = 0, speech = 0;
+  result.Ok = std::sscanf(text.c_str(), "first paint: resident-kb=%ld media=%d speech=%d width=%d height=%d",
+                          &result.ResidentKb, &media, &speech, &result.Width, &result.Height) == 5;
+  result.Media = media;
+  result.Speech = speech;
+  return result;
+}
+
+// The program folder without the start-up clip: the program's file copied (it finds its folder
+// from its own path) and everything else linked.
+struct TProgramCopy {
+  fs::path Root;
+  std::string Exe;
+  std::string Error;
+
+  TProgramCopy() {
+    const char* dir = std::getenv("LUDRA_PROGRAM_DIR");
+    const fs::path program = dir ? fs::path(dir) : fs::path("ludra");
+    if (!fs::exists(program / "ludra") || !fs::exists(program / "pdata")) {
+      Error = "no program folder (build the program target, run from build/ or set LUDRA_PROGRAM_DIR)";
+      return;
+    }
+    Root = fs::temp_directory_path() / ("ludra-startup-" + std::to_string(std::random_device{}()));
+    fs::create_directories(Root);
+    for (const auto& entry : fs::directory_iterator(program)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "vid") continue;
+      if (name == "ludra") fs::copy_file(entry.path(), Root / name);
+      else fs::create_symlink(fs::absolute(entry.path()), Root / name);
+    }
+    Exe = (Root / "ludra").string();
+  }
+  ~TProgramCopy() {
+    std::error_code ec;
+    if (!Root.empty()) fs::remove_all(Root, ec);
+  }
+};
+
+TProgramCopy& Program() {
+  static TProgramCopy copy;
+  return copy;
+}
+
+std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+
+// The main window's size, from one start of the program.
+const TFirstPaint& ProgramWindow() {
+  static const TFirstPaint first = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+  return first;
+}
+
+void Report(benchmark::State& state, const TFirstPaint& last) {
+  state.counters["resident_kb"] = static_cast<double>(last.ResidentKb);
+  state.counters["media_loaded"] = last.Media;
+  state.counters["speech_loaded"] = last.Speech;
+}
+
+void BM_ProgramFirstPaint(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display (run under xvfb-run -a)");
+  if (!Program().Error.empty()) return state.SkipWithError(Program().Error.c_str());
+  TFirstPaint last;
+  for (auto _ : state) {
+    last = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+    if (!last.Ok) return state.SkipWithError("the program printed no first paint");
+    state.SetIterationTime(last.Ms / 1000);
+  }
+  Report(state, last);
+}
+BENCHMARK(BM_ProgramFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareShapedWindow(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display (run under xvfb-run -a)");
+  if (!Program().Error.empty()) return state.SkipWithError(Program().Error.c_str());
+  const TFirstPaint& size = ProgramWindow();
+  if (!size.Ok) return state.SkipWithError("the program printed no first paint");
+  TFirstPaint last;
+  for (auto _ : state) {
+    last = Start({SelfPath(), "--bare-window", std::to_string(size.Width), std::to_string(size.Height)}, {});
+    if (!last.Ok) return state.SkipWithError("the bare window printed no first paint");
+    state.SetIterationTime(last.Ms / 1000);
+  }
+  Report(state, last);
+}
+BENCHMARK(BM_BareShapedWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor: a borderless shaped window (an ellipse), filled and shown, then reported as the
+// program reports.
+int BareWindow(int width, int height) {
+  // SDL set up as the program sets it up: the window surface copied to a plain window (no GL
+  // renderer behind it), SDL's signal handlers off.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* window = SDL_CreateShapedWindow("bare", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!window) return 1;
+  SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shape->pixels) + static_cast<ptrdiff_t>(y) * shape->pitch);
+    for (int x = 0; x < width; ++x) {
+      const double dx = (x - width / 2.0) / (width / 2.0), dy = (y - height / 2.0) / (height / 2.0);
+      row[x] = dx * dx + dy * dy <= 1 ? 0xFF000000u : 0;
+    }
+  }
+  SDL_WindowShapeMode mode;
+  mode.mode = ShapeModeBinarizeAlpha;
+  mode.parameters.binarizationCutoff = 128;
+  SDL_SetWindowShape(window, shape, &mode);
+  SDL_FreeSurface(shape);
+  SDL_ShowWindow(window);
+  SDL_SetWindowPosition(window, 0, 0);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return 1;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x40, 0x60, 0x90));
+  SDL_UpdateWindowSurface(window);
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  std::printf("first paint: resident-kb=%ld media=0 speech=0 width=%d height=%d\n",
+              resident * (::sysconf(_SC_PAGESIZE) / 1024), width, height);
+  std::fflush(stdout);
+  ::_exit(0);
+}
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // The median of repetitions when there are some, else the single run.
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+        FTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+        if (auto kb = run.counters.find("resident_kb"); kb != run.counters.end())
+          FResident[run.run_name.function_name] = kb->second;
+      }
+  }
+  void PrintRatios() {
+    const char* ours = "BM_ProgramFirstPaint";
+    const char* bare = "BM_BareShapedWindow";
+    if (!FTime.count(ours) || !FTime.count(bare) || FTime[bare] <= 0) return;
+    std::printf("first paint: program %.1f ms, bare shaped window %.1f ms, ratio %.2f; resident %.0f kB against %.0f kB\n",
+                FTime[ours], FTime[bare], FTime[ours] / FTime[bare], FResident[ours], FResident[bare]);
+  }
+
+private:
+  std::map<std::string, double> FTime, FResident;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+    std::printf("bench_startup: the program's first paint against a bare SDL shaped window of its size.\n"
+                "Run from build/ under an X display, e.g. xvfb-run -a ./bench/bench_startup; the program\n"
+                "folder is ./ludra or $LUDRA_PROGRAM_DIR. Google Benchmark's options follow.\n\n");
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,53 @@
+#include "richdoc/util/StreamText.h"
+
+#include <string>
+
+#include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
+#include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Graphic.h"
+
+namespace richdoc {
+
+void WriteStreamLine(platform::TStream& stream, std::string_view text) {
+  stream.WriteString(text);
+  stream.WriteString("\r\n");
+}
+
+void WriteStreamText(platform::TStream& stream, std::string_view text) { stream.WriteString(text); }
+
+void WriteGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic) {
+  const int64_t start = stream.Position();
+  stream.WriteString(std::string_view("\0\0\0\0", 4));
+  graphic.SaveToStream(stream);
+  const int64_t end = stream.Position();
+  std::string length;
+  platform::Put32(length, static_cast<uint32_t>(end - start - 4));
+  stream.SetPosition(start);
+  stream.WriteString(length);
+  stream.SetPosition(end);
+}
+
+int32_t ReadBlockLength(platform::TStream& stream) {
+  const int64_t left = stream.Size() - stream.Position();
+  if (left < 4) throw platform::EReadError("Stream read error");
+  uint8_t head[4];
+  stream.ReadBuffer(head, 4);
+  const auto length = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | (static_cast<uint32_t>(head[1]) << 8) |
+                                           (static_cast<uint32_t>(head[2]) << 16) |
+                                           (static_cast<uint32_t>(head[3]) << 24));
+  if (length < 0 || length > left - 4) throw platform::EReadError("Stream read error");
+  return length;
+}
+
+void ReadGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic) {
+  const int32_t length = ReadBlockLength(stream);
+  // The picture reads from its own bytes only, so a decoder cannot run past the block.
+  platform::TMemoryStream block;
+  block.SetSize(length);
+  if (length > 0) stream.ReadBuffer(block.Memory(), length);
+  block.SetPosition(0);
+  graphic.LoadFromStream(block);
+}
+
+}  // namespace richdoc
