@@ -119,6 +119,8 @@ void TDVTypingEditor::TypeText(const AnsiString& text) {
   LinesOfItems(target, target, firstLine, lastLine);
   const int oldWidth = D.Recorder().ParaMinWidth(target);
   TCustomDVItemInfo* item = D.GetItem(target);
+  // Only the item's text changes (an empty item takes the paragraph style, which is more).
+  if (D.GetItemLength(target) > 0) D.SetTextEditHint(target, offs + length, length);
   if (length < 2) {
     D.Recorder().UndoList().AddTyping(target, offs, richdoc::IsUnicodeItem(item->ItemOptions));
     if (D.GetItemLength(target) == 0) item->ParaNo = D.CurrentStyles().ParaStyleNo;
