@@ -164,3 +164,61 @@ TEST_F(EnterDeleteTest, TypingAWrappingParagraphKeepsTheLinesOfAFullFormat) {
 
 }  // namespace
 }  // namespace richedit
+
+namespace richedit {
+namespace {
+
+// Keys at one place of a long wrapped paragraph (25 characters a line): after each key the draw
+// lines and the items' first lines are those of a full format, while the words move between lines.
+struct TWrapCase {
+  const char* Name;
+  const char* Before;
+  int CaretItem, CaretOffs;
+  const char* Keys;  // characters typed; '<' Backspace, '>' Delete
+};
+
+class WrapReformatTest : public EnterDeleteTest {
+protected:
+  std::string FirstLines() const {
+    std::string out;
+    for (int i = 0; i < Ed().GetItemCount(); ++i) out += std::to_string(Ed().GetItem(i)->DrawItemNo) + " ";
+    return out;
+  }
+};
+
+TEST_F(WrapReformatTest, KeysInALongParagraphLeaveTheLinesOfAFullFormat) {
+  const std::string words =
+      "0 \"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau "
+      "upsilon phi chi psi omega one two three four five six seven eight nine ten\"";
+  const std::string twoItems = words + " | 0j \" eleven twelve thirteen fourteen fifteen sixteen seventeen\"";
+  const TWrapCase cases[] = {
+      {"a word pushed to the next line", words.c_str(), 0, 30, "xxxxxx"},
+      {"a space splits a long word", words.c_str(), 0, 60, " x y"},
+      {"a long word takes whole lines", words.c_str(), 0, 40, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {"at the start of a line", words.c_str(), 0, 26, "qq"},
+      {"a line becomes shorter", words.c_str(), 0, 36, "<<<<<<"},
+      {"words come back up", words.c_str(), 0, 30, ">>>>>>>>>"},
+      {"in the last line", words.c_str(), 0, 150, "zz zz"},
+      {"before a joined item", twoItems.c_str(), 0, 100, "abc def"},
+  };
+  for (const TWrapCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Before, c.CaretItem, c.CaretOffs);
+    Ed().SetCurTextStyle(0);
+    for (const char* k = c.Keys; *k; ++k) {
+      SCOPED_TRACE(std::string("key ") + *k);
+      if (*k == '<')
+        Ed().PressBackspace(false);
+      else if (*k == '>')
+        Ed().PressDelete();
+      else
+        Type(Ed(), std::string(1, *k).c_str());
+      const std::string lines = Lines(), firstLines = FirstLines();
+      ASSERT_EQ(lines, FreshLines());
+      ASSERT_EQ(firstLines, FirstLines());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace richedit

@@ -362,6 +362,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   // Whole paragraphs: the old lines of the widened item range (old numbering after the range).
   while (firstLine > 0 && FLines.GetItem(firstLine - 1)->ItemNo >= firstItem) --firstLine;
   while (lastLine + 1 < oldCount && FLines.GetItem(lastLine + 1)->ItemNo <= lastItem - itemDelta) ++lastLine;
+  const int startFrom = ContinueBeforeEdit(edit, itemDelta, firstLine, lastLine, firstItem);
   TFlagGuard formatting(FFormatting);
   FCanvas = canvas;
   GetDeviceScaling(FSad);
@@ -411,11 +412,23 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   FInsertAt = oldCount > 0 ? firstLine : 0;
   FLineStart = FInsertAt;
   FLineTop = startY;
-  if (firstItem > 0 && IsParaStart(firstItem)) FLineTop += SY(Para(GetItemPara(firstItem - 1)).SpaceAfter());
+  if (startFrom == 0 && firstItem > 0 && IsParaStart(firstItem))
+    FLineTop += SY(Para(GetItemPara(firstItem - 1)).SpaceAfter());
   FPrevSpaceAfter = 0;
   FLineAscent = FLineDescent = 0;
   FHaveLine = false;
-  PlaceRange(firstItem, lastItem);
+  if (startFrom > 0) {
+    // On in the middle of the paragraph: its list level and a line that is not its first.
+    const TCustomDVItemInfo& head = *GetItem(GetFirstParaItem(firstItem));
+    FListLevel = IsMarker(head) ? static_cast<const TDVMarkerItemInfo&>(head).GetLevelInfo(*GetDVStyle()) : nullptr;
+    StartLine(firstItem, false);
+    PlaceText(firstItem, startFrom, ItemTextLength(GetItemTextRaw(firstItem), GetItemOptions(firstItem)) - startFrom,
+              false);
+    EndItemJump(firstItem);
+    if (!FResync.Done) PlaceRange(firstItem + 1, lastItem);
+  } else {
+    PlaceRange(firstItem, lastItem);
+  }
   const TResync resync = FResync;
   FResync = {};
   int newBottom = 0;
@@ -519,6 +532,53 @@ void TCustomDVFormattedData::EndLineText() {
     last.Width += FHyphenWidth;
   }
   if (current >= 0 && current != FTextItem) PrepareText(current);
+}
+
+// A text edit leaves the lines before the screen line above the one it touches as they were when
+// that line starts after a space that comes before the edit: the words around that break are
+// unchanged. Moves firstLine there and answers the characters of firstItem placed before it
+// (0: from the paragraph's start as given).
+int TCustomDVFormattedData::ContinueBeforeEdit(const TTextEditHint& edit, int itemDelta, int& firstLine, int lastLine,
+                                               int& firstItem) {
+  if (edit.ItemNo < 0 || itemDelta != 0 || FLines.Count() == 0 || GetItemStyle(edit.ItemNo) < 0) return 0;
+  const TDVItemOptions options = GetItemOptions(edit.ItemNo);
+  if (Para(GetItemPara(edit.ItemNo)).Alignment() == dvaJustify ||
+      GetParaBiDiMode(GetItemPara(edit.ItemNo)) != dvbdUnspecified)
+    return 0;
+  const int changed = edit.Offs - std::max(edit.CharDelta, 0);  // first character the edit touched
+  auto beforeEdit = [&](int i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    return d.ItemNo < edit.ItemNo || (d.ItemNo == edit.ItemNo && d.Offs < changed);
+  };
+  // The last line starting before the edit, by bisection.
+  int lo = firstLine, hi = lastLine;
+  if (!beforeEdit(lo)) return 0;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (beforeEdit(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  // Two screen-line starts back: the one after the start found must begin after a space.
+  int starts[3] = {-1, -1, -1};
+  int i = lo;
+  for (int& start : starts) {
+    while (i > firstLine && !FLines.GetItem(i)->FromNewLine) --i;
+    if (i <= firstLine) return 0;
+    start = i--;
+  }
+  const TDVDrawLineInfo& from = *FLines.GetItem(starts[2]);
+  const TDVDrawLineInfo& next = *FLines.GetItem(starts[1]);
+  if (from.ItemNo != edit.ItemNo || next.ItemNo != edit.ItemNo || from.Offs <= 1 || next.Offs - 1 >= changed ||
+      !IsItemCharSpace(GetItemTextRaw(edit.ItemNo), next.Offs - 1, options))
+    return 0;
+  auto byLine = [](const TDVJumpInfo& j, int line) { return j.DrawLineNo < line; };
+  const auto jump = std::lower_bound(FJumps.begin(), FJumps.end(), firstLine, byLine);
+  if (jump != FJumps.end() && jump->DrawLineNo <= lastLine) return 0;
+  firstLine = starts[2];
+  firstItem = edit.ItemNo;
+  return from.Offs - 1;
 }
 
 // At the start of a line after the edit (not a paragraph's first): when an old line started at the

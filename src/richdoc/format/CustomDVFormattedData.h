@@ -418,6 +418,9 @@ private:
   void PlaceTab(int itemNo);
   void StartLine(int itemNo, bool paraStart);
   bool ResyncAt(int itemNo, int offs);
+  struct TTextEditHint;
+  int ContinueBeforeEdit(const TTextEditHint& edit, int itemDelta, int& firstLine, int lastLine,
+                         int& firstItem);
   void EndLineText();
   void FinishPendingTab();
   void FinishLine(bool paraEnds);
