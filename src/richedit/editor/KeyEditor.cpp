@@ -372,6 +372,7 @@ void TDVKeyEditor::PressBackspace(bool wholeWord, bool wholeCharacter) {
   TDVTypingEditor(D).LinesOfItems(caretItem, caretItem, firstLine, lastLine);
   const int oldWidth = D.Recorder().ParaMinWidth(caretItem);
   D.Recorder().DeleteSubstringPrim(caretItem, from, offs - from);
+  D.SetTextEditHint(caretItem, from, from - offs);
   if (richdoc::TCustomDocView* view = D.View())
     view->AdjustMisspellingsOnDelete(D.GetSourceData(), caretItem, offs - from, from);
   Finish(D.Recorder().WidthChanged(oldWidth, D.Recorder().ParaMinWidth(caretItem)), firstLine, lastLine, 0, caretItem,
