@@ -560,25 +560,31 @@ int TCustomDVFormattedData::ContinueBeforeEdit(const TTextEditHint& edit, int it
     else
       hi = mid - 1;
   }
-  // Two screen-line starts back: the one after the start found must begin after a space.
-  int starts[3] = {-1, -1, -1};
-  int i = lo;
-  for (int& start : starts) {
+  // Back over screen-line starts to one that follows a space before the edit; the line above it
+  // is where breaking starts again. Only positions are read here, nothing is measured.
+  const std::string_view raw = GetItemTextRaw(edit.ItemNo);
+  auto screenStartAtOrBefore = [&](int i) {
     while (i > firstLine && !FLines.GetItem(i)->FromNewLine) --i;
-    if (i <= firstLine) return 0;
-    start = i--;
+    return i;
+  };
+  int next = screenStartAtOrBefore(lo), start = -1;
+  while (next > firstLine) {
+    const TDVDrawLineInfo& n = *FLines.GetItem(next);
+    if (n.ItemNo != edit.ItemNo || n.Offs <= 1) return 0;
+    start = screenStartAtOrBefore(next - 1);
+    const TDVDrawLineInfo& s = *FLines.GetItem(start);
+    if (s.ItemNo != edit.ItemNo || s.Offs <= 1) return 0;
+    if (n.Offs - 1 < changed && IsItemCharSpace(raw, n.Offs - 1, options)) break;
+    next = start;
+    start = -1;
   }
-  const TDVDrawLineInfo& from = *FLines.GetItem(starts[2]);
-  const TDVDrawLineInfo& next = *FLines.GetItem(starts[1]);
-  if (from.ItemNo != edit.ItemNo || next.ItemNo != edit.ItemNo || from.Offs <= 1 || next.Offs - 1 >= changed ||
-      !IsItemCharSpace(GetItemTextRaw(edit.ItemNo), next.Offs - 1, options))
-    return 0;
+  if (start < 0) return 0;
   auto byLine = [](const TDVJumpInfo& j, int line) { return j.DrawLineNo < line; };
   const auto jump = std::lower_bound(FJumps.begin(), FJumps.end(), firstLine, byLine);
   if (jump != FJumps.end() && jump->DrawLineNo <= lastLine) return 0;
-  firstLine = starts[2];
+  firstLine = start;
   firstItem = edit.ItemNo;
-  return from.Offs - 1;
+  return FLines.GetItem(start)->Offs - 1;
 }
 
 // At the start of a line after the edit (not a paragraph's first): when an old line started at the
