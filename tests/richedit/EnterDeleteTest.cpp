@@ -198,6 +198,8 @@ TEST_F(WrapReformatTest, KeysInALongParagraphLeaveTheLinesOfAFullFormat) {
       {"at the start of a line", words.c_str(), 0, 26, "qq"},
       {"a line becomes shorter", words.c_str(), 0, 36, "<<<<<<"},
       {"words come back up", words.c_str(), 0, 30, ">>>>>>>>>"},
+      {"Backspace over line starts", words.c_str(), 0, 80, "<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<"},
+      {"Delete over line starts", words.c_str(), 0, 40, ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>"},
       {"in the last line", words.c_str(), 0, 150, "zz zz"},
       {"before a joined item", twoItems.c_str(), 0, 100, "abc def"},
   };

@@ -574,7 +574,7 @@ int TCustomDVFormattedData::ContinueBeforeEdit(const TTextEditHint& edit, int it
     start = screenStartAtOrBefore(next - 1);
     const TDVDrawLineInfo& s = *FLines.GetItem(start);
     if (s.ItemNo != edit.ItemNo || s.Offs <= 1) return 0;
-    if (n.Offs - 1 < changed && IsItemCharSpace(raw, n.Offs - 1, options)) break;
+    if (IsItemCharSpace(raw, n.Offs - 1, options)) break;  // before the edit: all starts here are
     next = start;
     start = -1;
   }
