@@ -115,3 +115,34 @@ TEST_F(CaretMoveTest, AnEmptyDocumentHasNoCaret) {
 
 }  // namespace
 }  // namespace richedit
+
+namespace richedit {
+namespace {
+
+TEST_F(CaretMoveTest, AnEmptyEditableDocumentGetsAnItemForTheCaret) {
+  Editor->ClearDocument();
+  Editor->FormatDocument();
+  Ed().SetCurTextStyle(1);
+  Ed().EnsureCaretItem();
+  ASSERT_EQ(Ed().GetItemCount(), 1);
+  EXPECT_EQ(Ed().GetItemStyle(0), 1);
+  EXPECT_EQ(Ed().GetCaretItemNo(), 0);
+  Ed().EnsureCaretItem();
+  EXPECT_EQ(Ed().GetItemCount(), 1) << "a document with items is left alone";
+}
+
+TEST_F(CaretMoveTest, ASelectionAnchoredAtTheCaretFollowsIt) {
+  Load(R"(0 "abcd" | 0 "efgh")", 0, 2);
+  Ed().Deselect(nullptr, false);
+  Ed().StartSelectionAtCaret();  // without it a deselected document has no anchor to keep
+  Ed().MoveCaretDown(true, false);
+  Ed().ExtendSelectionToCaret();
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd\r\ne");
+  Ed().StartSelectionAtCaret();  // a selection is there: the anchor stays
+  Ed().MoveCaretRight(true, false);
+  Ed().ExtendSelectionToCaret();
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd\r\nef");
+}
+
+}  // namespace
+}  // namespace richedit

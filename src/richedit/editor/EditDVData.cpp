@@ -111,6 +111,30 @@ int TDVEditDVData::GetCaretItemNo() { return TDVCaretMover(*this).CaretItemNo();
 
 int TDVEditDVData::GetCaretOffset() { return TDVCaretMover(*this).CaretOffset(); }
 
+void TDVEditDVData::EnsureCaretItem() {
+  if (GetItemCount() > 0 || !GetDVStyle()) return;
+  AddText("", std::max(FStyles.TextStyleNo, 0), std::max(FStyles.ParaStyleNo, 0));
+  Format(false);
+  if (DrawLines().Count() > 0) PlaceCaretAtItem(0, GetItemStartOffset(0), false);
+}
+
+void TDVEditDVData::StartSelectionAtCaret() {
+  if (SelStartLine() >= 0) return;
+  const TDVCaretState& c = FCaret;
+  if (c.CaretOffs < 0 || c.CaretOffs >= static_cast<int>(c.Positions.size())) return;
+  const TDVCharPos& p = c.Positions[static_cast<size_t>(c.CaretOffs)];
+  SetSelectionLines(p.DrawItemNo, p.Offset, p.DrawItemNo, p.Offset);
+}
+
+void TDVEditDVData::ExtendSelectionToCaret() {
+  const TDVCaretState& c = FCaret;
+  if (SelStartLine() < 0 || c.CaretOffs < 0 || c.CaretOffs >= static_cast<int>(c.Positions.size())) return;
+  const TDVCharPos& p = c.Positions[static_cast<size_t>(c.CaretOffs)];
+  SetSelectionLines(SelStartLine(), SelStartOffs(), p.DrawItemNo, p.Offset);
+  AfterSelectionSet(true);
+  DoSelect();
+}
+
 // --- typing and the structural keys -----------------------------------------------------------
 
 void TDVEditDVData::TypeText(const platform::AnsiString& text) { TDVTypingEditor(*this).TypeText(text); }

@@ -83,6 +83,13 @@ public:
   // The caret as an item position (-1 without one).
   int GetCaretItemNo();
   int GetCaretOffset();
+  // An empty document with a style sheet gets an empty text item of the current styles, is
+  // formatted and has the caret at its start: key and focus handling run this first.
+  void EnsureCaretItem();
+  // Around a Shift-move: the first anchors a selection at the caret when there is none, the
+  // second moves the selection's end to the caret and reports the new selection.
+  void StartSelectionAtCaret();
+  void ExtendSelectionToCaret();
 
   // --- typing and the structural keys (TypingEditor, KeyEditor) ------------------------------------
   // Text (8-bit, or UTF-16 bytes for a Unicode current text style) at the caret.
