@@ -227,6 +227,7 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
     if (!force && keepPosition && !changed) return;
 
     ++FPasses;
+    FEditHint = {};
     FState = GetState();
     if (!onlyTail) FHasControls = false;
     FStyleNo = -1;
@@ -306,6 +307,7 @@ void TCustomDVFormattedData::PlaceRange(int first, int last) {
           int end = from + 1;
           while (end < length && !IsItemCharSpace(text, end + 1, item.ItemOptions)) ++end;
           PlaceText(i, from, end - from, firstPiece);
+          if (FResync.Done) break;
           firstPiece = false;
           from = end;
         }
@@ -314,6 +316,7 @@ void TCustomDVFormattedData::PlaceRange(int first, int last) {
       }
     }
     EndItemJump(i);
+    if (FResync.Done) return;
   }
 }
 
@@ -342,6 +345,8 @@ void TCustomDVFormattedData::ReformatLines(int first, int last, int itemDelta) {
 }
 
 void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int itemDelta) {
+  const TTextEditHint edit = FEditHint;
+  FEditHint = {};
   if (FFormatting || !CanFormat() || GetItemCount() == 0) return;
   platform::TCanvas* canvas = GetCanvas();
   if (!canvas) return;
@@ -357,6 +362,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   // Whole paragraphs: the old lines of the widened item range (old numbering after the range).
   while (firstLine > 0 && FLines.GetItem(firstLine - 1)->ItemNo >= firstItem) --firstLine;
   while (lastLine + 1 < oldCount && FLines.GetItem(lastLine + 1)->ItemNo <= lastItem - itemDelta) ++lastLine;
+  const int startFrom = ContinueBeforeEdit(edit, itemDelta, firstLine, lastLine, firstItem);
   TFlagGuard formatting(FFormatting);
   FCanvas = canvas;
   GetDeviceScaling(FSad);
@@ -394,22 +400,51 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   std::vector<TDVJumpInfo> jumps;
   jumps.swap(FJumps);
 
-  if (oldCount > 0) FLines.MarkForReuse(firstLine, lastLine);
+  std::vector<std::unique_ptr<TDVDrawLineInfo>> oldLines;
+  if (oldCount > 0) oldLines = FLines.TakeForReuse(firstLine, lastLine);
+  FResync = {};
+  // Jump areas of kept lines would be lost with the old ones: no resync where there are any.
+  if (edit.ItemNo >= firstItem && edit.ItemNo <= lastItem && itemDelta == 0 && oldJumps == 0) {
+    FResync.Old = &oldLines;
+    FResync.OldIndex = firstLine;
+    FResync.Edit = edit;
+  }
   FInsertAt = oldCount > 0 ? firstLine : 0;
   FLineStart = FInsertAt;
   FLineTop = startY;
-  if (firstItem > 0 && IsParaStart(firstItem)) FLineTop += SY(Para(GetItemPara(firstItem - 1)).SpaceAfter());
+  if (startFrom == 0 && firstItem > 0 && IsParaStart(firstItem))
+    FLineTop += SY(Para(GetItemPara(firstItem - 1)).SpaceAfter());
   FPrevSpaceAfter = 0;
   FLineAscent = FLineDescent = 0;
   FHaveLine = false;
-  PlaceRange(firstItem, lastItem);
-  FinishPendingTab();
-  const bool nextIsPara = lastItem + 1 >= itemCount || IsParaStart(lastItem + 1);
-  FinishLine(nextIsPara);
-  int newBottom = LineBottom();
-  if (nextIsPara) newBottom += SY(Para(FParaNo).SpaceAfter());
-  if (lastItem + 1 < itemCount && IsParaStart(lastItem + 1))
-    newBottom += SY(Para(GetItemPara(lastItem + 1)).SpaceBefore());
+  if (startFrom > 0) {
+    // On in the middle of the paragraph: its list level and a line that is not its first.
+    const TCustomDVItemInfo& head = *GetItem(GetFirstParaItem(firstItem));
+    FListLevel = IsMarker(head) ? static_cast<const TDVMarkerItemInfo&>(head).GetLevelInfo(*GetDVStyle()) : nullptr;
+    StartLine(firstItem, false);
+    PlaceText(firstItem, startFrom, ItemTextLength(GetItemTextRaw(firstItem), GetItemOptions(firstItem)) - startFrom,
+              false);
+    EndItemJump(firstItem);
+    if (!FResync.Done) PlaceRange(firstItem + 1, lastItem);
+  } else {
+    PlaceRange(firstItem, lastItem);
+  }
+  const TResync resync = FResync;
+  FResync = {};
+  int newBottom = 0;
+  if (resync.Done) {
+    // The kept lines moved by as much as their start did, and so does all below them.
+    const int shift = FLineTop - resync.Top;
+    newBottom = (oldNextTop >= 0 ? oldNextTop : FDocumentHeight - SY(GetBottomMargin())) + shift;
+  } else {
+    FinishPendingTab();
+    const bool nextIsPara = lastItem + 1 >= itemCount || IsParaStart(lastItem + 1);
+    FinishLine(nextIsPara);
+    newBottom = LineBottom();
+    if (nextIsPara) newBottom += SY(Para(FParaNo).SpaceAfter());
+    if (lastItem + 1 < itemCount && IsParaStart(lastItem + 1))
+      newBottom += SY(Para(GetItemPara(lastItem + 1)).SpaceBefore());
+  }
   const int placed = FInsertAt - firstLine;
   FLines.FinishReuse();
   PlaceJumps(0);
@@ -422,7 +457,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     FJumps.erase(FJumps.begin() + jumpPos, FJumps.begin() + jumpPos + oldJumps);
     FJumps.insert(FJumps.begin() + jumpPos, jumps.begin(), jumps.end());
   }
-  FRepaintBand.Bottom = std::max(FRepaintBand.Bottom, newBottom - vpos);
+  FRepaintBand.Bottom = std::max(FRepaintBand.Bottom, (resync.Done ? FLineTop : newBottom) - vpos);
 
   const int lineDelta = placed - (oldCount > 0 ? lastLine - firstLine + 1 : 0);
   const int oldHeight = FDocumentHeight;
@@ -437,7 +472,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
       d.Top += shift;
       d.ItemNo += itemDelta;
       lowest = std::max(lowest, d.Top + d.Height + d.ExtraSpaceBelow);
-      if (lineDelta != 0 && (i == FInsertAt || FLines.GetItem(i - 1)->ItemNo != d.ItemNo) && !BorrowsItems())
+      if (lineDelta != 0 && (i == 0 || FLines.GetItem(i - 1)->ItemNo != d.ItemNo) && !BorrowsItems())
         GetItem(d.ItemNo)->DrawItemNo = i;
     }
     FDocumentHeight += shift;
@@ -497,6 +532,108 @@ void TCustomDVFormattedData::EndLineText() {
     last.Width += FHyphenWidth;
   }
   if (current >= 0 && current != FTextItem) PrepareText(current);
+}
+
+// A text edit leaves the lines before the screen line above the one it touches as they were when
+// that line starts after a space that comes before the edit: the words around that break are
+// unchanged. Moves firstLine there and answers the characters of firstItem placed before it
+// (0: from the paragraph's start as given).
+int TCustomDVFormattedData::ContinueBeforeEdit(const TTextEditHint& edit, int itemDelta, int& firstLine, int lastLine,
+                                               int& firstItem) {
+  if (edit.ItemNo < 0 || itemDelta != 0 || FLines.Count() == 0 || GetItemStyle(edit.ItemNo) < 0) return 0;
+  const TDVItemOptions options = GetItemOptions(edit.ItemNo);
+  if (Para(GetItemPara(edit.ItemNo)).Alignment() == dvaJustify ||
+      GetParaBiDiMode(GetItemPara(edit.ItemNo)) != dvbdUnspecified)
+    return 0;
+  const int changed = edit.Offs - std::max(edit.CharDelta, 0);  // first character the edit touched
+  auto beforeEdit = [&](int i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    return d.ItemNo < edit.ItemNo || (d.ItemNo == edit.ItemNo && d.Offs < changed);
+  };
+  // The last line starting before the edit, by bisection.
+  int lo = firstLine, hi = lastLine;
+  if (!beforeEdit(lo)) return 0;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (beforeEdit(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  // Back over screen-line starts to one that follows a space before the edit; the line above it
+  // is where breaking starts again. Only positions are read here, nothing is measured.
+  const std::string_view raw = GetItemTextRaw(edit.ItemNo);
+  auto screenStartAtOrBefore = [&](int i) {
+    while (i > firstLine && !FLines.GetItem(i)->FromNewLine) --i;
+    return i;
+  };
+  int next = screenStartAtOrBefore(lo), start = -1;
+  while (next > firstLine) {
+    const TDVDrawLineInfo& n = *FLines.GetItem(next);
+    if (n.ItemNo != edit.ItemNo || n.Offs <= 1) return 0;
+    start = screenStartAtOrBefore(next - 1);
+    const TDVDrawLineInfo& s = *FLines.GetItem(start);
+    if (s.ItemNo != edit.ItemNo || s.Offs <= 1) return 0;
+    if (IsItemCharSpace(raw, n.Offs - 1, options)) break;  // before the edit: all starts here are
+    next = start;
+    start = -1;
+  }
+  if (start < 0) return 0;
+  auto byLine = [](const TDVJumpInfo& j, int line) { return j.DrawLineNo < line; };
+  const auto jump = std::lower_bound(FJumps.begin(), FJumps.end(), firstLine, byLine);
+  if (jump != FJumps.end() && jump->DrawLineNo <= lastLine) return 0;
+  firstLine = start;
+  firstItem = edit.ItemNo;
+  return FLines.GetItem(start)->Offs - 1;
+}
+
+// At the start of a line after the edit (not a paragraph's first): when an old line started at the
+// same place of the same text, the old lines from it on are put back, moved to this line's top.
+bool TCustomDVFormattedData::ResyncAt(int itemNo, int offs) {
+  const TTextEditHint& edit = FResync.Edit;
+  if (itemNo < edit.ItemNo || (itemNo == edit.ItemNo && offs < edit.Offs)) return false;
+  std::vector<std::unique_ptr<TDVDrawLineInfo>>& old = *FResync.Old;
+  const int oldEditOffs = edit.Offs - edit.CharDelta;
+  // Old lines before the edit, or in text it replaced, have no place in the new text.
+  auto before = [&](const TDVDrawLineInfo& d) {
+    return d.ItemNo < edit.ItemNo || (d.ItemNo == edit.ItemNo && d.Offs < oldEditOffs);
+  };
+  auto newOffs = [&](const TDVDrawLineInfo& d) { return d.ItemNo == edit.ItemNo ? d.Offs + edit.CharDelta : d.Offs; };
+  size_t& k = FResync.Next;
+  while (k < old.size()) {
+    const TDVDrawLineInfo& d = *old[k];
+    if (!before(d) && (d.ItemNo > itemNo || (d.ItemNo == itemNo && newOffs(d) >= offs))) break;
+    ++k;
+  }
+  if (k >= old.size()) {
+    FResync.Old = nullptr;  // nothing left to meet
+    return false;
+  }
+  const TDVDrawLineInfo& match = *old[k];
+  if (!match.FromNewLine || match.ItemNo != itemNo || newOffs(match) != offs) return false;
+  int oldTop = match.Top;
+  for (size_t i = k + 1; i < old.size() && !old[i]->FromNewLine; ++i) oldTop = std::min(oldTop, old[i]->Top);
+  const int shift = FLineTop - oldTop;
+  const int moved = FInsertAt - (FResync.OldIndex + static_cast<int>(k));
+  for (size_t i = k; i < old.size(); ++i) {
+    TDVDrawLineInfo& d = *old[i];
+    d.Top += shift;
+    if (d.ItemNo == edit.ItemNo) d.Offs += edit.CharDelta;
+  }
+  const int first = FInsertAt;
+  FLines.PutBack(first, old, k);
+  FInsertAt += static_cast<int>(old.size() - k);
+  if (moved != 0 && !BorrowsItems())
+    for (int i = first; i < FInsertAt; ++i) {
+      const TDVDrawLineInfo& d = *FLines.GetItem(i);
+      if (FLines.GetItem(i - 1)->ItemNo != d.ItemNo) GetItem(d.ItemNo)->DrawItemNo = i;
+    }
+  FLineStart = FInsertAt;
+  FHaveLine = false;
+  FResync.Old = nullptr;
+  FResync.Done = true;
+  FResync.Top = oldTop;
+  return true;
 }
 
 void TCustomDVFormattedData::StartLine(int itemNo, bool paraStart) {
@@ -900,6 +1037,7 @@ void TCustomDVFormattedData::PlaceText(int itemNo, int from, int count, bool fir
       --count;
     }
     wrapped = false;
+    if (FResync.Old && FInsertAt == FLineStart && !FParaFirstLine && ResyncAt(itemNo, from + 1)) return;
     const int avail = std::max(0, FLineRoom - FX);
     int width = 0;
     int fit = FitCount(itemNo, from, count, avail, width);

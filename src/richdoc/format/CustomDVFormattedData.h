@@ -117,6 +117,11 @@ public:
   // were inserted (negative: deleted) among them; the lines below move by the change of height
   // and the band that changed is repainted.
   void FormatPartial(int firstLine, int lastLine, int itemDelta);
+  // Tells the next FormatPartial that only the text of item itemNo changed: its characters from
+  // offs on are the old ones from offs - charDelta, and no item came or went. The reformat then
+  // stops at the first line after the edit that starts where an old one did, keeping the old
+  // lines from there (their breaking cannot have changed). Any format drops the hint.
+  void SetTextEditHint(int itemNo, int offs, int charDelta) { FEditHint = {itemNo, offs, charDelta}; }
   // FormatPartial of the screen lines holding draw lines first..last.
   void ReformatLines(int first, int last, int itemDelta);
   // Widens an item range to whole paragraphs plus one paragraph before and one after.
@@ -158,6 +163,10 @@ protected:
   // before, colours are converted by colorMode, and no selection, lit link, page-break or
   // checkpoint mark is drawn.
   void PaintLineRange(platform::TCanvas& canvas, int first, int last, int dx, int dy, bool printing, int colorMode);
+  // The caret x of every boundary of a text piece: entry k is the x before character k + 1.
+  std::vector<int> CaretPositions(int line);
+  // Stores the selection in draw-line terms, without hooks or events (the editor's caret).
+  void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
   // While printing, the piece of a non-text item at line is handed here first (moved by dx, dy);
   // false (the base) paints it as on screen.
   virtual bool PrintItemPiece(platform::TCanvas& /*canvas*/, int /*line*/, int /*dx*/, int /*dy*/) { return false; }
@@ -408,6 +417,10 @@ private:
   void PlaceFullLine(int itemNo);
   void PlaceTab(int itemNo);
   void StartLine(int itemNo, bool paraStart);
+  bool ResyncAt(int itemNo, int offs);
+  struct TTextEditHint;
+  int ContinueBeforeEdit(const TTextEditHint& edit, int itemDelta, int& firstLine, int lastLine,
+                         int& firstItem);
   void EndLineText();
   void FinishPendingTab();
   void FinishLine(bool paraEnds);
@@ -451,11 +464,9 @@ private:
   int LineBandBottom(int line) const;
   int ScreenLineStart(int line) const;
   int ScreenLineEnd(int line) const;
-  std::vector<int> CaretPositions(int line);
   int CaretOffsetAt(int line, int x);
   void ExtendSelectionTo(int x, int y);
   void WidenSelection(bool paragraphs);
-  void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
   void InvalidateJump(int index);
   int32_t FSelStartLine = -1;
   int32_t FSelStartOffs = 0;
@@ -523,6 +534,23 @@ private:
   TPendingTab FPendingTab;
   int FLastTab = -1;                  // last tab fragment of the line
   size_t FJumpsAtItem = 0;            // areas before the current item's
+
+  // A text edit the next partial format can resync after, and that format's resync state.
+  struct TTextEditHint {
+    int ItemNo = -1;
+    int Offs = 0;
+    int CharDelta = 0;
+  };
+  struct TResync {
+    TTextEditHint Edit;
+    std::vector<std::unique_ptr<TDVDrawLineInfo>>* Old = nullptr;  // the range's old lines; null: off
+    size_t Next = 0;     // the first old line not yet passed
+    int OldIndex = 0;    // index the first old line had
+    bool Done = false;   // the old lines from a match were put back
+    int Top = 0;         // where the put-back lines start
+  };
+  TTextEditHint FEditHint;
+  TResync FResync;
 
   // The text style selected on the canvas and its metrics.
   int FStyleNo = -1;

@@ -1,6 +1,7 @@
 #include "richdoc/format/DrawLines.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/base/StringList.h"
 #include "richdoc/items/CustomItemInfo.h"
@@ -19,6 +20,31 @@ void TDVDrawLines::MarkForReuse(int first, int last) {
   for (int i = first; i <= last; ++i) FItems[static_cast<size_t>(i)].reset();
   FReuseStart = first;
   FReuseCount = last - first + 1;
+}
+
+std::vector<std::unique_ptr<TDVDrawLineInfo>> TDVDrawLines::TakeForReuse(int first, int last) {
+  std::vector<std::unique_ptr<TDVDrawLineInfo>> taken;
+  if (first <= last) {
+    CheckedIndex(first);
+    CheckedIndex(last);
+    taken.reserve(static_cast<size_t>(last - first + 1));
+    for (int i = first; i <= last; ++i) taken.push_back(std::move(FItems[static_cast<size_t>(i)]));
+  }
+  MarkForReuse(first, last);
+  return taken;
+}
+
+void TDVDrawLines::PutBack(int index, std::vector<std::unique_ptr<TDVDrawLineInfo>>& lines, size_t from) {
+  while (from < lines.size() && FReuseCount > 0 && index == FReuseStart) {
+    FItems[static_cast<size_t>(index++)] = std::move(lines[from++]);
+    ++FReuseStart;
+    --FReuseCount;
+  }
+  if (from >= lines.size()) return;
+  const auto n = static_cast<int>(lines.size() - from);
+  FItems.insert(FItems.begin() + index, std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(from)),
+                std::make_move_iterator(lines.end()));
+  if (FReuseStart >= 0 && index <= FReuseStart) FReuseStart += n;
 }
 
 void TDVDrawLines::InsertLine(int index, std::unique_ptr<TDVDrawLineInfo> line) {

@@ -5,6 +5,7 @@
 // so the lines after the part are never shifted one by one.
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "richdoc/support/DVList.h"
@@ -22,6 +23,11 @@ public:
 
   // Frees lines first..last and makes their slots the reusable range.
   void MarkForReuse(int first, int last);
+  // MarkForReuse handing the lines over, in order, instead of freeing them.
+  std::vector<std::unique_ptr<TDVDrawLineInfo>> TakeForReuse(int first, int last);
+  // Puts lines[from..] at index, the reusable range's start: they fill its slots and the rest is
+  // inserted in one move.
+  void PutBack(int index, std::vector<std::unique_ptr<TDVDrawLineInfo>>& lines, size_t from);
   // At the range's start while a reusable slot is left the line takes that slot; anywhere else
   // it is inserted.
   void InsertLine(int index, std::unique_ptr<TDVDrawLineInfo> line);

@@ -10,12 +10,12 @@ struct TDVCharPos {
   int32_t X = 0;            // pixels
   int32_t DrawItemNo = -1;  // the draw line
   int32_t Offset = -1;      // within the draw line
+  int32_t Shift = 1;        // the caret is drawn at X + Shift - 1
 };
 
 using TDVCharPosCollection = std::vector<TDVCharPos>;
 
-class TDVCaretState {
-public:
+struct TDVCaretState {
   // Forgets the line's positions and where the caret was drawn (the draw lines are gone).
   void Reset() {
     Positions.clear();

@@ -2,6 +2,9 @@
 
 #include "richdoc/items/CPInfo.h"
 #include "richdoc/view/CustomDocView.h"
+#include "richedit/editor/CaretMover.h"
+#include "richedit/editor/KeyEditor.h"
+#include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
 
@@ -74,6 +77,87 @@ void TDVEditDVData::UpdateTypingTag() {
   GetCaretPos(itemNo, offs);
   if (itemNo >= 0 && itemNo < GetItemCount() && GetItemStyle(itemNo) == FStyles.TextStyleNo)
     FTypingTag.Set(GetItemTag(itemNo));
+}
+
+// --- the caret ------------------------------------------------------------------------------
+
+void TDVEditDVData::BuildCaretPositions(int hint) { TDVCaretMover(*this).BuildCaretPositions(hint); }
+
+void TDVEditDVData::ApplyCaret(bool scrollIntoView, bool updateControls, bool keepStyles) {
+  TDVCaretMover(*this).ApplyCaret(scrollIntoView, updateControls, keepStyles);
+}
+
+void TDVEditDVData::PlaceCaretAtItem(int itemNo, int offs, bool applyPara) {
+  TDVCaretMover(*this).PlaceCaretAtItem(itemNo, offs, applyPara);
+}
+
+bool TDVEditDVData::MoveCaretLeft(bool shift, bool ctrl) { return TDVCaretMover(*this).MoveLeft(shift, ctrl); }
+
+bool TDVEditDVData::MoveCaretRight(bool shift, bool ctrl) { return TDVCaretMover(*this).MoveRight(shift, ctrl); }
+
+bool TDVEditDVData::MoveCaretUp(bool shift, bool ctrl) { return TDVCaretMover(*this).MoveUp(shift, ctrl); }
+
+bool TDVEditDVData::MoveCaretDown(bool shift, bool ctrl) { return TDVCaretMover(*this).MoveDown(shift, ctrl); }
+
+void TDVEditDVData::MoveCaretHome(bool shift, bool documentStart) { TDVCaretMover(*this).MoveHome(shift, documentStart); }
+
+void TDVEditDVData::MoveCaretEnd(bool shift, bool documentEnd) { TDVCaretMover(*this).MoveEnd(shift, documentEnd); }
+
+void TDVEditDVData::MoveCaretPageUp(bool shift) { TDVCaretMover(*this).MovePageUp(shift); }
+
+void TDVEditDVData::MoveCaretPageDown(bool shift) { TDVCaretMover(*this).MovePageDown(shift); }
+
+int TDVEditDVData::GetCaretItemNo() { return TDVCaretMover(*this).CaretItemNo(); }
+
+int TDVEditDVData::GetCaretOffset() { return TDVCaretMover(*this).CaretOffset(); }
+
+void TDVEditDVData::EnsureCaretItem() {
+  if (GetItemCount() > 0 || !GetDVStyle()) return;
+  AddText("", std::max(FStyles.TextStyleNo, 0), std::max(FStyles.ParaStyleNo, 0));
+  Format(false);
+  if (DrawLines().Count() > 0) PlaceCaretAtItem(0, GetItemStartOffset(0), false);
+}
+
+void TDVEditDVData::StartSelectionAtCaret() {
+  if (SelStartLine() >= 0) return;
+  const TDVCaretState& c = FCaret;
+  if (c.CaretOffs < 0 || c.CaretOffs >= static_cast<int>(c.Positions.size())) return;
+  const TDVCharPos& p = c.Positions[static_cast<size_t>(c.CaretOffs)];
+  SetSelectionLines(p.DrawItemNo, p.Offset, p.DrawItemNo, p.Offset);
+}
+
+void TDVEditDVData::ExtendSelectionToCaret() {
+  const TDVCaretState& c = FCaret;
+  if (SelStartLine() < 0 || c.CaretOffs < 0 || c.CaretOffs >= static_cast<int>(c.Positions.size())) return;
+  const TDVCharPos& p = c.Positions[static_cast<size_t>(c.CaretOffs)];
+  SetSelectionLines(SelStartLine(), SelStartOffs(), p.DrawItemNo, p.Offset);
+  AfterSelectionSet(true);
+  DoSelect();
+}
+
+// --- typing and the structural keys -----------------------------------------------------------
+
+void TDVEditDVData::TypeText(const platform::AnsiString& text) { TDVTypingEditor(*this).TypeText(text); }
+
+bool TDVEditDVData::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item, const platform::AnsiString& text,
+                                      bool caretBefore, bool useTypingTag) {
+  return TDVTypingEditor(*this).InsertItemAtCaret(std::move(item), text, caretBefore, useTypingTag);
+}
+
+bool TDVEditDVData::InsertTextItemAtCaret(const platform::AnsiString& text, int32_t styleNo, bool caretBefore,
+                                          bool useTypingTag) {
+  return TDVTypingEditor(*this).InsertTextItemAtCaret(text, styleNo, caretBefore, useTypingTag);
+}
+
+bool TDVEditDVData::PressEnter(bool lineBreak) { return TDVKeyEditor(*this).PressEnter(lineBreak, false); }
+
+void TDVEditDVData::PressDelete() { TDVKeyEditor(*this).PressDelete(); }
+
+void TDVEditDVData::PressBackspace(bool wholeWord) { TDVKeyEditor(*this).PressBackspace(wholeWord, false); }
+
+void TDVEditDVData::Change() {
+  FTypingTag.Drop();
+  FRecorder.RedoList().Clear();
 }
 
 // --- paragraph checkpoints --------------------------------------------------------------------
@@ -181,6 +265,52 @@ void TDVEditDVData::GetSearchStart(bool down, int& itemNo, int& offs) {
     --itemNo;
     offs = GetItemEndOffset(itemNo);
   }
+}
+
+void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureFlag, bool onlyTail,
+                                    platform::TCanvas* canvas, int depth, bool noPositionRestore) {
+  if (depth != 0 || !GetDVStyle()) {
+    TDocViewDVData::FormatDrawLines(keepPosition, force, measureFlag, onlyTail, canvas, depth, noPositionRestore);
+    return;
+  }
+  // The caret as an item position survives the new line breaks.
+  const bool keep = keepPosition || onlyTail;
+  // Lines made before the items changed no longer answer for them.
+  const int lineCount = DrawLines().Count();
+  const bool linesUsable = lineCount > 0 && DrawLines().GetItem(lineCount - 1)->ItemNo < GetItemCount();
+  int itemNo = -1, offs = 0;
+  int startItem = -1, startOffs = 0, endItem = -1, endOffs = 0;
+  const bool selected = keep && linesUsable && HasSelection();
+  if (keep && linesUsable) GetCaretPos(itemNo, offs);
+  if (selected) GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
+  TDocViewDVData::FormatDrawLines(keepPosition, force, measureFlag, onlyTail, canvas, depth, noPositionRestore);
+  if (keep && selected)
+    SetSelectionFromItems(startItem, startOffs, endItem, endOffs);
+  else
+    SetSelectionLines(-1, 0, -1, 0);
+  TDVCaretMover(*this).AfterFormat(keep, itemNo, offs);
+}
+
+void TDVEditDVData::AfterSelectionSet(bool repaint) { TDVCaretMover(*this).FollowSelection(repaint); }
+
+void TDVEditDVData::SelectItemPart(int itemNo, int offset, int length, bool backwards) {
+  if (itemNo < 0 || itemNo >= GetItemCount()) return;
+  BeforeCaretMove();
+  ReleaseChosenExcept(nullptr);
+  const int end = offset + length;
+  if (backwards)
+    SetSelectionFromItems(itemNo, end, itemNo, offset);
+  else
+    SetSelectionFromItems(itemNo, offset, itemNo, end);
+  InvalidateControl();
+  AfterSelectionSet(true);
+  DoSelect();
+}
+
+void TDVEditDVData::BeforeCaretMove() {
+  richdoc::TCustomDocView* view = RootEditData() ? RootEditData()->View() : View();
+  const int itemNo = GetCaretItemNo();
+  if (view && itemNo >= 0) view->RecheckModifiedWord(GetSourceData(), itemNo);
 }
 
 // --- what the recorder asks -------------------------------------------------------------------

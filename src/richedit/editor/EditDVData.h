@@ -67,6 +67,43 @@ public:
   // Drops the typing tag and takes over the caret item's when it has the current text style.
   void UpdateTypingTag();
 
+  // --- the caret (CaretMover) -----------------------------------------------------------------
+  void BuildCaretPositions(int hint);
+  void ApplyCaret(bool scrollIntoView, bool updateControls, bool keepStyles);
+  void PlaceCaretAtItem(int itemNo, int offs, bool applyPara);
+  // Each true when the caret would leave the document.
+  bool MoveCaretLeft(bool shift, bool ctrl);
+  bool MoveCaretRight(bool shift, bool ctrl);
+  bool MoveCaretUp(bool shift, bool ctrl);
+  bool MoveCaretDown(bool shift, bool ctrl);
+  void MoveCaretHome(bool shift, bool documentStart);
+  void MoveCaretEnd(bool shift, bool documentEnd);
+  void MoveCaretPageUp(bool shift);
+  void MoveCaretPageDown(bool shift);
+  // The caret as an item position (-1 without one).
+  int GetCaretItemNo();
+  int GetCaretOffset();
+  // An empty document with a style sheet gets an empty text item of the current styles, is
+  // formatted and has the caret at its start: key and focus handling run this first.
+  void EnsureCaretItem();
+  // Around a Shift-move: the first anchors a selection at the caret when there is none, the
+  // second moves the selection's end to the caret and reports the new selection.
+  void StartSelectionAtCaret();
+  void ExtendSelectionToCaret();
+
+  // --- typing and the structural keys (TypingEditor, KeyEditor) ------------------------------------
+  // Text (8-bit, or UTF-16 bytes for a Unicode current text style) at the caret.
+  void TypeText(const platform::AnsiString& text);
+  bool InsertItemAtCaret(std::unique_ptr<richdoc::TCustomDVItemInfo> item, const platform::AnsiString& text,
+                         bool caretBefore, bool useTypingTag);
+  bool InsertTextItemAtCaret(const platform::AnsiString& text, int32_t styleNo, bool caretBefore, bool useTypingTag);
+  bool PressEnter(bool lineBreak);
+  void PressDelete();
+  void PressBackspace(bool wholeWord);
+
+  // The document changed: the typing tag goes and the redo list is emptied.
+  void Change();
+
   // --- checkpoints that belong to a paragraph ---------------------------------------------------
   bool HasParaCheckpoint(int itemNo) const;
   bool ParaHoldsParaCheckpoint(int itemNo) const;
@@ -92,8 +129,19 @@ public:
   richdoc::TDVDragDropCaretInfo* GetDragDropCaretInfo() override;
   // A search starts at the caret, stepping over an item boundary it stands on.
   void GetSearchStart(bool down, int& itemNo, int& offs) override;
+  // Formatting keeps the caret where it was (keepPosition) or puts it before the first item.
+  void FormatDrawLines(bool keepPosition, bool force, bool measureFlag, bool onlyTail, platform::TCanvas* canvas,
+                       int depth, bool noPositionRestore) override;
+  // The caret goes to the end of the selection just set.
+  void AfterSelectionSet(bool repaint) override;
+  void BeforeCaretMove() override;
+  // Selects characters of a text item with the caret at the selection's far end.
+  void SelectItemPart(int itemNo, int offset, int length, bool backwards) override;
 
 private:
+  friend class TDVCaretMover;
+  friend class TDVTypingEditor;
+  friend class TDVKeyEditor;
   // TDVUndoHost.
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;

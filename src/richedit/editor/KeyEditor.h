@@ -1,0 +1,36 @@
+#pragma once
+// The keys that change the item structure: Enter (a new paragraph) and Shift+Enter (a new line
+// in the paragraph), Delete and Backspace. Each key is one undo group; protections, read-only
+// paragraphs and paragraph checkpoints refuse with the beep and change nothing.
+namespace richedit {
+
+class TDVEditDVData;
+
+class TDVKeyEditor {
+public:
+  explicit TDVKeyEditor(TDVEditDVData& data) : D(data) {}
+
+  // repeated: Enter again after the empty list paragraph lost its marker.
+  bool PressEnter(bool lineBreak, bool repeated);
+  void PressDelete();
+  // wholeCharacter: the character cluster before the caret (Delete steps over it first).
+  void PressBackspace(bool wholeWord, bool wholeCharacter);
+
+private:
+  bool IsMarker(int itemNo) const;
+  bool IsEmptyText(int itemNo) const;
+  bool IsFullLine(int itemNo) const;
+  bool ParaStartProtected(int itemNo) const;
+  // At the start of a paragraph or line: the break before the caret item goes.
+  void JoinWithPrevious(int itemNo);
+  // Backspace taking the whole item (all its characters, or a non-text item).
+  void DeleteWholeItem(int itemNo);
+  // Delete of the character (item) after (itemNo, offs): the caret steps over it, Backspace.
+  void DeleteCharAfter(int itemNo, int offs);
+  // Reformats items first..last (their lines taken before the change) and puts the caret.
+  void Finish(bool full, int firstLine, int lastLine, int delta, int caretItem, int caretOffs);
+
+  TDVEditDVData& D;
+};
+
+}  // namespace richedit

@@ -1,0 +1,148 @@
+// The caret's moves: from a document and a caret, a move gives the caret expected and whether it
+// reported leaving the document; Shift moves extend the selection from where it was.
+#include <functional>
+
+#include "UndoFixture.h"
+
+namespace richedit {
+namespace {
+
+struct TMoveCase {
+  const char* Name;
+  const char* Doc;
+  int CaretItem, CaretOffs;
+  std::function<bool(TDVEditDVData&)> Move;
+  const char* CaretAfter;
+  bool Leaves;
+};
+
+class CaretMoveTest : public EditDataTest {};
+
+TEST_F(CaretMoveTest, MovesPutTheCaretWhereExpected) {
+  auto left = [](bool ctrl) { return [ctrl](TDVEditDVData& d) { return d.MoveCaretLeft(false, ctrl); }; };
+  auto right = [](bool ctrl) { return [ctrl](TDVEditDVData& d) { return d.MoveCaretRight(false, ctrl); }; };
+  auto twice = [](std::function<bool(TDVEditDVData&)> move) {
+    return [move](TDVEditDVData& d) { return move(d) || move(d); };
+  };
+  const TMoveCase cases[] = {
+      {"right in text", R"(0 "abc")", 0, 1, right(false), "0:2", false},
+      {"right at the document end stays", R"(0 "abc")", 0, 4, right(false), "0:4", true},
+      {"left at the document start stays", R"(0 "abc")", 0, 1, left(false), "0:1", true},
+      {"right into the next paragraph", R"(0 "ab" | 0 "cd")", 0, 3, right(false), "1:1", false},
+      {"left into the previous paragraph", R"(0 "ab" | 0 "cd")", 1, 1, left(false), "0:3", false},
+      {"left over a picture-less break", R"(0 "ab" | -1 "" | 0 "cd")", 2, 1, twice(left(false)), "1:0", false},
+      {"ctrl+left to the word start", R"(0 "abc  def")", 0, 8, left(true), "0:6", false},
+      {"ctrl+left twice to the text start", R"(0 "abc  def")", 0, 8, twice(left(true)), "0:1", false},
+      {"ctrl+right over the word and its spaces", R"(0 "abc  def")", 0, 1, right(true), "0:6", false},
+      {"ctrl+right to the text end", R"(0 "abc  def")", 0, 6, right(true), "0:9", false},
+      {"home", R"(0 "abc")", 0, 3, [](TDVEditDVData& d) { d.MoveCaretHome(false, false); return false; }, "0:1", false},
+      {"end", R"(0 "abc")", 0, 2, [](TDVEditDVData& d) { d.MoveCaretEnd(false, false); return false; }, "0:4", false},
+      {"ctrl+end", R"(0 "ab" | 0 "cd")", 0, 1, [](TDVEditDVData& d) { d.MoveCaretEnd(false, true); return false; },
+       "1:3", false},
+      {"ctrl+home", R"(0 "ab" | 0 "cd")", 1, 2, [](TDVEditDVData& d) { d.MoveCaretHome(false, true); return false; },
+       "0:1", false},
+      {"down keeps the column", R"(0 "abcd" | 0 "efgh")", 0, 3, [](TDVEditDVData& d) { return d.MoveCaretDown(false, false); },
+       "1:3", false},
+      {"up keeps the column", R"(0 "abcd" | 0 "efgh")", 1, 4, [](TDVEditDVData& d) { return d.MoveCaretUp(false, false); },
+       "0:4", false},
+      {"down to a shorter line goes to its end", R"(0 "abcd" | 0 "e")", 0, 4,
+       [](TDVEditDVData& d) { return d.MoveCaretDown(false, false); }, "1:2", false},
+      {"up on the first line leaves and stays", R"(0 "abcd" | 0 "efgh")", 0, 3,
+       [](TDVEditDVData& d) { return d.MoveCaretUp(false, false); }, "0:3", true},
+      {"shift+up on the first line goes to its start", R"(0 "abcd" | 0 "efgh")", 0, 3,
+       [](TDVEditDVData& d) { return d.MoveCaretUp(true, false); }, "0:1", true},
+      {"down on the last line leaves", R"(0 "abcd" | 0 "efgh")", 1, 2,
+       [](TDVEditDVData& d) { return d.MoveCaretDown(false, false); }, "1:2", true},
+      {"down through a wrapped paragraph", R"(0 "aaaa bbbb cccc dddd eeee ffff gggg")", 0, 3,
+       [](TDVEditDVData& d) { return d.MoveCaretDown(false, false); }, "0:23", false},
+  };
+  for (const TMoveCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Doc, c.CaretItem, c.CaretOffs);
+    EXPECT_EQ(c.Move(Ed()), c.Leaves);
+    EXPECT_EQ(Caret(), c.CaretAfter);
+    EXPECT_EQ(std::to_string(Ed().GetCaretItemNo()) + ":" + std::to_string(Ed().GetCaretOffset()), c.CaretAfter)
+        << "the caret's own position and the selection's end agree";
+  }
+}
+
+TEST_F(CaretMoveTest, ShiftMovesExtendTheSelection) {
+  Load(R"(0 "abcd" | 0 "efgh")", 0, 2);
+  Ed().MoveCaretRight(true, false);
+  Ed().MoveCaretRight(true, false);
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bc");
+  Ed().MoveCaretDown(true, false);
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd\r\nefg");
+  Ed().MoveCaretLeft(false, false);
+  EXPECT_FALSE(Ed().HasSelection());
+  EXPECT_EQ(Caret(), "1:3");
+}
+
+TEST_F(CaretMoveTest, SelectingPartOfAnItemPutsTheCaretAtItsFarEnd) {
+  Load(R"(0 "abcdef")", 0, 1);
+  Ed().SelectItemPart(0, 2, 3, false);
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd");
+  EXPECT_EQ(Ed().GetCaretOffset(), 5);
+  Ed().SelectItemPart(0, 2, 3, true);
+  EXPECT_EQ(Ed().GetCaretOffset(), 2);
+}
+
+TEST_F(CaretMoveTest, TheCaretTakesTheStylesOfItsItem) {
+  Load(R"(0 "ab" | 1/1 "cd")", 0, 2);
+  Ed().MoveCaretDown(false, false);
+  EXPECT_EQ(Ed().CurrentStyles().TextStyleNo, 1);
+  EXPECT_EQ(Ed().CurrentStyles().ParaStyleNo, 1);
+  EXPECT_EQ(Ed().CaretState().CaretHeight, Ed().DrawLines().GetItem(1)->Height + 2);
+}
+
+TEST_F(CaretMoveTest, AFormatKeepingThePositionKeepsTheCaretOnItsCharacter) {
+  Load(R"(0 "aaaa bbbb cccc dddd eeee ffff gggg")", 0, 24);
+  Editor->SetBounds(0, 120, 120, 160);
+  Ed().FormatDrawLines(true, true, false, false, nullptr, 0, false);
+  EXPECT_EQ(Caret(), "0:24");
+  EXPECT_EQ(Ed().GetCaretOffset(), 24);
+  Ed().Format(false);
+  EXPECT_EQ(Caret(), "0:1") << "a full format starts again at the document start";
+}
+
+TEST_F(CaretMoveTest, AnEmptyDocumentHasNoCaret) {
+  Editor->ClearDocument();
+  Editor->FormatDocument();
+  EXPECT_EQ(Ed().GetCaretItemNo(), -1);
+  EXPECT_EQ(Ed().CaretState().CaretHeight, 0);
+  EXPECT_TRUE(Ed().MoveCaretRight(false, false));
+}
+
+}  // namespace
+}  // namespace richedit
+
+namespace richedit {
+namespace {
+
+TEST_F(CaretMoveTest, AnEmptyEditableDocumentGetsAnItemForTheCaret) {
+  Editor->ClearDocument();
+  Editor->FormatDocument();
+  Ed().SetCurTextStyle(1);
+  Ed().EnsureCaretItem();
+  ASSERT_EQ(Ed().GetItemCount(), 1);
+  EXPECT_EQ(Ed().GetItemStyle(0), 1);
+  EXPECT_EQ(Ed().GetCaretItemNo(), 0);
+  Ed().EnsureCaretItem();
+  EXPECT_EQ(Ed().GetItemCount(), 1) << "a document with items is left alone";
+}
+
+TEST_F(CaretMoveTest, ASelectionAnchoredAtTheCaretFollowsIt) {
+  Load(R"(0 "abcd" | 0 "efgh")", 0, 2);
+  Ed().Deselect(nullptr, false);
+  Ed().StartSelectionAtCaret();  // without it a deselected document has no anchor to keep
+  Ed().MoveCaretDown(true, false);
+  Ed().ExtendSelectionToCaret();
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd\r\ne");
+  Ed().StartSelectionAtCaret();  // a selection is there: the anchor stays
+  Ed().MoveCaretRight(true, false);
+  Ed().ExtendSelectionToCaret();
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bcd\r\nef");
+}
+
+}  // namespace
+}  // namespace richedit
