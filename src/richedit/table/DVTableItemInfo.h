@@ -169,6 +169,16 @@ public:
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
 
+  // The table's background picture and its style (the object exists only while it holds a picture
+  // or a style other than dvbsColor); the picture is copied, null or an empty one removes it.
+  richdoc::TDVBackground* Background() const { return FBackground.get(); }
+  platform::TGraphic* BackgroundImage() const { return FBackground ? FBackground->Image() : nullptr; }
+  void SetBackgroundImage(const platform::TGraphic* value) { SetTableBackgroundImage(FBackground, value, MainDVData()); }
+  richdoc::TDVItemBackgroundStyle BackgroundStyle() const {
+    return FBackground ? FBackground->GetItemBackgroundStyle() : richdoc::dvbsColor;
+  }
+  void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) { SetTableBackgroundStyle(FBackground, value); }
+
   // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
   // The background picture's file name (string property 3, "filename").
   platform::AnsiString BackgroundImageFileName;
@@ -188,6 +198,7 @@ public:
   int GetVAlignShift(const TDVTableCellData& cell) const;
 
 private:
+  std::unique_ptr<richdoc::TDVBackground> FBackground;
   void InitDefaults(int rowCount, int colCount);
   void CopyTableProperties(const TDVTableItemInfo& source);
   int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }

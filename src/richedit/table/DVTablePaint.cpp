@@ -69,6 +69,10 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     canvas.Brush()->SetColor(Color);
     canvas.FillRect(box.Intersect(clipRect));
   }
+  if (FBackground && !selected) {
+    const TRect fill = box.Intersect(clipRect);
+    FBackground->Draw(canvas, fill, false, Color, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
+  }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
   const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - BorderWidth, rec.RowStarts);
   const bool vRules = VRuleWidth != 0 && VRuleColor != platform::clNone;
