@@ -137,6 +137,11 @@ public:
   void NotifyInserted(richdoc::TCustomDVData* data, int itemNo) override;
   void NotifyMovedToUndo(int itemNo, richdoc::TCustomDVData* data) override;
   void NotifyMovedFromUndo(int itemNo, richdoc::TCustomDVData* data) override;
+  // Loading: a table made by the RTF import (stage 2), by DVF reading (3) or stage 5 does not pass
+  // the insertion on to its cells' items (they come with it). Once placed, every item of every cell
+  // is told so, in order, and the cells' list markers join the document's marker list.
+  void NotifyReadStage(int stage) override;
+  void NotifyPlaced(int stage) override;
   // The document that holds the table, null outside one (in an undo list, say).
   richdoc::TCustomDVData* MainDVData() const { return FRows->MainDVData(); }
   // The table's index in its document, -1 outside one.
