@@ -10,7 +10,7 @@
 #include "richdoc/DocViewFixture.h"
 #include "richdoc/print/CustomMainPtblDVData.h"
 #include "richdoc/util/DeviceUtils.h"
-#include "richedit/table/DVTableItemInfo.h"
+#include "TableItemFixture.h"
 
 namespace richedit {
 namespace {
@@ -72,16 +72,7 @@ TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
   const int savedPpi = richdoc::DVScreenPixelsPerInch;
   richdoc::DVScreenPixelsPerInch = richdoc::GetScreenAndDevice(Page.Canvas()).DeviceX / 2;
   const platform::TScopeGuard restorePpi([savedPpi] { richdoc::DVScreenPixelsPerInch = savedPpi; });
-  const TColor shadow = platform::ColorToRGB(platform::clBtnShadow);
-  const TColor highlight = platform::ColorToRGB(platform::clBtnHighlight);
-  const struct {
-    TDVTableBorderStyle Style;
-    TColor TopLeft, BottomRight;
-  } cases[] = {
-      {dvtbRaised, highlight, shadow}, {dvtbLowered, shadow, highlight}, {dvtbColor, Red, Red},
-      {dvtbRaisedColor, Green, Red},   {dvtbLoweredColor, Red, Green},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : TableBorderStyleCases()) {
     SCOPED_TRACE(int(c.Style));
     Print->Clear();
     TDVTableItemInfo& t = AddTable();
