@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "RichDocBenchHost.h"
-#include "platform/gfx/text/TestFont.h"
 #include "richdoc/data/PlainDVData.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
@@ -114,13 +113,15 @@ void BM_InsertAndDeleteColumn(benchmark::State& state) {
 }
 
 // Laying a table of short texts out (column widths, every cell formatted at its width, row
-// heights, boxes) in a document 1200 pixels wide, in the fixed-metric test font. The table is in
-// the document as its item; each iteration marks it changed and formats the document.
+// heights, boxes) in a document 1200 pixels wide, in Liberation Sans at 10 points (13 pixels), as
+// the peer (bench_richedit_table_qt_peer) sets it. The table is in the document as its item; each
+// iteration marks it changed and formats the document.
 struct TBenchFormattedTable {
   TBenchFormattedTable(int rows, int cols) : Sheet(nullptr) {
     richdoc::TFontInfo& font = *Sheet.TextStyles().Items(0);
-    font.SetFontName(platform::AnsiString(platform::TestFontName));
-    font.SetSize(12);
+    font.SetFontName("Liberation Sans");
+    font.SetSize(10);
+    font.SetUnicode(false);
     Doc = std::make_unique<TBenchHostData>(&Sheet, 1200, 600);
     auto table = std::make_unique<richedit::TDVTableItemInfo>(rows, cols);
     for (int r = 0; r < rows; ++r)
@@ -147,6 +148,7 @@ void BM_FormatTable200x50(benchmark::State& state) {
   TBenchFormattedTable table(200, 50);
   for (auto _ : state) table.Format();
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 200 * 50);
+  state.counters["height"] = table.Table->Layout().Height;
 }
 
 // Growth: N to 16N rows of 5 columns, 10,000 rows the largest.
@@ -155,6 +157,7 @@ void BM_FormatLongTable(benchmark::State& state) {
   for (auto _ : state) table.Format();
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 5);
   state.SetComplexityN(state.range(0));
+  state.counters["height"] = table.Table->Layout().Height;
 }
 
 // Painting one screen of the 10,000-row table scrolled to its middle: the rows shown are found

@@ -7,6 +7,7 @@
 // With --page the document is laid out on A4 paper N pixels wide (default 794, 96 per inch)
 // with half-inch margins through the printing classes, and page N is drawn. Bullets and list
 // markers that name an image list get the tool's own: eight 16-pixel shapes in eight colours.
+// Tables are shown too.
 // Errors (no file, a file that does not load, a page number past the last page, a PNG that cannot
 // be written) are printed and end the program with 1; wrong arguments with 2.
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "richdoc/support/CustomImageList.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richdoc/view/DocViewDVData.h"
+#include "richedit/table/DVTableItemInfo.h"
 #include "ToolArgs.h"
 
 using platform::AnsiString;
@@ -100,6 +102,7 @@ void Load(richdoc::TCustomDVData& data, richdoc::TCustomDocView& view, const Ans
 
 int Render(const char* dvfPath, const char* pngPath, int width, int page) {
   setenv("LUDRA_DISPLAY", "headless", 1);
+  richedit::TDVTableItemInfo::Register();  // tables load and show like any other item
   platform::InstallDisplay();
   const AnsiString file = platform::FromNativePath(dvfPath);
   if (!platform::FileExists(file)) throw platform::EInOutError("Can't locate file: " + file);

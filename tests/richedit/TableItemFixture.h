@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -95,6 +96,20 @@ inline void SetTableCellText(TDVTableCellData& cell, const std::string& text) {
     if (plus == std::string::npos) break;
     from = plus + 1;
   }
+}
+
+// The five border styles drawn with BorderColor red and BorderLightColor green: the colours of
+// their top-left and of their bottom-right sides.
+struct TTableBorderStyleCase {
+  TDVTableBorderStyle Style;
+  platform::TColor TopLeft, BottomRight;
+};
+inline std::vector<TTableBorderStyleCase> TableBorderStyleCases() {
+  const platform::TColor red = platform::RGB(255, 0, 0), green = platform::RGB(0, 255, 0);
+  const platform::TColor shadow = platform::ColorToRGB(platform::clBtnShadow);
+  const platform::TColor highlight = platform::ColorToRGB(platform::clBtnHighlight);
+  return {{dvtbRaised, highlight, shadow}, {dvtbLowered, shadow, highlight}, {dvtbColor, red, red},
+          {dvtbRaisedColor, green, red},   {dvtbLoweredColor, red, green}};
 }
 
 class TableItemTest : public ::testing::Test {

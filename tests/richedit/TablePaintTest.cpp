@@ -16,15 +16,7 @@ constexpr TColor Yellow = platform::RGB(255, 255, 0);
 TColor Rgb(TColor c) { return platform::ColorToRGB(c); }
 
 TEST_F(TableItemTest, FiveTableBorderStylesPaintTheirTwoEdgeColours) {
-  const TColor shadow = Rgb(platform::clBtnShadow), highlight = Rgb(platform::clBtnHighlight);
-  const struct {
-    TDVTableBorderStyle Style;
-    TColor TopLeft, BottomRight;
-  } cases[] = {
-      {dvtbRaised, highlight, shadow}, {dvtbLowered, shadow, highlight}, {dvtbColor, Red, Red},
-      {dvtbRaisedColor, Green, Red},   {dvtbLoweredColor, Red, Green},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : TableBorderStyleCases()) {
     MakeDoc(200, 100);
     TDVTableItemInfo& t = AddTable(1, 2);
     t.BorderWidth = 2;

@@ -34,15 +34,29 @@ void TDVTableCellData::SetColSpan(int32_t value) {
   if (TDVTableRows* rows = GetRows()) rows->InvalidateCover();
 }
 
-void TDVTableCellData::SetBackgroundImage(const platform::TGraphic* value) {
-  if (value == BackgroundImage()) return;
+void SetTableBackgroundImage(std::unique_ptr<richdoc::TDVBackground>& background, const platform::TGraphic* value,
+                             richdoc::TCustomDVData* data) {
+  if (value == (background ? background->Image() : nullptr)) return;
   if (value && !value->Empty()) {
-    if (!FBackground) FBackground = std::make_unique<richdoc::TDVBackground>();
-    FBackground->SetImage(*value, HostData());
-  } else if (FBackground) {
-    FBackground->ClearImage();
+    if (!background) background = std::make_unique<richdoc::TDVBackground>();
+    background->SetImage(*value, data);
+  } else if (background) {
+    background->ClearImage();
   }
-  if (FBackground && FBackground->IsColorOnly()) FBackground.reset();
+  if (background && background->IsColorOnly()) background.reset();
+}
+
+void SetTableBackgroundStyle(std::unique_ptr<richdoc::TDVBackground>& background,
+                             richdoc::TDVItemBackgroundStyle value) {
+  if (value != richdoc::dvbsColor && !background) background = std::make_unique<richdoc::TDVBackground>();
+  if (background) {
+    background->SetItemBackgroundStyle(value);
+    if (background->IsColorOnly()) background.reset();
+  }
+}
+
+void TDVTableCellData::SetBackgroundImage(const platform::TGraphic* value) {
+  SetTableBackgroundImage(FBackground, value, HostData());
 }
 
 richdoc::TDVItemBackgroundStyle TDVTableCellData::BackgroundStyle() const {
@@ -50,11 +64,7 @@ richdoc::TDVItemBackgroundStyle TDVTableCellData::BackgroundStyle() const {
 }
 
 void TDVTableCellData::SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) {
-  if (value != richdoc::dvbsColor && !FBackground) FBackground = std::make_unique<richdoc::TDVBackground>();
-  if (FBackground) {
-    FBackground->SetItemBackgroundStyle(value);
-    if (FBackground->IsColorOnly()) FBackground.reset();
-  }
+  SetTableBackgroundStyle(FBackground, value);
 }
 
 void TDVTableCellData::AssignProperties(const TDVTableCellData& source, bool includeSizes, int colDivisor,

@@ -28,6 +28,13 @@ class TDVTableRows;
 class TDVTableParking;
 class TDVTableStoreSubDVData;
 
+// The background picture and style of a cell or a table: the background object exists only
+// while it holds a picture or a style other than dvbsColor. The picture is copied (null or an
+// empty picture removes it).
+void SetTableBackgroundImage(std::unique_ptr<richdoc::TDVBackground>& background, const platform::TGraphic* value,
+                             richdoc::TCustomDVData* data);
+void SetTableBackgroundStyle(std::unique_ptr<richdoc::TDVBackground>& background, richdoc::TDVItemBackgroundStyle value);
+
 class TDVTableCellData : public richdoc::TDVItemFormattedData {
 public:
   // A new cell holds one empty text item of text style 0 and paragraph style 0: a cell is never

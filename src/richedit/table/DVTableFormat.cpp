@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/base/Rounding.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -418,7 +419,7 @@ void TDVTableItemInfo::PlaceRows(TDVTableItemFormattingInfo& record) {
   }
 }
 
-void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::TCanvas* canvas, bool /*printing*/,
+void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::TCanvas* canvas, bool printing,
                                      int& width, int& height) {
   width = height = 0;
   bool force = measureFlag;
@@ -427,7 +428,29 @@ void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::
     FLayout.Width = 0;
     force = true;
   }
-  Format(lineWidth, FLayout, canvas, force);
+  auto* host = printing ? dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData()) : nullptr;
+  if (!host) {
+    Format(lineWidth, FLayout, canvas, force);
+    return;
+  }
+  // On a device of another resolution the line width is in device pixels: the cells are laid out
+  // for the same width in screen pixels (their content's heights come from there), and the size
+  // the line gets is the table's laid out in device pixels, as printing draws it.
+  richdoc::TDVScreenAndDevice scale;
+  host->GetDeviceScaling(scale);
+  Format(richdoc::XToScreen(lineWidth, scale), FLayout, canvas, force);
+  TDVTableItemFormattingInfo device;
+  FormatForDevice(lineWidth, scale, device, canvas);
+  width = device.Width;
+  height = device.Height;
+}
+
+void TDVTableItemInfo::FormatForDevice(int width, const richdoc::TDVScreenAndDevice& scale,
+                                       TDVTableItemFormattingInfo& record, platform::TCanvas* canvas) {
+  const richdoc::TDVScreenAndDevice* saved = FScale;
+  FScale = &scale;
+  const platform::TScopeGuard restore([this, saved] { FScale = saved; });
+  Format(width, record, canvas, true);
 }
 
 int TDVTableItemInfo::GetVAlignShift(const TDVTableCellData& cell) const {

@@ -6,6 +6,7 @@
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/ItemFactory.h"
+#include "richdoc/lists/MarkerItem.h"
 
 namespace richedit {
 
@@ -73,6 +74,21 @@ void TDVTableItemInfo::NotifyInserted(TCustomDVData* data, int itemNo) {
   CollectSubDocuments(cells);
   for (TCustomDVData* cell : cells)
     for (int i = 0; i < cell->GetItemCount(); ++i) cell->GetItem(i)->NotifyInserted(cell, i);
+}
+
+void TDVTableItemInfo::NotifyReadStage(int stage) {
+  if (stage == 2 || stage == 3 || stage == 5) FCellsNeedInserted = false;
+}
+
+void TDVTableItemInfo::NotifyPlaced(int stage) {
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    for (int i = 0; i < cell->GetItemCount(); ++i) {
+      // Only markers go into the list (the list takes the item as a marker).
+      if (cell->GetItem(i)->StyleNo == richdoc::dvsListMarker) cell->AddMarkerInList(i);
+      cell->GetItem(i)->NotifyPlaced(stage);
+    }
 }
 
 void TDVTableItemInfo::NotifyMovedToUndo(int itemNo, TCustomDVData* data) {

@@ -15,6 +15,10 @@
 namespace platform {
 class TCanvas;
 }
+namespace richdoc {
+class TCustomPrintableDVData;
+class TDVDrawLineInfo;
+}  // namespace richdoc
 
 namespace richedit {
 
@@ -133,6 +137,11 @@ public:
   void NotifyInserted(richdoc::TCustomDVData* data, int itemNo) override;
   void NotifyMovedToUndo(int itemNo, richdoc::TCustomDVData* data) override;
   void NotifyMovedFromUndo(int itemNo, richdoc::TCustomDVData* data) override;
+  // Loading: a table made by the RTF import (stage 2), by DVF reading (3) or stage 5 does not pass
+  // the insertion on to its cells' items (they come with it). Once placed, every item of every cell
+  // is told so, in order, and the cells' list markers join the document's marker list.
+  void NotifyReadStage(int stage) override;
+  void NotifyPlaced(int stage) override;
   // The document that holds the table, null outside one (in an undo list, say).
   richdoc::TCustomDVData* MainDVData() const { return FRows->MainDVData(); }
   // The table's index in its document, -1 outside one.
@@ -166,8 +175,23 @@ public:
   // --- painting ---------------------------------------------------------------------------------
   void PaintFullWidth(platform::TCanvas& canvas, const platform::TRect& rect, uint16_t drawState,
                       richdoc::TCustomDVData* data) override;
+  // On a printed page: laid out again in device pixels (the screen layout and the cells are left
+  // as they are), borders, rules and spacing scaled to the device, the cells' content printed in
+  // their boxes at the device's resolution.
+  void Print(platform::TCanvas& canvas, int x, int y, int part, richdoc::TDVDrawLineInfo* info,
+             richdoc::TCustomDVData* data) override;
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
+
+  // The table's background picture and its style (the object exists only while it holds a picture
+  // or a style other than dvbsColor); the picture is copied, null or an empty one removes it.
+  richdoc::TDVBackground* Background() const { return FBackground.get(); }
+  platform::TGraphic* BackgroundImage() const { return FBackground ? FBackground->Image() : nullptr; }
+  void SetBackgroundImage(const platform::TGraphic* value) { SetTableBackgroundImage(FBackground, value, MainDVData()); }
+  richdoc::TDVItemBackgroundStyle BackgroundStyle() const {
+    return FBackground ? FBackground->GetItemBackgroundStyle() : richdoc::dvbsColor;
+  }
+  void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) { SetTableBackgroundStyle(FBackground, value); }
 
   // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
   // The background picture's file name (string property 3, "filename").
@@ -188,6 +212,7 @@ public:
   int GetVAlignShift(const TDVTableCellData& cell) const;
 
 private:
+  std::unique_ptr<richdoc::TDVBackground> FBackground;
   void InitDefaults(int rowCount, int colCount);
   void CopyTableProperties(const TDVTableItemInfo& source);
   int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }
@@ -200,13 +225,21 @@ private:
   // One run of the width algorithm over FWork (see DVTableFormat.cpp).
   struct TWidthRun;
   void DistributeSpanWidth(TWidthRun& run, int row, int col, int need, int depth, bool minMode, int kind) const;
+  // Lays the table out width device pixels wide into record (the cells keep their screen boxes).
+  void FormatForDevice(int width, const richdoc::TDVScreenAndDevice& scale, TDVTableItemFormattingInfo& record,
+                       platform::TCanvas* canvas);
   void PlaceColumns(TDVTableItemFormattingInfo& record, platform::TCanvas* canvas);
   void PlaceRows(TDVTableItemFormattingInfo& record);
   void DistributeSpanHeight(TDVTableItemFormattingInfo& record);
 
   void PaintCell(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, TDVTableCellData& cell,
                  int row, int col, bool selected, platform::TColor selColor);
-  void DrawBorder(platform::TCanvas& canvas, const platform::TRect& box, int width, TDVTableBorderStyle style,
+  // The cell's box (padding included) in the table as laid out in record.
+  platform::TRect CellBoxIn(const TDVTableItemFormattingInfo& record, const TDVTableCellData& cell, int row,
+                            int col) const;
+  // widthX is the thickness of the left and right sides, widthY of the top and bottom ones (they
+  // differ on a printer whose resolution differs across and down).
+  void DrawBorder(platform::TCanvas& canvas, const platform::TRect& box, int widthX, int widthY, TDVTableBorderStyle style,
                   platform::TColor color, platform::TColor lightColor, platform::TColor backgroundColor,
                   const richdoc::TDVBooleanRect* visible, int row, int col, const platform::TRect& clipRect);
   bool InEditor() const;
@@ -215,6 +248,9 @@ private:
   TDVTableItemFormattingInfo FLayout;
   const richdoc::TDVScreenAndDevice* FScale = nullptr;  // null on screen
   platform::TPoint FPaintedAt{0, 0};
+  // While printing: the layout in device pixels and the page the cells' content prints on.
+  const TDVTableItemFormattingInfo* FPrintLayout = nullptr;
+  richdoc::TCustomPrintableDVData* FPrintData = nullptr;
   bool FNeedsReformat = false;
   bool FCellsNeedInserted = true;
 };

@@ -1,11 +1,14 @@
-// Painting a table on screen: background, rules, the outer border, then each cell (background,
-// content, border). Only the rows reaching into the clip rectangle are painted: the first one is
-// found by binary search over the row starts, so a long table costs what shows.
+// Painting a table on screen and printing it: background, rules, the outer border, then each cell
+// (background, content, border). Only the rows reaching into the clip rectangle are painted: the
+// first one is found by binary search over the row starts, so a long table costs what shows. In
+// print every length is scaled to the device, across and down apart.
 #include <algorithm>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/print/RectPtblDVData.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/table/DVTableItemInfo.h"
 
@@ -13,6 +16,7 @@ namespace richedit {
 
 using platform::TCanvas;
 using platform::TColor;
+using platform::TPoint;
 using platform::TRect;
 
 namespace {
@@ -55,7 +59,7 @@ void TDVTableItemInfo::PaintFullWidth(TCanvas& canvas, const TRect& rect, uint16
 
 void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRect& clipRect, bool selected) {
   FPaintedAt = {left, top};
-  const TDVTableItemFormattingInfo& rec = FLayout;
+  const TDVTableItemFormattingInfo& rec = FPrintLayout ? *FPrintLayout : FLayout;
   const TRect box(left, top, left + rec.Width, top + rec.Height);
   if (!RectsMeet(box, clipRect)) return;
   const richdoc::TDVStyle* sheet = MainDVData() ? MainDVData()->GetDVStyle() : nullptr;
@@ -69,45 +73,52 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     canvas.Brush()->SetColor(Color);
     canvas.FillRect(box.Intersect(clipRect));
   }
+  if (FBackground && !selected) {
+    const TRect fill = box.Intersect(clipRect);
+    FBackground->Draw(canvas, fill, false, Color, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
+  }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
-  const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - BorderWidth, rec.RowStarts);
+  const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - ScaleY(BorderWidth), rec.RowStarts);
   const bool vRules = VRuleWidth != 0 && VRuleColor != platform::clNone;
   const bool hRules = HRuleWidth != 0 && HRuleColor != platform::clNone;
   // Rules: between columns and rows, and around with the outermost flags.
   if (vRules && cols > 0) {
     SolidPen(canvas, VRuleColor);
-    const int outer = BorderWidth + BorderVSpacing / 2;
+    const int outer = ScaleY(BorderWidth + BorderVSpacing / 2);
     const int from = top + (hRules && HOutermostRule ? outer : 0);
     const int to = top + rec.Height - (hRules && HOutermostRule ? outer : 0);
+    const int ruleWidth = ScaleX(VRuleWidth);
     for (int c = 1; c < cols; ++c) {
-      const int x = left + rec.ColStarts[static_cast<size_t>(c)] - (CellHSpacing + 2 * CellBorderWidth + 1) / 2;
+      const int x = left + rec.ColStarts[static_cast<size_t>(c)] - ScaleX(CellHSpacing + 2 * CellBorderWidth + 1) / 2;
       if (x > clipRect.Right) break;
-      DrawRule(canvas, true, x, from, to, VRuleWidth);
+      DrawRule(canvas, true, x, from, to, ruleWidth);
     }
     if (VOutermostRule) {
-      const int edge = BorderWidth + BorderHSpacing / 2;
-      DrawRule(canvas, true, left + edge, from, to, VRuleWidth);
-      DrawRule(canvas, true, left + rec.Width - edge - (VRuleWidth % 2), from, to, VRuleWidth);
+      const int edge = ScaleX(BorderWidth + BorderHSpacing / 2);
+      DrawRule(canvas, true, left + edge, from, to, ruleWidth);
+      DrawRule(canvas, true, left + rec.Width - edge - (ruleWidth % 2), from, to, ruleWidth);
     }
   }
   if (hRules && rows > 0) {
     SolidPen(canvas, HRuleColor);
-    const int outer = BorderWidth + BorderHSpacing / 2;
+    const int outer = ScaleX(BorderWidth + BorderHSpacing / 2);
     const int from = left + (vRules && VOutermostRule ? outer : 0);
     const int to = left + rec.Width - (vRules && VOutermostRule ? outer : 0);
+    const int ruleWidth = ScaleY(HRuleWidth);
     for (int r = std::max(1, firstRow); r < rows; ++r) {
-      const int y = top + rec.RowStarts[static_cast<size_t>(r)] - (CellVSpacing + 2 * CellBorderWidth + 1) / 2;
+      const int y = top + rec.RowStarts[static_cast<size_t>(r)] - ScaleY(CellVSpacing + 2 * CellBorderWidth + 1) / 2;
       if (y > clipRect.Bottom) break;
-      DrawRule(canvas, false, y, from, to, HRuleWidth);
+      DrawRule(canvas, false, y, from, to, ruleWidth);
     }
     if (HOutermostRule) {
-      const int edge = BorderWidth + BorderVSpacing / 2;
-      if (firstRow <= 1) DrawRule(canvas, false, top + edge, from, to, HRuleWidth);
-      DrawRule(canvas, false, top + rec.Height - edge - (HRuleWidth % 2), from, to, HRuleWidth);
+      const int edge = ScaleY(BorderWidth + BorderVSpacing / 2);
+      if (firstRow <= 1) DrawRule(canvas, false, top + edge, from, to, ruleWidth);
+      DrawRule(canvas, false, top + rec.Height - edge - (ruleWidth % 2), from, to, ruleWidth);
     }
   }
   const TColor docColor = host ? host->GetColor() : platform::clWindow;
-  DrawBorder(canvas, box, BorderWidth, BorderStyle, BorderColor, BorderLightColor, docColor, nullptr, -1, -1, clipRect);
+  DrawBorder(canvas, box, ScaleX(BorderWidth), ScaleY(BorderWidth), BorderStyle, BorderColor, BorderLightColor, docColor,
+             nullptr, -1, -1, clipRect);
   if (rows == 0 || cols == 0) return;
   // Cells starting above the first painted row that reach into it are painted first, once each.
   std::vector<const TDVTableCellData*> done;
@@ -119,7 +130,7 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     done.push_back(cover);
     PaintCell(canvas, left, top, clipRect, *cover, mRow, mCol, selected, selColor);
   }
-  const int reach = CellBorderWidth;
+  const int reach = std::max(ScaleX(CellBorderWidth), ScaleY(CellBorderWidth));
   for (int r = firstRow; r < rows; ++r) {
     if (top + rec.RowStarts[static_cast<size_t>(r)] > clipRect.Bottom + reach) break;
     const TDVTableRow* slots = FRows->GetRow(r);
@@ -133,16 +144,19 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
 
 void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect& clipRect, TDVTableCellData& cell,
                                  int row, int col, bool selected, TColor selColor) {
-  const TRect box(left + cell.Left, top + cell.Top, left + cell.Left + cell.Width, top + cell.Top + cell.Height);
+  TRect box = FPrintLayout ? CellBoxIn(*FPrintLayout, cell, row, col)
+                           : TRect(cell.Left, cell.Top, cell.Left + cell.Width, cell.Top + cell.Height);
+  box = TRect(left + box.Left, top + box.Top, left + box.Right, top + box.Bottom);
+  const int borderX = ScaleX(CellBorderWidth), borderY = ScaleY(CellBorderWidth);
   TColor back = selected || (cell.CellMarks() & dvcsSelected) != 0 ? selColor : platform::clNone;
   if (back == platform::clNone) back = cell.Color();
   if (back != platform::clNone || cell.Background()) {
     TRect fill = box;
     if (HasOption(dvtoCellBelowBorders)) {
-      fill.Left -= CellBorderWidth;
-      fill.Top -= CellBorderWidth;
-      fill.Right += CellBorderWidth;
-      fill.Bottom += CellBorderWidth;
+      fill.Left -= borderX;
+      fill.Top -= borderY;
+      fill.Right += borderX;
+      fill.Bottom += borderY;
     }
     if (cell.Background() && !selected && (cell.CellMarks() & dvcsSelected) == 0) {
       cell.Background()->Draw(canvas, fill, false, back, fill.Height(), fill.Width(), fill.Top, fill.Left, 0, 0);
@@ -152,39 +166,66 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
       canvas.FillRect(fill.Intersect(clipRect));
     }
   }
-  if (RectsMeet(box, clipRect)) {
+  if (FPrintData && RectsMeet(box, clipRect)) {
+    // The content is laid out for the device in the box less its padding and printed there.
+    richdoc::TRectPtblDVData content(FPrintData->View(), FPrintData, cell);
+    const int padX = ScaleX(CellPadding), padY = ScaleY(CellPadding);
+    content.X = box.Left;
+    content.Y = box.Top;
+    content.DX = padX;
+    content.DY = padY;
+    content.Width = std::max(0, box.Width() - 2 * padX);
+    content.Height = std::max(0, box.Height() - 2 * padY);
+    content.Transparent = true;
+    content.Format(false);
+    const int room = content.Height - content.DocumentHeight();
+    const TDVCellVAlign align = cell.GetRealVAlign();
+    content.DY += align == dvcMiddle ? std::max(0, room / 2) : align == dvcBottom ? std::max(0, room) : 0;
+    content.DrawPage(1, canvas, false, false);
+  } else if (RectsMeet(box, clipRect)) {
     // The content paints in its own document coordinates; its scroll positions put it in the box.
     const platform::TPoint origin{left + cell.GetOrigin().X, top + cell.GetOrigin().Y + cell.GetVAlignOffset()};
     const TRect shown = box.Intersect(clipRect);
     cell.PaintRect(canvas, TRect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
                                  shown.Bottom - origin.Y));
   }
-  const TRect border(box.Left - CellBorderWidth, box.Top - CellBorderWidth, box.Right + CellBorderWidth,
-                     box.Bottom + CellBorderWidth);
+  const TRect border(box.Left - borderX, box.Top - borderY, box.Right + borderX, box.Bottom + borderY);
   const TColor color = cell.BorderColor() != platform::clNone ? cell.BorderColor() : CellBorderColor;
   const TColor light = cell.BorderLightColor() != platform::clNone ? cell.BorderLightColor() : CellBorderLightColor;
-  DrawBorder(canvas, border, CellBorderWidth, CellBorderStyle, color, light, Color, &cell.VisibleBorders(), row, col,
+  DrawBorder(canvas, border, borderX, borderY, CellBorderStyle, color, light, Color, &cell.VisibleBorders(), row, col,
              clipRect);
 }
 
-void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int width, TDVTableBorderStyle style,
+TRect TDVTableItemInfo::CellBoxIn(const TDVTableItemFormattingInfo& record, const TDVTableCellData& cell, int row,
+                                  int col) const {
+  const int lastCol = std::min(FRows->GetColCount(), col + std::max(cell.ColSpan(), 1)) - 1;
+  const int lastRow = std::min(FRows->RowCount(), row + std::max(cell.RowSpan(), 1)) - 1;
+  const auto c0 = static_cast<size_t>(col), c1 = static_cast<size_t>(lastCol);
+  const auto r0 = static_cast<size_t>(row), r1 = static_cast<size_t>(lastRow);
+  return TRect(record.ColStarts[c0], record.RowStarts[r0],
+               record.ColStarts[c1] + record.ColWidths[c1] + ScaleX(2 * CellPadding),
+               record.RowStarts[r1] + record.RowHeights[r1] + ScaleY(2 * CellPadding));
+}
+
+void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX, int widthY, TDVTableBorderStyle style,
                                   TColor color, TColor lightColor, TColor backgroundColor,
                                   const richdoc::TDVBooleanRect* visible, int row, int col, const TRect& clipRect) {
   if (!RectsMeet(box, clipRect)) return;
   if (OnDrawBorder) {
-    TDVTableBorderInfo info{&canvas, box, width, lightColor, color, backgroundColor, style, false, visible, row, col};
+    TDVTableBorderInfo info{&canvas, box, widthX, lightColor, color, backgroundColor, style, FPrintData != nullptr,
+                            visible, row, col};
     bool doDefault = true;
     OnDrawBorder(info, doDefault);
     if (!doDefault) return;
   }
-  const bool gridLines = !HasOption(dvtoHideGridLines) && InEditor();
+  const bool gridLines = !HasOption(dvtoHideGridLines) && InEditor() && !FPrintData;
   const bool all = !visible || (visible->Left() && visible->Top() && visible->Right() && visible->Bottom());
   auto dotted = [&](int x1, int y1, int x2, int y2) {
     SolidPen(canvas, platform::clBtnFace, platform::psDot);
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
   };
-  if (width <= 0) {
+  if (widthX <= 0 && widthY <= 0) {
     if (gridLines) {
       SolidPen(canvas, platform::clBtnFace, platform::psDot);
       canvas.Brush()->SetStyle(platform::bsClear);
@@ -200,44 +241,42 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int width, 
     if (!showRight) dotted(box.Right - 1, box.Top, box.Right - 1, box.Bottom);
     if (!showBottom) dotted(box.Left, box.Bottom - 1, box.Right, box.Bottom - 1);
   }
+  const int rings = std::max(widthX, widthY);
   if (style == dvtbColor) {
     if (color == platform::clNone) return;
     SolidPen(canvas, color);
-    if (all) {
-      // A band width pixels thick inside the box.
-      canvas.Brush()->SetStyle(platform::bsClear);
-      for (int k = 0; k < width; ++k) canvas.Rectangle(box.Left + k, box.Top + k, box.Right - k, box.Bottom - k);
-      return;
-    }
-    if (HasOption(dvtoOverlappingCorners)) {
+    if (!all && HasOption(dvtoOverlappingCorners)) {
       canvas.Brush()->SetStyle(platform::bsSolid);
       canvas.Brush()->SetColor(color);
-      if (showLeft) canvas.FillRect(TRect(box.Left, box.Top, box.Left + width, box.Bottom));
-      if (showTop) canvas.FillRect(TRect(box.Left, box.Top, box.Right, box.Top + width));
-      if (showRight) canvas.FillRect(TRect(box.Right - width, box.Top, box.Right, box.Bottom));
-      if (showBottom) canvas.FillRect(TRect(box.Left, box.Bottom - width, box.Right, box.Bottom));
+      if (showLeft) canvas.FillRect(TRect(box.Left, box.Top, box.Left + widthX, box.Bottom));
+      if (showTop) canvas.FillRect(TRect(box.Left, box.Top, box.Right, box.Top + widthY));
+      if (showRight) canvas.FillRect(TRect(box.Right - widthX, box.Top, box.Right, box.Bottom));
+      if (showBottom) canvas.FillRect(TRect(box.Left, box.Bottom - widthY, box.Right, box.Bottom));
       return;
     }
-    // Ring by ring, so that hidden sides leave their corners to the visible ones.
+    // Ring by ring (a band widthX across, widthY down), so that hidden sides leave their corners
+    // to the visible ones.
     TRect r = box;
-    for (int k = 0; k < width; ++k) {
-      if (showLeft) {
+    for (int k = 0; k < rings; ++k) {
+      const bool across = k < widthX, down = k < widthY;
+      if (showLeft && across) {
         canvas.MoveTo(r.Left, r.Top);
         canvas.LineTo(r.Left, r.Bottom);
       }
-      if (showTop) {
+      if (showTop && down) {
         canvas.MoveTo(r.Left, r.Top);
         canvas.LineTo(r.Right, r.Top);
       }
-      if (showRight) {
+      if (showRight && across) {
         canvas.MoveTo(r.Right - 1, r.Top);
         canvas.LineTo(r.Right - 1, r.Bottom);
       }
-      if (showBottom) {
+      if (showBottom && down) {
         canvas.MoveTo(r.Left, r.Bottom - 1);
         canvas.LineTo(r.Right, r.Bottom - 1);
       }
-      r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+      if (across) r.Left += 1, r.Right -= 1;
+      if (down) r.Top += 1, r.Bottom -= 1;
     }
     return;
   }
@@ -252,30 +291,60 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int width, 
     default: break;
   }
   int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
-  for (int k = 0; k < width; ++k, ++l, ++t, --r, --b) {
+  for (int k = 0; k < rings; ++k) {
+    const bool across = k < widthX, down = k < widthY;
     if (topLeft != platform::clNone) {
       SolidPen(canvas, topLeft);
-      if (showLeft) {
+      if (showLeft && across) {
         canvas.MoveTo(l, t);
         canvas.LineTo(l, b + 1);
       }
-      if (showTop) {
+      if (showTop && down) {
         canvas.MoveTo(l, t);
         canvas.LineTo(r + 1, t);
       }
     }
     if (bottomRight != platform::clNone) {
       SolidPen(canvas, bottomRight);
-      if (showRight) {
+      if (showRight && across) {
         canvas.MoveTo(r, t);
         canvas.LineTo(r, b + 1);
       }
-      if (showBottom) {
+      if (showBottom && down) {
         canvas.MoveTo(l, b);
         canvas.LineTo(r + 1, b);
       }
     }
+    if (across) ++l, --r;
+    if (down) ++t, --b;
   }
+}
+
+// --- printing ------------------------------------------------------------------------------------
+
+void TDVTableItemInfo::Print(TCanvas& canvas, int x, int y, int part, richdoc::TDVDrawLineInfo* info,
+                             richdoc::TCustomDVData* data) {
+  auto* page = dynamic_cast<richdoc::TCustomPrintableDVData*>(data);
+  if (!page || !info) {
+    TDVFullLineItemInfo::Print(canvas, x, y, part, info, data);
+    return;
+  }
+  richdoc::TDVScreenAndDevice scale;
+  page->GetDeviceScaling(scale);
+  TDVTableItemFormattingInfo layout;
+  FormatForDevice(info->Width, scale, layout, &canvas);
+  const richdoc::TDVScreenAndDevice* saved = FScale;
+  FScale = &scale;
+  const platform::TScopeGuard restore([this, saved] {
+    FScale = saved;
+    FPrintLayout = nullptr;
+    FPrintData = nullptr;
+  });
+  FPrintLayout = &layout;
+  FPrintData = page;
+  const TPoint paintedAt = FPaintedAt;
+  PaintTable(canvas, x, y, canvas.ClipRect(), false);
+  FPaintedAt = paintedAt;
 }
 
 }  // namespace richedit

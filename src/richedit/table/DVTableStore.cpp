@@ -16,10 +16,12 @@
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
+#include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/dvf/DVFText.h"
 #include "richdoc/items/DVFRecordWriter.h"
 #include "richdoc/util/HexText.h"
+#include "richdoc/util/StreamText.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace richedit {
@@ -217,6 +219,41 @@ void SkipTableValue(TTableStreamReader& in) {
   }
 }
 
+// "BackgroundImg": the picture's class name (int32 length, then the name), then the picture as a
+// length-framed block. The class must be one of the registered picture classes; the name's
+// length is bounded, and the block must end where the property ends.
+constexpr int32_t MaxPictureClassName = 64;
+
+void WriteTableBackgroundImg(TTableStreamWriter& out, const char* name, const richdoc::TDVBackground* background) {
+  if (!background || !background->Image() || background->Image()->Empty()) return;
+  platform::TGraphic& picture = *background->Image();
+  platform::TMemoryStream block;
+  const std::string_view className = picture.ClassName();
+  AnsiString length;
+  richdoc::DVFPutInt32(length, static_cast<int32_t>(className.size()));
+  block.WriteString(length);
+  block.WriteString(AnsiString(className));
+  richdoc::WriteGraphicBinary(block, picture);
+  out.Property(name);
+  out.Binary(std::string_view(reinterpret_cast<const char*>(block.Memory()), static_cast<size_t>(block.Size())));
+}
+
+std::unique_ptr<platform::TGraphic> ReadTableBackgroundImg(TTableStreamReader& in) {
+  TTableStreamReader value(in.LongBytes(tvkBinary));
+  const int32_t nameLength = value.Int32Raw();
+  if (nameLength <= 0 || nameLength > MaxPictureClassName) throw EReadError(errTableStream);
+  const AnsiString className(value.Take(static_cast<size_t>(nameLength)));
+  std::unique_ptr<platform::TGraphic> picture = platform::CreateGraphicByClassName(className);
+  if (!picture) throw EReadError("Unknown picture class: " + className);
+  const std::string_view rest = value.Take(value.Left());
+  platform::TMemoryStream block;
+  block.WriteString(AnsiString(rest));
+  block.SetPosition(0);
+  richdoc::ReadGraphicBinary(block, *picture);
+  if (block.Position() != block.Size()) throw EReadError(errTableStream);
+  return picture;
+}
+
 // The cell's own properties ("C.<name>") and content ("C.Data") in the carrier "TD".
 void WriteTableCell(TTableStreamWriter& out, TDVTableCellData& cell) {
   out.Bytes += "TPF0";
@@ -260,6 +297,7 @@ void WriteTableCell(TTableStreamWriter& out, TDVTableCellData& cell) {
     out.Property("C.BackgroundImageFileName");
     out.String(cell.BackgroundImageFileName());
   }
+  WriteTableBackgroundImg(out, "C.BackgroundImg", cell.Background());
   platform::TMemoryStream content;
   richdoc::SaveSubDocumentDVF(cell, content);
   out.Property("C.Data");
@@ -296,6 +334,9 @@ void ReadTableCell(TTableStreamReader& in, TDVTableCellData& cell) {
       cell.SetVisibleBorders(sides);
     } else if (name == "C.BackgroundStyle") {
       cell.SetBackgroundStyle(static_cast<richdoc::TDVItemBackgroundStyle>(IdentIndex(in.Ident(), BackgroundStyleNames)));
+    } else if (name == "C.BackgroundImg") {
+      const std::unique_ptr<platform::TGraphic> picture = ReadTableBackgroundImg(in);
+      cell.SetBackgroundImage(picture.get());
     } else if (name == "C.BackgroundImageFileName") {
       cell.SetBackgroundImageFileName(AnsiString(in.LongBytes(tvkLString)));
     } else if (name == "C.Data") {
@@ -392,6 +433,10 @@ AnsiString TDVTableItemInfo::SaveTableStream() const {
   }
   integer("T.BestWidth", BestWidth, 0);
   integer("T.Color", static_cast<int32_t>(Color), static_cast<int32_t>(defaults.Color));
+  if (BackgroundStyle() != richdoc::dvbsColor) {
+    out.Property("T.BackgroundStyle");
+    out.Ident(BackgroundStyleNames[BackgroundStyle()]);
+  }
   integer("T.HeadingRowCount", HeadingRowCount, 0);
   string("T.TextRowSeparator", TextRowSeparator, defaults.TextRowSeparator);
   string("T.TextColSeparator", TextColSeparator, defaults.TextColSeparator);
@@ -415,6 +460,7 @@ AnsiString TDVTableItemInfo::SaveTableStream() const {
   integer("T.CellHSpacing", CellHSpacing, defaults.CellHSpacing);
   boolean("T.VOutermostRule", VOutermostRule);
   boolean("T.HOutermostRule", HOutermostRule);
+  WriteTableBackgroundImg(out, "T.BackgroundImg", FBackground.get());
 
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
   out.Property("C");
@@ -461,6 +507,8 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
   TDVTableItemInfo read(0, 0);
   std::unique_ptr<TDVTableRows> grid = std::make_unique<TDVTableRows>(0, this, MainDVData(), 0);
   bool haveCells = false;
+  richdoc::TDVItemBackgroundStyle backgroundStyle = richdoc::dvbsColor;
+  std::unique_ptr<platform::TGraphic> backgroundImage;
   for (std::string_view name = in.Short(); !name.empty(); name = in.Short()) {
     auto color = [&](platform::TColor& field) { field = static_cast<platform::TColor>(in.Int()); };
     auto style = [&](TDVTableBorderStyle& field) {
@@ -470,6 +518,9 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
     else if (name == "T.PrintOptions") read.PrintOptions = in.Set(TablePrintOptionNames, std::size(TablePrintOptionNames));
     else if (name == "T.BestWidth") read.BestWidth = in.Int();
     else if (name == "T.Color") color(read.Color);
+    else if (name == "T.BackgroundStyle")
+      backgroundStyle = static_cast<richdoc::TDVItemBackgroundStyle>(IdentIndex(in.Ident(), BackgroundStyleNames));
+    else if (name == "T.BackgroundImg") backgroundImage = ReadTableBackgroundImg(in);
     else if (name == "T.HeadingRowCount") read.HeadingRowCount = std::max(0, in.Int());
     else if (name == "T.TextRowSeparator") read.TextRowSeparator = AnsiString(in.LongBytes(tvkLString));
     else if (name == "T.TextColSeparator") read.TextColSeparator = AnsiString(in.LongBytes(tvkLString));
@@ -510,6 +561,9 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
   in.Expect(tvkNull);  // no children
   if (!haveCells) throw EReadError(errTableCellsEnd);
   CopyTableProperties(read);
+  FBackground.reset();
+  SetBackgroundStyle(backgroundStyle);
+  SetBackgroundImage(backgroundImage.get());
   FRows = std::move(grid);
   FLayout = {};
   FNeedsReformat = true;

@@ -1,0 +1,119 @@
+// A table on a printed page at twice the screen's resolution: the five border styles of the table
+// and a cell border come out twice as thick across and down, in their colours, around the table's
+// colour, with the cell's text printed inside.
+#include <gtest/gtest.h>
+
+#include "platform/base/ScopeGuard.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Dib.h"
+#include "platform/gfx/bitmaps/Png.h"
+#include "richdoc/DocViewFixture.h"
+#include "richdoc/print/CustomMainPtblDVData.h"
+#include "richdoc/util/DeviceUtils.h"
+#include "TableItemFixture.h"
+
+namespace richedit {
+namespace {
+
+using platform::TColor;
+using platform::TRect;
+
+constexpr int PageW = 300, PageH = 200, PageMargin = 10;
+constexpr TColor Red = platform::RGB(255, 0, 0), Green = platform::RGB(0, 255, 0);
+constexpr TColor Yellow = platform::RGB(255, 255, 0), Lime = platform::RGB(0, 255, 128);
+
+class TablePrintTest : public richdoc::DocViewTest {
+protected:
+  void SetUp() override {
+    DocViewTest::SetUp();
+    TDVTableItemInfo::Register();
+    Page.SetSize(PageW, PageH);
+    Print = std::make_unique<richdoc::TCustomMainPtblDVData>(View);
+    Print->SetPrinterCanvas(&Page.Canvas());
+    Print->SetPaper(PageW, PageH, TRect(PageMargin, PageMargin, PageMargin, PageMargin));
+  }
+  void TearDown() override {
+    Print.reset();
+    DocViewTest::TearDown();
+  }
+  TDVTableItemInfo& AddTable() {
+    auto table = std::make_unique<TDVTableItemInfo>(1, 2);
+    TDVTableItemInfo& added = *table;
+    platform::AnsiString text;
+    table->NotifyInserting(Print.get(), text);
+    Print->AddItem(text, std::move(table));
+    added.NotifyInserted(Print.get(), Print->GetItemCount() - 1);
+    return added;
+  }
+  void DrawPage() {
+    Page.Canvas().Brush()->SetStyle(platform::bsSolid);
+    Page.Canvas().Brush()->SetColor(Lime);
+    Page.Canvas().FillRect(TRect(0, 0, PageW, PageH));
+    Print->DrawPage(1, Page.Canvas(), true, true);
+  }
+  TColor Pixel(int x, int y) { return Page.Canvas().Pixels(x, y); }
+  // The last column of row y that is not the page's colour (the document's).
+  int RightEdge(int y) {
+    int x = PageW - 1;
+    while (x > 0 && Pixel(x, y) == richdoc::ViewBack) --x;
+    return x;
+  }
+  int BottomEdge(int x) {
+    int y = PageH - 1;
+    while (y > 0 && Pixel(x, y) == richdoc::ViewBack) --y;
+    return y;
+  }
+  platform::TBitmap Page;
+  std::unique_ptr<richdoc::TCustomMainPtblDVData> Print;
+};
+
+TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
+  // Half the device's resolution on screen: every screen pixel is two on the paper.
+  const int savedPpi = richdoc::DVScreenPixelsPerInch;
+  richdoc::DVScreenPixelsPerInch = richdoc::GetScreenAndDevice(Page.Canvas()).DeviceX / 2;
+  const platform::TScopeGuard restorePpi([savedPpi] { richdoc::DVScreenPixelsPerInch = savedPpi; });
+  for (const auto& c : TableBorderStyleCases()) {
+    SCOPED_TRACE(int(c.Style));
+    Print->Clear();
+    TDVTableItemInfo& t = AddTable();
+    t.BorderWidth = 2;
+    t.BorderStyle = c.Style;
+    t.BorderColor = Red;
+    t.BorderLightColor = Green;
+    t.Color = Yellow;
+    t.CellBorderWidth = 1;
+    t.CellBorderStyle = dvtbColor;
+    t.CellBorderColor = platform::clBlue;
+    t.GetCell(0, 0)->Clear();
+    t.GetCell(0, 0)->AddText("Wide", 0, 0);
+    t.Changed();
+    ASSERT_EQ(Print->FormatPages(), 1);
+    DrawPage();
+    if (std::getenv("LUDRA_TABLE_PRINT_PNG")) platform::SaveBitmapToPng(Page, std::getenv("LUDRA_TABLE_PRINT_PNG"));
+    const int right = RightEdge(PageMargin + 10), bottom = BottomEdge(PageMargin + 10);
+    ASSERT_GT(right, PageMargin + 40);
+    ASSERT_GT(bottom, PageMargin + 20);
+    const int midX = (PageMargin + right) / 2, midY = (PageMargin + bottom) / 2;
+    // The table's border: 2 screen pixels, 4 on the paper, on every side.
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(Pixel(PageMargin + k, midY), c.TopLeft) << "left " << k;
+      EXPECT_EQ(Pixel(midX, PageMargin + k), c.TopLeft) << "top " << k;
+      EXPECT_EQ(Pixel(right - k, midY), c.BottomRight) << "right " << k;
+      EXPECT_EQ(Pixel(midX, bottom - k), c.BottomRight) << "bottom " << k;
+    }
+    // Then the spacing in the table's colour (2 screen pixels, 4 printed), then the cell's
+    // 1-pixel border, 2 printed.
+    for (int k = 4; k < 8; ++k) EXPECT_EQ(Pixel(PageMargin + k, midY), Yellow) << k;
+    EXPECT_EQ(Pixel(PageMargin + 8, midY), platform::clBlue);
+    EXPECT_EQ(Pixel(PageMargin + 9, midY), platform::clBlue);
+    EXPECT_NE(Pixel(PageMargin + 10, midY), platform::clBlue);
+  }
+  // The cell's text prints inside its box.
+  int black = 0;
+  for (int y = PageMargin; y < PageMargin + 60; ++y)
+    for (int x = PageMargin; x < PageMargin + 80; ++x) black += Pixel(x, y) == platform::clBlack;
+  EXPECT_GT(black, 0);
+}
+
+}  // namespace
+}  // namespace richedit
