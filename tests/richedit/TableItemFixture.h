@@ -80,6 +80,12 @@ private:
 
 // Replaces the cell's items, one paragraph per "+"-separated piece: "#N" is a box N pixels wide,
 // anything else text.
+// The plain colours the paint and print tests draw borders and cells in.
+inline constexpr platform::TColor kRed = platform::RGB(255, 0, 0);
+inline constexpr platform::TColor kGreen = platform::RGB(0, 255, 0);
+inline constexpr platform::TColor kBlue = platform::RGB(0, 0, 255);
+inline constexpr platform::TColor kYellow = platform::RGB(255, 255, 0);
+
 inline void SetTableCellText(TDVTableCellData& cell, const std::string& text) {
   cell.Clear();
   size_t from = 0;

@@ -8,10 +8,6 @@ namespace {
 
 using platform::TColor;
 
-constexpr TColor Red = platform::RGB(255, 0, 0);
-constexpr TColor Green = platform::RGB(0, 255, 0);
-constexpr TColor Blue = platform::RGB(0, 0, 255);
-constexpr TColor Yellow = platform::RGB(255, 255, 0);
 
 TColor Rgb(TColor c) { return platform::ColorToRGB(c); }
 
@@ -21,9 +17,9 @@ TEST_F(TableItemTest, FiveTableBorderStylesPaintTheirTwoEdgeColours) {
     TDVTableItemInfo& t = AddTable(1, 2);
     t.BorderWidth = 2;
     t.BorderStyle = c.Style;
-    t.BorderColor = Red;
-    t.BorderLightColor = Green;
-    t.Color = Yellow;
+    t.BorderColor = kRed;
+    t.BorderLightColor = kGreen;
+    t.Color = kYellow;
     t.Changed();
     FormatAndPaint();
     const int w = t.Layout().Width, h = t.Layout().Height;
@@ -34,7 +30,7 @@ TEST_F(TableItemTest, FiveTableBorderStylesPaintTheirTwoEdgeColours) {
       EXPECT_EQ(Pixel(w / 2, h - 1 - k), c.BottomRight) << int(c.Style) << " bottom " << k;
     }
     // Inside the border: the table's colour.
-    EXPECT_EQ(Pixel(2, h / 2), Yellow) << int(c.Style);
+    EXPECT_EQ(Pixel(2, h / 2), kYellow) << int(c.Style);
   }
 }
 
@@ -52,13 +48,13 @@ TEST_F(TableItemTest, CellBordersTakeTheTableColoursWhenTheCellHasNone) {
   TDVTableItemInfo& t = AddTable(1, 2);
   t.CellBorderWidth = 1;
   t.CellBorderStyle = dvtbColor;
-  t.CellBorderColor = Blue;
-  t.GetCell(0, 1)->SetBorderColor(Green);
+  t.CellBorderColor = kBlue;
+  t.GetCell(0, 1)->SetBorderColor(kGreen);
   t.Changed();
   FormatAndPaint();
   for (int c = 0; c < 2; ++c) {
     const TDVTableCellData& cell = *t.GetCell(0, c);
-    const TColor expected = c == 0 ? Blue : Green;
+    const TColor expected = c == 0 ? kBlue : kGreen;
     EXPECT_EQ(Pixel(cell.Left - 1, cell.Top + 3), expected) << c;
     EXPECT_EQ(Pixel(cell.Left + cell.Width, cell.Top + 3), expected) << c;
     EXPECT_EQ(Pixel(cell.Left + 3, cell.Top + cell.Height), expected) << c;
@@ -69,8 +65,8 @@ TEST_F(TableItemTest, BorderHookCanTakeOverACellBorder) {
   TDVTableItemInfo& t = AddTable(1, 2);
   t.CellBorderWidth = 1;
   t.CellBorderStyle = dvtbColor;
-  t.CellBorderColor = Blue;
-  t.Color = Yellow;
+  t.CellBorderColor = kBlue;
+  t.Color = kYellow;
   std::vector<int> asked;
   t.OnDrawBorder = [&](TDVTableBorderInfo& info, bool& doDefault) {
     asked.push_back(info.Col);
@@ -81,20 +77,20 @@ TEST_F(TableItemTest, BorderHookCanTakeOverACellBorder) {
   EXPECT_EQ(asked, (std::vector<int>{-1, 0, 1}));  // the table's own border first
   const TDVTableCellData& drawn = *t.GetCell(0, 0);
   const TDVTableCellData& skipped = *t.GetCell(0, 1);
-  EXPECT_EQ(Pixel(drawn.Left - 1, drawn.Top + 3), Blue);
-  EXPECT_EQ(Pixel(skipped.Left + skipped.Width, skipped.Top + 3), Yellow);
+  EXPECT_EQ(Pixel(drawn.Left - 1, drawn.Top + 3), kBlue);
+  EXPECT_EQ(Pixel(skipped.Left + skipped.Width, skipped.Top + 3), kYellow);
 }
 
 TEST_F(TableItemTest, CellsPaintTheirColourAndTheirContentInTheirBoxes) {
   TDVTableItemInfo& t = AddTable(1, 2, {"", "xx"});
-  t.GetCell(0, 0)->SetColor(Green);
-  t.Color = Yellow;
+  t.GetCell(0, 0)->SetColor(kGreen);
+  t.Color = kYellow;
   t.Changed();
   FormatAndPaint();
   const TDVTableCellData& green = *t.GetCell(0, 0);
-  EXPECT_EQ(Pixel(green.Left, green.Top), Green);
-  EXPECT_EQ(Pixel(green.Left + green.Width - 1, green.Top + green.Height - 1), Green);
-  EXPECT_EQ(Pixel(green.Left + green.Width, green.Top), Yellow);  // the spacing shows the table
+  EXPECT_EQ(Pixel(green.Left, green.Top), kGreen);
+  EXPECT_EQ(Pixel(green.Left + green.Width - 1, green.Top + green.Height - 1), kGreen);
+  EXPECT_EQ(Pixel(green.Left + green.Width, green.Top), kYellow);  // the spacing shows the table
   // The text of the second cell is drawn inside its box, none of it outside.
   const TDVTableCellData& text = *t.GetCell(0, 1);
   int inside = 0, outside = 0;
@@ -111,7 +107,7 @@ TEST_F(TableItemTest, CellsPaintTheirColourAndTheirContentInTheirBoxes) {
 TEST_F(TableItemTest, TallCellStartingAboveThePaintedRowsIsStillPainted) {
   TDVTableItemInfo& t = AddTable(4, 2);
   t.Rows().MergeCells(0, 0, 1, 4, true, false);
-  t.GetCell(0, 0)->SetColor(Green);
+  t.GetCell(0, 0)->SetColor(kGreen);
   t.Changed();
   Doc->Format(true);
   platform::TCanvas& canvas = Doc->Bitmap.Canvas();
@@ -119,18 +115,18 @@ TEST_F(TableItemTest, TallCellStartingAboveThePaintedRowsIsStillPainted) {
   canvas.FillRect(platform::TRect(0, 0, Doc->ViewWidth, Doc->ViewHeight));
   const int y = t.Layout().RowStarts[2] + 2;
   t.PaintTable(canvas, 0, 0, platform::TRect(0, y, Doc->ViewWidth, y + 10), false);
-  EXPECT_EQ(Pixel(t.GetCell(0, 0)->Left + 2, y + 1), Green);
+  EXPECT_EQ(Pixel(t.GetCell(0, 0)->Left + 2, y + 1), kGreen);
   // Nothing above the clip rectangle was painted.
   EXPECT_EQ(Pixel(t.GetCell(0, 0)->Left + 2, 2), Rgb(platform::clWhite));
 }
 
 TEST_F(TableItemTest, PlainViewShowsNoGridLinesForHiddenBorders) {
   TDVTableItemInfo& t = AddTable(1, 1);
-  t.Color = Yellow;
+  t.Color = kYellow;
   t.Changed();
   FormatAndPaint();
   const TDVTableCellData& cell = *t.GetCell(0, 0);
-  for (int x = cell.Left; x < cell.Left + cell.Width; ++x) EXPECT_EQ(Pixel(x, cell.Top), Yellow) << x;
+  for (int x = cell.Left; x < cell.Left + cell.Width; ++x) EXPECT_EQ(Pixel(x, cell.Top), kYellow) << x;
 }
 
 }  // namespace

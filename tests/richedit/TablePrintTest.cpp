@@ -19,8 +19,7 @@ using platform::TColor;
 using platform::TRect;
 
 constexpr int PageW = 300, PageH = 200, PageMargin = 10;
-constexpr TColor Red = platform::RGB(255, 0, 0), Green = platform::RGB(0, 255, 0);
-constexpr TColor Yellow = platform::RGB(255, 255, 0), Lime = platform::RGB(0, 255, 128);
+constexpr TColor Lime = platform::RGB(0, 255, 128);
 
 class TablePrintTest : public richdoc::DocViewTest {
 protected:
@@ -78,9 +77,9 @@ TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
     TDVTableItemInfo& t = AddTable();
     t.BorderWidth = 2;
     t.BorderStyle = c.Style;
-    t.BorderColor = Red;
-    t.BorderLightColor = Green;
-    t.Color = Yellow;
+    t.BorderColor = kRed;
+    t.BorderLightColor = kGreen;
+    t.Color = kYellow;
     t.CellBorderWidth = 1;
     t.CellBorderStyle = dvtbColor;
     t.CellBorderColor = platform::clBlue;
@@ -103,7 +102,7 @@ TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
     }
     // Then the spacing in the table's colour (2 screen pixels, 4 printed), then the cell's
     // 1-pixel border, 2 printed.
-    for (int k = 4; k < 8; ++k) EXPECT_EQ(Pixel(PageMargin + k, midY), Yellow) << k;
+    for (int k = 4; k < 8; ++k) EXPECT_EQ(Pixel(PageMargin + k, midY), kYellow) << k;
     EXPECT_EQ(Pixel(PageMargin + 8, midY), platform::clBlue);
     EXPECT_EQ(Pixel(PageMargin + 9, midY), platform::clBlue);
     EXPECT_NE(Pixel(PageMargin + 10, midY), platform::clBlue);
