@@ -166,19 +166,9 @@ void TDZFile::Open(const AnsiString& fileName) {
 }
 
 void TDZFile::OpenStreams(std::unique_ptr<TStream> index, std::unique_ptr<TStream> data) {
-  FIndexFile.reset();
-  FDataFile.reset();
-  FDataMapping.reset();
-  FDataBytes = nullptr;
-  FEntries.clear();
-  FLookup.clear();
-  FSameBytesAs.clear();
+  Forget();
   // An index that fails to load leaves no entries behind.
-  TScopeGuard failed([this] {
-    FEntries.clear();
-    FLookup.clear();
-    FSameBytesAs.clear();
-  });
+  TScopeGuard failed([this] { Forget(); });
   LoadIndex(*index, data->Size());
   failed.Dismiss();
   FIndexFile = std::move(index);
@@ -234,6 +224,10 @@ void TDZFile::LoadIndex(TStream& index, int64_t dataSize) {
 
 void TDZFile::Close() {
   if (!Active()) throw EInOutError("Archive is not open", 103);
+  Forget();
+}
+
+void TDZFile::Forget() {
   FIndexFile.reset();
   FDataFile.reset();
   FDataMapping.reset();

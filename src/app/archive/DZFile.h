@@ -60,6 +60,8 @@ public:
   const std::vector<TDZEntry>& Entries() const { return FEntries; }
 
 private:
+  // Drops the open files and every entry: the state of an archive that is not open.
+  void Forget();
   void LoadIndex(platform::TStream& index, int64_t dataSize);
   void ReadEntry(const TDZEntry& entry, int32_t count, std::vector<char>& out);
   // The entry's first count bytes: in the data file's mapping when there is one, else read into FRaw.
