@@ -10,6 +10,7 @@
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/print/RectPtblDVData.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace richedit {
@@ -47,9 +48,8 @@ void DrawRule(TCanvas& canvas, bool vertical, int pos, int from, int to, int w) 
 }  // namespace
 
 bool TDVTableItemInfo::InEditor() const {
-  // An editor's document data tells itself apart by its class; the editor sets the editing bit.
   richdoc::TCustomDVData* data = MainDVData();
-  return data && (data->GetRootData()->ClassName() == "TDVEditDVData");
+  return data && dynamic_cast<const TDVEditDVData*>(data->GetRootData()) != nullptr;
 }
 
 void TDVTableItemInfo::PaintFullWidth(TCanvas& canvas, const TRect& rect, uint16_t drawState,
