@@ -59,7 +59,7 @@ TDVRTFImportResult TDVRTFImport::ReadRTFIntoData(platform::TStream& stream, TCus
   FMarker = nullptr;
   FLevelMap.fill(-1);
   FListMap.clear();
-  FListMapBuilt = false;
+  FListStyleUsed.clear();
   FListSizeTaken.clear();
   FHeaderOffset = FFooterOffset = -1;
   TDVRTFReader reader;
@@ -158,6 +158,9 @@ const TDVRTFFont* TDVRTFImport::FontAt(int32_t index) const {
 
 void TDVRTFImport::AddText(const AnsiString& text, bool unicodeText, TDVRTFPosition position) {
   if (FSettings.LineBreaksAsParagraphs() && position == rtf_ts_NewLine) position = rtf_ts_NewPara;
+  // An empty run inside a paragraph of text adds nothing.
+  if (text.empty() && position == rtf_ts_ContinuePara)
+    if (const TCustomDVItemInfo* previous = PreviousItem(); previous && previous->StyleNo >= 0) return;
   const bool mustBeUnicode = unicodeText || FSettings.UnicodeMode() == richdoc::dvruOnlyUnicode;
   int styleNo = ChooseTextStyle(mustBeUnicode);
   const int paraNo = position == rtf_ts_NewPara ? ChooseParaStyle() : PreviousParaNo();
@@ -295,30 +298,25 @@ void TDVRTFImport::OnHeaderFooter(TDVRTFReader& reader, TDVRTFHeaderFooterType t
 
 // --- placing items ------------------------------------------------------------------------------
 
+const TCustomDVItemInfo* TDVRTFImport::PreviousItem() const {
+  if (FLastItem) return FLastItem;
+  if (FCurrent == FTarget)
+    return FIndex > 0 && FIndex <= FTarget->GetItemCount() ? FTarget->GetItem(FIndex - 1) : nullptr;
+  return FCurrent->GetItemCount() > 0 ? FCurrent->GetItem(FCurrent->GetItemCount() - 1) : nullptr;
+}
+
 bool TDVRTFImport::AtDocumentStart() const {
   if (FLastItem) return false;
   return FCurrent == FTarget ? FIndex == 0 : FCurrent->GetItemCount() == 0;
 }
 
 bool TDVRTFImport::AfterFullLineItem() const {
-  const TCustomDVItemInfo* previous = FLastItem;
-  if (!previous) {
-    if (FCurrent == FTarget)
-      previous = FIndex > 0 && FIndex <= FTarget->GetItemCount() ? FTarget->GetItem(FIndex - 1) : nullptr;
-    else
-      previous = FCurrent->GetItemCount() > 0 ? FCurrent->GetItem(FCurrent->GetItemCount() - 1) : nullptr;
-  }
+  const TCustomDVItemInfo* previous = PreviousItem();
   return previous && previous->GetItemFlag(richdoc::dvifFullLine);
 }
 
 int TDVRTFImport::PreviousParaNo() const {
-  const TCustomDVItemInfo* previous = FLastItem;
-  if (!previous) {
-    if (FCurrent == FTarget)
-      previous = FIndex > 0 && FIndex <= FTarget->GetItemCount() ? FTarget->GetItem(FIndex - 1) : nullptr;
-    else
-      previous = FCurrent->GetItemCount() > 0 ? FCurrent->GetItem(FCurrent->GetItemCount() - 1) : nullptr;
-  }
+  const TCustomDVItemInfo* previous = PreviousItem();
   return previous ? previous->ParaNo : 0;
 }
 
@@ -343,25 +341,53 @@ void TDVRTFImport::PlaceItem(AnsiString text, std::unique_ptr<TCustomDVItemInfo>
     item->SetPageBreakBefore(true);
     FPageBreak = false;
   }
-  // The reader reports a paragraph's break as an empty text before a group of other text (hidden
-  // text, a field); text that continues that paragraph takes the empty item's place.
-  if (item->JoinsPrevious() && item->StyleNo >= 0 && FCurrent == FTarget && !FBlock.empty() &&
-      FBlock.back().second.get() == FLastItem && FLastItem->StyleNo >= 0 && FBlock.back().first.empty() &&
-      FLastItem->Checkpoint() == nullptr) {
-    item->ItemOptions = FLastItem->ItemOptions;
-    item->ParaNo = FLastItem->ParaNo;
-    FBlock.pop_back();
-    --FIndex;
-    --FResult.Count;
-    FResult.LastItemNo = FIndex - 1;
-    FLastItem = FBlock.empty() ? FTarget->GetItem(FResult.LastItemNo) : FBlock.back().second.get();
-  }
+  if (AppendToLastText(text, item)) return;
   if (FCurrent != FTarget) {
     FLastItem = item.get();
     FCurrent->AddItemAsIs(std::move(text), std::move(item));
     return;
   }
   PlaceInTarget(std::move(text), std::move(item));
+}
+
+bool TDVRTFImport::AppendToLastText(const AnsiString& text, std::unique_ptr<TCustomDVItemInfo>& next) {
+  TCustomDVItemInfo& item = *next;
+  if (!item.JoinsPrevious() || item.StyleNo < 0 || FCurrent != FTarget || FBlock.empty()) return false;
+  auto& [lastText, last] = FBlock.back();
+  const bool tagsAreStrings = (FTarget->GetOptions() & richdoc::dvoTagsArePChars) != 0;
+  if (last.get() != FLastItem || last->StyleNo < 0 || last->Checkpoint() || item.Checkpoint() || last->Hint != item.Hint ||
+      !richdoc::AreTagsEqual(last->Tag, item.Tag, tagsAreStrings))
+    return false;
+  // An empty text (the reader's paragraph break before a group of other text) gives its place.
+  if (lastText.empty()) {
+    item.ItemOptions = last->ItemOptions;
+    item.ParaNo = last->ParaNo;
+    lastText = text;
+    last = std::move(next);
+    FLastItem = last.get();
+    return true;
+  }
+  const bool lastUnicode = richdoc::IsUnicodeItem(last->ItemOptions), unicode = richdoc::IsUnicodeItem(item.ItemOptions);
+  if (last->StyleNo != item.StyleNo || lastUnicode != unicode) {
+    // Runs the reader reports apart as 8-bit and Unicode text join as Unicode text when their
+    // styles differ in nothing else.
+    if (lastUnicode == unicode || !FStyle) return false;
+    const richdoc::TFontInfos& styles = FStyle->TextStyles();
+    if (last->StyleNo >= styles.Count() || item.StyleNo >= styles.Count() ||
+        !styles.Items(last->StyleNo)->IsEqualEx(*styles.Items(item.StyleNo), richdoc::dvfiUnicode))
+      return false;
+    if (unicode) {
+      lastText = richdoc::AnsiToRawUnicode(FTarget->GetStyleCodePage(last->StyleNo), lastText);
+      last->StyleNo = item.StyleNo;
+      last->ItemOptions |= richdoc::dvioUnicode;
+      lastText += text;
+    } else {
+      lastText += richdoc::AnsiToRawUnicode(FTarget->GetStyleCodePage(item.StyleNo), text);
+    }
+    return true;
+  }
+  lastText += text;
+  return true;
 }
 
 void TDVRTFImport::PlaceInTarget(AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {

@@ -94,9 +94,14 @@ private:
   void PlaceItem(AnsiString text, std::unique_ptr<richdoc::TCustomDVItemInfo> item, TDVRTFPosition position,
                  bool mayStartList);
   void PlaceInTarget(AnsiString text, std::unique_ptr<richdoc::TCustomDVItemInfo> item);
+  // Text that continues a text item waiting in the block joins it (true: item is taken over or
+  // dropped): the reader reports runs apart that are one to the document.
+  bool AppendToLastText(const AnsiString& text, std::unique_ptr<richdoc::TCustomDVItemInfo>& item);
   void FlushTarget();
   // The paragraph style of the item before the next one placed in the current document.
   int PreviousParaNo() const;
+  // The item before the next one placed in the current document (null: none).
+  const richdoc::TCustomDVItemInfo* PreviousItem() const;
   bool AfterFullLineItem() const;
   bool AtDocumentStart() const;
   // A HYPERLINK field being read: its target, extras and hint; false outside one.
@@ -119,7 +124,8 @@ private:
   // Before the first item of a new paragraph: a list marker when the paragraph is in a list.
   bool PlaceListMarker(int paraNo);
   void UpdateMarker();
-  void BuildListMap();
+  // The list style of a list of the list table: found or added when first asked (-1: none).
+  int ListStyleOf(int rtfList);
   int OldModelListStyle(const TDVRTFMarkerProperties& marker);
   void MakeListLevel(const TDVRTFListLevel97& source, richdoc::TDVListLevel& level) const;
   bool ListLevelMatches(const TDVRTFListLevel97& source, richdoc::TDVListLevel& level) const;
@@ -153,9 +159,10 @@ private:
 
   // The list style of each \pn level 1-11 (-1: none yet).
   std::array<int, 11> FLevelMap{};
-  // The list style of each list of the list table (built on the first list paragraph).
+  // The list style of each list of the list table (-2: not asked yet), and which styles that
+  // were there before the read serve a list already.
   std::vector<int> FListMap;
-  bool FListMapBuilt = false;
+  std::vector<bool> FListStyleUsed;
   int FListStylesBefore = 0;
   // Levels of lists added in this read that took their font size from text already.
   std::vector<std::vector<bool>> FListSizeTaken;

@@ -1,6 +1,6 @@
 // List markers before list paragraphs, and the list styles they belong to: the old paragraph
 // numbering (\pn) gets a one-level list style per numbering level, the list table one list style
-// per RTF list, each found among the sheet's styles or added. Lists are made only when paragraph
+// per RTF list (when a paragraph first uses it), each found among the sheet's styles or added. Lists are made only when paragraph
 // styles may be added.
 #include <algorithm>
 #include <cmath>
@@ -78,13 +78,11 @@ bool TDVRTFImport::PlaceListMarker(int paraNo) {
     const int level = std::clamp<int>(oldMarker->Level, 1, 11);
     marker = TDVMarkerItemInfo::CreateForList(-1, -1, oldMarker->Start, FLevelMap[static_cast<size_t>(level - 1)] < 0);
   } else if (para.ListOverride >= 0) {
-    if (!FListMapBuilt) BuildListMap();
     const TDVRTFListOverrideTable97& overrides = FReader->ListOverrides();
     if (static_cast<size_t>(para.ListOverride) >= overrides.size()) return false;
     const TDVRTFListOverride97& listOverride = overrides[static_cast<size_t>(para.ListOverride)];
-    if (listOverride.ListIndex < 0 || static_cast<size_t>(listOverride.ListIndex) >= FListMap.size()) return false;
     rtfList = listOverride.ListIndex;
-    const int listNo = FListMap[static_cast<size_t>(rtfList)];
+    const int listNo = ListStyleOf(rtfList);
     if (listNo < 0) return false;
     const int level = std::max(0, para.ListLevel);
     bool reset = false;
@@ -246,35 +244,37 @@ bool TDVRTFImport::ListLevelMatches(const TDVRTFListLevel97& source, TDVListLeve
   return ImportMarkerFontEqual(level, *wanted.Font(), source.FontSizeGiven);
 }
 
-void TDVRTFImport::BuildListMap() {
-  FListMapBuilt = true;
+int TDVRTFImport::ListStyleOf(int rtfList) {
   const TDVRTFListTable97& lists = FReader->ListTable();
-  FListMap.assign(lists.size(), -1);
-  FListSizeTaken.assign(lists.size(), {});
-  richdoc::TDVListInfos& styles = FStyle->ListStyles();
-  // A style serves one RTF list of a read; styles added here are never matched.
-  std::vector<bool> used(static_cast<size_t>(FListStylesBefore), false);
-  for (size_t i = 0; i < lists.size(); ++i) {
-    const TDVRTFList97& list = lists[i];
-    if (list.Levels.empty()) continue;
-    for (int j = 0; j < FListStylesBefore && FListMap[i] < 0; ++j) {
-      TDVListInfo& style = *styles.Items(j);
-      if (used[static_cast<size_t>(j)] || style.Levels().Count() < static_cast<int>(list.Levels.size())) continue;
-      bool all = true;
-      for (size_t l = 0; l < list.Levels.size() && all; ++l)
-        all = ListLevelMatches(list.Levels[l], *style.Levels().Items(static_cast<int>(l)));
-      if (all) {
-        used[static_cast<size_t>(j)] = true;
-        FListMap[i] = j;
-      }
-    }
-    if (FListMap[i] >= 0) continue;
-    TDVListInfo& added = *styles.Add();
-    added.SetStandard(false);
-    for (const TDVRTFListLevel97& source : list.Levels) MakeListLevel(source, *added.Levels().Add());
-    FListMap[i] = styles.Count() - 1;
-    FListSizeTaken[i].assign(list.Levels.size(), false);
+  if (rtfList < 0 || static_cast<size_t>(rtfList) >= lists.size()) return -1;
+  if (FListMap.size() != lists.size()) {
+    FListMap.assign(lists.size(), -2);
+    FListSizeTaken.assign(lists.size(), {});
+    FListStyleUsed.assign(static_cast<size_t>(FListStylesBefore), false);
   }
+  int& listNo = FListMap[static_cast<size_t>(rtfList)];
+  if (listNo != -2) return listNo;
+  listNo = -1;
+  const TDVRTFList97& list = lists[static_cast<size_t>(rtfList)];
+  if (list.Levels.empty()) return listNo;
+  // A style serves one RTF list of a read; styles added here are never matched.
+  richdoc::TDVListInfos& styles = FStyle->ListStyles();
+  for (int j = 0; j < FListStylesBefore; ++j) {
+    TDVListInfo& style = *styles.Items(j);
+    if (FListStyleUsed[static_cast<size_t>(j)] || style.Levels().Count() < static_cast<int>(list.Levels.size())) continue;
+    bool all = true;
+    for (size_t l = 0; l < list.Levels.size() && all; ++l)
+      all = ListLevelMatches(list.Levels[l], *style.Levels().Items(static_cast<int>(l)));
+    if (all) {
+      FListStyleUsed[static_cast<size_t>(j)] = true;
+      return listNo = j;
+    }
+  }
+  TDVListInfo& added = *styles.Add();
+  added.SetStandard(false);
+  for (const TDVRTFListLevel97& source : list.Levels) MakeListLevel(source, *added.Levels().Add());
+  FListSizeTaken[static_cast<size_t>(rtfList)].assign(list.Levels.size(), false);
+  return listNo = styles.Count() - 1;
 }
 
 }  // namespace richedit
