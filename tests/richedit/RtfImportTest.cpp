@@ -11,6 +11,7 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/import/RTFImport.h"
+#include "richedit/import/RTFImportTables.h"
 
 namespace richedit {
 namespace {
@@ -320,6 +321,35 @@ TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
   EXPECT_EQ(r.Code, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Editor->GetRTFReadProperties()->ErrorCode, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Dump(), R"(0 "ab")");
+}
+
+// A table without borders used to divide its border sums by a count of 0.
+TEST(RtfImportTableMeasures, AveragesOverNothingAreZero) {
+  constexpr double PixelsPerTwip = 96.0 / 1440.0;
+  TDVRTFTableSums none;
+  none.PreferredWidth = 1440;
+  const TDVRTFTableMeasures m = none.Finish(3, PixelsPerTwip);
+  EXPECT_EQ(m.BorderWidth, 0);
+  EXPECT_EQ(m.CellBorderWidth, 0);
+  EXPECT_EQ(m.CellPadding, 0);
+  EXPECT_EQ(m.BestWidth, 96);
+  EXPECT_EQ(m.CellHSpacing, -1);
+  EXPECT_EQ(m.CellVSpacing, -1);
+  EXPECT_EQ(TDVRTFTableSums().Finish(0, PixelsPerTwip).BorderWidth, 0);
+
+  TDVRTFTableSums thin;
+  thin.AddCellBorder(5);  // 5 twips round to 0 pixels, but above 4 twips a border shows
+  thin.AddCellBorder(5);
+  thin.AddTableBorder(30);
+  thin.AddPadding(108);
+  thin.AddHorizontalSpacing(30);
+  thin.PreferredWidth = 1470;
+  const TDVRTFTableMeasures t = thin.Finish(0, PixelsPerTwip);
+  EXPECT_EQ(t.CellBorderWidth, 1);
+  EXPECT_EQ(t.BorderWidth, 2);
+  EXPECT_EQ(t.CellPadding, 7);
+  EXPECT_EQ(t.CellHSpacing, 0);  // no rows: no division either
+  EXPECT_EQ(t.BestWidth, 96);
 }
 
 }  // namespace

@@ -236,9 +236,9 @@ bool TDVRTFImport::ListLevelMatches(const TDVRTFListLevel97& source, TDVListLeve
     if (level.FormatStringW() != wanted.FormatStringW()) return false;
   } else if (level.FormatString() != wanted.FormatString()) {
     // Level 0's placeholder may also be written without its number.
-    AnsiString shortFormat = wanted.FormatString();
-    if (const size_t at = shortFormat.find("%0:s"); at != AnsiString::npos) shortFormat.replace(at, 4, "%s");
-    if (level.FormatString() != shortFormat) return false;
+    const AnsiString& format = wanted.FormatString();
+    const size_t at = format.find("%0:s");
+    if (at == AnsiString::npos || level.FormatString() != format.substr(0, at) + "%s" + format.substr(at + 4)) return false;
   }
   // A level without a size of its own took its first paragraph's: any size matches it.
   return ImportMarkerFontEqual(level, *wanted.Font(), source.FontSizeGiven);
