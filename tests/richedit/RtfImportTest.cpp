@@ -251,14 +251,15 @@ TEST_F(RtfImportTest, OldNumberingBulletGetsABulletListStyle) {
       R"({\pntext\f2\'b7\tab}\pard{\*\pn\pnlvlblt\pnf2\pnindent360{\pntxtb\'b7}}\fi-360\li360 first\par)"
       R"({\pntext\f2\'b7\tab}\pard{\*\pn\pnlvlblt\pnf2\pnindent360{\pntxtb\'b7}}\fi-360\li360 second\par\pard after)");
   ASSERT_EQ(Sheet->ListStyles().Count(), lists + 1);
-  const std::string p = std::to_string(ParaStyles().Count() - 1);  // left 24, first -24 (added)
-  EXPECT_EQ(Dump(), "-11/" + p + R"( "" | 0/)" + p + R"(j "first" | -11/)" + p + R"( "" | 0/)" + p +
-                        R"(j "second" | 0 "after")");
+  // The paragraphs' indents are the list level's: their paragraph style has none.
+  EXPECT_EQ(Dump(), R"(-11 "" | 0j "first" | -11 "" | 0j "second" | 0 "after")");
   EXPECT_EQ(Marker(0).ListNo, lists);
   EXPECT_EQ(Marker(0).Level, 0);
   const richdoc::TDVListLevel& level = *Sheet->ListStyles().Items(lists)->Levels().Items(0);
   EXPECT_EQ(level.ListType(), richdoc::dvlstBullet);
   EXPECT_EQ(level.FormatString(), "\xB7");
+  EXPECT_EQ(level.LeftIndent(), 24);
+  EXPECT_EQ(level.MarkerIndent(), 0);
 }
 
 TEST_F(RtfImportTest, NoListsUnlessParagraphStylesMayBeAdded) {
@@ -321,6 +322,49 @@ TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
   EXPECT_EQ(r.Code, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Editor->GetRTFReadProperties()->ErrorCode, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Dump(), R"(0 "ab")");
+}
+
+// What the document's own RTF writer writes reads back to the same items and styles.
+TEST_F(RtfImportTest, OwnRtfReadsBackToTheSameItemsAndStyles) {
+  richdoc::TFontInfo& bold = *TextStyles().Add();
+  bold.Assign(TextStyles().Items(0));
+  bold.SetStyle(platform::fsBold);
+  bold.SetColor(platform::clRed);
+  const int boldNo = TextStyles().Count() - 1;
+  richdoc::TParaInfo& centred = *ParaStyles().Add();
+  centred.SetAlignment(richdoc::dvaCenter);
+  centred.SetSpaceBefore(8);
+  const int centredNo = ParaStyles().Count() - 1;
+  richdoc::TDVListInfo& list = *Sheet->ListStyles().Add();
+  richdoc::TDVListLevel& level = *list.Levels().Add();
+  level.SetListType(richdoc::dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  level.SetLeftIndent(48);
+  level.SetMarkerIndent(24);
+  level.SetFirstIndent(0);
+  const int listNo = Sheet->ListStyles().Count() - 1;
+
+  Load(R"(0 "plain" | )" + std::to_string(boldNo) + R"(j "bold" | 0/)" + std::to_string(centredNo) + R"( "centred" | 0 "a" | 0 "b")");
+  for (const int at : {3, 5}) {
+    std::unique_ptr<richdoc::TDVMarkerItemInfo> marker = richdoc::TDVMarkerItemInfo::CreateForList(listNo, 0, 1, false);
+    Ed().InsertItemAt(at, {}, std::move(marker));
+    Ed().GetItem(at + 1)->SetJoinsPrevious(true);
+  }
+  Editor->FormatDocument();
+  const std::string before = Dump();
+  const int texts = TextStyles().Count(), paras = ParaStyles().Count(), lists = Sheet->ListStyles().Count();
+  platform::TMemoryStream rtf;
+  ASSERT_TRUE(Ed().SaveRTFToStream(rtf, "", nullptr, 0, platform::clWhite, false));
+
+  Editor->ClearDocument();
+  Settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+  Settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+  Import(std::string(reinterpret_cast<const char*>(rtf.Memory()), static_cast<size_t>(rtf.Size())));
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(TextStyles().Count(), texts);
+  EXPECT_EQ(ParaStyles().Count(), paras);
+  EXPECT_EQ(Sheet->ListStyles().Count(), lists);
+  EXPECT_EQ(Marker(5).DisplayString, "2.");
 }
 
 // A table without borders used to divide its border sums by a count of 0.

@@ -123,6 +123,8 @@ private:
   // Lists (RTFImportLists.cpp).
   // Before the first item of a new paragraph: a list marker when the paragraph is in a list.
   bool PlaceListMarker(int paraNo);
+  // Whether the paragraph being read gets a list marker.
+  bool IsListParagraph() const;
   void UpdateMarker();
   // The list style of a list of the list table: found or added when first asked (-1: none).
   int ListStyleOf(int rtfList);

@@ -66,6 +66,17 @@ bool ImportMarkerFontEqual(TDVListLevel& level, const platform::TFont& wanted, b
 
 }  // namespace
 
+bool TDVRTFImport::IsListParagraph() const {
+  if (FSettings.ParaStyleMode() != richdoc::dvrsAddIfNeeded || !FReader) return false;
+  const TDVRTFParaProperties& para = FReader->State().Para;
+  if (const auto& marker = para.FindMarker(); marker && marker->Level > 0) return true;
+  const TDVRTFListOverrideTable97& overrides = FReader->ListOverrides();
+  if (para.ListOverride < 0 || static_cast<size_t>(para.ListOverride) >= overrides.size()) return false;
+  const int32_t list = overrides[static_cast<size_t>(para.ListOverride)].ListIndex;
+  return list >= 0 && static_cast<size_t>(list) < FReader->ListTable().size() &&
+         !FReader->ListTable()[static_cast<size_t>(list)].Levels.empty();
+}
+
 bool TDVRTFImport::PlaceListMarker(int paraNo) {
   if (FSettings.ParaStyleMode() != richdoc::dvrsAddIfNeeded || !FStyle) return false;
   const TDVRTFParaProperties& para = FReader->State().Para;

@@ -238,7 +238,9 @@ int TDVRTFImport::ClosestTextStyle(const TFontInfo& wanted, bool jumpWanted, boo
 void TDVRTFImport::MakeWantedParaStyle(TParaInfo& wanted) const {
   const TDVRTFParaProperties& para = FReader->State().Para;
   wanted.SetAlignment(static_cast<richdoc::TDVAlignment>(std::min<int>(para.Alignment, richdoc::dvaJustify)));
-  int32_t left = Pixels(para.LeftIndent), right = Pixels(para.RightIndent);
+  // A list paragraph's indents are its list level's (the marker's list style carries them).
+  const bool listParagraph = IsListParagraph();
+  int32_t left = listParagraph ? 0 : Pixels(para.LeftIndent), right = Pixels(para.RightIndent);
   int32_t before = Pixels(para.SpaceBefore), after = Pixels(para.SpaceAfter);
   if (const auto& border = para.FindBorder(); border && border->IsSet()) {
     ImportParaBorder(*border, wanted.Border(), FPixelsPerTwip);
@@ -252,7 +254,7 @@ void TDVRTFImport::MakeWantedParaStyle(TParaInfo& wanted) const {
   }
   wanted.SetLeftIndent(left);
   wanted.SetRightIndent(right);
-  wanted.SetFirstIndent(Pixels(para.FirstIndent));
+  wanted.SetFirstIndent(listParagraph ? 0 : Pixels(para.FirstIndent));
   wanted.SetSpaceBefore(before);
   wanted.SetSpaceAfter(after);
   wanted.Background().SetColor(para.BackColor);
