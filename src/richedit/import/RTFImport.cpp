@@ -140,9 +140,7 @@ void TDVRTFImport::OnUnicodeText(TDVRTFReader& reader, const std::u16string& tex
   const AnsiString raw = richdoc::WideToRawUnicode(text);
   if (FSettings.UnicodeMode() == richdoc::dvruMixed) {
     // Text the current font's code page can hold is kept as 8-bit text.
-    const TDVRTFFont* font = FontAt(reader.State().Chars.FontIndex);
-    int codePage = font ? richdoc::CodePageOfCharset(font->Charset) : 0;
-    if (codePage == 0) codePage = static_cast<int>(reader.CodePage());
+    const int codePage = FontCodePage();
     if (richdoc::CanConvertToCodePage(codePage, raw)) {
       AddText(richdoc::RawUnicodeToAnsi(codePage, raw), false, position);
       return;
@@ -156,11 +154,26 @@ const TDVRTFFont* TDVRTFImport::FontAt(int32_t index) const {
   return index >= 0 && static_cast<size_t>(index) < fonts.size() ? &fonts[static_cast<size_t>(index)] : nullptr;
 }
 
-void TDVRTFImport::AddText(const AnsiString& text, bool unicodeText, TDVRTFPosition position) {
+int TDVRTFImport::FontCodePage() const {
+  const TDVRTFFont* font = FontAt(FReader->State().Chars.FontIndex);
+  const int codePage = font ? richdoc::CodePageOfCharset(font->Charset) : 0;
+  return codePage != 0 ? codePage : static_cast<int>(FReader->CodePage());
+}
+
+void TDVRTFImport::AddText(AnsiString text, bool unicodeText, TDVRTFPosition position) {
   if (FSettings.LineBreaksAsParagraphs() && position == rtf_ts_NewLine) position = rtf_ts_NewPara;
-  // An empty run inside a paragraph of text adds nothing.
-  if (text.empty() && position == rtf_ts_ContinuePara)
-    if (const TCustomDVItemInfo* previous = PreviousItem(); previous && previous->StyleNo >= 0) return;
+  const TCustomDVItemInfo* previous = PreviousItem();
+  if (position == rtf_ts_ContinuePara && previous && previous->StyleNo >= 0) {
+    // An empty run inside a paragraph of text adds nothing.
+    if (text.empty()) return;
+    // With mixed text, 8-bit text that goes on after Unicode text goes on as Unicode text (one
+    // item, and no 8-bit twin of the style).
+    if (!unicodeText && FSettings.UnicodeMode() == richdoc::dvruMixed && richdoc::IsUnicodeItem(previous->ItemOptions) &&
+        text != "\t") {
+      text = richdoc::AnsiToRawUnicode(FontCodePage(), text);
+      unicodeText = true;
+    }
+  }
   const bool mustBeUnicode = unicodeText || FSettings.UnicodeMode() == richdoc::dvruOnlyUnicode;
   int styleNo = ChooseTextStyle(mustBeUnicode);
   const int paraNo = position == rtf_ts_NewPara ? ChooseParaStyle() : PreviousParaNo();
@@ -188,10 +201,7 @@ void TDVRTFImport::AddText(const AnsiString& text, bool unicodeText, TDVRTFPosit
   } else if (unicodeText) {
     bytes = richdoc::RawUnicodeToAnsi(FCurrent->GetStyleCodePage(styleNo), text);
   } else {
-    const TDVRTFFont* font = FontAt(FReader->State().Chars.FontIndex);
-    int codePage = font ? richdoc::CodePageOfCharset(font->Charset) : 0;
-    if (codePage == 0) codePage = static_cast<int>(FReader->CodePage());
-    bytes = richdoc::AnsiToRawUnicode(codePage, text);
+    bytes = richdoc::AnsiToRawUnicode(FontCodePage(), text);
   }
   std::unique_ptr<TCustomDVItemInfo> item = richdoc::CreateItemByStyleNo(styleNo);
   if (!item) item = richdoc::CreateItemByStyleNo(0);

@@ -86,7 +86,7 @@ private:
   void FinishReading();
   void OnText(TDVRTFReader& reader, const AnsiString& text, TDVRTFPosition position);
   void OnUnicodeText(TDVRTFReader& reader, const std::u16string& text, TDVRTFPosition position);
-  void AddText(const AnsiString& text, bool unicodeText, TDVRTFPosition position);
+  void AddText(AnsiString text, bool unicodeText, TDVRTFPosition position);
   void OnPicture(TDVRTFReader& reader, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
                  TDVRTFPosition position, bool& inserted);
   void OnHeaderFooter(TDVRTFReader& reader, TDVRTFHeaderFooterType type, bool starting, bool& supported);
@@ -132,6 +132,8 @@ private:
   void MakeListLevel(const TDVRTFListLevel97& source, richdoc::TDVListLevel& level) const;
   bool ListLevelMatches(const TDVRTFListLevel97& source, richdoc::TDVListLevel& level) const;
   const TDVRTFFont* FontAt(int32_t index) const;
+  // The code page of the current font's charset, else the document's.
+  int FontCodePage() const;
 
   const richdoc::TDVRTFReaderProperties& FSettings;
   int FHeaderOffset = -1, FFooterOffset = -1;
