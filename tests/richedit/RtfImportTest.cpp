@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "UndoFixture.h"
+#include "richdoc/DocumentFixture.h"
 #include "platform/base/Stream.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/MarkerItem.h"
@@ -322,6 +323,61 @@ TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
   EXPECT_EQ(r.Code, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Editor->GetRTFReadProperties()->ErrorCode, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Dump(), R"(0 "ab")");
+}
+
+TEST_F(RtfImportTest, ClosestParagraphStyleByAlignmentAndIndents) {
+  Settings.SetTextStyleMode(richdoc::dvrsUseSpecified);
+  const int count = ParaStyles().Count();
+  richdoc::TParaInfo& indented = *ParaStyles().Add();
+  indented.SetLeftIndent(48);
+  const std::string i = std::to_string(count);
+  // Centred text takes the centred style (1), text indented by about 48 pixels the indented one.
+  ImportBody(R"(\pard\qc\li30 a\par\pard\li700 b\par\pard c)");
+  EXPECT_EQ(Dump(), R"(0/1 "a" | 0/)" + i + R"( "b" | 0 "c")");
+  EXPECT_EQ(ParaStyles().Count(), count + 1);
+}
+
+// The page header's text goes into a document of its own, with the offset in millimetres.
+TEST_F(RtfImportTest, HeaderTextGoesToTheHeaderDocument) {
+  Settings.SetTextStyleMode(richdoc::dvrsUseSpecified);
+  Settings.SetParaStyleMode(richdoc::dvrsUseSpecified);
+  richdoc::TTestDVData header(Sheet);
+  header.AddText("old", 0, 0);
+  TDVRTFImport import(Settings);
+  import.HeaderData = &header;
+  const std::string rtf = std::string(RtfHeader) + R"(\headery1440{\header\pard head\par}body})";
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+  stream.SetPosition(0);
+  import.ReadRTFIntoData(stream, Ed(), 0);
+  EXPECT_EQ(Dump(), R"(0 "body")");
+  ASSERT_EQ(header.GetItemCount(), 1);
+  EXPECT_EQ(header.GetItemTextRaw(0), "head");
+  EXPECT_EQ(import.HeaderOffset(), 25);
+  EXPECT_EQ(import.FooterOffset(), -1);
+}
+
+// A document that refuses the first item stops the read silently.
+TEST_F(RtfImportTest, RefusedFirstItemAbortsTheRead) {
+  class TRefusingData : public richdoc::TTestDVData {
+  public:
+    using TTestDVData::TTestDVData;
+    bool InsertItem(int&, platform::AnsiString, richdoc::TCustomDVItemInfo*& item, bool& full, bool) override {
+      delete item;
+      item = nullptr;
+      full = false;
+      return false;
+    }
+  } data(Sheet);
+  const std::string rtf = std::string(RtfHeader) + R"(ab\par cd})";
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+  stream.SetPosition(0);
+  const TDVRTFImportResult r = TDVRTFImport(Settings).ReadRTFIntoData(stream, data, 0);
+  EXPECT_TRUE(r.Aborted);
+  EXPECT_EQ(r.Code, rtf_ec_OK);
+  EXPECT_EQ(r.Count, 0);
+  EXPECT_EQ(data.GetItemCount(), 0);
 }
 
 // What the document's own RTF writer writes reads back to the same items and styles.
