@@ -183,6 +183,17 @@ public:
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
 
+  // --- printing split over pages (DVTablePrint.cpp) ----------------------------------------------
+  // The record of a printed table: its layout in device pixels and the parts it is cut into.
+  std::unique_ptr<richdoc::TDVDrawLineInfo> CreateDrawLineInfo() const override;
+  // The heading rows (at most the row count) are more than none and no cell of the last one
+  // reaches below it: only then are they repeated on every page.
+  bool HeadingRowsWhole() const;
+  // The last (first) row of the band of rows joined by merged cells that holds row: a page break
+  // falls only between bands.
+  int ExtendRowBlockDown(int row) const;
+  int ExtendRowBlockUp(int row) const;
+
   // The table's background picture and its style (the object exists only while it holds a picture
   // or a style other than dvbsColor); the picture is copied, null or an empty one removes it.
   richdoc::TDVBackground* Background() const { return FBackground.get(); }
@@ -251,6 +262,12 @@ private:
   // While printing: the layout in device pixels and the page the cells' content prints on.
   const TDVTableItemFormattingInfo* FPrintLayout = nullptr;
   richdoc::TCustomPrintableDVData* FPrintData = nullptr;
+  // While printing: the rows printed, in order (the repeated heading rows, then a part's rows).
+  std::vector<int> FPrintRows;
+  // The layout in device pixels of the last measuring for a printed page and its scaling: the
+  // print record made next for the table's line takes them.
+  TDVTableItemFormattingInfo FMeasuredOnDevice;
+  richdoc::TDVScreenAndDevice FMeasuredScale;
   bool FNeedsReformat = false;
   bool FCellsNeedInserted = true;
 };
