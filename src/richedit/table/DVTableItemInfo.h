@@ -219,6 +219,21 @@ public:
   platform::AnsiString SaveTableStream() const;
   void LoadTableStream(std::string_view bytes);
 
+  // --- export (DVTableExport.cpp) ------------------------------------------------------------------
+  // The colours the table's RTF uses, the cells' documents' included.
+  void CollectRTFColors(richdoc::TDVColorList& colors) const override;
+  // Row by row, the cells' documents written by the same writers one table level deeper.
+  void SaveRTF(richdoc::TDVRTFItemContext& context) const override;
+  void SaveHTML(richdoc::TDVHTMLItemContext& context) const override;
+  // The cells' text, TextColSeparator between the positions of a row, TextRowSeparator after each.
+  platform::AnsiString AsText(int lineWidth, richdoc::TCustomDVData* data) const override;
+  // The colour a cell shows: its own, else the table's, else the background of the table's
+  // paragraph, else the document's; clNone when none has one.
+  platform::TColor CellColor(const TDVTableCellData& cell) const;
+  // When set, every table's RTF allows its rows to fit their content (off unless an application
+  // sets it).
+  inline static bool RTFAutofitAlways = false;
+
   // The vertical shift of a cell's content inside its box (its real vertical alignment).
   int GetVAlignShift(const TDVTableCellData& cell) const;
 
