@@ -3,8 +3,12 @@
 // heading rows print again at the top of every page, at the device's scale.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/base/Stream.h"
+#include "richdoc/dvf/DVFFormat.h"
 #include "richedit/table/DVTablePrint.h"
 #include "TablePrintFixture.h"
 
@@ -171,6 +175,57 @@ TEST_F(TablePrintSplitTest, ATallBandOverflowsItsPageAndATableThatMayNotSplitMov
   ASSERT_EQ(Print->FormatPages(), 2);
   EXPECT_LE(Record()->PartsList.Count(), 1);
   EXPECT_EQ(Print->Pages().Items(1)->StartDrawItemNo, 1);
+}
+
+// The stored long table build/tools/dvfrender --page is shown on (data/table_long.dvf): two
+// heading rows (a title across the three columns, then the columns' names), 40 body rows, three of
+// them joined by a merged cell, coloured headings and 1-pixel cell borders. LUDRA_WRITE_FIXTURES=1
+// writes it anew; otherwise it is loaded and printed.
+TEST_F(TablePrintSplitTest, LongTableFixturePrintsItsHeadingRowsOnEveryPage) {
+  const std::filesystem::path path = std::filesystem::path(LUDRA_TEST_DATA) / "table_long.dvf";
+  if (std::getenv("LUDRA_WRITE_FIXTURES")) {
+    Print->AddText("A table over several pages:", 0, 0);
+    TDVTableItemInfo& t = AddTable(42, 3);
+    SetTableCellText(*t.GetCell(0, 0), "Measurements");
+    t.Rows().MergeCells(0, 0, 3, 1, true, false);
+    const char* names[] = {"No.", "Name", "Value"};
+    for (int c = 0; c < 3; ++c) SetTableCellText(*t.GetCell(1, c), names[c]);
+    for (int r = 2; r < 42; ++r) {
+      SetTableCellText(*t.GetCell(r, 0), std::to_string(r - 1));
+      SetTableCellText(*t.GetCell(r, 1), "Item " + std::to_string(r - 1));
+      SetTableCellText(*t.GetCell(r, 2), std::to_string((r - 1) * 3 / 2));
+    }
+    SetTableCellText(*t.GetCell(20, 1), "Merged over three rows");
+    t.Rows().MergeCells(20, 1, 1, 3, true, false);
+    t.HeadingRowCount = 2;
+    t.BorderWidth = 2;
+    t.BorderStyle = dvtbRaised;
+    t.CellBorderWidth = 1;
+    t.CellBorderStyle = dvtbColor;
+    t.CellBorderColor = platform::clMaroon;
+    t.CellPadding = 4;
+    t.Color = platform::clWhite;
+    t.GetCell(0, 0)->SetColor(platform::RGB(255, 220, 150));
+    for (int c = 0; c < 3; ++c) t.GetCell(1, c)->SetColor(platform::RGB(255, 240, 200));
+    t.GetCell(20, 1)->SetColor(platform::RGB(210, 235, 255));
+    Print->AddText("After the table.", 0, 0);
+    platform::TMemoryStream out;
+    ASSERT_TRUE(richdoc::SaveDVFToStream(*Print, out));
+    out.SaveToFile(path.string());
+    Print->Clear();
+  }
+  platform::TMemoryStream in;
+  in.LoadFromFile(path.string());
+  platform::TColor color = platform::clNone;
+  ASSERT_TRUE(richdoc::LoadDVFFromStream(*Print, in, color));
+  ASSERT_GT(Print->FormatPages(), 3);
+  TDVTablePrintInfo* record = Record();
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->RepeatHeading);
+  const auto parts = Parts();
+  ASSERT_GT(parts.size(), 3u);
+  EXPECT_EQ(parts[0].first, 2);
+  for (const auto& [first, count] : parts) EXPECT_TRUE(first <= 20 || first >= 23) << first;
 }
 
 }  // namespace
