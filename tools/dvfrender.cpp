@@ -7,7 +7,8 @@
 // With --page the document is laid out on A4 paper N pixels wide (default 794, 96 per inch)
 // with half-inch margins through the printing classes, and page N is drawn; with --dpi N the
 // paper has N pixels per inch against the screen's 96 (a printer's resolution: the paper is that
-// many times wider, and everything prints at that scale). Bullets and list
+// many times wider, and everything but text prints at that scale: fonts take the canvas's 96 per
+// inch). Bullets and list
 // markers that name an image list get the tool's own: eight 16-pixel shapes in eight colours.
 // Tables are shown too.
 // Errors (no file, a file that does not load, a page number past the last page, a PNG that cannot
@@ -55,7 +56,8 @@ constexpr const char* Usage =
     "at most 10000), into a PNG file holding the whole document (at most 10000 pixels tall).\n"
     "--page N draws printed page N instead: A4 paper --width pixels wide (default 794) with\n"
     "half-inch margins. --dpi N gives the paper N pixels per inch (default 96, the screen's):\n"
-    "the page prints at a printer's resolution, --width defaulting to A4 at N per inch.\n"
+    "the page prints at a printer's resolution, --width defaulting to A4 at N per inch (text\n"
+    "keeps its screen size: the paper's canvas tells fonts 96 per inch).\n"
     "Image-list bullets and markers get eight 16-pixel coloured shapes.\n";
 
 // The image list every bullet, hotspot and image marker of the file is given: image n is shape
