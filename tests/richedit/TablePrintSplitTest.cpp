@@ -20,7 +20,7 @@ using platform::TColor;
 class TablePrintSplitTest : public TablePrintFixture {
 protected:
   static constexpr int Room = 280;  // the page's printed height: 300 less two margins of 10
-  TablePrintSplitTest() : TablePrintFixture(200, 300, 10) {}
+  TablePrintSplitTest(int width = 200, int height = 300, int margin = 10) : TablePrintFixture(width, height, margin) {}
   void SetUp() override {
     TablePrintFixture::SetUp();
     PrintAtDoubleResolution();
@@ -81,6 +81,7 @@ TEST_F(TablePrintSplitTest, PagesRepeatTheHeadingRowAboveTheirRows) {
   // Every screen pixel is two on the paper: a row is 16 pixels of text and 2 of padding on screen.
   EXPECT_EQ(record->Info.RowHeights[0], 32);
   const int rowBox = 2 * (16 + 2 * t.CellPadding);
+  std::vector<std::pair<TColor, int>> firstPage;
   for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE(page);
     DrawPage(page);
@@ -103,7 +104,11 @@ TEST_F(TablePrintSplitTest, PagesRepeatTheHeadingRowAboveTheirRows) {
     int blue = 0;
     for (const auto& run : runs) blue += run.first == kBlue;
     EXPECT_EQ(blue, parts[static_cast<size_t>(page - 1)].second);
+    if (page == 1) firstPage = runs;
   }
+  // Printing the later parts left the layout as it was: page 1 prints the same again.
+  DrawPage(1);
+  EXPECT_EQ(Runs(PageW - PageMargin - 8), firstPage);
 }
 
 // Each case: rows, heading rows, the merge (first row, span; span 0 for none), whether rows may
@@ -181,7 +186,13 @@ TEST_F(TablePrintSplitTest, ATallBandOverflowsItsPageAndATableThatMayNotSplitMov
 // heading rows (a title across the three columns, then the columns' names), 40 body rows, three of
 // them joined by a merged cell, coloured headings and 1-pixel cell borders. LUDRA_WRITE_FIXTURES=1
 // writes it anew; otherwise it is loaded and printed.
-TEST_F(TablePrintSplitTest, LongTableFixturePrintsItsHeadingRowsOnEveryPage) {
+// A4 at 192 pixels per inch, half-inch margins.
+class TablePrintLongTest : public TablePrintSplitTest {
+protected:
+  TablePrintLongTest() : TablePrintSplitTest(1588, 2245, 96) {}
+};
+
+TEST_F(TablePrintLongTest, LongTableFixturePrintsItsHeadingRowsOnEveryPage) {
   const std::filesystem::path path = std::filesystem::path(LUDRA_TEST_DATA) / "table_long.dvf";
   if (std::getenv("LUDRA_WRITE_FIXTURES")) {
     Print->AddText("A table over several pages:", 0, 0);
@@ -218,13 +229,17 @@ TEST_F(TablePrintSplitTest, LongTableFixturePrintsItsHeadingRowsOnEveryPage) {
   in.LoadFromFile(path.string());
   platform::TColor color = platform::clNone;
   ASSERT_TRUE(richdoc::LoadDVFFromStream(*Print, in, color));
-  ASSERT_GT(Print->FormatPages(), 3);
+  ASSERT_EQ(Print->FormatPages(), 2);
   TDVTablePrintInfo* record = Record();
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->RepeatHeading);
   const auto parts = Parts();
-  ASSERT_GT(parts.size(), 3u);
+  ASSERT_EQ(parts.size(), 2u);
   EXPECT_EQ(parts[0].first, 2);
+  // The first part stays on page 1 under the line above the table; page 2 goes on with part 2.
+  EXPECT_EQ(Print->Pages().Items(0)->StartDrawItemNo, 0);
+  EXPECT_EQ(Print->Pages().Items(1)->StartDrawItemNo, 1);
+  EXPECT_EQ(Print->Pages().Items(1)->StartPart, 2);
   for (const auto& [first, count] : parts) EXPECT_TRUE(first <= 20 || first >= 23) << first;
 }
 
