@@ -182,6 +182,40 @@ TEST_F(TablePrintSplitTest, ATallBandOverflowsItsPageAndATableThatMayNotSplitMov
   EXPECT_EQ(Print->Pages().Items(1)->StartDrawItemNo, 1);
 }
 
+// Printed colours: dvtoWhiteBackground whitens the table's and the cells' backgrounds (a table of
+// no colour stays unfilled); the printer's grey mode greys them.
+TEST_F(TablePrintSplitTest, BackgroundsTakeTheWhiteOptionAndTheColourMode) {
+  struct TCase {
+    bool White;
+    TColor Table, Cell;
+    int Mode;
+    TColor TableShows, CellShows;
+  };
+  const TColor paper = richdoc::ViewBack;
+  const TCase cases[] = {
+      {true, kYellow, kBlue, 1, platform::clWhite, platform::clWhite},
+      {true, platform::clNone, platform::clNone, 1, paper, paper},
+      {false, kYellow, kBlue, 2, richdoc::ColorToGray(kYellow), richdoc::ColorToGray(kBlue)},
+      {false, kYellow, kBlue, 1, kYellow, kBlue},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.White << " " << c.Mode);
+    Print->Clear();
+    TDVTableItemInfo& t = AddTable(1, 1);
+    t.BestWidth = 100;
+    t.Color = c.Table;
+    t.GetCell(0, 0)->SetColor(c.Cell);
+    if (c.White) t.PrintOptions |= DVTablePrintOpt(dvtoWhiteBackground);
+    t.Changed();
+    Print->SetColorMode(c.Mode);
+    ASSERT_EQ(Print->FormatPages(), 1);
+    DrawPage();
+    // The table's spacing (2 screen pixels, 4 printed) around the cell, and the cell's middle.
+    EXPECT_EQ(Pixel(PageMargin + 2, PageMargin + 14), c.TableShows);
+    EXPECT_EQ(Pixel(PageMargin + 100, PageMargin + 14), c.CellShows);
+  }
+}
+
 // The stored long table build/tools/dvfrender --page is shown on (data/table_long.dvf): two
 // heading rows (a title across the three columns, then the columns' names), 40 body rows, three of
 // them joined by a merged cell, coloured headings and 1-pixel cell borders. LUDRA_WRITE_FIXTURES=1

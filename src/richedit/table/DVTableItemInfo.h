@@ -269,6 +269,10 @@ private:
                   platform::TColor color, platform::TColor lightColor, platform::TColor backgroundColor,
                   const richdoc::TDVBooleanRect* visible, int row, int col, const platform::TRect& clipRect);
   bool InEditor() const;
+  // While printing (else as they are): a background colour white with dvtoWhiteBackground (none
+  // stays none), else through the printer's colour mode; a line colour through the colour mode.
+  platform::TColor PrintBackColor(platform::TColor color) const;
+  platform::TColor PrintLineColor(platform::TColor color) const;
 
   std::unique_ptr<TDVTableRows> FRows;
   TDVTableItemFormattingInfo FLayout;

@@ -67,14 +67,15 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
   const TColor selColor = sheet ? (focused ? sheet->SelColor() : sheet->InactiveSelColor()) : platform::clHighlight;
 
   // Background.
-  if (Color != platform::clNone) {
+  const TColor tableBack = PrintBackColor(Color);
+  if (tableBack != platform::clNone) {
     canvas.Brush()->SetStyle(platform::bsSolid);
-    canvas.Brush()->SetColor(Color);
+    canvas.Brush()->SetColor(tableBack);
     canvas.FillRect(box.Intersect(clipRect));
   }
   if (FBackground && !selected) {
     const TRect fill = box.Intersect(clipRect);
-    FBackground->Draw(canvas, fill, false, Color, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
+    FBackground->Draw(canvas, fill, false, tableBack, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
   }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
   // The rows painted, in order: in print those named (a part's, after the repeated heading rows),
@@ -89,7 +90,7 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
   const bool hRules = HRuleWidth != 0 && HRuleColor != platform::clNone;
   // Rules: between columns and rows, and around with the outermost flags.
   if (vRules && cols > 0) {
-    SolidPen(canvas, VRuleColor);
+    SolidPen(canvas, PrintLineColor(VRuleColor));
     const int outer = ScaleY(BorderWidth + BorderVSpacing / 2);
     const int from = top + (hRules && HOutermostRule ? outer : 0);
     const int to = top + rec.Height - (hRules && HOutermostRule ? outer : 0);
@@ -106,7 +107,7 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     }
   }
   if (hRules && rows > 0) {
-    SolidPen(canvas, HRuleColor);
+    SolidPen(canvas, PrintLineColor(HRuleColor));
     const int outer = ScaleX(BorderWidth + BorderHSpacing / 2);
     const int from = left + (vRules && VOutermostRule ? outer : 0);
     const int to = left + rec.Width - (vRules && VOutermostRule ? outer : 0);
@@ -159,6 +160,7 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
   const int borderX = ScaleX(CellBorderWidth), borderY = ScaleY(CellBorderWidth);
   TColor back = selected || (cell.CellMarks() & dvcsSelected) != 0 ? selColor : platform::clNone;
   if (back == platform::clNone) back = cell.Color();
+  back = PrintBackColor(back);
   if (back != platform::clNone || cell.Background()) {
     TRect fill = box;
     if (HasOption(dvtoCellBelowBorders)) {
@@ -253,6 +255,7 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
   const int rings = std::max(widthX, widthY);
   if (style == dvtbColor) {
     if (color == platform::clNone) return;
+    color = PrintLineColor(color);
     SolidPen(canvas, color);
     if (!all && HasOption(dvtoOverlappingCorners)) {
       canvas.Brush()->SetStyle(platform::bsSolid);
@@ -299,6 +302,8 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
     case dvtbLoweredColor: topLeft = color, bottomRight = lightColor; break;
     default: break;
   }
+  topLeft = PrintLineColor(topLeft);
+  bottomRight = PrintLineColor(bottomRight);
   int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
   for (int k = 0; k < rings; ++k) {
     const bool across = k < widthX, down = k < widthY;

@@ -163,6 +163,16 @@ void TDVTablePrintInfo::RestoreLayout() {
 
 // --- printing a part ------------------------------------------------------------------------------
 
+platform::TColor TDVTableItemInfo::PrintBackColor(platform::TColor color) const {
+  if (!FPrintData || color == platform::clNone) return color;
+  if (PrintOptions & DVTablePrintOpt(dvtoWhiteBackground)) return platform::clWhite;
+  return richdoc::ConvertBackColorByMode(color, FPrintData->GetColorMode());
+}
+
+platform::TColor TDVTableItemInfo::PrintLineColor(platform::TColor color) const {
+  return FPrintData ? richdoc::ConvertTextColorByMode(color, FPrintData->GetColorMode()) : color;
+}
+
 void TDVTableItemInfo::Print(platform::TCanvas& canvas, int x, int y, int part, richdoc::TDVDrawLineInfo* info,
                              richdoc::TCustomDVData* data) {
   auto* page = dynamic_cast<richdoc::TCustomPrintableDVData*>(data);
