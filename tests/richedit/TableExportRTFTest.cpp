@@ -66,6 +66,19 @@ TEST_F(TableExportTest, RTFWordsOfMergesWidthsAndHeadings) {
   EXPECT_EQ(Count(rtf, "\\docviewcbw40\\docviewcbh0"), 1u);  // a cell 40 pixels wide
   EXPECT_EQ(Count(rtf, "\\docviewtbw-80"), 3u);
   EXPECT_EQ(Count(rtf, "\\row}"), 3u);
+  EXPECT_EQ(Count(rtf, "\\trautofit1"), 0u);
+  EXPECT_EQ(Count(rtf, "\\trqc"), 0u);
+
+  // Options: rows that fit their content, cells' pixel widths in twips; a centred paragraph
+  // centres the rows.
+  TDVTableItemInfo& t = *dynamic_cast<TDVTableItemInfo*>(Doc->GetItem(1));
+  t.Options |= DVTableOpt(dvtoRTFAllowAutofit) | DVTableOpt(dvtoRTFSaveCellPixelBestWidth);
+  t.ParaNo = 1;
+  ASSERT_EQ(Sheet->ParaStyles().Items(1)->Alignment(), richdoc::dvaCenter);
+  const std::string options = richdoc::DocumentToRTF(*Doc, false);
+  EXPECT_EQ(Count(options, "\\trautofit1"), 3u);
+  EXPECT_EQ(Count(options, "\\clwWidth600\\clftsWidth3\\docviewcbw40"), 1u);
+  EXPECT_EQ(Count(options, "\\trowd\\trqc\\trgaph"), 3u);
 
   // An automatic width; a table in a cell is written one level deeper.
   Doc->Clear();
