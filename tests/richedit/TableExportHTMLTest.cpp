@@ -42,5 +42,19 @@ TEST_F(TableExportHTMLTest, StylesHaveNoBracesAndValuesAreEscaped) {
             std::string::npos);
 }
 
+TEST_F(TableExportHTMLTest, CellBordersWithoutATableBorderKeepOneStyleAttribute) {
+  // Cell borders need the browser's table border of 1, taken away again by the table's style,
+  // which holds the lowered border's style too.
+  TDVTableItemInfo& t = AddTable(1, 1, {"a"});
+  t.BorderWidth = 0;
+  t.BorderStyle = dvtbLowered;
+  t.CellBorderWidth = 1;
+  const std::string css = Html(true);
+  EXPECT_NE(css.find(" border=1 cellpadding=\"1\" cellspacing=\"2\" style='border-width : 0px; border-style: inset;'>"),
+            std::string::npos);
+  EXPECT_EQ(css.find("<TABLE"), css.rfind("<TABLE"));
+  EXPECT_NE(Html(false).find(" border=0 cellpadding=\"1\" cellspacing=\"2\">"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace richedit
