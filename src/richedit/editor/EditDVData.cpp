@@ -4,6 +4,7 @@
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/KeyEditor.h"
+#include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
@@ -158,6 +159,16 @@ void TDVEditDVData::PressBackspace(bool wholeWord) { TDVKeyEditor(*this).PressBa
 void TDVEditDVData::Change() {
   FTypingTag.Drop();
   FRecorder.RedoList().Clear();
+}
+
+// --- list markers ----------------------------------------------------------------------------
+
+bool TDVEditDVData::CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat) {
+  return TDVListMarkerEditor(*this).CopyListMarker(fromItem, toIndex, recorded, fullReformat);
+}
+
+void TDVEditDVData::UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists) {
+  TDVListMarkerEditor(*this).UpdateListNumbering(firstItem, lists);
 }
 
 // --- paragraph checkpoints --------------------------------------------------------------------

@@ -104,6 +104,15 @@ public:
   // The document changed: the typing tag goes and the redo list is emptied.
   void Change();
 
+  // --- list markers (ListMarkerEditor) ----------------------------------------------------------
+  // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
+  // false when that paragraph has no marker. fullReformat: the insertion may change the
+  // document's minimum width.
+  bool CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat);
+  // After markers of the lists came or went (the edit reformatted): the paragraphs whose numbers
+  // changed, from the first marker of those lists at or after firstItem on, are laid out again.
+  void UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists);
+
   // --- checkpoints that belong to a paragraph ---------------------------------------------------
   bool HasParaCheckpoint(int itemNo) const;
   bool ParaHoldsParaCheckpoint(int itemNo) const;
@@ -142,6 +151,7 @@ private:
   friend class TDVCaretMover;
   friend class TDVTypingEditor;
   friend class TDVKeyEditor;
+  friend class TDVListMarkerEditor;
   // TDVUndoHost.
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;

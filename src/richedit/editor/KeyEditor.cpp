@@ -52,8 +52,24 @@ bool TDVKeyEditor::IsFullLine(int itemNo) const {
 
 bool TDVKeyEditor::ParaStartProtected(int itemNo) const { return D.IsItemProtected(itemNo, richdoc::dvprParaStartProtect); }
 
+bool TDVKeyEditor::CopyMarker(int fromItem, int index, bool& full) {
+  bool stepFull = false;
+  if (!D.CopyListMarker(fromItem, index, true, stepFull)) return false;
+  full = full || stepFull;
+  NoteMarker(index, index + 1);
+  return true;
+}
+
+void TDVKeyEditor::NoteMarker(int markerNo, int from) {
+  FRenumberFrom = from;
+  FRenumberLists = {static_cast<const richdoc::TDVMarkerItemInfo*>(D.GetItem(markerNo))->ListNo};
+}
+
 void TDVKeyEditor::Finish(bool full, int firstLine, int lastLine, int delta, int caretItem, int caretOffs) {
   TDVTypingEditor(D).ReformatAfterEdit(full, firstLine, delta, lastLine);
+  // The markers after a marker that came or went show other numbers now.
+  if (!FRenumberLists.empty()) D.UpdateListNumbering(FRenumberFrom, FRenumberLists);
+  FRenumberLists.clear();
   caretItem = std::clamp(caretItem, 0, D.GetItemCount() - 1);
   D.PlaceCaretAtItem(caretItem, caretOffs, false);
   D.Change();
@@ -113,9 +129,15 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
     }
     AnsiString empty;
     if (atEnd && nextBreaks && !(atStart && lineStartItem && !IsEmptyText(caretItem))) {
-      rec.InsertItemPrim(caretItem + 1, empty, stepFull, true, std::move(item));
+      // A new paragraph of a list is led by a copy of the list's marker.
+      int index = caretItem + 1;
+      if (!lineBreak && item->ParaNo == ci->ParaNo && CopyMarker(caretItem, index, full)) {
+        item->ItemOptions |= richdoc::dvioJoinsPrevious;
+        ++index;
+      }
+      rec.InsertItemPrim(index, empty, stepFull, true, std::move(item));
       full = full || stepFull;
-      Finish(full, firstLine, lastLine, 1, caretItem + 1, 1);
+      Finish(full, firstLine, lastLine, index - caretItem, index, 1);
       return true;
     }
     // At the line start the new item goes before the caret item, which starts the next line.
@@ -123,9 +145,20 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
       item->ItemOptions &= ~(richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
       item->ItemOptions |= ci->ItemOptions & (richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
     }
-    if (IsMarker(caretItem - 1)) item->ItemOptions = (item->ItemOptions & ~richdoc::dvioNewLineInPara) | richdoc::dvioJoinsPrevious;
+    const bool afterMarker = IsMarker(caretItem - 1);
+    if (afterMarker) {
+      item->ItemOptions = (item->ItemOptions & ~richdoc::dvioNewLineInPara) | richdoc::dvioJoinsPrevious;
+      item->ParaNo = D.GetItemPara(caretItem - 1);
+    }
     rec.InsertItemPrim(caretItem, empty, stepFull, true, std::move(item));
     full = full || stepFull;
+    if (afterMarker && !lineBreak && CopyMarker(caretItem, caretItem + 1, full)) {
+      // The caret item goes on in a new list paragraph, behind a copy of the marker.
+      if (D.GetItem(caretItem + 2)->Checkpoint() && !D.GetItem(caretItem)->Checkpoint())
+        rec.MoveCheckpointPrim(caretItem + 2, caretItem);
+      Finish(full, firstLine, lastLine, 2, caretItem + 2, D.GetItemStartOffset(caretItem + 2));
+      return true;
+    }
     if (D.GetItem(caretItem + 1)->JoinsPrevious()) {
       rec.SetJoinsPreviousPrim(caretItem + 1, false, stepFull, D.GetItemPara(caretItem + 1));
       full = full || stepFull;
@@ -157,9 +190,14 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
     if (lineBreak) copy->ItemOptions |= richdoc::dvioNewLineInPara;
     copy->ParaNo = ci->ParaNo;
     rec.DeleteSubstringPrim(caretItem, offs, -1);
-    rec.InsertItemPrim(caretItem + 1, tail, stepFull, false, std::move(copy));
+    int index = caretItem + 1;
+    if (!lineBreak && CopyMarker(caretItem, index, full)) {
+      copy->ItemOptions |= richdoc::dvioJoinsPrevious;
+      ++index;
+    }
+    rec.InsertItemPrim(index, tail, stepFull, false, std::move(copy));
     full = full || stepFull;
-    Finish(full, firstLine, lastLine, 1, caretItem + 1, 1);
+    Finish(full, firstLine, lastLine, index - caretItem, index, 1);
     return true;
   }
   // A break before the caret item (at its start) or after it (at its end).
@@ -167,6 +205,11 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
   if (ParaStartProtected(breakItem)) {
     D.Beep();
     return false;
+  }
+  if (!lineBreak && CopyMarker(caretItem, breakItem, full)) {
+    // The item goes on behind the marker copy that leads its new paragraph.
+    Finish(full, firstLine, lastLine, 1, breakItem + 1, D.GetItemStartOffset(breakItem + 1));
+    return true;
   }
   rec.SetJoinsPreviousPrim(breakItem, false, stepFull, D.GetItemPara(breakItem));
   full = full || stepFull;
@@ -208,6 +251,7 @@ void TDVKeyEditor::JoinWithPrevious(int itemNo) {
     full = full || stepFull;
     if ((lineBits & richdoc::dvioNewLineInPara) != 0) rec.SetNewLineInParaPrim(itemNo, true, stepFull);
     if ((lineBits & richdoc::dvioPageBreak) != 0) rec.SetPageBreakPrim(itemNo, true);
+    NoteMarker(itemNo - 1, itemNo - 1);
     rec.DeleteItemPrim(itemNo - 1, stepFull);
     full = full || stepFull;
     Finish(full, firstLine, lastLine, -1, itemNo - 1, D.GetItemStartOffset(itemNo - 1));
