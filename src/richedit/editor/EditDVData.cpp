@@ -1,10 +1,13 @@
 #include "richedit/editor/EditDVData.h"
 
 #include "richdoc/items/CPInfo.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/text/TextEncoding.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/KeyEditor.h"
 #include "richedit/editor/ListMarkerEditor.h"
+#include "richedit/editor/SelectionEraser.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
@@ -139,6 +142,30 @@ void TDVEditDVData::ExtendSelectionToCaret() {
 // --- typing and the structural keys -----------------------------------------------------------
 
 void TDVEditDVData::TypeText(const platform::AnsiString& text) { TDVTypingEditor(*this).TypeText(text); }
+
+void TDVEditDVData::KeyPress(char key) {
+  TDVEditDVData& data = InnermostEditData();
+  if (&data != this) {
+    data.KeyPress(key);
+    return;
+  }
+  const richdoc::TDVStyle* sheet = GetDVStyle();
+  if (!sheet || GetInnerSelectionItem() || !CanEraseSelection()) {
+    Beep();
+    return;
+  }
+  platform::AnsiString text(1, key);
+  const int32_t styleNo = FStyles.TextStyleNo;
+  if (styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode()) {
+    text = richdoc::KeyboardAnsiToRawUnicode(std::string_view(&key, 1));
+    if (text.empty()) return;
+  }
+  TypeText(text);
+}
+
+bool TDVEditDVData::CanEraseSelection() { return TDVSelectionEraser(InnermostEditData()).CanEraseSelection(); }
+
+bool TDVEditDVData::EraseSelection() { return TDVSelectionEraser(InnermostEditData()).EraseSelection(); }
 
 bool TDVEditDVData::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item, const platform::AnsiString& text,
                                       bool caretBefore, bool useTypingTag) {

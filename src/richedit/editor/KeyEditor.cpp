@@ -8,35 +8,13 @@
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/EditGroup.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
 
 using platform::AnsiString;
 using richdoc::TCustomDVItemInfo;
-
-namespace {
-
-// Opens the key's undo group at the caret before anything moves, and lets the steps it takes
-// (a caret step, a repeated key) record into that one group.
-class TKeyGroup {
-public:
-  TKeyGroup(TDVEditDVData& data, uint8_t kind) : FData(data) {
-    FData.BeginUndoSequence(kind, true);
-    FData.SetUndoGroupMode(true);
-  }
-  ~TKeyGroup() {
-    FData.SetUndoGroupMode(false);
-    FData.Recorder().UndoList().DropEmptyLastGroup();
-  }
-  TKeyGroup(const TKeyGroup&) = delete;
-  TKeyGroup& operator=(const TKeyGroup&) = delete;
-
-private:
-  TDVEditDVData& FData;
-};
-
-}  // namespace
 
 bool TDVKeyEditor::IsMarker(int itemNo) const {
   return itemNo >= 0 && itemNo < D.GetItemCount() && D.GetItemStyle(itemNo) == richdoc::dvsListMarker;
@@ -86,7 +64,7 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
     D.Beep();
     return false;
   }
-  TKeyGroup group(D, dvukEnter);
+  TDVEditGroup group(D, dvukEnter);
   const int count = D.GetItemCount();
   const bool atStart = offs <= D.GetItemStartOffset(caretItem);
   const bool atEnd = offs >= D.GetItemEndOffset(caretItem);
@@ -378,7 +356,7 @@ void TDVKeyEditor::PressBackspace(bool wholeWord, bool wholeCharacter) {
       D.MoveCaretLeft(false, false);
       return;
     }
-    TKeyGroup group(D, dvukDelete);
+    TDVEditGroup group(D, dvukDelete);
     if (ci->JoinsPrevious() && !IsMarker(caretItem - 1)) {
       // Within a line: the character before is the previous item's last one.
       D.PlaceCaretAtItem(caretItem - 1, D.GetItemEndOffset(caretItem - 1), false);
@@ -388,7 +366,7 @@ void TDVKeyEditor::PressBackspace(bool wholeWord, bool wholeCharacter) {
     JoinWithPrevious(caretItem);
     return;
   }
-  TKeyGroup group(D, dvukDelete);
+  TDVEditGroup group(D, dvukDelete);
   if (ci->StyleNo < 0) {
     DeleteWholeItem(caretItem);
     return;
@@ -442,7 +420,7 @@ void TDVKeyEditor::PressDelete() {
       D.MoveCaretRight(false, false);
       return;
     }
-    TKeyGroup group(D, dvukDelete);
+    TDVEditGroup group(D, dvukDelete);
     if (D.GetItem(caretItem + 1)->JoinsPrevious() && !IsEmptyText(caretItem)) {
       // The next character is the first of the next item on this line (an empty item on the
       // way is passed by).
@@ -457,7 +435,7 @@ void TDVKeyEditor::PressDelete() {
     PressBackspace(false, false);
     return;
   }
-  TKeyGroup group(D, dvukDelete);
+  TDVEditGroup group(D, dvukDelete);
   DeleteCharAfter(caretItem, offs);
 }
 
