@@ -96,6 +96,14 @@ TEST_F(EditOperationsTest, EnterAndBackspaceInListsKeepTheMarkersAndTheirNumbers
       {"Backspace at a marker removes it; the list counts on without it", ThreeItems, 3, 1, -1, 0,
        [](TDVEditDVData& d) { d.PressBackspace(false); },
        R"(-11 "1." | 0j "ab" | 0 "cd" | -11 "2." | 0j "ef")", "2:1", 0},
+      {"Backspace at the first marker: the next paragraphs count from 1", ThreeItems, 1, 1, -1, 0,
+       [](TDVEditDVData& d) { d.PressBackspace(false); },
+       R"(0 "ab" | -11 "1." | 0j "cd" | -11 "2." | 0j "ef")", "0:1", 0},
+      {"Delete at the end of a list paragraph takes the next one's marker and joins its text", ThreeItems, 1, 3, -1,
+       0, [](TDVEditDVData& d) { d.PressDelete(); }, R"(-11 "1." | 0j "abcd" | -11 "2." | 0j "ef")", "1:3", 0},
+      {"Delete at the end of a plain paragraph before a list paragraph",
+       R"(0 "xy" | -11 "1." | 0j "ab" | -11 "2." | 0j "cd")", 0, 3, -1, 0, [](TDVEditDVData& d) { d.PressDelete(); },
+       R"(0 "xyab" | -11 "1." | 0j "cd")", "0:3", 0},
   };
   for (const TEditCase& c : cases) Run(c);
 }

@@ -429,14 +429,45 @@ void TDVKeyEditor::PressDelete() {
       DeleteCharAfter(next, D.GetItemStartOffset(next));
       return;
     }
+    if (IsMarker(caretItem + 1) && !IsEmptyText(caretItem)) {
+      JoinListParagraph(caretItem);
+      return;
+    }
     // The break after the caret item goes (what Backspace does at the next item's start).
     D.PlaceCaretAtItem(caretItem + 1, D.GetItemStartOffset(caretItem + 1), false);
-    if (IsMarker(caretItem + 1)) D.PlaceCaretAtItem(caretItem + 2, D.GetItemStartOffset(caretItem + 2), false);
     PressBackspace(false, false);
     return;
   }
   TDVEditGroup group(D, dvukDelete);
   DeleteCharAfter(caretItem, offs);
+}
+
+void TDVKeyEditor::JoinListParagraph(int itemNo) {
+  TDVUndoRecorder& rec = D.Recorder();
+  const int marker = itemNo + 1;
+  if (D.IsItemParaReadOnly(itemNo) || D.IsItemParaReadOnly(marker) ||
+      D.IsItemProtected(marker, richdoc::dvprDeleteProtect) || D.ParaHoldsParaCheckpoint(marker)) {
+    D.Beep();
+    return;
+  }
+  int firstLine = 0, lastLine = 0;
+  TDVTypingEditor(D).LinesOfItems(itemNo, rec.FindParaEnd(marker), firstLine, lastLine);
+  bool full = false, step = false;
+  const int caretOffs = D.GetItemEndOffset(itemNo);
+  NoteMarker(marker, marker);
+  rec.DeleteItemPrim(marker, step);
+  full = full || step;
+  // The marker's text goes on in the caret's paragraph (and takes its style).
+  if (marker < D.GetItemCount() && D.GetItem(marker)->JoinsPrevious()) {
+    rec.SetJoinsPreviousPrim(marker, true, step, -1);
+    full = full || step;
+  }
+  int delta = -1;
+  if (D.CanMergeTextItems(itemNo, false)) {
+    rec.MergeWithNextItem(itemNo);
+    --delta;
+  }
+  Finish(full, firstLine, lastLine, delta, itemNo, caretOffs);
 }
 
 void TDVKeyEditor::DeleteCharAfter(int itemNo, int offs) {

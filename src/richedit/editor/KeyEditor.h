@@ -28,6 +28,8 @@ private:
   void JoinWithPrevious(int itemNo);
   // Backspace taking the whole item (all its characters, or a non-text item).
   void DeleteWholeItem(int itemNo);
+  // Delete at the end of itemNo before a list paragraph: its marker goes and its text joins.
+  void JoinListParagraph(int itemNo);
   // Delete of the character (item) after (itemNo, offs): the caret steps over it, Backspace.
   void DeleteCharAfter(int itemNo, int offs);
   // Enter in a list paragraph: a copy of its marker at index (recorded); false without a marker.
