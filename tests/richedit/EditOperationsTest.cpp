@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "UndoFixture.h"
+#include "richedit/editor/EditGroup.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/ListLevel.h"
 
@@ -202,6 +203,25 @@ TEST_F(EditOperationsTest, TheFocusedEditorShowsTheSystemCaretUnlessReadOnlyHide
   Ed().EditorSettings().ReadOnly = false;
   Ed().MoveCaretRight(false, false);
   EXPECT_EQ(caret.Window(), Editor->Handle());
+}
+
+TEST_F(EditOperationsTest, AMarkerInsertedAtTheCaretJoinsTheListBefore) {
+  // List style 1 is list style 0 again: a marker of it continues the numbers of list 0.
+  richdoc::TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(richdoc::dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  auto insertMarker = [](TDVEditDVData& d) {
+    TDVEditGroup group(d, dvukInsert);
+    EXPECT_TRUE(d.InsertItemAtCaret(richdoc::TDVMarkerItemInfo::CreateForList(1, 0, 1, false), {}, false, false));
+  };
+  const TEditCase cases[] = {
+      {"into an empty paragraph after a list paragraph", R"(-11 "1." | 0j "ab" | 0 "" | -11 "2." | 0j "cd")", 2, 1,
+       -1, 0, insertMarker, R"(-11 "1." | 0j "ab" | -11 "2." | -11 "3." | 0j "cd")", "4:1", 0},
+      {"into the empty text of a list paragraph: it replaces that marker", R"(-11 "1." | 0j "ab" | -11 "2." | 0j "")",
+       3, 1, -1, 0, insertMarker, R"(-11 "1." | 0j "ab" | -11 "2.")", "2:1", 0},
+      {"into text: nothing", R"(0 "ab")", 0, 2, -1, 0, insertMarker, R"(0 "ab")", "0:2", 0},
+  };
+  for (const TEditCase& c : cases) Run(c);
 }
 
 TEST_F(EditOperationsTest, CopyListMarkerCopiesTheParagraphsMarkerOnly) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/lists/MarkerList.h"
+#include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/EditDVData.h"
 
 namespace richedit {
@@ -34,6 +36,22 @@ bool TDVListMarkerEditor::CopyListMarker(int fromItem, int toIndex, bool recorde
   else
     D.InsertItemAt(toIndex, text, std::move(copy));
   return true;
+}
+
+void TDVListMarkerEditor::ContinuePreviousList(TDVMarkerItemInfo& marker, int itemNo) const {
+  const richdoc::TDVStyle* sheet = D.GetDVStyle();
+  if (!sheet || itemNo <= 0 || itemNo > D.GetItemCount()) return;
+  const auto& lists = sheet->ListStyles();
+  auto listAt = [&](int32_t listNo) { return listNo >= 0 && listNo < lists.Count() ? lists.Items(listNo) : nullptr; };
+  const richdoc::TDVListInfo* own = listAt(marker.ListNo);
+  if (!own || !own->HasNumbering()) return;
+  int paraStart = itemNo < D.GetItemCount() ? itemNo : itemNo - 1;
+  while (paraStart > 0 && !D.IsParaStart(paraStart)) --paraStart;
+  const int previous = ParaMarker(paraStart - 1);
+  if (previous < 0) return;
+  const int32_t previousList = static_cast<const TDVMarkerItemInfo*>(D.GetItem(previous))->ListNo;
+  const richdoc::TDVListInfo* other = listAt(previousList);
+  if (other && previousList != marker.ListNo && own->IsEqualTo(*other, true)) marker.ListNo = previousList;
 }
 
 std::vector<int32_t> TDVListMarkerEditor::ListsOfMarkers(int first, int last) const {

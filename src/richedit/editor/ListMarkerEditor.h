@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace richdoc {
+class TDVMarkerItemInfo;
+}
+
 namespace richedit {
 
 class TDVEditDVData;
@@ -19,6 +23,9 @@ public:
   // removable, numbering continued, no checkpoint or tag) goes in at toIndex as a paragraph start,
   // recorded or not; false (nothing inserted) when that paragraph has no marker.
   bool CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat);
+  // A new numbered marker going in at itemNo continues the list of the marker that leads the
+  // paragraph before, when both list styles are the same (levels compared).
+  void ContinuePreviousList(richdoc::TDVMarkerItemInfo& marker, int itemNo) const;
   // The lists of the markers among items first..last.
   std::vector<int32_t> ListsOfMarkers(int first, int last) const;
   // After markers of lists came or went and the edit was reformatted: the paragraphs from the
