@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "UndoFixture.h"
+#include "richdoc/items/BreakItemInfo.h"
 #include "richedit/editor/EditGroup.h"
+#include "richedit/editor/SelectionEraser.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/ListLevel.h"
 
@@ -163,6 +165,36 @@ TEST_F(EditOperationsTest, CanEraseSelectionAnswersWithoutChangingAnything) {
   EXPECT_FALSE(Ed().CanEraseSelection()) << "the caret in a read-only paragraph";
   EXPECT_EQ(Dump(), R"(0 "ab" | 3j "cd" | 0/2 "ef")");
   EXPECT_EQ(Rec().UndoList().Count(), 0);
+}
+
+// A break item that holds an inner selection, as a table holds selected cells.
+class TSelectingBreak : public richdoc::TDVBreakItemInfo, public TDVInnerSelectionEraser {
+public:
+  bool CanEraseInnerSelection() const override { return MayErase; }
+  void EraseInnerSelection() override { ++Erased; }
+  bool MayErase = false;
+  int Erased = 0;
+};
+
+TEST_F(EditOperationsTest, AnInnerSelectionIsErasedByItsItem) {
+  Load(R"(0 "ab")");
+  auto owned = std::make_unique<TSelectingBreak>();
+  TSelectingBreak* holder = owned.get();
+  owned->StyleNo = richdoc::dvsBreak;
+  Ed().AddItemAsIs("", std::move(owned));
+  Editor->FormatDocument();
+  Ed().SetInnerSelectionItem(holder);
+  const int beeps = Beeps();
+  EXPECT_FALSE(Ed().CanEraseSelection());
+  EXPECT_FALSE(Ed().EraseSelection());
+  EXPECT_EQ(Beeps() - beeps, 1);
+  Ed().KeyPress('x');
+  EXPECT_EQ(Beeps() - beeps, 2) << "no typing over an inner selection";
+  holder->MayErase = true;
+  EXPECT_TRUE(Ed().CanEraseSelection());
+  EXPECT_TRUE(Ed().EraseSelection());
+  EXPECT_EQ(holder->Erased, 1);
+  EXPECT_EQ(Dump(), R"(0 "ab" | -1 "")");
 }
 
 TEST_F(EditOperationsTest, KeyPressTypesOneCharacter) {

@@ -142,7 +142,8 @@ void TDVCaretMover::PlaceSystemCaret(int caretX, int caretTop, int lineHeight, i
     platform::DestroyCaret();
   }
   C.CaretHeight = height;
-  if (height == 0 || !focused) return;
+  // An item's inner selection or a cell editor at work shows no caret of this document.
+  if (height == 0 || !focused || D.GetInnerSelectionItem() || view->GetInplaceEditor()) return;
   const richdoc::TDVDragDropCaretInfo* drop = D.GetDragDropCaretInfo();
   if (drop && drop->Shown) return;
   const TDVEditorSettings& settings = D.EditorSettings();

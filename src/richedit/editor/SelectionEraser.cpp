@@ -135,7 +135,11 @@ bool TDVSelectionEraser::EraseSelection() {
     ++e;
     eo = D.GetItemStartOffset(e);
   }
-  if (e < s || (e == s && eo < so)) e = s, eo = so;
+  if (e < s || (e == s && eo <= so)) {
+    // Only a marker was selected: nothing of the text goes.
+    D.PlaceCaretAtItem(s, so, false);
+    return true;
+  }
   const std::vector<int32_t> lists = TDVListMarkerEditor(D).ListsOfMarkers(s, e);
 
   const bool sWhole = so <= D.GetItemStartOffset(s) && (s < e || eo >= D.GetItemEndOffset(s));
