@@ -256,6 +256,16 @@ TEST_F(EditOperationsTest, AMarkerInsertedAtTheCaretJoinsTheListBefore) {
   for (const TEditCase& c : cases) Run(c);
 }
 
+TEST_F(EditOperationsTest, TheCaretOfAVeryHighLineIsHeldTo1000Pixels) {
+  Sheet->TextStyles().Items(5)->SetSize(1500);
+  Load(R"(5 "ab")", 0, 2);
+  Editor->SetFocus();
+  Driver.RunUntilIdle();
+  Ed().PlaceCaretAtItem(0, 2, false);
+  ASSERT_GT(Ed().DrawLines().GetItem(0)->Height, 1000);
+  EXPECT_EQ(Ed().CaretState().CaretHeight, 1000);
+}
+
 TEST_F(EditOperationsTest, CopyListMarkerCopiesTheParagraphsMarkerOnly) {
   Load(R"(-11 "1." | 0j "ab" | 0 "cd")");
   bool full = true;
