@@ -149,6 +149,10 @@ TEST_F(EditOperationsTest, ErasingTheSelectionIsOneUndoGroup) {
        R"(-11 "1." | 0j "ab" | -11 "2." | 0j "ef")", "1:3", 0},
       {"the whole text after a marker leaves an empty item", ThreeItems, 3, 1, 3, 3, erase,
        R"(-11 "1." | 0j "ab" | -11 "2." | 0j "" | -11 "3." | 0j "ef")", "3:1", 0},
+      {"over a full-line item", R"(0 "ab" | -1 "" | 0 "cd")", 0, 2, 2, 2, erase, R"(0 "ad")", "0:2", 0},
+      {"a full-line item alone leaves an empty line", R"(0 "ab" | -1 "" | 0 "cd")", 1, 0, 1, 1, erase,
+       R"(0 "ab" | 0 "" | 0 "cd")", "1:1", 0},
+      {"in Unicode text", R"(0u "abcd")", 0, 2, 0, 4, erase, R"(0u "ad")", "0:2", 0},
       {"no selection: nothing to do", R"(0 "ab")", 0, 2, -1, 0, erase, R"(0 "ab")", "0:2", 0},
   };
   for (const TEditCase& c : cases) Run(c);
