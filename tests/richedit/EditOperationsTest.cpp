@@ -60,7 +60,7 @@ protected:
     EXPECT_EQ(Dump(), c.After);
     EXPECT_EQ(Caret(), c.CaretAfter);
     EXPECT_EQ(Beeps() - beeps, c.Beeps);
-    EXPECT_EQ(Lines(), FreshLines()) << "the reformat left other lines than a full one";
+    ExpectLinesOfFullFormat("the reformat left other lines than a full one");
     if (c.Beeps > 0 || before == c.After) {
       EXPECT_EQ(static_cast<size_t>(Rec().UndoList().Count()), groups) << "a refused edit leaves no undo group";
       return;
@@ -68,11 +68,11 @@ protected:
     EXPECT_EQ(static_cast<size_t>(Rec().UndoList().Count()), groups + 1) << "one undo group";
     Ed().Undo();
     EXPECT_EQ(Dump(), before) << "undo";
-    EXPECT_EQ(Lines(), FreshLines()) << "undo";
+    ExpectLinesOfFullFormat("undo");
     ASSERT_TRUE(Ed().CanRedo());
     Ed().Redo();
     EXPECT_EQ(Dump(), c.After) << "redo";
-    EXPECT_EQ(Lines(), FreshLines()) << "redo";
+    ExpectLinesOfFullFormat("redo");
   }
 };
 
@@ -271,6 +271,21 @@ TEST_F(EditOperationsTest, TheCaretOfAVeryHighLineIsHeldTo1000Pixels) {
   Ed().PlaceCaretAtItem(0, 2, false);
   ASSERT_GT(Ed().DrawLines().GetItem(0)->Height, 1000);
   EXPECT_EQ(Ed().CaretState().CaretHeight, 1000);
+}
+
+TEST_F(EditOperationsTest, AMarkerWhoseNumberGrewIsLaidOutAgain) {
+  // The ninth paragraph becomes the tenth: "10." is wider than "9." and its text moves right.
+  std::string nine;
+  for (int i = 1; i <= 9; ++i)
+    nine += std::string(i > 1 ? " | " : "") + "-11 \"" + std::to_string(i) + ".\" | 0j \"ab\"";
+  Load(nine, 1, 3);
+  Ed().PressEnter(false);
+  EXPECT_EQ(Dump().substr(Dump().rfind("-11")), R"(-11 "10." | 0j "ab")");
+  ExpectLinesOfFullFormat();
+  Ed().Undo();
+  ExpectLinesOfFullFormat("undo");
+  Ed().Redo();
+  ExpectLinesOfFullFormat("redo");
 }
 
 TEST_F(EditOperationsTest, CopyListMarkerCopiesTheParagraphsMarkerOnly) {
