@@ -216,6 +216,14 @@ TEST_F(EditOperationsTest, KeyPressTypesOneCharacter) {
        R"(0 "a" | 5ju "x" | 0j "b")", "1:2", 0},
       {"in a read-only paragraph: refused", R"(0/2 "ab")", 0, 2, -1, 0, [](TDVEditDVData& d) { d.KeyPress('x'); },
        R"(0/2 "ab")", "0:2", 1},
+      {"a new item of the typing style takes the typing tag", R"(0 "ab" @7 | -1 "")", 0, 3, -1, 0,
+       [](TDVEditDVData& d) {
+         d.UpdateTypingTag();
+         d.PlaceCaretAtItem(1, 1, false);
+         d.KeyPress('x');
+         EXPECT_FALSE(d.TypingTag().Has()) << "the change drops it";
+       },
+       R"(0 "ab" @7 | -1 "" | 0 "x" @7)", "2:2", 0},
   };
   for (const TEditCase& c : cases) Run(c);
 }
