@@ -204,6 +204,36 @@ TEST_F(EditOperationsTest, AnInnerSelectionIsErasedByItsItem) {
   EXPECT_EQ(Dump(), R"(0 "ab" | -1 "")");
 }
 
+TEST_F(EditOperationsTest, APendingDropPositionFollowsTheErase) {
+  Ed().AddDropCaretRef();
+  richdoc::TDVDragDropCaretInfo& drop = *Ed().GetDragDropCaretInfo();
+  drop.Data = &Ed();
+  struct TDropCase {
+    const char* Name;
+    int SelStart, SelStartOffs, SelEnd, SelEndOffs;
+    int DropItem, DropOffs;
+    bool Erased;
+    int AfterItem, AfterOffs;
+  };
+  const TDropCase cases[] = {
+      {"inside the selection: refused", 0, 2, 1, 3, 1, 2, false, 1, 2},
+      {"in the rest of the end item, merged into the start", 0, 2, 1, 3, 1, 4, true, 0, 3},
+      {"in a later paragraph", 0, 2, 1, 3, 2, 2, true, 1, 2},
+      {"later in the same item", 2, 1, 2, 2, 2, 3, true, 2, 2},
+  };
+  for (const TDropCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(R"(0 "abc" | 0 "defg" | 0 "hij")");
+    Ed().SetSelectionBounds(c.SelStart, c.SelStartOffs, c.SelEnd, c.SelEndOffs);
+    drop.ItemNo = c.DropItem;
+    drop.ItemOffs = c.DropOffs;
+    EXPECT_EQ(Ed().EraseSelection(), c.Erased);
+    EXPECT_EQ(drop.ItemNo, c.AfterItem);
+    EXPECT_EQ(drop.ItemOffs, c.AfterOffs);
+  }
+  Ed().ReleaseDropCaretRef();
+}
+
 TEST_F(EditOperationsTest, KeyPressTypesOneCharacter) {
   const TEditCase cases[] = {
       {"a character into the caret item", R"(0 "ab")", 0, 2, -1, 0, [](TDVEditDVData& d) { d.KeyPress('x'); },
