@@ -15,6 +15,10 @@
 #include "richedit/editor/EditorState.h"
 #include "richedit/undo/UndoRecorder.h"
 
+namespace platform {
+class TStream;
+}
+
 namespace richedit {
 
 class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
@@ -32,6 +36,7 @@ public:
   TDVCurrentStyles& CurrentStyles() { return FStyles; }
   TDVTypingTag& TypingTag() { return FTypingTag; }
   TDVResizerSlot& Resizer() { return FResizer; }
+  TDVEditorSettings& Settings() { return FSettings; }
 
   // --- the cell editor inside ---------------------------------------------------------------
   // The data of the cell editor at work inside this document, null when none (the in-place
@@ -101,6 +106,39 @@ public:
   void PressDelete();
   void PressBackspace(bool wholeWord);
 
+  // --- styles and hyperlink mode (StyleEditor) -----------------------------------------------------
+  // The paragraphs of the selection (or the caret's) get paraNoOrUserData, or with conversion the
+  // style conversion's answer for each item's (paraNoOrUserData its user data).
+  void ApplyParaStyle(int32_t paraNoOrUserData, bool conversion);
+  // The selected text (or the current text style) in the style conversion's answer.
+  void ApplyTextStyleConversion(int32_t userData);
+  // A non-text item's associated text style through the style conversion (recorded).
+  void ApplyStyleConversionToItem(int itemNo, int32_t userData);
+  // Hyperlinks react to the mouse while the mode is on: the number of jump ids given out.
+  virtual int EnterHyperlinkMode(bool force);
+  virtual void LeaveHyperlinkMode();
+
+  // --- inserting text and stored documents (InsertEditor) -----------------------------------------
+  // 8-bit text, and UTF-16LE bytes (an odd length raises EDocViewError), cut into items at line
+  // and paragraph breaks; the caller opens the undo group.
+  void InsertTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore);
+  void InsertUnicodeTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore);
+  bool InsertTextFromStream(platform::TStream& stream, bool oemText, bool useTypingTag);
+  bool InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag);
+  // Each one undo group of insertion; false when refused or the data was damaged.
+  bool InsertDVFAtCaret(platform::TStream& stream);
+  // The first item a reader brings goes in at the caret (editorMode); the mark below is set.
+  bool InsertItem(int& index, platform::AnsiString text, richdoc::TCustomDVItemInfo*& item, bool& fullReformat,
+                  bool editorMode) override;
+  bool InsertionStarted() const { return FInsertionStarted; }
+  void SetInsertionStarted(bool value) { FInsertionStarted = value; FInsertionFull = false; }
+  bool InsertionFull() const { return FInsertionFull; }
+  // A new paragraph inserted at index after item itemNo gets a copy of the list marker that leads
+  // itemNo's paragraph (not recorded); false when that paragraph has none.
+  bool CopyListMarkerOfParagraph(int itemNo, int index);
+  // After an insertion that was not formatted whole: the list numbers from item itemNo's list on.
+  void RenumberListsAfterInsertion(int itemNo);
+
   // The document changed: the typing tag goes and the redo list is emptied.
   void Change();
 
@@ -142,6 +180,8 @@ private:
   friend class TDVCaretMover;
   friend class TDVTypingEditor;
   friend class TDVKeyEditor;
+  friend class TDVStyleEditor;
+  friend class TDVInsertEditor;
   // TDVUndoHost.
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;
@@ -154,7 +194,10 @@ private:
   TDVTypingTag FTypingTag;
   TDVResizerSlot FResizer;
   TDVDropCaretRef FDropCaret;
+  TDVEditorSettings FSettings;
   bool FFinishingInplace = false;
+  bool FInsertionStarted = false;
+  bool FInsertionFull = false;
 };
 
 }  // namespace richedit
