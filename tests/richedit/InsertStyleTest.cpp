@@ -6,6 +6,8 @@
 #include "UndoFixture.h"
 #include "platform/base/Stream.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/lists/ListInfo.h"
+#include "richdoc/lists/ListLevel.h"
 #include "richdoc/styles/DVStyle.h"
 
 namespace richedit {
@@ -25,7 +27,7 @@ protected:
     Sheet->TextStyles().Items(2)->SetUnicode(true);
     while (Sheet->ParaStyles().Count() < 3) Sheet->ParaStyles().Add();
     // The conversion the tests install: every style becomes the user data's.
-    Ed().Settings().StyleConversion = [](int32_t, int32_t userData, bool, int32_t& newStyleNo) {
+    Ed().StyleConversion() = [](int32_t, int32_t userData, bool, int32_t& newStyleNo) {
       newStyleNo = userData;
     };
   }
@@ -125,6 +127,15 @@ TEST_F(InsertStyleTest, InsertedTextTakesTheCurrentStyles) {
         R"(0 "xa" | 0 "by")", "0:2");
   Check("into an empty document item", R"(0 "")", 0, 1, 0, 1, [&] { InsertText("a\r\nb", false); },
         R"(0 "a" | 0 "b")", "1:2");
+}
+
+TEST_F(InsertStyleTest, TextInsertedInAListContinuesTheList) {
+  richdoc::TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(richdoc::dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  Check("every new paragraph is led by a copy of the marker", R"(-11 "1." | 0j "xy" | -11 "2." | 0j "z")", 1, 2, 1,
+        2, [&] { InsertText("a\rb\rc", false); },
+        R"(-11 "1." | 0j "xa" | -11 "2." | 0j "b" | -11 "3." | 0j "cy" | -11 "4." | 0j "z")", "5:2");
 }
 
 TEST_F(InsertStyleTest, EmptyAndOddTextChangeNothing) {
@@ -243,7 +254,7 @@ TEST_F(InsertStyleTest, ParagraphStylesGoToWholeParagraphs) {
   Check("the style it has already", R"(0/1 "ab")", 0, 1, 0, 1, [&] { apply(1, false); },
         R"(0/1 "ab")", "0:1");
   // Each paragraph converted from its own style; undo gives each its own back.
-  Ed().Settings().StyleConversion = [](int32_t old, int32_t, bool, int32_t& n) { n = (old + 1) % 3; };
+  Ed().StyleConversion() = [](int32_t old, int32_t, bool, int32_t& n) { n = (old + 1) % 3; };
   Check("a conversion", R"(0/1 "ab" | 0/2 "cd" | 0 "ef")", 0, 1, 1, 1, [&] { apply(0, true); },
         R"(0/2 "ab" | 0 "cd" | 0 "ef")", "1:1");
 }
@@ -278,7 +289,7 @@ TEST_F(InsertStyleTest, TextStyleConversionSplitsAtTheSelection) {
 }
 
 TEST_F(InsertStyleTest, ConversionClearsTagsWhenAsked) {
-  Ed().Settings().ClearTagOnStyleApp = true;
+  Ed().EditorSettings().Options |= dvoClearTagOnStyleApp;
   Check("the converted text loses the tag", R"(0 "abcd" @4)", 0, 2, 0, 4,
         [&] { Ed().ApplyTextStyleConversion(3); }, R"(0 "a" @4 | 3j "bc" | 0j "d" @4)", "1:3");
 }
@@ -296,7 +307,7 @@ TEST_F(InsertStyleTest, HyperlinkModeBuildsAndDropsTheJumps) {
   Ed().LeaveHyperlinkMode();
   EXPECT_TRUE(Ed().Jumps().empty());
 
-  Ed().Settings().ReadOnly = true;
+  Ed().EditorSettings().ReadOnly = true;
   EXPECT_EQ(Ed().EnterHyperlinkMode(false), 0) << "read-only: nothing unless forced";
   EXPECT_TRUE(Ed().Jumps().empty());
   EXPECT_EQ(Ed().EnterHyperlinkMode(true), 2);

@@ -12,6 +12,7 @@
 
 #include "richdoc/view/DocViewDVData.h"
 #include "richedit/editor/CaretPositions.h"
+#include "richedit/editor/EditorOptions.h"
 #include "richedit/editor/EditorState.h"
 #include "richedit/undo/UndoRecorder.h"
 
@@ -36,7 +37,10 @@ public:
   TDVCurrentStyles& CurrentStyles() { return FStyles; }
   TDVTypingTag& TypingTag() { return FTypingTag; }
   TDVResizerSlot& Resizer() { return FResizer; }
-  TDVEditorSettings& Settings() { return FSettings; }
+  // The editor control's options and read-only state, kept here for the data's operations.
+  TDVEditorSettings& EditorSettings() { return FSettings; }
+  // The style conversion the editor control installs for a conversion (none: styles stay).
+  TDVStyleConversionProc& StyleConversion() { return FStyleConversion; }
 
   // --- the cell editor inside ---------------------------------------------------------------
   // The data of the cell editor at work inside this document, null when none (the in-place
@@ -99,6 +103,13 @@ public:
   // --- typing and the structural keys (TypingEditor, KeyEditor) ------------------------------------
   // Text (8-bit, or UTF-16 bytes for a Unicode current text style) at the caret.
   void TypeText(const platform::AnsiString& text);
+  // One typed 8-bit character (the keyboard's code page, converted for a Unicode text style);
+  // refused (beep) without a style sheet, under an inner selection or where nothing may go.
+  void KeyPress(char key);
+  // The selection (or an item's inner selection) may be deleted.
+  bool CanEraseSelection();
+  // Deletes the selection as one undo group; true when there was nothing to delete or it went.
+  bool EraseSelection();
   bool InsertItemAtCaret(std::unique_ptr<richdoc::TCustomDVItemInfo> item, const platform::AnsiString& text,
                          bool caretBefore, bool useTypingTag);
   bool InsertTextItemAtCaret(const platform::AnsiString& text, int32_t styleNo, bool caretBefore, bool useTypingTag);
@@ -133,14 +144,18 @@ public:
   bool InsertionStarted() const { return FInsertionStarted; }
   void SetInsertionStarted(bool value) { FInsertionStarted = value; FInsertionFull = false; }
   bool InsertionFull() const { return FInsertionFull; }
-  // A new paragraph inserted at index after item itemNo gets a copy of the list marker that leads
-  // itemNo's paragraph (not recorded); false when that paragraph has none.
-  bool CopyListMarkerOfParagraph(int itemNo, int index);
-  // After an insertion that was not formatted whole: the list numbers from item itemNo's list on.
-  void RenumberListsAfterInsertion(int itemNo);
 
   // The document changed: the typing tag goes and the redo list is emptied.
   void Change();
+
+  // --- list markers (ListMarkerEditor) ----------------------------------------------------------
+  // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
+  // false when that paragraph has no marker. fullReformat: the insertion may change the
+  // document's minimum width.
+  bool CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat);
+  // After markers of the lists came or went (the edit reformatted): the paragraphs whose numbers
+  // changed, from the first marker of those lists at or after firstItem on, are laid out again.
+  void UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists);
 
   // --- checkpoints that belong to a paragraph ---------------------------------------------------
   bool HasParaCheckpoint(int itemNo) const;
@@ -180,6 +195,8 @@ private:
   friend class TDVCaretMover;
   friend class TDVTypingEditor;
   friend class TDVKeyEditor;
+  friend class TDVListMarkerEditor;
+  friend class TDVSelectionEraser;
   friend class TDVStyleEditor;
   friend class TDVInsertEditor;
   // TDVUndoHost.
@@ -195,6 +212,7 @@ private:
   TDVResizerSlot FResizer;
   TDVDropCaretRef FDropCaret;
   TDVEditorSettings FSettings;
+  TDVStyleConversionProc FStyleConversion;
   bool FFinishingInplace = false;
   bool FInsertionStarted = false;
   bool FInsertionFull = false;

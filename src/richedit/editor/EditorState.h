@@ -25,14 +25,6 @@ struct TDVCurrentStyles {
 using TDVStyleConversionProc =
     std::function<void(int32_t oldStyleNo, int32_t userData, bool appliedToText, int32_t& newStyleNo)>;
 
-// What the editor control tells its data.
-struct TDVEditorSettings {
-  bool ReadOnly = false;
-  // Text whose style a conversion changes loses its tag.
-  bool ClearTagOnStyleApp = false;
-  TDVStyleConversionProc StyleConversion;
-};
-
 // The tag of the item typed into, which new text of the same style takes over.
 class TDVTypingTag {
 public:

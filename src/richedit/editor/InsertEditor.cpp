@@ -17,6 +17,7 @@
 #include "richdoc/util/StreamText.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
@@ -200,7 +201,12 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
   for (size_t k = 1; k < pieces.size(); ++k) {
     const TInsPiece& piece = pieces[k];
     const bool newPara = piece.Break == TInsBreak::Para || piece.Break == TInsBreak::PageBreakPara;
-    if (newPara && D.CopyListMarkerOfParagraph(last, last + 1)) ++last;
+    // A new paragraph of a list is led by a copy of its marker.
+    bool markerFull = false;
+    if (newPara && D.CopyListMarker(last, last + 1, false, markerFull)) {
+      ++last;
+      full = full || markerFull;
+    }
     std::unique_ptr<TCustomDVItemInfo> item;
     if (piece.Tab) {
       auto tab = std::make_unique<richdoc::TDVTabItemInfo>();
@@ -211,6 +217,7 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
       item = typing.CreateTextItem(styleNo, paraNo, false, false);
     }
     const bool afterMarker = D.GetItemStyle(last) == richdoc::dvsListMarker;
+    if (piece.Break == TInsBreak::PageBreakPara && pageBreaks && afterMarker) D.GetItem(last)->SetPageBreakBefore(true);
     if (newPara && !afterMarker) {
       item->ParaNo = paraNo;
       if (piece.Break == TInsBreak::PageBreakPara && pageBreaks) item->ItemOptions |= richdoc::dvioPageBreak;
@@ -240,7 +247,8 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
     full = full || D.GetRangeMinWidth(start.ItemNo, end.ItemNo) > D.DocumentMinWidth();
     typing.ReformatAfterEdit(full, firstLine, D.GetItemCount() - countBefore, lastLine);
   }
-  D.RenumberListsAfterInsertion(start.ItemNo);
+  // The markers after the copies show other numbers now.
+  D.UpdateListNumbering(start.ItemNo, TDVListMarkerEditor(D).ListsOfMarkers(start.ItemNo, end.ItemNo));
   D.SpellAfterEdit(start.ItemNo, start.Offs, false);
   const TDVTrackedPos& caret = caretBefore ? start : end;
   D.PlaceCaretAtItem(caret.ItemNo, caret.Offs, false);
@@ -356,7 +364,8 @@ bool TDVInsertEditor::FinishStreamInsertion(const TDVStreamInsertStart& start, i
   } else {
     full = full || D.GetRangeMinWidth(std::min(first, D.GetItemCount() - 1), end.ItemNo) > D.DocumentMinWidth();
     TDVTypingEditor(D).ReformatAfterEdit(full, start.FirstLine, D.GetItemCount() - start.ItemCount, start.LastLine);
-    D.RenumberListsAfterInsertion(std::min(first, D.GetItemCount() - 1));
+    const int from = std::min(first, end.ItemNo);
+    D.UpdateListNumbering(from, TDVListMarkerEditor(D).ListsOfMarkers(from, end.ItemNo));
   }
   D.SpellAfterEdit(std::min(first, end.ItemNo), 1, false);
   D.PlaceCaretAtItem(end.ItemNo, end.Offs, false);

@@ -19,7 +19,7 @@ using richdoc::TCustomDVItemInfo;
 
 int32_t TDVStyleEditor::Convert(int32_t styleNo, int32_t userData, bool appliedToText) const {
   int32_t result = styleNo;
-  if (D.Settings().StyleConversion) D.Settings().StyleConversion(styleNo, userData, appliedToText, result);
+  if (D.StyleConversion()) D.StyleConversion()(styleNo, userData, appliedToText, result);
   return result;
 }
 
@@ -76,7 +76,7 @@ void TDVStyleEditor::ApplyParaStyle(int32_t value, bool conversion) {
 // --- text styles ------------------------------------------------------------------------------
 
 void TDVStyleEditor::ConvertItemStyle(int itemNo, int32_t userData) {
-  if (!D.Settings().StyleConversion) return;
+  if (!D.StyleConversion()) return;
   const int32_t old = D.GetItem(itemNo)->GetAssociatedTextStyleNo();
   if (old < 0) return;
   D.Recorder().SetAssociatedTextStyleNoPrim(itemNo, Convert(old, userData, true));
@@ -122,7 +122,7 @@ int TDVStyleEditor::ConvertTextItem(int itemNo, int from, int to, int32_t userDa
     rec.SetJoinsPreviousPrim(itemNo, true, full, -1);
     if (D.GetItemCheckpoint(itemNo)) rec.MoveCheckpointPrim(itemNo, itemNo - 1);
   }
-  if (D.Settings().ClearTagOnStyleApp) rec.SetItemTagPrim(itemNo, richdoc::TDVTag{});
+  if ((D.EditorSettings().Options & dvoClearTagOnStyleApp) != 0) rec.SetItemTagPrim(itemNo, richdoc::TDVTag{});
   Reencode(itemNo, newStyle);
   rec.SetItemStyleNoPrim(itemNo, newStyle);
   return itemNo;
@@ -209,7 +209,7 @@ void TDVStyleEditor::ApplyTextStyleConversion(int32_t userData) {
 // --- hyperlink mode ---------------------------------------------------------------------------
 
 int TDVStyleEditor::EnterHyperlinkMode(bool force) {
-  if ((!force && D.Settings().ReadOnly) || InplaceEditing()) return 0;
+  if ((!force && D.EditorSettings().ReadOnly) || InplaceEditing()) return 0;
   D.ClearJumps();
   int next = 0;
   D.CollectJumps(next, nullptr);
@@ -219,7 +219,7 @@ int TDVStyleEditor::EnterHyperlinkMode(bool force) {
 }
 
 void TDVStyleEditor::LeaveHyperlinkMode() {
-  if (D.Settings().ReadOnly || InplaceEditing() || (D.GetState() & richdoc::dvstCollectJumps) == 0) return;
+  if (D.EditorSettings().ReadOnly || InplaceEditing() || (D.GetState() & richdoc::dvstCollectJumps) == 0) return;
   D.ClearJumps();
   D.SetState(D.GetState() & ~richdoc::dvstCollectJumps);
   D.ApplyCaret(false, false, true);
