@@ -195,17 +195,31 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
       first < 0)
     return;
 
-  // The rest follows the first item unrecorded; one record below covers them all.
+  // The rest follows the first item unrecorded, put in at once; one record below covers them
+  // all. In a list every new paragraph is led by a copy of the marker, put in before it.
   const bool pageBreaks = D.PageBreaksAllowed();
-  int last = first;
+  const bool inList = TDVListMarkerEditor(D).ParaMarker(first) >= 0;
+  richdoc::TCustomDVData::TDVTextItems block;
+  int last = first;  // the item before the next one (in the document or the block)
+  auto flush = [&] {
+    const int n = static_cast<int>(block.size());
+    if (n > 0) D.InsertItemsAt(last + 1 - n, std::move(block));
+    block.clear();
+  };
   for (size_t k = 1; k < pieces.size(); ++k) {
     const TInsPiece& piece = pieces[k];
     const bool newPara = piece.Break == TInsBreak::Para || piece.Break == TInsBreak::PageBreakPara;
-    // A new paragraph of a list is led by a copy of its marker.
-    bool markerFull = false;
-    if (newPara && D.CopyListMarker(last, last + 1, false, markerFull)) {
-      ++last;
-      full = full || markerFull;
+    const bool pageBreak = piece.Break == TInsBreak::PageBreakPara && pageBreaks;
+    bool afterMarker = false;
+    if (newPara && inList) {
+      flush();
+      bool markerFull = false;
+      if (D.CopyListMarker(last, last + 1, false, markerFull)) {
+        ++last;
+        full = full || markerFull;
+        afterMarker = true;
+        if (pageBreak) D.GetItem(last)->SetPageBreakBefore(true);
+      }
     }
     std::unique_ptr<TCustomDVItemInfo> item;
     if (piece.Tab) {
@@ -216,19 +230,19 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
     } else {
       item = typing.CreateTextItem(styleNo, paraNo, false, false);
     }
-    const bool afterMarker = D.GetItemStyle(last) == richdoc::dvsListMarker;
-    if (piece.Break == TInsBreak::PageBreakPara && pageBreaks && afterMarker) D.GetItem(last)->SetPageBreakBefore(true);
+    const int32_t prevPara = block.empty() ? D.GetItemPara(last) : block.back().second->ParaNo;
     if (newPara && !afterMarker) {
       item->ParaNo = paraNo;
-      if (piece.Break == TInsBreak::PageBreakPara && pageBreaks) item->ItemOptions |= richdoc::dvioPageBreak;
+      if (pageBreak) item->ItemOptions |= richdoc::dvioPageBreak;
     } else {
-      item->ParaNo = D.GetItemPara(last);
+      item->ParaNo = prevPara;
       item->ItemOptions |= piece.Break == TInsBreak::Line && !afterMarker ? richdoc::dvioNewLineInPara
                                                                            : richdoc::dvioJoinsPrevious;
     }
-    D.InsertItemAt(last + 1, piece.Text, std::move(item));
+    block.emplace_back(piece.Text, std::move(item));
     ++last;
   }
+  flush();
 
   TDVUndoRecorder& rec = D.Recorder();
   bool stepFull = false;
