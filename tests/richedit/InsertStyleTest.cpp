@@ -1,6 +1,7 @@
 // Inserting text, text files and stored documents at the caret, paragraph and text styles given to
 // the selection, and hyperlink mode. Every edit is undone to the document before it and redone to
 // the document after it.
+#include <cstdio>
 #include <functional>
 
 #include "UndoFixture.h"
@@ -127,6 +128,15 @@ TEST_F(InsertStyleTest, InsertedTextTakesTheCurrentStyles) {
         R"(0 "xa" | 0 "by")", "0:2");
   Check("into an empty document item", R"(0 "")", 0, 1, 0, 1, [&] { InsertText("a\r\nb", false); },
         R"(0 "a" | 0 "b")", "1:2");
+  Check("text has no tag of its own", R"(0 "xy" @7)", 0, 2, 0, 2, [&] { InsertText("ab", false); },
+        R"(0 "x" @7 | 0j "ab" | 0j "y" @7)", "1:3");
+  Check("with the typing tag the first piece takes the caret item's", R"(0 "xy" @7)", 0, 2, 0, 2,
+        [&] {
+          Ed().UpdateTypingTag();
+          Ed().BeginUndoSequence(dvukInsert, true);
+          Ed().InsertTextAtCaret(platform::AnsiString("ab\rc"), true, false);
+        },
+        R"(0 "xab" @7 | 0 "c" | 0j "y" @7)", "1:2");
 }
 
 TEST_F(InsertStyleTest, TextInsertedInAListContinuesTheList) {
@@ -205,6 +215,16 @@ TEST_F(InsertStyleTest, TextFromAStreamOrAFile) {
   EXPECT_TRUE(Ed().InsertTextFromStream(empty, false, false));
   EXPECT_FALSE(Ed().InsertTextFromFile("/nonexistent/text.txt", false, false));
   EXPECT_EQ(Dump(), R"(0 "xy")");
+  const std::string path = ::testing::TempDir() + "insert-style-test.txt";
+  {
+    platform::TFileStream file(platform::AnsiString(path), platform::fmCreate);
+    file.WriteString("a\r\nb");
+  }
+  Ed().BeginUndoSequence(dvukInsert, true);
+  EXPECT_TRUE(Ed().InsertTextFromFile(platform::AnsiString(path), false, false));
+  EXPECT_EQ(Dump(), R"(0 "xa" | 0 "by")");
+  EXPECT_EQ(Caret(), "1:2");
+  std::remove(path.c_str());
 }
 
 // --- stored documents -------------------------------------------------------------------------
