@@ -9,6 +9,7 @@
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/ListLevel.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 
 namespace richedit {
@@ -257,6 +258,28 @@ TEST_F(InsertStyleTest, DVFGoesInAsOneUndoGroup) {
   ASSERT_TRUE(Ed().CanUndo());
   Ed().Undo();
   EXPECT_EQ(Dump(), R"(0 "xy")");
+}
+
+TEST_F(InsertStyleTest, RTFGoesInAsOneUndoGroup) {
+  richdoc::TDVRTFReaderProperties* settings = Editor->GetRTFReadProperties();
+  settings->SetTextStyleMode(richdoc::dvrsUseSpecified);
+  settings->SetParaStyleMode(richdoc::dvrsUseSpecified);
+  auto insert = [&](const std::string& rtf, bool expected) {
+    platform::TMemoryStream stream;
+    stream.WriteString(rtf);
+    stream.SetPosition(0);
+    EXPECT_EQ(Ed().InsertRTFAtCaret(stream), expected);
+  };
+  Check("two paragraphs into the middle of text", R"(0 "xy")", 0, 2, 0, 2,
+        [&] { insert(R"({\rtf1\ansi PQ\par RS})", true); }, R"(0 "xPQ" | 0 "RSy")", "1:3");
+  EXPECT_EQ(Ed().UndoKind(), dvukInsert);
+  Check("a page break and a new line", R"(0 "xy")", 0, 3, 0, 3,
+        [&] { insert(R"({\rtf1\ansi P\line Q\par\page R})", true); }, R"(0 "xyP" | 0n "Q" | 0b "R")", "2:2");
+  Load(R"(0 "xy")", 0, 2);
+  platform::TMemoryStream empty;
+  EXPECT_TRUE(Ed().InsertRTFAtCaret(empty));
+  insert("{\\rtf1 unclosed", false);
+  Editor->SetRTFReadProperties(nullptr);
 }
 
 // --- styles -----------------------------------------------------------------------------------

@@ -225,9 +225,19 @@ bool TDVEditDVData::InsertDVFAtCaret(platform::TStream& stream) {
   return TDVInsertEditor(InnermostEditData()).InsertDVF(stream);
 }
 
+void TDVEditDVData::SetInsertingAtCaret(bool on) {
+  FInsertingAtCaret = on;
+  if (on) FInsertionStarted = FInsertionFull = false;
+}
+
+bool TDVEditDVData::InsertRTFAtCaret(platform::TStream& stream) {
+  return TDVInsertEditor(InnermostEditData()).InsertRTF(stream);
+}
+
 bool TDVEditDVData::InsertItem(int& index, platform::AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat,
                                bool editorMode) {
-  if (!editorMode) return TDocViewDVData::InsertItem(index, std::move(text), item, fullReformat, editorMode);
+  if (!editorMode || !FInsertingAtCaret)
+    return TDocViewDVData::InsertItem(index, std::move(text), item, fullReformat, editorMode);
   fullReformat = false;
   std::unique_ptr<TCustomDVItemInfo> owned(item);
   item = nullptr;

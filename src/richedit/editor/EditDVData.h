@@ -138,11 +138,15 @@ public:
   bool InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag);
   // Each one undo group of insertion; false when refused or the data was damaged.
   bool InsertDVFAtCaret(platform::TStream& stream);
-  // The first item a reader brings goes in at the caret (editorMode); the mark below is set.
+  // Through the RTF import with the view's RTF reading settings.
+  bool InsertRTFAtCaret(platform::TStream& stream);
+  // While the editor inserts a stream at the caret, the first item a reader brings (editorMode)
+  // goes in at the caret and marks the insertion started; otherwise where the reader asks.
   bool InsertItem(int& index, platform::AnsiString text, richdoc::TCustomDVItemInfo*& item, bool& fullReformat,
                   bool editorMode) override;
+  // On: the next reader's first item goes to the caret (the started mark cleared).
+  void SetInsertingAtCaret(bool on);
   bool InsertionStarted() const { return FInsertionStarted; }
-  void SetInsertionStarted(bool value) { FInsertionStarted = value; FInsertionFull = false; }
   bool InsertionFull() const { return FInsertionFull; }
 
   // The document changed: the typing tag goes and the redo list is emptied.
@@ -214,6 +218,7 @@ private:
   TDVEditorSettings FSettings;
   TDVStyleConversionProc FStyleConversion;
   bool FFinishingInplace = false;
+  bool FInsertingAtCaret = false;
   bool FInsertionStarted = false;
   bool FInsertionFull = false;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/items/TabItemInfo.h"
@@ -19,6 +20,7 @@
 #include "richedit/editor/EditDVData.h"
 #include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/TypingEditor.h"
+#include "richedit/import/RTFImport.h"
 
 namespace richedit {
 
@@ -308,6 +310,8 @@ bool TDVInsertEditor::InsertDVF(platform::TStream& stream) {
   D.BeginUndoSequence(dvukInsert, true);
   const TDVStreamInsertStart start = BeginStreamInsertion();
   if (richdoc::TCustomDocView* view = D.View()) insertion.Color = view->Color();
+  D.SetInsertingAtCaret(true);
+  const platform::TScopeGuard atCaret([this] { D.SetInsertingAtCaret(false); });
   const bool ok = richdoc::InsertDVFFromStream(D, stream, insertion);
   if (!D.InsertionStarted()) return ok;
   if (ok && insertion.NoItems) return true;
@@ -316,9 +320,25 @@ bool TDVInsertEditor::InsertDVF(platform::TStream& stream) {
   return FinishStreamInsertion(start, insertion.Index, insertion.Count, insertion.FullFormat, ok);
 }
 
+bool TDVInsertEditor::InsertRTF(platform::TStream& stream) {
+  if (stream.Size() - stream.Position() <= 0) return true;
+  richdoc::TDVRTFReaderProperties* settings = D.GetRTFReadProperties();
+  if (!settings) return false;
+  const int index = InsertionIndex();
+  D.BeginUndoSequence(dvukInsert, true);
+  const TDVStreamInsertStart start = BeginStreamInsertion();
+  TDVRTFImport import(*settings);
+  D.SetInsertingAtCaret(true);
+  const platform::TScopeGuard atCaret([this] { D.SetInsertingAtCaret(false); });
+  const TDVRTFImportResult result = import.ReadRTFIntoData(stream, D, index);
+  settings->ErrorCode = static_cast<uint8_t>(result.Code);
+  const bool ok = result.Code == rtf_ec_OK && !result.Aborted;
+  if (!D.InsertionStarted() || result.Count == 0) return ok;
+  return FinishStreamInsertion(start, result.FirstItemNo, result.Count - 1, result.FullReformat, ok) && ok;
+}
+
 TDVStreamInsertStart TDVInsertEditor::BeginStreamInsertion() {
   TDVStreamInsertStart start;
-  D.SetInsertionStarted(false);
   start.ItemCount = D.GetItemCount();
   const int caretItem = D.GetCaretItemNo();
   if (start.ItemCount > 0 && caretItem >= 0) {

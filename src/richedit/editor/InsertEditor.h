@@ -44,13 +44,15 @@ public:
   // false when reading or inserting failed.
   bool InsertTextFromStream(platform::TStream& stream, bool oemText, bool useTypingTag);
   bool InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag);
-  // One undo group of insertion; false when the data was refused or damaged.
+  // Each one undo group of insertion; false when the data was refused or damaged.
   bool InsertDVF(platform::TStream& stream);
+  // An empty rest gives true; no RTF reading settings (the view's), false.
+  bool InsertRTF(platform::TStream& stream);
 
   // Where a stream's items go: the caret item, or the one after it when the caret stands after
   // it.
   int InsertionIndex();
-  // Before reading: the insertion-started mark cleared, the caret's paragraph remembered.
+  // Before reading: the caret's paragraph and the item count remembered.
   TDVStreamInsertStart BeginStreamInsertion();
   // After items first..first+count were read in (the first through the insertion at the caret,
   // the rest unrecorded): one record for the rest, the ends joined to their neighbours, the
