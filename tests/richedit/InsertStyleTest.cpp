@@ -296,6 +296,7 @@ TEST_F(InsertStyleTest, ParagraphStylesGoToWholeParagraphs) {
         [&] { apply(2, false); }, R"(0/2 "ab" | 0/2 "cd" | 0 "ef")", "1:2");
   Check("the style it has already", R"(0/1 "ab")", 0, 1, 0, 1, [&] { apply(1, false); },
         R"(0/1 "ab")", "0:1");
+  EXPECT_FALSE(Ed().CanUndo()) << "no undo group for a change of nothing";
   // Each paragraph converted from its own style; undo gives each its own back.
   Ed().StyleConversion() = [](int32_t old, int32_t, bool, int32_t& n) { n = (old + 1) % 3; };
   Check("a conversion", R"(0/1 "ab" | 0/2 "cd" | 0 "ef")", 0, 1, 1, 1, [&] { apply(0, true); },
@@ -318,6 +319,7 @@ TEST_F(InsertStyleTest, TextStyleConversionSplitsAtTheSelection) {
         R"(0 "a" | 3j "b" | -12j "" ~3 | 3j "c" | 0j "d")", "3:2");
   Check("the style the text has already", R"(0 "abcd")", 0, 2, 0, 4, [&] { convert(0); }, R"(0 "abcd")", "0:4");
   EXPECT_EQ(Ed().CurrentStyles().TextStyleNo, 0);
+  EXPECT_FALSE(Ed().CanUndo()) << "no undo group for a change of nothing";
 
   Check("an empty caret item takes the style", R"(0 "ab" | 0 "")", 1, 1, 1, 1,
         [&] {

@@ -313,7 +313,10 @@ bool TDVInsertEditor::InsertDVF(platform::TStream& stream) {
   D.SetInsertingAtCaret(true);
   const platform::TScopeGuard atCaret([this] { D.SetInsertingAtCaret(false); });
   const bool ok = richdoc::InsertDVFFromStream(D, stream, insertion);
-  if (!D.InsertionStarted()) return ok;
+  if (!D.InsertionStarted()) {
+    D.Recorder().UndoList().DropEmptyLastGroup();
+    return ok;
+  }
   if (ok && insertion.NoItems) return true;
   if (ok)
     if (richdoc::TCustomDocView* view = D.View()) view->SetColor(insertion.Color);
@@ -333,7 +336,10 @@ bool TDVInsertEditor::InsertRTF(platform::TStream& stream) {
   const TDVRTFImportResult result = import.ReadRTFIntoData(stream, D, index);
   settings->ErrorCode = static_cast<uint8_t>(result.Code);
   const bool ok = result.Code == rtf_ec_OK && !result.Aborted;
-  if (!D.InsertionStarted() || result.Count == 0) return ok;
+  if (!D.InsertionStarted() || result.Count == 0) {
+    D.Recorder().UndoList().DropEmptyLastGroup();
+    return ok;
+  }
   return FinishStreamInsertion(start, result.FirstItemNo, result.Count - 1, result.FullReformat, ok) && ok;
 }
 

@@ -69,17 +69,21 @@ void TDVStyleEditor::ApplyParaStyle(int32_t value, bool conversion) {
       D.PlaceCaretAtItem(endItem, endOffs, false);
     D.InvalidateControl();
   }
+  if (!changed) D.Recorder().UndoList().DropEmptyLastGroup();  // the caller's group for nothing
   D.ApplyCaret(true, true, false);
   if (changed) D.Change();
 }
 
 // --- text styles ------------------------------------------------------------------------------
 
-void TDVStyleEditor::ConvertItemStyle(int itemNo, int32_t userData) {
-  if (!D.StyleConversion()) return;
+bool TDVStyleEditor::ConvertItemStyle(int itemNo, int32_t userData) {
+  if (!D.StyleConversion()) return false;
   const int32_t old = D.GetItem(itemNo)->GetAssociatedTextStyleNo();
-  if (old < 0) return;
-  D.Recorder().SetAssociatedTextStyleNoPrim(itemNo, Convert(old, userData, true));
+  if (old < 0) return false;
+  const int32_t converted = Convert(old, userData, true);
+  if (converted == old) return false;
+  D.Recorder().SetAssociatedTextStyleNoPrim(itemNo, converted);
+  return true;
 }
 
 void TDVStyleEditor::Reencode(int itemNo, int32_t newStyleNo) {
@@ -170,13 +174,14 @@ void TDVStyleEditor::ApplyTextStyleConversion(int32_t userData) {
   D.Deselect(nullptr, false);
 
   TDVTrackedPos start{startItem, startOffs}, end{endItem, endOffs};
+  bool changed = false;
   for (int i = endItem; i >= startItem; --i) {
     const bool text = D.GetItem(i)->StyleNo >= 0;
     const int length = D.GetItemLength(i);
     const int from = i == startItem ? startOffs : D.GetItemStartOffset(i);
     const int to = i == endItem ? endOffs : D.GetItemEndOffset(i);
     if (!text) {
-      if (from < to) ConvertItemStyle(i, userData);
+      if (from < to && ConvertItemStyle(i, userData)) changed = true;
       continue;
     }
     // An empty text item counts as selected only inside the selection.
@@ -184,9 +189,20 @@ void TDVStyleEditor::ApplyTextStyleConversion(int32_t userData) {
     int added = 0;
     const int at = ConvertTextItem(i, std::max(from, 1), std::min(to, length + 1), userData, added);
     if (at < 0) continue;
+    changed = true;
     if (i == endItem) end = {at, D.GetItemEndOffset(at)};
     else end.ItemNo += added;
     if (i == startItem) start = {at, D.GetItemStartOffset(at)};
+  }
+  if (!changed) {
+    // Nothing took another style: no undo group stays and the redo list is kept.
+    D.Recorder().UndoList().DropEmptyLastGroup();
+    if (backwards)
+      D.SetSelectionBounds(endItem, endOffs, startItem, startOffs);
+    else
+      D.SetSelectionBounds(startItem, startOffs, endItem, endOffs);
+    D.SetCurTextStyle(converted);
+    return;
   }
   // Pieces of one style, also those just outside, become one item again.
   for (int k = std::min(end.ItemNo, D.GetItemCount() - 2); k >= std::max(start.ItemNo - 1, 0); --k)

@@ -15,8 +15,9 @@ public:
 
   void ApplyParaStyle(int32_t paraNoOrUserData, bool conversion);
   void ApplyTextStyleConversion(int32_t userData);
-  // A non-text item's associated text style through the conversion (recorded).
-  void ConvertItemStyle(int itemNo, int32_t userData);
+  // A non-text item's associated text style through the conversion (recorded); whether it
+  // changed.
+  bool ConvertItemStyle(int itemNo, int32_t userData);
   int EnterHyperlinkMode(bool force);
   void LeaveHyperlinkMode();
 
