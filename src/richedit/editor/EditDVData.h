@@ -16,6 +16,10 @@
 #include "richedit/editor/EditorState.h"
 #include "richedit/undo/UndoRecorder.h"
 
+namespace platform {
+class TStream;
+}
+
 namespace richedit {
 
 class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
@@ -35,6 +39,8 @@ public:
   TDVResizerSlot& Resizer() { return FResizer; }
   // The editor control's options and read-only state, kept here for the data's operations.
   TDVEditorSettings& EditorSettings() { return FSettings; }
+  // The style conversion the editor control installs for a conversion (none: styles stay).
+  TDVStyleConversionProc& StyleConversion() { return FStyleConversion; }
 
   // --- the cell editor inside ---------------------------------------------------------------
   // The data of the cell editor at work inside this document, null when none (the in-place
@@ -111,6 +117,38 @@ public:
   void PressDelete();
   void PressBackspace(bool wholeWord);
 
+  // --- styles and hyperlink mode (StyleEditor) -----------------------------------------------------
+  // The paragraphs of the selection (or the caret's) get paraNoOrUserData, or with conversion the
+  // style conversion's answer for each item's (paraNoOrUserData its user data).
+  void ApplyParaStyle(int32_t paraNoOrUserData, bool conversion);
+  // The selected text (or the current text style) in the style conversion's answer.
+  void ApplyTextStyleConversion(int32_t userData);
+  // A non-text item's associated text style through the style conversion (recorded).
+  void ApplyStyleConversionToItem(int itemNo, int32_t userData);
+  // Hyperlinks react to the mouse while the mode is on: the number of jump ids given out.
+  virtual int EnterHyperlinkMode(bool force);
+  virtual void LeaveHyperlinkMode();
+
+  // --- inserting text and stored documents (InsertEditor) -----------------------------------------
+  // 8-bit text, and UTF-16LE bytes (an odd length raises EDocViewError), cut into items at line
+  // and paragraph breaks; the caller opens the undo group.
+  void InsertTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore);
+  void InsertUnicodeTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore);
+  bool InsertTextFromStream(platform::TStream& stream, bool oemText, bool useTypingTag);
+  bool InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag);
+  // Each one undo group of insertion; false when refused or the data was damaged.
+  bool InsertDVFAtCaret(platform::TStream& stream);
+  // Through the RTF import with the view's RTF reading settings.
+  bool InsertRTFAtCaret(platform::TStream& stream);
+  // While the editor inserts a stream at the caret, the first item a reader brings (editorMode)
+  // goes in at the caret and marks the insertion started; otherwise where the reader asks.
+  bool InsertItem(int& index, platform::AnsiString text, richdoc::TCustomDVItemInfo*& item, bool& fullReformat,
+                  bool editorMode) override;
+  // On: the next reader's first item goes to the caret (the started mark cleared).
+  void SetInsertingAtCaret(bool on);
+  bool InsertionStarted() const { return FInsertionStarted; }
+  bool InsertionFull() const { return FInsertionFull; }
+
   // The document changed: the typing tag goes and the redo list is emptied.
   void Change();
 
@@ -163,6 +201,8 @@ private:
   friend class TDVKeyEditor;
   friend class TDVListMarkerEditor;
   friend class TDVSelectionEraser;
+  friend class TDVStyleEditor;
+  friend class TDVInsertEditor;
   // TDVUndoHost.
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;
@@ -176,7 +216,11 @@ private:
   TDVResizerSlot FResizer;
   TDVDropCaretRef FDropCaret;
   TDVEditorSettings FSettings;
+  TDVStyleConversionProc FStyleConversion;
   bool FFinishingInplace = false;
+  bool FInsertingAtCaret = false;
+  bool FInsertionStarted = false;
+  bool FInsertionFull = false;
 };
 
 }  // namespace richedit
