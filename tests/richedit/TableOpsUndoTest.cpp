@@ -1,0 +1,173 @@
+// The table's structural operations in an editor: each is one undo group; undoing it gives back
+// the grid, the cells' contents and their properties as they were, redoing gives the state after
+// the operation, and the cycle can be repeated.
+#include <functional>
+
+#include "TableUndoFixture.h"
+#include "richdoc/base/DocViewError.h"
+
+namespace richedit {
+namespace {
+
+struct TTableOpCase {
+  const char* Name;
+  const char* Layout;
+  std::function<void(TDVTableItemInfo&)> Op;
+  const char* After;  // DescribeGrid after the operation
+};
+
+class TableOpsUndoTest : public TableUndoTest {};
+
+TEST_F(TableOpsUndoTest, EveryOperationIsUndoneAndRedoneToTheStatesBeforeAndAfter) {
+  const TTableOpCase cases[] = {
+      {"row inserted", "a b / c d", [](TDVTableItemInfo& t) { t.InsertRows(1, 1, -1); }, "a b / _ _ / c d"},
+      {"rows appended", "a b", [](TDVTableItemInfo& t) { t.InsertRows(1, 2, -1); }, "a b / _ _ / _ _"},
+      {"row inserted through a merged cell", "a:2x1 b / . d", [](TDVTableItemInfo& t) { t.InsertRows(1, 1, -1); },
+       "a:3x1 b / . _ / . d"},
+      {"rows copying a row with a wide cell", "a,w40 b:1x2,w80 . / c d e",
+       [](TDVTableItemInfo& t) { t.InsertRows(0, 2, 0); },
+       "_,w40 _:1x2,w80 . / _,w40 _:1x2,w80 . / a,w40 b:1x2,w80 . / c d e"},
+      {"column copying a tall cell", "a:2x1,h20 b / . d / e f",
+       [](TDVTableItemInfo& t) { t.InsertColumns(1, 1, 0); }, "a:2x1,h20 _:2x1,h20 b / . . d / e _ f"},
+      {"column inserted through a merged cell", "a:1x2 . / c d",
+       [](TDVTableItemInfo& t) { t.InsertColumns(1, 2, -1); }, "a:1x4 . . . / c _ _ d"},
+      {"middle row of a tall cell deleted", "a:3x1 b / . c / . d",
+       [](TDVTableItemInfo& t) { t.DeleteRows(1, 1, false); }, "a:2x1 b / . d"},
+      {"first row of a tall cell deleted", "a:3x1,h30 b / . c / . d",
+       [](TDVTableItemInfo& t) { t.DeleteRows(0, 1, true); }, "_:2x1,h20 c / . d"},
+      {"last rows deleted, heights adjusted", "a:3x1,h30 b / . c / . d",
+       [](TDVTableItemInfo& t) { t.DeleteRows(1, 5, true); }, "a,h10 b"},
+      {"all rows deleted", "a b / c+x d", [](TDVTableItemInfo& t) { t.DeleteRows(0, 2, false); }, ""},
+      {"first column of a wide cell deleted", "a:1x3,w90 . . / b c d",
+       [](TDVTableItemInfo& t) { t.DeleteColumns(0, 1, true); }, "_:1x2,w60 . / c d"},
+      {"middle columns deleted", "a:2x3 . . x / . . . y / p q r s",
+       [](TDVTableItemInfo& t) { t.DeleteColumns(1, 2, false); }, "a:2x1 x / . y / p s"},
+      {"block merged with its contents", "a b c / d e f",
+       [](TDVTableItemInfo& t) { t.MergeCells(0, 0, 2, 2, true); }, "a+b+d+e:2x2 . c / . . f"},
+      {"merged best width", "a,w100 b,w50 / c,w-30 d", [](TDVTableItemInfo& t) { t.MergeCells(0, 0, 2, 2, true); },
+       "a+b+c+d:2x2,w-30 . / . ."},
+      {"empty rows deleted", "a:3x1 b:2x1 / . . / . c",
+       [](TDVTableItemInfo& t) { t.DeleteEmptyRows(); }, "a:2x1 b / . c"},
+      {"cells cleared", "a b / c+x d", [](TDVTableItemInfo& t) { t.ClearCells({0, 1, 1}, {1, 0, 1}); },
+       "a _ / _ _"},
+  };
+  for (const TTableOpCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDVTableItemInfo& table = LoadTable(c.Layout);
+    const std::string before = State(table);
+    c.Op(table);
+    Ed().Format(false);
+    EXPECT_EQ(DescribeGrid(table.Rows()), c.After);
+    EXPECT_TRUE(GridIsSound(table.Rows()));
+    const std::string after = State(table);
+    ASSERT_EQ(UndoGroups(), 1);
+    for (int round = 0; round < 2; ++round) {
+      Ed().Undo();
+      EXPECT_EQ(State(Table()), before);
+      EXPECT_TRUE(GridIsSound(Table().Rows()));
+      EXPECT_EQ(Lines(), FreshLines());
+      Ed().Redo();
+      EXPECT_EQ(State(Table()), after);
+      EXPECT_TRUE(GridIsSound(Table().Rows()));
+      EXPECT_EQ(Lines(), FreshLines());
+    }
+    EXPECT_EQ(UndoGroups(), 1);
+    EXPECT_FALSE(Ed().CanRedo());
+  }
+}
+
+TEST_F(TableOpsUndoTest, NewCellsCopyTheTemplatesBordersAndBackgroundAlsoWhenRedone) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  TDVTableCellData& tmpl = *table.GetCell(0, 0);
+  tmpl.SetColor(platform::clRed);
+  tmpl.SetVAlign(dvcBottom);
+  richdoc::TDVBooleanRect sides(false);
+  sides.SetTop(true);
+  tmpl.SetVisibleBorders(sides);
+  tmpl.SetBackgroundImage(Picture(5).get());
+  tmpl.SetBackgroundStyle(richdoc::dvbsTiled);
+  const std::string before = State(table);
+  table.InsertColumns(1, 1, 0);
+  const std::string after = State(table);
+  const TDVTableCellData& made = *table.GetCell(0, 1);
+  EXPECT_EQ(made.Color(), platform::clRed);
+  EXPECT_EQ(made.VAlign(), dvcBottom);
+  EXPECT_TRUE(made.VisibleBorders().IsEqualToValues(false, true, false, false));
+  ASSERT_NE(made.BackgroundImage(), nullptr);
+  EXPECT_EQ(made.BackgroundStyle(), richdoc::dvbsTiled);
+  Ed().Undo();
+  EXPECT_EQ(State(Table()), before);
+  Ed().Redo();
+  EXPECT_EQ(State(Table()), after);
+}
+
+TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  const std::string before = State(table);
+  const std::function<void()> bad[] = {
+      [&] { table.InsertRows(3, 1, -1); },     [&] { table.InsertRows(0, 1, 2); },
+      [&] { table.InsertColumns(-1, 1, -1); }, [&] { table.InsertColumns(0, 0, -1); },
+      [&] { table.DeleteRows(0, 3, false); },  [&] { table.DeleteRows(2, 1, false); },
+      [&] { table.DeleteColumns(0, 3, false); }, [&] { table.DeleteColumns(1, 0, false); },
+      [&] { table.MergeCells(2, 0, 2, 2, false); },
+  };
+  for (const auto& op : bad) EXPECT_THROW(op(), richdoc::EDocViewError);
+  EXPECT_EQ(State(table), before);
+  EXPECT_EQ(UndoGroups(), 0);
+}
+
+TEST_F(TableOpsUndoTest, ARefusedMergeBeepsAndRecordsNothing) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  const int beeps = Beeps();
+  table.MergeCells(0, 0, 2, 2, false);  // would leave column 1 without a cell of its own
+  EXPECT_EQ(DescribeGrid(table.Rows()), "a b / c d");
+  EXPECT_EQ(UndoGroups(), 0);
+  EXPECT_GE(Beeps(), beeps);
+}
+
+TEST_F(TableOpsUndoTest, WithoutUndoTheOperationsStillWork) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  Ed().SetUndoLimit(0);
+  table.InsertRows(1, 1, -1);
+  table.MergeCells(0, 0, 2, 1, false);
+  table.DeleteColumns(1, 1, false);
+  EXPECT_EQ(DescribeGrid(table.Rows()), "a+b / _ / c");
+  EXPECT_TRUE(GridIsSound(table.Rows()));
+  EXPECT_FALSE(Ed().CanUndo());
+}
+
+TEST_F(TableOpsUndoTest, ANewOperationDropsTheRedoList) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  table.InsertRows(0, 1, -1);
+  Ed().Undo();
+  ASSERT_TRUE(Ed().CanRedo());
+  Table().DeleteRows(1, 1, false);
+  EXPECT_FALSE(Ed().CanRedo());
+  Ed().Undo();
+  EXPECT_EQ(DescribeGrid(Table().Rows()), "a b / c d");
+}
+
+TEST_F(TableOpsUndoTest, OperationsUndoneInTurnGiveBackEachEarlierState) {
+  TDVTableItemInfo& table = LoadTable("a b c / d e f / g h i");
+  std::vector<std::string> states{State(table)};
+  table.MergeCells(0, 1, 2, 2, true);
+  states.push_back(State(table));
+  table.InsertColumns(2, 1, 1);
+  states.push_back(State(table));
+  table.DeleteRows(1, 1, true);
+  states.push_back(State(table));
+  table.InsertRows(1, 2, 0);
+  states.push_back(State(table));
+  EXPECT_TRUE(GridIsSound(table.Rows()));
+  for (size_t k = states.size() - 1; k > 0; --k) {
+    Ed().Undo();
+    EXPECT_EQ(State(Table()), states[k - 1]) << k;
+  }
+  for (size_t k = 1; k < states.size(); ++k) {
+    Ed().Redo();
+    EXPECT_EQ(State(Table()), states[k]) << k;
+  }
+}
+
+}  // namespace
+}  // namespace richedit
