@@ -118,11 +118,7 @@ void TDVUndoModifyBackgroundImage::Apply(TDVUndoRecorder& recorder, TDVTableItem
 // --- grid step records -----------------------------------------------------------------------------
 
 void TDVUndoInsertTableRows::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoInsertTableRows>(recorder)) {
-    back->Row = Row;
-    back->Count = Count;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().InsertFullRows(Row, Count);
   else
@@ -130,11 +126,7 @@ void TDVUndoInsertTableRows::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& 
 }
 
 void TDVUndoInsertTableCell::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoInsertTableCell>(recorder)) {
-    back->Row = Row;
-    back->Col = Col;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().GetRow(Row)->InsertCell(Col);
   else
@@ -142,12 +134,7 @@ void TDVUndoInsertTableCell::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& 
 }
 
 void TDVUndoSpreadOverEmptyCells::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoSpreadOverEmptyCells>(recorder)) {
-    back->Row = Row;
-    back->Col = Col;
-    back->ColSpan = ColSpan;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().SpreadOverEmptyCells(Row, Col, ColSpan);
   else
@@ -169,13 +156,7 @@ void TDVUndoSpan::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
 }
 
 void TDVUndoFreeEmptyCell::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoFreeEmptyCell>(recorder)) {
-    back->Row = Row;
-    back->Col = Col;
-    back->ColCount = ColCount;
-    back->RowCount = RowCount;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().FreeCells(Row, Col, RowCount, ColCount);
   else
@@ -183,13 +164,7 @@ void TDVUndoFreeEmptyCell::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& ta
 }
 
 void TDVUndoInsertEmptyCell::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoInsertEmptyCell>(recorder)) {
-    back->Row = Row;
-    back->Col = Col;
-    back->ColCount = ColCount;
-    back->RowCount = RowCount;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().InsertEmptyCells(Row, Col, RowCount, ColCount);
   else
@@ -197,14 +172,7 @@ void TDVUndoInsertEmptyCell::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& 
 }
 
 void TDVUndoCellSpitHorz::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoCellSpitHorz>(recorder)) {
-    back->Row = Row;
-    back->Col = Col;
-    back->AtRow = AtRow;
-    back->OldBestHeight = OldBestHeight;
-    back->Adjust = Adjust;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().SplitCellHorz(Row, Col, Adjust, AtRow);
   else
@@ -212,21 +180,14 @@ void TDVUndoCellSpitHorz::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& tab
 }
 
 void TDVUndoCellSpitVert::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  if (auto* back = Opposite<TDVUndoCellSpitVert>(recorder)) {
-    back->Row = Row;
-    back->Col = Col;
-    back->AtCol = AtCol;
-    back->OldBestWidth = OldBestWidth;
-    back->Adjust = Adjust;
-    back->Flag = !Flag;
-  }
+  Reverse(recorder);
   if (Flag)
     table.Rows().SplitCellVert(Row, Col, Adjust, AtCol);
   else
     table.Rows().UnsplitCellVert(Row, Col, OldBestWidth, AtCol);
 }
 
-// The held rows and cells are freed while the record can still answer for them.
+// The held rows are freed while the record can still answer for their cells.
 TDVUndoDeleteRows::~TDVUndoDeleteRows() { Rows.clear(); }
 
 richdoc::TCustomDVData* TDVUndoDeleteRows::GetParkingData() { return RecordDocument(*this); }
@@ -236,33 +197,15 @@ void TDVUndoDeleteRows::TakeCell(std::unique_ptr<TDVTableCellData> /*cell*/) {
 }
 
 void TDVUndoDeleteRows::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  auto* back = Opposite<TDVUndoDeleteRows>(recorder);
-  if (back) {
-    back->Row = Row;
-    back->Count = Count;
-    back->Flag = !Flag;
-  }
+  TDVUndoDeleteRows* back = Reverse(recorder);
   if (Flag)
     table.Rows().RemoveRows(Row, Count, back);
   else
     table.Rows().RestoreRows(Row, Rows);
 }
 
-TCustomDVUndoWithCells::~TCustomDVUndoWithCells() { Cells.clear(); }
-
-richdoc::TCustomDVData* TCustomDVUndoWithCells::GetParkingData() { return RecordDocument(*this); }
-
-void TCustomDVUndoWithCells::TakeRow(std::unique_ptr<TDVTableRow> /*row*/) {
-  throw platform::Exception(errDVUndo);  // cells only
-}
-
 void TDVUndoDeleteCols::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  auto* back = Opposite<TDVUndoDeleteCols>(recorder);
-  if (back) {
-    back->Col = Col;
-    back->Count = Count;
-    back->Flag = !Flag;
-  }
+  TDVUndoDeleteCols* back = Reverse(recorder);
   if (Flag)
     table.Rows().RemoveCols(Col, Count, back);
   else
@@ -270,12 +213,7 @@ void TDVUndoDeleteCols::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table
 }
 
 void TDVUndoCellsClear::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
-  auto* back = Opposite<TDVUndoCellsClear>(recorder);
-  if (back) {
-    back->RowList = RowList;
-    back->ColList = ColList;
-    back->Flag = !Flag;
-  }
+  TDVUndoCellsClear* back = Reverse(recorder);
   if (Flag)
     table.Rows().ClearCells(back ? &back->Cells : nullptr, RowList, back, ColList);
   else
@@ -297,17 +235,7 @@ void TDVUndoMerge::TakeCell(std::unique_ptr<TDVTableCellData> cell) {
 
 void TDVUndoMerge::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
   TDVTableRows& grid = table.Rows();
-  auto* back = Opposite<TDVUndoMerge>(recorder);
-  if (back) {
-    back->Row = Row;
-    back->Col = Col;
-    back->OldColSpan = OldColSpan;
-    back->OldRowSpan = OldRowSpan;
-    back->NewColSpan = NewColSpan;
-    back->NewRowSpan = NewRowSpan;
-    back->OldBestWidth = OldBestWidth;
-    back->Flag = !Flag;
-  }
+  TDVUndoMerge* back = Reverse(recorder);
   if (!Flag) {
     grid.UnmergeCells(Row, Col, MergedItems, OldRowSpan, OldColSpan, OldBestWidth);
     FNextCell = 0;
@@ -400,71 +328,46 @@ void TDVTableUndoRecorder::RecordCellProperties(int itemNo, int row, int col, co
 
 void TDVTableUndoRecorder::RecordInsertCell(int itemNo, int row, int col) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoInsertTableCell>(*recorder, itemNo, true, true)) {
-      record->Row = row;
-      record->Col = col;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoInsertTableCell>(*recorder, itemNo, true, true))
+      static_cast<TDVTableSlotStep&>(*record) = {row, col, false};
 }
 
 void TDVTableUndoRecorder::RecordInsertEmptyCells(int itemNo, int row, int col, int rowCount, int colCount) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoInsertEmptyCell>(*recorder, itemNo, true, true)) {
-      record->Row = row;
-      record->Col = col;
-      record->RowCount = rowCount;
-      record->ColCount = colCount;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoInsertEmptyCell>(*recorder, itemNo, true, true))
+      static_cast<TDVTableBlockStep&>(*record) = {row, col, colCount, rowCount, false};
 }
 
 void TDVTableUndoRecorder::RecordInsertRows(int itemNo, int index, int count) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoInsertTableRows>(*recorder, itemNo, true, true)) {
-      record->Row = index;
-      record->Count = count;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoInsertTableRows>(*recorder, itemNo, true, true))
+      static_cast<TDVTableRowsStep&>(*record) = {index, count, false};
 }
 
 void TDVTableUndoRecorder::RecordFreeEmptyCells(int itemNo, int row, int col, int rowCount, int colCount) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoFreeEmptyCell>(*recorder, itemNo, true, true)) {
-      record->Row = row;
-      record->Col = col;
-      record->RowCount = rowCount;
-      record->ColCount = colCount;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoFreeEmptyCell>(*recorder, itemNo, true, true))
+      static_cast<TDVTableBlockStep&>(*record) = {row, col, colCount, rowCount, false};
 }
 
 void TDVTableUndoRecorder::RecordSpreadOverEmptyCells(int itemNo, int row, int col, int colSpan) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoSpreadOverEmptyCells>(*recorder, itemNo, true, true)) {
-      record->Row = row;
-      record->Col = col;
-      record->ColSpan = colSpan;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoSpreadOverEmptyCells>(*recorder, itemNo, true, true))
+      static_cast<TDVTableSpreadStep&>(*record) = {row, col, colSpan, false};
 }
 
 void TDVTableUndoRecorder::RecordSplitCellHorz(int itemNo, int row, int col, int atRow, int32_t oldBestHeight,
                                                bool adjust) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoCellSpitHorz>(*recorder, itemNo, false, true)) {
-      record->Row = row;
-      record->Col = col;
-      record->AtRow = atRow;
-      record->OldBestHeight = oldBestHeight;
-      record->Adjust = adjust;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoCellSpitHorz>(*recorder, itemNo, false, true))
+      static_cast<TDVTableSplitHorzStep&>(*record) = {row, col, atRow, oldBestHeight, adjust, false};
 }
 
 void TDVTableUndoRecorder::RecordSplitCellVert(int itemNo, int row, int col, int atCol, int32_t oldBestWidth,
                                                bool adjust) {
   if (TDVUndoRecorder* recorder = Recording())
-    if (auto* record = CreateTableUndoRecord<TDVUndoCellSpitVert>(*recorder, itemNo, true, true)) {
-      record->Row = row;
-      record->Col = col;
-      record->AtCol = atCol;
-      record->OldBestWidth = oldBestWidth;
-      record->Adjust = adjust;
-    }
+    if (auto* record = CreateTableUndoRecord<TDVUndoCellSpitVert>(*recorder, itemNo, true, true))
+      static_cast<TDVTableSplitVertStep&>(*record) = {row, col, atCol, oldBestWidth, adjust, false};
 }
 
 TDVTableParking* TDVTableUndoRecorder::RecordMerge(int itemNo, int row, int col, int oldColSpan, int oldRowSpan,
@@ -474,13 +377,8 @@ TDVTableParking* TDVTableUndoRecorder::RecordMerge(int itemNo, int row, int col,
   if (!recorder) return nullptr;
   auto* record = CreateTableUndoRecord<TDVUndoMerge>(*recorder, itemNo, true, true);
   if (!record) return nullptr;
-  record->Row = row;
-  record->Col = col;
-  record->OldColSpan = oldColSpan;
-  record->OldRowSpan = oldRowSpan;
-  record->NewColSpan = newColSpan;
-  record->NewRowSpan = newRowSpan;
-  record->OldBestWidth = oldBestWidth;
+  static_cast<TDVTableMergeStep&>(*record) = {row, col, oldColSpan, oldRowSpan, newColSpan, newRowSpan, oldBestWidth,
+                                               false};
   for (const TDVTableMergedCell& m : absorbed) record->MergedItems.push_back({m.Row, m.Col, m.ItemCount, nullptr});
   return record;
 }
@@ -490,8 +388,7 @@ TDVTableParking* TDVTableUndoRecorder::RecordDeleteRows(int itemNo, int index, i
   if (!recorder) return nullptr;
   auto* record = CreateTableUndoRecord<TDVUndoDeleteRows>(*recorder, itemNo, true, true);
   if (!record) return nullptr;
-  record->Row = index;
-  record->Count = count;
+  static_cast<TDVTableRowsStep&>(*record) = {index, count, false};
   return record;
 }
 
@@ -500,8 +397,7 @@ TDVTableParking* TDVTableUndoRecorder::RecordDeleteCols(int itemNo, int index, i
   if (!recorder) return nullptr;
   auto* record = CreateTableUndoRecord<TDVUndoDeleteCols>(*recorder, itemNo, true, true);
   if (!record) return nullptr;
-  record->Col = index;
-  record->Count = count;
+  static_cast<TDVTableColsStep&>(*record) = {index, count, false};
   return record;
 }
 

@@ -16,7 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Exception.h"
 #include "richedit/table/DVTableRecorder.h"
+#include "richedit/undo/UndoErrors.h"
 #include "richedit/undo/UndoRecords.h"
 
 namespace platform {
@@ -108,42 +110,103 @@ protected:
 };
 
 // --- grid step records -----------------------------------------------------------------------------
+// Each record's position fields are a struct of their own, so that the opposite record copies them
+// whole (and turns the direction round).
 
-// Rows Row..Row+Count-1 of new cells: false frees them, true inserts them.
-class TDVUndoInsertTableRows : public TDVTableUndoRecord {
-public:
+// A grid step record of class Self with the fields of Fields (which end with Flag).
+template <class Self, class Fields>
+class TDVTableStepRecord : public TDVTableUndoRecord, public Fields {
+protected:
+  // The opposite record: the same fields, the other direction (null when nothing records).
+  Self* Reverse(TDVUndoRecorder& recorder) const {
+    Self* back = Opposite<Self>(recorder);
+    if (back) {
+      static_cast<Fields&>(*back) = static_cast<const Fields&>(*this);
+      back->Flag = !this->Flag;
+    }
+    return back;
+  }
+};
+
+struct TDVTableRowsStep {
   int32_t Row = 0;
   int32_t Count = 0;
   bool Flag = false;
+};
+struct TDVTableSlotStep {
+  int32_t Row = 0;
+  int32_t Col = 0;
+  bool Flag = false;
+};
+struct TDVTableSpreadStep {
+  int32_t Row = 0;
+  int32_t Col = 0;
+  int32_t ColSpan = 1;
+  bool Flag = false;
+};
+struct TDVTableBlockStep {
+  int32_t Row = 0;
+  int32_t Col = 0;
+  int32_t ColCount = 0;
+  int32_t RowCount = 0;
+  bool Flag = false;
+};
+struct TDVTableSplitHorzStep {
+  int32_t Row = 0;
+  int32_t Col = 0;
+  int32_t AtRow = 0;
+  int32_t OldBestHeight = 0;
+  bool Adjust = false;
+  bool Flag = false;
+};
+struct TDVTableSplitVertStep {
+  int32_t Row = 0;
+  int32_t Col = 0;
+  int32_t AtCol = 0;
+  int32_t OldBestWidth = 0;
+  bool Adjust = false;
+  bool Flag = false;
+};
+struct TDVTableColsStep {
+  int32_t Col = 0;
+  int32_t Count = 0;
+  bool Flag = false;
+};
+struct TDVTableClearStep {
+  std::vector<int> RowList;
+  std::vector<int> ColList;
+  bool Flag = false;
+};
+struct TDVTableMergeStep {
+  int32_t Row = 0;
+  int32_t Col = 0;
+  int32_t OldColSpan = 1;
+  int32_t OldRowSpan = 1;
+  int32_t NewColSpan = 1;
+  int32_t NewRowSpan = 1;
+  int32_t OldBestWidth = 0;
+  bool Flag = false;
+};
 
+// Rows Row..Row+Count-1 of new cells: false frees them, true inserts them.
+class TDVUndoInsertTableRows : public TDVTableStepRecord<TDVUndoInsertTableRows, TDVTableRowsStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
 // A new cell in slot (Row, Col): false deletes the slot, true inserts it.
-class TDVUndoInsertTableCell : public TDVTableUndoRecord {
-public:
-  int32_t Row = 0;
-  int32_t Col = 0;
-  bool Flag = false;
-
+class TDVUndoInsertTableCell : public TDVTableStepRecord<TDVUndoInsertTableCell, TDVTableSlotStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
 // The cell at (Row, Col) widened to ColSpan over the new cells right of it.
-class TDVUndoSpreadOverEmptyCells : public TDVTableUndoRecord {
-public:
-  int32_t Row = 0;
-  int32_t Col = 0;
-  int32_t ColSpan = 1;
-  bool Flag = false;
-
+class TDVUndoSpreadOverEmptyCells : public TDVTableStepRecord<TDVUndoSpreadOverEmptyCells, TDVTableSpreadStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
-// The span the cell at (Row, Col) had.
+// The span the cell at (Row, Col) had (performing records the one it has).
 class TDVUndoSpan : public TDVTableUndoRecord {
 public:
   bool IsColSpan = false;
@@ -156,104 +219,63 @@ protected:
 };
 
 // A block of new cells freed (their slots stay, empty): false creates cells again, true frees.
-class TDVUndoFreeEmptyCell : public TDVTableUndoRecord {
-public:
-  int32_t Row = 0;
-  int32_t Col = 0;
-  int32_t ColCount = 0;
-  int32_t RowCount = 0;
-  bool Flag = false;
-
+class TDVUndoFreeEmptyCell : public TDVTableStepRecord<TDVUndoFreeEmptyCell, TDVTableBlockStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
 // Empty slots inserted into a block of rows: false deletes them, true inserts them.
-class TDVUndoInsertEmptyCell : public TDVTableUndoRecord {
-public:
-  int32_t Row = 0;
-  int32_t Col = 0;
-  int32_t ColCount = 0;
-  int32_t RowCount = 0;
-  bool Flag = false;
-
+class TDVUndoInsertEmptyCell : public TDVTableStepRecord<TDVUndoInsertEmptyCell, TDVTableBlockStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
-// The cell at (Row, Col) cut at row AtRow: false joins it again, true cuts.
-class TDVUndoCellSpitHorz : public TDVTableUndoRecord {
-public:
-  int32_t Row = 0;
-  int32_t Col = 0;
-  int32_t AtRow = 0;
-  int32_t OldBestHeight = 0;
-  bool Adjust = false;
-  bool Flag = false;
-
+// The cell at (Row, Col) cut at row AtRow (column AtCol): false joins it again, true cuts.
+class TDVUndoCellSpitHorz : public TDVTableStepRecord<TDVUndoCellSpitHorz, TDVTableSplitHorzStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
-class TDVUndoCellSpitVert : public TDVTableUndoRecord {
-public:
-  int32_t Row = 0;
-  int32_t Col = 0;
-  int32_t AtCol = 0;
-  int32_t OldBestWidth = 0;
-  bool Adjust = false;
-  bool Flag = false;
-
+class TDVUndoCellSpitVert : public TDVTableStepRecord<TDVUndoCellSpitVert, TDVTableSplitVertStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
 // Rows Row..Row+Count-1 deleted: false puts the held rows back, true deletes them again.
-class TDVUndoDeleteRows : public TDVTableUndoRecord, public TDVTableParking {
+class TDVUndoDeleteRows : public TDVTableStepRecord<TDVUndoDeleteRows, TDVTableRowsStep>, public TDVTableParking {
 public:
   ~TDVUndoDeleteRows() override;
   richdoc::TCustomDVData* GetParkingData() override;
   void TakeRow(std::unique_ptr<TDVTableRow> row) override { Rows.push_back(std::move(row)); }
   void TakeCell(std::unique_ptr<TDVTableCellData> cell) override;
-  int32_t Row = 0;
-  int32_t Count = 0;
   std::vector<std::unique_ptr<TDVTableRow>> Rows;
-  bool Flag = false;
 
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
 // A record holding cells (null entries stand for empty slots).
-class TCustomDVUndoWithCells : public TDVTableUndoRecord, public TDVTableParking {
+template <class Self, class Fields>
+class TCustomDVUndoWithCells : public TDVTableStepRecord<Self, Fields>, public TDVTableParking {
 public:
-  ~TCustomDVUndoWithCells() override;
-  richdoc::TCustomDVData* GetParkingData() override;
-  void TakeRow(std::unique_ptr<TDVTableRow> row) override;
+  // The held cells are freed while the record can still answer for them.
+  ~TCustomDVUndoWithCells() override { Cells.clear(); }
+  richdoc::TCustomDVData* GetParkingData() override { return this->Owner ? this->Owner->Document() : nullptr; }
+  void TakeRow(std::unique_ptr<TDVTableRow> /*row*/) override { throw platform::Exception(errDVUndo); }
   void TakeCell(std::unique_ptr<TDVTableCellData> cell) override { Cells.push_back(std::move(cell)); }
   std::vector<std::unique_ptr<TDVTableCellData>> Cells;
 };
 
 // Columns Col..Col+Count-1 deleted; Cells holds, row by row from the top, the slots from the last
 // column to the first.
-class TDVUndoDeleteCols : public TCustomDVUndoWithCells {
-public:
-  int32_t Col = 0;
-  int32_t Count = 0;
-  bool Flag = false;
-
+class TDVUndoDeleteCols : public TCustomDVUndoWithCells<TDVUndoDeleteCols, TDVTableColsStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
 
 // The cells of slots (RowList[i], ColList[i]) emptied: false gives them back their content, true
 // empties them again.
-class TDVUndoCellsClear : public TCustomDVUndoWithCells {
-public:
-  std::vector<int> RowList;
-  std::vector<int> ColList;
-  bool Flag = false;
-
+class TDVUndoCellsClear : public TCustomDVUndoWithCells<TDVUndoCellsClear, TDVTableClearStep> {
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
 };
@@ -263,22 +285,14 @@ using TDVUndoMergeItem = TDVTableMergedCell;
 
 // The block at (Row, Col) merged: false gives the absorbed cells back with their items, true
 // merges again (the merged BestWidth recomputed).
-class TDVUndoMerge : public TDVTableUndoRecord, public TDVTableParking {
+class TDVUndoMerge : public TDVTableStepRecord<TDVUndoMerge, TDVTableMergeStep>, public TDVTableParking {
 public:
   ~TDVUndoMerge() override;
   richdoc::TCustomDVData* GetParkingData() override;
   void TakeRow(std::unique_ptr<TDVTableRow> row) override;
   // The absorbed cells arrive in the order of MergedItems.
   void TakeCell(std::unique_ptr<TDVTableCellData> cell) override;
-  int32_t Row = 0;
-  int32_t Col = 0;
-  int32_t OldColSpan = 1;
-  int32_t OldRowSpan = 1;
-  int32_t NewColSpan = 1;
-  int32_t NewRowSpan = 1;
-  int32_t OldBestWidth = 0;
   std::vector<TDVUndoMergeItem> MergedItems;
-  bool Flag = false;
 
 protected:
   void Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) override;
