@@ -169,5 +169,19 @@ TEST_F(TableOpsUndoTest, OperationsUndoneInTurnGiveBackEachEarlierState) {
   }
 }
 
+// The parked cells stay parallel to the lists, also where a listed slot is empty, so that each
+// comes back to its own slot.
+TEST_F(TableGridTest, ClearedCellsComeBackToTheirSlotsWhenAListedSlotIsEmpty) {
+  TDVTableRows& grid = Build("a:1x2 . / c d");
+  TTestParking parking(Main.get());
+  std::vector<std::unique_ptr<TDVTableCellData>> parked;
+  const std::vector<int> rows{0, 0, 1}, cols{1, 0, 1};
+  grid.ClearCells(&parked, rows, &parking, cols);
+  EXPECT_EQ(DescribeGrid(grid), "_:1x2 . / c _");
+  grid.RestoreClearedCells(parked, rows, cols);
+  EXPECT_EQ(DescribeGrid(grid), "a:1x2 . / c d");
+  EXPECT_TRUE(GridIsSound(grid));
+}
+
 }  // namespace
 }  // namespace richedit

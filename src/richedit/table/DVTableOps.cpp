@@ -345,7 +345,7 @@ void TDVTableItemInfo::MergeCells(int topRow, int leftCol, int colSpan, int rowS
 }
 
 void TDVTableItemInfo::ClearCells(const std::vector<int>& rows, const std::vector<int>& cols) {
-  // Only slots that hold a cell are listed: the record gives the cells back by list position.
+  // Only the slots that hold a cell are listed: emptying the others changes nothing.
   std::vector<int> rowList, colList;
   for (size_t i = 0; i < rows.size() && i < cols.size(); ++i)
     if (rows[i] >= 0 && rows[i] < FRows->RowCount() && cols[i] >= 0 && cols[i] < FRows->GetRow(rows[i])->Count() &&
