@@ -86,7 +86,9 @@ const TCellOrdProperty CellOrdProperties[] = {
     {"BorderLightColor", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.BorderLightColor()); },
      [](TDVTableCellData& c, int32_t v) { c.SetBorderLightColor(static_cast<platform::TColor>(v)); }},
     {"VAlign", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.VAlign()); },
-     [](TDVTableCellData& c, int32_t v) { c.SetVAlign(static_cast<TDVCellVAlign>(std::clamp<int32_t>(v, dvcTop, dvcVDefault))); }},
+     [](TDVTableCellData& c, int32_t v) {
+       c.SetVAlign(static_cast<TDVCellVAlign>(std::clamp<int32_t>(v, dvcTop, dvcVDefault)));
+     }},
     {"BackgroundStyle", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.BackgroundStyle()); },
      [](TDVTableCellData& c, int32_t v) {
        c.SetBackgroundStyle(static_cast<richdoc::TDVItemBackgroundStyle>(

@@ -1,8 +1,7 @@
 // The table's changes that are undone in an editor's document: its published properties by name,
 // the undoable changes of cell properties, and the structural operations, each one undo group.
 #include <algorithm>
-#include <climits>
-#include <functional>
+#include <cstdint>
 #include <type_traits>
 
 #include "richdoc/base/DocViewError.h"
@@ -47,30 +46,30 @@ constexpr TTableOrdProperty TableField(const char* name, bool width, bool size, 
   return {name, width, size, min, max, &GetTableField<Field>, &SetTableField<Field>};
 }
 
-using T = TDVTableItemInfo;
+using TOpsTable = TDVTableItemInfo;
 const TTableOrdProperty TableOrdProperties[] = {
-    TableField<&T::BestWidth>("BestWidth", true, true),
-    TableField<&T::BorderColor>("BorderColor", false, false),
-    TableField<&T::BorderHSpacing>("BorderHSpacing", true, true),
-    TableField<&T::BorderLightColor>("BorderLightColor", false, false),
-    TableField<&T::BorderStyle>("BorderStyle", false, false, dvtbRaised, dvtbLoweredColor),
-    TableField<&T::BorderVSpacing>("BorderVSpacing", false, true),
-    TableField<&T::BorderWidth>("BorderWidth", true, true, 0),
-    TableField<&T::CellBorderColor>("CellBorderColor", false, false),
-    TableField<&T::CellBorderLightColor>("CellBorderLightColor", false, false),
-    TableField<&T::CellBorderWidth>("CellBorderWidth", true, true, 0),
-    TableField<&T::CellHSpacing>("CellHSpacing", true, true),
-    TableField<&T::CellPadding>("CellPadding", true, true, 0),
-    TableField<&T::CellVSpacing>("CellVSpacing", false, true),
-    TableField<&T::Color>("Color", false, false),
-    TableField<&T::HeadingRowCount>("HeadingRowCount", false, false, 0),
-    TableField<&T::HOutermostRule>("HOutermostRule", false, false, 0, 1),
-    TableField<&T::HRuleColor>("HRuleColor", false, false),
-    TableField<&T::HRuleWidth>("HRuleWidth", false, false, 0),
-    TableField<&T::VOutermostRule>("VOutermostRule", false, false, 0, 1),
-    TableField<&T::VRuleColor>("VRuleColor", false, false),
-    TableField<&T::VRuleWidth>("VRuleWidth", false, false, 0),
-    TableField<&T::CellBorderStyle>("CellBorderStyle", false, false, dvtbRaised, dvtbLoweredColor),
+    TableField<&TOpsTable::BestWidth>("BestWidth", true, true),
+    TableField<&TOpsTable::BorderColor>("BorderColor", false, false),
+    TableField<&TOpsTable::BorderHSpacing>("BorderHSpacing", true, true),
+    TableField<&TOpsTable::BorderLightColor>("BorderLightColor", false, false),
+    TableField<&TOpsTable::BorderStyle>("BorderStyle", false, false, dvtbRaised, dvtbLoweredColor),
+    TableField<&TOpsTable::BorderVSpacing>("BorderVSpacing", false, true),
+    TableField<&TOpsTable::BorderWidth>("BorderWidth", true, true, 0),
+    TableField<&TOpsTable::CellBorderColor>("CellBorderColor", false, false),
+    TableField<&TOpsTable::CellBorderLightColor>("CellBorderLightColor", false, false),
+    TableField<&TOpsTable::CellBorderWidth>("CellBorderWidth", true, true, 0),
+    TableField<&TOpsTable::CellHSpacing>("CellHSpacing", true, true),
+    TableField<&TOpsTable::CellPadding>("CellPadding", true, true, 0),
+    TableField<&TOpsTable::CellVSpacing>("CellVSpacing", false, true),
+    TableField<&TOpsTable::Color>("Color", false, false),
+    TableField<&TOpsTable::HeadingRowCount>("HeadingRowCount", false, false, 0),
+    TableField<&TOpsTable::HOutermostRule>("HOutermostRule", false, false, 0, 1),
+    TableField<&TOpsTable::HRuleColor>("HRuleColor", false, false),
+    TableField<&TOpsTable::HRuleWidth>("HRuleWidth", false, false, 0),
+    TableField<&TOpsTable::VOutermostRule>("VOutermostRule", false, false, 0, 1),
+    TableField<&TOpsTable::VRuleColor>("VRuleColor", false, false),
+    TableField<&TOpsTable::VRuleWidth>("VRuleWidth", false, false, 0),
+    TableField<&TOpsTable::CellBorderStyle>("CellBorderStyle", false, false, dvtbRaised, dvtbLoweredColor),
     // Kept in the background object: written by SetOrdProperty itself.
     {"BackgroundStyle", false, false, richdoc::dvbsColor, richdoc::dvbsCentered,
      [](const TDVTableItemInfo& t) { return static_cast<int32_t>(t.BackgroundStyle()); }, nullptr},
