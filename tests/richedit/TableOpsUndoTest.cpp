@@ -44,6 +44,8 @@ TEST_F(TableOpsUndoTest, EveryOperationIsUndoneAndRedoneToTheStatesBeforeAndAfte
        [](TDVTableItemInfo& t) { t.DeleteColumns(1, 2, false); }, "a:2x1 x / . y / p s"},
       {"block merged with its contents", "a b c / d e f",
        [](TDVTableItemInfo& t) { t.MergeCells(0, 0, 2, 2, true); }, "a+b+d+e:2x2 . c / . . f"},
+      {"empty and two-paragraph cells merged", "a b+x c / _ e f",
+       [](TDVTableItemInfo& t) { t.MergeCells(0, 0, 2, 2, true); }, "a+b+x+e:2x2 . c / . . f"},
       {"merged best width", "a,w100 b,w50 / c,w-30 d", [](TDVTableItemInfo& t) { t.MergeCells(0, 0, 2, 2, true); },
        "a+b+c+d:2x2,w-30 . / . ."},
       {"empty rows deleted", "a:3x1 b:2x1 / . . / . c",
@@ -99,6 +101,14 @@ TEST_F(TableOpsUndoTest, NewCellsCopyTheTemplatesBordersAndBackgroundAlsoWhenRed
   EXPECT_EQ(State(Table()), before);
   Ed().Redo();
   EXPECT_EQ(State(Table()), after);
+  // Without a template the new cells have the properties of a new cell.
+  Table().InsertColumns(0, 1, -1);
+  const TDVTableCellData fresh(nullptr);
+  const TDVTableCellData& plain = *Table().GetCell(0, 0);
+  EXPECT_EQ(plain.Color(), fresh.Color());
+  EXPECT_EQ(plain.VAlign(), fresh.VAlign());
+  EXPECT_TRUE(plain.VisibleBorders().IsEqualToValues(true, true, true, true));
+  EXPECT_EQ(plain.Background(), nullptr);
 }
 
 TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
