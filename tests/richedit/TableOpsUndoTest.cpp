@@ -67,11 +67,11 @@ TEST_F(TableOpsUndoTest, EveryOperationIsUndoneAndRedoneToTheStatesBeforeAndAfte
       Ed().Undo();
       EXPECT_EQ(State(Table()), before);
       EXPECT_TRUE(GridIsSound(Table().Rows()));
-      EXPECT_EQ(Lines(), FreshLines());
+      ExpectLinesOfFullFormat();
       Ed().Redo();
       EXPECT_EQ(State(Table()), after);
       EXPECT_TRUE(GridIsSound(Table().Rows()));
-      EXPECT_EQ(Lines(), FreshLines());
+      ExpectLinesOfFullFormat();
     }
     EXPECT_EQ(UndoGroups(), 1);
     EXPECT_FALSE(Ed().CanRedo());

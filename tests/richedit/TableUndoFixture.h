@@ -13,7 +13,7 @@ namespace richedit {
 
 class TableUndoTest : public EditDataTest {
 protected:
-  // The editor's document holds just this table (item 0), formatted.
+  // The editor's document holds this table (item 0) and a line of text, formatted.
   TDVTableItemInfo& LoadTable(const std::string& layout) {
     TDVTableItemInfo::Register();
     Editor->ClearDocument();
@@ -24,6 +24,8 @@ protected:
     table->NotifyInserting(&Ed(), text);
     Ed().AddItem(text, std::move(table));
     added.NotifyInserted(&Ed(), Ed().GetItemCount() - 1);
+    // A line below the table: where it stands shows the table's height.
+    Ed().AddText("end", 0, 0);
     Editor->FormatDocument();
     Driver.RunUntilIdle();
     return added;

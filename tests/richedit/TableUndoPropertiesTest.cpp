@@ -41,10 +41,10 @@ TEST_F(TableUndoPropertiesTest, EveryTablePropertyIsUndoneAndRedoneByName) {
     EXPECT_EQ(UndoGroups(), groups + 1);
     Ed().Undo();
     EXPECT_EQ(Prop(Table(), name), old);
-    EXPECT_EQ(Lines(), FreshLines());
+    ExpectLinesOfFullFormat();
     Ed().Redo();
     EXPECT_EQ(Prop(Table(), name), value);
-    EXPECT_EQ(Lines(), FreshLines());
+    ExpectLinesOfFullFormat();
   }
   EXPECT_EQ(Table().BorderWidth, 4);
   EXPECT_EQ(Table().BackgroundStyle(), richdoc::dvbsTiled);
