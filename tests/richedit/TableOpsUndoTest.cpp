@@ -126,6 +126,28 @@ TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
   EXPECT_EQ(UndoGroups(), 0);
 }
 
+// A group opened at the undo limit drops the oldest one: a change that is refused or changes
+// nothing must not cost it.
+TEST_F(TableOpsUndoTest, ChangesThatChangeNothingKeepTheOldestUndoGroup) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  const std::string first = State(table);
+  Ed().SetUndoLimit(2);
+  table.InsertRows(2, 1, -1);
+  table.InsertColumns(2, 1, -1);
+  EXPECT_THROW(table.DeleteRows(5, 1, false), richdoc::EDocViewError);
+  table.MergeCells(0, 0, 1, 1, false);
+  table.MergeCells(0, 0, 3, 2, false);  // refused: row 1 would keep no cell of its own
+  table.DeleteEmptyRows();
+  table.SetTableProperty("CellPadding", table.CellPadding);
+  table.SetCellBestWidth(0, 0, 0);
+  table.SetCellVisibleBorders(0, 0, true, true, true, true);
+  table.SetBackgroundImage(nullptr);
+  EXPECT_EQ(UndoGroups(), 2);
+  Ed().Undo();
+  Ed().Undo();
+  EXPECT_EQ(State(Table()), first);
+}
+
 TEST_F(TableOpsUndoTest, ARefusedMergeBeepsAndRecordsNothing) {
   TDVTableItemInfo& table = LoadTable("a b / c d");
   const int beeps = Beeps();

@@ -170,6 +170,7 @@ bool TDVTableItemInfo::SetTableProperty(const AnsiString& name, int32_t value) {
 void TDVTableItemInfo::ChangeTableIntProperty(const AnsiString& name, int32_t value, bool affectsWidth,
                                               bool affectsSize) {
   value = ClampTableProperty(FindTableOrdProperty(name), value);
+  if (int32_t now = 0; !GetOrdProperty(name, now) || now == value) return;
   const int itemNo = EditData() ? GetItemNo() : -1;
   if (itemNo < 0) {
     SetOrdProperty(name, value);
@@ -204,6 +205,7 @@ void TDVTableItemInfo::SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value)
 void TDVTableItemInfo::ChangeCellIntProperty(const AnsiString& name, bool affectsWidth, bool affectsSize, int col,
                                              int row, int32_t value) {
   TDVTableCellData& cell = CellForChange(*FRows, row, col);
+  if (int32_t now = 0; !cell.GetOrdProperty(name, now) || now == value) return;
   const int itemNo = EditData() ? GetItemNo() : -1;
   if (itemNo < 0) {
     cell.SetOrdProperty(name, value);
@@ -295,6 +297,8 @@ void TDVTableItemInfo::AssignCellProperties(int row, int col, int heightDivisor,
 }
 
 // --- structural operations -------------------------------------------------------------------------
+// Each is checked before its undo group opens: a group opened at the undo limit drops the oldest
+// one, which a refused change must not cost.
 
 void TDVTableItemInfo::InsertColumns(int index, int count, int copyIndex) {
   const int cols = FRows->GetColCount();
@@ -329,16 +333,25 @@ void TDVTableItemInfo::DeleteColumns(int index, int count, bool flag) {
 }
 
 void TDVTableItemInfo::DeleteEmptyRows() {
-  TTableUndoFrame frame(*this);
+  std::vector<int> empty;  // bottom up
   for (int r = FRows->RowCount() - 1; r >= 0; --r) {
     const TDVTableRow* row = FRows->GetRow(r);
-    bool empty = true;
-    for (int c = 0; c < row->Count() && empty; ++c) empty = row->GetCell(c) == nullptr;
-    if (empty) FRows->DeleteRows(r, 1, false);
+    bool none = true;
+    for (int c = 0; c < row->Count() && none; ++c) none = row->GetCell(c) == nullptr;
+    if (none) empty.push_back(r);
   }
+  if (empty.empty()) return;
+  TTableUndoFrame frame(*this);
+  for (const int r : empty) FRows->DeleteRows(r, 1, false);
 }
 
 void TDVTableItemInfo::MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool flag) {
+  int cols = colSpan, rows = rowSpan;
+  if (!FRows->CheckMergeParams(topRow, leftCol, cols, rows) ||
+      !FRows->CanMergeCells(topRow, leftCol, cols, rows, flag)) {
+    FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, flag, true);  // refused as the grid refuses (a beep)
+    return;
+  }
   TTableUndoFrame frame(*this);
   FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, flag, true);
 }
