@@ -79,7 +79,9 @@ struct TDVTableBorderInfo {
 };
 using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
 
-class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo {
+class TDVEditDVData;
+
+class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo, public TDVOrdinalProperties {
 public:
   // One row of one cell.
   TDVTableItemInfo();
@@ -198,11 +200,54 @@ public:
   // or a style other than dvbsColor); the picture is copied, null or an empty one removes it.
   richdoc::TDVBackground* Background() const { return FBackground.get(); }
   platform::TGraphic* BackgroundImage() const { return FBackground ? FBackground->Image() : nullptr; }
-  void SetBackgroundImage(const platform::TGraphic* value) { SetTableBackgroundImage(FBackground, value, MainDVData()); }
+  // In an editor's document both are undoable changes (DVTableOps.cpp).
+  void SetBackgroundImage(const platform::TGraphic* value);
   richdoc::TDVItemBackgroundStyle BackgroundStyle() const {
     return FBackground ? FBackground->GetItemBackgroundStyle() : richdoc::dvbsColor;
   }
-  void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) { SetTableBackgroundStyle(FBackground, value); }
+  void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value);
+
+  // --- changes that are undone in an editor's document (DVTableOps.cpp) ------------------------------
+  // Each is one undo group of kind 13 while the table is in an editor's document that records undo;
+  // elsewhere the change is only made. A write of the value a property has records nothing. The
+  // caller reformats the document afterwards, as after any change of an item's size.
+  // The editor's document data holding the table, null elsewhere (a plain view, a cell, undo).
+  TDVEditDVData* EditData() const;
+  // The table's item number while its editor's document records undo, else -1.
+  int UndoItemNo() const;
+  // A published property by name, with the width and size flags of its kind; false for a name
+  // the table does not publish. Values are clamped as reading a stored table clamps them.
+  bool SetTableProperty(const platform::AnsiString& name, int32_t value);
+  void ChangeTableIntProperty(const platform::AnsiString& name, int32_t value, bool affectsWidth, bool affectsSize);
+  bool GetOrdProperty(const platform::AnsiString& name, int32_t& value) const override;
+  void SetOrdProperty(const platform::AnsiString& name, int32_t value) override;
+  void AfterPropertyChange(TDVOrdinalProperties* subObject) override;
+  // Cell properties by name (TDVTableCellData::GetOrdProperty) of the cell whose slot is
+  // (row, col); EDocViewError "Invalid row or column index" when no cell starts there.
+  void ChangeCellIntProperty(const platform::AnsiString& name, bool affectsWidth, bool affectsSize, int col, int row,
+                             int32_t value);
+  void SetCellBestWidth(TDVHTMLLength value, int col, int row);
+  void SetCellBestHeight(int32_t value, int col, int row);
+  void SetCellVisibleBorders(int col, int row, bool left, bool top, bool right, bool bottom);
+  // The picture is copied (null or an empty one removes it).
+  void SetCellBackgroundImage(const platform::TGraphic* graphic, int row, int col);
+  // The cell takes source's colours, alignment, borders and background (with withSizes also its
+  // best sizes divided by the divisors), as rows and columns inserted as copies do.
+  void AssignCellProperties(int row, int col, int heightDivisor, int widthDivisor, bool withSizes,
+                            const TDVTableCellData& source);
+  // Structural operations; EDocViewError "Invalid row or column index" for bad arguments, with
+  // nothing changed. copyIndex: the column (row) whose cells' properties the new cells take, -1
+  // for none. flag: the heights (widths) of cut and shortened merged cells are adjusted; for
+  // MergeCells, the merge may leave a row or column without a cell of its own.
+  void InsertColumns(int index, int count, int copyIndex);
+  void InsertRows(int index, int count, int copyIndex);
+  void DeleteRows(int index, int count, bool flag);
+  void DeleteColumns(int index, int count, bool flag);
+  // Deletes the rows that hold no cell of their own (all covered by cells from above).
+  void DeleteEmptyRows();
+  void MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool flag);
+  // Empties the cells of the slots (rows[i], cols[i]), keeping their properties.
+  void ClearCells(const std::vector<int>& rows, const std::vector<int>& cols);
 
   // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
   // The background picture's file name (string property 3, "filename").
@@ -274,6 +319,10 @@ private:
   platform::TColor PrintBackColor(platform::TColor color) const;
   platform::TColor PrintLineColor(platform::TColor color) const;
 
+  // Sets the table's picture back without recording.
+  friend class TDVUndoModifyBackgroundImage;
+  // Connects the grid's steps to the table undo records; outlives the grid.
+  std::unique_ptr<TDVTableRecorder> FUndoRecorder;
   std::unique_ptr<TDVTableRows> FRows;
   TDVTableItemFormattingInfo FLayout;
   const richdoc::TDVScreenAndDevice* FScale = nullptr;  // null on screen
