@@ -220,7 +220,7 @@ TEST_F(RtfImportTest, ListTableParagraphsGetMarkersOfNewListStyles) {
                             R"(\listid20}}{\*\listoverridetable{\listoverride\listid10\listoverridecount0\ls1}{\listoverride\listid20\listoverridecount0\ls2}})";
   ImportBody(table + R"(\pard\ls1\ilvl0\fs32 one\par\pard\ls1\ilvl0 two\par\pard plain\par\pard\ls2\ilvl0 other)");
   ASSERT_EQ(Sheet->ListStyles().Count(), lists + 2);  // a style serves one list of a read
-  EXPECT_EQ(Dump(), R"(-11 "" | 0j "one" | -11 "" | 0j "two" | 0 "plain" | -11 "" | 0j "other")");
+  EXPECT_EQ(Dump(), R"(-11 "1." | 0j "one" | -11 "2." | 0j "two" | 0 "plain" | -11 "1." | 0j "other")");
   EXPECT_EQ(Marker(0).ListNo, lists);
   EXPECT_EQ(Marker(2).ListNo, lists);
   EXPECT_EQ(Marker(5).ListNo, lists + 1);
@@ -252,8 +252,9 @@ TEST_F(RtfImportTest, OldNumberingBulletGetsABulletListStyle) {
       R"({\pntext\f2\'b7\tab}\pard{\*\pn\pnlvlblt\pnf2\pnindent360{\pntxtb\'b7}}\fi-360\li360 first\par)"
       R"({\pntext\f2\'b7\tab}\pard{\*\pn\pnlvlblt\pnf2\pnindent360{\pntxtb\'b7}}\fi-360\li360 second\par\pard after)");
   ASSERT_EQ(Sheet->ListStyles().Count(), lists + 1);
-  // The paragraphs' indents are the list level's: their paragraph style has none.
-  EXPECT_EQ(Dump(), R"(-11 "" | 0j "first" | -11 "" | 0j "second" | 0 "after")");
+  // The paragraphs' indents are the list level's: their paragraph style has none. The markers
+  // show the bullet character itself.
+  EXPECT_EQ(Dump(), "-11 \"\xB7\" | 0j \"first\" | -11 \"\xB7\" | 0j \"second\" | 0 \"after\"");
   EXPECT_EQ(Marker(0).ListNo, lists);
   EXPECT_EQ(Marker(0).Level, 0);
   const richdoc::TDVListLevel& level = *Sheet->ListStyles().Items(lists)->Levels().Items(0);
