@@ -3,6 +3,7 @@
 #include "richdoc/items/CPInfo.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
+#include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/KeyEditor.h"
 #include "richedit/editor/TypingEditor.h"
 
@@ -157,8 +158,13 @@ void TDVEditDVData::PressBackspace(bool wholeWord) { TDVKeyEditor(*this).PressBa
 
 void TDVEditDVData::Change() {
   FTypingTag.Drop();
-  FRecorder.RedoList().Clear();
+  if (TCustomDocViewEdit* editor = Editor())
+    editor->Change(true);
+  else
+    FRecorder.RedoList().Clear();
 }
+
+TCustomDocViewEdit* TDVEditDVData::Editor() const { return dynamic_cast<TCustomDocViewEdit*>(View()); }
 
 // --- paragraph checkpoints --------------------------------------------------------------------
 
@@ -227,6 +233,7 @@ void TDVEditDVData::ReleaseDropCaretRef() {
 void TDVEditDVData::ClearDrawLines() {
   FCaret.Reset();
   FResizer.Free();
+  FResizeFrameShown = FResizerPressed = false;
   FTypingTag.Drop();
   TDocViewDVData::ClearDrawLines();
 }
@@ -289,9 +296,13 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
   else
     SetSelectionLines(-1, 0, -1, 0);
   TDVCaretMover(*this).AfterFormat(keep, itemNo, offs);
+  UpdateResizer();
 }
 
-void TDVEditDVData::AfterSelectionSet(bool repaint) { TDVCaretMover(*this).FollowSelection(repaint); }
+void TDVEditDVData::AfterSelectionSet(bool repaint) {
+  TDVCaretMover(*this).FollowSelection(repaint);
+  UpdateResizer();
+}
 
 void TDVEditDVData::SelectItemPart(int itemNo, int offset, int length, bool backwards) {
   if (itemNo < 0 || itemNo >= GetItemCount()) return;

@@ -201,6 +201,28 @@ void TInputState::InjectChar(char32_t ch) {
   else FQueues.Post(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
 }
 
+void TInputState::InjectComposition(const std::u16string& text, bool commit) {
+  const HWND target = FFocus ? FFocus : FActive;
+  if (!target) return;
+  if (!FComposing) {
+    if (text.empty()) return;
+    FComposing = true;
+    FQueues.Post(target, WM_IME_STARTCOMPOSITION, 0, 0);
+  }
+  if (commit) {
+    FComposition.clear();
+    FResults.push_back(text);
+    FQueues.Post(target, WM_IME_COMPOSITION, text.empty() ? 0 : text[0], GCS_RESULTSTR);
+  } else {
+    FComposition = text;
+    FQueues.Post(target, WM_IME_COMPOSITION, text.empty() ? 0 : text[0], GCS_COMPSTR);
+  }
+  if (commit || text.empty()) {
+    FComposing = false;
+    FQueues.Post(target, WM_IME_ENDCOMPOSITION, 0, 0);
+  }
+}
+
 HWND TInputState::SetFocus(HWND hwnd) {
   const HWND old = FFocus;
   if (hwnd) {
