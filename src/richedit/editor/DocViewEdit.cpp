@@ -43,7 +43,7 @@ TCustomDocViewEdit::~TCustomDocViewEdit() { FDestroying = true; }
 // --- properties -----------------------------------------------------------------------------------
 
 void TCustomDocViewEdit::SetReadOnly(bool value) {
-  FReadOnly = value;
+  StoreReadOnly(value);
   if (value)
     EnterHyperlinkMode(true);
   else
@@ -70,7 +70,7 @@ void TCustomDocViewEdit::EnterHyperlinkMode(bool force) {
 }
 
 void TCustomDocViewEdit::LeaveHyperlinkMode() {
-  if (!HyperlinkMode() || FReadOnly) return;
+  if (!HyperlinkMode() || GetReadOnly()) return;
   SetDocumentState(DocumentState() & ~dvstHyperlinksLive);
   EditData().ClearJumps();
   Invalidate();
@@ -130,17 +130,9 @@ void TCustomDocViewEdit::DoCurTextStyleChanged() {
 
 // --- erasing the selection ------------------------------------------------------------------------------
 
-// The one place where the data's erasing of the selection is called.
-bool TCustomDocViewEdit::EraseSelection() {
-  // TODO(ed2): TDVEditDVData::EraseSelection
-  CollapseSelection();
-  return true;
-}
+bool TCustomDocViewEdit::EraseSelection() { return EditData().EraseSelection(); }
 
-bool TCustomDocViewEdit::CanEraseSelection() {
-  // TODO(ed2): TDVEditDVData::CanEraseSelection
-  return true;
-}
+bool TCustomDocViewEdit::CanEraseSelection() { return EditData().CanEraseSelection(); }
 
 void TCustomDocViewEdit::CollapseSelection() {
   TDVEditDVData& data = EditData();
@@ -194,7 +186,8 @@ void TCustomDocViewEdit::InsertTextAtCaret(const AnsiString& text, bool caretBef
   const richdoc::TDVStyle* sheet = Style();
   const bool unicode = sheet && styleNo >= 0 && styleNo < sheet->TextStyles().Count() &&
                        sheet->TextStyles().Items(styleNo)->Unicode();
-  // TODO(edstyle): TDVEditDVData::InsertTextAtCaret (line breaks and tabs as items); typed for now.
+  // Typed until the data inserts text of its own (line breaks and tabs becoming items): the one
+  // place that changes then.
   data.TypeText(unicode ? richdoc::AnsiToRawUnicode(StyleCodePage(*sheet, styleNo), text) : text);
   (void)caretBefore;
   FinishInsertion(false);
@@ -218,8 +211,8 @@ void TCustomDocViewEdit::InsertUnicodeTextAtCaret(const AnsiString& raw) {
   const int32_t styleNo = data.CurrentStyles().TextStyleNo;
   const richdoc::TDVStyle* sheet = Style();
   const bool unicode = styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode();
-  // TODO(edstyle): TDVEditDVData::InsertUnicodeTextAtCaret; typed for now (in the style's code
-  // page when the style is not Unicode).
+  // Typed (in the style's code page when it is not Unicode) until the data inserts Unicode text of
+  // its own: the one place that changes then.
   data.TypeText(unicode ? raw : richdoc::RawUnicodeToAnsi(StyleCodePage(*sheet, styleNo), raw));
   FinishInsertion(false);
 }
@@ -503,7 +496,7 @@ void TCustomDocViewEdit::WndProc(TMessage& message) {
     case WM_KILLFOCUS:
       TCustomDocView::WndProc(message);
       if (FDestroying || (ComponentState() & csDestroying)) return;
-      if (!FReadOnly) LeaveHyperlinkMode();
+      if (!GetReadOnly()) LeaveHyperlinkMode();
       GenerateMouseMove();
       if (Style() && EditData().DrawLines().Count() > 0) {
         HideCaret(Handle());

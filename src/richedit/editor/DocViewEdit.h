@@ -13,6 +13,7 @@
 #include "platform/base/AnsiString.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/EditorOptions.h"
 
 namespace platform {
 class TGraphic;
@@ -20,19 +21,6 @@ class TStringList;
 }
 
 namespace richedit {
-
-enum : uint16_t {
-  dvoClearTagOnStyleApp = 0x001,
-  dvoCtrlJumps = 0x002,
-  dvoDoNotWantReturns = 0x004,
-  dvoDoNotWantShiftReturns = 0x008,
-  dvoWantTabs = 0x010,
-  dvoAutoSwitchLang = 0x020,
-  dvoHideReadOnlyCaret = 0x040,
-  dvoNoImageResize = 0x080,
-  dvoNoCaretHighlightJumps = 0x100,
-};
-using TDVEditorOptions = uint16_t;
 
 enum : uint8_t {
   dvddDVF = 0x01,
@@ -83,11 +71,12 @@ public:
 
   // --- properties --------------------------------------------------------------------------------
   virtual void SetReadOnly(bool value);
-  virtual bool GetReadOnly() const { return FReadOnly; }
+  virtual bool GetReadOnly() const { return EditData().EditorSettings().ReadOnly; }
   // The table's undo restores the value alone.
-  void StoreReadOnly(bool value) { FReadOnly = value; }
-  TDVEditorOptions EditorOptions() const { return FEditorOptions; }
-  void SetEditorOptions(TDVEditorOptions value) { FEditorOptions = value; }
+  void StoreReadOnly(bool value) { EditData().EditorSettings().ReadOnly = value; }
+  // Kept in the data, whose operations consult them.
+  TDVEditorOptions EditorOptions() const { return EditData().EditorSettings().Options; }
+  void SetEditorOptions(TDVEditorOptions value) { EditData().EditorSettings().Options = value; }
   TDVDragDropFormats AcceptDragDropFormats() const { return FAcceptDragDropFormats; }
   void SetAcceptDragDropFormats(TDVDragDropFormats value) { FAcceptDragDropFormats = value; }
   // -1 unlimited, 0 no undo.
@@ -194,8 +183,6 @@ private:
   bool CaretGetOut(TDVGetOutDirection direction);
 
   bool FModified = false;
-  bool FReadOnly = false;
-  TDVEditorOptions FEditorOptions = dvoCtrlJumps | dvoWantTabs;
   TDVDragDropFormats FAcceptDragDropFormats = 0xBF;
   // KeyPress's own call of BeforeChange: typing pauses live spelling without a reset.
   bool FTyping = false;

@@ -40,8 +40,8 @@ bool CaretOnEdgeLine(TDVEditDVData& data, bool last) {
 
 platform::LRESULT TCustomDocViewEdit::DialogCode() const {
   LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-  if (!(FEditorOptions & dvoDoNotWantReturns)) code |= DLGC_WANTALLKEYS;
-  if (FEditorOptions & dvoWantTabs) code |= DLGC_WANTTAB;
+  if (!(EditorOptions() & dvoDoNotWantReturns)) code |= DLGC_WANTALLKEYS;
+  if (EditorOptions() & dvoWantTabs) code |= DLGC_WANTTAB;
   return code;
 }
 
@@ -61,7 +61,7 @@ bool TCustomDocViewEdit::UnicodeKeyDown(WORD /*key*/) {
 void TCustomDocViewEdit::KeyDown(WORD& key, TShiftState shift) {
   TDVEditDVData& data = EditData();
   data.EnsureCaretItem();
-  if (key == VK_RETURN && (FEditorOptions & dvoDoNotWantReturns)) key = 0;
+  if (key == VK_RETURN && (EditorOptions() & dvoDoNotWantReturns)) key = 0;
   const bool sh = (shift & ssShift) != 0, ctrl = (shift & ssCtrl) != 0, alt = (shift & ssAlt) != 0;
   // Ctrl+Y redoes as well, as in most editors.
   if ((key == 'Z' && ctrl && !sh && !alt) || (key == VK_BACK && alt && !sh)) {
@@ -94,7 +94,7 @@ void TCustomDocViewEdit::KeyDown(WORD& key, TShiftState shift) {
       return;
     }
   } else if (IsCtrlKey(key) || IsInertKey(key)) {
-    if (IsCtrlKey(key) && (FEditorOptions & dvoCtrlJumps) && !HyperlinkMode()) {
+    if (IsCtrlKey(key) && (EditorOptions() & dvoCtrlJumps) && !HyperlinkMode()) {
       EnterHyperlinkMode(false);
       GenerateMouseMove();
     }
@@ -138,13 +138,13 @@ void TCustomDocViewEdit::KeyDown(WORD& key, TShiftState shift) {
       key = 0;
       return;
     case VK_RETURN:
-      if (!(sh && (FEditorOptions & dvoDoNotWantShiftReturns)) && BeforeChange(false) && data.PressEnter(sh)) Invalidate();
+      if (!(sh && (EditorOptions() & dvoDoNotWantShiftReturns)) && BeforeChange(false) && data.PressEnter(sh)) Invalidate();
       key = 0;
       return;
     case VK_TAB:
       if (ctrl)
         PostMessage(Handle(), WM_CHAR, '\t', 0);
-      else if (!(FEditorOptions & dvoWantTabs))
+      else if (!(EditorOptions() & dvoWantTabs))
         FCharHandled = true;  // plain Tab is not for the document then
       break;
     case VK_PRIOR: data.MoveCaretPageUp(sh); break;
@@ -191,18 +191,7 @@ void TCustomDocViewEdit::KeyUp(WORD& key, TShiftState shift) {
   TCustomDocView::KeyUp(key, shift);
 }
 
-// The one place where a typed character reaches the data.
-void TCustomDocViewEdit::TypeCharacter(char ch) {
-  // TODO(ed2): TDVEditDVData::KeyPress (list markers, the typing record's own rules).
-  TDVEditDVData& data = EditData();
-  const richdoc::TDVStyle* sheet = Style();
-  const int32_t styleNo = data.CurrentStyles().TextStyleNo;
-  const AnsiString text(1, ch);
-  if (sheet && styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode())
-    data.TypeText(richdoc::AnsiToRawUnicode(richdoc::CodePageOfCharset(sheet->TextStyles().Items(styleNo)->Charset()), text));
-  else
-    data.TypeText(text);
-}
+void TCustomDocViewEdit::TypeCharacter(char ch) { EditData().KeyPress(ch); }
 
 void TCustomDocViewEdit::TypeUnicodeCharacter(char16_t ch) {
   EditData().TypeText(richdoc::WideToRawUnicode(std::u16string(1, ch)));
@@ -210,7 +199,7 @@ void TCustomDocViewEdit::TypeUnicodeCharacter(char16_t ch) {
 
 void TCustomDocViewEdit::KeyPress(char& key) {
   const auto c = static_cast<unsigned char>(key);
-  if (c == '\r' && (FEditorOptions & dvoDoNotWantReturns)) {
+  if (c == '\r' && (EditorOptions() & dvoDoNotWantReturns)) {
     EditData().Beep();
     key = 0;
     return;
@@ -309,7 +298,7 @@ bool TCustomDocViewEdit::CompositionMessage(TMessage& message) {
 // WParam: the new language's character set.
 void TCustomDocViewEdit::InputLanguageChanged(TMessage& message) {
   richdoc::TDVStyle* sheet = Style();
-  if (!(FEditorOptions & dvoAutoSwitchLang) || !sheet || EditData().GetItemCount() == 0) return;
+  if (!(EditorOptions() & dvoAutoSwitchLang) || !sheet || EditData().GetItemCount() == 0) return;
   const int32_t current = GetCurrentTextStyle();
   if (current < 0 || current >= sheet->TextStyles().Count() || sheet->TextStyles().Items(current)->Unicode()) return;
   const auto charset = static_cast<TFontCharset>(message.WParam);

@@ -1,10 +1,14 @@
 #include "richedit/editor/EditDVData.h"
 
 #include "richdoc/items/CPInfo.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/text/TextEncoding.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/KeyEditor.h"
+#include "richedit/editor/ListMarkerEditor.h"
+#include "richedit/editor/SelectionEraser.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
@@ -140,6 +144,30 @@ void TDVEditDVData::ExtendSelectionToCaret() {
 
 void TDVEditDVData::TypeText(const platform::AnsiString& text) { TDVTypingEditor(*this).TypeText(text); }
 
+void TDVEditDVData::KeyPress(char key) {
+  TDVEditDVData& data = InnermostEditData();
+  if (&data != this) {
+    data.KeyPress(key);
+    return;
+  }
+  const richdoc::TDVStyle* sheet = GetDVStyle();
+  if (!sheet || GetInnerSelectionItem() || !CanEraseSelection()) {
+    Beep();
+    return;
+  }
+  platform::AnsiString text(1, key);
+  const int32_t styleNo = FStyles.TextStyleNo;
+  if (styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode()) {
+    text = richdoc::KeyboardAnsiToRawUnicode(std::string_view(&key, 1));
+    if (text.empty()) return;
+  }
+  TypeText(text);
+}
+
+bool TDVEditDVData::CanEraseSelection() { return TDVSelectionEraser(InnermostEditData()).CanEraseSelection(); }
+
+bool TDVEditDVData::EraseSelection() { return TDVSelectionEraser(InnermostEditData()).EraseSelection(); }
+
 bool TDVEditDVData::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item, const platform::AnsiString& text,
                                       bool caretBefore, bool useTypingTag) {
   return TDVTypingEditor(*this).InsertItemAtCaret(std::move(item), text, caretBefore, useTypingTag);
@@ -165,6 +193,16 @@ void TDVEditDVData::Change() {
 }
 
 TCustomDocViewEdit* TDVEditDVData::Editor() const { return dynamic_cast<TCustomDocViewEdit*>(View()); }
+
+// --- list markers ----------------------------------------------------------------------------
+
+bool TDVEditDVData::CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat) {
+  return TDVListMarkerEditor(*this).CopyListMarker(fromItem, toIndex, recorded, fullReformat);
+}
+
+void TDVEditDVData::UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists) {
+  TDVListMarkerEditor(*this).UpdateListNumbering(firstItem, lists);
+}
 
 // --- paragraph checkpoints --------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 
 #include "richdoc/view/DocViewDVData.h"
 #include "richedit/editor/CaretPositions.h"
+#include "richedit/editor/EditorOptions.h"
 #include "richedit/editor/EditorState.h"
 #include "richedit/undo/UndoRecorder.h"
 
@@ -35,6 +36,8 @@ public:
   TDVCurrentStyles& CurrentStyles() { return FStyles; }
   TDVTypingTag& TypingTag() { return FTypingTag; }
   TDVResizerSlot& Resizer() { return FResizer; }
+  // The editor control's options and read-only state, kept here for the data's operations.
+  TDVEditorSettings& EditorSettings() { return FSettings; }
 
   // --- the cell editor inside ---------------------------------------------------------------
   // The data of the cell editor at work inside this document, null when none (the in-place
@@ -97,6 +100,13 @@ public:
   // --- typing and the structural keys (TypingEditor, KeyEditor) ------------------------------------
   // Text (8-bit, or UTF-16 bytes for a Unicode current text style) at the caret.
   void TypeText(const platform::AnsiString& text);
+  // One typed 8-bit character (the keyboard's code page, converted for a Unicode text style);
+  // refused (beep) without a style sheet, under an inner selection or where nothing may go.
+  void KeyPress(char key);
+  // The selection (or an item's inner selection) may be deleted.
+  bool CanEraseSelection();
+  // Deletes the selection as one undo group; true when there was nothing to delete or it went.
+  bool EraseSelection();
   bool InsertItemAtCaret(std::unique_ptr<richdoc::TCustomDVItemInfo> item, const platform::AnsiString& text,
                          bool caretBefore, bool useTypingTag);
   bool InsertTextItemAtCaret(const platform::AnsiString& text, int32_t styleNo, bool caretBefore, bool useTypingTag);
@@ -109,6 +119,15 @@ public:
   void Change();
   // The editor control holding the data, null in a plain view.
   TCustomDocViewEdit* Editor() const;
+
+  // --- list markers (ListMarkerEditor) ----------------------------------------------------------
+  // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
+  // false when that paragraph has no marker. fullReformat: the insertion may change the
+  // document's minimum width.
+  bool CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat);
+  // After markers of the lists came or went (the edit reformatted): the paragraphs whose numbers
+  // changed, from the first marker of those lists at or after firstItem on, are laid out again.
+  void UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists);
 
   // --- checkpoints that belong to a paragraph ---------------------------------------------------
   bool HasParaCheckpoint(int itemNo) const;
@@ -170,6 +189,8 @@ private:
   friend class TDVCaretMover;
   friend class TDVTypingEditor;
   friend class TDVKeyEditor;
+  friend class TDVListMarkerEditor;
+  friend class TDVSelectionEraser;
   // TDVUndoHost.
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;
@@ -182,6 +203,7 @@ private:
   TDVTypingTag FTypingTag;
   TDVResizerSlot FResizer;
   TDVDropCaretRef FDropCaret;
+  TDVEditorSettings FSettings;
   bool FFinishingInplace = false;
   // The resizer's frame is on the screen; a press hit a handle; the draw line a press hit.
   bool FResizeFrameShown = false;

@@ -8,6 +8,7 @@
 #include "richdoc/text/ItemText.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/ListMarkerEditor.h"
 
 namespace richedit {
 
@@ -219,15 +220,31 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
     }
   } else if (caretLength == 0) {
     if (D.IsStickingAt(caretItem - 1, false) || D.IsStickingAt(caretItem, false)) return false;
-    // The empty item makes way for the new one.
-    if (!isMarker) {
-      item->ItemOptions &= ~(richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
-      item->ItemOptions |= ci->ItemOptions & (richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
+    const bool afterMarker = caretItem > 0 && D.GetItemStyle(caretItem - 1) == richdoc::dvsListMarker;
+    if (afterMarker && (fullLine || (paraCheckpoint && D.ParaHoldsParaCheckpoint(caretItem - 1)))) {
+      // The marker keeps its empty text item; the new item follows it.
+      index = caretItem + 1;
+    } else {
+      // The empty item makes way for the new one.
+      // A marker always leads its paragraph: it takes only the page break.
+      const richdoc::TDVItemOptions lineBits =
+          isMarker ? richdoc::dvioPageBreak
+                   : richdoc::dvioJoinsPrevious | richdoc::dvioPageBreak | richdoc::dvioNewLineInPara;
+      item->ItemOptions = (item->ItemOptions & ~lineBits) | (ci->ItemOptions & lineBits);
+      if (isMarker) TDVListMarkerEditor(D).ContinuePreviousList(static_cast<richdoc::TDVMarkerItemInfo&>(*item), caretItem);
+      item->ParaNo = D.CurrentStyles().ParaStyleNo;
+      rec.DeleteItemPrim(caretItem, full);
+      index = caretItem;
+      delta = 0;
+      if (isMarker && afterMarker) {
+        // A marker replaces the one before it.
+        bool markerFull = false;
+        rec.DeleteItemPrim(caretItem - 1, markerFull);
+        full = full || markerFull;
+        index = caretItem - 1;
+        delta = -1;
+      }
     }
-    item->ParaNo = D.CurrentStyles().ParaStyleNo;
-    rec.DeleteItemPrim(caretItem, full);
-    index = caretItem;
-    delta = 0;
   } else {
     if (isMarker) return true;
     if (offs > 1) {
@@ -281,6 +298,7 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
   }
   D.SpellAfterEdit(index, 1, false);
   ReformatAfterEdit(full || ParaReachesMinWidth(index), firstLine, delta, lastLine);
+  if (isMarker) D.UpdateListNumbering(index + 1, {static_cast<const richdoc::TDVMarkerItemInfo*>(D.GetItem(index))->ListNo});
   D.PlaceCaretAtItem(index, caretBefore ? D.GetItemStartOffset(index) : D.GetItemEndOffset(index), false);
   return true;
 }
