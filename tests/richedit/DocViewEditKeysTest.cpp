@@ -58,6 +58,35 @@ TEST_F(DocViewEditKeysTest, KeysEditTheDocument) {
   }
 }
 
+TEST_F(DocViewEditKeysTest, ASelectionGoesBeforeWhatReplacesIt) {
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+right");
+  Press("shift+right");
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bc");
+  Driver.TypeText("X");
+  EXPECT_EQ(Text(), "aXd");
+  EXPECT_EQ(UndoGroups(), 2) << "the deletion at key-down, the typing at key-press";
+  Press("ctrl+z");
+  Press("ctrl+z");
+  EXPECT_EQ(Text(), "abcd");
+
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+end");
+  Press("backspace");
+  EXPECT_EQ(Text(), "a");
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+right");
+  Press("ctrl+c");
+  EXPECT_EQ(Text(), "abcd") << "copying changes nothing";
+  Press("ctrl+x");
+  EXPECT_EQ(Text(), "acd");
+  EXPECT_EQ(std::string(platform::TClipboard().AsText()), "b");
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+right");
+  Press("shift+delete");
+  EXPECT_EQ(Text(), "acd") << "Shift+Delete cuts";
+}
+
 TEST_F(DocViewEditKeysTest, AnEditSetsModifiedAndEmptiesTheRedoList) {
   Load(R"(0 "ab")", 0, 3);
   int changes = 0;
