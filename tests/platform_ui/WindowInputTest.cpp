@@ -168,6 +168,30 @@ TEST_F(WindowInputTest, KeysGoToTheFocusAndTextArrivesInCodePage1251) {
   EXPECT_EQ(a.Count(WM_CHAR), 0);
 }
 
+// Input that arrives in one burst (Ctrl+Z pressed and released before the loop runs): the handler of
+// Z's key-down still sees Ctrl held, as it was when Z went down.
+TEST_F(WindowInputTest, AKeyHandlerSeesTheModifiersOfItsOwnKey) {
+  TRecorder a;
+  MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  std::vector<bool> ctrlAtZ;
+  a.Handler = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
+    if (m == WM_KEYDOWN && w == 'Z') ctrlAtZ.push_back(GetKeyState(VK_CONTROL) < 0);
+    return false;
+  };
+  TInputState& input = WindowSystem().Input();
+  input.InjectKey(VK_LCONTROL, true);
+  input.InjectKey('Z', true);
+  input.InjectKey('Z', false);
+  input.InjectKey(VK_LCONTROL, false);
+  EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "released by now";
+  FDriver.RunUntilIdle();
+  input.InjectKey('Z', true);
+  input.InjectKey('Z', false);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ctrlAtZ, (std::vector<bool>{true, false}));
+  EXPECT_EQ(a.Count(WM_CHAR), 1) << "Ctrl+Z's control character, none for the plain Z key";
+}
+
 TEST_F(WindowInputTest, CtrlTabTypesNothingAndAltKeysTypeSystemCharacters) {
   TRecorder a;
   MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

@@ -175,15 +175,39 @@ void TInputState::InjectMouseWheel(int delta, TPoint screen) {
   FQueues.Post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
 }
 
+namespace {
+
+// Sets a key and, for a left or right modifier, the modifier itself.
+void SetKey(bool (&keys)[256], int vk, bool down) {
+  keys[vk] = down;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) keys[VK_SHIFT] = down;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) keys[VK_CONTROL] = down;
+  if (vk == VK_LMENU || vk == VK_RMENU) keys[VK_MENU] = down;
+}
+
+}  // namespace
+
+bool TInputState::KeyDownAtMessage(int vk) const {
+  if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) return KeyDown(vk);
+  return vk >= 0 && vk < 256 && FMessageKeys[vk];
+}
+
+void TInputState::KeyMessageTaken(UINT msg, WPARAM vk) {
+  if (vk == 0 || vk > 255) return;
+  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) SetKey(FMessageKeys, static_cast<int>(vk), true);
+  if (msg == WM_KEYUP || msg == WM_SYSKEYUP) SetKey(FMessageKeys, static_cast<int>(vk), false);
+}
+
 void TInputState::InjectKey(int vk, bool down) {
   if (vk <= 0 || vk > 255) return;
   const bool repeat = down && FKeys[vk];
-  FKeys[vk] = down;
-  if (vk == VK_LSHIFT || vk == VK_RSHIFT) FKeys[VK_SHIFT] = down;
-  if (vk == VK_LCONTROL || vk == VK_RCONTROL) FKeys[VK_CONTROL] = down;
-  if (vk == VK_LMENU || vk == VK_RMENU) FKeys[VK_MENU] = down;
+  SetKey(FKeys, vk, down);
   const HWND target = FFocus ? FFocus : FActive;
-  if (!target) return;
+  if (!target) {
+    // No message will tell: the state changes now.
+    SetKey(FMessageKeys, vk, down);
+    return;
+  }
   const bool alt = FKeys[VK_MENU] && vk != VK_MENU;
   const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM l = 1;

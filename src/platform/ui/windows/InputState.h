@@ -43,7 +43,14 @@ public:
   void SetCompositionArea(const TRect& area) { FCompositionArea = area; }
   const TRect& CompositionArea() const { return FCompositionArea; }
   TPoint CursorPos() const { return FCursorPos; }
+  // The key is held now (as input arrived; the pointer's buttons too).
   bool KeyDown(int vk) const { return vk >= 0 && vk < 256 && FKeys[vk]; }
+  // The key was held when the key message being handled was taken from the queue: a handler sees
+  // the modifiers of its own key, even when later input has already released them. The pointer's
+  // buttons are answered as they are now.
+  bool KeyDownAtMessage(int vk) const;
+  // A key message was taken from the queue.
+  void KeyMessageTaken(UINT msg, WPARAM vk);
   WPARAM MouseKeyState() const;  // MK_* flags of the buttons and modifier keys held
 
   HWND SetFocus(HWND hwnd);
@@ -108,6 +115,7 @@ private:
   HWND FHover = 0;
   TPoint FCursorPos;
   bool FKeys[256] = {};
+  bool FMessageKeys[256] = {};
   TMoveState FMove;
   TScrollTrack FScrollTrack;
   TClick FLastClick;

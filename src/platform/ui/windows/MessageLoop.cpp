@@ -56,6 +56,7 @@ bool TMessageLoop::PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UIN
                             doRemove);
   if (posted) {
     *msg = *posted;
+    if (doRemove) FInput.KeyMessageTaken(msg->message, msg->wParam);
     return true;
   }
   if (queue->QuitPending() && inRange(WM_QUIT)) {
@@ -143,9 +144,9 @@ bool TMessageLoop::TranslateMessage(const MSG& msg) {
     case VK_ESCAPE: ch = 27; break;
     case VK_BACK: ch = 8; break;
     // Ctrl+Tab types nothing (controls take it as a command).
-    case VK_TAB: if (!FInput.KeyDown(VK_CONTROL)) ch = 9; break;
+    case VK_TAB: if (!FInput.KeyDownAtMessage(VK_CONTROL)) ch = 9; break;
     default:
-      if (FInput.KeyDown(VK_CONTROL) && msg.wParam >= 'A' && msg.wParam <= 'Z') ch = static_cast<int>(msg.wParam - 'A' + 1);
+      if (FInput.KeyDownAtMessage(VK_CONTROL) && msg.wParam >= 'A' && msg.wParam <= 'Z') ch = static_cast<int>(msg.wParam - 'A' + 1);
   }
   if (ch < 0) return false;
   // With Alt held the character is a system one (Alt+Backspace, Alt+Enter).

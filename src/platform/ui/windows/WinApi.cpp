@@ -335,8 +335,8 @@ bool IsWindowEnabled(HWND hwnd) {
 }
 bool TrackMouseEvent(TRACKMOUSEEVENT* request) { return request && Ws().Input().TrackMouseEvent(*request); }
 
-int16_t GetKeyState(int vk) { return Ws().Input().KeyDown(vk) ? static_cast<int16_t>(0x8000) : 0; }
-int16_t GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+int16_t GetKeyState(int vk) { return Ws().Input().KeyDownAtMessage(vk) ? static_cast<int16_t>(0x8000) : 0; }
+int16_t GetAsyncKeyState(int vk) { return Ws().Input().KeyDown(vk) ? static_cast<int16_t>(0x8000) : 0; }
 
 bool GetCursorPos(TPoint* p) {
   if (!p) return false;
