@@ -3,6 +3,7 @@
 // read-only mode, characters outside the code page and input-method results.
 #include "DocViewEditFixture.h"
 #include "richdoc/base/DocViewError.h"
+#include "richdoc/support/DrawLineInfo.h"
 
 namespace richedit {
 namespace {
@@ -210,6 +211,17 @@ TEST_F(DocViewEditKeysTest, AUnicodeDefaultStyleTakesCharactersOutsideTheCodePag
   EXPECT_EQ(Ed().GetItemStyle(1), unicodeStyle);
   EXPECT_EQ(std::string(Ed().GetItemTextRaw(1)), std::string("\xB1\x03", 2));
   EXPECT_EQ(Edit->GetCurrentTextStyle(), unicodeStyle);
+}
+
+TEST_F(DocViewEditKeysTest, AMenuAtTheCaretOnAMisspelledWordOpensBelowItsLine) {
+  Load(R"(0 "ab" | 0 "cdef gh")", 1, 3);
+  platform::TPoint p{7, 9};
+  Edit->AdjustPopupMenuPos(p);
+  EXPECT_EQ(p, platform::TPoint(7, 9)) << "no mark there";
+  Ed().GetItem(1)->AddMisspelling(1, 4);
+  Edit->AdjustPopupMenuPos(p);
+  const richdoc::TDVDrawLineInfo& line = *Ed().DrawLines().GetItem(1);
+  EXPECT_EQ(p, platform::TPoint(7, Edit->ClientToScreen({0, line.Top + line.Height}).Y));
 }
 
 TEST_F(DocViewEditKeysTest, MessagesAndProperties) {

@@ -8,6 +8,7 @@
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/spell/DVWordEnumThread.h"
+#include "richdoc/support/DrawLineInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
 #include "richdoc/text/ItemText.h"
@@ -421,6 +422,25 @@ void TCustomDocViewEdit::DoHScrolled() {
   TCustomDocView::DoHScrolled();
   if (Focused() && Style()) EditData().ApplyCaret(false, false, true);
   GenerateMouseMove();
+}
+
+void TCustomDocViewEdit::AdjustPopupMenuPos(TPoint& point) {
+  TDVEditDVData& data = EditData();
+  int itemNo = data.GetCaretItemNo(), offs = data.GetCaretOffset();
+  if (itemNo < 0) return;
+  // After a picture the word may start the text that continues the paragraph.
+  if (data.GetItemStyle(itemNo) < 0) {
+    if (offs < data.GetItemEndOffset(itemNo) || itemNo + 1 >= data.GetItemCount() || data.IsParaStart(itemNo + 1) ||
+        data.GetItemStyle(itemNo + 1) < 0)
+      return;
+    offs = data.GetItemStartOffset(++itemNo);
+  }
+  int start = 0, length = 0, line = -1, lineOffs = 0;
+  if (!data.GetItem(itemNo)->FindWordPainterAt(offs, start, length) ||
+      !data.ItemPosToDrawLinePos(itemNo, start, line, lineOffs))
+    return;
+  const richdoc::TDVDrawLineInfo& d = *data.DrawLines().GetItem(line);
+  point.Y = ClientToScreen({0, d.Top + d.Height - data.GetVScrollPos()}).Y;
 }
 
 // --- messages --------------------------------------------------------------------------------------------

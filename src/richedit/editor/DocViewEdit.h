@@ -135,6 +135,8 @@ public:
   void CopyEditorEvents(const TCustomDocView& source);
   void DoCaretMove();
   void RefreshEditors();
+  // A context menu opened at the caret on a misspelled word opens below the word's line.
+  void AdjustPopupMenuPos(platform::TPoint& point) override;
 
   // Hyperlinks live while Ctrl is held (with dvoCtrlJumps) and for good while read-only.
   void EnterHyperlinkMode(bool force);
