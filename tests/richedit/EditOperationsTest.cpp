@@ -60,7 +60,7 @@ protected:
     EXPECT_EQ(Dump(), c.After);
     EXPECT_EQ(Caret(), c.CaretAfter);
     EXPECT_EQ(Beeps() - beeps, c.Beeps);
-    EXPECT_EQ(Lines(), FreshLines()) << "the reformat left other lines than a full one";
+    ExpectLinesOfFullFormat("the reformat left other lines than a full one");
     if (c.Beeps > 0 || before == c.After) {
       EXPECT_EQ(static_cast<size_t>(Rec().UndoList().Count()), groups) << "a refused edit leaves no undo group";
       return;
@@ -68,11 +68,11 @@ protected:
     EXPECT_EQ(static_cast<size_t>(Rec().UndoList().Count()), groups + 1) << "one undo group";
     Ed().Undo();
     EXPECT_EQ(Dump(), before) << "undo";
-    EXPECT_EQ(Lines(), FreshLines()) << "undo";
+    ExpectLinesOfFullFormat("undo");
     ASSERT_TRUE(Ed().CanRedo());
     Ed().Redo();
     EXPECT_EQ(Dump(), c.After) << "redo";
-    EXPECT_EQ(Lines(), FreshLines()) << "redo";
+    ExpectLinesOfFullFormat("redo");
   }
 };
 
@@ -104,6 +104,9 @@ TEST_F(EditOperationsTest, EnterAndBackspaceInListsKeepTheMarkersAndTheirNumbers
        R"(0 "ab" | -11 "1." | 0j "cd" | -11 "2." | 0j "ef")", "0:1", 0},
       {"Delete at the end of a list paragraph takes the next one's marker and joins its text", ThreeItems, 1, 3, -1,
        0, [](TDVEditDVData& d) { d.PressDelete(); }, R"(-11 "1." | 0j "abcd" | -11 "2." | 0j "ef")", "1:3", 0},
+      {"Delete in an empty list paragraph removes it with its marker",
+       R"(-11 "1." | 0j "ab" | -11 "2." | 0j "" | 0 "cd" | -11 "3." | 0j "ef")", 3, 1, -1, 0,
+       [](TDVEditDVData& d) { d.PressDelete(); }, R"(-11 "1." | 0j "ab" | 0 "cd" | -11 "2." | 0j "ef")", "2:1", 0},
       {"Delete at the end of a plain paragraph before a list paragraph",
        R"(0 "xy" | -11 "1." | 0j "ab" | -11 "2." | 0j "cd")", 0, 3, -1, 0, [](TDVEditDVData& d) { d.PressDelete(); },
        R"(0 "xyab" | -11 "1." | 0j "cd")", "0:3", 0},
@@ -149,6 +152,10 @@ TEST_F(EditOperationsTest, ErasingTheSelectionIsOneUndoGroup) {
        R"(-11 "1." | 0j "ab" | -11 "2." | 0j "ef")", "1:3", 0},
       {"the whole text after a marker leaves an empty item", ThreeItems, 3, 1, 3, 3, erase,
        R"(-11 "1." | 0j "ab" | -11 "2." | 0j "" | -11 "3." | 0j "ef")", "3:1", 0},
+      {"over a full-line item", R"(0 "ab" | -1 "" | 0 "cd")", 0, 2, 2, 2, erase, R"(0 "ad")", "0:2", 0},
+      {"a full-line item alone leaves an empty line", R"(0 "ab" | -1 "" | 0 "cd")", 1, 0, 1, 1, erase,
+       R"(0 "ab" | 0 "" | 0 "cd")", "1:1", 0},
+      {"in Unicode text", R"(0u "abcd")", 0, 2, 0, 4, erase, R"(0u "ad")", "0:2", 0},
       {"no selection: nothing to do", R"(0 "ab")", 0, 2, -1, 0, erase, R"(0 "ab")", "0:2", 0},
   };
   for (const TEditCase& c : cases) Run(c);
@@ -197,6 +204,36 @@ TEST_F(EditOperationsTest, AnInnerSelectionIsErasedByItsItem) {
   EXPECT_EQ(Dump(), R"(0 "ab" | -1 "")");
 }
 
+TEST_F(EditOperationsTest, APendingDropPositionFollowsTheErase) {
+  Ed().AddDropCaretRef();
+  richdoc::TDVDragDropCaretInfo& drop = *Ed().GetDragDropCaretInfo();
+  drop.Data = &Ed();
+  struct TDropCase {
+    const char* Name;
+    int SelStart, SelStartOffs, SelEnd, SelEndOffs;
+    int DropItem, DropOffs;
+    bool Erased;
+    int AfterItem, AfterOffs;
+  };
+  const TDropCase cases[] = {
+      {"inside the selection: refused", 0, 2, 1, 3, 1, 2, false, 1, 2},
+      {"in the rest of the end item, merged into the start", 0, 2, 1, 3, 1, 4, true, 0, 3},
+      {"in a later paragraph", 0, 2, 1, 3, 2, 2, true, 1, 2},
+      {"later in the same item", 2, 1, 2, 2, 2, 3, true, 2, 2},
+  };
+  for (const TDropCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(R"(0 "abc" | 0 "defg" | 0 "hij")");
+    Ed().SetSelectionBounds(c.SelStart, c.SelStartOffs, c.SelEnd, c.SelEndOffs);
+    drop.ItemNo = c.DropItem;
+    drop.ItemOffs = c.DropOffs;
+    EXPECT_EQ(Ed().EraseSelection(), c.Erased);
+    EXPECT_EQ(drop.ItemNo, c.AfterItem);
+    EXPECT_EQ(drop.ItemOffs, c.AfterOffs);
+  }
+  Ed().ReleaseDropCaretRef();
+}
+
 TEST_F(EditOperationsTest, KeyPressTypesOneCharacter) {
   const TEditCase cases[] = {
       {"a character into the caret item", R"(0 "ab")", 0, 2, -1, 0, [](TDVEditDVData& d) { d.KeyPress('x'); },
@@ -209,6 +246,14 @@ TEST_F(EditOperationsTest, KeyPressTypesOneCharacter) {
        R"(0 "a" | 5ju "x" | 0j "b")", "1:2", 0},
       {"in a read-only paragraph: refused", R"(0/2 "ab")", 0, 2, -1, 0, [](TDVEditDVData& d) { d.KeyPress('x'); },
        R"(0/2 "ab")", "0:2", 1},
+      {"a new item of the typing style takes the typing tag", R"(0 "ab" @7 | -1 "")", 0, 3, -1, 0,
+       [](TDVEditDVData& d) {
+         d.UpdateTypingTag();
+         d.PlaceCaretAtItem(1, 1, false);
+         d.KeyPress('x');
+         EXPECT_FALSE(d.TypingTag().Has()) << "the change drops it";
+       },
+       R"(0 "ab" @7 | -1 "" | 0 "x" @7)", "2:2", 0},
   };
   for (const TEditCase& c : cases) Run(c);
 }
@@ -254,6 +299,31 @@ TEST_F(EditOperationsTest, AMarkerInsertedAtTheCaretJoinsTheListBefore) {
       {"into text: nothing", R"(0 "ab")", 0, 2, -1, 0, insertMarker, R"(0 "ab")", "0:2", 0},
   };
   for (const TEditCase& c : cases) Run(c);
+}
+
+TEST_F(EditOperationsTest, TheCaretOfAVeryHighLineIsHeldTo1000Pixels) {
+  Sheet->TextStyles().Items(5)->SetSize(1500);
+  Load(R"(5 "ab")", 0, 2);
+  Editor->SetFocus();
+  Driver.RunUntilIdle();
+  Ed().PlaceCaretAtItem(0, 2, false);
+  ASSERT_GT(Ed().DrawLines().GetItem(0)->Height, 1000);
+  EXPECT_EQ(Ed().CaretState().CaretHeight, 1000);
+}
+
+TEST_F(EditOperationsTest, AMarkerWhoseNumberGrewIsLaidOutAgain) {
+  // The ninth paragraph becomes the tenth: "10." is wider than "9." and its text moves right.
+  std::string nine;
+  for (int i = 1; i <= 9; ++i)
+    nine += std::string(i > 1 ? " | " : "") + "-11 \"" + std::to_string(i) + ".\" | 0j \"ab\"";
+  Load(nine, 1, 3);
+  Ed().PressEnter(false);
+  EXPECT_EQ(Dump().substr(Dump().rfind("-11")), R"(-11 "10." | 0j "ab")");
+  ExpectLinesOfFullFormat();
+  Ed().Undo();
+  ExpectLinesOfFullFormat("undo");
+  Ed().Redo();
+  ExpectLinesOfFullFormat("redo");
 }
 
 TEST_F(EditOperationsTest, CopyListMarkerCopiesTheParagraphsMarkerOnly) {

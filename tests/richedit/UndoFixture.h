@@ -168,6 +168,12 @@ protected:
     Ed().Format(false);
     return Lines();
   }
+  // The lines now are those a full format makes. (Lines() is taken first: in one EXPECT_EQ the
+  // two calls may run in either order.)
+  void ExpectLinesOfFullFormat(const char* what = "") {
+    const std::string lines = Lines();
+    EXPECT_EQ(lines, FreshLines()) << what;
+  }
 
   int Beeps() const { return platform::WindowSystem().BeepCount(); }
 

@@ -433,6 +433,10 @@ void TDVKeyEditor::PressDelete() {
       JoinListParagraph(caretItem);
       return;
     }
+    if (IsEmptyText(caretItem) && IsMarker(caretItem - 1) && D.IsParaStart(caretItem + 1)) {
+      DeleteEmptyListParagraph(caretItem);
+      return;
+    }
     // The break after the caret item goes (what Backspace does at the next item's start).
     D.PlaceCaretAtItem(caretItem + 1, D.GetItemStartOffset(caretItem + 1), false);
     PressBackspace(false, false);
@@ -468,6 +472,23 @@ void TDVKeyEditor::JoinListParagraph(int itemNo) {
     --delta;
   }
   Finish(full, firstLine, lastLine, delta, itemNo, caretOffs);
+}
+
+void TDVKeyEditor::DeleteEmptyListParagraph(int itemNo) {
+  TDVUndoRecorder& rec = D.Recorder();
+  const int marker = itemNo - 1;
+  if (D.IsItemParaReadOnly(itemNo) || D.IsItemProtected(marker, richdoc::dvprDeleteProtect) ||
+      D.IsItemProtected(itemNo, richdoc::dvprDeleteProtect) || D.ParaHoldsParaCheckpoint(itemNo)) {
+    D.Beep();
+    return;
+  }
+  int firstLine = 0, lastLine = 0;
+  TDVTypingEditor(D).LinesOfItems(marker, itemNo + 1, firstLine, lastLine);
+  bool full = false, step = false;
+  NoteMarker(marker, marker);
+  rec.DeleteItemsPrim(marker, itemNo, step);
+  full = full || step;
+  Finish(full, firstLine, lastLine, -2, marker, D.GetItemStartOffset(std::min(marker, D.GetItemCount() - 1)));
 }
 
 void TDVKeyEditor::DeleteCharAfter(int itemNo, int offs) {

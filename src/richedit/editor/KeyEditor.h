@@ -30,6 +30,8 @@ private:
   void DeleteWholeItem(int itemNo);
   // Delete at the end of itemNo before a list paragraph: its marker goes and its text joins.
   void JoinListParagraph(int itemNo);
+  // Delete in the empty text of a list paragraph: the paragraph goes, its marker with it.
+  void DeleteEmptyListParagraph(int itemNo);
   // Delete of the character (item) after (itemNo, offs): the caret steps over it, Backspace.
   void DeleteCharAfter(int itemNo, int offs);
   // Enter in a list paragraph: a copy of its marker at index (recorded); false without a marker.

@@ -71,9 +71,9 @@ void TDVListMarkerEditor::UpdateListNumbering(int firstItem, const std::vector<i
   const richdoc::TDVMarkerList* markers = D.GetMarkers(false);
   const int lineCount = D.DrawLines().Count();
   if (!markers || lineCount == 0) return;
-  // The marker list is in document order and knows each marker's first draw line: the walk costs
-  // the number of markers, not of items. Markers of other documents (cells) sharing the list
-  // are not this document's draw lines and are passed by.
+  // The marker list is in document order and knows each marker's first draw line: walking it
+  // back from its end to firstItem costs the markers after the edit, as their renumbering does.
+  // Markers of other documents (cells) sharing the list are not this document's and are passed by.
   auto itemOf = [&](const TDVMarkerItemInfo* m) {
     const int line = m->DrawItemNo;
     if (line < 0 || line >= lineCount) return -1;
@@ -81,13 +81,14 @@ void TDVListMarkerEditor::UpdateListNumbering(int firstItem, const std::vector<i
     return itemNo < D.GetItemCount() && D.GetItem(itemNo) == m ? itemNo : -1;
   };
   int first = -1, last = -1;
-  for (int i = 0; i < markers->Count(); ++i) {
+  for (int i = markers->Count() - 1; i >= 0; --i) {
     const TDVMarkerItemInfo* m = markers->Items(i);
-    if (std::find(lists.begin(), lists.end(), m->ListNo) == lists.end()) continue;
     const int itemNo = itemOf(m);
-    if (itemNo < firstItem) continue;
-    if (first < 0) first = itemNo;
-    last = itemNo;
+    if (itemNo < 0) continue;
+    if (itemNo < firstItem) break;
+    if (std::find(lists.begin(), lists.end(), m->ListNo) == lists.end()) continue;
+    if (last < 0) last = itemNo;
+    first = itemNo;
   }
   if (first < 0) return;  // no marker after the edit: no number changed
   last = D.Recorder().FindParaEnd(last);

@@ -19,13 +19,13 @@ using richdoc::TCustomDVItemInfo;
 namespace {
 
 // The document chosen inside this one (a cell being edited), null when none.
-richdoc::TCustomDVData* NestedChosenData(TDVEditDVData& data) {
+richdoc::TCustomDVData* ErasedNestedData(TDVEditDVData& data) {
   richdoc::TCustomDVData* chosen = data.GetChosenDVData();
   return chosen == &data ? nullptr : chosen;
 }
 
 // (a, ao) lies before (b, bo).
-bool PositionBefore(int a, int ao, int b, int bo) { return a < b || (a == b && ao < bo); }
+bool DropPositionBefore(int a, int ao, int b, int bo) { return a < b || (a == b && ao < bo); }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ bool TDVSelectionEraser::RangeMayGo(int s, int so, int e, int eo) const {
 }
 
 bool TDVSelectionEraser::CanEraseSelection() {
-  if (richdoc::TCustomDVData* nested = NestedChosenData(D)) {
+  if (richdoc::TCustomDVData* nested = ErasedNestedData(D)) {
     auto* editable = dynamic_cast<TDVEditDVData*>(nested);
     return editable && editable->CanEraseSelection();
   }
@@ -93,7 +93,7 @@ bool TDVSelectionEraser::EraseSelection() {
     D.Beep();
     return false;
   }
-  if (NestedChosenData(D) || !CanEraseSelection()) {
+  if (ErasedNestedData(D) || !CanEraseSelection()) {
     D.Beep();
     return false;
   }
@@ -101,8 +101,8 @@ bool TDVSelectionEraser::EraseSelection() {
   D.GetSelectionItemRange(true, s, so, e, eo);
   richdoc::TDVDragDropCaretInfo* drop = D.GetDragDropCaretInfo();
   const bool dropHere = drop && drop->Data == &D && drop->ItemNo >= 0;
-  if (dropHere && PositionBefore(s, so, drop->ItemNo, drop->ItemOffs) &&
-      PositionBefore(drop->ItemNo, drop->ItemOffs, e, eo)) {
+  if (dropHere && DropPositionBefore(s, so, drop->ItemNo, drop->ItemOffs) &&
+      DropPositionBefore(drop->ItemNo, drop->ItemOffs, e, eo)) {
     D.Beep();
     return false;
   }
