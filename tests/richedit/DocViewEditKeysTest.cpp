@@ -224,6 +224,34 @@ TEST_F(DocViewEditKeysTest, AMenuAtTheCaretOnAMisspelledWordOpensBelowItsLine) {
   EXPECT_EQ(p, platform::TPoint(7, Edit->ClientToScreen({0, line.Top + line.Height}).Y));
 }
 
+TEST_F(DocViewEditKeysTest, CtrlMakesLinksLiveWhileHeld) {
+  Load(R"(0 "ab")", 0, 2);
+  Driver.KeyDown(platform::VK_LCONTROL);
+  EXPECT_TRUE(Edit->HyperlinkMode());
+  Driver.KeyUp(platform::VK_LCONTROL);
+  EXPECT_FALSE(Edit->HyperlinkMode());
+  Edit->SetEditorOptions(dvoWantTabs);
+  Driver.KeyDown(platform::VK_LCONTROL);
+  EXPECT_FALSE(Edit->HyperlinkMode()) << "without dvoCtrlJumps";
+  Driver.KeyUp(platform::VK_LCONTROL);
+}
+
+TEST_F(DocViewEditKeysTest, AnotherInputLanguageMakesAStyleOfItsCharsetCurrent) {
+  Load(R"(0 "ab")", 0, 2);
+  const int styles = Sheet->TextStyles().Count();
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 0) << "not asked for";
+  Edit->SetEditorOptions(dvoCtrlJumps | dvoWantTabs | dvoAutoSwitchLang);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 1);
+  ASSERT_EQ(Sheet->TextStyles().Count(), styles + 1);
+  EXPECT_EQ(Edit->GetCurrentTextStyle(), styles);
+  EXPECT_EQ(Sheet->TextStyles().Items(styles)->Charset(), 161);
+  EXPECT_FALSE(Sheet->TextStyles().Items(styles)->Standard());
+  Edit->SetCurrentTextStyle(0);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 1);
+  EXPECT_EQ(Sheet->TextStyles().Count(), styles + 1) << "the style made before is found";
+  EXPECT_EQ(Edit->GetCurrentTextStyle(), styles);
+}
+
 TEST_F(DocViewEditKeysTest, MessagesAndProperties) {
   Load(R"(0 "ab")", 0, 2);
   EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_GETDLGCODE, 0, 0), 0x80 | 0x01 | 0x04 | 0x02);

@@ -137,6 +137,17 @@ TEST_F(ResizerEditTest, AClickOnAPictureSelectsItAndItsHandlesShow) {
   EXPECT_EQ(shot->PixelColor(line.Left + 3 - 3, line.Top + 3 - 3), platform::clBlack) << "a handle's corner";
 }
 
+TEST_F(ResizerEditTest, TheCursorShowsTheHandleUnderThePointer) {
+  LoadPicture();
+  Driver.MoveTo(HandleAt(4));
+  EXPECT_EQ(Edit->Cursor(), platform::crSizeNS);
+  Driver.MoveTo(HandleAt(2));
+  EXPECT_EQ(Edit->Cursor(), platform::crSizeNWSE);
+  const platform::TPoint text = Edit->ClientToScreen({8, 10});
+  Driver.MoveTo(text);
+  EXPECT_EQ(Edit->Cursor(), platform::crIBeam) << "the editor's text cursor elsewhere";
+}
+
 TEST_F(ResizerEditTest, ADragResizesThePictureAsOneUndoGroup) {
   LoadPicture();
   const platform::TPoint from = HandleAt(2);
