@@ -184,6 +184,8 @@ public:
   void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
   // The text cursor of an editor is the I-beam where a view shows the arrow.
   void SetControlCursor(int16_t cursor) override;
+  // A partial format made new draw lines: the resizer follows its item's.
+  void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
 
 private:
   friend class TDVCaretMover;

@@ -21,8 +21,8 @@ void TDVEditDVData::UpdateResizer() {
   if (FResizeFrameShown) ToggleXorDrawing();
   FResizer.Free();
   FResizerPressed = false;
-  const TCustomDocViewEdit* editor = Editor();
-  if (!editor || editor->GetReadOnly() || (editor->EditorOptions() & dvoNoImageResize)) return;
+  // Only an editor applies a new size.
+  if (!Editor() || FSettings.ReadOnly || (FSettings.Options & dvoNoImageResize)) return;
   const int itemNo = GetSingleSelectedItem();
   if (itemNo < 0 || GetItemStyle(itemNo) >= 0) return;
   TCustomDVItemInfo* item = GetItem(itemNo);
@@ -38,6 +38,11 @@ void TDVEditDVData::CheckResizer() {
   if (!resizer) return;
   const int line = resizer->DrawLineIndex();
   if (line < 0 || line >= DrawLines().Count() || DrawLines().GetItem(line) != resizer->DrawLine()) UpdateResizer();
+}
+
+void TDVEditDVData::AfterFormatPartial(int firstItem, int lastItem, bool partial) {
+  TDocViewDVData::AfterFormatPartial(firstItem, lastItem, partial);
+  CheckResizer();
 }
 
 bool TDVEditDVData::CancelResize() {
