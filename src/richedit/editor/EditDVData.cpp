@@ -6,6 +6,7 @@
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/InsertEditor.h"
+#include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/KeyEditor.h"
 #include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/SelectionEraser.h"
@@ -255,8 +256,13 @@ bool TDVEditDVData::InsertItem(int& index, platform::AnsiString text, TCustomDVI
 
 void TDVEditDVData::Change() {
   FTypingTag.Drop();
-  FRecorder.RedoList().Clear();
+  if (TCustomDocViewEdit* editor = Editor())
+    editor->Change(true);
+  else
+    FRecorder.RedoList().Clear();
 }
+
+TCustomDocViewEdit* TDVEditDVData::Editor() const { return dynamic_cast<TCustomDocViewEdit*>(View()); }
 
 // --- list markers ----------------------------------------------------------------------------
 
@@ -335,6 +341,7 @@ void TDVEditDVData::ReleaseDropCaretRef() {
 void TDVEditDVData::ClearDrawLines() {
   FCaret.Reset();
   FResizer.Free();
+  FResizeFrameShown = FResizerPressed = false;
   FTypingTag.Drop();
   TDocViewDVData::ClearDrawLines();
 }
@@ -397,9 +404,13 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
   else
     SetSelectionLines(-1, 0, -1, 0);
   TDVCaretMover(*this).AfterFormat(keep, itemNo, offs);
+  UpdateResizer();
 }
 
-void TDVEditDVData::AfterSelectionSet(bool repaint) { TDVCaretMover(*this).FollowSelection(repaint); }
+void TDVEditDVData::AfterSelectionSet(bool repaint) {
+  TDVCaretMover(*this).FollowSelection(repaint);
+  UpdateResizer();
+}
 
 void TDVEditDVData::SelectItemPart(int itemNo, int offset, int length, bool backwards) {
   if (itemNo < 0 || itemNo >= GetItemCount()) return;

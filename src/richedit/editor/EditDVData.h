@@ -22,6 +22,9 @@ class TStream;
 
 namespace richedit {
 
+class TCustomDocViewEdit;
+class TDVItemResizer;
+
 class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
 public:
   explicit TDVEditDVData(richdoc::TCustomDocView* view);
@@ -149,8 +152,11 @@ public:
   bool InsertionStarted() const { return FInsertionStarted; }
   bool InsertionFull() const { return FInsertionFull; }
 
-  // The document changed: the typing tag goes and the redo list is emptied.
+  // The document changed: the typing tag goes and the redo list is emptied (the editor control
+  // holding the data reports the change).
   void Change();
+  // The editor control holding the data, null in a plain view.
+  TCustomDocViewEdit* Editor() const;
 
   // --- list markers (ListMarkerEditor) ----------------------------------------------------------
   // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
@@ -179,6 +185,19 @@ public:
   void AddDropCaretRef();
   void ReleaseDropCaretRef();
 
+  // --- the item resizer (EditDVDataResize.cpp) -------------------------------------------------
+  TDVItemResizer* ItemResizer() const;
+  // A resizer for the one resizable item selected (none while read-only or with dvoNoImageResize,
+  // and none while KeepResizer is set).
+  void UpdateResizer();
+  // Makes the resizer anew when its draw line is no longer the item's.
+  void CheckResizer();
+  // Escape during a drag: the frame goes and nothing changes; true when a drag was cancelled.
+  bool CancelResize();
+  // The new size of a picture or control (spacing included) as one undo group.
+  void ApplyResize(int itemNo, int width, int height);
+  bool KeepResizer = false;
+
   // --- overrides of the core ------------------------------------------------------------------
   void ClearDrawLines() override;
   void Clear() override;
@@ -194,6 +213,17 @@ public:
   void BeforeCaretMove() override;
   // Selects characters of a text item with the caret at the selection's far end.
   void SelectItemPart(int itemNo, int offset, int length, bool backwards) override;
+  // The resizer's handles over the document, and its dragged frame.
+  void DrawAfterPaint(platform::TCanvas& canvas, int hScroll, int lastLine, int firstLine, int vScroll) override;
+  void ToggleXorDrawing() override;
+  // A press on a handle drags it; a click on a resizable item selects it whole.
+  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
+  void MouseMove(platform::TShiftState shift, int x, int y) override;
+  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
+  // The text cursor of an editor is the I-beam where a view shows the arrow.
+  void SetControlCursor(int16_t cursor) override;
+  // A partial format made new draw lines: the resizer follows its item's.
+  void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
 
 private:
   friend class TDVCaretMover;
@@ -221,6 +251,10 @@ private:
   bool FInsertingAtCaret = false;
   bool FInsertionStarted = false;
   bool FInsertionFull = false;
+  // The resizer's frame is on the screen; a press hit a handle; the draw line a press hit.
+  bool FResizeFrameShown = false;
+  bool FResizerPressed = false;
+  int FPressedLine = -1;
 };
 
 }  // namespace richedit

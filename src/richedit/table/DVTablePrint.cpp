@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/base/ScopeGuard.h"
+#include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/print/CustomPrintableDVData.h"
 
