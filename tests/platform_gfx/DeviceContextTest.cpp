@@ -97,6 +97,43 @@ TEST(DeviceContextTest, BlendMaskMixesByCoverageOnAnyDepth) {
   }
 }
 
+// Every coverage over pixels of every channel value, in rows whose widths and offsets are no
+// multiple of four (the 32-bit rows are mixed four pixels at a time): each pixel is the rounded
+// mix (fg a + bg (255 - a) + 127) / 255 per channel; the top byte stays where nothing is drawn,
+// is the colour's where it is covered whole, and is cleared where mixed.
+TEST(DeviceContextTest, BlendMaskOn32BitRowsMatchesTheMixForEveryCoverage) {
+  constexpr int w = 23, h = 13;
+  std::vector<uint8_t> coverage(w * h);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>(i * 7 % 256);
+  std::fill(coverage.begin() + 4, coverage.begin() + 12, 0);  // blank runs of four and more
+  std::fill(coverage.begin() + w + 3, coverage.begin() + w + 11, 255);
+  const TColor color = RGB(200, 31, 97);
+  auto store = TDib::Create(w + 2, h, 32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w + 2; ++x)
+      store->SetPixelValue(x, y, static_cast<uint32_t>((x * 37 + y * 101) * 0x01030507u) | 0xA5000000u);
+  const TDib before = *store;
+  TDeviceContext dc(store);
+  dc.SetDeviceOffset({1, 0});
+  dc.BlendMask(0, 0, coverage.data(), w, h, w, color);
+  auto mix = [](int fg, int bg, int a) { return (fg * a + bg * (255 - a) + 127) / 255; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int a = coverage[static_cast<size_t>(y * w + x)];
+      const uint32_t under = before.PixelValue(x + 1, y), got = store->PixelValue(x + 1, y);
+      const TColor u = before.PixelColor(x + 1, y);
+      const TColor want = RGB(mix(GetRValue(color), GetRValue(u), a), mix(GetGValue(color), GetGValue(u), a),
+                              mix(GetBValue(color), GetBValue(u), a));
+      ASSERT_EQ(store->PixelColor(x + 1, y), want) << x << "," << y << " a=" << a;
+      const uint32_t top = a == 0 ? under >> 24 : a == 255 ? store->ColorToValue(color) >> 24 : 0;
+      ASSERT_EQ(got >> 24, top) << x << "," << y << " a=" << a;
+    }
+  for (int y = 0; y < h; ++y) {
+    EXPECT_EQ(store->PixelValue(0, y), before.PixelValue(0, y));
+    EXPECT_EQ(store->PixelValue(w + 1, y), before.PixelValue(w + 1, y));
+  }
+}
+
 TEST(DeviceContextTest, SystemColoursAreResolvedWhenDrawn) {
   EXPECT_EQ(ColorToRGB(clBtnFace), RGB(192, 192, 192));
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);

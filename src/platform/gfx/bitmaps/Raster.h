@@ -17,6 +17,11 @@ uint8_t Rop2ToRop3(int rop2);
 constexpr uint8_t kPatCopy = 0xF0;
 
 uint32_t ValueMask(int bitsPerPixel);
+// Sets count 32-bit values. A long row is copied from its own filled start, doubling: the C
+// library's copy writes whole cache lines, several times faster than a loop of stores.
+void FillValues32(uint32_t* out, size_t count, uint32_t value);
+// A rectangle of a 32-bit store (clipped to it): the first row filled, the others copied from it.
+void FillRect32(TDib& dib, const TRect& r, uint32_t value);
 void LoadSpan(const TDib& dib, int y, int x0, int count, uint32_t* out);
 void GatherSpan(const TDib& dib, int y, const int32_t* xs, int count, uint32_t* out);
 // mask (optional): only positions with a non-zero byte are written.

@@ -1,8 +1,15 @@
 #include "platform/gfx/drawing/DeviceContext.h"
 
+#include "platform/gfx/bitmaps/Raster.h"
+
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -209,16 +216,50 @@ bool TDeviceContext::Restore(int level) {
 // The 32-bit case of BlendMask, straight on the rows (text is drawn through it glyph by glyph).
 // Red and blue are mixed together in two 16-bit lanes of one word; (t + (t >> 8)) >> 8 with
 // t = v + 128 is exactly (v + 127) / 255 for every v a mix can give, so no division per pixel.
+// Coverage 0 and 255 come out of the mix as the pixel under and the solid colour, so the SSE2 path
+// mixes four pixels at once without a branch per pixel; only the top byte, which a mix clears, is
+// taken from the pixel under (coverage 0) or the solid (coverage 255) as the per-pixel form does.
 void TDeviceContext::BlendMaskXrgb(TDib& surface, const TRect& area, int x, int y, const uint8_t* coverage,
                                    int stride, uint32_t solid) const {
   const TRect d = area.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
   const int cx = d.Left - FDeviceOffset.X - x;
   const int width = d.Width();
   const uint32_t solidRb = solid & 0x00FF00FFu, solidG = (solid >> 8) & 0xFFu;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i solidPixels = _mm_set1_epi32(static_cast<int>(solid));
+  const __m128i solidLanes = _mm_unpacklo_epi8(solidPixels, zero);
+  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+  const __m128i topByte = _mm_set1_epi32(static_cast<int>(0xFF000000u)), opaque = _mm_set1_epi32(-1);
+  // Two pixels' channels in 16-bit lanes, mixed: (solid x a + under x (255 - a) + 127) / 255.
+  auto mix = [&](__m128i under, __m128i a) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(solidLanes, a), _mm_mullo_epi16(under, _mm_sub_epi16(full, a)));
+    t = _mm_add_epi16(t, half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+#endif
   for (int py = d.Top; py < d.Bottom; ++py) {
     const uint8_t* cov = coverage + static_cast<ptrdiff_t>(py - FDeviceOffset.Y - y) * stride + cx;
     uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py)) + d.Left;
-    for (int i = 0; i < width; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= width; i += 4) {
+      int32_t four;
+      std::memcpy(&four, cov + i, sizeof four);
+      if (four == 0) continue;
+      __m128i a = _mm_cvtsi32_si128(four);
+      a = _mm_unpacklo_epi8(a, a);
+      a = _mm_unpacklo_epi16(a, a);  // each coverage in the four bytes of its pixel
+      const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(a, zero)),
+                                             mix(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(a, zero)));
+      const __m128i top = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(a, zero), under),
+                                       _mm_and_si128(_mm_cmpeq_epi32(a, opaque), solidPixels));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                       _mm_or_si128(_mm_andnot_si128(topByte, mixed), _mm_and_si128(topByte, top)));
+    }
+#endif
+    for (; i < width; ++i) {
       const uint32_t a = cov[i];
       if (a == 0) continue;
       if (a == 255) {
@@ -278,11 +319,7 @@ void TDeviceContext::FillDeviceRect(const TRect& area, TColor color) {
     const TRect r = clip.Intersect(area);
     if (surface.BitsPerPixel() == 32) {
       // Whole rows at once: page backgrounds fill most of every paint.
-      const TRect d = r.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
-      for (int py = d.Top; py < d.Bottom; ++py) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py));
-        std::fill(row + d.Left, row + d.Right, v);
-      }
+      raster::FillRect32(surface, r.Offset(FDeviceOffset.X, FDeviceOffset.Y), v);
       continue;
     }
     for (int py = r.Top; py < r.Bottom; ++py)
