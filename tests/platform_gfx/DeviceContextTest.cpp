@@ -134,6 +134,50 @@ TEST(DeviceContextTest, BlendMaskOn32BitRowsMatchesTheMixForEveryCoverage) {
   }
 }
 
+// A mask with a tile lands exactly as without one: over a plain background (the tile made, then
+// reused), over one crossed by a rule and a stray pixel, over another plain value and in another
+// colour (the tile made again), and over a first row that is not plain (no tile).
+TEST(DeviceContextTest, BlendMaskThroughATileMatchesTheMix) {
+  constexpr int w = 7, h = 5;
+  std::vector<uint8_t> coverage(w * h);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>((i * 53 + 11) % 256);
+  coverage[0] = 0;
+  coverage[3] = 255;
+  struct TCase {
+    const char* Name;
+    TColor Under;
+    TColor Color;
+    bool Rule;        // a rule across the mask's third row, a stray pixel in its last
+    bool NotPlainTop;  // a pixel of the first row differs
+  };
+  const TCase cases[] = {
+      {"plain", RGB(255, 255, 240), clNavy, false, false},
+      {"plain again", RGB(255, 255, 240), clNavy, false, false},
+      {"rule", RGB(255, 255, 240), clNavy, true, false},
+      {"other colour", RGB(255, 255, 240), clBlue, false, false},
+      {"other background", RGB(10, 200, 30), clBlue, true, false},
+      {"first row not plain", RGB(10, 200, 30), clBlue, false, true},
+  };
+  TMaskTile tile;
+  for (const TCase& c : cases) {
+    auto withTile = Filled(w + 4, h + 2, c.Under), without = Filled(w + 4, h + 2, c.Under);
+    for (auto* store : {&withTile, &without}) {
+      if (c.Rule)
+        for (int x = 0; x < w + 4; ++x) (*store)->SetPixelValue(x, 3, (*store)->ColorToValue(clRed));
+      if (c.Rule) (*store)->SetPixelValue(5, 5, 0x12345678u);
+      if (c.NotPlainTop) (*store)->SetPixelValue(4, 1, 0x00ABCDEFu);
+    }
+    TDeviceContext a(withTile), b(without);
+    a.SetDeviceOffset({2, 1});
+    b.SetDeviceOffset({2, 1});
+    a.BlendMask(0, 0, coverage.data(), w, h, w, c.Color, &tile);
+    b.BlendMask(0, 0, coverage.data(), w, h, w, c.Color);
+    for (int y = 0; y < h + 2; ++y)
+      for (int x = 0; x < w + 4; ++x)
+        ASSERT_EQ(withTile->PixelValue(x, y), without->PixelValue(x, y)) << c.Name << " " << x << "," << y;
+  }
+}
+
 TEST(DeviceContextTest, SystemColoursAreResolvedWhenDrawn) {
   EXPECT_EQ(ColorToRGB(clBtnFace), RGB(192, 192, 192));
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);

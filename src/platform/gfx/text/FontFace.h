@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/drawing/MaskTile.h"
+
 namespace platform {
 
 // Pixel metrics of a realized font (positions are above the baseline, negative below).
@@ -36,6 +38,7 @@ struct TGlyph {
   int32_t Width = 0;
   int32_t Height = 0;
   std::vector<uint8_t> Coverage;  // Width x Height, 0..255, rows packed
+  mutable TMaskTile Tile;         // the glyph as last drawn whole over a plain background
 };
 
 class TFontFace {
