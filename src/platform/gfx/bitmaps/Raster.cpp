@@ -400,6 +400,18 @@ void TSpanPainter::Span(int y, int x0, int x1, const uint32_t* source) {
   StoreSpan(*FSurface, sy, sx, n, FDest.data(), masked ? FMask.data() : nullptr);
 }
 
+void TSpanPainter::Column(int x, int y0, int y1) {
+  if (!FSurface || y1 <= y0) return;
+  if (FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32) {  // a solid rule
+    uint8_t* row = FSurface->ScanLine(y0 + FOffset.Y);
+    const ptrdiff_t next = y1 - y0 > 1 ? FSurface->ScanLine(y0 + 1 + FOffset.Y) - row : 0;
+    const uint32_t v = FPattern->SolidValue();
+    for (int y = y0; y < y1; ++y, row += next) reinterpret_cast<uint32_t*>(row)[x + FOffset.X] = v;
+    return;
+  }
+  for (int y = y0; y < y1; ++y) Span(y, x, x + 1, nullptr);
+}
+
 void TSpanPainter::FillRegion(const TRegion& region) {
   if (!FSurface) return;
   const TRegion& clip = FDc.EffectiveClip();

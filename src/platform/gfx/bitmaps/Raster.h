@@ -75,6 +75,8 @@ public:
   bool CanPaint() const { return FSurface != nullptr; }
   // Device coordinates, already clipped; source holds target values for the span (or null).
   void Span(int y, int x0, int x1, const uint32_t* source);
+  // Pixels (x, y0) .. (x, y1 - 1), a one-pixel span a row (device coordinates, already clipped).
+  void Column(int x, int y0, int y1);
   // Device coordinates, clipped here.
   void FillRegion(const TRegion& region);
   void FillRect(const TRect& r) { FillRegion(TRegion(r)); }

@@ -78,8 +78,8 @@ public:
 
 private:
   // A solid line along an axis paints only where it crosses the clip: a rule or a frame edge many
-  // screens long costs a screen's worth of pixels in each screen painted, and a horizontal one is
-  // painted a span per clip rectangle, not pixel by pixel.
+  // screens long costs a screen's worth of pixels in each screen painted, painted a span or a
+  // column per clip rectangle, not pixel by pixel.
   void StraightLine(TPoint a, TPoint b) {
     const bool vertical = a.X == b.X;
     const int across = vertical ? a.X : a.Y;
@@ -91,11 +91,8 @@ private:
       const int lo = static_cast<int>(std::max<int64_t>(first, vertical ? r.Top : r.Left));
       const int hi = static_cast<int>(std::min<int64_t>(last, int64_t{vertical ? r.Bottom : r.Right} - 1));
       if (lo > hi) continue;
-      if (!vertical) {
-        FPainter.Span(across, lo, hi + 1, nullptr);
-        continue;
-      }
-      for (int y = lo; y <= hi; ++y) FPainter.Span(y, across, across + 1, nullptr);
+      if (vertical) FPainter.Column(across, lo, hi + 1);
+      else FPainter.Span(across, lo, hi + 1, nullptr);
     }
   }
 
