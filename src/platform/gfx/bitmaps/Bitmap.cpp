@@ -191,9 +191,10 @@ void TBitmap::Mask(TColor transparentColor) {
 void TBitmap::LoadFromStream(TStream& stream) {
   const int64_t size = stream.Size() - stream.Position();
   if (size <= 0) throw EBadData<EInvalidGraphic>(SInvalidBitmap);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  stream.ReadBuffer(bytes.data(), size);
-  auto dib = ReadBmp(bytes.data(), bytes.size());
+  // The bytes as they are read: no pass of zeros first.
+  const std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
+  stream.ReadBuffer(bytes.get(), size);
+  auto dib = ReadBmp(bytes.get(), static_cast<size_t>(size));
   FPixelFormat = BitsToPixelFormat(dib->BitsPerPixel());
   *FDib = std::move(*dib);
   Changed();
