@@ -96,11 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The keyword table: whatever letters follow a backslash are found exactly or not at all. Inputs
   // repeat their words, so a word met lately is not looked up again.
-  std::array<std::string_view, 64> recent{};
+  std::array<std::string_view, 128> recent{};
   for (size_t at = input.find('\\'); at != std::string_view::npos; at = input.find('\\', at + 1)) {
     size_t end = at + 1;
     size_t hash = 0;
-    while (end < input.size() && ((input[end] >= 'a' && input[end] <= 'z') || (input[end] >= 'A' && input[end] <= 'Z')))
+    // A..Z and a..z, in one comparison: with bit 5 set capitals become small letters.
+    while (end < input.size() && static_cast<uint8_t>((static_cast<uint8_t>(input[end]) | 0x20) - 'a') < 26)
       hash = hash * 31 + static_cast<uint8_t>(input[end++]);
     const std::string_view word = input.substr(at + 1, end - at - 1);
     std::string_view& slot = recent[hash % recent.size()];

@@ -28,7 +28,9 @@ namespace {
 // \itap is clamped here: each missing level is an event, so a huge number would be a huge loop.
 constexpr int32_t MaxRTFTableLevel = 64;
 
-bool IsRTFLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A..Z and a..z: with bit 5 set, capitals become small letters and nothing else does (one
+// comparison a character, as this runs for every letter of every control word).
+bool IsRTFLetter(uint8_t c) { return static_cast<uint8_t>((c | 0x20) - 'a') < 26; }
 
 int RTFHexDigit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
