@@ -1,11 +1,14 @@
 // dvfrender: renders a stored rich document (DVF) the way the document view shows it, headless,
 // into a PNG file; or one page of it as printing lays it out on paper.
-//   dvfrender FILE.dvf OUT.png [--width N] [--page N]
+//   dvfrender FILE.dvf OUT.png [--width N] [--page N [--dpi N]]
 // The document is loaded into a view N pixels wide (default 600) with the default style sheet
 // (styles stored in the file replace it as they load); the picture holds the whole document,
 // up to MaxHeight pixels (a taller one is cut, with a warning), embedded controls included.
 // With --page the document is laid out on A4 paper N pixels wide (default 794, 96 per inch)
-// with half-inch margins through the printing classes, and page N is drawn. Bullets and list
+// with half-inch margins through the printing classes, and page N is drawn; with --dpi N the
+// paper has N pixels per inch against the screen's 96 (a printer's resolution: the paper is that
+// many times wider, and everything but text prints at that scale: fonts take the canvas's 96 per
+// inch). Bullets and list
 // markers that name an image list get the tool's own: eight 16-pixel shapes in eight colours.
 // Tables are shown too.
 // Errors (no file, a file that does not load, a page number past the last page, a PNG that cannot
@@ -19,6 +22,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
+#include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
 #include "platform/display/Display.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -31,6 +35,7 @@
 #include "richdoc/print/CustomMainPtblDVData.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/support/CustomImageList.h"
+#include "richdoc/util/DeviceUtils.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richdoc/view/DocViewDVData.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -43,13 +48,17 @@ namespace {
 constexpr int DefaultWidth = 600;
 constexpr int DefaultPaperWidth = 794;  // A4 at 96 pixels per inch
 constexpr int MaxSize = 10000;
+constexpr int ScreenPpi = 96;
 
 constexpr const char* Usage =
-    "usage: dvfrender FILE.dvf OUT.png [--width N] [--page N]\n"
+    "usage: dvfrender FILE.dvf OUT.png [--width N] [--page N [--dpi N]]\n"
     "Renders a stored rich document as the document view shows it, N pixels wide (default 600,\n"
     "at most 10000), into a PNG file holding the whole document (at most 10000 pixels tall).\n"
     "--page N draws printed page N instead: A4 paper --width pixels wide (default 794) with\n"
-    "half-inch margins. Image-list bullets and markers get eight 16-pixel coloured shapes.\n";
+    "half-inch margins. --dpi N gives the paper N pixels per inch (default 96, the screen's):\n"
+    "the page prints at a printer's resolution, --width defaulting to A4 at N per inch (text\n"
+    "keeps its screen size: the paper's canvas tells fonts 96 per inch).\n"
+    "Image-list bullets and markers get eight 16-pixel coloured shapes.\n";
 
 // The image list every bullet, hotspot and image marker of the file is given: image n is shape
 // n % 4 (square, disc, diamond, triangle) in colour n % 8.
@@ -100,7 +109,7 @@ void Load(richdoc::TCustomDVData& data, richdoc::TCustomDocView& view, const Ans
   if (color != platform::clNone) view.SetColor(color);
 }
 
-int Render(const char* dvfPath, const char* pngPath, int width, int page) {
+int Render(const char* dvfPath, const char* pngPath, int width, int page, int dpi) {
   setenv("LUDRA_DISPLAY", "headless", 1);
   richedit::TDVTableItemInfo::Register();  // tables load and show like any other item
   platform::InstallDisplay();
@@ -127,6 +136,8 @@ int Render(const char* dvfPath, const char* pngPath, int width, int page) {
 
   if (page > 0) {
     const int paperWidth = width, paperHeight = width * 297 / 210, margin = width * 48 / DefaultPaperWidth;
+    // The paper canvas reports the screen's resolution; the screen is made smaller instead.
+    richdoc::DVScreenPixelsPerInch = platform::MulDiv(ScreenPpi, ScreenPpi, dpi);
     platform::TBitmap paper;
     paper.SetPixelFormat(platform::pf32bit);
     paper.SetSize(paperWidth, paperHeight);
@@ -168,14 +179,16 @@ int Render(const char* dvfPath, const char* pngPath, int width, int page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const tools::TToolArgs args(argc, argv, Usage, {{"--width", true}, {"--page", true}}, 2, 2);
+  const tools::TToolArgs args(argc, argv, Usage, {{"--width", true}, {"--page", true}, {"--dpi", true}}, 2, 2);
   if (args.Done()) return args.Status();
-  int page = 0;
-  int width = args.Value("--page") ? DefaultPaperWidth : DefaultWidth;
+  int page = 0, dpi = ScreenPpi;
+  if (const int status = ParseNumber(args, "--dpi", dpi)) return status;
+  if (args.Value("--dpi") && !args.Value("--page")) return args.Fail("--dpi goes with --page");
+  int width = args.Value("--page") ? platform::MulDiv(DefaultPaperWidth, dpi, ScreenPpi) : DefaultWidth;
   if (const int status = ParseNumber(args, "--width", width)) return status;
   if (const int status = ParseNumber(args, "--page", page)) return status;
   try {
-    return Render(args.Names()[0], args.Names()[1], width, page);
+    return Render(args.Names()[0], args.Names()[1], width, page, dpi);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dvfrender: %s\n", e.what());
     return 1;

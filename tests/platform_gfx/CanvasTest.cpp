@@ -83,6 +83,19 @@ TEST(BitmapTest, StreamsAsBmpAndAssigns) {
   EXPECT_EQ(test::Art(*loaded.Dib()), TArt{"gb"});  // a failed load keeps the picture
 }
 
+// A hollow brush leaves a shape's inside alone in any mix mode: an inverting frame (a drag's)
+// inverts its edges only.
+TEST(CanvasTest, AHollowBrushFillsNothingWhenThePenInverts) {
+  auto b = MakeBitmap(5, 4, clWhite, pf32bit);
+  TCanvas& c = b->Canvas();
+  c.Brush()->SetColor(clRed);
+  c.FillRect(TRect(1, 1, 3, 2));
+  c.Pen()->SetMode(pmNot);
+  c.Brush()->SetStyle(bsClear);
+  c.Rectangle(0, 0, 4, 3);
+  EXPECT_EQ(test::Art(*b->Dib()), (TArt{"....#", ".rr.#", "....#", "#####"}));
+}
+
 TEST(CanvasTest, PenBrushAndCopyModeReachTheDc) {
   auto b = MakeBitmap(5, 4, clWhite, pf32bit);
   TCanvas& c = b->Canvas();

@@ -168,6 +168,86 @@ TEST_F(WindowInputTest, KeysGoToTheFocusAndTextArrivesInCodePage1251) {
   EXPECT_EQ(a.Count(WM_CHAR), 0);
 }
 
+// Input that arrives in one burst (Ctrl+Z pressed and released before the loop runs): the handler of
+// Z's key-down still sees Ctrl held, as it was when Z went down.
+TEST_F(WindowInputTest, AKeyHandlerSeesTheModifiersOfItsOwnKey) {
+  TRecorder a;
+  MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  std::vector<bool> ctrlAtZ;
+  a.Handler = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
+    if (m == WM_KEYDOWN && w == 'Z') ctrlAtZ.push_back(GetKeyState(VK_CONTROL) < 0);
+    return false;
+  };
+  TInputState& input = WindowSystem().Input();
+  input.InjectKey(VK_LCONTROL, true);
+  input.InjectKey('Z', true);
+  input.InjectKey('Z', false);
+  input.InjectKey(VK_LCONTROL, false);
+  EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "released by now";
+  FDriver.RunUntilIdle();
+  input.InjectKey('Z', true);
+  input.InjectKey('Z', false);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ctrlAtZ, (std::vector<bool>{true, false}));
+  EXPECT_EQ(a.Count(WM_CHAR), 1) << "Ctrl+Z's control character, none for the plain Z key";
+}
+
+TEST_F(WindowInputTest, CtrlTabTypesNothingAndAltKeysTypeSystemCharacters) {
+  TRecorder a;
+  MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  FDriver.Key(VK_TAB);
+  FDriver.KeyDown(VK_LCONTROL);
+  FDriver.Key(VK_TAB);
+  FDriver.KeyUp(VK_LCONTROL);
+  EXPECT_EQ(a.Count(WM_CHAR), 1);
+  FDriver.KeyDown(VK_LMENU);
+  FDriver.Key(VK_BACK);
+  FDriver.KeyUp(VK_LMENU);
+  EXPECT_EQ(a.Count(WM_SYSKEYDOWN), 2);
+  ASSERT_EQ(a.Count(WM_SYSCHAR), 1);
+  for (const MSG& m : a.Log) {
+    if (m.message == WM_SYSCHAR) {
+      EXPECT_EQ(m.wParam, WPARAM{8});
+    }
+  }
+}
+
+// The input method's result reaches a window that takes it between a start and an end of
+// composition; a window that leaves it to the default handling gets its characters typed.
+TEST_F(WindowInputTest, InputMethodResultsAreReadOrTyped) {
+  TRecorder a;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  std::u16string read;
+  a.Handler = [&](HWND hwnd, UINT m, WPARAM, LPARAM l, LRESULT& r) {
+    if (m != WM_IME_COMPOSITION) return false;
+    if (l & GCS_COMPSTR) {
+      EXPECT_EQ(ImmGetCompositionString(hwnd, GCS_COMPSTR), u"\u043f\u0440");
+    }
+    if (!(l & GCS_RESULTSTR)) return false;
+    read = ImmGetCompositionString(hwnd, GCS_RESULTSTR);
+    r = 0;
+    return true;
+  };
+  FDriver.ComposeText("пр", false);
+  FDriver.ComposeText("привет", true);
+  EXPECT_EQ(read, u"\u043f\u0440\u0438\u0432\u0435\u0442");
+  EXPECT_EQ(a.Count(WM_IME_STARTCOMPOSITION), 1);
+  EXPECT_EQ(a.Count(WM_IME_ENDCOMPOSITION), 1);
+  EXPECT_EQ(a.Count(WM_CHAR), 0);
+  EXPECT_TRUE(ImmGetCompositionString(wa, GCS_RESULTSTR).empty()) << "the result is gone once handled";
+  a.Handler = nullptr;
+  FDriver.ComposeText("да", true);
+  std::string chars;
+  for (const MSG& m : a.Log)
+    if (m.message == WM_CHAR) chars += static_cast<char>(m.wParam);
+  EXPECT_EQ(chars, Ru("да"));
+  COMPOSITIONFORM form;
+  form.ptCurrentPos = {20, 30};
+  form.rcArea = {5, 5, 90, 90};
+  ASSERT_TRUE(ImmSetCompositionWindow(wa, form));
+  EXPECT_EQ(WindowSystem().Input().CompositionArea(), TRect(20, 30, 90, 90));
+}
+
 TEST_F(WindowInputTest, HidingOrDisablingTakesFocusAndActivationAway) {
   TRecorder a, b;
   HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

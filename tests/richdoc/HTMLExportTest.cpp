@@ -76,7 +76,7 @@ TEST_F(HTMLExportTest, CSSHTMLOfTheSample) {
   EXPECT_NE(html.find("<A href=\"page.htm?a=1&amp;b=&quot;2&quot;\" class=DVTS1>a link</A>"), std::string::npos)
       << html;
   EXPECT_NE(html.find("<P class=DVPS1><SPAN class=DVTS2>"), std::string::npos);
-  EXPECT_NE(html.find("<HR noshade size=1 style=\"{color : #FF0000}\">"), std::string::npos);
+  EXPECT_NE(html.find("<HR noshade size=1 style=\"color: #FF0000\">"), std::string::npos);
 }
 
 TEST_F(HTMLExportTest, PartsAsked) {
@@ -160,6 +160,16 @@ TEST_F(HTMLExportTest, ItemImageFileNamesAndTheApplicationsLocation) {
   EXPECT_EQ(Params.ImageSaveNo, 0);
 }
 
+TEST_F(HTMLExportTest, ShiftedPictureStyleIsPlainCSSWithPixels) {
+  AddPicture(Picture(platform::clRed));
+  auto* picture = static_cast<TDVGraphicItemInfo*>(Doc->GetItem(0));
+  picture->VShift = -4;
+  picture->VShiftAbs = true;
+  const std::string html = HTML(true);
+  EXPECT_NE(html.find("style=\"vertical-align: -4px\""), std::string::npos) << html;
+  EXPECT_EQ(html.find("=\"{"), std::string::npos) << html;
+}
+
 TEST_F(HTMLExportTest, TabsHintsAndEmptyLines) {
   Doc->AddText("a", 0, 0);
   auto tab = std::make_unique<TDVTabItemInfo>();
@@ -227,7 +237,7 @@ TEST_F(HTMLExportTest, PictureMarkersSaveTheirPicture) {
   AddMarker(0, 0);
   Doc->AddText("item", 0, -1);
   EXPECT_NE(HTML(true).find("<UL style=\"text-indent: 0px; margin-left: 0px; list-style-position: inside;\">\r\n"
-                            "<LI style=\"{ list-style-image: url('1.jpg') }\">item</LI>"),
+                            "<LI style=\"list-style-image: url('1.jpg')\">item</LI>"),
             std::string::npos)
       << HTML(true);
   Params.Options = dvsoMarkersAsText;

@@ -232,6 +232,9 @@ TEST(RTFReaderProperties, DefaultsNegativeNumbersAndAssign) {
   source.SetUseHypertextStyles(true);
   source.SetParaStyleNo(4);
   source.SetSkipHiddenText(false);
+  source.SetAutoHideTableGridLines(true);
+  source.SetLineBreaksAsParagraphs(true);
+  source.SetExtractMetafileBitmaps(false);
   source.SetConvertHighlight(rtfhlIgnore);
   props.Assign(&source);
   EXPECT_EQ(props.UnicodeMode(), dvruOnlyUnicode);
@@ -241,6 +244,10 @@ TEST(RTFReaderProperties, DefaultsNegativeNumbersAndAssign) {
   EXPECT_TRUE(props.UseHypertextStyles());
   EXPECT_EQ(props.ParaStyleNo(), 4);
   EXPECT_EQ(props.TextStyleNo(), 0);
-  EXPECT_TRUE(props.SkipHiddenText());  // not copied
-  EXPECT_EQ(props.ConvertHighlight(), rtfhlColorTable);
+  // Every setting is copied (the reading settings of a view copied to another read the same).
+  EXPECT_FALSE(props.SkipHiddenText());
+  EXPECT_TRUE(props.AutoHideTableGridLines());
+  EXPECT_TRUE(props.LineBreaksAsParagraphs());
+  EXPECT_FALSE(props.ExtractMetafileBitmaps());
+  EXPECT_EQ(props.ConvertHighlight(), rtfhlIgnore);
 }

@@ -45,7 +45,7 @@ protected:
     EXPECT_EQ(Dump(), c.After);
     EXPECT_EQ(Caret(), c.CaretAfter);
     EXPECT_EQ(Beeps() - beeps, c.Beeps);
-    EXPECT_EQ(Lines(), FreshLines()) << "the partial reformat left other lines than a full one";
+    ExpectLinesOfFullFormat("the partial reformat left other lines than a full one");
     if (c.Beeps > 0 || before == c.After) return;
     ASSERT_TRUE(Ed().CanUndo());
     Ed().Undo();
@@ -159,7 +159,7 @@ TEST_F(EnterDeleteTest, TypingAWrappingParagraphKeepsTheLinesOfAFullFormat) {
   for (int i = 0; i < 12; ++i) Type(Ed(), "x");
   EXPECT_EQ(Dump(), R"(0 "aaaaxxxxxxxxxxxx bbbb cccc dddd eeee ffff gggg")");
   EXPECT_EQ(Caret(), "0:17");
-  EXPECT_EQ(Lines(), FreshLines());
+  ExpectLinesOfFullFormat();
 }
 
 }  // namespace

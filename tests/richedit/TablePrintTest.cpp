@@ -3,14 +3,8 @@
 // colour, with the cell's text printed inside.
 #include <gtest/gtest.h>
 
-#include "platform/base/ScopeGuard.h"
-#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Dib.h"
-#include "platform/gfx/bitmaps/Png.h"
-#include "richdoc/DocViewFixture.h"
-#include "richdoc/print/CustomMainPtblDVData.h"
-#include "richdoc/util/DeviceUtils.h"
-#include "TableItemFixture.h"
+#include "TablePrintFixture.h"
 
 namespace richedit {
 namespace {
@@ -18,39 +12,10 @@ namespace {
 using platform::TColor;
 using platform::TRect;
 
-constexpr int PageW = 300, PageH = 200, PageMargin = 10;
-constexpr TColor Lime = platform::RGB(0, 255, 128);
-
-class TablePrintTest : public richdoc::DocViewTest {
+class TablePrintTest : public TablePrintFixture {
 protected:
-  void SetUp() override {
-    DocViewTest::SetUp();
-    TDVTableItemInfo::Register();
-    Page.SetSize(PageW, PageH);
-    Print = std::make_unique<richdoc::TCustomMainPtblDVData>(View);
-    Print->SetPrinterCanvas(&Page.Canvas());
-    Print->SetPaper(PageW, PageH, TRect(PageMargin, PageMargin, PageMargin, PageMargin));
-  }
-  void TearDown() override {
-    Print.reset();
-    DocViewTest::TearDown();
-  }
-  TDVTableItemInfo& AddTable() {
-    auto table = std::make_unique<TDVTableItemInfo>(1, 2);
-    TDVTableItemInfo& added = *table;
-    platform::AnsiString text;
-    table->NotifyInserting(Print.get(), text);
-    Print->AddItem(text, std::move(table));
-    added.NotifyInserted(Print.get(), Print->GetItemCount() - 1);
-    return added;
-  }
-  void DrawPage() {
-    Page.Canvas().Brush()->SetStyle(platform::bsSolid);
-    Page.Canvas().Brush()->SetColor(Lime);
-    Page.Canvas().FillRect(TRect(0, 0, PageW, PageH));
-    Print->DrawPage(1, Page.Canvas(), true, true);
-  }
-  TColor Pixel(int x, int y) { return Page.Canvas().Pixels(x, y); }
+  TablePrintTest() : TablePrintFixture(300, 200, 10) {}
+  TDVTableItemInfo& AddTable() { return TablePrintFixture::AddTable(1, 2); }
   // The last column of row y that is not the page's colour (the document's).
   int RightEdge(int y) {
     int x = PageW - 1;
@@ -62,15 +27,11 @@ protected:
     while (y > 0 && Pixel(x, y) == richdoc::ViewBack) --y;
     return y;
   }
-  platform::TBitmap Page;
-  std::unique_ptr<richdoc::TCustomMainPtblDVData> Print;
 };
 
 TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
   // Half the device's resolution on screen: every screen pixel is two on the paper.
-  const int savedPpi = richdoc::DVScreenPixelsPerInch;
-  richdoc::DVScreenPixelsPerInch = richdoc::GetScreenAndDevice(Page.Canvas()).DeviceX / 2;
-  const platform::TScopeGuard restorePpi([savedPpi] { richdoc::DVScreenPixelsPerInch = savedPpi; });
+  PrintAtDoubleResolution();
   for (const auto& c : TableBorderStyleCases()) {
     SCOPED_TRACE(int(c.Style));
     Print->Clear();
@@ -88,7 +49,6 @@ TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
     t.Changed();
     ASSERT_EQ(Print->FormatPages(), 1);
     DrawPage();
-    if (std::getenv("LUDRA_TABLE_PRINT_PNG")) platform::SaveBitmapToPng(Page, std::getenv("LUDRA_TABLE_PRINT_PNG"));
     const int right = RightEdge(PageMargin + 10), bottom = BottomEdge(PageMargin + 10);
     ASSERT_GT(right, PageMargin + 40);
     ASSERT_GT(bottom, PageMargin + 20);

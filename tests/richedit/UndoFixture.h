@@ -3,7 +3,9 @@
 // sheet and fixed-metric font (8 pixels a character, 16 a line). Documents are written and read
 // as one line of items: `style[/para][flags] "text"[ #checkpoint[!]][ @tag]`, joined by " | ",
 // where the flags are j (joins the previous item), n (new line in the paragraph), b (page break
-// before) and u (Unicode text, written in ASCII here), and ! marks a paragraph checkpoint.
+// before) and u (Unicode text, written in ASCII here), and ! marks a paragraph checkpoint. A
+// list marker (-11) belongs to list style 0 when the sheet has one; its text is the number it
+// shows (ignored when read).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,6 +14,7 @@
 #include "richdoc/DocViewFixture.h"
 #include "platform/ui/windows/WindowSystem.h"
 #include "richdoc/items/ItemFactory.h"
+#include "richdoc/lists/MarkerItem.h"
 #include "richdoc/text/ItemText.h"
 #include "richedit/editor/EditDVData.h"
 
@@ -69,7 +72,12 @@ protected:
       if (flags.find('u') != std::string::npos) options |= richdoc::dvioUnicode;
       item->ItemOptions = options;
       if (m[7].matched) item->Tag.Value = std::stoi(m[7]);
-      Ed().AddItemAsIs(ToRaw(m[4], (options & richdoc::dvioUnicode) != 0), std::move(item));
+      if (auto* marker = dynamic_cast<richdoc::TDVMarkerItemInfo*>(item.get())) {
+        if (Sheet->ListStyles().Count() > 0) marker->ListNo = 0;
+        Ed().AddItemAsIs("", std::move(item));
+      } else {
+        Ed().AddItemAsIs(ToRaw(m[4], (options & richdoc::dvioUnicode) != 0), std::move(item));
+      }
       if (m[5].matched) {
         auto cp = std::make_unique<richdoc::TDVCPInfo>();
         cp->Name = platform::AnsiString(m[5]);
@@ -117,7 +125,8 @@ protected:
       if (item->PageBreakBefore()) out += "b";
       const bool unicode = richdoc::IsUnicodeItem(item->ItemOptions);
       if (unicode) out += "u";
-      out += " \"" + Printable(Ed().GetItemTextRaw(i), unicode) + "\"";
+      const auto* marker = dynamic_cast<const richdoc::TDVMarkerItemInfo*>(item);
+      out += " \"" + (marker ? std::string(marker->DisplayString) : Printable(Ed().GetItemTextRaw(i), unicode)) + "\"";
       if (const richdoc::TDVCPInfo* cp = item->Checkpoint()) {
         ++held;
         out += " #" + std::string(cp->Name) + (cp->Persistent ? "!" : "");
@@ -158,6 +167,12 @@ protected:
   std::string FreshLines() {
     Ed().Format(false);
     return Lines();
+  }
+  // The lines now are those a full format makes. (Lines() is taken first: in one EXPECT_EQ the
+  // two calls may run in either order.)
+  void ExpectLinesOfFullFormat(const char* what = "") {
+    const std::string lines = Lines();
+    EXPECT_EQ(lines, FreshLines()) << what;
   }
 
   int Beeps() const { return platform::WindowSystem().BeepCount(); }

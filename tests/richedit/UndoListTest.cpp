@@ -62,7 +62,7 @@ TEST_F(UndoListTest, TypingIsUndoneAndRedoneOneCharacterAtATime) {
     EXPECT_EQ(Rec().UndoList().Count(), 1);
     Ed().Undo();
     EXPECT_EQ(Dump(), std::string(unicode ? "0u \"" : "0 \"") + "xaby\"");
-    EXPECT_EQ(Lines(), FreshLines());
+    ExpectLinesOfFullFormat();
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(UndoListTest, AGroupModeEditIsUndoneWholeAndRestoresTheCaret) {
   Ed().Undo();
   EXPECT_EQ(Dump(), R"(0 "ab" | 0 "cd" | 0 "ef")");
   EXPECT_EQ(Caret(), "1:2");
-  EXPECT_EQ(Lines(), FreshLines());
+  ExpectLinesOfFullFormat();
   EXPECT_EQ(Ed().RedoKind(), dvukDelete);
   Ed().Redo();
   EXPECT_EQ(Dump(), R"(0 "a" | 0 "new ef")");

@@ -148,7 +148,7 @@ TEST_F(EditDataTest, EveryPrimitiveIsUndoneAndRedoneExactly) {
       EXPECT_EQ(Lines(), linesAfter) << "redo " << round;
       EXPECT_FALSE(Ed().CanRedo());
     }
-    EXPECT_EQ(Lines(), FreshLines());
+    ExpectLinesOfFullFormat();
     Ed().ClearUndo();
   }
 }
@@ -186,7 +186,7 @@ TEST_F(EditDataTest, ListMarkersLeaveAndRejoinTheirListWithTheirItems) {
   Ed().Undo();
   EXPECT_EQ(Dump(), before);
   EXPECT_EQ(counters(), "1 2 3 ");
-  EXPECT_EQ(Lines(), FreshLines());
+  ExpectLinesOfFullFormat();
   Ed().Redo();
   EXPECT_EQ(counters(), "1 ");
 }

@@ -84,11 +84,11 @@ TEST_F(UndoPropertyTest, PropertiesSetByNameAreUndoneAndRedoneBetweenTheItemsHoo
   ASSERT_NE(opening, nullptr);
   EXPECT_TRUE(opening->Opening);  // the closing one undone records an opening one
   EXPECT_NE(dynamic_cast<TKeepingRecord*>(redo->Items(2)), nullptr);
-  EXPECT_EQ(Lines(), FreshLines());
+  ExpectLinesOfFullFormat();
 
   Ed().Redo();
   EXPECT_EQ(box->Props, (std::map<AnsiString, int32_t>{{"Width", 60}, {"Height", 40}, {"Color", 5}}));
-  EXPECT_EQ(Lines(), FreshLines());
+  ExpectLinesOfFullFormat();
 }
 
 TEST_F(UndoPropertyTest, TheRecordUndoneReceivesTheOppositeRecord) {
@@ -124,7 +124,7 @@ TEST_F(UndoPropertyTest, AControlItemIsResizedAndBack) {
   EXPECT_EQ(Lines(), lines);
   Ed().Redo();
   EXPECT_EQ(control->Height(), 30);
-  EXPECT_EQ(Lines(), FreshLines());
+  ExpectLinesOfFullFormat();
 }
 
 }  // namespace

@@ -326,6 +326,21 @@ void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
   SDL_UpdateWindowSurfaceRects(it->second.Window, &sr, 1);
 }
 
+void TSdlDisplay::Beep() {
+  const std::vector<SDL_Window*> shown = ShownMirrors();
+  RingXBell(shown.empty() ? nullptr : shown.front());
+}
+
+void TSdlDisplay::SetTextInputArea(const TRect& area) {
+  const HWND active = WindowSystem().Input().ActiveWindow();
+  const auto it = FMirrors.find(active);
+  if (it == FMirrors.end() || !it->second.Window) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(it->second.Window, &x, &y);
+  SDL_Rect r{area.Left - x, area.Top - y, area.Width(), area.Height()};
+  SDL_SetTextInputRect(&r);
+}
+
 void TSdlDisplay::CursorChanged(HCURSOR cursor) {
   SDL_Cursor*& c = FCursors[cursor];
   if (!c) {
@@ -422,8 +437,15 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
     case SDL_KEYUP:
       if (int vk = VirtualKey(e.key.keysym.sym)) ws.Input().InjectKey(vk, e.type == SDL_KEYDOWN);
       break;
+    case SDL_TEXTEDITING:
+      // The input method composes: the focused window sees the composition, then its result.
+      ws.Input().InjectComposition(Utf8ToUtf16(e.edit.text), false);
+      break;
     case SDL_TEXTINPUT:
-      for (char16_t c : Utf8ToUtf16(e.text.text)) ws.Input().InjectChar(c);
+      if (ws.Input().Composing())
+        ws.Input().InjectComposition(Utf8ToUtf16(e.text.text), true);
+      else
+        for (char16_t c : Utf8ToUtf16(e.text.text)) ws.Input().InjectChar(c);
       break;
     // Desktop drops: files arrive one event each and are handed over together at the end.
     case SDL_DROPBEGIN:

@@ -37,6 +37,9 @@ public:
   void Present(HWND hwnd, const TRect& rect) override;
   void CursorChanged(HCURSOR cursor) override;
   void CaptureChanged(HWND hwnd) override;
+  // The X bell (nothing on other video drivers).
+  void Beep() override;
+  void SetTextInputArea(const TRect& area) override;
   void SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() override;
   // Through the X desktop's system tray (TXTray), when one runs.

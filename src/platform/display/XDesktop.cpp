@@ -47,6 +47,13 @@ Atom Intern(Display* dpy, const char* name) { return XInternAtom(dpy, name, Fals
 
 }  // namespace
 
+void RingXBell(SDL_Window* window) {
+  const TXWindow x = XOf(window);
+  if (!x) return;
+  XBell(x.Dpy, 0);
+  XFlush(x.Dpy);
+}
+
 void InstallXErrorHandler() {
   static std::once_flag once;
   std::call_once(once, [] { XSetErrorHandler(LogXError); });

@@ -51,6 +51,9 @@ bool XWindowManagerRunning(SDL_Window* window);
 // the window is not on X or the screen's pixels are not 32-bit RGB.
 bool ReadXScreen(SDL_Window* window, const TRect& area, TDib& target);
 
+// Rings the X bell of the window's display; nothing when the window is not on X.
+void RingXBell(SDL_Window* window);
+
 // The connection's file descriptor, to wait on; -1 when the window is not on X.
 int XConnectionFd(SDL_Window* window);
 

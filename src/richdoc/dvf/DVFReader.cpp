@@ -86,6 +86,8 @@ public:
   }
 
   int Inserted() const { return FIndex - FStartIndex; }
+  // Where the first item went (the editor's data may put it elsewhere than asked).
+  int StartIndex() const { return FStartIndex; }
   uint32_t Warnings() const { return FWarnings; }
 
 private:
@@ -691,6 +693,7 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& inser
     ok = false;
   }
   reader.Finish();
+  insertion.Index = reader.StartIndex();
   insertion.Count = reader.Inserted() > 0 ? reader.Inserted() - 1 : 0;
   insertion.NoItems = reader.Inserted() == 0;
   data.SetDVFWarnings(reader.Warnings());
@@ -706,19 +709,8 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, int& index, int& cou
   return ok;
 }
 
-namespace {
-
-AnsiString RestOf(platform::TStream& stream) {
-  const int64_t left = stream.Size() - stream.Position();
-  AnsiString bytes(static_cast<size_t>(std::max<int64_t>(left, 0)), '\0');
-  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
-
-}  // namespace
-
 bool InsertDVFFromStream(TCustomDVData& data, platform::TStream& stream, TDVFInsertion& insertion) {
-  return InsertDVF(data, RestOf(stream), insertion);
+  return InsertDVF(data, ReadStreamRest(stream), insertion);
 }
 
 bool LoadDVFFromStream(TCustomDVData& data, platform::TStream& stream, platform::TColor& color,

@@ -337,7 +337,7 @@ void THTMLWriter::OpenParagraph(int itemNo) {
           !location.empty()) {
         AnsiString css = "list-style-image: url('" + MakeHTMLAttribute(location) + "')";
         if (FStyle.ParaStyles().Items(item.ParaNo)->LeftIndent() != 0) css += "; margin-left: 0";
-        AppendWithSpace(attributes, "style=\"{ " + css + " }\"");
+        AppendWithSpace(attributes, "style=\"" + css + "\"");
       }
       Put("<LI" + value + (attributes.empty() ? AnsiString() : " " + attributes) + ">");
     } else {

@@ -32,7 +32,7 @@ void TDVBreakItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
   if (!hint.empty()) hint += " ";
   AnsiString s;
   if (context.CSS)
-    s = Format("<HR noshade size=%d %sstyle=\"{color : %s}\">", LineWidth, hint, ColorToCSSColor(Color));
+    s = Format("<HR noshade size=%d %sstyle=\"color: %s\">", LineWidth, hint, ColorToCSSColor(Color));
   else if (Color == platform::clNone)
     s = Format("<HR noshade size=%d %s>", LineWidth, hint);
   else
@@ -60,7 +60,7 @@ void TDVGraphicItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
   const bool sized = ((options & dvsoImageSizes) && !NoHTMLImageSize) || ImageWidth > 0 || ImageHeight > 0;
   AnsiString style;
   if (context.CSS && VAlign == 0 && VShift != 0)
-    style = Format("style=\"{vertical-align : %d}\"", VShiftAbs ? VShift : GetHeight() * VShift / 100);
+    style = Format("style=\"vertical-align: %dpx\"", VShiftAbs ? VShift : GetHeight() * VShift / 100);
   const AnsiString attributes = HTMLAttributeList(
       {(options & dvsoImageBorder0) ? AnsiString("border=0") : AnsiString(),
        sized ? Format("width=%d height=%d", GetWidth(), GetHeight()) : AnsiString(),

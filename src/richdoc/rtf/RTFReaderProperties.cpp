@@ -17,6 +17,11 @@ void TDVRTFReaderProperties::Assign(const platform::TPersistent* source) {
   FParaStyleNo = props->FParaStyleNo;
   FTextStyleNo = props->FTextStyleNo;
   FUseHypertextStyles = props->FUseHypertextStyles;
+  FSkipHiddenText = props->FSkipHiddenText;
+  FAutoHideTableGridLines = props->FAutoHideTableGridLines;
+  FLineBreaksAsParagraphs = props->FLineBreaksAsParagraphs;
+  FExtractMetafileBitmaps = props->FExtractMetafileBitmaps;
+  FConvertHighlight = props->FConvertHighlight;
 }
 
 void TDVRTFReaderProperties::SetTextStyleNo(int32_t value) {

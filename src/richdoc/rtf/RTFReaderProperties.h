@@ -2,6 +2,7 @@
 // The settings of reading RTF into a document (the reading itself belongs to the editor).
 #include <cstdint>
 
+#include "platform/base/AnsiString.h"
 #include "platform/ui/forms/Persistent.h"
 
 namespace richdoc {
@@ -15,8 +16,7 @@ constexpr const char* errDVNegativeValue = "Value must not be negative";
 class TDVRTFReaderProperties : public platform::TPersistent {
 public:
   std::string ClassName() const override { return "TDVRTFReaderProperties"; }
-  // From another reader settings object: the modes, IgnorePictures, the two style numbers and
-  // UseHypertextStyles only.
+  // From another reader settings object: every published setting.
   void Assign(const platform::TPersistent* source) override;
 
   TDVReaderUnicode UnicodeMode() const { return FUnicodeMode; }
@@ -44,6 +44,11 @@ public:
   void SetExtractMetafileBitmaps(bool value) { FExtractMetafileBitmaps = value; }
   TDVRTFHighlight ConvertHighlight() const { return FConvertHighlight; }
   void SetConvertHighlight(TDVRTFHighlight value) { FConvertHighlight = value; }
+
+  // Not settings: where linked pictures and relative hyperlinks are looked for (the folder of an
+  // RTF file being loaded), and the result of the last read (0 success; the reader's codes).
+  platform::AnsiString BasePath;
+  uint8_t ErrorCode = 0;
 
 private:
   TDVReaderUnicode FUnicodeMode = dvruNoUnicode;

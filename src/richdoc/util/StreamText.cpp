@@ -1,5 +1,6 @@
 #include "richdoc/util/StreamText.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/Exception.h"
@@ -48,6 +49,17 @@ void ReadGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic) {
   if (length > 0) stream.ReadBuffer(block.Memory(), length);
   block.SetPosition(0);
   graphic.LoadFromStream(block);
+}
+
+}  // namespace richdoc
+
+namespace richdoc {
+
+platform::AnsiString ReadStreamRest(platform::TStream& stream) {
+  const int64_t left = stream.Size() - stream.Position();
+  platform::AnsiString bytes(static_cast<size_t>(std::max<int64_t>(left, 0)), '\0');
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
 }
 
 }  // namespace richdoc

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/base/AnsiString.h"
+
 namespace platform {
 class TGraphic;
 class TStream;
@@ -22,6 +24,9 @@ void WriteGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic);
 // after them. A length that is negative or beyond the bytes left raises EReadError; a picture
 // that does not decode raises its decoder's error (both carry the bad-data mark).
 void ReadGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic);
+
+// The bytes from the stream's position to its end (the stream then stands at its end).
+platform::AnsiString ReadStreamRest(platform::TStream& stream);
 
 // The 4-byte length of a framed block at the stream's position, checked against the bytes left
 // after it; EReadError when it does not fit.

@@ -6,6 +6,8 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
+#include "platform/ui/windows/WinApi.h"
+#include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/EditDVData.h"
 
 namespace richedit {
@@ -15,6 +17,8 @@ using richdoc::TDVDrawLineInfo;
 namespace {
 
 constexpr int CaretMaxHeight = 1000;
+constexpr int CaretWidth = 1;
+constexpr int CaretVMargin = 0;
 constexpr int CaretScrollMargin = 5;
 
 }  // namespace
@@ -90,7 +94,7 @@ void TDVCaretMover::SetCaretAtLine(int line, int lineOffs) {
 
 void TDVCaretMover::ApplyCaret(bool scrollIntoView, bool /*updateControls*/, bool keepStyles) {
   if (C.CaretDrawItemNo < 0 || !LinesUsable()) {
-    C.CaretHeight = 0;
+    PlaceSystemCaret(0, 0, 0, 0);
     return;
   }
   if (C.CaretOffs < 0 || C.CaretOffs >= static_cast<int>(C.Positions.size())) {
@@ -101,8 +105,8 @@ void TDVCaretMover::ApplyCaret(bool scrollIntoView, bool /*updateControls*/, boo
   const TDVCharPos& pos = C.Positions[static_cast<size_t>(C.CaretOffs)];
   C.CaretDrawItemNo = pos.DrawItemNo;
   const TDVDrawLineInfo& d = *D.DrawLines().GetItem(pos.DrawItemNo);
-  C.CaretHeight = std::min(d.Height + 2, CaretMaxHeight);
   const int caretX = pos.X + pos.Shift - 1, caretTop = d.Top - 1;
+  PlaceSystemCaret(caretX, caretTop, d.Height, std::min(d.Height + 2, CaretMaxHeight));
   if (!keepStyles) {
     const richdoc::TCustomDVItemInfo& item = *D.GetItem(d.ItemNo);
     D.SetCurParaStyle(item.ParaNo);
@@ -127,6 +131,27 @@ void TDVCaretMover::ApplyCaret(bool scrollIntoView, bool /*updateControls*/, boo
   }
   if (scrollIntoView && C.CaretHeight > 0)
     D.ShowRect(caretX, caretTop - CaretScrollMargin, 1, C.CaretHeight + 2 * CaretScrollMargin);
+}
+
+void TDVCaretMover::PlaceSystemCaret(int caretX, int caretTop, int lineHeight, int height) {
+  richdoc::TCustomDocView* view = D.View();
+  const bool focused = view && D.IsControlFocused();
+  // The system caret exists only while the control has the focus, made anew at each placement.
+  if (C.CaretHeight != 0 && focused) {
+    platform::HideCaret(view->Handle());
+    platform::DestroyCaret();
+  }
+  C.CaretHeight = height;
+  // An item's inner selection or a cell editor at work shows no caret of this document.
+  if (height == 0 || !focused || D.GetInnerSelectionItem() || view->GetInplaceEditor()) return;
+  const richdoc::TDVDragDropCaretInfo* drop = D.GetDragDropCaretInfo();
+  if (drop && drop->Shown) return;
+  const TDVEditorSettings& settings = D.EditorSettings();
+  if (settings.ReadOnly && (settings.Options & dvoHideReadOnlyCaret) != 0) return;
+  platform::CreateCaret(view->Handle(), 0, CaretWidth, height + 2 * CaretVMargin);
+  platform::SetCaretPos(caretX - D.GetHScrollPos() - CaretWidth / 2,
+                        caretTop + lineHeight - D.GetVScrollPos() - CaretVMargin - height + 1);
+  platform::ShowCaret(view->Handle());
 }
 
 void TDVCaretMover::Finish(bool shift, bool scrollIntoView) {

@@ -48,6 +48,9 @@ public:
   void GetCaretClientPoint(int& x, int& y) const;
 
 private:
+  // The system caret of the focused control at the caret (none for a read-only editor with
+  // dvoHideReadOnlyCaret, or while the drop caret shows); height is stored as the caret height.
+  void PlaceSystemCaret(int caretX, int caretTop, int lineHeight, int height);
   bool IsMarkerLine(int line) const;
   bool LinesUsable() const;
   bool HasCaret() const;

@@ -1,9 +1,16 @@
 #include "richedit/editor/EditDVData.h"
 
 #include "richdoc/items/CPInfo.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/text/TextEncoding.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
+#include "richedit/editor/InsertEditor.h"
+#include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/KeyEditor.h"
+#include "richedit/editor/ListMarkerEditor.h"
+#include "richedit/editor/SelectionEraser.h"
+#include "richedit/editor/StyleEditor.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
@@ -139,6 +146,30 @@ void TDVEditDVData::ExtendSelectionToCaret() {
 
 void TDVEditDVData::TypeText(const platform::AnsiString& text) { TDVTypingEditor(*this).TypeText(text); }
 
+void TDVEditDVData::KeyPress(char key) {
+  TDVEditDVData& data = InnermostEditData();
+  if (&data != this) {
+    data.KeyPress(key);
+    return;
+  }
+  const richdoc::TDVStyle* sheet = GetDVStyle();
+  if (!sheet || GetInnerSelectionItem() || !CanEraseSelection()) {
+    Beep();
+    return;
+  }
+  platform::AnsiString text(1, key);
+  const int32_t styleNo = FStyles.TextStyleNo;
+  if (styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode()) {
+    text = richdoc::KeyboardAnsiToRawUnicode(std::string_view(&key, 1));
+    if (text.empty()) return;
+  }
+  TypeText(text);
+}
+
+bool TDVEditDVData::CanEraseSelection() { return TDVSelectionEraser(InnermostEditData()).CanEraseSelection(); }
+
+bool TDVEditDVData::EraseSelection() { return TDVSelectionEraser(InnermostEditData()).EraseSelection(); }
+
 bool TDVEditDVData::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item, const platform::AnsiString& text,
                                       bool caretBefore, bool useTypingTag) {
   return TDVTypingEditor(*this).InsertItemAtCaret(std::move(item), text, caretBefore, useTypingTag);
@@ -155,9 +186,92 @@ void TDVEditDVData::PressDelete() { TDVKeyEditor(*this).PressDelete(); }
 
 void TDVEditDVData::PressBackspace(bool wholeWord) { TDVKeyEditor(*this).PressBackspace(wholeWord, false); }
 
+// --- styles and hyperlink mode ----------------------------------------------------------------
+
+void TDVEditDVData::ApplyParaStyle(int32_t paraNoOrUserData, bool conversion) {
+  TDVStyleEditor(InnermostEditData()).ApplyParaStyle(paraNoOrUserData, conversion);
+}
+
+void TDVEditDVData::ApplyTextStyleConversion(int32_t userData) {
+  TDVStyleEditor(InnermostEditData()).ApplyTextStyleConversion(userData);
+}
+
+void TDVEditDVData::ApplyStyleConversionToItem(int itemNo, int32_t userData) {
+  TDVStyleEditor(*this).ConvertItemStyle(itemNo, userData);
+}
+
+int TDVEditDVData::EnterHyperlinkMode(bool force) { return TDVStyleEditor(*this).EnterHyperlinkMode(force); }
+
+void TDVEditDVData::LeaveHyperlinkMode() { TDVStyleEditor(*this).LeaveHyperlinkMode(); }
+
+// --- inserting text and stored documents ------------------------------------------------------
+
+void TDVEditDVData::InsertTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore) {
+  TDVInsertEditor(InnermostEditData()).InsertText(text, false, useTypingTag, caretBefore);
+}
+
+void TDVEditDVData::InsertUnicodeTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore) {
+  TDVInsertEditor(InnermostEditData()).InsertText(text, true, useTypingTag, caretBefore);
+}
+
+bool TDVEditDVData::InsertTextFromStream(platform::TStream& stream, bool oemText, bool useTypingTag) {
+  return TDVInsertEditor(InnermostEditData()).InsertTextFromStream(stream, oemText, useTypingTag);
+}
+
+bool TDVEditDVData::InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag) {
+  return TDVInsertEditor(InnermostEditData()).InsertTextFromFile(fileName, oemText, useTypingTag);
+}
+
+bool TDVEditDVData::InsertDVFAtCaret(platform::TStream& stream) {
+  return TDVInsertEditor(InnermostEditData()).InsertDVF(stream);
+}
+
+void TDVEditDVData::SetInsertingAtCaret(bool on) {
+  FInsertingAtCaret = on;
+  if (on) FInsertionStarted = FInsertionFull = false;
+}
+
+bool TDVEditDVData::InsertRTFAtCaret(platform::TStream& stream) {
+  return TDVInsertEditor(InnermostEditData()).InsertRTF(stream);
+}
+
+bool TDVEditDVData::InsertItem(int& index, platform::AnsiString text, TCustomDVItemInfo*& item, bool& fullReformat,
+                               bool editorMode) {
+  if (!editorMode || !FInsertingAtCaret)
+    return TDocViewDVData::InsertItem(index, std::move(text), item, fullReformat, editorMode);
+  fullReformat = false;
+  std::unique_ptr<TCustomDVItemInfo> owned(item);
+  item = nullptr;
+  int at = -1;
+  bool full = false;
+  // A list marker the caret's place does not take counts as a refusal: the items after it would
+  // have no place.
+  if (!TDVTypingEditor(*this).InsertItemAtCaretRaw(std::move(owned), text, false, at, full) || at < 0) return false;
+  index = at;
+  item = GetItem(at);
+  FInsertionStarted = true;
+  FInsertionFull = full;
+  return true;
+}
+
 void TDVEditDVData::Change() {
   FTypingTag.Drop();
-  FRecorder.RedoList().Clear();
+  if (TCustomDocViewEdit* editor = Editor())
+    editor->Change(true);
+  else
+    FRecorder.RedoList().Clear();
+}
+
+TCustomDocViewEdit* TDVEditDVData::Editor() const { return dynamic_cast<TCustomDocViewEdit*>(View()); }
+
+// --- list markers ----------------------------------------------------------------------------
+
+bool TDVEditDVData::CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat) {
+  return TDVListMarkerEditor(*this).CopyListMarker(fromItem, toIndex, recorded, fullReformat);
+}
+
+void TDVEditDVData::UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists) {
+  TDVListMarkerEditor(*this).UpdateListNumbering(firstItem, lists);
 }
 
 // --- paragraph checkpoints --------------------------------------------------------------------
@@ -227,6 +341,7 @@ void TDVEditDVData::ReleaseDropCaretRef() {
 void TDVEditDVData::ClearDrawLines() {
   FCaret.Reset();
   FResizer.Free();
+  FResizeFrameShown = FResizerPressed = false;
   FTypingTag.Drop();
   TDocViewDVData::ClearDrawLines();
 }
@@ -289,9 +404,13 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
   else
     SetSelectionLines(-1, 0, -1, 0);
   TDVCaretMover(*this).AfterFormat(keep, itemNo, offs);
+  UpdateResizer();
 }
 
-void TDVEditDVData::AfterSelectionSet(bool repaint) { TDVCaretMover(*this).FollowSelection(repaint); }
+void TDVEditDVData::AfterSelectionSet(bool repaint) {
+  TDVCaretMover(*this).FollowSelection(repaint);
+  UpdateResizer();
+}
 
 void TDVEditDVData::SelectItemPart(int itemNo, int offset, int length, bool backwards) {
   if (itemNo < 0 || itemNo >= GetItemCount()) return;

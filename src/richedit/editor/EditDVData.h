@@ -12,10 +12,18 @@
 
 #include "richdoc/view/DocViewDVData.h"
 #include "richedit/editor/CaretPositions.h"
+#include "richedit/editor/EditorOptions.h"
 #include "richedit/editor/EditorState.h"
 #include "richedit/undo/UndoRecorder.h"
 
+namespace platform {
+class TStream;
+}
+
 namespace richedit {
+
+class TCustomDocViewEdit;
+class TDVItemResizer;
 
 class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
 public:
@@ -32,6 +40,10 @@ public:
   TDVCurrentStyles& CurrentStyles() { return FStyles; }
   TDVTypingTag& TypingTag() { return FTypingTag; }
   TDVResizerSlot& Resizer() { return FResizer; }
+  // The editor control's options and read-only state, kept here for the data's operations.
+  TDVEditorSettings& EditorSettings() { return FSettings; }
+  // The style conversion the editor control installs for a conversion (none: styles stay).
+  TDVStyleConversionProc& StyleConversion() { return FStyleConversion; }
 
   // --- the cell editor inside ---------------------------------------------------------------
   // The data of the cell editor at work inside this document, null when none (the in-place
@@ -94,6 +106,13 @@ public:
   // --- typing and the structural keys (TypingEditor, KeyEditor) ------------------------------------
   // Text (8-bit, or UTF-16 bytes for a Unicode current text style) at the caret.
   void TypeText(const platform::AnsiString& text);
+  // One typed 8-bit character (the keyboard's code page, converted for a Unicode text style);
+  // refused (beep) without a style sheet, under an inner selection or where nothing may go.
+  void KeyPress(char key);
+  // The selection (or an item's inner selection) may be deleted.
+  bool CanEraseSelection();
+  // Deletes the selection as one undo group; true when there was nothing to delete or it went.
+  bool EraseSelection();
   bool InsertItemAtCaret(std::unique_ptr<richdoc::TCustomDVItemInfo> item, const platform::AnsiString& text,
                          bool caretBefore, bool useTypingTag);
   bool InsertTextItemAtCaret(const platform::AnsiString& text, int32_t styleNo, bool caretBefore, bool useTypingTag);
@@ -101,8 +120,52 @@ public:
   void PressDelete();
   void PressBackspace(bool wholeWord);
 
-  // The document changed: the typing tag goes and the redo list is emptied.
+  // --- styles and hyperlink mode (StyleEditor) -----------------------------------------------------
+  // The paragraphs of the selection (or the caret's) get paraNoOrUserData, or with conversion the
+  // style conversion's answer for each item's (paraNoOrUserData its user data).
+  void ApplyParaStyle(int32_t paraNoOrUserData, bool conversion);
+  // The selected text (or the current text style) in the style conversion's answer.
+  void ApplyTextStyleConversion(int32_t userData);
+  // A non-text item's associated text style through the style conversion (recorded).
+  void ApplyStyleConversionToItem(int itemNo, int32_t userData);
+  // Hyperlinks react to the mouse while the mode is on: the number of jump ids given out.
+  virtual int EnterHyperlinkMode(bool force);
+  virtual void LeaveHyperlinkMode();
+
+  // --- inserting text and stored documents (InsertEditor) -----------------------------------------
+  // 8-bit text, and UTF-16LE bytes (an odd length raises EDocViewError), cut into items at line
+  // and paragraph breaks; the caller opens the undo group.
+  void InsertTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore);
+  void InsertUnicodeTextAtCaret(const platform::AnsiString& text, bool useTypingTag, bool caretBefore);
+  bool InsertTextFromStream(platform::TStream& stream, bool oemText, bool useTypingTag);
+  bool InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag);
+  // Each one undo group of insertion; false when refused or the data was damaged.
+  bool InsertDVFAtCaret(platform::TStream& stream);
+  // Through the RTF import with the view's RTF reading settings.
+  bool InsertRTFAtCaret(platform::TStream& stream);
+  // While the editor inserts a stream at the caret, the first item a reader brings (editorMode)
+  // goes in at the caret and marks the insertion started; otherwise where the reader asks.
+  bool InsertItem(int& index, platform::AnsiString text, richdoc::TCustomDVItemInfo*& item, bool& fullReformat,
+                  bool editorMode) override;
+  // On: the next reader's first item goes to the caret (the started mark cleared).
+  void SetInsertingAtCaret(bool on);
+  bool InsertionStarted() const { return FInsertionStarted; }
+  bool InsertionFull() const { return FInsertionFull; }
+
+  // The document changed: the typing tag goes and the redo list is emptied (the editor control
+  // holding the data reports the change).
   void Change();
+  // The editor control holding the data, null in a plain view.
+  TCustomDocViewEdit* Editor() const;
+
+  // --- list markers (ListMarkerEditor) ----------------------------------------------------------
+  // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
+  // false when that paragraph has no marker. fullReformat: the insertion may change the
+  // document's minimum width.
+  bool CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat);
+  // After markers of the lists came or went (the edit reformatted): the paragraphs whose numbers
+  // changed, from the first marker of those lists at or after firstItem on, are laid out again.
+  void UpdateListNumbering(int firstItem, const std::vector<int32_t>& lists);
 
   // --- checkpoints that belong to a paragraph ---------------------------------------------------
   bool HasParaCheckpoint(int itemNo) const;
@@ -122,6 +185,19 @@ public:
   void AddDropCaretRef();
   void ReleaseDropCaretRef();
 
+  // --- the item resizer (EditDVDataResize.cpp) -------------------------------------------------
+  TDVItemResizer* ItemResizer() const;
+  // A resizer for the one resizable item selected (none while read-only or with dvoNoImageResize,
+  // and none while KeepResizer is set).
+  void UpdateResizer();
+  // Makes the resizer anew when its draw line is no longer the item's.
+  void CheckResizer();
+  // Escape during a drag: the frame goes and nothing changes; true when a drag was cancelled.
+  bool CancelResize();
+  // The new size of a picture or control (spacing included) as one undo group.
+  void ApplyResize(int itemNo, int width, int height);
+  bool KeepResizer = false;
+
   // --- overrides of the core ------------------------------------------------------------------
   void ClearDrawLines() override;
   void Clear() override;
@@ -137,11 +213,26 @@ public:
   void BeforeCaretMove() override;
   // Selects characters of a text item with the caret at the selection's far end.
   void SelectItemPart(int itemNo, int offset, int length, bool backwards) override;
+  // The resizer's handles over the document, and its dragged frame.
+  void DrawAfterPaint(platform::TCanvas& canvas, int hScroll, int lastLine, int firstLine, int vScroll) override;
+  void ToggleXorDrawing() override;
+  // A press on a handle drags it; a click on a resizable item selects it whole.
+  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
+  void MouseMove(platform::TShiftState shift, int x, int y) override;
+  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
+  // The text cursor of an editor is the I-beam where a view shows the arrow.
+  void SetControlCursor(int16_t cursor) override;
+  // A partial format made new draw lines: the resizer follows its item's.
+  void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
 
 private:
   friend class TDVCaretMover;
   friend class TDVTypingEditor;
   friend class TDVKeyEditor;
+  friend class TDVListMarkerEditor;
+  friend class TDVSelectionEraser;
+  friend class TDVStyleEditor;
+  friend class TDVInsertEditor;
   // TDVUndoHost.
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;
@@ -154,7 +245,16 @@ private:
   TDVTypingTag FTypingTag;
   TDVResizerSlot FResizer;
   TDVDropCaretRef FDropCaret;
+  TDVEditorSettings FSettings;
+  TDVStyleConversionProc FStyleConversion;
   bool FFinishingInplace = false;
+  bool FInsertingAtCaret = false;
+  bool FInsertionStarted = false;
+  bool FInsertionFull = false;
+  // The resizer's frame is on the screen; a press hit a handle; the draw line a press hit.
+  bool FResizeFrameShown = false;
+  bool FResizerPressed = false;
+  int FPressedLine = -1;
 };
 
 }  // namespace richedit

@@ -8,35 +8,13 @@
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/EditGroup.h"
 #include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
 
 using platform::AnsiString;
 using richdoc::TCustomDVItemInfo;
-
-namespace {
-
-// Opens the key's undo group at the caret before anything moves, and lets the steps it takes
-// (a caret step, a repeated key) record into that one group.
-class TKeyGroup {
-public:
-  TKeyGroup(TDVEditDVData& data, uint8_t kind) : FData(data) {
-    FData.BeginUndoSequence(kind, true);
-    FData.SetUndoGroupMode(true);
-  }
-  ~TKeyGroup() {
-    FData.SetUndoGroupMode(false);
-    FData.Recorder().UndoList().DropEmptyLastGroup();
-  }
-  TKeyGroup(const TKeyGroup&) = delete;
-  TKeyGroup& operator=(const TKeyGroup&) = delete;
-
-private:
-  TDVEditDVData& FData;
-};
-
-}  // namespace
 
 bool TDVKeyEditor::IsMarker(int itemNo) const {
   return itemNo >= 0 && itemNo < D.GetItemCount() && D.GetItemStyle(itemNo) == richdoc::dvsListMarker;
@@ -52,8 +30,24 @@ bool TDVKeyEditor::IsFullLine(int itemNo) const {
 
 bool TDVKeyEditor::ParaStartProtected(int itemNo) const { return D.IsItemProtected(itemNo, richdoc::dvprParaStartProtect); }
 
+bool TDVKeyEditor::CopyMarker(int fromItem, int index, bool& full) {
+  bool stepFull = false;
+  if (!D.CopyListMarker(fromItem, index, true, stepFull)) return false;
+  full = full || stepFull;
+  NoteMarker(index, index + 1);
+  return true;
+}
+
+void TDVKeyEditor::NoteMarker(int markerNo, int from) {
+  FRenumberFrom = from;
+  FRenumberLists = {static_cast<const richdoc::TDVMarkerItemInfo*>(D.GetItem(markerNo))->ListNo};
+}
+
 void TDVKeyEditor::Finish(bool full, int firstLine, int lastLine, int delta, int caretItem, int caretOffs) {
   TDVTypingEditor(D).ReformatAfterEdit(full, firstLine, delta, lastLine);
+  // The markers after a marker that came or went show other numbers now.
+  if (!FRenumberLists.empty()) D.UpdateListNumbering(FRenumberFrom, FRenumberLists);
+  FRenumberLists.clear();
   caretItem = std::clamp(caretItem, 0, D.GetItemCount() - 1);
   D.PlaceCaretAtItem(caretItem, caretOffs, false);
   D.Change();
@@ -70,7 +64,7 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
     D.Beep();
     return false;
   }
-  TKeyGroup group(D, dvukEnter);
+  TDVEditGroup group(D, dvukEnter);
   const int count = D.GetItemCount();
   const bool atStart = offs <= D.GetItemStartOffset(caretItem);
   const bool atEnd = offs >= D.GetItemEndOffset(caretItem);
@@ -113,9 +107,15 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
     }
     AnsiString empty;
     if (atEnd && nextBreaks && !(atStart && lineStartItem && !IsEmptyText(caretItem))) {
-      rec.InsertItemPrim(caretItem + 1, empty, stepFull, true, std::move(item));
+      // A new paragraph of a list is led by a copy of the list's marker.
+      int index = caretItem + 1;
+      if (!lineBreak && item->ParaNo == ci->ParaNo && CopyMarker(caretItem, index, full)) {
+        item->ItemOptions |= richdoc::dvioJoinsPrevious;
+        ++index;
+      }
+      rec.InsertItemPrim(index, empty, stepFull, true, std::move(item));
       full = full || stepFull;
-      Finish(full, firstLine, lastLine, 1, caretItem + 1, 1);
+      Finish(full, firstLine, lastLine, index - caretItem, index, 1);
       return true;
     }
     // At the line start the new item goes before the caret item, which starts the next line.
@@ -123,9 +123,20 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
       item->ItemOptions &= ~(richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
       item->ItemOptions |= ci->ItemOptions & (richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
     }
-    if (IsMarker(caretItem - 1)) item->ItemOptions = (item->ItemOptions & ~richdoc::dvioNewLineInPara) | richdoc::dvioJoinsPrevious;
+    const bool afterMarker = IsMarker(caretItem - 1);
+    if (afterMarker) {
+      item->ItemOptions = (item->ItemOptions & ~richdoc::dvioNewLineInPara) | richdoc::dvioJoinsPrevious;
+      item->ParaNo = D.GetItemPara(caretItem - 1);
+    }
     rec.InsertItemPrim(caretItem, empty, stepFull, true, std::move(item));
     full = full || stepFull;
+    if (afterMarker && !lineBreak && CopyMarker(caretItem, caretItem + 1, full)) {
+      // The caret item goes on in a new list paragraph, behind a copy of the marker.
+      if (D.GetItem(caretItem + 2)->Checkpoint() && !D.GetItem(caretItem)->Checkpoint())
+        rec.MoveCheckpointPrim(caretItem + 2, caretItem);
+      Finish(full, firstLine, lastLine, 2, caretItem + 2, D.GetItemStartOffset(caretItem + 2));
+      return true;
+    }
     if (D.GetItem(caretItem + 1)->JoinsPrevious()) {
       rec.SetJoinsPreviousPrim(caretItem + 1, false, stepFull, D.GetItemPara(caretItem + 1));
       full = full || stepFull;
@@ -157,9 +168,14 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
     if (lineBreak) copy->ItemOptions |= richdoc::dvioNewLineInPara;
     copy->ParaNo = ci->ParaNo;
     rec.DeleteSubstringPrim(caretItem, offs, -1);
-    rec.InsertItemPrim(caretItem + 1, tail, stepFull, false, std::move(copy));
+    int index = caretItem + 1;
+    if (!lineBreak && CopyMarker(caretItem, index, full)) {
+      copy->ItemOptions |= richdoc::dvioJoinsPrevious;
+      ++index;
+    }
+    rec.InsertItemPrim(index, tail, stepFull, false, std::move(copy));
     full = full || stepFull;
-    Finish(full, firstLine, lastLine, 1, caretItem + 1, 1);
+    Finish(full, firstLine, lastLine, index - caretItem, index, 1);
     return true;
   }
   // A break before the caret item (at its start) or after it (at its end).
@@ -167,6 +183,11 @@ bool TDVKeyEditor::PressEnter(bool lineBreak, bool repeated) {
   if (ParaStartProtected(breakItem)) {
     D.Beep();
     return false;
+  }
+  if (!lineBreak && CopyMarker(caretItem, breakItem, full)) {
+    // The item goes on behind the marker copy that leads its new paragraph.
+    Finish(full, firstLine, lastLine, 1, breakItem + 1, D.GetItemStartOffset(breakItem + 1));
+    return true;
   }
   rec.SetJoinsPreviousPrim(breakItem, false, stepFull, D.GetItemPara(breakItem));
   full = full || stepFull;
@@ -208,6 +229,7 @@ void TDVKeyEditor::JoinWithPrevious(int itemNo) {
     full = full || stepFull;
     if ((lineBits & richdoc::dvioNewLineInPara) != 0) rec.SetNewLineInParaPrim(itemNo, true, stepFull);
     if ((lineBits & richdoc::dvioPageBreak) != 0) rec.SetPageBreakPrim(itemNo, true);
+    NoteMarker(itemNo - 1, itemNo - 1);
     rec.DeleteItemPrim(itemNo - 1, stepFull);
     full = full || stepFull;
     Finish(full, firstLine, lastLine, -1, itemNo - 1, D.GetItemStartOffset(itemNo - 1));
@@ -334,7 +356,7 @@ void TDVKeyEditor::PressBackspace(bool wholeWord, bool wholeCharacter) {
       D.MoveCaretLeft(false, false);
       return;
     }
-    TKeyGroup group(D, dvukDelete);
+    TDVEditGroup group(D, dvukDelete);
     if (ci->JoinsPrevious() && !IsMarker(caretItem - 1)) {
       // Within a line: the character before is the previous item's last one.
       D.PlaceCaretAtItem(caretItem - 1, D.GetItemEndOffset(caretItem - 1), false);
@@ -344,7 +366,7 @@ void TDVKeyEditor::PressBackspace(bool wholeWord, bool wholeCharacter) {
     JoinWithPrevious(caretItem);
     return;
   }
-  TKeyGroup group(D, dvukDelete);
+  TDVEditGroup group(D, dvukDelete);
   if (ci->StyleNo < 0) {
     DeleteWholeItem(caretItem);
     return;
@@ -398,7 +420,7 @@ void TDVKeyEditor::PressDelete() {
       D.MoveCaretRight(false, false);
       return;
     }
-    TKeyGroup group(D, dvukDelete);
+    TDVEditGroup group(D, dvukDelete);
     if (D.GetItem(caretItem + 1)->JoinsPrevious() && !IsEmptyText(caretItem)) {
       // The next character is the first of the next item on this line (an empty item on the
       // way is passed by).
@@ -407,14 +429,66 @@ void TDVKeyEditor::PressDelete() {
       DeleteCharAfter(next, D.GetItemStartOffset(next));
       return;
     }
+    if (IsMarker(caretItem + 1) && !IsEmptyText(caretItem)) {
+      JoinListParagraph(caretItem);
+      return;
+    }
+    if (IsEmptyText(caretItem) && IsMarker(caretItem - 1) && D.IsParaStart(caretItem + 1)) {
+      DeleteEmptyListParagraph(caretItem);
+      return;
+    }
     // The break after the caret item goes (what Backspace does at the next item's start).
     D.PlaceCaretAtItem(caretItem + 1, D.GetItemStartOffset(caretItem + 1), false);
-    if (IsMarker(caretItem + 1)) D.PlaceCaretAtItem(caretItem + 2, D.GetItemStartOffset(caretItem + 2), false);
     PressBackspace(false, false);
     return;
   }
-  TKeyGroup group(D, dvukDelete);
+  TDVEditGroup group(D, dvukDelete);
   DeleteCharAfter(caretItem, offs);
+}
+
+void TDVKeyEditor::JoinListParagraph(int itemNo) {
+  TDVUndoRecorder& rec = D.Recorder();
+  const int marker = itemNo + 1;
+  if (D.IsItemParaReadOnly(itemNo) || D.IsItemParaReadOnly(marker) ||
+      D.IsItemProtected(marker, richdoc::dvprDeleteProtect) || D.ParaHoldsParaCheckpoint(marker)) {
+    D.Beep();
+    return;
+  }
+  int firstLine = 0, lastLine = 0;
+  TDVTypingEditor(D).LinesOfItems(itemNo, rec.FindParaEnd(marker), firstLine, lastLine);
+  bool full = false, step = false;
+  const int caretOffs = D.GetItemEndOffset(itemNo);
+  NoteMarker(marker, marker);
+  rec.DeleteItemPrim(marker, step);
+  full = full || step;
+  // The marker's text goes on in the caret's paragraph (and takes its style).
+  if (marker < D.GetItemCount() && D.GetItem(marker)->JoinsPrevious()) {
+    rec.SetJoinsPreviousPrim(marker, true, step, -1);
+    full = full || step;
+  }
+  int delta = -1;
+  if (D.CanMergeTextItems(itemNo, false)) {
+    rec.MergeWithNextItem(itemNo);
+    --delta;
+  }
+  Finish(full, firstLine, lastLine, delta, itemNo, caretOffs);
+}
+
+void TDVKeyEditor::DeleteEmptyListParagraph(int itemNo) {
+  TDVUndoRecorder& rec = D.Recorder();
+  const int marker = itemNo - 1;
+  if (D.IsItemParaReadOnly(itemNo) || D.IsItemProtected(marker, richdoc::dvprDeleteProtect) ||
+      D.IsItemProtected(itemNo, richdoc::dvprDeleteProtect) || D.ParaHoldsParaCheckpoint(itemNo)) {
+    D.Beep();
+    return;
+  }
+  int firstLine = 0, lastLine = 0;
+  TDVTypingEditor(D).LinesOfItems(marker, itemNo + 1, firstLine, lastLine);
+  bool full = false, step = false;
+  NoteMarker(marker, marker);
+  rec.DeleteItemsPrim(marker, itemNo, step);
+  full = full || step;
+  Finish(full, firstLine, lastLine, -2, marker, D.GetItemStartOffset(std::min(marker, D.GetItemCount() - 1)));
 }
 
 void TDVKeyEditor::DeleteCharAfter(int itemNo, int offs) {

@@ -8,6 +8,7 @@
 #include "richdoc/text/ItemText.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/ListMarkerEditor.h"
 
 namespace richedit {
 
@@ -16,23 +17,23 @@ using richdoc::TCustomDVItemInfo;
 
 namespace {
 
-bool TypingStyleIsUnicode(const TDVEditDVData& data, int32_t styleNo) {
-  const richdoc::TDVStyle* sheet = data.GetDVStyle();
-  return sheet && styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode();
-}
-
 bool TagIsEmpty(const richdoc::TDVTag& tag) { return tag.Value == 0 && !tag.Text; }
 
 }  // namespace
 
 // --- shared by the edits ----------------------------------------------------------------------
 
+bool TDVTypingEditor::StyleIsUnicode(const TDVEditDVData& data, int32_t styleNo) {
+  const richdoc::TDVStyle* sheet = data.GetDVStyle();
+  return sheet && styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode();
+}
+
 std::unique_ptr<TCustomDVItemInfo> TDVTypingEditor::CreateTextItem(int32_t styleNo, int32_t paraNo, bool newLine,
                                                                   bool joinsPrevious) const {
   std::unique_ptr<TCustomDVItemInfo> item = richdoc::CreateItemByStyleNo(std::max(styleNo, 0));
   item->ParaNo = paraNo;
   item->ItemOptions = 0;
-  if (TypingStyleIsUnicode(D, styleNo)) item->ItemOptions |= richdoc::dvioUnicode;
+  if (StyleIsUnicode(D, styleNo)) item->ItemOptions |= richdoc::dvioUnicode;
   if (joinsPrevious)
     item->ItemOptions |= richdoc::dvioJoinsPrevious;
   else if (newLine)
@@ -85,7 +86,7 @@ void TDVTypingEditor::TypeText(const AnsiString& text) {
   }
   const int32_t styleNo = D.CurrentStyles().TextStyleNo;
   if (styleNo < 0) return;
-  const bool unicode = TypingStyleIsUnicode(D, styleNo);
+  const bool unicode = StyleIsUnicode(D, styleNo);
   const int length = static_cast<int>(unicode ? text.size() / 2 : text.size());
   if (length == 0) return;
 
@@ -152,6 +153,29 @@ bool TDVTypingEditor::InsertTextItemAtCaret(const AnsiString& text, int32_t styl
 
 bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item, const AnsiString& text,
                                         bool caretBefore, bool useTypingTag) {
+  const int count = D.GetItemCount();
+  const int caretItem = D.GetCaretItemNo();
+  int firstLine = 0, lastLine = 0;
+  if (count > 0 && caretItem >= 0)
+    LinesOfItems(std::max(0, caretItem - 1), std::min(count - 1, caretItem + 1), firstLine, lastLine);
+  int index = -1;
+  bool full = false;
+  if (!InsertItemAtCaretRaw(std::move(item), text, useTypingTag, index, full)) return false;
+  if (index < 0) return true;
+  if (count == 0 || caretItem < 0)
+    D.Format(false);
+  else
+    ReformatAfterEdit(full || ParaReachesMinWidth(index), firstLine, D.GetItemCount() - count, lastLine);
+  if (D.GetItemStyle(index) == richdoc::dvsListMarker)
+    D.UpdateListNumbering(index + 1, {static_cast<const richdoc::TDVMarkerItemInfo*>(D.GetItem(index))->ListNo});
+  D.PlaceCaretAtItem(index, caretBefore ? D.GetItemStartOffset(index) : D.GetItemEndOffset(index), false);
+  return true;
+}
+
+bool TDVTypingEditor::InsertItemAtCaretRaw(std::unique_ptr<TCustomDVItemInfo> item, const AnsiString& text,
+                                           bool useTypingTag, int& index, bool& full) {
+  index = -1;
+  full = false;
   TDVUndoRecorder& rec = D.Recorder();
   const bool paraCheckpoint = item->Checkpoint() && item->Checkpoint()->Persistent;
   if (item->StyleNo != richdoc::dvsBreak && !paraCheckpoint) item->ParaNo = D.CurrentStyles().ParaStyleNo;
@@ -167,13 +191,11 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
 
   const int count = D.GetItemCount();
   const int caretItem = D.GetCaretItemNo(), offs = D.GetCaretOffset();
-  bool full = false;
   AnsiString itemText = text;
   if (count == 0 || caretItem < 0) {
     item->ItemOptions &= ~(richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara);
     rec.InsertItemPrim(0, itemText, full, true, std::move(item));
-    D.Format(false);
-    D.PlaceCaretAtItem(0, caretBefore ? D.GetItemStartOffset(0) : D.GetItemEndOffset(0), false);
+    index = 0;
     return true;
   }
   if (D.IsItemParaReadOnly(caretItem) || D.ParaHasOption(item->ParaNo, richdoc::dvpaoReadOnly)) {
@@ -188,11 +210,9 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
     item->ItemOptions = (item->ItemOptions & ~richdoc::dvioNewLineInPara) | richdoc::dvioJoinsPrevious;
     item->ParaNo = D.GetItemPara(caretItem);
   }
-  int firstLine = 0, lastLine = 0;
-  LinesOfItems(std::max(0, caretItem - 1), std::min(count - 1, caretItem + 1), firstLine, lastLine);
   TCustomDVItemInfo* ci = D.GetItem(caretItem);
   const int caretLength = D.GetItemLength(caretItem);
-  int index = caretItem, delta = 1;
+  int at = caretItem, delta = 1;
   // Takes over the caret item's line start; the caret item then joins the new item.
   auto takeLineStart = [&] {
     if (ci->JoinsPrevious()) return;
@@ -205,13 +225,13 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
   if (ci->StyleNo < 0) {
     if (isMarker) return true;
     if (offs >= 1) {
-      index = caretItem + 1;
+      at = caretItem + 1;
       if (ci->GetItemFlag(richdoc::dvifFullLine)) {
         item->ItemOptions &= ~(richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara);
         item->ParaNo = D.CurrentStyles().ParaStyleNo;
       }
     } else {
-      index = caretItem;
+      at = caretItem;
       if (!startsPara) {
         takeLineStart();
         caretJoins = !ci->JoinsPrevious();
@@ -219,21 +239,37 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
     }
   } else if (caretLength == 0) {
     if (D.IsStickingAt(caretItem - 1, false) || D.IsStickingAt(caretItem, false)) return false;
-    // The empty item makes way for the new one.
-    if (!isMarker) {
-      item->ItemOptions &= ~(richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
-      item->ItemOptions |= ci->ItemOptions & (richdoc::dvioJoinsPrevious | richdoc::dvioNewLineInPara | richdoc::dvioPageBreak);
+    const bool afterMarker = caretItem > 0 && D.GetItemStyle(caretItem - 1) == richdoc::dvsListMarker;
+    if (afterMarker && (fullLine || (paraCheckpoint && D.ParaHoldsParaCheckpoint(caretItem - 1)))) {
+      // The marker keeps its empty text item; the new item follows it.
+      at = caretItem + 1;
+    } else {
+      // The empty item makes way for the new one.
+      // A marker always leads its paragraph: it takes only the page break.
+      const richdoc::TDVItemOptions lineBits =
+          isMarker ? richdoc::dvioPageBreak
+                   : richdoc::dvioJoinsPrevious | richdoc::dvioPageBreak | richdoc::dvioNewLineInPara;
+      item->ItemOptions = (item->ItemOptions & ~lineBits) | (ci->ItemOptions & lineBits);
+      if (isMarker) TDVListMarkerEditor(D).ContinuePreviousList(static_cast<richdoc::TDVMarkerItemInfo&>(*item), caretItem);
+      item->ParaNo = D.CurrentStyles().ParaStyleNo;
+      rec.DeleteItemPrim(caretItem, full);
+      at = caretItem;
+      delta = 0;
+      if (isMarker && afterMarker) {
+        // A marker replaces the one before it.
+        bool markerFull = false;
+        rec.DeleteItemPrim(caretItem - 1, markerFull);
+        full = full || markerFull;
+        at = caretItem - 1;
+        delta = -1;
+      }
     }
-    item->ParaNo = D.CurrentStyles().ParaStyleNo;
-    rec.DeleteItemPrim(caretItem, full);
-    index = caretItem;
-    delta = 0;
   } else {
     if (isMarker) return true;
     if (offs > 1) {
       if (offs > caretLength) {
         if (D.IsStickingAt(caretItem, false)) return false;
-        index = caretItem + 1;
+        at = caretItem + 1;
       } else {
         if (D.IsItemProtected(caretItem, richdoc::dvprModifyProtect)) {
           D.Beep();
@@ -248,12 +284,12 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
         bool tailFull = false;
         rec.InsertItemPrim(caretItem + 1, tailText, tailFull, false, std::move(copy));
         full = full || tailFull;
-        index = caretItem + 1;
+        at = caretItem + 1;
         delta = 2;
       }
     } else {
       if (D.IsStickingAt(caretItem - 1, false)) return false;
-      index = caretItem;
+      at = caretItem;
       if (!startsPara) {
         takeLineStart();
         caretJoins = !ci->JoinsPrevious();
@@ -262,26 +298,25 @@ bool TDVTypingEditor::InsertItemAtCaret(std::unique_ptr<TCustomDVItemInfo> item,
   }
   if (useTypingTag && TagIsEmpty(item->Tag) && item->StyleNo >= 0 && ci && delta != 0 && item->StyleNo == ci->StyleNo)
     item->Tag = ci->Tag;
-  if (index > 0 && D.GetItemStyle(index - 1) == richdoc::dvsListMarker && !fullLine)
+  if (at > 0 && D.GetItemStyle(at - 1) == richdoc::dvsListMarker && !fullLine)
     item->ItemOptions = (item->ItemOptions & ~richdoc::dvioNewLineInPara) | richdoc::dvioJoinsPrevious;
   if (fullLine && item->StyleNo == richdoc::dvsBreak) item->ParaNo = 0;
   bool stepFull = false;
-  rec.InsertItemPrim(index, itemText, stepFull, true, std::move(item));
+  rec.InsertItemPrim(at, itemText, stepFull, true, std::move(item));
   full = full || stepFull;
   if (caretJoins) {
     // The caret item gave its line start to the new item and continues it.
-    rec.SetJoinsPreviousPrim(index + 1, true, stepFull, -1);
+    rec.SetJoinsPreviousPrim(at + 1, true, stepFull, -1);
     full = full || stepFull;
   }
-  if (fullLine && index + 1 < D.GetItemCount() && !D.IsParaStart(index + 1)) {
-    rec.SetJoinsPreviousPrim(index + 1, false, stepFull, D.GetItemPara(index + 1));
+  if (fullLine && at + 1 < D.GetItemCount() && !D.IsParaStart(at + 1)) {
+    rec.SetJoinsPreviousPrim(at + 1, false, stepFull, D.GetItemPara(at + 1));
     full = full || stepFull;
-    rec.SetNewLineInParaPrim(index + 1, false, stepFull);
+    rec.SetNewLineInParaPrim(at + 1, false, stepFull);
     full = full || stepFull;
   }
-  D.SpellAfterEdit(index, 1, false);
-  ReformatAfterEdit(full || ParaReachesMinWidth(index), firstLine, delta, lastLine);
-  D.PlaceCaretAtItem(index, caretBefore ? D.GetItemStartOffset(index) : D.GetItemEndOffset(index), false);
+  D.SpellAfterEdit(at, 1, false);
+  index = at;
   return true;
 }
 

@@ -24,7 +24,14 @@ public:
   // The item (freed on refusal) with its text at the caret; false (beep) when refused.
   bool InsertItemAtCaret(std::unique_ptr<richdoc::TCustomDVItemInfo> item, const platform::AnsiString& text,
                          bool caretBefore, bool useTypingTag);
+  // The insertion itself (recorded), without the reformat and the caret: index is where the item
+  // went (-1: a list marker the caret's place does not take, dropped as done), full whether the
+  // whole document may need formatting. False (beep) when refused.
+  bool InsertItemAtCaretRaw(std::unique_ptr<richdoc::TCustomDVItemInfo> item, const platform::AnsiString& text,
+                            bool useTypingTag, int& index, bool& full);
   bool InsertTextItemAtCaret(const platform::AnsiString& text, int32_t styleNo, bool caretBefore, bool useTypingTag);
+  // The text style exists and holds Unicode text.
+  static bool StyleIsUnicode(const TDVEditDVData& data, int32_t styleNo);
   // A new text item of a style (Unicode as the style says), not inserted.
   std::unique_ptr<richdoc::TCustomDVItemInfo> CreateTextItem(int32_t styleNo, int32_t paraNo, bool newLine,
                                                             bool joinsPrevious) const;

@@ -1490,6 +1490,32 @@ std::unique_ptr<platform::TGraphic> TDVRTFReader::LoadFieldPicture(const AnsiStr
   return LoadRTFGraphic(probe->ClassName(), file.Data(), file.Size());
 }
 
+AnsiString RTFFieldArgument(std::string_view& rest) {
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  std::string_view argument;
+  if (!rest.empty() && rest.front() == '"') {
+    rest.remove_prefix(1);
+    argument = rest.substr(0, rest.find('"'));
+    rest.remove_prefix(std::min(rest.size(), argument.size() + 1));
+  } else {
+    argument = rest.substr(0, rest.find(' '));
+    rest.remove_prefix(argument.size());
+  }
+  AnsiString out;
+  for (size_t i = 0; i < argument.size(); ++i) {
+    out += argument[i];
+    if (argument[i] == '\\' && i + 1 < argument.size() && argument[i + 1] == '\\') ++i;
+  }
+  return out;
+}
+
+AnsiString RTFLocationWithBase(const AnsiString& location, const AnsiString& base) {
+  if (location.empty() || location.find(':') != AnsiString::npos) return location;
+  const bool baseEnds = !base.empty() && (base.back() == '/' || base.back() == '\\');
+  if (baseEnds && (location.front() == '/' || location.front() == '\\')) return base + location.substr(1);
+  return base + location;
+}
+
 TDVRTFResult TDVRTFReader::ProcessPictureField() {
   if (!OnNewPicture) return rtf_ec_OK;
   std::string_view text(FState.FieldInstruction);
@@ -1502,26 +1528,9 @@ TDVRTFResult TDVRTFReader::ProcessPictureField() {
     }
   if (nameLength == 0) return rtf_ec_OK;
   text.remove_prefix(nameLength);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  std::string_view argument;
-  if (!text.empty() && text.front() == '"') {
-    text.remove_prefix(1);
-    argument = text.substr(0, text.find('"'));
-  } else {
-    argument = text.substr(0, text.find(' '));
-  }
-  AnsiString location;
-  for (size_t i = 0; i < argument.size(); ++i) {
-    location += argument[i];
-    if (argument[i] == '\\' && i + 1 < argument.size() && argument[i + 1] == '\\') ++i;
-  }
+  AnsiString location = RTFFieldArgument(text);
   if (location.empty()) return rtf_ec_OK;
-  const AnsiString& base = FieldPictureBasePath;
-  if (location.find(':') == AnsiString::npos) {
-    const bool baseEnds = !base.empty() && (base.back() == '/' || base.back() == '\\');
-    if (baseEnds && (location.front() == '/' || location.front() == '\\')) location.erase(0, 1);
-    location = base + location;
-  }
+  location = RTFLocationWithBase(location, FieldPictureBasePath);
   bool invalid = false;
   std::unique_ptr<platform::TGraphic> graphic;
   try {

@@ -81,6 +81,12 @@ enum TDVRTFResult : uint8_t {
   rtf_ec_HandlerFailed = 11,     // an event handler raised
 };
 
+// The first argument of a field instruction's rest (after the field's name): a quoted text
+// without its quotes, else the first word; doubled backslashes become one. rest moves past it.
+AnsiString RTFFieldArgument(std::string_view& rest);
+// A location without ":" (no drive, no scheme) gets base in front, with one separator between.
+AnsiString RTFLocationWithBase(const AnsiString& location, const AnsiString& base);
+
 class TDVRTFReader {
 public:
   // Groups nest at most this deep (each "{" saves the state, sharing its larger parts until they

@@ -1,5 +1,7 @@
 #include "richedit/table/DVTableCellData.h"
 
+#include <algorithm>
+
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/lists/MarkerItem.h"
@@ -65,6 +67,56 @@ richdoc::TDVItemBackgroundStyle TDVTableCellData::BackgroundStyle() const {
 
 void TDVTableCellData::SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) {
   SetTableBackgroundStyle(FBackground, value);
+}
+
+namespace {
+
+// A cell property by name: how to read it and write it.
+struct TCellOrdProperty {
+  const char* Name;
+  int32_t (*Get)(const TDVTableCellData&);
+  void (*Set)(TDVTableCellData&, int32_t);
+};
+
+const TCellOrdProperty CellOrdProperties[] = {
+    {"Color", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.Color()); },
+     [](TDVTableCellData& c, int32_t v) { c.SetColor(static_cast<platform::TColor>(v)); }},
+    {"BorderColor", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.BorderColor()); },
+     [](TDVTableCellData& c, int32_t v) { c.SetBorderColor(static_cast<platform::TColor>(v)); }},
+    {"BorderLightColor", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.BorderLightColor()); },
+     [](TDVTableCellData& c, int32_t v) { c.SetBorderLightColor(static_cast<platform::TColor>(v)); }},
+    {"VAlign", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.VAlign()); },
+     [](TDVTableCellData& c, int32_t v) {
+       c.SetVAlign(static_cast<TDVCellVAlign>(std::clamp<int32_t>(v, dvcTop, dvcVDefault)));
+     }},
+    {"BackgroundStyle", [](const TDVTableCellData& c) { return static_cast<int32_t>(c.BackgroundStyle()); },
+     [](TDVTableCellData& c, int32_t v) {
+       c.SetBackgroundStyle(static_cast<richdoc::TDVItemBackgroundStyle>(
+           std::clamp<int32_t>(v, richdoc::dvbsColor, richdoc::dvbsCentered)));
+     }},
+    {"BestWidth", [](const TDVTableCellData& c) { return c.BestWidth(); },
+     [](TDVTableCellData& c, int32_t v) { c.SetBestWidth(v); }},
+    {"BestHeight", [](const TDVTableCellData& c) { return c.BestHeight(); },
+     [](TDVTableCellData& c, int32_t v) { c.SetBestHeight(v); }},
+};
+
+const TCellOrdProperty* FindCellOrdProperty(const platform::AnsiString& name) {
+  for (const TCellOrdProperty& p : CellOrdProperties)
+    if (platform::SameText(name, p.Name)) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TDVTableCellData::GetOrdProperty(const platform::AnsiString& name, int32_t& value) const {
+  const TCellOrdProperty* p = FindCellOrdProperty(name);
+  if (!p) return false;
+  value = p->Get(*this);
+  return true;
+}
+
+void TDVTableCellData::SetOrdProperty(const platform::AnsiString& name, int32_t value) {
+  if (const TCellOrdProperty* p = FindCellOrdProperty(name)) p->Set(*this, value);
 }
 
 void TDVTableCellData::AssignProperties(const TDVTableCellData& source, bool includeSizes, int colDivisor,

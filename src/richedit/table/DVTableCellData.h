@@ -16,6 +16,7 @@
 #include "richdoc/styles/DVBooleanRect.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richedit/table/DVTableTypes.h"
+#include "richedit/undo/ItemProperties.h"
 
 namespace platform {
 class TGraphic;
@@ -35,7 +36,7 @@ void SetTableBackgroundImage(std::unique_ptr<richdoc::TDVBackground>& background
                              richdoc::TCustomDVData* data);
 void SetTableBackgroundStyle(std::unique_ptr<richdoc::TDVBackground>& background, richdoc::TDVItemBackgroundStyle value);
 
-class TDVTableCellData : public richdoc::TDVItemFormattedData {
+class TDVTableCellData : public richdoc::TDVItemFormattedData, public TDVOrdinalProperties {
 public:
   // A new cell holds one empty text item of text style 0 and paragraph style 0: a cell is never
   // without an item.
@@ -72,6 +73,11 @@ public:
   void SetBackgroundImage(const platform::TGraphic* value);
   richdoc::TDVItemBackgroundStyle BackgroundStyle() const;
   void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value);
+  // The properties the table's undo records change by name: "Color", "BorderColor",
+  // "BorderLightColor", "VAlign", "BackgroundStyle", "BestWidth", "BestHeight" (enumerations are
+  // clamped to their range).
+  bool GetOrdProperty(const platform::AnsiString& name, int32_t& value) const override;
+  void SetOrdProperty(const platform::AnsiString& name, int32_t value) override;
 
   // The box inside the table, padding included, set by formatting.
   int32_t Left = 0;

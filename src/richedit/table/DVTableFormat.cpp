@@ -439,10 +439,10 @@ void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::
   richdoc::TDVScreenAndDevice scale;
   host->GetDeviceScaling(scale);
   Format(richdoc::XToScreen(lineWidth, scale), FLayout, canvas, force);
-  TDVTableItemFormattingInfo device;
-  FormatForDevice(lineWidth, scale, device, canvas);
-  width = device.Width;
-  height = device.Height;
+  FormatForDevice(lineWidth, scale, FMeasuredOnDevice, canvas);
+  FMeasuredScale = scale;
+  width = FMeasuredOnDevice.Width;
+  height = FMeasuredOnDevice.Height;
 }
 
 void TDVTableItemInfo::FormatForDevice(int width, const richdoc::TDVScreenAndDevice& scale,

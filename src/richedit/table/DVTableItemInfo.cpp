@@ -7,6 +7,7 @@
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
+#include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
 
@@ -20,7 +21,9 @@ TDVTableItemInfo::~TDVTableItemInfo() = default;
 
 void TDVTableItemInfo::InitDefaults(int rowCount, int colCount) {
   StyleNo = dvsTable;
+  FUndoRecorder = std::make_unique<TDVTableUndoRecorder>(*this);
   FRows = std::make_unique<TDVTableRows>(rowCount, this, nullptr, colCount);
+  FRows->SetRecorder(FUndoRecorder.get());
 }
 
 void TDVTableItemInfo::Register() {

@@ -79,7 +79,9 @@ struct TDVTableBorderInfo {
 };
 using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
 
-class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo {
+class TDVEditDVData;
+
+class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo, public TDVOrdinalProperties {
 public:
   // One row of one cell.
   TDVTableItemInfo();
@@ -183,15 +185,69 @@ public:
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
 
+  // --- printing split over pages (DVTablePrint.cpp) ----------------------------------------------
+  // The record of a printed table: its layout in device pixels and the parts it is cut into.
+  std::unique_ptr<richdoc::TDVDrawLineInfo> CreateDrawLineInfo() const override;
+  // The heading rows (at most the row count) are more than none and no cell of the last one
+  // reaches below it: only then are they repeated on every page.
+  bool HeadingRowsWhole() const;
+  // The last (first) row of the band of rows joined by merged cells that holds row: a page break
+  // falls only between bands.
+  int ExtendRowBlockDown(int row) const;
+  int ExtendRowBlockUp(int row) const;
+
   // The table's background picture and its style (the object exists only while it holds a picture
   // or a style other than dvbsColor); the picture is copied, null or an empty one removes it.
   richdoc::TDVBackground* Background() const { return FBackground.get(); }
   platform::TGraphic* BackgroundImage() const { return FBackground ? FBackground->Image() : nullptr; }
-  void SetBackgroundImage(const platform::TGraphic* value) { SetTableBackgroundImage(FBackground, value, MainDVData()); }
+  // In an editor's document both are undoable changes (DVTableOps.cpp).
+  void SetBackgroundImage(const platform::TGraphic* value);
   richdoc::TDVItemBackgroundStyle BackgroundStyle() const {
     return FBackground ? FBackground->GetItemBackgroundStyle() : richdoc::dvbsColor;
   }
-  void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) { SetTableBackgroundStyle(FBackground, value); }
+  void SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value);
+
+  // --- changes that are undone in an editor's document (DVTableOps.cpp) ------------------------------
+  // Each is one undo group of kind 13 while the table is in an editor's document that records undo;
+  // elsewhere the change is only made. A write of the value a property has records nothing. The
+  // caller reformats the document afterwards, as after any change of an item's size.
+  // The editor's document data holding the table, null elsewhere (a plain view, a cell, undo).
+  TDVEditDVData* EditData() const;
+  // The table's item number while its editor's document records undo, else -1.
+  int UndoItemNo() const;
+  // A published property by name, with the width and size flags of its kind; false for a name
+  // the table does not publish. Values are clamped as reading a stored table clamps them.
+  bool SetTableProperty(const platform::AnsiString& name, int32_t value);
+  void ChangeTableIntProperty(const platform::AnsiString& name, int32_t value, bool affectsWidth, bool affectsSize);
+  bool GetOrdProperty(const platform::AnsiString& name, int32_t& value) const override;
+  void SetOrdProperty(const platform::AnsiString& name, int32_t value) override;
+  void AfterPropertyChange(TDVOrdinalProperties* subObject) override;
+  // Cell properties by name (TDVTableCellData::GetOrdProperty) of the cell whose slot is
+  // (row, col); EDocViewError "Invalid row or column index" when no cell starts there.
+  void ChangeCellIntProperty(const platform::AnsiString& name, bool affectsWidth, bool affectsSize, int col, int row,
+                             int32_t value);
+  void SetCellBestWidth(TDVHTMLLength value, int col, int row);
+  void SetCellBestHeight(int32_t value, int col, int row);
+  void SetCellVisibleBorders(int col, int row, bool left, bool top, bool right, bool bottom);
+  // The picture is copied (null or an empty one removes it).
+  void SetCellBackgroundImage(const platform::TGraphic* graphic, int row, int col);
+  // The cell takes source's colours, alignment, borders and background (with withSizes also its
+  // best sizes divided by the divisors), as rows and columns inserted as copies do.
+  void AssignCellProperties(int row, int col, int heightDivisor, int widthDivisor, bool withSizes,
+                            const TDVTableCellData& source);
+  // Structural operations; EDocViewError "Invalid row or column index" for bad arguments, with
+  // nothing changed. copyIndex: the column (row) whose cells' properties the new cells take, -1
+  // for none. flag: the heights (widths) of cut and shortened merged cells are adjusted; for
+  // MergeCells, the merge may leave a row or column without a cell of its own.
+  void InsertColumns(int index, int count, int copyIndex);
+  void InsertRows(int index, int count, int copyIndex);
+  void DeleteRows(int index, int count, bool flag);
+  void DeleteColumns(int index, int count, bool flag);
+  // Deletes the rows that hold no cell of their own (all covered by cells from above).
+  void DeleteEmptyRows();
+  void MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool flag);
+  // Empties the cells of the slots (rows[i], cols[i]), keeping their properties.
+  void ClearCells(const std::vector<int>& rows, const std::vector<int>& cols);
 
   // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
   // The background picture's file name (string property 3, "filename").
@@ -207,6 +263,21 @@ public:
   // then.
   platform::AnsiString SaveTableStream() const;
   void LoadTableStream(std::string_view bytes);
+
+  // --- export (DVTableExport.cpp) ------------------------------------------------------------------
+  // The colours the table's RTF uses, the cells' documents' included.
+  void CollectRTFColors(richdoc::TDVColorList& colors) const override;
+  // Row by row, the cells' documents written by the same writers one table level deeper.
+  void SaveRTF(richdoc::TDVRTFItemContext& context) const override;
+  void SaveHTML(richdoc::TDVHTMLItemContext& context) const override;
+  // The cells' text, TextColSeparator between the positions of a row, TextRowSeparator after each.
+  platform::AnsiString AsText(int lineWidth, richdoc::TCustomDVData* data) const override;
+  // The colour a cell shows: its own, else the table's, else the background of the table's
+  // paragraph, else the document's; clNone when none has one.
+  platform::TColor CellColor(const TDVTableCellData& cell) const;
+  // When set, every table's RTF allows its rows to fit their content (off unless an application
+  // sets it).
+  inline static bool RTFAutofitAlways = false;
 
   // The vertical shift of a cell's content inside its box (its real vertical alignment).
   int GetVAlignShift(const TDVTableCellData& cell) const;
@@ -243,7 +314,15 @@ private:
                   platform::TColor color, platform::TColor lightColor, platform::TColor backgroundColor,
                   const richdoc::TDVBooleanRect* visible, int row, int col, const platform::TRect& clipRect);
   bool InEditor() const;
+  // While printing (else as they are): a background colour white with dvtoWhiteBackground (none
+  // stays none), else through the printer's colour mode; a line colour through the colour mode.
+  platform::TColor PrintBackColor(platform::TColor color) const;
+  platform::TColor PrintLineColor(platform::TColor color) const;
 
+  // Sets the table's picture back without recording.
+  friend class TDVUndoModifyBackgroundImage;
+  // Connects the grid's steps to the table undo records; outlives the grid.
+  std::unique_ptr<TDVTableRecorder> FUndoRecorder;
   std::unique_ptr<TDVTableRows> FRows;
   TDVTableItemFormattingInfo FLayout;
   const richdoc::TDVScreenAndDevice* FScale = nullptr;  // null on screen
@@ -251,6 +330,12 @@ private:
   // While printing: the layout in device pixels and the page the cells' content prints on.
   const TDVTableItemFormattingInfo* FPrintLayout = nullptr;
   richdoc::TCustomPrintableDVData* FPrintData = nullptr;
+  // While printing: the rows printed, in order (the repeated heading rows, then a part's rows).
+  std::vector<int> FPrintRows;
+  // The layout in device pixels of the last measuring for a printed page and its scaling: the
+  // print record made next for the table's line takes them.
+  TDVTableItemFormattingInfo FMeasuredOnDevice;
+  richdoc::TDVScreenAndDevice FMeasuredScale;
   bool FNeedsReformat = false;
   bool FCellsNeedInserted = true;
 };

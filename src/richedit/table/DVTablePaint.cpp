@@ -4,7 +4,6 @@
 // print every length is scaled to the device, across and down apart.
 #include <algorithm>
 
-#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/CustomItemInfo.h"
@@ -68,22 +67,30 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
   const TColor selColor = sheet ? (focused ? sheet->SelColor() : sheet->InactiveSelColor()) : platform::clHighlight;
 
   // Background.
-  if (Color != platform::clNone) {
+  const TColor tableBack = PrintBackColor(Color);
+  if (tableBack != platform::clNone) {
     canvas.Brush()->SetStyle(platform::bsSolid);
-    canvas.Brush()->SetColor(Color);
+    canvas.Brush()->SetColor(tableBack);
     canvas.FillRect(box.Intersect(clipRect));
   }
   if (FBackground && !selected) {
     const TRect fill = box.Intersect(clipRect);
-    FBackground->Draw(canvas, fill, false, Color, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
+    FBackground->Draw(canvas, fill, false, tableBack, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
   }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
-  const int firstRow = rows == 0 ? 0 : FindStartIndex(clipRect.Top - top - ScaleY(BorderWidth), rec.RowStarts);
+  // The rows painted, in order: in print those named (a part's, after the repeated heading rows),
+  // on screen the rows from the first that reaches into clipRect.
+  const bool listed = FPrintLayout != nullptr;
+  const int firstRow = rows == 0             ? 0
+                       : listed              ? (FPrintRows.empty() ? 0 : FPrintRows.front())
+                                             : FindStartIndex(clipRect.Top - top - ScaleY(BorderWidth), rec.RowStarts);
+  const int painted = rows == 0 ? 0 : listed ? static_cast<int>(FPrintRows.size()) : rows - firstRow;
+  auto paintedRow = [&](int k) { return listed ? FPrintRows[static_cast<size_t>(k)] : firstRow + k; };
   const bool vRules = VRuleWidth != 0 && VRuleColor != platform::clNone;
   const bool hRules = HRuleWidth != 0 && HRuleColor != platform::clNone;
   // Rules: between columns and rows, and around with the outermost flags.
   if (vRules && cols > 0) {
-    SolidPen(canvas, VRuleColor);
+    SolidPen(canvas, PrintLineColor(VRuleColor));
     const int outer = ScaleY(BorderWidth + BorderVSpacing / 2);
     const int from = top + (hRules && HOutermostRule ? outer : 0);
     const int to = top + rec.Height - (hRules && HOutermostRule ? outer : 0);
@@ -100,19 +107,21 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     }
   }
   if (hRules && rows > 0) {
-    SolidPen(canvas, HRuleColor);
+    SolidPen(canvas, PrintLineColor(HRuleColor));
     const int outer = ScaleX(BorderWidth + BorderHSpacing / 2);
     const int from = left + (vRules && VOutermostRule ? outer : 0);
     const int to = left + rec.Width - (vRules && VOutermostRule ? outer : 0);
     const int ruleWidth = ScaleY(HRuleWidth);
-    for (int r = std::max(1, firstRow); r < rows; ++r) {
+    for (int k = 0; k < painted; ++k) {
+      const int r = paintedRow(k);
+      if (r == 0 || (listed && k == 0)) continue;
       const int y = top + rec.RowStarts[static_cast<size_t>(r)] - ScaleY(CellVSpacing + 2 * CellBorderWidth + 1) / 2;
       if (y > clipRect.Bottom) break;
       DrawRule(canvas, false, y, from, to, ruleWidth);
     }
     if (HOutermostRule) {
       const int edge = ScaleY(BorderWidth + BorderVSpacing / 2);
-      if (firstRow <= 1) DrawRule(canvas, false, top + edge, from, to, ruleWidth);
+      if (listed || firstRow <= 1) DrawRule(canvas, false, top + edge, from, to, ruleWidth);
       DrawRule(canvas, false, top + rec.Height - edge - (ruleWidth % 2), from, to, ruleWidth);
     }
   }
@@ -131,7 +140,8 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     PaintCell(canvas, left, top, clipRect, *cover, mRow, mCol, selected, selColor);
   }
   const int reach = std::max(ScaleX(CellBorderWidth), ScaleY(CellBorderWidth));
-  for (int r = firstRow; r < rows; ++r) {
+  for (int k = 0; k < painted; ++k) {
+    const int r = paintedRow(k);
     if (top + rec.RowStarts[static_cast<size_t>(r)] > clipRect.Bottom + reach) break;
     const TDVTableRow* slots = FRows->GetRow(r);
     for (int c = 0; c < slots->Count(); ++c) {
@@ -150,6 +160,7 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
   const int borderX = ScaleX(CellBorderWidth), borderY = ScaleY(CellBorderWidth);
   TColor back = selected || (cell.CellMarks() & dvcsSelected) != 0 ? selColor : platform::clNone;
   if (back == platform::clNone) back = cell.Color();
+  back = PrintBackColor(back);
   if (back != platform::clNone || cell.Background()) {
     TRect fill = box;
     if (HasOption(dvtoCellBelowBorders)) {
@@ -244,6 +255,7 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
   const int rings = std::max(widthX, widthY);
   if (style == dvtbColor) {
     if (color == platform::clNone) return;
+    color = PrintLineColor(color);
     SolidPen(canvas, color);
     if (!all && HasOption(dvtoOverlappingCorners)) {
       canvas.Brush()->SetStyle(platform::bsSolid);
@@ -290,6 +302,8 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
     case dvtbLoweredColor: topLeft = color, bottomRight = lightColor; break;
     default: break;
   }
+  topLeft = PrintLineColor(topLeft);
+  bottomRight = PrintLineColor(bottomRight);
   int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
   for (int k = 0; k < rings; ++k) {
     const bool across = k < widthX, down = k < widthY;
@@ -318,33 +332,6 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
     if (across) ++l, --r;
     if (down) ++t, --b;
   }
-}
-
-// --- printing ------------------------------------------------------------------------------------
-
-void TDVTableItemInfo::Print(TCanvas& canvas, int x, int y, int part, richdoc::TDVDrawLineInfo* info,
-                             richdoc::TCustomDVData* data) {
-  auto* page = dynamic_cast<richdoc::TCustomPrintableDVData*>(data);
-  if (!page || !info) {
-    TDVFullLineItemInfo::Print(canvas, x, y, part, info, data);
-    return;
-  }
-  richdoc::TDVScreenAndDevice scale;
-  page->GetDeviceScaling(scale);
-  TDVTableItemFormattingInfo layout;
-  FormatForDevice(info->Width, scale, layout, &canvas);
-  const richdoc::TDVScreenAndDevice* saved = FScale;
-  FScale = &scale;
-  const platform::TScopeGuard restore([this, saved] {
-    FScale = saved;
-    FPrintLayout = nullptr;
-    FPrintData = nullptr;
-  });
-  FPrintLayout = &layout;
-  FPrintData = page;
-  const TPoint paintedAt = FPaintedAt;
-  PaintTable(canvas, x, y, canvas.ClipRect(), false);
-  FPaintedAt = paintedAt;
 }
 
 }  // namespace richedit

@@ -553,7 +553,11 @@ void TDVTableRows::ClearCells(std::vector<std::unique_ptr<TDVTableCellData>>* pa
   for (size_t i = 0; i < rows.size() && i < cols.size(); ++i) {
     TDVTableRow* slots = GetRow(rows[i]);
     TDVTableCellData* cell = slots->GetCell(cols[i]);
-    if (!cell) continue;
+    if (!cell) {
+      // The parked list stays parallel to the lists: restoring finds each cell by its position.
+      if (parked) parked->push_back(nullptr);
+      continue;
+    }
     if (!parked) {
       cell->Clear();
       cell->AddText("", 0, 0);
@@ -580,9 +584,10 @@ void TDVTableRows::RestoreClearedCells(std::vector<std::unique_ptr<TDVTableCellD
                                        const std::vector<int>& rows, const std::vector<int>& cols) {
   auto* main = dynamic_cast<richdoc::TCustomDVFormattedData*>(FMainDVData);
   for (size_t i = 0; i < parked.size() && i < rows.size() && i < cols.size(); ++i) {
+    TDVTableCellData* cell = parked[i].get();
+    if (!cell) continue;  // the slot was empty
     TDVTableRow* slots = GetRow(rows[i]);
     const bool chosen = main && slots->GetCell(cols[i]) && main->GetChosenDVData() == slots->GetCell(cols[i]);
-    TDVTableCellData* cell = parked[i].get();
     // Chosen while the replacement still exists, so that letting it go finds it alive.
     if (chosen) main->SetChosenData(cell, FTable);
     slots->PutCell(cols[i], std::move(parked[i]));

@@ -561,10 +561,12 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
   in.Expect(tvkNull);  // no children
   if (!haveCells) throw EReadError(errTableCellsEnd);
   CopyTableProperties(read);
+  // Stored as read: loading is no change to undo.
   FBackground.reset();
-  SetBackgroundStyle(backgroundStyle);
-  SetBackgroundImage(backgroundImage.get());
+  SetTableBackgroundStyle(FBackground, backgroundStyle);
+  SetTableBackgroundImage(FBackground, backgroundImage.get(), MainDVData());
   FRows = std::move(grid);
+  FRows->SetRecorder(FUndoRecorder.get());
   FLayout = {};
   FNeedsReformat = true;
 }

@@ -247,23 +247,32 @@ void TDVUndoRecorder::SetParaNosFromList(int first, const std::vector<int32_t>& 
   full = false;
   if (paraNos.empty()) return;
   const int last = first + static_cast<int>(paraNos.size()) - 1;
-  // The items the list changes all hold the one number they were given.
-  int32_t common = FData.GetItemPara(first);
-  for (int i = first; i <= last; ++i)
-    if (FData.GetItemPara(i) != paraNos[static_cast<size_t>(i - first)]) {
-      common = FData.GetItemPara(i);
-      break;
-    }
-  TDVUndoParaInfo* record = nullptr;
-  if (TDVUndoList* list = GetRecordingList())
-    record = static_cast<TDVUndoParaInfo*>(
-        list->AddRecord(std::make_unique<TDVUndoParaInfo>(first, static_cast<int>(paraNos.size()), common)));
+  // Items that held one number get it back as one; items of several numbers (a paragraph style
+  // conversion over paragraphs of different styles) get each its own back.
+  std::vector<int32_t> former;
+  former.reserve(paraNos.size());
+  bool one = true;
+  for (int i = first; i <= last; ++i) {
+    former.push_back(FData.GetItemPara(i));
+    one = one && former.back() == former.front();
+  }
+  bool* recordFull = nullptr;
+  if (TDVUndoList* list = GetRecordingList()) {
+    if (one)
+      recordFull = &static_cast<TDVUndoParaInfo*>(list->AddRecord(std::make_unique<TDVUndoParaInfo>(
+                                                      first, static_cast<int>(paraNos.size()), former.front())))
+                        ->FullFmt;
+    else
+      recordFull = &static_cast<TDVUndoParaListInfo*>(
+                        list->AddRecord(std::make_unique<TDVUndoParaListInfo>(first, std::move(former))))
+                        ->FullFmt;
+  }
   const int oldWidth = FData.GetRangeMinWidth(first, last);
   for (int i = first; i <= last; ++i) FData.GetItem(i)->ParaNo = paraNos[static_cast<size_t>(i - first)];
   const int newWidth = FData.GetRangeMinWidth(first, last);
   const int w = DocMinWidth();
   full = newWidth != oldWidth && (newWidth > w || oldWidth >= w);
-  if (record) record->FullFmt = full;
+  if (recordFull) *recordFull = full;
 }
 
 void TDVUndoRecorder::SetJoinsPreviousPrim(int itemNo, bool joins, bool& full, int paraNo) {

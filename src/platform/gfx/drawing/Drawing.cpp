@@ -181,7 +181,9 @@ void FillWithBrush(TDeviceContext& dc, const TRegion& deviceRegion, const TGdiBr
   painter.FillRegion(deviceRegion);
 }
 
+// A shape with a hollow brush has no inside, whatever the mix mode (R2_NOT would invert it).
 void FillWithSelectedBrush(TDeviceContext& dc, const TRegion& deviceRegion) {
+  if (dc.Brush().Style() == BS_NULL) return;
   FillWithBrush(dc, deviceRegion, dc.Brush(), raster::Rop2ToRop3(dc.ROP2()));
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/CodePage.h"
 #include "platform/ui/windows/NonClient.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
@@ -78,6 +79,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWindow* w = ws.Tree().Find(hwnd);
   if (!w) return 0;
   switch (msg) {
+    case WM_IME_COMPOSITION:
+      // A window that does not take the composition gets its result as typed characters.
+      if (lParam & GCS_RESULTSTR)
+        for (char16_t c : ws.Input().CompositionResult()) {
+          const int code = WideCharToCp1251(c);
+          if (code >= 0) PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
+          else PostMessage(hwnd, WM_UNICHAR, static_cast<WPARAM>(c), 1);
+        }
+      return 0;
     case WM_NCCREATE:
       return TRUE;
     case WM_NCCALCSIZE: {

@@ -36,6 +36,10 @@ public:
   // Painting changed the rectangle (window coordinates) of a top-level window's backing store.
   virtual void Present(HWND /*hwnd*/, const TRect& /*rect*/) {}
   virtual void CursorChanged(HCURSOR /*cursor*/) {}
+  // The system's warning sound (a refused edit); nothing where the back end has none.
+  virtual void Beep() {}
+  // Where the input method shows the text being composed (screen coordinates).
+  virtual void SetTextInputArea(const TRect& /*area*/) {}
   virtual void CaptureChanged(HWND /*hwnd*/) {}
   // Clipboard text in code page 1251; a back end without a clipboard keeps it in memory.
   virtual void SetClipboardText(const std::string& text) { FClipboard = text; }

@@ -175,15 +175,39 @@ void TInputState::InjectMouseWheel(int delta, TPoint screen) {
   FQueues.Post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
 }
 
+namespace {
+
+// Sets a key and, for a left or right modifier, the modifier itself.
+void SetKey(bool (&keys)[256], int vk, bool down) {
+  keys[vk] = down;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) keys[VK_SHIFT] = down;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) keys[VK_CONTROL] = down;
+  if (vk == VK_LMENU || vk == VK_RMENU) keys[VK_MENU] = down;
+}
+
+}  // namespace
+
+bool TInputState::KeyDownAtMessage(int vk) const {
+  if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) return KeyDown(vk);
+  return vk >= 0 && vk < 256 && FMessageKeys[vk];
+}
+
+void TInputState::KeyMessageTaken(UINT msg, WPARAM vk) {
+  if (vk == 0 || vk > 255) return;
+  if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) SetKey(FMessageKeys, static_cast<int>(vk), true);
+  if (msg == WM_KEYUP || msg == WM_SYSKEYUP) SetKey(FMessageKeys, static_cast<int>(vk), false);
+}
+
 void TInputState::InjectKey(int vk, bool down) {
   if (vk <= 0 || vk > 255) return;
   const bool repeat = down && FKeys[vk];
-  FKeys[vk] = down;
-  if (vk == VK_LSHIFT || vk == VK_RSHIFT) FKeys[VK_SHIFT] = down;
-  if (vk == VK_LCONTROL || vk == VK_RCONTROL) FKeys[VK_CONTROL] = down;
-  if (vk == VK_LMENU || vk == VK_RMENU) FKeys[VK_MENU] = down;
+  SetKey(FKeys, vk, down);
   const HWND target = FFocus ? FFocus : FActive;
-  if (!target) return;
+  if (!target) {
+    // No message will tell: the state changes now.
+    SetKey(FMessageKeys, vk, down);
+    return;
+  }
   const bool alt = FKeys[VK_MENU] && vk != VK_MENU;
   const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM l = 1;
@@ -199,6 +223,28 @@ void TInputState::InjectChar(char32_t ch) {
   const int code = WideCharToCp1251(ch);
   if (code >= 0) FQueues.Post(target, WM_CHAR, static_cast<WPARAM>(code & 0xFF), 1);
   else FQueues.Post(target, WM_UNICHAR, static_cast<WPARAM>(ch), 1);
+}
+
+void TInputState::InjectComposition(const std::u16string& text, bool commit) {
+  const HWND target = FFocus ? FFocus : FActive;
+  if (!target) return;
+  if (!FComposing) {
+    if (text.empty()) return;
+    FComposing = true;
+    FQueues.Post(target, WM_IME_STARTCOMPOSITION, 0, 0);
+  }
+  if (commit) {
+    FComposition.clear();
+    FResults.push_back(text);
+    FQueues.Post(target, WM_IME_COMPOSITION, text.empty() ? 0 : text[0], GCS_RESULTSTR);
+  } else {
+    FComposition = text;
+    FQueues.Post(target, WM_IME_COMPOSITION, text.empty() ? 0 : text[0], GCS_COMPSTR);
+  }
+  if (commit || text.empty()) {
+    FComposing = false;
+    FQueues.Post(target, WM_IME_ENDCOMPOSITION, 0, 0);
+  }
 }
 
 HWND TInputState::SetFocus(HWND hwnd) {

@@ -4,6 +4,9 @@
 // the system runs itself (moving a window by its caption, dragging a scroll-bar thumb). Input
 // from the display or a test enters through the Inject calls and leaves as posted messages.
 // Interface thread only, though the thread queues read CursorPos on that thread.
+#include <deque>
+#include <string>
+
 #include "platform/ui/windows/Window.h"
 #include "platform/ui/windows/WinTypes.h"
 
@@ -25,8 +28,29 @@ public:
   void InjectMouseWheel(int delta, TPoint screen);
   void InjectKey(int vk, bool down);
   void InjectChar(char32_t ch);
+  // Input-method text: the text being composed (commit false; empty ends the composition) or the
+  // result (commit true), which reaches the focused window as WM_IME_COMPOSITION with
+  // GCS_RESULTSTR between a start and an end of composition.
+  void InjectComposition(const std::u16string& text, bool commit);
+  const std::u16string& CompositionText() const { return FComposition; }
+  bool Composing() const { return FComposing; }
+  // The result of the WM_IME_COMPOSITION being handled; the loop drops it once handled.
+  std::u16string CompositionResult() const { return FResults.empty() ? std::u16string() : FResults.front(); }
+  void DropCompositionResult() {
+    if (!FResults.empty()) FResults.pop_front();
+  }
+  // Where the window wants its composition shown (screen coordinates).
+  void SetCompositionArea(const TRect& area) { FCompositionArea = area; }
+  const TRect& CompositionArea() const { return FCompositionArea; }
   TPoint CursorPos() const { return FCursorPos; }
+  // The key is held now (as input arrived; the pointer's buttons too).
   bool KeyDown(int vk) const { return vk >= 0 && vk < 256 && FKeys[vk]; }
+  // The key was held when the key message being handled was taken from the queue: a handler sees
+  // the modifiers of its own key, even when later input has already released them. The pointer's
+  // buttons are answered as they are now.
+  bool KeyDownAtMessage(int vk) const;
+  // A key message was taken from the queue.
+  void KeyMessageTaken(UINT msg, WPARAM vk);
   WPARAM MouseKeyState() const;  // MK_* flags of the buttons and modifier keys held
 
   HWND SetFocus(HWND hwnd);
@@ -91,10 +115,15 @@ private:
   HWND FHover = 0;
   TPoint FCursorPos;
   bool FKeys[256] = {};
+  bool FMessageKeys[256] = {};
   TMoveState FMove;
   TScrollTrack FScrollTrack;
   TClick FLastClick;
   int FBeepCount = 0;
+  bool FComposing = false;
+  std::u16string FComposition;
+  std::deque<std::u16string> FResults;  // results posted and not yet handled, in order
+  TRect FCompositionArea;
   UINT FDoubleClickTime = 500;
   UINT FWheelLines = 3;
 };

@@ -56,6 +56,7 @@ bool TMessageLoop::PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UIN
                             doRemove);
   if (posted) {
     *msg = *posted;
+    if (doRemove) FInput.KeyMessageTaken(msg->message, msg->wParam);
     return true;
   }
   if (queue->QuitPending() && inRange(WM_QUIT)) {
@@ -126,22 +127,31 @@ LRESULT TMessageLoop::DispatchMessage(const MSG& msg) {
     return 0;
   }
   if (msg.hwnd == 0) return 0;
+  if (msg.message == WM_IME_COMPOSITION && (msg.lParam & GCS_RESULTSTR)) {
+    // The result is the window's to read while it handles the message, and gone afterwards.
+    const LRESULT result = SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    FInput.DropCompositionResult();
+    return result;
+  }
   return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 bool TMessageLoop::TranslateMessage(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN) return false;
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   int ch = -1;
   switch (static_cast<int>(msg.wParam)) {
     case VK_RETURN: ch = 13; break;
     case VK_ESCAPE: ch = 27; break;
     case VK_BACK: ch = 8; break;
-    case VK_TAB: ch = 9; break;
+    // Ctrl+Tab types nothing (controls take it as a command).
+    case VK_TAB: if (!FInput.KeyDownAtMessage(VK_CONTROL)) ch = 9; break;
     default:
-      if (FInput.KeyDown(VK_CONTROL) && msg.wParam >= 'A' && msg.wParam <= 'Z') ch = static_cast<int>(msg.wParam - 'A' + 1);
+      if (FInput.KeyDownAtMessage(VK_CONTROL) && msg.wParam >= 'A' && msg.wParam <= 'Z') ch = static_cast<int>(msg.wParam - 'A' + 1);
   }
   if (ch < 0) return false;
-  return FQueues.Post(msg.hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg.lParam & 0xFFFFFF);
+  // With Alt held the character is a system one (Alt+Backspace, Alt+Enter).
+  const UINT charMsg = msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  return FQueues.Post(msg.hwnd, charMsg, static_cast<WPARAM>(ch), msg.lParam & 0xFFFFFF);
 }
 
 void TMessageLoop::PostQuitMessage(int exitCode) { FQueues.CurrentQueue()->PostQuit(exitCode); }

@@ -74,6 +74,14 @@ constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_UNICHAR = 0x0109;
 constexpr UINT WM_KEYLAST = 0x0109;
+// Input-method composition: started, changed (lParam: the GCS_ parts that changed; the result is
+// read with ImmGetCompositionString while the message is handled), ended.
+constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
+constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
+constexpr UINT WM_IME_COMPOSITION = 0x010F;
+constexpr LPARAM GCS_COMPSTR = 0x0008;
+constexpr LPARAM GCS_RESULTSTR = 0x0800;
+constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;

@@ -65,6 +65,11 @@ void TUiDriver::TypeText(const std::string& utf8) {
   RunUntilIdle();
 }
 
+void TUiDriver::ComposeText(const std::string& utf8, bool commit) {
+  WindowSystem().Input().InjectComposition(Utf8ToUtf16(utf8), commit);
+  RunUntilIdle();
+}
+
 void TUiDriver::Wheel(int delta, TPoint p) {
   WindowSystem().Input().InjectMouseWheel(delta, p);
   RunUntilIdle();

@@ -25,6 +25,8 @@ public:
   void Key(int vk);
   // Text in UTF-8; each character arrives as WM_CHAR (code page 1251) or WM_UNICHAR.
   void TypeText(const std::string& utf8);
+  // Input-method text in UTF-8: being composed, or (commit) the result that ends the composition.
+  void ComposeText(const std::string& utf8, bool commit);
   void Wheel(int delta, TPoint p);
 
   // Dispatches until nothing is left to do now; returns the number of messages handled.

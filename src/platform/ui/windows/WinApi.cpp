@@ -335,8 +335,8 @@ bool IsWindowEnabled(HWND hwnd) {
 }
 bool TrackMouseEvent(TRACKMOUSEEVENT* request) { return request && Ws().Input().TrackMouseEvent(*request); }
 
-int16_t GetKeyState(int vk) { return Ws().Input().KeyDown(vk) ? static_cast<int16_t>(0x8000) : 0; }
-int16_t GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+int16_t GetKeyState(int vk) { return Ws().Input().KeyDownAtMessage(vk) ? static_cast<int16_t>(0x8000) : 0; }
+int16_t GetAsyncKeyState(int vk) { return Ws().Input().KeyDown(vk) ? static_cast<int16_t>(0x8000) : 0; }
 
 bool GetCursorPos(TPoint* p) {
   if (!p) return false;
@@ -371,6 +371,28 @@ HCURSOR SetCursor(HCURSOR cursor) { return Ws().Cursors().Set(cursor); }
 HCURSOR GetCursor() { return Ws().Cursors().Current(); }
 bool MessageBeep(UINT type) {
   Ws().Input().MessageBeep(type);
+  Ws().Backend().Beep();
+  return true;
+}
+
+std::u16string ImmGetCompositionString(HWND hwnd, LPARAM index) {
+  if (!Ws().Tree().Find(hwnd)) return {};
+  if (index == GCS_RESULTSTR) return Ws().Input().CompositionResult();
+  if (index == GCS_COMPSTR) return Ws().Input().CompositionText();
+  return {};
+}
+
+bool ImmSetCompositionWindow(HWND hwnd, const COMPOSITIONFORM& form) {
+  TWindow* w = Ws().Tree().Find(hwnd);
+  if (!w) return false;
+  const TPoint origin = w->ClientScreenOrigin();
+  TRect area = form.rcArea;
+  // The area starts at the current position: the candidate window opens there.
+  area.Left = std::max(area.Left, form.ptCurrentPos.X);
+  area.Top = std::max(area.Top, form.ptCurrentPos.Y);
+  area = area.Offset(origin.X, origin.Y);
+  Ws().Input().SetCompositionArea(area);
+  Ws().Backend().SetTextInputArea(area);
   return true;
 }
 UINT GetDoubleClickTime() { return Ws().Input().DoubleClickTime(); }

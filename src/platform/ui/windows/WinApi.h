@@ -105,6 +105,18 @@ bool DestroyCursor(HCURSOR cursor);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 bool MessageBeep(UINT type);
+
+// The input method's composition of a window: the text being composed (GCS_COMPSTR) or the
+// result handed over with the WM_IME_COMPOSITION being handled (GCS_RESULTSTR).
+std::u16string ImmGetCompositionString(HWND hwnd, LPARAM index);
+// Where the composition shows: CFS_RECT, its current position and area in client coordinates.
+constexpr DWORD CFS_RECT = 0x0001;
+struct COMPOSITIONFORM {
+  DWORD dwStyle = CFS_RECT;
+  TPoint ptCurrentPos;
+  TRect rcArea;
+};
+bool ImmSetCompositionWindow(HWND hwnd, const COMPOSITIONFORM& form);
 UINT GetDoubleClickTime();
 
 // Caret.

@@ -1,0 +1,165 @@
+// Reading RTF into a formatted document: generated documents of Russian text (code page 1251
+// escapes) with headings, bold, italic and coloured runs, numbered and bulleted lists of the list
+// table, old-style numbered paragraphs, tab stops and tables (their cells become paragraphs),
+// imported with styles added as needed and Unicode text kept where the font's code page cannot
+// hold it. BM_RtfImport reads into an empty document; BM_RtfImportAndFormat formats it too. Time
+// per byte should stay flat from 100 KB to 10 MB.
+//
+// bench_richedit_rtf_import --write-rtf=FILE writes the 1 MB document the benchmarks read (the peer
+// script bench/rtf_import_peers.sh times other readers on it) and exits; --text=FILE.rtf reads a
+// file with the same settings and prints the document's plain text in UTF-8 (what the script
+// compares with the other readers' text).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "RichDocBenchHost.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Stream.h"
+#include "platform/ui/forms/Application.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richedit/import/RTFImport.h"
+
+namespace {
+
+// Russian text as \'hh escapes of code page 1251.
+std::string Rtf1251(std::u16string_view text) {
+  static const char* const hex = "0123456789abcdef";
+  std::string out;
+  for (const char c : platform::WideToCp1251(text)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += "\\'";
+      out += hex[b >> 4];
+      out += hex[b & 15];
+    }
+  }
+  return out;
+}
+
+std::string GeneratedRussianRtf(size_t size) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}"
+      "{\\f1\\fswiss\\fcharset204 Arial;}{\\f2\\fnil\\fcharset2 Symbol;}}"
+      "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li720\\jclisttab\\tx720}\\listid1}"
+      "{\\list\\listtemplateid2{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1{\\leveltext\\'01\\u-3913 ?;}"
+      "{\\levelnumbers;}\\f2\\fi-360\\li720\\jclisttab\\tx720}\\listid2}}\n"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\n";
+  const std::string heading = Rtf1251(u"Солнечная система и её планеты");
+  const std::string words = Rtf1251(
+      u"Энциклопедия рассказывает о жизни растений и животных нашей планеты, о странах и народах, "
+      u"об истории открытий и о людях, которые их совершили. ");
+  const std::string bold = Rtf1251(u"жирный текст"), italic = Rtf1251(u"курсив"), red = Rtf1251(u"красный");
+  const std::string item = Rtf1251(u"Пункт списка с небольшим текстом");
+  const std::string cell = Rtf1251(u"Ячейка");
+  std::string block;
+  block += "\\pard\\plain\\qc\\sb240\\sa120\\f1\\fs32\\b " + heading + "\\par\n";
+  block += "\\pard\\plain\\qj\\fi360\\f0\\fs24 " + words + "{\\b " + bold + "} " + words + "{\\i " + italic + "}, {\\cf2 " +
+           red + "} " + words + "\\par\n";
+  for (int i = 0; i < 3; ++i) block += "\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720\\f0\\fs24 " + item + "\\par\n";
+  for (int i = 0; i < 2; ++i) block += "\\pard\\plain\\ls2\\ilvl0\\fi-360\\li720\\f0\\fs24 " + item + "\\par\n";
+  block += "{\\pntext 1.\\tab}\\pard\\plain{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360\\f0\\fs24 " +
+           item + "\\par\n";
+  block += "\\pard\\plain\\tx2880\\tqr\\tldot\\tx5760\\f0\\fs24 " + cell + "\\tab " + bold + "\\tab 42\\par\n";
+  for (int row = 0; row < 3; ++row) {
+    block += "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\\pard\\plain\\intbl\\f0\\fs24 ";
+    for (int c = 0; c < 3; ++c) block += cell + " " + std::to_string(row * 3 + c) + "\\cell ";
+    block += "\\row\n";
+  }
+  while (rtf.size() < size) rtf += block;
+  rtf += "\\pard\\par}";
+  return rtf;
+}
+
+struct TImportBench {
+  std::unique_ptr<richdoc::TDVStyle> Sheet;
+  std::unique_ptr<TBenchHostData> Doc;
+  richdoc::TDVRTFReaderProperties Settings;
+
+  TImportBench() {
+    Settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+    Settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+    Settings.SetUnicodeMode(richdoc::dvruMixed);
+  }
+  void NewDocument() {
+    Doc.reset();
+    Sheet = std::make_unique<richdoc::TDVStyle>(nullptr);
+    Sheet->SetDefCodePage(1251);
+    Doc = std::make_unique<TBenchHostData>(Sheet.get(), 600, 800);
+  }
+};
+
+void RunImport(benchmark::State& state, bool format) {
+  platform::ResetUi();
+  const std::string rtf = GeneratedRussianRtf(static_cast<size_t>(state.range(0)));
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+  TImportBench bench;
+  int items = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.NewDocument();
+    stream.SetPosition(0);
+    state.ResumeTiming();
+    richedit::TDVRTFImport import(bench.Settings);
+    const richedit::TDVRTFImportResult r = import.ReadRTFIntoData(stream, *bench.Doc, 0);
+    if (r.Code != richedit::rtf_ec_OK) state.SkipWithError("the generated RTF did not read");
+    if (format) bench.Doc->Format(true);
+    items = bench.Doc->GetItemCount();
+  }
+  state.counters["items"] = items;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+
+void BM_RtfImport(benchmark::State& state) { RunImport(state, false); }
+void BM_RtfImportAndFormat(benchmark::State& state) { RunImport(state, true); }
+BENCHMARK(BM_RtfImport)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfImportAndFormat)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The plain text of an RTF file read as the benchmarks read (list markers before their paragraphs).
+int PrintImportedText(const char* path) {
+  platform::ResetUi();
+  std::ifstream in(path, std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && rtf.empty()) return 1;
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+  stream.SetPosition(0);
+  TImportBench bench;
+  bench.NewDocument();
+  richedit::TDVRTFImport import(bench.Settings);
+  const richedit::TDVRTFImportResult r = import.ReadRTFIntoData(stream, *bench.Doc, 0);
+  platform::TMemoryStream text;
+  bench.Doc->SaveTextToStream("", text, false, true, false, false, 0);
+  const std::u16string wide(reinterpret_cast<const char16_t*>(text.Memory()), static_cast<size_t>(text.Size()) / 2);
+  std::cout << platform::Utf16ToUtf8(wide);
+  return r.Code == richedit::rtf_ec_OK ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--write-rtf=", 12) == 0) {
+      std::ofstream(argv[i] + 12, std::ios::binary) << GeneratedRussianRtf(1 << 20);
+      return 0;
+    }
+    if (std::strncmp(argv[i], "--text=", 7) == 0) return PrintImportedText(argv[i] + 7);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Editor control tests: a TDocViewEdit in the document view tests' form, sheet and fixed-metric
+// font (8 pixels a character, 16 a line), focused, driven by keys, characters and the mouse as a
+// user would. Documents are loaded as in the editing tests (UndoFixture.h's item line).
+#include "UndoFixture.h"
+#include "platform/ui/windows/WinApi.h"
+#include "richedit/editor/DocViewEdit.h"
+
+namespace richedit {
+
+class DocViewEditTest : public richdoc::DocViewTest {
+protected:
+  void SetUp() override {
+    DocViewTest::SetUp();
+    Edit = new TDocViewEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBorderStyle(platform::bsNone);
+    Edit->SetVScrollVisible(false);
+    Edit->SetHScrollVisible(false);
+    Edit->SetStyle(Sheet);
+    Edit->SetBounds(0, 120, 200, 160);
+    Driver.RunUntilIdle();
+    Edit->SetFocus();
+    Driver.RunUntilIdle();
+  }
+  TDVEditDVData& Ed() const { return Edit->EditData(); }
+
+  // Replaces the document (the UndoFixture.h line form: `0 "text" | 0 "more"`), caret at item:offs.
+  void Load(const std::string& line, int caretItem = 0, int caretOffs = 1) {
+    Edit->ClearDocument();
+    size_t start = 0;
+    while (start < line.size()) {
+      const size_t end = line.find(" | ", start);
+      const std::string part = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      start = end == std::string::npos ? line.size() : end + 3;
+      const size_t q = part.find('"');
+      const int styleNo = std::stoi(part.substr(0, q));
+      const std::string text = part.substr(q + 1, part.rfind('"') - q - 1);
+      Edit->AddTextParagraph(text, styleNo);
+    }
+    Edit->FormatDocument();
+    Ed().SetSelectionBounds(caretItem, caretOffs, caretItem, caretOffs);
+    Ed().Recorder().Clear();
+    Edit->SetModified(false);
+    Driver.RunUntilIdle();
+  }
+
+  // The items' texts, paragraphs joined by " | ".
+  std::string Text() const {
+    std::string out;
+    for (int i = 0; i < Ed().GetItemCount(); ++i) {
+      if (i > 0) out += Ed().IsParaStart(i) ? " | " : Ed().GetItem(i)->NewLineInPara() ? " / " : " + ";
+      out += Ed().GetItemStyle(i) == richdoc::dvsTab ? std::string("<tab>") : std::string(Ed().GetItemTextRaw(i));
+    }
+    return out;
+  }
+  std::string Caret() const {
+    return std::to_string(Ed().GetCaretItemNo()) + ":" + std::to_string(Ed().GetCaretOffset());
+  }
+
+  // Keys with modifiers held: "ctrl+z", "shift+alt+backspace", "end", "a".
+  void Press(const std::string& chord) {
+    std::vector<int> held;
+    size_t start = 0;
+    std::string name;
+    for (;;) {
+      const size_t plus = chord.find('+', start);
+      name = chord.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+      if (plus == std::string::npos) break;
+      const int vk = name == "ctrl" ? platform::VK_LCONTROL : name == "shift" ? platform::VK_LSHIFT : platform::VK_LMENU;
+      Driver.KeyDown(vk);
+      held.push_back(vk);
+      start = plus + 1;
+    }
+    static const std::map<std::string, int> keys = {
+        {"backspace", platform::VK_BACK}, {"delete", platform::VK_DELETE}, {"enter", platform::VK_RETURN},
+        {"tab", platform::VK_TAB},        {"escape", platform::VK_ESCAPE}, {"left", platform::VK_LEFT},
+        {"right", platform::VK_RIGHT},    {"up", platform::VK_UP},         {"down", platform::VK_DOWN},
+        {"home", platform::VK_HOME},      {"end", platform::VK_END},       {"insert", platform::VK_INSERT}};
+    const auto it = keys.find(name);
+    Driver.Key(it != keys.end() ? it->second : std::toupper(static_cast<unsigned char>(name[0])));
+    for (auto k = held.rbegin(); k != held.rend(); ++k) Driver.KeyUp(*k);
+  }
+  int Beeps() const { return platform::WindowSystem().BeepCount(); }
+  int UndoGroups() const { return Ed().Recorder().UndoList().Count(); }
+  int RedoGroups() const { return Ed().Recorder().RedoList().Count(); }
+
+  TDocViewEdit* Edit = nullptr;
+};
+
+}  // namespace richedit

@@ -1,0 +1,274 @@
+// The editor control under keys and characters as a user types them: typing, the structural keys,
+// undo and redo by every shortcut, caret moves leaving the document, tabs, the change gate,
+// read-only mode, characters outside the code page and input-method results.
+#include "DocViewEditFixture.h"
+#include "richdoc/base/DocViewError.h"
+#include "richdoc/support/DrawLineInfo.h"
+
+namespace richedit {
+namespace {
+
+struct TEditorKeyCase {
+  const char* Name;
+  const char* Doc;
+  int CaretItem, CaretOffs;
+  std::vector<std::string> Keys;  // a chord, or "type:TEXT"
+  const char* TextAfter;
+  const char* CaretAfter;
+};
+
+class DocViewEditKeysTest : public DocViewEditTest {
+protected:
+  void Run(const std::vector<std::string>& keys) {
+    for (const std::string& k : keys) {
+      if (k.rfind("type:", 0) == 0)
+        Driver.TypeText(k.substr(5));
+      else
+        Press(k);
+    }
+  }
+};
+
+TEST_F(DocViewEditKeysTest, KeysEditTheDocument) {
+  const TEditorKeyCase cases[] = {
+      {"typing", R"(0 "ab")", 0, 2, {"type:xyz"}, "axyzb", "0:5"},
+      {"backspace", R"(0 "abc")", 0, 3, {"backspace"}, "ac", "0:2"},
+      {"delete", R"(0 "abc")", 0, 2, {"delete"}, "ac", "0:2"},
+      {"enter splits the paragraph", R"(0 "abcd")", 0, 3, {"enter"}, "ab | cd", "1:1"},
+      {"shift+enter breaks the line", R"(0 "abcd")", 0, 3, {"shift+enter"}, "ab / cd", "1:1"},
+      {"backspace at a paragraph start joins", R"(0 "ab" | 0 "cd")", 1, 1, {"backspace"}, "abcd", "0:3"},
+      {"ctrl+z takes typed characters back one by one", R"(0 "ab")", 0, 3, {"type:cd", "ctrl+z"}, "abc", "0:4"},
+      {"ctrl+z twice takes the run back", R"(0 "ab")", 0, 3, {"type:cd", "ctrl+z", "ctrl+z"}, "ab", "0:3"},
+      {"ctrl+y redoes", R"(0 "ab")", 0, 3, {"type:cd", "ctrl+z", "ctrl+y"}, "abcd", "0:5"},
+      {"shift+ctrl+z redoes", R"(0 "ab")", 0, 3, {"type:cd", "ctrl+z", "shift+ctrl+z"}, "abcd", "0:5"},
+      {"alt+backspace undoes", R"(0 "abc")", 0, 4, {"backspace", "alt+backspace"}, "abc", "0:4"},
+      {"shift+alt+backspace redoes", R"(0 "abc")", 0, 4, {"backspace", "alt+backspace", "shift+alt+backspace"}, "ab",
+       "0:3"},
+      {"undo of enter", R"(0 "abcd")", 0, 3, {"enter", "ctrl+z"}, "abcd", "0:3"},
+      {"left, right, home, end", R"(0 "abcd")", 0, 3, {"left", "left", "right", "end", "type:!", "home", "type:^"},
+       "^abcd!", "0:2"},
+      {"down and up", R"(0 "abcd" | 0 "efgh")", 0, 3, {"down", "type:1", "up", "type:2"}, "abc2d | ef1gh", "0:5"},
+      {"ctrl+tab inserts a tab", R"(0 "ab")", 0, 2, {"ctrl+tab"}, "a + <tab> + b", "1:1"},
+  };
+  for (const TEditorKeyCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Doc, c.CaretItem, c.CaretOffs);
+    Run(c.Keys);
+    EXPECT_EQ(Text(), c.TextAfter);
+    EXPECT_EQ(Caret(), c.CaretAfter);
+  }
+}
+
+TEST_F(DocViewEditKeysTest, ASelectionGoesBeforeWhatReplacesIt) {
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+right");
+  Press("shift+right");
+  EXPECT_EQ(std::string(Ed().GetSelectedText(false)), "bc");
+  Driver.TypeText("X");
+  EXPECT_EQ(Text(), "aXd");
+  EXPECT_EQ(UndoGroups(), 2) << "the deletion at key-down, the typing at key-press";
+  Press("ctrl+z");
+  Press("ctrl+z");
+  EXPECT_EQ(Text(), "abcd");
+
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+end");
+  Press("backspace");
+  EXPECT_EQ(Text(), "a");
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+right");
+  Press("ctrl+c");
+  EXPECT_EQ(Text(), "abcd") << "copying changes nothing";
+  Press("ctrl+x");
+  EXPECT_EQ(Text(), "acd");
+  EXPECT_EQ(std::string(platform::TClipboard().AsText()), "b");
+  Load(R"(0 "abcd")", 0, 2);
+  Press("shift+right");
+  Press("shift+delete");
+  EXPECT_EQ(Text(), "acd") << "Shift+Delete cuts";
+}
+
+TEST_F(DocViewEditKeysTest, AnEditSetsModifiedAndEmptiesTheRedoList) {
+  Load(R"(0 "ab")", 0, 3);
+  int changes = 0;
+  Edit->OnChange = [&](platform::TObject*) { ++changes; };
+  Driver.TypeText("c");
+  EXPECT_TRUE(Edit->Modified());
+  EXPECT_EQ(changes, 1);
+  Press("ctrl+z");
+  EXPECT_EQ(RedoGroups(), 1) << "the undone group waits in the redo list";
+  EXPECT_TRUE(Edit->CanRedo());
+  Driver.TypeText("d");
+  EXPECT_EQ(RedoGroups(), 0);
+  EXPECT_EQ(Text(), "abd");
+}
+
+TEST_F(DocViewEditKeysTest, UndoWithNothingToUndoBeepsInsteadOfRaising) {
+  Load(R"(0 "ab")");
+  const int before = Beeps();
+  Press("ctrl+z");
+  EXPECT_EQ(Beeps(), before + 1);
+  EXPECT_EQ(Text(), "ab");
+}
+
+TEST_F(DocViewEditKeysTest, TheChangingEventClosesTheGate) {
+  Load(R"(0 "ab")", 0, 2);
+  Edit->OnChanging = [](TCustomDocViewEdit*, bool& canEdit) { canEdit = false; };
+  const int before = Beeps();
+  Driver.TypeText("x");
+  Press("backspace");
+  Press("delete");
+  Press("enter");
+  EXPECT_EQ(Text(), "ab");
+  EXPECT_EQ(Beeps(), before + 4) << "each refusal beeps";
+  EXPECT_FALSE(Edit->Modified());
+  Edit->OnChanging = nullptr;
+  Driver.TypeText("x");
+  Edit->OnChanging = [](TCustomDocViewEdit*, bool& canEdit) { canEdit = false; };
+  Press("ctrl+z");
+  EXPECT_EQ(Text(), "ab") << "undo does not ask the gate";
+}
+
+TEST_F(DocViewEditKeysTest, AReadOnlyEditorRefusesEditsAndUndoBeepsTheSystemBeep) {
+  Load(R"(0 "ab")", 0, 2);
+  Driver.TypeText("x");
+  Edit->SetReadOnly(true);
+  EXPECT_TRUE(Edit->HyperlinkMode()) << "links are live without Ctrl";
+  Sheet->SetUseSound(false);  // the refusal beep is the sheet's; undo's is the system's
+  const int before = Beeps();
+  Driver.TypeText("y");
+  Press("ctrl+z");
+  EXPECT_EQ(Text(), "axb");
+  EXPECT_EQ(Beeps(), before + 1);
+  Edit->SetReadOnly(false);
+  EXPECT_FALSE(Edit->HyperlinkMode());
+  Press("ctrl+z");
+  EXPECT_EQ(Text(), "ab");
+}
+
+TEST_F(DocViewEditKeysTest, TabsFollowTheSheetAndTheOptions) {
+  Load(R"(0 "ab")", 0, 2);
+  Sheet->SetSpacesInTab(4);
+  Press("tab");
+  EXPECT_EQ(Text(), "a    b");
+  Load(R"(0 "ab")", 0, 2);
+  Sheet->SetSpacesInTab(0);
+  Press("tab");
+  EXPECT_EQ(Text(), "a + <tab> + b");
+  Load(R"(0 "ab")", 0, 2);
+  Edit->SetEditorOptions(dvoCtrlJumps);
+  Press("tab");
+  EXPECT_EQ(Text(), "ab") << "without dvoWantTabs a plain Tab is not the document's";
+  Press("ctrl+tab");
+  EXPECT_EQ(Text(), "a + <tab> + b");
+}
+
+TEST_F(DocViewEditKeysTest, ReturnsCanBeRefused) {
+  Load(R"(0 "abcd")", 0, 3);
+  Edit->SetEditorOptions(dvoWantTabs | dvoDoNotWantShiftReturns);
+  Press("shift+enter");
+  EXPECT_EQ(Text(), "abcd");
+  Edit->SetEditorOptions(dvoWantTabs | dvoDoNotWantReturns);
+  const int before = Beeps();
+  Press("enter");
+  EXPECT_EQ(Text(), "abcd");
+  EXPECT_EQ(Beeps(), before + 1) << "plain Enter beeps at key-press time";
+}
+
+TEST_F(DocViewEditKeysTest, LeavingTheDocumentIsReported) {
+  std::vector<TDVGetOutDirection> out;
+  Edit->OnCaretGetOut = [&](TCustomDocViewEdit*, TDVGetOutDirection d) { out.push_back(d); };
+  Load(R"(0 "ab" | 0 "cd")", 1, 2);
+  Press("end");
+  Press("down");
+  Load(R"(0 "ab" | 0 "cd")", 0, 1);
+  Press("left");
+  Press("up");
+  EXPECT_EQ(out, (std::vector<TDVGetOutDirection>{dvdBottom, dvdDown, dvdLeft, dvdUp}));
+}
+
+TEST_F(DocViewEditKeysTest, CharactersOutsideTheCodePageAndInputMethodResults) {
+  Load(R"(0 "ab")", 0, 2);
+  Driver.TypeText("α");  // not in code page 1251: the current style is not Unicode
+  EXPECT_EQ(Text(), "a?b");
+  Driver.ComposeText("при", false);
+  EXPECT_EQ(Text(), "a?b") << "text being composed is not the document's yet";
+  Driver.ComposeText("привет", true);
+  EXPECT_EQ(Text(), "a?" + platform::Utf8ToCp1251("привет") + "b");
+  Press("ctrl+z");
+  EXPECT_EQ(Text(), "a?b") << "the result is one insertion";
+}
+
+TEST_F(DocViewEditKeysTest, AUnicodeDefaultStyleTakesCharactersOutsideTheCodePage) {
+  richdoc::TFontInfo* u = Sheet->TextStyles().Add();
+  u->Assign(Sheet->TextStyles().Items(0));
+  u->SetUnicode(true);
+  const int unicodeStyle = Sheet->TextStyles().Count() - 1;
+  Sheet->SetDefUnicodeStyle(unicodeStyle);
+  Load(R"(0 "ab")", 0, 2);
+  Driver.TypeText("α");
+  ASSERT_EQ(Ed().GetItemCount(), 3);
+  EXPECT_EQ(Ed().GetItemStyle(1), unicodeStyle);
+  EXPECT_EQ(std::string(Ed().GetItemTextRaw(1)), std::string("\xB1\x03", 2));
+  EXPECT_EQ(Edit->GetCurrentTextStyle(), unicodeStyle);
+}
+
+TEST_F(DocViewEditKeysTest, AMenuAtTheCaretOnAMisspelledWordOpensBelowItsLine) {
+  Load(R"(0 "ab" | 0 "cdef gh")", 1, 3);
+  platform::TPoint p{7, 9};
+  Edit->AdjustPopupMenuPos(p);
+  EXPECT_EQ(p, platform::TPoint(7, 9)) << "no mark there";
+  Ed().GetItem(1)->AddMisspelling(1, 4);
+  Edit->AdjustPopupMenuPos(p);
+  const richdoc::TDVDrawLineInfo& line = *Ed().DrawLines().GetItem(1);
+  EXPECT_EQ(p, platform::TPoint(7, Edit->ClientToScreen({0, line.Top + line.Height}).Y));
+}
+
+TEST_F(DocViewEditKeysTest, CtrlMakesLinksLiveWhileHeld) {
+  Load(R"(0 "ab")", 0, 2);
+  Driver.KeyDown(platform::VK_LCONTROL);
+  EXPECT_TRUE(Edit->HyperlinkMode());
+  Driver.KeyUp(platform::VK_LCONTROL);
+  EXPECT_FALSE(Edit->HyperlinkMode());
+  Edit->SetEditorOptions(dvoWantTabs);
+  Driver.KeyDown(platform::VK_LCONTROL);
+  EXPECT_FALSE(Edit->HyperlinkMode()) << "without dvoCtrlJumps";
+  Driver.KeyUp(platform::VK_LCONTROL);
+}
+
+TEST_F(DocViewEditKeysTest, AnotherInputLanguageMakesAStyleOfItsCharsetCurrent) {
+  Load(R"(0 "ab")", 0, 2);
+  const int styles = Sheet->TextStyles().Count();
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 0) << "not asked for";
+  Edit->SetEditorOptions(dvoCtrlJumps | dvoWantTabs | dvoAutoSwitchLang);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 1);
+  ASSERT_EQ(Sheet->TextStyles().Count(), styles + 1);
+  EXPECT_EQ(Edit->GetCurrentTextStyle(), styles);
+  EXPECT_EQ(Sheet->TextStyles().Items(styles)->Charset(), 161);
+  EXPECT_FALSE(Sheet->TextStyles().Items(styles)->Standard());
+  Edit->SetCurrentTextStyle(0);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 1);
+  EXPECT_EQ(Sheet->TextStyles().Count(), styles + 1) << "the style made before is found";
+  EXPECT_EQ(Edit->GetCurrentTextStyle(), styles);
+}
+
+TEST_F(DocViewEditKeysTest, MessagesAndProperties) {
+  Load(R"(0 "ab")", 0, 2);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_GETDLGCODE, 0, 0), 0x80 | 0x01 | 0x04 | 0x02);
+  Edit->SetEditorOptions(dvoDoNotWantReturns);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_GETDLGCODE, 0, 0), 129);
+  EXPECT_THROW(Edit->SetTabNavigation(richdoc::dvtnTab), richdoc::EDocViewError);
+  EXPECT_EQ(Edit->UndoLimit(), -1);
+  EXPECT_EQ(Edit->AcceptDragDropFormats(), 0xBF);
+  EXPECT_EQ(Edit->Cursor(), platform::crIBeam);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), EM_CANUNDO, 0, 0), 0);
+  Driver.TypeText("x");
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), EM_CANUNDO, 0, 0), 1);
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), EM_UNDO, 0, 0), 1);
+  EXPECT_EQ(Text(), "ab");
+  EXPECT_EQ(platform::SendMessage(Edit->Handle(), EM_REDO, 0, 0), 1);
+  EXPECT_EQ(Text(), "axb");
+}
+
+}  // namespace
+}  // namespace richedit
