@@ -321,6 +321,7 @@ void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
   added.reserve(slots.size());
   for (const auto& slot : slots) added.push_back(slot.second);
   Items().InsertObjects(index, std::move(slots));
+  std::vector<int> markers;
   for (size_t i = 0; i < added.size(); ++i) {
     const int itemNo = index + static_cast<int>(i);
     added[i]->FItemNoCache = itemNo;
@@ -329,8 +330,11 @@ void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
       InsertCheckpointInList(cp, itemNo);
     }
     added[i]->NotifyInserted(this, itemNo);
-    if (added[i]->StyleNo == dvsListMarker) AddMarkerInList(itemNo);
+    if (added[i]->StyleNo == dvsListMarker) markers.push_back(itemNo);
   }
+  // The markers go into the list together: registered one by one, each would move the markers
+  // after it and count them again.
+  if (!markers.empty()) AddMarkersInList(markers);
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
@@ -798,15 +802,21 @@ TDVMarkerItemInfo* TCustomDVData::FindLastListMarker(int beforeItemNo) const {
   return nullptr;
 }
 
-void TCustomDVData::AddMarkerInList(int itemNo) {
+void TCustomDVData::AddMarkerInList(int itemNo) { AddMarkersInList(std::span(&itemNo, 1)); }
+
+void TCustomDVData::AddMarkersInList(std::span<const int> itemNos) {
   TDVMarkerList* list = GetMarkers(true);
-  auto* marker = static_cast<TDVMarkerItemInfo*>(GetItem(itemNo));
+  std::vector<TDVMarkerItemInfo*> markers;
+  markers.reserve(itemNos.size());
+  for (const int itemNo : itemNos) markers.push_back(static_cast<TDVMarkerItemInfo*>(GetItem(itemNo)));
   int position;
-  if (itemNo == GetItemCount() - 1 && GetOuterRootData() == this) {
+  if (itemNos.front() == GetItemCount() - 1 && GetOuterRootData() == this) {
     // Appended at the end of the whole document: after every marker there is.
-    position = list->Add(marker);
+    position = list->Count();
+    list->Insert(position, markers);
   } else {
-    const TDVMarkerItemInfo* before = FindLastListMarker(itemNo);
+    // None of the new markers is in the list yet: they all follow the one before the first.
+    const TDVMarkerItemInfo* before = FindLastListMarker(itemNos.front());
     if (!before) {
       // Search the enclosing documents before this one.
       int parentItemNo = -1;
@@ -815,9 +825,17 @@ void TCustomDVData::AddMarkerInList(int itemNo) {
       if (TCustomDVData* parent = GetParentData(); parent && parentItemNo >= 0)
         before = parent->FindLastListMarker(parentItemNo);
     }
-    position = InsertMarkerIntoList(*list, marker, before);
+    position = InsertMarkerIntoList(*list, markers, before);
   }
-  if (const TDVStyle* style = GetDVStyle()) RecalcMarkerCounters(*list, position, *style);
+  const TDVStyle* style = GetDVStyle();
+  if (!style) return;
+  // Each list is counted once, from its first new marker on.
+  std::vector<int32_t> counted;
+  for (size_t i = 0; i < markers.size(); ++i) {
+    if (std::find(counted.begin(), counted.end(), markers[i]->ListNo) != counted.end()) continue;
+    counted.push_back(markers[i]->ListNo);
+    RecalcMarkerCounters(*list, position + static_cast<int>(i), *style);
+  }
 }
 
 void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -305,6 +306,9 @@ public:
   virtual TDVMarkerList* GetPrevMarkers() { return nullptr; }
   virtual void DestroyMarkers();
   void AddMarkerInList(int itemNo);
+  // Markers of items in document order with no marker of this document between them, all in one
+  // insertion into the list.
+  void AddMarkersInList(std::span<const int> itemNos);
   void RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing);
   void RenumberFromMarker(TDVMarkerItemInfo* marker);
   // The last list marker before item beforeItemNo in this document; null when there is none.

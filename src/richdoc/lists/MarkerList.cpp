@@ -26,10 +26,10 @@ int TDVMarkerList::Add(TDVMarkerItemInfo* marker) {
   return Count() - 1;
 }
 
-void TDVMarkerList::Insert(int index, TDVMarkerItemInfo* marker) {
+void TDVMarkerList::Insert(int index, std::span<TDVMarkerItemInfo* const> markers) {
   if (index < 0 || index > Count()) throw EListError("List index out of bounds");
-  FItems.insert(FItems.begin() + index, marker);
-  marker->SetIndexCache(index);
+  FItems.insert(FItems.begin() + index, markers.begin(), markers.end());
+  for (size_t i = 0; i < markers.size(); ++i) markers[i]->SetIndexCache(index + static_cast<int>(i));
 }
 
 void TDVMarkerList::Delete(int index) {
@@ -131,10 +131,11 @@ TDVMarkerItemInfo* FindPreviousLowerLevelMarker(const TDVMarkerList& list, int p
   return nullptr;
 }
 
-int InsertMarkerIntoList(TDVMarkerList& list, TDVMarkerItemInfo* marker, const TDVMarkerItemInfo* afterMarker) {
+int InsertMarkerIntoList(TDVMarkerList& list, std::span<TDVMarkerItemInfo* const> markers,
+                         const TDVMarkerItemInfo* afterMarker) {
   const int after = afterMarker ? afterMarker->GetIndexInList(list) : -1;
   const int index = after + 1;
-  list.Insert(index, marker);
+  list.Insert(index, markers);
   return index;
 }
 
