@@ -1,0 +1,81 @@
+// Text of many paragraphs inserted into a numbered list (InsertTextAtCaret): every new paragraph
+// gets a copy of the list's marker and the markers after the caret count on. The document is a
+// list of 20,000 items with the caret in the middle one; the text has 500 to 8,000 paragraphs.
+// The time per inserted paragraph should stay flat as the text grows. Each insertion is undone
+// outside the timing. Text uses the fixed-metric test font; the view is 344 x 600.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/text/TestFont.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "richdoc/items/TextItemInfo.h"
+#include "richdoc/lists/ListInfo.h"
+#include "richdoc/lists/ListLevel.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/view/CustomDocView.h"
+#include "richedit/editor/EditDVData.h"
+#include "richedit/undo/UndoList.h"
+
+namespace {
+
+class TListBenchView : public richdoc::TCustomDocView {
+public:
+  using richdoc::TCustomDocView::TCustomDocView;
+  richdoc::TDocViewDVDataClass GetDataClass() const override { return &richedit::TDVEditDVData::Create; }
+  richedit::TDVEditDVData& Ed() const { return static_cast<richedit::TDVEditDVData&>(*Data()); }
+};
+
+constexpr int ListItems = 20000;
+
+void BM_InsertParagraphsIntoList(benchmark::State& state) {
+  platform::ResetUi();
+  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
+  form->SetBoundsRect({0, 0, 400, 700});
+  auto* sheet = new richdoc::TDVStyle(form);
+  richdoc::TFontInfo& font = *sheet->TextStyles().Items(0);
+  font.SetFontName(platform::AnsiString(platform::TestFontName));
+  font.SetSize(12);
+  richdoc::TDVListLevel& level = *sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(richdoc::dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  auto* view = new TListBenchView(form);
+  view->SetParent(form);
+  view->SetStyle(sheet);
+  view->SetBounds(0, 0, 344, 600);
+  richedit::TDVEditDVData& ed = view->Ed();
+  for (int i = 0; i < ListItems; ++i) {
+    ed.AddItemAsIs("", richdoc::TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
+    auto text = std::make_unique<richdoc::TDVTextItemInfo>();
+    text->StyleNo = 0;
+    text->ItemOptions = richdoc::dvioJoinsPrevious;
+    ed.AddItemAsIs("list item text", std::move(text));
+  }
+  view->FormatDocument();
+  ed.SetCurTextStyle(0);
+  const int paragraphs = static_cast<int>(state.range(0));
+  std::string text;
+  for (int i = 0; i < paragraphs; ++i) text += i == 0 ? "pasted line" : "\rpasted line";
+  const platform::AnsiString pasted(text);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ed.PlaceCaretAtItem(ListItems, 4, false);
+    state.ResumeTiming();
+    ed.BeginUndoSequence(richedit::dvukInsert, true);
+    ed.InsertTextAtCaret(pasted, false, false);
+    state.PauseTiming();
+    ed.Undo();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * paragraphs);
+  state.counters["paragraphs"] = paragraphs;
+}
+BENCHMARK(BM_InsertParagraphsIntoList)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
