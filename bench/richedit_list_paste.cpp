@@ -2,7 +2,7 @@
 // gets a copy of the list's marker and the markers after the caret count on. The document is a
 // list of 20,000 items with the caret in the middle one; the text has 500 to 8,000 paragraphs.
 // The time per inserted paragraph should stay flat as the text grows. Each insertion is undone
-// outside the timing. Text uses the fixed-metric test font; the view is 344 x 600.
+// outside the timing; the undo is timed on its own. Text uses the fixed-metric test font; the view is 344 x 600.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,49 +32,83 @@ public:
 
 constexpr int ListItems = 20000;
 
-void BM_InsertParagraphsIntoList(benchmark::State& state) {
-  platform::ResetUi();
-  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
-  form->SetBoundsRect({0, 0, 400, 700});
-  auto* sheet = new richdoc::TDVStyle(form);
-  richdoc::TFontInfo& font = *sheet->TextStyles().Items(0);
-  font.SetFontName(platform::AnsiString(platform::TestFontName));
-  font.SetSize(12);
-  richdoc::TDVListLevel& level = *sheet->ListStyles().Add()->Levels().Add();
-  level.SetListType(richdoc::dvlstDecimal);
-  level.SetFormatString("%0:s.");
-  auto* view = new TListBenchView(form);
-  view->SetParent(form);
-  view->SetStyle(sheet);
-  view->SetBounds(0, 0, 344, 600);
-  richedit::TDVEditDVData& ed = view->Ed();
-  for (int i = 0; i < ListItems; ++i) {
-    ed.AddItemAsIs("", richdoc::TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
-    auto text = std::make_unique<richdoc::TDVTextItemInfo>();
-    text->StyleNo = 0;
-    text->ItemOptions = richdoc::dvioJoinsPrevious;
-    ed.AddItemAsIs("list item text", std::move(text));
+// A numbered list of ListItems paragraphs in a view.
+struct TListEditor {
+  platform::TForm* Form = nullptr;
+  TListBenchView* View = nullptr;
+
+  TListEditor() {
+    platform::ResetUi();
+    Form = platform::TForm::Create<platform::TForm>(&*platform::Application);
+    Form->SetBoundsRect({0, 0, 400, 700});
+    auto* sheet = new richdoc::TDVStyle(Form);
+    richdoc::TFontInfo& font = *sheet->TextStyles().Items(0);
+    font.SetFontName(platform::AnsiString(platform::TestFontName));
+    font.SetSize(12);
+    richdoc::TDVListLevel& level = *sheet->ListStyles().Add()->Levels().Add();
+    level.SetListType(richdoc::dvlstDecimal);
+    level.SetFormatString("%0:s.");
+    View = new TListBenchView(Form);
+    View->SetParent(Form);
+    View->SetStyle(sheet);
+    View->SetBounds(0, 0, 344, 600);
+    richedit::TDVEditDVData& ed = View->Ed();
+    for (int i = 0; i < ListItems; ++i) {
+      ed.AddItemAsIs("", richdoc::TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
+      auto text = std::make_unique<richdoc::TDVTextItemInfo>();
+      text->StyleNo = 0;
+      text->ItemOptions = richdoc::dvioJoinsPrevious;
+      ed.AddItemAsIs("list item text", std::move(text));
+    }
+    View->FormatDocument();
+    ed.SetCurTextStyle(0);
   }
-  view->FormatDocument();
-  ed.SetCurTextStyle(0);
-  const int paragraphs = static_cast<int>(state.range(0));
+  richedit::TDVEditDVData& Ed() const { return View->Ed(); }
+
+  // The text of n paragraphs inserted at the caret in the middle paragraph.
+  void Insert(const platform::AnsiString& text) {
+    Ed().PlaceCaretAtItem(ListItems, 4, false);
+    Ed().BeginUndoSequence(richedit::dvukInsert, true);
+    Ed().InsertTextAtCaret(text, false, false);
+  }
+};
+
+platform::AnsiString Paragraphs(int n) {
   std::string text;
-  for (int i = 0; i < paragraphs; ++i) text += i == 0 ? "pasted line" : "\rpasted line";
-  const platform::AnsiString pasted(text);
+  for (int i = 0; i < n; ++i) text += i == 0 ? "pasted line" : "\rpasted line";
+  return platform::AnsiString(text);
+}
+
+void BM_InsertParagraphsIntoList(benchmark::State& state) {
+  TListEditor editor;
+  const int paragraphs = static_cast<int>(state.range(0));
+  const platform::AnsiString pasted = Paragraphs(paragraphs);
   for (auto _ : state) {
+    editor.Insert(pasted);
     state.PauseTiming();
-    ed.PlaceCaretAtItem(ListItems, 4, false);
-    state.ResumeTiming();
-    ed.BeginUndoSequence(richedit::dvukInsert, true);
-    ed.InsertTextAtCaret(pasted, false, false);
-    state.PauseTiming();
-    ed.Undo();
+    editor.Ed().Undo();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * paragraphs);
   state.counters["paragraphs"] = paragraphs;
 }
 BENCHMARK(BM_InsertParagraphsIntoList)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The undo of that insertion.
+void BM_UndoParagraphsInsertedIntoList(benchmark::State& state) {
+  TListEditor editor;
+  const int paragraphs = static_cast<int>(state.range(0));
+  const platform::AnsiString pasted = Paragraphs(paragraphs);
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.Insert(pasted);
+    state.ResumeTiming();
+    editor.Ed().Undo();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * paragraphs);
+  state.counters["paragraphs"] = paragraphs;
+}
+BENCHMARK(BM_UndoParagraphsInsertedIntoList)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -498,16 +498,24 @@ TEST_F(DocumentTest, MarkersInsertedTogetherTakeTheirPlacesAndCountOn) {
     for (auto& entry : listItem(listNo, text)) block.push_back(std::move(entry));
   Doc->InsertItemsAt(2, std::move(block));
 
-  const TDVMarkerList* list = Doc->GetMarkers(false);
-  ASSERT_NE(list, nullptr);
-  std::vector<const TCustomDVItemInfo*> inList, inDocument;
-  std::vector<std::string> texts;
-  for (int i = 0; i < list->Count(); ++i) inList.push_back(list->Items(i));
-  for (int i = 0; i < Doc->GetItemCount(); ++i)
-    if (Doc->GetItem(i)->StyleNo == dvsListMarker) {
-      inDocument.push_back(Doc->GetItem(i));
-      texts.push_back(static_cast<const TDVMarkerItemInfo*>(Doc->GetItem(i))->DisplayString);
-    }
-  EXPECT_EQ(inList, inDocument) << "the list keeps document order";
-  EXPECT_EQ(texts, (std::vector<std::string>{"1.", "2.", "1.", "3.", "2.", "4.", "3."}));
+  // The markers' texts in document order, checking that the list holds them in that order.
+  auto texts = [&] {
+    const TDVMarkerList* list = Doc->GetMarkers(false);
+    std::vector<const TCustomDVItemInfo*> inList, inDocument;
+    std::vector<std::string> shown;
+    for (int i = 0; list && i < list->Count(); ++i) inList.push_back(list->Items(i));
+    for (int i = 0; i < Doc->GetItemCount(); ++i)
+      if (Doc->GetItem(i)->StyleNo == dvsListMarker) {
+        inDocument.push_back(Doc->GetItem(i));
+        shown.push_back(static_cast<const TDVMarkerItemInfo*>(Doc->GetItem(i))->DisplayString);
+      }
+    EXPECT_EQ(inList, inDocument) << "the list keeps document order";
+    return shown;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.", "2.", "1.", "3.", "2.", "4.", "3."}));
+  // Deleted together, they leave the list and both lists count again.
+  Doc->DeleteItems(2, 6);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.", "1.", "2.", "2."}));
+  Doc->DeleteItems(0, Doc->GetItemCount());
+  EXPECT_EQ(Doc->GetMarkers(false), nullptr);  // an emptied marker list goes
 }

@@ -1,6 +1,7 @@
 #include "richdoc/data/CustomDVData.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -674,12 +675,13 @@ std::unique_ptr<TDVCPInfo> TCustomDVData::DetachItemCheckpoint(int itemNo) {
 
 // --- deleting ---------------------------------------------------------------------------------
 
-void TCustomDVData::FreeItem(int itemNo, bool clearing) {
+void TCustomDVData::FreeItem(int itemNo, bool clearing, bool markerListed) {
   TCustomDVItemInfo* item = GetItem(itemNo);
   AnsiString text = GetItemTextRaw(itemNo);
   ItemAction(dviaDestroying, item, text, this);
   if (item->StyleNo == dvsComponent) ControlAction(dvcaDestroy, itemNo);
-  if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), clearing);
+  if (item->StyleNo == dvsListMarker && markerListed)
+    RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), clearing);
   FreeCheckpoint(itemNo, true, true);
   std::unique_ptr<TCustomDVItemInfo> owned(item);  // frees the item, its tag and its checkpoint
 }
@@ -687,7 +689,8 @@ void TCustomDVData::FreeItem(int itemNo, bool clearing) {
 void TCustomDVData::DeleteItems(int startItemNo, int count) {
   if (BorrowsItems() || startItemNo < 0 || startItemNo >= GetItemCount() || count <= 0) return;
   count = std::min(count, GetItemCount() - startItemNo);
-  for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false);
+  RemoveMarkersOfItems(startItemNo, count);
+  for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false, false);
   Items().DeleteRange(startItemNo, count);
 }
 
@@ -695,11 +698,8 @@ std::vector<std::unique_ptr<TCustomDVItemInfo>> TCustomDVData::ExtractItems(int 
   std::vector<std::unique_ptr<TCustomDVItemInfo>> taken;
   if (BorrowsItems() || count <= 0) return taken;
   taken.reserve(static_cast<size_t>(count));
-  for (int i = first; i < first + count; ++i) {
-    TCustomDVItemInfo* item = GetItem(i);
-    if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), false);
-    taken.emplace_back(item);
-  }
+  RemoveMarkersOfItems(first, count);
+  for (int i = first; i < first + count; ++i) taken.emplace_back(GetItem(i));
   Items().DeleteRange(first, count);
   return taken;
 }
@@ -850,6 +850,37 @@ void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearin
   }
   if (!clearing)
     if (const TDVStyle* style = GetDVStyle(); style && index < list->Count()) RecalcMarkerCounters(*list, index, *style);
+}
+
+void TCustomDVData::RemoveMarkersOfItems(int first, int count) {
+  std::unordered_set<const TDVMarkerItemInfo*> gone;
+  std::vector<int32_t> lists;
+  for (int i = first; i < first + count; ++i) {
+    if (GetItem(i)->StyleNo != dvsListMarker) continue;
+    const auto* marker = static_cast<const TDVMarkerItemInfo*>(GetItem(i));
+    gone.insert(marker);
+    if (std::find(lists.begin(), lists.end(), marker->ListNo) == lists.end()) lists.push_back(marker->ListNo);
+  }
+  TDVMarkerList* list = gone.empty() ? nullptr : GetMarkers(false);
+  if (!list) return;
+  const int index = list->Remove(gone);
+  if (index < 0) return;
+  if (list->Count() == 0) {
+    DestroyMarkers();
+    return;
+  }
+  const TDVStyle* style = GetDVStyle();
+  if (!style || index >= list->Count()) return;
+  // As when they leave one by one: the lists of the markers gone and of the one now in their
+  // place count again, each from its first marker there on.
+  const int32_t next = list->Items(index)->ListNo;
+  if (std::find(lists.begin(), lists.end(), next) == lists.end()) lists.push_back(next);
+  for (int i = index; i < list->Count() && !lists.empty(); ++i) {
+    const auto it = std::find(lists.begin(), lists.end(), list->Items(i)->ListNo);
+    if (it == lists.end()) continue;
+    lists.erase(it);
+    RecalcMarkerCounters(*list, i, *style);
+  }
 }
 
 void TCustomDVData::RenumberFromMarker(TDVMarkerItemInfo* marker) {

@@ -37,6 +37,17 @@ void TDVMarkerList::Delete(int index) {
   FItems.erase(FItems.begin() + index);
 }
 
+int TDVMarkerList::Remove(const std::unordered_set<const TDVMarkerItemInfo*>& gone) {
+  const auto first = std::find_if(FItems.begin(), FItems.end(), [&](const TDVMarkerItemInfo* m) { return gone.count(m) > 0; });
+  if (first == FItems.end()) return -1;
+  const int index = static_cast<int>(first - FItems.begin());
+  FItems.erase(std::remove_if(first, FItems.end(), [&](const TDVMarkerItemInfo* m) { return gone.count(m) > 0; }),
+               FItems.end());
+  // The markers that moved know their places again.
+  for (int i = index; i < Count(); ++i) FItems[static_cast<size_t>(i)]->SetIndexCache(i);
+  return index;
+}
+
 int TDVMarkerList::IndexOf(const TDVMarkerItemInfo* marker) const {
   const auto it = std::find(FItems.begin(), FItems.end(), marker);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());

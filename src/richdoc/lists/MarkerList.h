@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "richdoc/lists/MarkerItem.h"
@@ -31,6 +32,8 @@ public:
   void Insert(int index, std::span<TDVMarkerItemInfo* const> markers);
   void Insert(int index, TDVMarkerItemInfo* marker) { Insert(index, std::span(&marker, 1)); }
   void Delete(int index);
+  // Takes out every marker of gone in one pass; the place of the first taken out, -1 for none.
+  int Remove(const std::unordered_set<const TDVMarkerItemInfo*>& gone);
   int IndexOf(const TDVMarkerItemInfo* marker) const;
   // Forgets every marker (and frees the ones read from a stream).
   void Clear();
