@@ -2,57 +2,30 @@
 // gets a copy of the list's marker and the markers after the caret count on. The document is a
 // list of 20,000 items with the caret in the middle one; the text has 500 to 8,000 paragraphs.
 // The time per inserted paragraph should stay flat as the text grows. Each insertion is undone
-// outside the timing; the undo is timed on its own. Text uses the fixed-metric test font; the view is 344 x 600.
+// outside the timing; the undo is timed on its own.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
-#include "platform/gfx/text/TestFont.h"
-#include "platform/ui/forms/Application.h"
-#include "platform/ui/forms/Form.h"
+#include "RichEditBenchEditor.h"
 #include "richdoc/items/TextItemInfo.h"
 #include "richdoc/lists/ListInfo.h"
 #include "richdoc/lists/ListLevel.h"
 #include "richdoc/lists/MarkerItem.h"
-#include "richdoc/styles/DVStyle.h"
-#include "richdoc/styles/FontInfo.h"
-#include "richdoc/view/CustomDocView.h"
-#include "richedit/editor/EditDVData.h"
 #include "richedit/undo/UndoList.h"
 
 namespace {
 
-class TListBenchView : public richdoc::TCustomDocView {
-public:
-  using richdoc::TCustomDocView::TCustomDocView;
-  richdoc::TDocViewDVDataClass GetDataClass() const override { return &richedit::TDVEditDVData::Create; }
-  richedit::TDVEditDVData& Ed() const { return static_cast<richedit::TDVEditDVData&>(*Data()); }
-};
-
 constexpr int ListItems = 20000;
 
-// A numbered list of ListItems paragraphs in a view.
-struct TListEditor {
-  platform::TForm* Form = nullptr;
-  TListBenchView* View = nullptr;
-
+// A numbered list of ListItems paragraphs in the editor.
+struct TListEditor : TBenchEditor {
   TListEditor() {
-    platform::ResetUi();
-    Form = platform::TForm::Create<platform::TForm>(&*platform::Application);
-    Form->SetBoundsRect({0, 0, 400, 700});
-    auto* sheet = new richdoc::TDVStyle(Form);
-    richdoc::TFontInfo& font = *sheet->TextStyles().Items(0);
-    font.SetFontName(platform::AnsiString(platform::TestFontName));
-    font.SetSize(12);
-    richdoc::TDVListLevel& level = *sheet->ListStyles().Add()->Levels().Add();
+    richdoc::TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
     level.SetListType(richdoc::dvlstDecimal);
     level.SetFormatString("%0:s.");
-    View = new TListBenchView(Form);
-    View->SetParent(Form);
-    View->SetStyle(sheet);
-    View->SetBounds(0, 0, 344, 600);
-    richedit::TDVEditDVData& ed = View->Ed();
+    richedit::TDVEditDVData& ed = Ed();
     for (int i = 0; i < ListItems; ++i) {
       ed.AddItemAsIs("", richdoc::TDVMarkerItemInfo::CreateForList(0, 0, 1, false));
       auto text = std::make_unique<richdoc::TDVTextItemInfo>();
@@ -63,7 +36,6 @@ struct TListEditor {
     View->FormatDocument();
     ed.SetCurTextStyle(0);
   }
-  richedit::TDVEditDVData& Ed() const { return View->Ed(); }
 
   // The text of n paragraphs inserted at the caret in the middle paragraph.
   void Insert(const platform::AnsiString& text) {
