@@ -5,50 +5,15 @@
 // bench_richedit_typing_qt_peer types into the same text with QTextCursor::insertText.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "platform/gfx/text/TestFont.h"
-#include "platform/ui/forms/Application.h"
-#include "platform/ui/forms/Form.h"
-#include "richdoc/styles/DVStyle.h"
-#include "richdoc/styles/FontInfo.h"
-#include "richdoc/view/CustomDocView.h"
-#include "richedit/editor/EditDVData.h"
+#include "RichEditBenchEditor.h"
 
 namespace {
 
-class TBenchEditView : public richdoc::TCustomDocView {
-public:
-  using richdoc::TCustomDocView::TCustomDocView;
-  richdoc::TDocViewDVDataClass GetDataClass() const override { return &richedit::TDVEditDVData::Create; }
-  richedit::TDVEditDVData& Ed() const { return static_cast<richedit::TDVEditDVData&>(*Data()); }
-};
-
 const char* const Sentence = "The encyclopedia tells of plants and animals, of countries and peoples. ";
 
-struct TEditor {
-  platform::TForm* Form = nullptr;
-  richdoc::TDVStyle* Sheet = nullptr;
-  TBenchEditView* View = nullptr;
-
-  TEditor() {
-    platform::ResetUi();
-    Form = platform::TForm::Create<platform::TForm>(&*platform::Application);
-    Form->SetBoundsRect({0, 0, 400, 700});
-    Sheet = new richdoc::TDVStyle(Form);
-    richdoc::TFontInfo& f = *Sheet->TextStyles().Items(0);
-    f.SetFontName(platform::AnsiString(platform::TestFontName));
-    f.SetSize(12);
-    View = new TBenchEditView(Form);
-    View->SetParent(Form);
-    View->SetStyle(Sheet);
-    View->SetBounds(0, 0, 344, 600);
-  }
-  richedit::TDVEditDVData& Ed() const { return View->Ed(); }
-};
-
-void TypeAndCount(benchmark::State& state, TEditor& editor) {
+void TypeAndCount(benchmark::State& state, TBenchEditor& editor) {
   richedit::TDVEditDVData& ed = editor.Ed();
   const platform::AnsiString ch("x");
   for (auto _ : state) ed.TypeText(ch);
@@ -56,7 +21,7 @@ void TypeAndCount(benchmark::State& state, TEditor& editor) {
 }
 
 void BM_TypeInLongParagraph(benchmark::State& state) {
-  TEditor editor;
+  TBenchEditor editor;
   std::string text;
   while (text.size() < static_cast<size_t>(state.range(0))) text += Sentence;
   editor.Ed().AddText(text, 0, 0);
@@ -68,7 +33,7 @@ void BM_TypeInLongParagraph(benchmark::State& state) {
 BENCHMARK(BM_TypeInLongParagraph)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
 
 void BM_TypeInDocument(benchmark::State& state) {
-  TEditor editor;
+  TBenchEditor editor;
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) editor.Ed().AddText(Sentence, 0, 0);
   editor.View->FormatDocument();

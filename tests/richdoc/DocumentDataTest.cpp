@@ -475,3 +475,47 @@ TEST_F(DocumentTest, AppendedMarkersCountOnFromTheOnesBefore) {
   for (const TDVMarkerItemInfo* marker : markers) texts.push_back(marker->DisplayString);
   EXPECT_EQ(texts, (std::vector<std::string>{"1.", "1.1.", "1.2.", "2.", "2.1.", "2.2.", "3."}));
 }
+
+TEST_F(DocumentTest, MarkersInsertedTogetherTakeTheirPlacesAndCountOn) {
+  for (int n = 0; n < 2; ++n) {
+    TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+    level.SetListType(dvlstDecimal);
+    level.SetFormatString("%0:s.");
+  }
+  auto listItem = [](int listNo, const char* text) {
+    TCustomDVData::TDVTextItems items;
+    items.emplace_back("", TDVMarkerItemInfo::CreateForList(listNo, 0, 1, false));
+    auto item = std::make_unique<TDVTextItemInfo>();
+    item->ItemOptions = dvioJoinsPrevious;
+    items.emplace_back(text, std::move(item));
+    return items;
+  };
+  for (const auto& [listNo, text] : {std::pair{0, "a"}, {1, "b"}, {0, "c"}, {1, "d"}})
+    for (auto& [t, item] : listItem(listNo, text)) Doc->AddItemAsIs(t, std::move(item));
+  // Three paragraphs of both lists after the first one, in one insertion.
+  TCustomDVData::TDVTextItems block;
+  for (const auto& [listNo, text] : {std::pair{0, "n1"}, {1, "n2"}, {0, "n3"}})
+    for (auto& entry : listItem(listNo, text)) block.push_back(std::move(entry));
+  Doc->InsertItemsAt(2, std::move(block));
+
+  // The markers' texts in document order, checking that the list holds them in that order.
+  auto texts = [&] {
+    const TDVMarkerList* list = Doc->GetMarkers(false);
+    std::vector<const TCustomDVItemInfo*> inList, inDocument;
+    std::vector<std::string> shown;
+    for (int i = 0; list && i < list->Count(); ++i) inList.push_back(list->Items(i));
+    for (int i = 0; i < Doc->GetItemCount(); ++i)
+      if (Doc->GetItem(i)->StyleNo == dvsListMarker) {
+        inDocument.push_back(Doc->GetItem(i));
+        shown.push_back(static_cast<const TDVMarkerItemInfo*>(Doc->GetItem(i))->DisplayString);
+      }
+    EXPECT_EQ(inList, inDocument) << "the list keeps document order";
+    return shown;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.", "2.", "1.", "3.", "2.", "4.", "3."}));
+  // Deleted together, they leave the list and both lists count again.
+  Doc->DeleteItems(2, 6);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"1.", "1.", "2.", "2."}));
+  Doc->DeleteItems(0, Doc->GetItemCount());
+  EXPECT_EQ(Doc->GetMarkers(false), nullptr);  // an emptied marker list goes
+}

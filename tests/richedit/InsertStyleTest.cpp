@@ -149,6 +149,31 @@ TEST_F(InsertStyleTest, TextInsertedInAListContinuesTheList) {
         R"(-11 "1." | 0j "xa" | -11 "2." | 0j "b" | -11 "3." | 0j "cy" | -11 "4." | 0j "z")", "5:2");
 }
 
+TEST_F(InsertStyleTest, ListParagraphsOfInsertedTextAreNumberedOnward) {
+  richdoc::TDVListLevel& level = *Sheet->ListStyles().Add()->Levels().Add();
+  level.SetListType(richdoc::dvlstDecimal);
+  level.SetFormatString("%0:s.");
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    const char* After;
+    const char* Caret;
+  };
+  const TCase cases[] = {
+      {"a page break starts the marker's paragraph on a new page", "a\fb",
+       R"(-11 "1." | 0j "xa" | -11b "2." | 0j "by" | -11 "3." | 0j "z")", "3:2"},
+      {"an empty paragraph keeps its marker", "a\r\rb",
+       R"(-11 "1." | 0j "xa" | -11 "2." | 0j "" | -11 "3." | 0j "by" | -11 "4." | 0j "z")", "5:2"},
+      {"many paragraphs go in at once", "a\rb\rc\rd\re\rf",
+       R"(-11 "1." | 0j "xa" | -11 "2." | 0j "b" | -11 "3." | 0j "c" | -11 "4." | 0j "d" | -11 "5." | 0j "e" | )"
+       R"(-11 "6." | 0j "fy" | -11 "7." | 0j "z")",
+       "11:2"},
+  };
+  for (const TCase& c : cases)
+    Check(c.Name, R"(-11 "1." | 0j "xy" | -11 "2." | 0j "z")", 1, 2, 1, 2, [&] { InsertText(c.Text, false); }, c.After,
+          c.Caret);
+}
+
 TEST_F(InsertStyleTest, EmptyAndOddTextChangeNothing) {
   Load(R"(0 "xy")", 0, 2);
   InsertText("", false);

@@ -54,6 +54,31 @@ TEST_F(TableExportTest, RTFReadBackGivesTheSameGrid) {
   EXPECT_EQ(GridText(read.Events), expected);
 }
 
+// The events outside every table, with "table" standing for a whole table.
+std::vector<std::string> OutsideTables(const std::vector<std::string>& events) {
+  std::vector<std::string> outside;
+  int depth = 0;
+  for (const std::string& e : events) {
+    if (e == "table start" && depth++ == 0) outside.push_back("table");
+    if (e == "table end") --depth;
+    if (depth == 0 && e != "table end") outside.push_back(e);
+  }
+  return outside;
+}
+
+TEST_F(TableExportTest, RTFHasNoEmptyParagraphAfterATable) {
+  // The rows end the table's paragraph: the text after it is the next paragraph, read back as such.
+  AddSample();
+  Doc->AddText("Last", 0, 0);
+  Doc->Format(true);
+  const std::string rtf = richdoc::DocumentToRTF(*Doc, false);
+  EXPECT_NE(rtf.find("\\row}\r\n\\pard"), std::string::npos);
+  EXPECT_EQ(rtf.find("\\row}\r\n\\par "), std::string::npos);
+  const rtf_test::TRtfRead read = rtf_test::ReadRtf(rtf);
+  ASSERT_EQ(read.Result, rtf_ec_OK);
+  EXPECT_EQ(OutsideTables(read.Events), (std::vector<std::string>{"N:Before", "table", "N:After", "N:Last"}));
+}
+
 TEST_F(TableExportTest, RTFWordsOfMergesWidthsAndHeadings) {
   AddSample();
   const std::string rtf = richdoc::DocumentToRTF(*Doc, false);

@@ -1,6 +1,7 @@
 #include "richdoc/data/CustomDVData.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -321,6 +322,7 @@ void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
   added.reserve(slots.size());
   for (const auto& slot : slots) added.push_back(slot.second);
   Items().InsertObjects(index, std::move(slots));
+  std::vector<int> markers;
   for (size_t i = 0; i < added.size(); ++i) {
     const int itemNo = index + static_cast<int>(i);
     added[i]->FItemNoCache = itemNo;
@@ -329,8 +331,11 @@ void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
       InsertCheckpointInList(cp, itemNo);
     }
     added[i]->NotifyInserted(this, itemNo);
-    if (added[i]->StyleNo == dvsListMarker) AddMarkerInList(itemNo);
+    if (added[i]->StyleNo == dvsListMarker) markers.push_back(itemNo);
   }
+  // The markers go into the list together: registered one by one, each would move the markers
+  // after it and count them again.
+  if (!markers.empty()) AddMarkersInList(markers);
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
@@ -670,12 +675,13 @@ std::unique_ptr<TDVCPInfo> TCustomDVData::DetachItemCheckpoint(int itemNo) {
 
 // --- deleting ---------------------------------------------------------------------------------
 
-void TCustomDVData::FreeItem(int itemNo, bool clearing) {
+void TCustomDVData::FreeItem(int itemNo, bool clearing, bool markerListed) {
   TCustomDVItemInfo* item = GetItem(itemNo);
   AnsiString text = GetItemTextRaw(itemNo);
   ItemAction(dviaDestroying, item, text, this);
   if (item->StyleNo == dvsComponent) ControlAction(dvcaDestroy, itemNo);
-  if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), clearing);
+  if (item->StyleNo == dvsListMarker && markerListed)
+    RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), clearing);
   FreeCheckpoint(itemNo, true, true);
   std::unique_ptr<TCustomDVItemInfo> owned(item);  // frees the item, its tag and its checkpoint
 }
@@ -683,7 +689,8 @@ void TCustomDVData::FreeItem(int itemNo, bool clearing) {
 void TCustomDVData::DeleteItems(int startItemNo, int count) {
   if (BorrowsItems() || startItemNo < 0 || startItemNo >= GetItemCount() || count <= 0) return;
   count = std::min(count, GetItemCount() - startItemNo);
-  for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false);
+  RemoveMarkersOfItems(startItemNo, count);
+  for (int i = startItemNo; i < startItemNo + count; ++i) FreeItem(i, false, false);
   Items().DeleteRange(startItemNo, count);
 }
 
@@ -691,11 +698,8 @@ std::vector<std::unique_ptr<TCustomDVItemInfo>> TCustomDVData::ExtractItems(int 
   std::vector<std::unique_ptr<TCustomDVItemInfo>> taken;
   if (BorrowsItems() || count <= 0) return taken;
   taken.reserve(static_cast<size_t>(count));
-  for (int i = first; i < first + count; ++i) {
-    TCustomDVItemInfo* item = GetItem(i);
-    if (item->StyleNo == dvsListMarker) RemoveMarkerFromList(static_cast<TDVMarkerItemInfo*>(item), false);
-    taken.emplace_back(item);
-  }
+  RemoveMarkersOfItems(first, count);
+  for (int i = first; i < first + count; ++i) taken.emplace_back(GetItem(i));
   Items().DeleteRange(first, count);
   return taken;
 }
@@ -798,15 +802,21 @@ TDVMarkerItemInfo* TCustomDVData::FindLastListMarker(int beforeItemNo) const {
   return nullptr;
 }
 
-void TCustomDVData::AddMarkerInList(int itemNo) {
+void TCustomDVData::AddMarkerInList(int itemNo) { AddMarkersInList(std::span(&itemNo, 1)); }
+
+void TCustomDVData::AddMarkersInList(std::span<const int> itemNos) {
   TDVMarkerList* list = GetMarkers(true);
-  auto* marker = static_cast<TDVMarkerItemInfo*>(GetItem(itemNo));
+  std::vector<TDVMarkerItemInfo*> markers;
+  markers.reserve(itemNos.size());
+  for (const int itemNo : itemNos) markers.push_back(static_cast<TDVMarkerItemInfo*>(GetItem(itemNo)));
   int position;
-  if (itemNo == GetItemCount() - 1 && GetOuterRootData() == this) {
+  if (itemNos.front() == GetItemCount() - 1 && GetOuterRootData() == this) {
     // Appended at the end of the whole document: after every marker there is.
-    position = list->Add(marker);
+    position = list->Count();
+    list->Insert(position, markers);
   } else {
-    const TDVMarkerItemInfo* before = FindLastListMarker(itemNo);
+    // None of the new markers is in the list yet: they all follow the one before the first.
+    const TDVMarkerItemInfo* before = FindLastListMarker(itemNos.front());
     if (!before) {
       // Search the enclosing documents before this one.
       int parentItemNo = -1;
@@ -815,9 +825,17 @@ void TCustomDVData::AddMarkerInList(int itemNo) {
       if (TCustomDVData* parent = GetParentData(); parent && parentItemNo >= 0)
         before = parent->FindLastListMarker(parentItemNo);
     }
-    position = InsertMarkerIntoList(*list, marker, before);
+    position = InsertMarkerIntoList(*list, markers, before);
   }
-  if (const TDVStyle* style = GetDVStyle()) RecalcMarkerCounters(*list, position, *style);
+  const TDVStyle* style = GetDVStyle();
+  if (!style) return;
+  // Each list is counted once, from its first new marker on.
+  std::vector<int32_t> counted;
+  for (size_t i = 0; i < markers.size(); ++i) {
+    if (std::find(counted.begin(), counted.end(), markers[i]->ListNo) != counted.end()) continue;
+    counted.push_back(markers[i]->ListNo);
+    RecalcMarkerCounters(*list, position + static_cast<int>(i), *style);
+  }
 }
 
 void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing) {
@@ -832,6 +850,37 @@ void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearin
   }
   if (!clearing)
     if (const TDVStyle* style = GetDVStyle(); style && index < list->Count()) RecalcMarkerCounters(*list, index, *style);
+}
+
+void TCustomDVData::RemoveMarkersOfItems(int first, int count) {
+  std::unordered_set<const TDVMarkerItemInfo*> gone;
+  std::vector<int32_t> lists;
+  for (int i = first; i < first + count; ++i) {
+    if (GetItem(i)->StyleNo != dvsListMarker) continue;
+    const auto* marker = static_cast<const TDVMarkerItemInfo*>(GetItem(i));
+    gone.insert(marker);
+    if (std::find(lists.begin(), lists.end(), marker->ListNo) == lists.end()) lists.push_back(marker->ListNo);
+  }
+  TDVMarkerList* list = gone.empty() ? nullptr : GetMarkers(false);
+  if (!list) return;
+  const int index = list->Remove(gone);
+  if (index < 0) return;
+  if (list->Count() == 0) {
+    DestroyMarkers();
+    return;
+  }
+  const TDVStyle* style = GetDVStyle();
+  if (!style || index >= list->Count()) return;
+  // As when they leave one by one: the lists of the markers gone and of the one now in their
+  // place count again, each from its first marker there on.
+  const int32_t next = list->Items(index)->ListNo;
+  if (std::find(lists.begin(), lists.end(), next) == lists.end()) lists.push_back(next);
+  for (int i = index; i < list->Count() && !lists.empty(); ++i) {
+    const auto it = std::find(lists.begin(), lists.end(), list->Items(i)->ListNo);
+    if (it == lists.end()) continue;
+    lists.erase(it);
+    RecalcMarkerCounters(*list, i, *style);
+  }
 }
 
 void TCustomDVData::RenumberFromMarker(TDVMarkerItemInfo* marker) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -305,7 +306,12 @@ public:
   virtual TDVMarkerList* GetPrevMarkers() { return nullptr; }
   virtual void DestroyMarkers();
   void AddMarkerInList(int itemNo);
+  // Markers of items in document order with no marker of this document between them, all in one
+  // insertion into the list.
+  void AddMarkersInList(std::span<const int> itemNos);
   void RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing);
+  // The markers among items first..first+count-1 leave the list together, each list counted once.
+  void RemoveMarkersOfItems(int first, int count);
   void RenumberFromMarker(TDVMarkerItemInfo* marker);
   // The last list marker before item beforeItemNo in this document; null when there is none.
   TDVMarkerItemInfo* FindLastListMarker(int beforeItemNo) const;
@@ -341,8 +347,9 @@ protected:
   const TDVItemList& Items() const { return FBorrowed ? *FBorrowed : FItems; }
   // Printable data reads another document's items.
   void BorrowItemsOf(TCustomDVData& source) { FBorrowed = &source.Items(); }
-  // Frees an item with its marker registration, checkpoint and tag.
-  void FreeItem(int itemNo, bool clearing);
+  // Frees an item with its marker registration (when markerListed: a marker still in the list
+  // leaves it), checkpoint and tag.
+  void FreeItem(int itemNo, bool clearing, bool markerListed = true);
 
 private:
   void LinkCheckpointAtEnd(TDVCPInfo* cp);

@@ -26,15 +26,26 @@ int TDVMarkerList::Add(TDVMarkerItemInfo* marker) {
   return Count() - 1;
 }
 
-void TDVMarkerList::Insert(int index, TDVMarkerItemInfo* marker) {
+void TDVMarkerList::Insert(int index, std::span<TDVMarkerItemInfo* const> markers) {
   if (index < 0 || index > Count()) throw EListError("List index out of bounds");
-  FItems.insert(FItems.begin() + index, marker);
-  marker->SetIndexCache(index);
+  FItems.insert(FItems.begin() + index, markers.begin(), markers.end());
+  for (size_t i = 0; i < markers.size(); ++i) markers[i]->SetIndexCache(index + static_cast<int>(i));
 }
 
 void TDVMarkerList::Delete(int index) {
   Items(index);
   FItems.erase(FItems.begin() + index);
+}
+
+int TDVMarkerList::Remove(const std::unordered_set<const TDVMarkerItemInfo*>& gone) {
+  const auto first = std::find_if(FItems.begin(), FItems.end(), [&](const TDVMarkerItemInfo* m) { return gone.count(m) > 0; });
+  if (first == FItems.end()) return -1;
+  const int index = static_cast<int>(first - FItems.begin());
+  FItems.erase(std::remove_if(first, FItems.end(), [&](const TDVMarkerItemInfo* m) { return gone.count(m) > 0; }),
+               FItems.end());
+  // The markers that moved know their places again.
+  for (int i = index; i < Count(); ++i) FItems[static_cast<size_t>(i)]->SetIndexCache(i);
+  return index;
 }
 
 int TDVMarkerList::IndexOf(const TDVMarkerItemInfo* marker) const {
@@ -131,10 +142,11 @@ TDVMarkerItemInfo* FindPreviousLowerLevelMarker(const TDVMarkerList& list, int p
   return nullptr;
 }
 
-int InsertMarkerIntoList(TDVMarkerList& list, TDVMarkerItemInfo* marker, const TDVMarkerItemInfo* afterMarker) {
+int InsertMarkerIntoList(TDVMarkerList& list, std::span<TDVMarkerItemInfo* const> markers,
+                         const TDVMarkerItemInfo* afterMarker) {
   const int after = afterMarker ? afterMarker->GetIndexInList(list) : -1;
   const int index = after + 1;
-  list.Insert(index, marker);
+  list.Insert(index, markers);
   return index;
 }
 

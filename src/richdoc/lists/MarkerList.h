@@ -4,6 +4,8 @@
 // marker's parent, and their record stream.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "richdoc/lists/MarkerItem.h"
@@ -26,8 +28,12 @@ public:
   // EListError outside 0..Count-1.
   TDVMarkerItemInfo* Items(int index) const;
   int Add(TDVMarkerItemInfo* marker);
-  void Insert(int index, TDVMarkerItemInfo* marker);
+  // The markers go in at index in their order, the ones after them moving once.
+  void Insert(int index, std::span<TDVMarkerItemInfo* const> markers);
+  void Insert(int index, TDVMarkerItemInfo* marker) { Insert(index, std::span(&marker, 1)); }
   void Delete(int index);
+  // Takes out every marker of gone in one pass; the place of the first taken out, -1 for none.
+  int Remove(const std::unordered_set<const TDVMarkerItemInfo*>& gone);
   int IndexOf(const TDVMarkerItemInfo* marker) const;
   // Forgets every marker (and frees the ones read from a stream).
   void Clear();
@@ -62,7 +68,9 @@ TDVMarkerItemInfo* FindPreviousLowerLevelMarker(const TDVMarkerList& list, int p
                                                 const TDVMarkerItemInfo& marker, int& foundPosition,
                                                 const TDVMarkerList*& foundList);
 
-// Inserts marker after afterMarker (at the start when that is null or absent); returns the place.
-int InsertMarkerIntoList(TDVMarkerList& list, TDVMarkerItemInfo* marker, const TDVMarkerItemInfo* afterMarker);
+// Inserts the markers, in their order, after afterMarker (at the start when that is null or
+// absent); returns the place of the first.
+int InsertMarkerIntoList(TDVMarkerList& list, std::span<TDVMarkerItemInfo* const> markers,
+                         const TDVMarkerItemInfo* afterMarker);
 
 }  // namespace richdoc

@@ -171,6 +171,7 @@ private:
   const TDVStyle& FStyle;
   const TDVRTFOptions FOptions;
   int FCurrentStyle = -1;  // the text style in force; -1 when forgotten
+  bool FParaEnded = false;  // the last item written ended its paragraph itself
 };
 
 void TRTFWriter::BuildTables() {
@@ -519,6 +520,7 @@ void TRTFWriter::WriteItem(int itemNo, int from, int to) {
     else if (!isText) {
       TDVRTFItemContext context{FStream, FData, itemNo, FPath, FTables, FLevel, FOptions};
       item.SaveRTF(context);
+      FParaEnded = context.EndedParagraph;
     }
     return;
   }
@@ -536,6 +538,7 @@ void TRTFWriter::WriteItem(int itemNo, int from, int to) {
   } else if (!isText) {
     TDVRTFItemContext context{FStream, FData, itemNo, FPath, FTables, FLevel, FOptions};
     item.SaveRTF(context);
+    FParaEnded = context.EndedParagraph;
   } else if (IsUnicodeItem(item.ItemOptions)) {
     WriteRawUnicodeToRTF(FStream, piece, FData.GetStyleCodePage(styleNo), raw,
                          (FOptions & dvrtfDuplicateUnicode) != 0);
@@ -582,7 +585,7 @@ void TRTFWriter::Write(bool selectionOnly) {
             Put("\\plain");
             FCurrentStyle = -1;
           }
-          Put("\\par ");
+          if (!FParaEnded) Put("\\par ");
         }
         if (!fullLine && pageBreak) Put("\\page ");
         // The marker opens the paragraph it starts; a selection may begin after it.
@@ -610,6 +613,7 @@ void TRTFWriter::Write(bool selectionOnly) {
         link = true;
       }
     }
+    FParaEnded = false;
     WriteItem(i, from, to);
     if (link) {
       Put("}}");

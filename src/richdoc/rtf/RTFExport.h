@@ -53,6 +53,9 @@ struct TDVRTFItemContext {
   int Level;  // table nesting: 0 in the main document
   TDVRTFOptions Options;
   int ListOverrideNo = 0;  // list markers: the override their paragraph refers to
+  // Set by an item that ends its paragraph itself (a table's rows end with \row): the next
+  // paragraph then opens with \pard alone, without a \par that would make an empty one.
+  bool EndedParagraph = false;
 };
 
 // Character properties of a list level's font: face, effects, size, language, colour.

@@ -11,6 +11,7 @@
 #include "platform/base/Stream.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/items/TabItemInfo.h"
+#include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
@@ -200,28 +201,18 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
   // The rest follows the first item unrecorded, put in at once; one record below covers them
   // all. In a list every new paragraph is led by a copy of the marker, put in before it.
   const bool pageBreaks = D.PageBreaksAllowed();
-  const bool inList = TDVListMarkerEditor(D).ParaMarker(first) >= 0;
+  const TDVListMarkerEditor lists(D);
+  const int listMarker = lists.ParaMarker(first);
   richdoc::TCustomDVData::TDVTextItems block;
-  int last = first;  // the item before the next one (in the document or the block)
-  auto flush = [&] {
-    const int n = static_cast<int>(block.size());
-    if (n > 0) D.InsertItemsAt(last + 1 - n, std::move(block));
-    block.clear();
-  };
   for (size_t k = 1; k < pieces.size(); ++k) {
     const TInsPiece& piece = pieces[k];
     const bool newPara = piece.Break == TInsBreak::Para || piece.Break == TInsBreak::PageBreakPara;
     const bool pageBreak = piece.Break == TInsBreak::PageBreakPara && pageBreaks;
-    bool afterMarker = false;
-    if (newPara && inList) {
-      flush();
-      bool markerFull = false;
-      if (D.CopyListMarker(last, last + 1, false, markerFull)) {
-        ++last;
-        full = full || markerFull;
-        afterMarker = true;
-        if (pageBreak) D.GetItem(last)->SetPageBreakBefore(true);
-      }
+    const bool afterMarker = newPara && listMarker >= 0;
+    if (afterMarker) {
+      std::unique_ptr<richdoc::TDVMarkerItemInfo> marker = lists.CloneMarker(listMarker);
+      if (pageBreak) marker->SetPageBreakBefore(true);
+      block.emplace_back(AnsiString(), std::move(marker));
     }
     std::unique_ptr<TCustomDVItemInfo> item;
     if (piece.Tab) {
@@ -232,7 +223,7 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
     } else {
       item = typing.CreateTextItem(styleNo, paraNo, false, false);
     }
-    const int32_t prevPara = block.empty() ? D.GetItemPara(last) : block.back().second->ParaNo;
+    const int32_t prevPara = block.empty() ? D.GetItemPara(first) : block.back().second->ParaNo;
     if (newPara && !afterMarker) {
       item->ParaNo = paraNo;
       if (pageBreak) item->ItemOptions |= richdoc::dvioPageBreak;
@@ -242,9 +233,9 @@ void TDVInsertEditor::InsertText(const AnsiString& text, bool unicode, bool useT
                                                                            : richdoc::dvioJoinsPrevious;
     }
     block.emplace_back(piece.Text, std::move(item));
-    ++last;
   }
-  flush();
+  const int last = first + static_cast<int>(block.size());
+  if (!block.empty()) D.InsertItemsAt(first + 1, std::move(block));
 
   TDVUndoRecorder& rec = D.Recorder();
   bool stepFull = false;

@@ -18,10 +18,7 @@ int TDVListMarkerEditor::ParaMarker(int itemNo) const {
   return D.GetItemStyle(itemNo) == richdoc::dvsListMarker ? itemNo : -1;
 }
 
-bool TDVListMarkerEditor::CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat) {
-  fullReformat = false;
-  const int markerNo = ParaMarker(fromItem);
-  if (markerNo < 0) return false;
+std::unique_ptr<TDVMarkerItemInfo> TDVListMarkerEditor::CloneMarker(int markerNo) const {
   const auto& source = static_cast<const TDVMarkerItemInfo&>(*D.GetItem(markerNo));
   auto copy = std::make_unique<TDVMarkerItemInfo>();
   copy->Assign(&source);
@@ -30,6 +27,14 @@ bool TDVListMarkerEditor::CopyListMarker(int fromItem, int toIndex, bool recorde
   copy->ItemOptions = 0;
   copy->Reset = false;
   copy->DeleteProtect = false;
+  return copy;
+}
+
+bool TDVListMarkerEditor::CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat) {
+  fullReformat = false;
+  const int markerNo = ParaMarker(fromItem);
+  if (markerNo < 0) return false;
+  std::unique_ptr<TDVMarkerItemInfo> copy = CloneMarker(markerNo);
   platform::AnsiString text;
   if (recorded)
     D.Recorder().InsertItemPrim(toIndex, text, fullReformat, true, std::move(copy));

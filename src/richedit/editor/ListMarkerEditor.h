@@ -3,6 +3,7 @@
 // marker, and when markers come or go the paragraphs whose numbers changed are laid out again.
 // The counters themselves follow the document's marker list as markers are inserted and removed.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace richdoc {
@@ -23,6 +24,8 @@ public:
   // removable, numbering continued, no checkpoint or tag) goes in at toIndex as a paragraph start,
   // recorded or not; false (nothing inserted) when that paragraph has no marker.
   bool CopyListMarker(int fromItem, int toIndex, bool recorded, bool& fullReformat);
+  // The copy CopyListMarker puts in, of the marker item markerNo, not yet in the document.
+  std::unique_ptr<richdoc::TDVMarkerItemInfo> CloneMarker(int markerNo) const;
   // A new numbered marker going in at itemNo continues the list of the marker that leads the
   // paragraph before, when both list styles are the same (levels compared).
   void ContinuePreviousList(richdoc::TDVMarkerItemInfo& marker, int itemNo) const;

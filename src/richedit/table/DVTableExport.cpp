@@ -251,6 +251,7 @@ void TDVTableItemInfo::SaveRTF(richdoc::TDVRTFItemContext& context) const {
     out.WriteString(platform::Format("}\\pard\\intbl\\itap%d", level + 1));
     out.WriteString(platform::Format("\\%srow}", nest));
   }
+  context.EndedParagraph = rows > 0;
 }
 
 void TDVTableItemInfo::SaveHTML(richdoc::TDVHTMLItemContext& context) const {
