@@ -186,6 +186,8 @@ bool TCustomDocViewEdit::PrepareInsertion() {
 
 void TCustomDocViewEdit::FinishInsertion(bool refresh) {
   EditData().SetUndoGroupMode(false);
+  // An insertion that changed nothing leaves no group behind.
+  EditData().Recorder().UndoList().DropEmptyLastGroup();
   if (refresh) Invalidate();
   Change(true);
 }
