@@ -72,22 +72,10 @@ void TCustomDocViewEdit::SetTabNavigation(richdoc::TDVTabNavigationType value) {
   TCustomDocView::SetTabNavigation(value);
 }
 
-// The data's hyperlink mode is the document state's live-links bit with the link areas collected;
-// entering it while links are live again changes nothing.
-void TCustomDocViewEdit::EnterHyperlinkMode(bool force) {
-  if (HyperlinkMode() && !force) return;
-  SetDocumentState(DocumentState() | dvstHyperlinksLive);
-  int next = 0;
-  EditData().CollectJumps(next, nullptr);
-  Invalidate();
-}
+// The data's hyperlink mode: the document state's live-links bit with the link areas collected.
+void TCustomDocViewEdit::EnterHyperlinkMode(bool force) { EditData().EnterHyperlinkMode(force); }
 
-void TCustomDocViewEdit::LeaveHyperlinkMode() {
-  if (!HyperlinkMode() || GetReadOnly()) return;
-  SetDocumentState(DocumentState() & ~dvstHyperlinksLive);
-  EditData().ClearJumps();
-  Invalidate();
-}
+void TCustomDocViewEdit::LeaveHyperlinkMode() { EditData().LeaveHyperlinkMode(); }
 
 // --- the gate and the report ------------------------------------------------------------------------
 
