@@ -175,6 +175,25 @@ TEST_F(DragDropEditorTest, DataFromOutsideGoesInByFormatSelected) {
   std::remove(doc.c_str());
 }
 
+TEST_F(DragDropEditorTest, ARefusedDropChangesNothing) {
+  auto text = TComPtr<TDataObject>::Adopt(new TDataObject);
+  text->SetText("t");
+  Load(R"(0 "xy")");
+  Edit->SetReadOnly(true);
+  EXPECT_EQ(DropFromDesktop(text.Get(), CharAt(Edit, 0, 2)), DROPEFFECT_NONE);
+  Edit->SetReadOnly(false);
+  // A format the editor does not take.
+  Edit->SetAcceptDragDropFormats(dvddDVF | dvddRTF);
+  EXPECT_EQ(DropFromDesktop(text.Get(), CharAt(Edit, 0, 2)), DROPEFFECT_NONE);
+  Edit->SetAcceptDragDropFormats(0xBF);
+  Edit->OnChanging = [](TCustomDocViewEdit*, bool& canEdit) { canEdit = false; };
+  EXPECT_EQ(DropFromDesktop(text.Get(), CharAt(Edit, 0, 2)), DROPEFFECT_NONE);
+  EXPECT_EQ(Text(), "xy");
+  EXPECT_EQ(UndoGroups(), 0);
+  // The drop caret is gone with each drag.
+  EXPECT_EQ(Ed().GetDragDropCaretInfo(), nullptr);
+}
+
 TEST_F(DragDropEditorTest, DroppedFilesAndURLsAskTheirEvents) {
   Edit->SetAcceptDragDropFormats(0xFF);
   Load(R"(0 "xy")");

@@ -177,6 +177,7 @@ bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
   TDVEditDVData& own = EditData();
   // A drop from outside gets its own group; an internal move's was opened with the deletion.
   const bool opened = !FDropGroupOpen;
+  if (opened && !BeforeChange(false)) return false;
   if (opened) {
     own.BeginUndoSequence(dvukInsert, true);
     own.SetUndoGroupMode(true);
