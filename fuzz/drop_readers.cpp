@@ -1,7 +1,8 @@
 // fuzz-library: richdoc
 // Data dropped on a document view by other programs: the block of every format is theirs, so the
 // view's readers stay inside it whatever lengths, terminators and headers it holds. The block goes
-// in as each format a view reads (DocView Format, RTF, text, Unicode text, DIB, file list).
+// in as each format a view reads (DocView Format, RTF, text, Unicode text, DIB, file list, file
+// group, HTML's source).
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (richdoc::TextBlockString(block).size() > size) __builtin_trap();
   if (richdoc::UnicodeTextBlockString(block).size() > size) __builtin_trap();
   richdoc::DroppedFilesBlockNames(block);
+  if (richdoc::FileGroupFirstName(block).size() > 260) __builtin_trap();
+  richdoc::HTMLBlockBasePath(block);
 
   auto object = TComPtr<TDataObject>::Adopt(new TDataObject);
   for (UINT format : {richdoc::CF_DVF(), richdoc::CF_RTF(), UINT(CF_TEXT), UINT(CF_UNICODETEXT), UINT(CF_DIB),

@@ -170,8 +170,23 @@ if("docedit" IN_LIST tools)
   endif()
   expect(docedit 1 "Not a format docedit knows" "" --convert ${copy} out.doc)
   expect(docedit 1 "Can't locate file" "" --convert missing.dvf out.txt)
-  file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 text}")
-  expect(docedit 1 "RTF cannot be opened yet" "" --convert ${SCRATCH}-in.rtf out.dvf)
+  # RTF as LibreOffice writes it (Cyrillic as \\u with an ANSI fallback) reads into the editor:
+  # its text straight, and through a DVF copy, is the same.
+  file(WRITE ${SCRATCH}-in.rtf
+       "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0 Arial;}}\\f0 Plain \\b bold\\b0\\par "
+       "\\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090? world\\par}")
+  expect(docedit 0 "^$" "out.txt" --convert ${SCRATCH}-in.rtf out.txt)
+  file(READ ${SCRATCH}/out.txt direct)
+  expect(docedit 0 "^$" "" --convert ${SCRATCH}-in.rtf ${copy})
+  expect(docedit 0 "^$" "out.txt" --convert ${copy} out.txt)
+  file(READ ${SCRATCH}/out.txt through)
+  # The Cyrillic word in code page 1251.
+  string(ASCII 207 240 232 226 229 242 word)
+  if(NOT direct MATCHES "^Plain bold\r?\n${word} world" OR NOT direct STREQUAL through)
+    string(APPEND failures "docedit: RTF read as text differs from its DVF copy's\n    ${direct}\n    ${through}\n")
+  endif()
+  file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 cut short")
+  expect(docedit 1 "Not an RTF document docedit can load [(]error 3[)]" "" --convert ${SCRATCH}-in.rtf out.dvf)
   file(REMOVE ${SCRATCH}-in.rtf)
   expect(docedit 2 "--convert takes IN and OUT" "" --convert one)
   file(REMOVE ${copy})

@@ -16,6 +16,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/display/Display.h"
 #include "platform/ui/forms/Application.h"
@@ -24,8 +25,10 @@
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
+#include "richedit/import/RTFImport.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "ToolArgs.h"
 
@@ -57,9 +60,19 @@ constexpr richdoc::TDVFOptions FileOptions =
     richdoc::dvfoIgnoreUnknownCtrls | richdoc::dvfoConvUnknownStylesToZero | richdoc::dvfoConvLargeImageIdxToZero |
     richdoc::dvfoSaveTextStyles | richdoc::dvfoSaveParaStyles | richdoc::dvfoSaveBack;
 
-// The one place RTF comes in: through the editor's RTF import.
-void LoadRTF(richedit::TCustomDocViewEdit& /*editor*/, const AnsiString& file) {
-  throw platform::EInOutError("RTF cannot be opened yet (the editor's RTF import is not built in): " + file);
+// The one place RTF comes in: through the editor's RTF import, linked pictures looked for beside
+// the file, \u characters read (LibreOffice writes Cyrillic that way).
+void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+  platform::TMemoryStream stream;
+  stream.LoadFromFile(file);
+  richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
+  settings.SetUnicodeMode(richdoc::dvruMixed);
+  settings.BasePath = platform::ExtractFilePath(file);
+  const platform::TScopeGuard clearPath([&] { settings.BasePath.clear(); });
+  const richedit::TDVRTFImportResult result = richedit::ReadRTFIntoData(stream, *editor.Data(), 0);
+  if (result.Code != richedit::rtf_ec_OK)
+    throw platform::EInOutError("Not an RTF document docedit can load (error " + std::to_string(result.Code) +
+                                "): " + file);
 }
 
 void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {

@@ -383,4 +383,37 @@ TEST(DropReadersTest, BlocksAreReadWithinTheirSize) {
   EXPECT_TRUE(DroppedFilesBlockNames(wide.substr(0, wide.size() - 5)).empty());
 }
 
+TEST(DropReadersTest, FileGroupNamesNeedTheirWholeRecordAndStopAt260) {
+  std::string block(4 + 332, '\0');
+  block[0] = 1;
+  block.replace(76, 8, "link.url");
+  EXPECT_EQ(FileGroupFirstName(block), "link.url");
+  // No zero in the name field: 260 characters, not a byte more.
+  std::string full = block;
+  full.replace(76, 260, std::string(260, 'n'));
+  full += "tail";
+  EXPECT_EQ(FileGroupFirstName(full), std::string(260, 'n'));
+  EXPECT_EQ(FileGroupFirstName(block.substr(0, 335)), "");
+  EXPECT_EQ(FileGroupFirstName(""), "");
+}
+
+TEST(DropReadersTest, HTMLSourceURLGivesThePicturesFolder) {
+  struct Row {
+    std::string Block;
+    std::string Path;
+  };
+  const Row rows[] = {
+      {"Version:0.9\r\nSourceURL:file:///C:/docs/page.htm\r\n<html>", "C:\\docs\\"},
+      {"SourceURL:FILE:///d:/a/b/c.htm", "d:\\a\\b\\"},
+      {"SourceURL:file://server/share/p.htm\n", "server\\share\\"},
+      {"SourceURL:http://host/dir/page.htm\r\n", "http://host/dir/"},
+      {std::string("SourceURL:http://host/x/y.htm\0more", 35), "http://host/x/"},
+      // UTF-8 in the URL comes out in the ANSI code page.
+      {"SourceURL:file:///C:/\xD0\x94/p.htm", "C:\\\xC4\\"},
+      {"Version:0.9\r\n<html>", ""},
+      {"SourceURL:page.htm", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(HTMLBlockBasePath(r.Block), r.Path) << r.Block;
+}
+
 }  // namespace richdoc

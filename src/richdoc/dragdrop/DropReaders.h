@@ -18,6 +18,13 @@ std::string_view DVFBlockPayload(std::string_view block);
 platform::AnsiString TextBlockString(std::string_view block);
 // CF_UNICODETEXT: UTF-16LE bytes up to the first zero character; an odd last byte is dropped.
 platform::AnsiString UnicodeTextBlockString(std::string_view block);
+// "FileGroupDescriptor": the first file's name (its record must be whole; the name ends at its
+// zero or after 260 characters); empty when the block holds no record.
+platform::AnsiString FileGroupFirstName(std::string_view block);
+// "HTML Format": the folder of its SourceURL, where the pictures of pasted RTF are looked for: a
+// file URL as a path ("file:///C:/docs/page.htm" gives "C:\docs\"), an http URL without its
+// last segment; empty without a SourceURL.
+platform::AnsiString HTMLBlockBasePath(std::string_view block);
 // CF_DIB: a bitmap of a packed DIB (null when the block is not one).
 platform::HBITMAP DibBlockBitmap(std::string_view block);
 // CF_HDROP: the file names, UTF-16 or ANSI as the block's header says.

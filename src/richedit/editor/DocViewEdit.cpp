@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/base/Path.h"
+#include "platform/base/ScopeGuard.h"
+#include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/base/DocViewError.h"
+#include "richdoc/dragdrop/DVDropTarget.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/spell/DVWordEnumThread.h"
 #include "richdoc/support/DrawLineInfo.h"
 #include "richdoc/styles/DVStyle.h"
@@ -15,6 +20,7 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/StrUtils.h"
 #include "richedit/editor/TypingEditor.h"
+#include "richedit/rtf/RTFReader.h"
 
 namespace richedit {
 
@@ -39,7 +45,13 @@ TCustomDocViewEdit::TCustomDocViewEdit(TComponent* owner) : TCustomDocView(owner
   SetLiveSpellingMode(richdoc::dvlspOnChange);
 }
 
-TCustomDocViewEdit::~TCustomDocViewEdit() { FDestroying = true; }
+TCustomDocViewEdit::~TCustomDocViewEdit() {
+  FDestroying = true;
+  if (FDropTarget) {
+    FDropTarget->Detach();
+    FDropTarget->Release();
+  }
+}
 
 // --- properties -----------------------------------------------------------------------------------
 
@@ -60,22 +72,10 @@ void TCustomDocViewEdit::SetTabNavigation(richdoc::TDVTabNavigationType value) {
   TCustomDocView::SetTabNavigation(value);
 }
 
-// The data's hyperlink mode is the document state's live-links bit with the link areas collected;
-// entering it while links are live again changes nothing.
-void TCustomDocViewEdit::EnterHyperlinkMode(bool force) {
-  if (HyperlinkMode() && !force) return;
-  SetDocumentState(DocumentState() | dvstHyperlinksLive);
-  int next = 0;
-  EditData().CollectJumps(next, nullptr);
-  Invalidate();
-}
+// The data's hyperlink mode: the document state's live-links bit with the link areas collected.
+void TCustomDocViewEdit::EnterHyperlinkMode(bool force) { EditData().EnterHyperlinkMode(force); }
 
-void TCustomDocViewEdit::LeaveHyperlinkMode() {
-  if (!HyperlinkMode() || GetReadOnly()) return;
-  SetDocumentState(DocumentState() & ~dvstHyperlinksLive);
-  EditData().ClearJumps();
-  Invalidate();
-}
+void TCustomDocViewEdit::LeaveHyperlinkMode() { EditData().LeaveHyperlinkMode(); }
 
 // --- the gate and the report ------------------------------------------------------------------------
 
@@ -174,6 +174,8 @@ bool TCustomDocViewEdit::PrepareInsertion() {
 
 void TCustomDocViewEdit::FinishInsertion(bool refresh) {
   EditData().SetUndoGroupMode(false);
+  // An insertion that changed nothing leaves no group behind.
+  EditData().Recorder().UndoList().DropEmptyLastGroup();
   if (refresh) Invalidate();
   Change(true);
 }
@@ -182,16 +184,8 @@ void TCustomDocViewEdit::FinishInsertion(bool refresh) {
 void TCustomDocViewEdit::InsertTextAtCaret(const AnsiString& text, bool caretBefore) {
   if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertTextAtCaret(text, caretBefore);
   if (text.empty() || !PrepareInsertion()) return;
-  TDVEditDVData& data = EditData();
-  const int32_t styleNo = data.CurrentStyles().TextStyleNo;
-  const richdoc::TDVStyle* sheet = Style();
-  const bool unicode = sheet && styleNo >= 0 && styleNo < sheet->TextStyles().Count() &&
-                       sheet->TextStyles().Items(styleNo)->Unicode();
-  // Typed until the data inserts text of its own (line breaks and tabs becoming items): the one
-  // place that changes then.
-  data.TypeText(unicode ? richdoc::AnsiToRawUnicode(StyleCodePage(*sheet, styleNo), text) : text);
-  (void)caretBefore;
-  FinishInsertion(false);
+  const TScopeGuard finish([this] { FinishInsertion(false); });
+  EditData().InsertTextAtCaret(text, true, caretBefore);
 }
 
 void TCustomDocViewEdit::SelectDefaultUnicodeStyle() {
@@ -207,15 +201,62 @@ void TCustomDocViewEdit::SelectDefaultUnicodeStyle() {
 void TCustomDocViewEdit::InsertUnicodeTextAtCaret(const AnsiString& raw) {
   if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertUnicodeTextAtCaret(raw);
   SelectDefaultUnicodeStyle();
-  if (raw.size() < 2 || !PrepareInsertion()) return;
+  // An odd length raises before anything changes.
+  richdoc::CheckUnicodeLength(raw.size());
+  if (raw.empty() || !PrepareInsertion()) return;
+  const TScopeGuard finish([this] { FinishInsertion(false); });
+  EditData().InsertUnicodeTextAtCaret(raw, true, false);
+}
+
+bool TCustomDocViewEdit::InsertTextFile(const AnsiString& fileName) {
+  if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertTextFile(fileName);
+  if (!PrepareInsertion()) return true;
+  const TScopeGuard finish([this] { FinishInsertion(false); });
+  return EditData().InsertTextFromFile(fileName, false, true);
+}
+
+// The stream insertions' own template: no typing tag, the data opens its group.
+bool TCustomDocViewEdit::InsertStream(TStream& stream, bool rtf) {
+  if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertStream(stream, rtf);
+  if (!BeforeChange(false)) return true;
   TDVEditDVData& data = EditData();
-  const int32_t styleNo = data.CurrentStyles().TextStyleNo;
-  const richdoc::TDVStyle* sheet = Style();
-  const bool unicode = styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode();
-  // Typed (in the style's code page when it is not Unicode) until the data inserts Unicode text of
-  // its own: the one place that changes then.
-  data.TypeText(unicode ? raw : richdoc::RawUnicodeToAnsi(StyleCodePage(*sheet, styleNo), raw));
-  FinishInsertion(false);
+  if (data.GetChosenItem() || !CanEraseSelection()) {
+    data.Beep();
+    return true;
+  }
+  data.BeginUndoSequence(dvukInsert, true);
+  data.SetUndoGroupMode(true);
+  const TScopeGuard finish([this] { FinishInsertion(false); });
+  EraseSelection();
+  if (!rtf) return data.InsertDVFAtCaret(stream);
+  GetRTFReadProperties();  // made sure to exist
+  return data.InsertRTFAtCaret(stream);
+}
+
+bool TCustomDocViewEdit::InsertDVFStream(TStream& stream) { return InsertStream(stream, false); }
+
+bool TCustomDocViewEdit::InsertRTFStream(TStream& stream) { return InsertStream(stream, true); }
+
+bool TCustomDocViewEdit::InsertDVFFile(const AnsiString& fileName) {
+  try {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+    return InsertDVFStream(file);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TCustomDocViewEdit::InsertRTFFile(const AnsiString& fileName) {
+  richdoc::TDVRTFReaderProperties& settings = *GetRTFReadProperties();
+  settings.BasePath = ExtractFilePath(fileName);
+  const TScopeGuard clearPath([&settings] { settings.BasePath.clear(); });
+  try {
+    TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+    return InsertRTFStream(file);
+  } catch (const Exception&) {
+    settings.ErrorCode = rtf_ec_FileNotOpened;
+    return false;
+  }
 }
 
 bool TCustomDocViewEdit::InsertTextItemWithTag(const AnsiString& text, const richdoc::TDVTag& tag) {
@@ -273,6 +314,43 @@ void TCustomDocViewEdit::SetItemExtraIntPropertyEd(int itemNo, int prop, int32_t
   typing.ReformatAfterEdit(data.Recorder().WidthChanged(oldWidth, data.Recorder().ParaMinWidth(itemNo)), firstLine,
                            0, lastLine);
   Change(true);
+}
+
+// --- styles ---------------------------------------------------------------------------------------------
+
+template <class F>
+void TCustomDocViewEdit::WithStyleConversion(const TDVStyleConversionEvent& handler, F run) {
+  TDVEditDVData& data = EditData();
+  data.StyleConversion() = [this, handler](int32_t styleNo, int32_t userData, bool appliedToText, int32_t& newStyleNo) {
+    int result = newStyleNo;
+    handler(this, styleNo, userData, appliedToText, result);
+    newStyleNo = result;
+  };
+  const TScopeGuard uninstall([&data] { data.StyleConversion() = nullptr; });
+  run(data);
+}
+
+void TCustomDocViewEdit::ApplyParagraphStyle(int32_t paraNo) {
+  if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->ApplyParagraphStyle(paraNo);
+  if (!BeforeChange(false)) return;
+  EditData().BeginUndoSequence(dvukParaStyle, true);
+  EditData().ApplyParaStyle(paraNo, false);
+}
+
+void TCustomDocViewEdit::ApplyTextStyleConversion(int32_t userData) {
+  if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this)
+    return inner->ApplyTextStyleConversion(userData);
+  // Without a selection only the current text style changes (and an empty item at the caret).
+  if (!OnStyleConversion || (EditData().HasSelection() && !BeforeChange(false))) return;
+  WithStyleConversion(OnStyleConversion, [userData](TDVEditDVData& data) { data.ApplyTextStyleConversion(userData); });
+}
+
+void TCustomDocViewEdit::ApplyParagraphStyleConversion(int32_t userData) {
+  if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this)
+    return inner->ApplyParagraphStyleConversion(userData);
+  if (!OnParaStyleConversion || !BeforeChange(false)) return;
+  EditData().BeginUndoSequence(dvukParaStyle, true);
+  WithStyleConversion(OnParaStyleConversion, [userData](TDVEditDVData& data) { data.ApplyParaStyle(userData, true); });
 }
 
 // --- undo ---------------------------------------------------------------------------------------------
@@ -450,6 +528,22 @@ void TCustomDocViewEdit::WndProc(TMessage& message) {
     case WM_CUT:
       Cut();
       return;
+    case WM_PASTE:
+      Paste();
+      return;
+    case EM_CANPASTE:
+      message.Result = CanPasteFormat(static_cast<UINT>(message.WParam));
+      return;
+    case WM_CREATE:
+      TCustomDocView::WndProc(message);
+      if (!(ComponentState() & csDesigning)) {
+        if (!FDropTarget) FDropTarget = new richdoc::TDVDropTarget(this);
+        FDropTarget->RegisterTarget();
+      }
+      return;
+    case WM_DESTROY:
+      if (FDropTarget) FDropTarget->RevokeTarget();
+      break;
     case WM_CLEAR:
       DeleteSelection();
       return;

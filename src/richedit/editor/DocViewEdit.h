@@ -16,8 +16,14 @@
 #include "richedit/editor/EditorOptions.h"
 
 namespace platform {
+class IDataObject;
 class TGraphic;
+class TStream;
 class TStringList;
+}
+
+namespace richdoc {
+class TDVDropTarget;
 }
 
 namespace richedit {
@@ -60,6 +66,8 @@ constexpr platform::UINT DVM_REDO = platform::WM_USER + 14;
 // Bits of the document state the editor sets and clears.
 constexpr uint32_t dvstEditor = 0x80;
 constexpr uint32_t dvstHyperlinksLive = 0x01;
+// Data may be dropped on the editor while it is read-only.
+constexpr uint32_t dvstDropOnReadOnly = 0x200;
 
 class TCustomDocViewEdit : public richdoc::TCustomDocView {
 public:
@@ -108,6 +116,55 @@ public:
   void SetItemExtraIntPropertyEd(int itemNo, int prop, int32_t value, bool autoReformat);
   virtual void DeleteSelection();
   void Cut();
+  // A plain text file at the caret; true also when refused.
+  bool InsertTextFile(const platform::AnsiString& fileName);
+  // A DVF or RTF stream (the rest of it) at the caret in an insertion group: the data's answer,
+  // true when refused. The files: false when they cannot be opened or read.
+  bool InsertDVFStream(platform::TStream& stream);
+  bool InsertRTFStream(platform::TStream& stream);
+  bool InsertDVFFile(const platform::AnsiString& fileName);
+  bool InsertRTFFile(const platform::AnsiString& fileName);
+
+  // --- styles -----------------------------------------------------------------------------------
+  // The paragraphs of the selection (or the caret's) get the style, one undo group.
+  void ApplyParagraphStyle(int32_t paraNo);
+  // OnStyleConversion (OnParaStyleConversion) gives the selected text (paragraphs) new styles.
+  void ApplyTextStyleConversion(int32_t userData);
+  void ApplyParagraphStyleConversion(int32_t userData);
+
+  // --- the clipboard (DocViewEditPaste.cpp) --------------------------------------------------------
+  // The clipboard offers text, Unicode text, a bitmap, a metafile, RTF or DVF.
+  virtual bool CanPaste();
+  // EM_CANPASTE: format 0 as CanPaste, else whether the clipboard offers that format the editor
+  // reads; false for a read-only editor.
+  bool CanPasteFormat(platform::UINT format);
+  // The first the clipboard offers of DVF, RTF, then text (Unicode or 8-bit by the current style),
+  // a bitmap or a metafile; OnPaste may do it instead.
+  virtual void Paste();
+  bool PasteDVF();
+  // False when the clipboard holds no RTF.
+  bool PasteRTF();
+  void PasteText();
+  void PasteUnicodeText();
+  // A picture item; withName: the clipboard's text becomes its name.
+  void PasteBitmap(bool withName);
+  void PasteMetafile(bool withName);
+
+  // --- dropping (DocViewEditDrop.cpp) --------------------------------------------------------------
+  bool OleCanAcceptFormat(platform::UINT format) override;
+  bool OleDragEnter(int x, int y) override;
+  bool OleDragOver(int x, int y) override;
+  void OleDragLeave() override;
+  platform::DWORD OleDrop(platform::IDataObject* data, bool moveAllowed, int x, int y, platform::DWORD effect) override;
+  // Move too while the selection may be erased.
+  platform::DWORD OleDragEffects() const override;
+  // The format a drag of this editor's selection onto itself travels in (0: none).
+  platform::UINT GetPreferredDragFormat();
+  // The dropped data in a format (0: the first that fits) at the caret; true when inserted.
+  bool InsertDropData(platform::IDataObject* data, platform::UINT format);
+  // The drag of the selection ended (moved: the data went elsewhere, and leaves here unless this
+  // editor's own drop moved it already).
+  void DragSourceForgotten(bool moved);
 
   // --- undo ---------------------------------------------------------------------------------------
   virtual void Undo();
@@ -184,7 +241,23 @@ private:
   platform::LRESULT DialogCode() const;
   bool CaretGetOut(TDVGetOutDirection direction);
 
+  // Paste and drop helpers (DocViewEditPaste.cpp, DocViewEditDrop.cpp).
+  bool InsertStream(platform::TStream& stream, bool rtf);
+  bool InsertDroppedFile(const platform::AnsiString& fileName);
+  bool InsertDroppedURL(platform::IDataObject* data);
+  bool InsertDroppedPicture(platform::IDataObject* data, platform::UINT format);
+  bool InsertDroppedFiles(platform::IDataObject* data);
+  // Runs the conversion with handler as the data's style conversion.
+  template <class F>
+  void WithStyleConversion(const TDVStyleConversionEvent& handler, F run);
+
   bool FModified = false;
+  // An internal move is under way: the drop deleted the source, the drag's end must not again.
+  bool FInternalMove = false;
+  // The owner editor's drop (from outside) has opened its undo group.
+  bool FDropGroupOpen = false;
+  // Registered on the window while it exists.
+  richdoc::TDVDropTarget* FDropTarget = nullptr;
   TDVDragDropFormats FAcceptDragDropFormats = 0xBF;
   // KeyPress's own call of BeforeChange: typing pauses live spelling without a reset.
   bool FTyping = false;

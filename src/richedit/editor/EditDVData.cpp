@@ -367,6 +367,13 @@ richdoc::TDVDragDropCaretInfo* TDVEditDVData::GetDragDropCaretInfo() {
   return FDropCaret.Get();
 }
 
+void TDVEditDVData::ForgetDragSource(bool moved) {
+  const bool dragging = IsDragging();
+  TDocViewDVData::ForgetDragSource(moved);
+  if (dragging)
+    if (TCustomDocViewEdit* editor = Editor()) editor->DragSourceForgotten(moved);
+}
+
 void TDVEditDVData::GetSearchStart(bool down, int& itemNo, int& offs) {
   GetCaretPos(itemNo, offs);
   if (itemNo < 0) {

@@ -203,6 +203,8 @@ public:
   void Clear() override;
   void MarkStylesInUse(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) override;
   richdoc::TDVDragDropCaretInfo* GetDragDropCaretInfo() override;
+  // A move of the selection elsewhere takes it out of this document (the editor decides).
+  void ForgetDragSource(bool moved) override;
   // A search starts at the caret, stepping over an item boundary it stands on.
   void GetSearchStart(bool down, int& itemNo, int& offs) override;
   // Formatting keeps the caret where it was (keepPosition) or puts it before the first item.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/ScopeGuard.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
@@ -24,6 +25,15 @@ int32_t TDVStyleEditor::Convert(int32_t styleNo, int32_t userData, bool appliedT
 }
 
 bool TDVStyleEditor::InplaceEditing() const { return D.View() && D.View()->GetInplaceEditor() != nullptr; }
+
+// The resizer stays as it is while a style's format runs: the change reported after it makes it
+// anew for the selection.
+void TDVStyleEditor::KeptResizerFormat(TDVTypingEditor& typing, bool full, int firstLine, int itemsAdded,
+                                       int lastLine) {
+  D.KeepResizer = true;
+  const platform::TScopeGuard keep([this] { D.KeepResizer = false; });
+  typing.ReformatAfterEdit(full, firstLine, itemsAdded, lastLine);
+}
 
 // --- paragraph styles -------------------------------------------------------------------------
 
@@ -62,7 +72,7 @@ void TDVStyleEditor::ApplyParaStyle(int32_t value, bool conversion) {
     }
   }
   if (changed) {
-    typing.ReformatAfterEdit(full || D.GetRangeMinWidth(first, last) >= D.DocumentMinWidth(), firstLine, 0, lastLine);
+    KeptResizerFormat(typing, full || D.GetRangeMinWidth(first, last) >= D.DocumentMinWidth(), firstLine, 0, lastLine);
     if (selected)
       D.SetSelectionBounds(startItem, startOffs, endItem, endOffs);
     else
@@ -211,8 +221,8 @@ void TDVStyleEditor::ApplyTextStyleConversion(int32_t userData) {
   D.SpellAfterEdit(start.ItemNo, start.Offs, false);
 
   const int newWidth = D.GetRangeMinWidth(start.ItemNo, end.ItemNo);
-  typing.ReformatAfterEdit(D.Recorder().WidthChanged(oldWidth, newWidth), firstLine, D.GetItemCount() - countBefore,
-                           lastLine);
+  KeptResizerFormat(typing, D.Recorder().WidthChanged(oldWidth, newWidth), firstLine, D.GetItemCount() - countBefore,
+                    lastLine);
   if (backwards)
     D.SetSelectionBounds(end.ItemNo, end.Offs, start.ItemNo, start.Offs);
   else

@@ -8,6 +8,7 @@
 namespace richedit {
 
 class TDVEditDVData;
+class TDVTypingEditor;
 
 class TDVStyleEditor {
 public:
@@ -31,6 +32,7 @@ private:
   // The text re-encoded for the new style when exactly one of the two holds Unicode (recorded).
   void Reencode(int itemNo, int32_t newStyleNo);
   bool InplaceEditing() const;
+  void KeptResizerFormat(TDVTypingEditor& typing, bool full, int firstLine, int itemsAdded, int lastLine);
 
   TDVEditDVData& D;
 };

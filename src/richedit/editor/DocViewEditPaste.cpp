@@ -1,0 +1,130 @@
+// The editor's paste: what the clipboard offers goes in at the caret, the richest format first.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
+#include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/ui/windows/Clipboard.h"
+#include "richdoc/dragdrop/DropReaders.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/support/ClipboardFormats.h"
+#include "richedit/editor/DocViewEdit.h"
+
+namespace richedit {
+
+using namespace platform;
+
+namespace {
+
+// A copy of a clipboard format's global memory; nullopt when the clipboard does not hold it.
+std::optional<std::string> ClipboardBlock(HWND owner, UINT format) {
+  if (!IsClipboardFormatAvailable(format) || !OpenClipboard(owner)) return std::nullopt;
+  const TScopeGuard close([] { CloseClipboard(); });
+  const HANDLE h = GetClipboardData(format);
+  if (h == 0 || h == static_cast<HANDLE>(-1)) return std::nullopt;
+  return std::string(GlobalBytes(h));
+}
+
+std::unique_ptr<TMemoryStream> StreamOf(std::string_view bytes) {
+  auto stream = std::make_unique<TMemoryStream>();
+  if (!bytes.empty()) stream->Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  stream->SetPosition(0);
+  return stream;
+}
+
+}  // namespace
+
+bool TCustomDocViewEdit::CanPaste() {
+  // A metafile is not offered: the platform has no metafile pictures to make of one.
+  for (const UINT format : {UINT(CF_TEXT), UINT(CF_UNICODETEXT), UINT(CF_BITMAP), richdoc::CF_RTF(), richdoc::CF_DVF()})
+    if (IsClipboardFormatAvailable(format)) return true;
+  return false;
+}
+
+bool TCustomDocViewEdit::CanPasteFormat(UINT format) {
+  if (GetReadOnly()) return false;
+  if (format == 0) return CanPaste();
+  const bool known = format == CF_TEXT || format == CF_BITMAP || format == CF_METAFILEPICT || format == CF_UNICODETEXT ||
+                     format == richdoc::CF_RTF() || format == richdoc::CF_DVF();
+  return known && IsClipboardFormatAvailable(format);
+}
+
+void TCustomDocViewEdit::Paste() {
+  if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->Paste();
+  if (!BeforeChange(false)) return;
+  bool doDefault = true;
+  if (OnPaste) OnPaste(GetOwnerEditor(), doDefault);
+  if (!doDefault) return;
+  try {
+    if (IsClipboardFormatAvailable(richdoc::CF_DVF())) {
+      PasteDVF();
+      return;
+    }
+    if (IsClipboardFormatAvailable(richdoc::CF_RTF()) && PasteRTF()) return;
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+      const int32_t styleNo = GetCurrentTextStyle();
+      const richdoc::TDVStyle* sheet = Style();
+      const bool unicodeStyle =
+          sheet && styleNo >= 0 && styleNo < sheet->TextStyles().Count() && sheet->TextStyles().Items(styleNo)->Unicode();
+      if (unicodeStyle || !IsClipboardFormatAvailable(CF_TEXT))
+        PasteUnicodeText();
+      else
+        PasteText();
+    } else if (IsClipboardFormatAvailable(CF_TEXT)) {
+      PasteText();
+    } else if (IsClipboardFormatAvailable(CF_BITMAP)) {
+      PasteBitmap(false);
+    } else if (IsClipboardFormatAvailable(CF_METAFILEPICT)) {
+      PasteMetafile(false);
+    }
+  } catch (const Exception&) {
+    EditData().Beep();
+  }
+}
+
+bool TCustomDocViewEdit::PasteDVF() {
+  const std::optional<std::string> block = ClipboardBlock(Handle(), richdoc::CF_DVF());
+  if (!block) return false;
+  // The length ahead of the DVF bounds it; the rest of the block is not the document's.
+  const std::unique_ptr<TMemoryStream> stream = StreamOf(richdoc::DVFBlockPayload(*block));
+  return InsertDVFStream(*stream);
+}
+
+bool TCustomDocViewEdit::PasteRTF() {
+  const std::optional<std::string> block = ClipboardBlock(Handle(), richdoc::CF_RTF());
+  if (!block) return false;
+  const std::optional<std::string> html = ClipboardBlock(Handle(), richdoc::CF_HTML());
+  richdoc::TDVRTFReaderProperties& settings = *GetRTFReadProperties();
+  settings.BasePath = html ? richdoc::HTMLBlockBasePath(*html) : AnsiString();
+  const TScopeGuard clearPath([&settings] { settings.BasePath.clear(); });
+  const std::unique_ptr<TMemoryStream> stream = StreamOf(*block);
+  InsertRTFStream(*stream);
+  return true;
+}
+
+void TCustomDocViewEdit::PasteText() {
+  if (const std::optional<std::string> block = ClipboardBlock(Handle(), CF_TEXT))
+    InsertTextAtCaret(richdoc::TextBlockString(*block));
+}
+
+void TCustomDocViewEdit::PasteUnicodeText() {
+  if (const std::optional<std::string> block = ClipboardBlock(Handle(), CF_UNICODETEXT))
+    InsertUnicodeTextAtCaret(richdoc::UnicodeTextBlockString(*block));
+}
+
+void TCustomDocViewEdit::PasteBitmap(bool withName) {
+  auto bitmap = std::make_unique<TBitmap>();
+  if (!Clipboard()->AssignTo(*bitmap)) return;
+  const AnsiString name = withName && Clipboard()->HasFormat(CF_TEXT) ? Clipboard()->AsText() : AnsiString();
+  InsertPictureItem(name, std::move(bitmap), 0);
+}
+
+// The platform has no metafile pictures: a metafile on the clipboard is refused.
+void TCustomDocViewEdit::PasteMetafile(bool /*withName*/) { EditData().Beep(); }
+
+}  // namespace richedit
