@@ -120,9 +120,6 @@ platform::TColor ImportSideColor(const TDVRTFParaBorder& border, int first, int 
   return platform::clNone;
 }
 
-// A cell standing in for columns a row leaves without a cell of its own.
-void ImportHideBorders(TDVTableCellData& cell) { cell.SetVisibleBorders(richdoc::TDVBooleanRect(false)); }
-
 // What a cell joined to another brought along goes on in that cell.
 void ImportJoinContent(TDVTableCellData& from, TDVTableCellData& into) {
   if (from.HasContent(false)) from.MoveTailItemsTo(into, from.GetItemCount());
@@ -321,6 +318,16 @@ void TDVRTFImport::BuildTableGrid(TDVRTFTableInfo& info) {
     int Row = 0, Col = 0;
   };
   std::vector<TCover> above(static_cast<size_t>(cols));
+  // A cell standing in for columns c0 .. c1 - 1 that a row leaves without a cell of its own: no
+  // borders, as wide as the columns (an automatic width would let the table grow to the page).
+  const auto filler = [&](TDVTableRow& out, int c0, int c1) {
+    TDVTableCellData* cell = out.AddCell();
+    cell->SetVisibleBorders(richdoc::TDVBooleanRect(false));
+    cell->SetBestWidth(Pixels(bounds[static_cast<size_t>(c1)] - bounds[static_cast<size_t>(c0)]));
+    cell->SetColSpan(c1 - c0);
+    for (int i = c0 + 1; i < c1; ++i) out.InsertEmptySlot(out.Count());
+    return cell;
+  };
   const auto cover = [&above](int c0, int c1, TDVTableCellData* cell, int r, int c) {
     for (int c2 = c0; c2 < c1; ++c2) above[static_cast<size_t>(c2)] = TCover{cell, r, c};
   };
@@ -331,14 +338,8 @@ void TDVRTFImport::BuildTableGrid(TDVRTFTableInfo& info) {
       for (int i = 0; i < n; ++i) out.InsertEmptySlot(out.Count());
     };
     int col = std::min(columnOf(read.Left), cols - 1);
-    if (col > 0) {
-      // Before the row's left edge: one cell without borders.
-      TDVTableCellData* gap = out.AddCell();
-      ImportHideBorders(*gap);
-      gap->SetColSpan(col);
-      emptySlots(col - 1);
-      cover(0, col, gap, r, 0);
-    }
+    // Before the row's left edge: one cell.
+    if (col > 0) cover(0, col, filler(out, 0, col), r, 0);
     TDVTableCellData* last = nullptr;  // the main cell placed last in this row
     int lastRow = -1;
     for (TDVRTFReadCell& cell : read.Cells) {
@@ -348,14 +349,8 @@ void TDVRTFImport::BuildTableGrid(TDVRTFTableInfo& info) {
         continue;
       }
       const int c1 = std::min(std::max(columnOf(cell.Right), c0 + 1), cols);
-      if (c0 > col) {
-        // Columns the row skips (a boundary of its own falls inside another row's cell).
-        TDVTableCellData* gap = out.AddCell();
-        ImportHideBorders(*gap);
-        gap->SetColSpan(c0 - col);
-        emptySlots(c0 - col - 1);
-        cover(col, c0, gap, r, col);
-      }
+      // Columns the row skips (a cell's left edge snapped past the previous cell's right one).
+      if (c0 > col) cover(col, c0, filler(out, col, c0), r, col);
       col = c1;
       if (cell.HMerge == 2 && last && lastRow == r) {
         last->SetColSpan(last->ColSpan() + c1 - c0);
@@ -384,11 +379,8 @@ void TDVRTFImport::BuildTableGrid(TDVRTFTableInfo& info) {
       last = placed;
       lastRow = r;
     }
-    for (; col < cols; ++col) {
-      TDVTableCellData* filler = out.AddCell();
-      ImportHideBorders(*filler);
-      cover(col, col + 1, filler, r, col);
-    }
+    // After the row's last cell: a cell per column.
+    for (; col < cols; ++col) cover(col, col + 1, filler(out, col, col + 1), r, col);
   }
 }
 
