@@ -113,6 +113,16 @@ TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {
   }
 }
 
+TEST_F(RtfImportTablesTest, BoundariesWithinATwipAreOneAndOthersSplitTheColumns) {
+  // Row 2's 1001 and 1999 are row 1's 1000 and 2000; its 3000 adds a column row 1 leaves empty.
+  Read("{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\cellx1001\\cellx1999\\cellx3000\\pard\\intbl c\\cell d\\cell e\\cell\\row}");
+  TDVTableItemInfo& t = TableAt(0);
+  EXPECT_EQ(ImportedGrid(t), "a b _ / c d e");
+  EXPECT_EQ(t.GetCell(0, 2)->VisibleBorders().Left(), false);
+  EXPECT_EQ(t.GetCell(0, 2)->BestWidth(), 67);  // its column: 1000 twips at 96 pixels per inch
+}
+
 TEST_F(RtfImportTablesTest, BoundariesBeyondTheColumnLimitSnapToTheNearest) {
   // Every row adds new boundaries: the table stops growing at the limit.
   std::string rtf = "{\\rtf1\\ansi ";
