@@ -251,6 +251,7 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
   const size_t count = std::max(defined, static_cast<size_t>(ended));
 
   TDVRTFReadRow& read = info.Rows.emplace_back();
+  read.Cells.reserve(std::min(count, defined));
   read.Left = info.Boundary(row.Left);
   int32_t left = read.Left;
   for (size_t i = 0; i < count; ++i) {
