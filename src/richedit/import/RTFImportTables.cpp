@@ -108,7 +108,7 @@ int32_t TDVRTFTableInfo::Boundary(int32_t x) {
 
 namespace {
 
-// Which sides of an RTF border show, with the widths of those that do.
+// Whether a side of an RTF border shows.
 bool ImportSideShows(const TDVRTFParaBorder& border, int side) {
   const TDVRTFBorderSide* s = border.FindSide(side);
   return s && s->HasBorder();
@@ -124,9 +124,6 @@ platform::TColor ImportSideColor(const TDVRTFParaBorder& border, int first, int 
 void ImportJoinContent(TDVTableCellData& from, TDVTableCellData& into) {
   if (from.HasContent(false)) from.MoveTailItemsTo(into, from.GetItemCount());
 }
-
-// Colours of the RTF writer's automatic colour, the table's defaults for the import.
-constexpr platform::TColor ImportTableBorderColor = 0xFF000008;
 
 }  // namespace
 
@@ -168,8 +165,9 @@ void TDVRTFImport::StartTable() {
   table.Color = platform::clNone;
   table.BorderStyle = dvtbRaisedColor;
   table.CellBorderStyle = dvtbLoweredColor;
-  table.BorderColor = table.BorderLightColor = ImportTableBorderColor;
-  table.CellBorderColor = table.CellBorderLightColor = ImportTableBorderColor;
+  // RTF's automatic colour until the rows give theirs.
+  table.BorderColor = table.BorderLightColor = platform::clWindowText;
+  table.CellBorderColor = table.CellBorderLightColor = platform::clWindowText;
   info->RowTable = std::make_unique<TDVTableItemInfo>(1, 1);
   // The cells ask their document for the style sheet and options while text goes in.
   info->RowTable->Rows().SetMainDVData(FCurrent);
