@@ -3,8 +3,10 @@
 // and table event bound, collecting Unicode text or not, and pictures, objects, fields, lists and
 // headers taken. A read never raises, ends with one of its result codes, closes every table it
 // opened, and reports no more characters than the input has bytes (no byte yields two); the list
-// level a paragraph names is one that exists. Field pictures are never loaded from files. Every control word of the input is also looked up in the keyword
-// table. (Reading across the reader's block boundary is the unit tests' business.)
+// level a paragraph names is one that exists. Field pictures are never loaded from files. Every
+// control word of the input is also looked up in the keyword table. (Reading across the reader's
+// block boundary is the unit tests' business.)
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -81,6 +83,10 @@ void ReadRTF(std::string_view input, bool unicode, size_t limit) {
   if (result > rtf_ec_HandlerFailed || result == rtf_ec_FileNotOpened || result == rtf_ec_HandlerFailed) std::abort();
   if (counts.Reported > limit) std::abort();
   if (result == rtf_ec_OK && counts.Tables != 0) std::abort();  // every open table is closed at the end
+  // An empty read lets go of what this input left in the reader: libFuzzer runs every input that
+  // ends with more allocations than frees once more, looking for a leak.
+  stream.Clear();
+  if (reader.ReadFromStream(stream) != rtf_ec_OK) std::abort();
 }
 
 }  // namespace
@@ -88,12 +94,19 @@ void ReadRTF(std::string_view input, bool unicode, size_t limit) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  // The keyword table: whatever letters follow a backslash are found exactly or not at all.
+  // The keyword table: whatever letters follow a backslash are found exactly or not at all. Inputs
+  // repeat their words, so a word met lately is not looked up again.
+  std::array<std::string_view, 128> recent{};
   for (size_t at = input.find('\\'); at != std::string_view::npos; at = input.find('\\', at + 1)) {
     size_t end = at + 1;
-    while (end < input.size() && ((input[end] >= 'a' && input[end] <= 'z') || (input[end] >= 'A' && input[end] <= 'Z')))
-      ++end;
+    size_t hash = 0;
+    // A..Z and a..z, in one comparison: with bit 5 set capitals become small letters.
+    while (end < input.size() && static_cast<uint8_t>((static_cast<uint8_t>(input[end]) | 0x20) - 'a') < 26)
+      hash = hash * 31 + static_cast<uint8_t>(input[end++]);
     const std::string_view word = input.substr(at + 1, end - at - 1);
+    std::string_view& slot = recent[hash % recent.size()];
+    if (slot.data() != nullptr && slot == word) continue;
+    slot = word;
     const int row = richdoc::FindRTFKeyword(word);
     if (row >= 0 && richdoc::RTFKeywords[row].Keyword != word) std::abort();
   }

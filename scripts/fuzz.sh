@@ -71,11 +71,15 @@ runs="build-fuzz/runs/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$runs"
 runs=$(cd "$runs" && pwd)
 
-# Options of single targets. A page run touches tens of thousands of coverage features, and the
-# entropic scheduler's bookkeeping over them would cost more than the page itself.
-declare -A target_options=([html_builder]="-entropic=0" [html_lexer]="-entropic=0")
+# Options of single targets, after the common ones (the later of two settings holds). A page run
+# touches tens of thousands of coverage features, and the entropic scheduler's bookkeeping over
+# them would cost more than the page itself. The RTF reader's inputs are cheap and many: the
+# scheduler's bookkeeping would cost a quarter of each, and 2048 bytes still nest groups past the
+# reader's depth bound.
+declare -A target_options=([html_builder]="-entropic=0" [html_lexer]="-entropic=0" [richedit_rtf]="-entropic=0 -max_len=2048")
 
-# One target: fuzzes a scratch copy of its corpus; the log and any findings land in $runs.
+# One target: fuzzes a scratch copy of its corpus; the log and any findings land in $runs. Nothing
+# else writes to that corpus, so it is never read again (-reload=0).
 fuzz_one() {
   local name=$1 dir="$runs/$1"
   local options=(${target_options[$name]:-})
@@ -83,7 +87,7 @@ fuzz_one() {
   cp -r "fuzz/corpus/$name/." "$dir/corpus/" 2>/dev/null || true
   LUDRA_DISPLAY=headless ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
     "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb="$rss" \
-    -max_len=4096 "${options[@]}" -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" \
+    -max_len=4096 -reload=0 "${options[@]}" -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" \
     >"$dir/log" 2>&1 || true
 }
 

@@ -166,5 +166,31 @@ TEST(BmpTest, DecodeErrorsAreBadDataBoundsErrorsAreNot) {
   EXPECT_EQ(raised([&] { bitmap.Dib()->ScanLine(-1); }), "fault");
 }
 
+// A bitmap file is decoded from its mapping: the same pixels as through a stream; a file that is
+// empty, not there or not a bitmap raises what it raised through a stream.
+TEST(BmpTest, LoadFromFileDecodesTheMappedFile) {
+  const std::string dir = LUDRA_BINARY_DIR;
+  TBitmap written;
+  written.SetPixelFormat(pf24bit);
+  written.SetSize(3, 2);
+  written.Canvas().SetPixels(2, 1, clRed);
+  written.SaveToFile(dir + "/bmp_test_mapped.bmp");
+  TBitmap read;
+  read.LoadFromFile(dir + "/bmp_test_mapped.bmp");
+  EXPECT_EQ(read.Width(), 3);
+  EXPECT_EQ(read.PixelFormat(), pf24bit);
+  EXPECT_EQ(read.Canvas().Pixels(2, 1), clRed);
+  EXPECT_EQ(read.Canvas().Pixels(0, 0), clBlack);
+
+  TMemoryStream().SaveToFile(dir + "/bmp_test_empty.bmp");
+  EXPECT_THROW(read.LoadFromFile(dir + "/bmp_test_empty.bmp"), EInvalidGraphic);
+  EXPECT_THROW(read.LoadFromFile(dir + "/bmp_test_absent.bmp"), EFOpenError);
+  TMemoryStream junk;
+  junk.Write("BM junk", 7);
+  junk.SaveToFile(dir + "/bmp_test_junk.bmp");
+  EXPECT_THROW(read.LoadFromFile(dir + "/bmp_test_junk.bmp"), EInvalidGraphic);
+  EXPECT_EQ(read.Canvas().Pixels(2, 1), clRed);  // a failed load keeps the picture
+}
+
 }  // namespace
 }  // namespace platform

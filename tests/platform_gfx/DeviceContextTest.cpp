@@ -97,6 +97,87 @@ TEST(DeviceContextTest, BlendMaskMixesByCoverageOnAnyDepth) {
   }
 }
 
+// Every coverage over pixels of every channel value, in rows whose widths and offsets are no
+// multiple of four (the 32-bit rows are mixed four pixels at a time): each pixel is the rounded
+// mix (fg a + bg (255 - a) + 127) / 255 per channel; the top byte stays where nothing is drawn,
+// is the colour's where it is covered whole, and is cleared where mixed.
+TEST(DeviceContextTest, BlendMaskOn32BitRowsMatchesTheMixForEveryCoverage) {
+  constexpr int w = 23, h = 13;
+  std::vector<uint8_t> coverage(w * h);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>(i * 7 % 256);
+  std::fill(coverage.begin() + 4, coverage.begin() + 12, 0);  // blank runs of four and more
+  std::fill(coverage.begin() + w + 3, coverage.begin() + w + 11, 255);
+  const TColor color = RGB(200, 31, 97);
+  auto store = TDib::Create(w + 2, h, 32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w + 2; ++x)
+      store->SetPixelValue(x, y, static_cast<uint32_t>((x * 37 + y * 101) * 0x01030507u) | 0xA5000000u);
+  const TDib before = *store;
+  TDeviceContext dc(store);
+  dc.SetDeviceOffset({1, 0});
+  dc.BlendMask(0, 0, coverage.data(), w, h, w, color);
+  auto mix = [](int fg, int bg, int a) { return (fg * a + bg * (255 - a) + 127) / 255; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int a = coverage[static_cast<size_t>(y * w + x)];
+      const uint32_t under = before.PixelValue(x + 1, y), got = store->PixelValue(x + 1, y);
+      const TColor u = before.PixelColor(x + 1, y);
+      const TColor want = RGB(mix(GetRValue(color), GetRValue(u), a), mix(GetGValue(color), GetGValue(u), a),
+                              mix(GetBValue(color), GetBValue(u), a));
+      ASSERT_EQ(store->PixelColor(x + 1, y), want) << x << "," << y << " a=" << a;
+      const uint32_t top = a == 0 ? under >> 24 : a == 255 ? store->ColorToValue(color) >> 24 : 0;
+      ASSERT_EQ(got >> 24, top) << x << "," << y << " a=" << a;
+    }
+  for (int y = 0; y < h; ++y) {
+    EXPECT_EQ(store->PixelValue(0, y), before.PixelValue(0, y));
+    EXPECT_EQ(store->PixelValue(w + 1, y), before.PixelValue(w + 1, y));
+  }
+}
+
+// A mask with a tile lands exactly as without one: over a plain background (the tile made, then
+// reused), over one crossed by a rule and a stray pixel, over another plain value and in another
+// colour (the tile made again), and over a first row that is not plain (no tile).
+TEST(DeviceContextTest, BlendMaskThroughATileMatchesTheMix) {
+  constexpr int w = 7, h = 5;
+  std::vector<uint8_t> coverage(w * h);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>((i * 53 + 11) % 256);
+  coverage[0] = 0;
+  coverage[3] = 255;
+  struct TCase {
+    const char* Name;
+    TColor Under;
+    TColor Color;
+    bool Rule;        // a rule across the mask's third row, a stray pixel in its last
+    bool NotPlainTop;  // a pixel of the first row differs
+  };
+  const TCase cases[] = {
+      {"plain", RGB(255, 255, 240), clNavy, false, false},
+      {"plain again", RGB(255, 255, 240), clNavy, false, false},
+      {"rule", RGB(255, 255, 240), clNavy, true, false},
+      {"other colour", RGB(255, 255, 240), clBlue, false, false},
+      {"other background", RGB(10, 200, 30), clBlue, true, false},
+      {"first row not plain", RGB(10, 200, 30), clBlue, false, true},
+  };
+  TMaskTile tile;
+  for (const TCase& c : cases) {
+    auto withTile = Filled(w + 4, h + 2, c.Under), without = Filled(w + 4, h + 2, c.Under);
+    for (auto* store : {&withTile, &without}) {
+      if (c.Rule)
+        for (int x = 0; x < w + 4; ++x) (*store)->SetPixelValue(x, 3, (*store)->ColorToValue(clRed));
+      if (c.Rule) (*store)->SetPixelValue(5, 5, 0x12345678u);
+      if (c.NotPlainTop) (*store)->SetPixelValue(4, 1, 0x00ABCDEFu);
+    }
+    TDeviceContext a(withTile), b(without);
+    a.SetDeviceOffset({2, 1});
+    b.SetDeviceOffset({2, 1});
+    a.BlendMask(0, 0, coverage.data(), w, h, w, c.Color, &tile);
+    b.BlendMask(0, 0, coverage.data(), w, h, w, c.Color);
+    for (int y = 0; y < h + 2; ++y)
+      for (int x = 0; x < w + 4; ++x)
+        ASSERT_EQ(withTile->PixelValue(x, y), without->PixelValue(x, y)) << c.Name << " " << x << "," << y;
+  }
+}
+
 TEST(DeviceContextTest, SystemColoursAreResolvedWhenDrawn) {
   EXPECT_EQ(ColorToRGB(clBtnFace), RGB(192, 192, 192));
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);

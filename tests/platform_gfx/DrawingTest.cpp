@@ -103,6 +103,39 @@ TEST(DrawingTest, LinesBetweenFarPointsEndAndCrossTheSurface) {
   }
 }
 
+// Rules along an axis are painted per rectangle of the clip (a span, or a column down the rows):
+// a clip with a hole, under a device offset, in copy and exclusive-or mixes, either direction.
+TEST(DrawingTest, AxisLinesPaintWhereTheClipLets) {
+  struct Case {
+    TPoint a, b;
+    int rop2;
+    TArt picture;
+  } cases[] = {
+      {{0, 2}, {7, 2}, R2_COPYPEN, {".......", ".......", "XX...XX", ".......", "......."}},
+      {{6, 2}, {-1, 2}, R2_COPYPEN, {".......", ".......", "XX...XX", ".......", "......."}},
+      {{3, 0}, {3, 5}, R2_COPYPEN, {"...X...", "...X...", ".......", "...X...", "...X..."}},
+      {{3, 4}, {3, -1}, R2_COPYPEN, {"...X...", "...X...", ".......", "...X...", "...X..."}},
+      {{3, 0}, {3, 5}, R2_XORPEN, {"...X...", "...X...", ".......", "...X...", "...X..."}},
+      {{0, 1}, {6, 1}, R2_XORPEN, {".......", "XXXXXX.", ".......", ".......", "......."}},
+  };
+  for (const Case& c : cases) {
+    TSurface s(8, 6);
+    s.UsePen(PS_SOLID, 1, c.rop2 == R2_XORPEN ? clWhite : clBlack);
+    s.Dc.SetROP2(c.rop2);
+    s.Dc.SetDeviceOffset({1, 1});
+    s.Dc.ExcludeClipRect({2, 2, 5, 3});  // the hole: a clip of several rectangles
+    MoveToEx(&s.Dc, c.a.X, c.a.Y, nullptr);
+    LineTo(&s.Dc, c.b.X, c.b.Y);
+    TArt art = s.Picture();
+    art.erase(art.begin());  // the offset's row and column are never drawn on
+    for (std::string& row : art) {
+      EXPECT_EQ(row[0], '.');
+      row.erase(row.begin());
+    }
+    EXPECT_EQ(art, c.picture) << c.a.X << "," << c.a.Y << " " << c.b.X << "," << c.b.Y << " rop " << c.rop2;
+  }
+}
+
 TEST(DrawingTest, RectangleWithPenAndBrushAndWithTheNullPen) {
   TSurface s(6, 5);
   Rectangle(&s.Dc, 0, 0, 5, 4);

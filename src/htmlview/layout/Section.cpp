@@ -56,8 +56,8 @@ std::vector<int> TSection::LineStarts() const {
 }
 
 void TSection::Append(const char* text, const int32_t* positions, int count) {
-  if (FFinished) return;
-  for (int i = 0; i < count; ++i) FBuff.AddChar(text[i], positions[i]);
+  if (FFinished || count <= 0) return;
+  FBuff.Append(text, positions, static_cast<size_t>(count));
   FMeasured = false;
 }
 
@@ -67,6 +67,8 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
   const auto& pos = token.Positions();
   std::string out;
   std::vector<int32_t> outPos;
+  out.reserve(in.size());
+  outPos.reserve(in.size());
   auto last = [&]() -> int {
     if (!out.empty()) return static_cast<unsigned char>(out.back());
     return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back());

@@ -25,14 +25,17 @@ public:
     FText.append(chars, count);
     for (size_t i = 0; i < count; ++i) FPositions.push_back(firstPosition + static_cast<int32_t>(i));
   }
+  // Characters with their own source positions, in one step (the buffer grows once, not per
+  // character).
+  void Append(const char* chars, const int32_t* positions, size_t count) {
+    FText.append(chars, count);
+    FPositions.insert(FPositions.end(), positions, positions + count);
+  }
   void Clear() {
     FText.clear();
     FPositions.clear();
   }
-  void Concat(const TokenObj& other) {
-    FText += other.FText;
-    FPositions.insert(FPositions.end(), other.FPositions.begin(), other.FPositions.end());
-  }
+  void Concat(const TokenObj& other) { Append(other.FText.data(), other.FPositions.data(), other.FText.size()); }
 
   const platform::AnsiString& Text() const { return FText; }
   const std::vector<int32_t>& Positions() const { return FPositions; }

@@ -80,7 +80,7 @@ bool TDVRTFImport::IsListParagraph() const {
 bool TDVRTFImport::PlaceListMarker(int paraNo) {
   if (FSettings.ParaStyleMode() != richdoc::dvrsAddIfNeeded || !FStyle) return false;
   const TDVRTFParaProperties& para = FReader->State().Para;
-  const std::optional<TDVRTFMarkerProperties>& oldMarker = para.FindMarker();
+  const TDVRTFMarkerProperties* oldMarker = para.FindMarker();
   const bool oldModel = oldMarker && oldMarker->Level > 0;
   if (!oldModel) FLevelMap.fill(-1);
   std::unique_ptr<TDVMarkerItemInfo> marker;
@@ -136,7 +136,7 @@ void TDVRTFImport::UpdateMarker() {
       }
     }
   } else {
-    const std::optional<TDVRTFMarkerProperties>& source = FReader->State().Para.FindMarker();
+    const TDVRTFMarkerProperties* source = FReader->State().Para.FindMarker();
     if (!source || source->Level <= 0) return;
     int& listNo = FLevelMap[static_cast<size_t>(std::clamp<int>(source->Level, 1, 11) - 1)];
     if (listNo < 0) listNo = OldModelListStyle(*source);

@@ -28,7 +28,9 @@ namespace {
 // \itap is clamped here: each missing level is an event, so a huge number would be a huge loop.
 constexpr int32_t MaxRTFTableLevel = 64;
 
-bool IsRTFLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A..Z and a..z: with bit 5 set, capitals become small letters and nothing else does (one
+// comparison a character, as this runs for every letter of every control word).
+bool IsRTFLetter(uint8_t c) { return static_cast<uint8_t>((c | 0x20) - 'a') < 26; }
 
 int RTFHexDigit(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -213,29 +215,21 @@ int RTFRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9,
 
 // --- reading the stream -------------------------------------------------------------------------
 
-void TDVRTFReader::FillBuffer() {
+bool TDVRTFReader::FillBuffer() {
+  if (FStreamRead >= FStreamSize) return false;
   if (FProgress) {
     const int64_t size = std::max<int64_t>(FStreamSize, 1);
     const auto percent = static_cast<uint8_t>(std::min<int64_t>((FStreamRead * 100 + size / 2) / size, 100));
     OnProgress(*this, dvprtfprRunning, percent);
   }
   const int64_t count = std::min(BufferSize, FStreamSize - FStreamRead);
-  const int64_t got = count > 0 ? FStream->Read(FBuffer.data(), count) : 0;
+  const int64_t got = FStream->Read(FBuffer.data(), count);
   // A stream shorter than it said ends here.
   if (got < count) FStreamSize = FStreamRead + got;
   FStreamRead += got;
   FBufLen = static_cast<size_t>(got);
   FBufPos = 0;
-}
-
-uint8_t TDVRTFReader::ReadChar() {
-  if (FPushedBack) {
-    FPushedBack = false;
-    return FLastChar;
-  }
-  if (FBufPos >= FBufLen) FillBuffer();
-  FLastChar = FBuffer[FBufPos++];
-  return FLastChar;
+  return FBufLen > 0;
 }
 
 TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
@@ -255,6 +249,8 @@ TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
     // A stream that fails to read, or a handler other than a text handler that raised.
     result = rtf_ec_Exception;
   }
+  // The groups left open let go of what they share with the state.
+  for (int depth = 0; depth < FDepth; ++depth) FStack[static_cast<size_t>(depth)]->ReleaseShared();
   FStream = nullptr;
   return result;
 }
@@ -274,7 +270,6 @@ void TDVRTFReader::ResetParser() {
   FPendingText.clear();
   FPendingUnicode.clear();
   FNextPosition = rtf_ts_NewPara;
-  FPushedBack = false;
   FCodePage = DefCodePage;
   FSkipCount = 0;
   FSkipNextUnknown = false;
@@ -295,8 +290,8 @@ void TDVRTFReader::ResetParser() {
 
 TDVRTFResult TDVRTFReader::ParseDocument() {
   for (;;) {
-    if (AtEndOfStream()) return EndOfDocument();
-    const uint8_t c = ReadChar();
+    uint8_t c = 0;
+    if (!NextChar(c)) return EndOfDocument();
     TDVRTFResult code = rtf_ec_OK;
     if (FState.InputMode == rtf_im_Binary) {
       code = ProcessChar(c);
@@ -417,8 +412,8 @@ TDVRTFResult TDVRTFReader::PopGroup() {
 
 TDVRTFResult TDVRTFReader::ParseControlWord() {
   FLastParameter = 0;
-  if (AtEndOfStream()) return rtf_ec_EndAfterBackslash;
-  uint8_t c = ReadChar();
+  uint8_t c = 0;
+  if (!NextChar(c)) return rtf_ec_EndAfterBackslash;
   if (!IsRTFLetter(c)) {
     // A control symbol: dispatched at once, whatever the skip count.
     const char symbol = static_cast<char>(c);
@@ -433,11 +428,10 @@ TDVRTFResult TDVRTFReader::ParseControlWord() {
       word[length++] = static_cast<char>(c);
     else
       tooLong = true;
-    if (AtEndOfStream()) {
+    if (!NextChar(c)) {
       atEnd = true;
       break;
     }
-    c = ReadChar();
     if (!IsRTFLetter(c)) break;
   }
   bool hasParameter = false;
@@ -445,20 +439,14 @@ TDVRTFResult TDVRTFReader::ParseControlWord() {
     bool negative = false;
     if (c == '-') {
       negative = true;
-      if (AtEndOfStream())
-        atEnd = true;
-      else
-        c = ReadChar();
+      atEnd = !NextChar(c);
     }
     int64_t value = 0;
     while (!atEnd && c >= '0' && c <= '9') {
       hasParameter = true;
       value = value * 10 + (c - '0');
       if (value > (negative ? 2147483648LL : 2147483647LL)) return rtf_ec_Exception;  // not a 32-bit number
-      if (AtEndOfStream())
-        atEnd = true;
-      else
-        c = ReadChar();
+      atEnd = !NextChar(c);
     }
     if (hasParameter) FLastParameter = static_cast<int32_t>(negative ? -value : value);
     // The delimiter: a space belongs to the word, anything else is read again.
@@ -986,8 +974,7 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
       if (!FMarker) return rtf_ec_OK;
       if (index == rtfpMarkerLevel) {
         // The level starts from the section's default for it.
-        TDVRTFMarkerProperties* defaults = FState.Section.HasDefaultMarkers() ? FState.Section.DefaultMarker(value) : nullptr;
-        if (defaults) FMarker->Assign(*defaults, false);
+        if (const TDVRTFMarkerProperties* defaults = FState.Section.FindDefaultMarker(value)) FMarker->Assign(*defaults, false);
       }
       return ApplyMarkerProperty(*FMarker, index, value);
     case rtf_ds_SectionLevel: {

@@ -89,8 +89,8 @@ AnsiString RTFLocationWithBase(const AnsiString& location, const AnsiString& bas
 
 class TDVRTFReader {
 public:
-  // Groups nest at most this deep (each "{" saves a copy of the state); a deeper one ends the read
-  // with rtf_ec_GroupRefused.
+  // Groups nest at most this deep (each "{" saves the state, sharing its larger parts until they
+  // change); a deeper one ends the read with rtf_ec_GroupRefused.
   static constexpr int MaxGroupDepth = 1024;
   // Letters of a control word kept; a longer word is read to its end and is unknown.
   static constexpr size_t MaxKeywordLength = 32;
@@ -168,11 +168,16 @@ private:
   TDVRTFResult ParseDocument();
   TDVRTFResult EndOfDocument();
 
-  // The stream, read in blocks.
-  bool AtEndOfStream() const { return !FPushedBack && FBufPos >= FBufLen && FStreamRead >= FStreamSize; }
-  uint8_t ReadChar();
-  void UnreadChar() { FPushedBack = true; }
-  void FillBuffer();
+  // The stream, read in blocks. NextChar puts the next character into c, false at the end of the
+  // stream; UnreadChar gives back the character NextChar put last (it is still in the block).
+  bool NextChar(uint8_t& c) {
+    if (FBufPos >= FBufLen && !FillBuffer()) return false;
+    c = FBuffer[FBufPos++];
+    return true;
+  }
+  void UnreadChar() { --FBufPos; }
+  // The next block; false when the stream has no more.
+  bool FillBuffer();
 
   TDVRTFResult PushGroup();
   TDVRTFResult PopGroup();
@@ -219,8 +224,6 @@ private:
   int64_t FStreamRead = 0;
   std::array<uint8_t, BufferSize> FBuffer{};  // a member, so that a read allocates no block
   size_t FBufPos = 0, FBufLen = 0;
-  uint8_t FLastChar = 0;
-  bool FPushedBack = false;
   bool FProgress = false;
 
   int FDepth = 0;  // open groups: the saved states in FStack[0, FDepth)

@@ -25,17 +25,10 @@ TColor MixRTFShading(TColor back, TColor fore, int32_t shading) {
 // --- characters ---------------------------------------------------------------------------------
 
 void TDVRTFCharProperties::Reset(int32_t language, int32_t fontIndex) {
-  *this = TDVRTFCharProperties();
+  static_cast<TDVRTFCharFormat&>(*this) = TDVRTFCharFormat();
   Language = language;
   FontIndex = fontIndex;
-}
-
-void TDVRTFCharProperties::Assign(const TDVRTFCharProperties& source) {
-  const int32_t language = Language;
-  AnsiString name = std::move(FontName);
-  *this = source;
-  Language = language;
-  FontName = std::move(name);
+  FontName.clear();
 }
 
 // --- borders ------------------------------------------------------------------------------------
@@ -124,53 +117,69 @@ void TDVRTFListLevel97::Reset() {
 
 // --- paragraphs ---------------------------------------------------------------------------------
 
-TDVRTFParaBorder& TDVRTFParaProperties::Border() {
-  if (!FBorder) FBorder.emplace();
-  return *FBorder;
-}
-
-TDVRTFMarkerProperties& TDVRTFParaProperties::Marker() {
-  if (!FMarker) FMarker.emplace();
-  return *FMarker;
-}
-
-TDVRTFTabList& TDVRTFParaProperties::Tabs() {
-  if (!FTabs) FTabs.emplace();
-  return *FTabs;
-}
-
 void TDVRTFParaProperties::Finalize() {
   if (Shading != 0) {
     BackColor = MixRTFShading(BackColor == platform::clNone ? platform::clWhite : BackColor, ForeColor, Shading);
     Shading = 0;
   }
-  if (!FTabs) return;
+  const TDVRTFTabList* tabs = FTabs.Find();
+  if (!tabs) return;
   // Only a stop still pending is dropped: a paragraph reported in several runs keeps its stops.
-  if (TabPending && !FTabs->empty()) FTabs->pop_back();
+  const bool dropPending = TabPending && !tabs->empty();
   TabPending = false;
-  std::erase_if(*FTabs, [](const TDVRTFTab& tab) { return tab.ListTab; });
+  auto isListTab = [](const TDVRTFTab& tab) { return tab.ListTab; };
+  // Stops shared with the groups around stay shared when there is nothing to drop.
+  if (!dropPending && std::none_of(tabs->begin(), tabs->end(), isListTab)) return;
+  TDVRTFTabList& own = FTabs.Write();
+  if (dropPending) own.pop_back();
+  std::erase_if(own, isListTab);
 }
 
 // --- sections -----------------------------------------------------------------------------------
 
 TDVRTFMarkerProperties* TDVRTFSectionProperties::DefaultMarker(int level) {
   if (level < 1 || level > 11) return nullptr;
-  if (FDefaultMarkers.empty()) {
-    FDefaultMarkers.resize(11);
-    for (int i = 0; i < 11; ++i) FDefaultMarkers[static_cast<size_t>(i)].Level = i + 1;
+  std::vector<TDVRTFMarkerProperties>& markers = FDefaultMarkers.Write();
+  if (markers.empty()) {
+    markers.resize(11);
+    for (int i = 0; i < 11; ++i) markers[static_cast<size_t>(i)].Level = i + 1;
   }
-  return &FDefaultMarkers[static_cast<size_t>(level - 1)];
+  return &markers[static_cast<size_t>(level - 1)];
 }
 
-void TDVRTFSectionProperties::Assign(const TDVRTFSectionProperties& source) {
+const TDVRTFMarkerProperties* TDVRTFSectionProperties::FindDefaultMarker(int level) const {
+  const std::vector<TDVRTFMarkerProperties>* markers = FDefaultMarkers.Find();
+  if (!markers || level < 1 || level > static_cast<int>(markers->size())) return nullptr;
+  return &(*markers)[static_cast<size_t>(level - 1)];
+}
+
+void TDVRTFSectionProperties::Assign(TDVRTFSectionProperties source) {
   const int32_t header = HeaderOffset;
   const int32_t footer = FooterOffset;
-  *this = source;
+  *this = std::move(source);
   HeaderOffset = header;
   FooterOffset = footer;
 }
 
 // --- rows ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The cells of every new row until it changes them.
+const std::shared_ptr<std::vector<TDVRTFCellProperties>>& RTFOneDefaultCell() {
+  static const auto cells = std::make_shared<std::vector<TDVRTFCellProperties>>(1);
+  return cells;
+}
+
+}  // namespace
+
+TDVRTFCellList::TDVRTFCellList() : FCells(RTFOneDefaultCell()) {}
+
+const std::vector<TDVRTFCellProperties>& TDVRTFCellList::Items() const {
+  static const std::vector<TDVRTFCellProperties> none;
+  const std::vector<TDVRTFCellProperties>* cells = FCells.Find();
+  return cells ? *cells : none;
+}
 
 void TDVRTFRowProperties::Reset() {
   Gap = Left = Height = BestWidth = 0;
@@ -180,7 +189,7 @@ void TDVRTFRowProperties::Reset() {
   SpacingInTwips = {};
   BorderSide = 0;
   Border.Reset();
-  Cells.assign(1, TDVRTFCellProperties());
+  Cells = TDVRTFCellList();
   ShadingPending = true;
   TrailingCell = true;
   ExactSizes = false;
@@ -196,22 +205,23 @@ void TDVRTFRowProperties::Assign(const TDVRTFRowProperties& source) {
 }
 
 TDVRTFCellProperties& TDVRTFRowProperties::LastCell() {
-  if (Cells.empty()) Cells.emplace_back();
-  return Cells.back();
+  std::vector<TDVRTFCellProperties>& cells = Cells.Write();
+  if (cells.empty()) cells.emplace_back();
+  return cells.back();
 }
 
 bool TDVRTFRowProperties::AddCell() {
   if (Cells.size() >= MaxRTFRowCells) return false;
-  Cells.emplace_back();
+  Cells.Write().emplace_back();
   TrailingCell = true;
   return true;
 }
 
 void TDVRTFRowProperties::Finish() {
-  if (TrailingCell && !Cells.empty()) Cells.pop_back();
+  if (TrailingCell && !Cells.empty()) Cells.Write().pop_back();
   TrailingCell = false;
   if (ShadingPending) {
-    for (TDVRTFCellProperties& cell : Cells)
+    for (TDVRTFCellProperties& cell : Cells.Write())
       if (cell.Shading != 0) {
         cell.Color = MixRTFShading(cell.Color == platform::clNone ? platform::clWhite : cell.Color, cell.ForeColor,
                                    cell.Shading);
@@ -283,15 +293,23 @@ void TDVRTFReaderState::SaveInto(TDVRTFReaderState& saved) const {
   saved.UnicodeSkip = UnicodeSkip;
 }
 
+void TDVRTFReaderState::ReleaseShared() {
+  Para.Reset();
+  Section.Reset();
+  FRow.reset();
+}
+
 void TDVRTFReaderState::RestoreFrom(TDVRTFReaderState& saved) {
   DefLanguage = saved.DefLanguage;
   Chars.Assign(saved.Chars);
+  // What the saved state shared is moved back, so that a popped level holds on to nothing.
   Para = std::move(saved.Para);
-  Section.Assign(saved.Section);
+  Section.Assign(std::move(saved.Section));
   Doc = saved.Doc;
   if (saved.FRow) {
     if (!FRow) FRow.emplace();
     FRow->Assign(*saved.FRow);
+    saved.FRow.reset();
   } else {
     FRow.reset();
   }

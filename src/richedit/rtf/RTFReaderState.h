@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -25,19 +26,46 @@ using platform::TColor;
 // RTF's automatic colour.
 constexpr TColor RTFAutoColor = platform::clWindowText;
 
-// Tab stops of one paragraph and cells of one row: a group copies the row and the paragraph, so
-// both are bounded to keep a deep nesting of groups from multiplying a long list.
+// Tab stops of one paragraph and cells of one row: bounded, as every group a row or paragraph
+// changes in makes its own copy of them.
 constexpr size_t MaxRTFTabs = 256;
 constexpr size_t MaxRTFRowCells = 256;
 // Levels of one list (RTF lists have nine); \ilvl is clamped to them where it is read.
 constexpr size_t MaxRTFListLevels = 9;
+
+// A part of the state that a group shares with the saved states of the groups around it until
+// one of them writes to it: "{" copies a pointer, not the part. Tab stops, borders, markers and a
+// row's cells change far more rarely than groups open, and deep nesting would otherwise copy
+// them at every level. Copies of a state (a handler's, the style sheet's) share the same way.
+template <class T>
+class TDVRTFShared {
+public:
+  TDVRTFShared() = default;
+  explicit TDVRTFShared(std::shared_ptr<T> value) : FValue(std::move(value)) {}
+
+  // nullptr until something was written.
+  const T* Find() const { return FValue.get(); }
+  // The part to write to: made on first use, and copied first while anyone else shares it.
+  T& Write() {
+    if (!FValue)
+      FValue = std::make_shared<T>();
+    else if (FValue.use_count() > 1)
+      FValue = std::make_shared<T>(std::as_const(*FValue));
+    return *FValue;
+  }
+
+private:
+  std::shared_ptr<T> FValue;
+};
 
 // Character style bits.
 enum : uint8_t { rtfBold = 1, rtfItalic = 2, rtfUnderline = 4, rtfStrikeOut = 8 };
 // The second style bits.
 enum : uint8_t { rtfCaps = 1 };
 
-struct TDVRTFCharProperties {
+// The character properties a group passes on to the text after it: all but the language and the
+// explicit font name.
+struct TDVRTFCharFormat {
   bool Hidden = false;
   int32_t Size = 12;  // points
   TColor Color = RTFAutoColor;
@@ -48,13 +76,16 @@ struct TDVRTFCharProperties {
   int32_t Scale = 100;  // percent
   uint8_t VShift = 0;   // 0 normal, 1 subscript, 2 superscript
   int32_t Spacing = 0;
+};
+
+struct TDVRTFCharProperties : TDVRTFCharFormat {
   int32_t Language = 0;
   AnsiString FontName;  // given only by a SYMBOL field
 
   // Every field to its default, with the given language and font index.
   void Reset(int32_t language, int32_t fontIndex);
   // Every field but the language and the explicit font name.
-  void Assign(const TDVRTFCharProperties& source);
+  void Assign(const TDVRTFCharProperties& source) { static_cast<TDVRTFCharFormat&>(*this) = source; }
 };
 
 struct TDVRTFBorderSide {
@@ -150,12 +181,13 @@ struct TDVRTFParaProperties {
   bool KeepTogether = false, KeepWithNext = false, NoOverlap = false;
   bool TabPending = false;  // the last stop of Tabs() still collects its alignment and leader
 
-  TDVRTFParaBorder& Border();
-  TDVRTFMarkerProperties& Marker();
-  TDVRTFTabList& Tabs();
-  const std::optional<TDVRTFParaBorder>& FindBorder() const { return FBorder; }
-  const std::optional<TDVRTFMarkerProperties>& FindMarker() const { return FMarker; }
-  const std::optional<TDVRTFTabList>& FindTabs() const { return FTabs; }
+  // Made on first use; nullptr from Find... until then.
+  TDVRTFParaBorder& Border() { return FBorder.Write(); }
+  TDVRTFMarkerProperties& Marker() { return FMarker.Write(); }
+  TDVRTFTabList& Tabs() { return FTabs.Write(); }
+  const TDVRTFParaBorder* FindBorder() const { return FBorder.Find(); }
+  const TDVRTFMarkerProperties* FindMarker() const { return FMarker.Find(); }
+  const TDVRTFTabList* FindTabs() const { return FTabs.Find(); }
 
   void Reset() { *this = TDVRTFParaProperties(); }
   // Before text, a picture or an object is reported: shading mixed into the background colour,
@@ -163,9 +195,9 @@ struct TDVRTFParaProperties {
   void Finalize();
 
 private:
-  std::optional<TDVRTFParaBorder> FBorder;
-  std::optional<TDVRTFMarkerProperties> FMarker;
-  std::optional<TDVRTFTabList> FTabs;
+  TDVRTFShared<TDVRTFParaBorder> FBorder;
+  TDVRTFShared<TDVRTFMarkerProperties> FMarker;
+  TDVRTFShared<TDVRTFTabList> FTabs;
 };
 
 struct TDVRTFSectionProperties {
@@ -175,16 +207,18 @@ struct TDVRTFSectionProperties {
   uint8_t PageNumberFormat = 0;  // 0 decimal, 1 upper roman, 2 lower roman, 3 upper letter, 4 lower letter
   int32_t HeaderOffset = 720, FooterOffset = 720;
 
-  // The default marker of levels 1-11 (made on first use); nullptr for any other level.
+  // The default marker of levels 1-11 (all made on first use); nullptr for any other level.
   TDVRTFMarkerProperties* DefaultMarker(int level);
-  bool HasDefaultMarkers() const { return !FDefaultMarkers.empty(); }
+  // The same to read: nullptr also while none was made.
+  const TDVRTFMarkerProperties* FindDefaultMarker(int level) const;
+  bool HasDefaultMarkers() const { return FDefaultMarkers.Find() != nullptr; }
   void AssignDefaultMarkers(const TDVRTFSectionProperties& source) { FDefaultMarkers = source.FDefaultMarkers; }
   void Reset() { *this = TDVRTFSectionProperties(); }
   // Everything but the header and footer offsets.
-  void Assign(const TDVRTFSectionProperties& source);
+  void Assign(TDVRTFSectionProperties source);
 
 private:
-  std::vector<TDVRTFMarkerProperties> FDefaultMarkers;
+  TDVRTFShared<std::vector<TDVRTFMarkerProperties>> FDefaultMarkers;
 };
 
 struct TDVRTFDocProperties {
@@ -208,12 +242,32 @@ struct TDVRTFCellProperties {
   int32_t ExactHeight = 0;  // pixels
 };
 
+// The cells of a row, read like a vector; the row's own methods change them.
+class TDVRTFCellList {
+public:
+  TDVRTFCellList();  // one cell
+
+  size_t size() const { return Items().size(); }
+  bool empty() const { return Items().empty(); }
+  const TDVRTFCellProperties& operator[](size_t i) const { return Items()[i]; }
+  const TDVRTFCellProperties& front() const { return Items().front(); }
+  const TDVRTFCellProperties& back() const { return Items().back(); }
+  std::vector<TDVRTFCellProperties>::const_iterator begin() const { return Items().begin(); }
+  std::vector<TDVRTFCellProperties>::const_iterator end() const { return Items().end(); }
+  const std::vector<TDVRTFCellProperties>& Items() const;
+
+  std::vector<TDVRTFCellProperties>& Write() { return FCells.Write(); }
+
+private:
+  TDVRTFShared<std::vector<TDVRTFCellProperties>> FCells;
+};
+
 struct TDVRTFRowProperties {
   bool WidthInPercent = false, Heading = false;
   int32_t Gap = 0, Left = 0, Height = 0, BestWidth = 0;
   TDVRTFParaBorder Border;
   uint8_t BorderSide = 0;
-  std::vector<TDVRTFCellProperties> Cells = std::vector<TDVRTFCellProperties>(1);
+  TDVRTFCellList Cells;
   bool ShadingPending = false, TrailingCell = false, ExactSizes = false;
   std::array<int32_t, 4> Padding{}, Spacing{};          // left, top, right, bottom
   std::array<bool, 4> PaddingInTwips{}, SpacingInTwips{};
@@ -336,9 +390,12 @@ public:
   void Reset();
   // A group's saved copy: the property objects, the row, the default language, destination,
   // input mode, border target, header/footer type and \uc. The field instruction, its picture and the
-  // default font carry across groups and are neither saved nor restored.
+  // default font carry across groups and are neither saved nor restored. The saved copy shares the
+  // larger parts (TDVRTFShared) until either side changes them; restoring takes them back out of it.
   void SaveInto(TDVRTFReaderState& saved) const;
   void RestoreFrom(TDVRTFReaderState& saved);
+  // A saved state lets go of what it shares (the state of a group a read left open).
+  void ReleaseShared();
 
 private:
   std::optional<TDVRTFRowProperties> FRow;

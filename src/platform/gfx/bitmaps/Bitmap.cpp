@@ -191,9 +191,20 @@ void TBitmap::Mask(TColor transparentColor) {
 void TBitmap::LoadFromStream(TStream& stream) {
   const int64_t size = stream.Size() - stream.Position();
   if (size <= 0) throw EBadData<EInvalidGraphic>(SInvalidBitmap);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  stream.ReadBuffer(bytes.data(), size);
-  auto dib = ReadBmp(bytes.data(), bytes.size());
+  // The bytes as they are read: no pass of zeros first.
+  const std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size)]);
+  stream.ReadBuffer(bytes.get(), size);
+  LoadBmp(bytes.get(), static_cast<size_t>(size));
+}
+
+void TBitmap::LoadFromFile(const AnsiString& fileName) {
+  const TFileMapping file(fileName);
+  if (!file.Data()) return TGraphic::LoadFromFile(fileName);  // its error, or its empty file's
+  LoadBmp(file.Data(), file.Size());
+}
+
+void TBitmap::LoadBmp(const uint8_t* data, size_t size) {
+  auto dib = ReadBmp(data, size);
   FPixelFormat = BitsToPixelFormat(dib->BitsPerPixel());
   *FDib = std::move(*dib);
   Changed();

@@ -61,11 +61,14 @@ public:
   void Mask(TColor transparentColor);
 
   void LoadFromStream(TStream& stream) override;
+  // Decoded straight from the file mapped (through a stream when it cannot be mapped).
+  void LoadFromFile(const AnsiString& fileName) override;
   void SaveToStream(TStream& stream) override;
   void Assign(const TGraphic& source) override;
   void Draw(TCanvas& canvas, const TRect& rect) override;
 
 private:
+  void LoadBmp(const uint8_t* data, size_t size);
   void EnsureDib();
   void SetDib(std::shared_ptr<TDib> dib);
   std::shared_ptr<TDib> FDib;

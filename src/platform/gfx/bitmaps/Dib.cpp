@@ -153,7 +153,7 @@ TDib::TDib(int width, int height, int bitsPerPixel)
   const size_t bytes = static_cast<size_t>(FStride) * static_cast<size_t>(height);
   if (bytes > (size_t{1} << 30)) throw EOutOfResources("Out of system resources");
   TPictureBudget::Charge(static_cast<int64_t>(bytes));
-  FBits.assign(bytes, 0);
+  FBits.resize(bytes);  // zero, from the allocator
   if (IsPaletted()) FColorTable = DefaultColorTable(bitsPerPixel);
 }
 

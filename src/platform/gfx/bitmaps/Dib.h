@@ -4,7 +4,10 @@
 // ScanLine(0) is the top row. 15-bit pixels are 5-5-5 and 16-bit ones 5-6-5 in 16-bit words;
 // 24-bit pixels are B, G, R bytes and 32-bit ones 0x00RRGGBB words.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Geometry.h"
@@ -34,6 +37,30 @@ std::vector<RGBQUAD> DefaultColorTable(int bitsPerPixel);
 // The most pixels a picture decoder gives out; larger claims are treated as corrupt data. Callers
 // with a smaller budget pass their own limit, which the decoder checks before it allocates.
 constexpr int64_t kMaxDecodedPixels = int64_t{1} << 26;
+
+// The allocator of pixel stores: zeroed by calloc, which takes large blocks as fresh pages from the
+// system without writing them, so a window-sized bitmap costs no pass of zeros before it is drawn.
+// Elements it value-initialises are left as the allocation gave them, zero: a store is sized once,
+// when it is made, never grown within its capacity.
+template <typename T>
+struct TZeroedAllocator {
+  using value_type = T;
+  TZeroedAllocator() = default;
+  template <typename U>
+  TZeroedAllocator(const TZeroedAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) noexcept { std::free(p); }
+  template <typename U>
+  void construct(U*) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const TZeroedAllocator&, const TZeroedAllocator&) { return true; }
+};
 
 class TDib : public TGdiObject {
 public:
@@ -94,7 +121,7 @@ private:
   int FHeight = 0;
   int FBitsPerPixel = 32;
   int FStride = 0;
-  std::vector<uint8_t> FBits;
+  std::vector<uint8_t, TZeroedAllocator<uint8_t>> FBits;
   std::vector<RGBQUAD> FColorTable;
 };
 

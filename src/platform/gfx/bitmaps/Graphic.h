@@ -41,7 +41,7 @@ public:
 
   virtual void LoadFromStream(TStream& stream) = 0;
   virtual void SaveToStream(TStream& stream) = 0;
-  void LoadFromFile(const AnsiString& fileName);
+  virtual void LoadFromFile(const AnsiString& fileName);
   void SaveToFile(const AnsiString& fileName);
   // Copies another graphic of a compatible class; EConvertError otherwise.
   virtual void Assign(const TGraphic& source) = 0;

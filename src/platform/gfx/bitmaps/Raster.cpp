@@ -5,6 +5,7 @@
 #pragma GCC optimize("tree-vectorize")
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -325,7 +326,7 @@ TPatternSource::TPatternSource(const TDeviceContext& dc, const TGdiBrush& brush,
 
 void TPatternSource::Row(int y, int x0, int count, uint32_t* out, uint8_t* mask) const {
   if (FTile.empty()) {
-    std::fill(out, out + count, FSolid);
+    FillValues32(out, static_cast<size_t>(count), FSolid);
     return;
   }
   const int ty = Mod(y - FOrigin.Y, FHeight);
@@ -336,6 +337,27 @@ void TPatternSource::Row(int y, int x0, int count, uint32_t* out, uint8_t* mask)
     if (mask) mask[i] = FMask.empty() ? 1 : FMask[static_cast<size_t>(ty * FWidth + tx)];
     if (++tx == FWidth) tx = 0;
   }
+}
+
+void FillValues32(uint32_t* out, size_t count, uint32_t value) {
+  constexpr size_t kStart = 16;
+  size_t done = std::min(count, kStart);
+  std::fill(out, out + done, value);
+  while (done < count) {
+    const size_t step = std::min(done, count - done);
+    std::memcpy(out + done, out, step * sizeof(uint32_t));
+    done += step;
+  }
+}
+
+void FillRect32(TDib& dib, const TRect& r, uint32_t value) {
+  const TRect d = r.Intersect(dib.Bounds());
+  if (d.IsEmpty()) return;
+  const size_t n = static_cast<size_t>(d.Width());
+  uint32_t* first = reinterpret_cast<uint32_t*>(dib.ScanLine(d.Top)) + d.Left;
+  FillValues32(first, n, value);
+  for (int y = d.Top + 1; y < d.Bottom; ++y)
+    std::memcpy(reinterpret_cast<uint32_t*>(dib.ScanLine(y)) + d.Left, first, n * sizeof(uint32_t));
 }
 
 // --- painter ---------------------------------------------------------------------------------
@@ -359,8 +381,8 @@ void TSpanPainter::Span(int y, int x0, int x1, const uint32_t* source) {
     FMask.resize(static_cast<size_t>(n));
   }
   if (FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32) {  // a solid fill
-    uint32_t* row = reinterpret_cast<uint32_t*>(FSurface->ScanLine(sy)) + sx;
-    std::fill(row, row + n, FPattern->SolidValue());
+    FillValues32(reinterpret_cast<uint32_t*>(FSurface->ScanLine(sy)) + sx, static_cast<size_t>(n),
+                 FPattern->SolidValue());
     return;
   }
   const bool masked = FNeedsPattern && FPattern->HasMask();
@@ -378,12 +400,28 @@ void TSpanPainter::Span(int y, int x0, int x1, const uint32_t* source) {
   StoreSpan(*FSurface, sy, sx, n, FDest.data(), masked ? FMask.data() : nullptr);
 }
 
+void TSpanPainter::Column(int x, int y0, int y1) {
+  if (!FSurface || y1 <= y0) return;
+  if (FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32) {  // a solid rule
+    uint8_t* row = FSurface->ScanLine(y0 + FOffset.Y);
+    const ptrdiff_t next = y1 - y0 > 1 ? FSurface->ScanLine(y0 + 1 + FOffset.Y) - row : 0;
+    const uint32_t v = FPattern->SolidValue();
+    for (int y = y0; y < y1; ++y, row += next) reinterpret_cast<uint32_t*>(row)[x + FOffset.X] = v;
+    return;
+  }
+  for (int y = y0; y < y1; ++y) Span(y, x, x + 1, nullptr);
+}
+
 void TSpanPainter::FillRegion(const TRegion& region) {
   if (!FSurface) return;
   const TRegion& clip = FDc.EffectiveClip();
   const TRegion clipped = clip.Rects().size() == 1 ? region.Intersect(clip.Rects().front()) : region.Intersect(clip);
-  for (const TRect& r : clipped.Rects())
-    for (int y = r.Top; y < r.Bottom; ++y) Span(y, r.Left, r.Right, nullptr);
+  const bool solidFill = FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32;
+  for (const TRect& r : clipped.Rects()) {
+    if (solidFill) FillRect32(*FSurface, r.Offset(FOffset.X, FOffset.Y), FPattern->SolidValue());
+    else
+      for (int y = r.Top; y < r.Bottom; ++y) Span(y, r.Left, r.Right, nullptr);
+  }
 }
 
 void TSpanPainter::Pixel(int x, int y) {

@@ -17,6 +17,11 @@ uint8_t Rop2ToRop3(int rop2);
 constexpr uint8_t kPatCopy = 0xF0;
 
 uint32_t ValueMask(int bitsPerPixel);
+// Sets count 32-bit values. A long row is copied from its own filled start, doubling: the C
+// library's copy writes whole cache lines, several times faster than a loop of stores.
+void FillValues32(uint32_t* out, size_t count, uint32_t value);
+// A rectangle of a 32-bit store (clipped to it): the first row filled, the others copied from it.
+void FillRect32(TDib& dib, const TRect& r, uint32_t value);
 void LoadSpan(const TDib& dib, int y, int x0, int count, uint32_t* out);
 void GatherSpan(const TDib& dib, int y, const int32_t* xs, int count, uint32_t* out);
 // mask (optional): only positions with a non-zero byte are written.
@@ -70,6 +75,8 @@ public:
   bool CanPaint() const { return FSurface != nullptr; }
   // Device coordinates, already clipped; source holds target values for the span (or null).
   void Span(int y, int x0, int x1, const uint32_t* source);
+  // Pixels (x, y0) .. (x, y1 - 1), a one-pixel span a row (device coordinates, already clipped).
+  void Column(int x, int y0, int y1);
   // Device coordinates, clipped here.
   void FillRegion(const TRegion& region);
   void FillRect(const TRect& r) { FillRegion(TRegion(r)); }

@@ -1,8 +1,15 @@
 #include "platform/gfx/drawing/DeviceContext.h"
 
+#include "platform/gfx/bitmaps/Raster.h"
+
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -206,37 +213,147 @@ bool TDeviceContext::Restore(int level) {
   return true;
 }
 
+namespace {
+
+// BlendMask on 32-bit pixels in one solid value. Red and blue are mixed together in two 16-bit
+// lanes of one word; (t + (t >> 8)) >> 8 with t = v + 128 is exactly (v + 127) / 255 for every v
+// a mix can give, so no division per pixel. Coverage 0 and 255 come out of the mix as the pixel
+// under and the solid colour, so the SSE2 path mixes four pixels at once without a branch per
+// pixel; only the top byte, which a mix clears, is taken from the pixel under (coverage 0) or the
+// solid (coverage 255) as the per-pixel form does.
+class TXrgbBlender {
+public:
+  explicit TXrgbBlender(uint32_t solid) : FSolid(solid), FSolidRb(solid & 0x00FF00FFu), FSolidG((solid >> 8) & 0xFFu) {}
+
+  void Row(uint32_t* row, const uint8_t* cov, int width) const {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= width; i += 4) Four(row + i, cov + i);
+#endif
+    for (; i < width; ++i) One(row[i], cov[i]);
+  }
+
+  // The same row where the pixels that hold under take the tile's (that mask blended over under).
+  void TiledRow(uint32_t* row, const uint8_t* cov, const uint32_t* tile, int width, uint32_t under) const {
+    int i = 0;
+#if defined(__SSE2__)
+    if (width >= 4) {
+      // The last four pixels as they were: a row whose width is no multiple of four ends with them,
+      // overlapping the group before, in one step when they all hold under.
+      const __m128i plain = _mm_set1_epi32(static_cast<int>(under));
+      auto isPlain = [&](int at) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), plain)) ==
+               0xFFFF;
+      };
+      auto copy = [&](int at) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + at)));
+      };
+      const bool lastPlain = width % 4 != 0 && isPlain(width - 4);
+      for (; i + 4 <= width; i += 4) {
+        if (isPlain(i)) copy(i);
+        else Four(row + i, cov + i);
+      }
+      if (lastPlain) {
+        copy(width - 4);  // the pixels it shares with the group before get the same values again
+        return;
+      }
+    }
+#endif
+    for (; i < width; ++i) {
+      if (row[i] == under) row[i] = tile[i];
+      else One(row[i], cov[i]);
+    }
+  }
+
+private:
+  void One(uint32_t& pixel, uint32_t a) const {
+    if (a == 0) return;
+    if (a == 255) {
+      pixel = FSolid;
+      return;
+    }
+    const uint32_t under = pixel, b = 255 - a;
+    uint32_t rb = FSolidRb * a + (under & 0x00FF00FFu) * b + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = FSolidG * a + ((under >> 8) & 0xFFu) * b + 128;
+    g = (g + (g >> 8)) >> 8;
+    pixel = rb | g << 8;
+  }
+
+#if defined(__SSE2__)
+  // Two pixels' channels in 16-bit lanes, mixed: (solid x a + under x (255 - a) + 127) / 255.
+  __m128i Mix(__m128i under, __m128i a) const {
+    const __m128i solidLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(FSolid)), _mm_setzero_si128());
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(solidLanes, a), _mm_mullo_epi16(under, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  }
+
+  void Four(uint32_t* pixels, const uint8_t* cov) const {
+    int32_t four;
+    std::memcpy(&four, cov, sizeof four);
+    if (four == 0) return;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = _mm_cvtsi32_si128(four);
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each coverage in the four bytes of its pixel
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i mixed = _mm_packus_epi16(Mix(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(a, zero)),
+                                           Mix(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(a, zero)));
+    const __m128i top = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(a, zero), under),
+                                     _mm_and_si128(_mm_cmpeq_epi32(a, _mm_set1_epi32(-1)),
+                                                   _mm_set1_epi32(static_cast<int>(FSolid))));
+    const __m128i topByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                     _mm_or_si128(_mm_andnot_si128(topByte, mixed), _mm_and_si128(topByte, top)));
+  }
+#endif
+
+  uint32_t FSolid, FSolidRb, FSolidG;
+};
+
+}  // namespace
+
 // The 32-bit case of BlendMask, straight on the rows (text is drawn through it glyph by glyph).
-// Red and blue are mixed together in two 16-bit lanes of one word; (t + (t >> 8)) >> 8 with
-// t = v + 128 is exactly (v + 127) / 255 for every v a mix can give, so no division per pixel.
 void TDeviceContext::BlendMaskXrgb(TDib& surface, const TRect& area, int x, int y, const uint8_t* coverage,
                                    int stride, uint32_t solid) const {
   const TRect d = area.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
   const int cx = d.Left - FDeviceOffset.X - x;
-  const int width = d.Width();
-  const uint32_t solidRb = solid & 0x00FF00FFu, solidG = (solid >> 8) & 0xFFu;
-  for (int py = d.Top; py < d.Bottom; ++py) {
-    const uint8_t* cov = coverage + static_cast<ptrdiff_t>(py - FDeviceOffset.Y - y) * stride + cx;
-    uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py)) + d.Left;
-    for (int i = 0; i < width; ++i) {
-      const uint32_t a = cov[i];
-      if (a == 0) continue;
-      if (a == 255) {
-        row[i] = solid;
-        continue;
-      }
-      const uint32_t under = row[i], b = 255 - a;
-      uint32_t rb = solidRb * a + (under & 0x00FF00FFu) * b + 0x00800080u;
-      rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-      uint32_t g = solidG * a + ((under >> 8) & 0xFFu) * b + 128;
-      g = (g + (g >> 8)) >> 8;
-      row[i] = rb | g << 8;
-    }
+  const TXrgbBlender blender(solid);
+  for (int py = d.Top; py < d.Bottom; ++py)
+    blender.Row(reinterpret_cast<uint32_t*>(surface.ScanLine(py)) + d.Left,
+                coverage + static_cast<ptrdiff_t>(py - FDeviceOffset.Y - y) * stride + cx, d.Width());
+}
+
+// A mask blends to the same pixels wherever it lands on one value, so over a plain background
+// it is mixed once into the tile and copied from then on; pixels that differ (another glyph's
+// edge, a rule) are mixed as ever. The tile is made again for another colour, or for another
+// value when the mask's first row lies on one.
+bool TDeviceContext::BlendMaskTile(TDib& surface, int x, int y, const uint8_t* coverage, int width, int height,
+                                   int stride, uint32_t solid, TMaskTile& tile) const {
+  const TRect d = TRect(x, y, x + width, y + height).Offset(FDeviceOffset.X, FDeviceOffset.Y);
+  const uint32_t* first = reinterpret_cast<const uint32_t*>(surface.ScanLine(d.Top)) + d.Left;
+  const size_t w = static_cast<size_t>(width);
+  const TXrgbBlender blender(solid);
+  if (tile.Pixels.size() != w * static_cast<size_t>(height) || tile.Solid != solid || tile.Under != first[0]) {
+    if (!std::all_of(first, first + width, [v = first[0]](uint32_t p) { return p == v; })) return false;
+    tile.Pixels.assign(w * static_cast<size_t>(height), first[0]);
+    for (int r = 0; r < height; ++r)
+      blender.Row(tile.Pixels.data() + static_cast<size_t>(r) * w, coverage + static_cast<ptrdiff_t>(r) * stride, width);
+    tile.Solid = solid;
+    tile.Under = first[0];
   }
+  // The rows lie on the surface (the mask is inside the clip): one step from row to row.
+  uint8_t* row = surface.ScanLine(d.Top);
+  const ptrdiff_t next = height > 1 ? surface.ScanLine(d.Top + 1) - row : 0;
+  for (int r = 0; r < height; ++r, row += next)
+    blender.TiledRow(reinterpret_cast<uint32_t*>(row) + d.Left, coverage + static_cast<ptrdiff_t>(r) * stride,
+                     tile.Pixels.data() + static_cast<size_t>(r) * w, width, tile.Under);
+  return true;
 }
 
 void TDeviceContext::BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride,
-                               TColor color) {
+                               TColor color, TMaskTile* tile) {
   if (!FSurface || !coverage || width <= 0 || height <= 0) return;
   TDib& surface = *FSurface;
   const TColor rgb = Resolve(color);
@@ -247,6 +364,8 @@ void TDeviceContext::BlendMask(int x, int y, const uint8_t* coverage, int width,
     const TRect r = clip.Intersect(area);
     if (r.IsEmpty()) continue;
     if (surface.BitsPerPixel() == 32) {
+      // A whole mask inside one clip rectangle (which lies on the surface) may come from its tile.
+      if (tile && r == area && BlendMaskTile(surface, x, y, coverage, width, height, stride, solid, *tile)) return;
       BlendMaskXrgb(surface, r, x, y, coverage, stride, solid);
       continue;
     }
@@ -278,11 +397,7 @@ void TDeviceContext::FillDeviceRect(const TRect& area, TColor color) {
     const TRect r = clip.Intersect(area);
     if (surface.BitsPerPixel() == 32) {
       // Whole rows at once: page backgrounds fill most of every paint.
-      const TRect d = r.Offset(FDeviceOffset.X, FDeviceOffset.Y).Intersect(surface.Bounds());
-      for (int py = d.Top; py < d.Bottom; ++py) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(surface.ScanLine(py));
-        std::fill(row + d.Left, row + d.Right, v);
-      }
+      raster::FillRect32(surface, r.Offset(FDeviceOffset.X, FDeviceOffset.Y), v);
       continue;
     }
     for (int py = r.Top; py < r.Bottom; ++py)

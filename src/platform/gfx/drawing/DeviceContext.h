@@ -19,6 +19,7 @@
 #include "platform/gfx/drawing/GdiBrush.h"
 #include "platform/gfx/drawing/GdiObject.h"
 #include "platform/gfx/drawing/GdiPen.h"
+#include "platform/gfx/drawing/MaskTile.h"
 #include "platform/gfx/bitmaps/Palette.h"
 #include "platform/gfx/drawing/Region.h"
 
@@ -125,8 +126,10 @@ public:
 
   // --- primitives for the drawing and text code -------------------------------------------------
   // Blends color over a device-coordinate rectangle by coverage (0 keeps the pixel, 255 replaces
-  // it), clipped to the effective clip; works on every surface depth.
-  void BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride, TColor color);
+  // it), clipped to the effective clip; works on every surface depth. tile (optional, for a mask
+  // that does not change) serves a whole mask over a 32-bit area of one pixel value.
+  void BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride, TColor color,
+                 TMaskTile* tile = nullptr);
   // Fills a device-coordinate rectangle with a solid colour, clipped.
   void FillDeviceRect(const TRect& r, TColor color);
 
@@ -136,6 +139,10 @@ public:
 private:
   void BlendMaskXrgb(TDib& surface, const TRect& area, int x, int y, const uint8_t* coverage, int stride,
                      uint32_t solid) const;
+  // The whole mask at device (x, y) through its tile; false when the tile does not fit the
+  // background there.
+  bool BlendMaskTile(TDib& surface, int x, int y, const uint8_t* coverage, int width, int height, int stride,
+                     uint32_t solid, TMaskTile& tile) const;
   struct TState {
     std::shared_ptr<TGdiPen> Pen;
     HPEN PenHandle = 0;

@@ -77,21 +77,22 @@ public:
   }
 
 private:
-  // A solid line along an axis plots only where it crosses the clip box: a rule or a frame edge
-  // many screens long costs a screen's worth of pixels in each screen painted.
+  // A solid line along an axis paints only where it crosses the clip: a rule or a frame edge many
+  // screens long costs a screen's worth of pixels in each screen painted, painted a span or a
+  // column per clip rectangle, not pixel by pixel.
   void StraightLine(TPoint a, TPoint b) {
-    const TRect box = FDc.EffectiveClip().Bounds();
     const bool vertical = a.X == b.X;
     const int across = vertical ? a.X : a.Y;
-    if (across < (vertical ? box.Left : box.Top) || across >= (vertical ? box.Right : box.Bottom)) return;
     const int64_t from = vertical ? a.Y : a.X, to = vertical ? b.Y : b.X;
     // The points from a up to b, b left out.
-    int64_t first = from < to ? from : to + 1, last = from < to ? to - 1 : from;
-    first = std::max<int64_t>(first, vertical ? box.Top : box.Left);
-    last = std::min<int64_t>(last, int64_t{vertical ? box.Bottom : box.Right} - 1);
-    for (int64_t i = first; i <= last; ++i) {
-      if (vertical) FPainter.Pixel(across, static_cast<int>(i));
-      else FPainter.Pixel(static_cast<int>(i), across);
+    const int64_t first = from < to ? from : to + 1, last = from < to ? to - 1 : from;
+    for (const TRect& r : FDc.EffectiveClip().Rects()) {
+      if (across < (vertical ? r.Left : r.Top) || across >= (vertical ? r.Right : r.Bottom)) continue;
+      const int lo = static_cast<int>(std::max<int64_t>(first, vertical ? r.Top : r.Left));
+      const int hi = static_cast<int>(std::min<int64_t>(last, int64_t{vertical ? r.Bottom : r.Right} - 1));
+      if (lo > hi) continue;
+      if (vertical) FPainter.Column(across, lo, hi + 1);
+      else FPainter.Span(across, lo, hi + 1, nullptr);
     }
   }
 

@@ -8,7 +8,10 @@ std::unique_ptr<TFontFace::TAdvancePage> TFontFace::MakeAdvancePage() {
   return std::make_unique<TAdvancePage>(MakeUnknown());
 }
 
-char16_t TFontFace::DecodeByte(uint8_t b) const { return SingleByteToWideChar(FCodePage, b); }
+void TFontFace::MakeDecodeTable() const {
+  for (int b = 0; b < 256; ++b) FDecodeTable[static_cast<size_t>(b)] = SingleByteToWideChar(FCodePage, static_cast<uint8_t>(b));
+  FDecodedPage = FCodePage;
+}
 
 const TGlyph& TFontFace::Glyph(char16_t c) {
   auto& page = FGlyphPages[c >> 8];

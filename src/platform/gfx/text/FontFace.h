@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/drawing/MaskTile.h"
+
 namespace platform {
 
 // Pixel metrics of a realized font (positions are above the baseline, negative below).
@@ -36,6 +38,7 @@ struct TGlyph {
   int32_t Width = 0;
   int32_t Height = 0;
   std::vector<uint8_t> Coverage;  // Width x Height, 0..255, rows packed
+  mutable TMaskTile Tile;         // the glyph as last drawn whole over a plain background
 };
 
 class TFontFace {
@@ -51,7 +54,10 @@ public:
   // The code page 8-bit text is decoded through for this font (its charset's, or the symbol
   // mapping for symbol faces).
   int CodePage() const { return FCodePage; }
-  char16_t DecodeByte(uint8_t b) const;
+  char16_t DecodeByte(uint8_t b) const {
+    if (FDecodedPage != FCodePage) MakeDecodeTable();
+    return FDecodeTable[b];
+  }
 
   // Horizontal advance of a UTF-16 code unit in pixels (never rotated); glyphs are loaded only
   // when first asked for, so a new font costs little.
@@ -88,6 +94,11 @@ private:
   }
   friend class TFontEngine;  // sets the code page
   static std::unique_ptr<TAdvancePage> MakeAdvancePage();
+  // Every byte decoded through the code page at once: text decodes a byte at a time.
+  void MakeDecodeTable() const;
+
+  mutable int FDecodedPage = -1;  // the code page FDecodeTable holds
+  mutable std::array<char16_t, 256> FDecodeTable{};
 
   std::array<std::unique_ptr<TAdvancePage>, 256> FAdvancePages;
   TAdvancePage FByteAdvances = MakeUnknown();

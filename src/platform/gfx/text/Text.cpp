@@ -76,9 +76,13 @@ void VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& or
   }
 }
 
-void BlendClipped(TDeviceContext& dc, int x, int y, const uint8_t* coverage, int w, int h, int stride, TColor color,
-                  const TRect* clip) {
-  if (clip) {
+void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor color, const TRect* clip) {
+  const uint8_t* coverage = g.Coverage.data();
+  int w = g.Width, h = g.Height;
+  const int stride = g.Width;
+  TMaskTile* tile = &g.Tile;  // only for the whole glyph
+  if (clip && (x < clip->Left || y < clip->Top || x + w > clip->Right || y + h > clip->Bottom)) {
+    tile = nullptr;
     int l = std::max(x, clip->Left), t = std::max(y, clip->Top);
     int r = std::min(x + w, clip->Right), b = std::min(y + h, clip->Bottom);
     if (l >= r || t >= b) return;
@@ -88,7 +92,7 @@ void BlendClipped(TDeviceContext& dc, int x, int y, const uint8_t* coverage, int
     w = r - l;
     h = b - t;
   }
-  dc.BlendMask(x, y, coverage, w, h, stride, color);
+  dc.BlendMask(x, y, coverage, w, h, stride, color, tile);
 }
 
 void FillClipped(TDeviceContext& dc, TRect r, TColor color, const TRect* clip) {
@@ -151,7 +155,7 @@ bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16
     for (int i : order) {
       const TGlyph& g = face.Glyph(text[i]);
       if (!g.Coverage.empty())
-        BlendClipped(*dc, pen + g.Left, baseline + g.Top, g.Coverage.data(), g.Width, g.Height, g.Width, color, clip);
+        BlendClipped(*dc, pen + g.Left, baseline + g.Top, g, color, clip);
       pen += advances[i];
     }
     if (lf.lfUnderline) {
@@ -171,7 +175,7 @@ bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16
       const TGlyph& g = face.Glyph(text[i]);
       int gx = static_cast<int>(std::lround(penX)), gy = static_cast<int>(std::lround(penY));
       if (!g.Coverage.empty())
-        BlendClipped(*dc, gx + g.Left, gy + g.Top, g.Coverage.data(), g.Width, g.Height, g.Width, color, clip);
+        BlendClipped(*dc, gx + g.Left, gy + g.Top, g, color, clip);
       penX += ux * advances[i];
       penY += uy * advances[i];
     }
