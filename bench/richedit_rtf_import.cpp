@@ -1,9 +1,9 @@
 // Reading RTF into a formatted document: generated documents of Russian text (code page 1251
 // escapes) with headings, bold, italic and coloured runs, numbered and bulleted lists of the list
-// table, old-style numbered paragraphs, tab stops and tables (their cells become paragraphs),
-// imported with styles added as needed and Unicode text kept where the font's code page cannot
-// hold it. BM_RtfImport reads into an empty document; BM_RtfImportAndFormat formats it too. Time
-// per byte should stay flat from 100 KB to 10 MB.
+// table, old-style numbered paragraphs, tab stops and small tables, imported with styles added as
+// needed and Unicode text kept where the font's code page cannot hold it. BM_RtfImport reads into
+// an empty document; BM_RtfImportAndFormat formats it too; BM_RtfImportOneTable reads one long
+// table whose rows merge cells across and down. Time per byte should stay flat from 100 KB to 10 MB.
 //
 // bench_richedit_rtf_import --write-rtf=FILE writes the 1 MB document the benchmarks read (the peer
 // script bench/rtf_import_peers.sh times other readers on it) and exits; --text=FILE.rtf reads a
@@ -82,6 +82,21 @@ std::string GeneratedRussianRtf(size_t size) {
   return rtf;
 }
 
+// One table: rows of four cells, every other row merging two cells across and the first cell
+// down into the next row.
+std::string GeneratedTableRtf(size_t size) {
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}}\n";
+  const std::string cell = Rtf1251(u"Ячейка таблицы");
+  const std::string merged =
+      "\\trowd\\trgaph108\\clvmgf\\cellx2000\\clmgf\\cellx4000\\clmrg\\cellx6000\\cellx8000\\pard\\plain\\intbl\\f0\\fs24 " +
+      cell + "\\cell " + cell + "\\cell\\cell " + cell + "\\cell\\row\n";
+  const std::string plain = "\\trowd\\trgaph108\\clvmrg\\cellx2000\\cellx4000\\cellx6000\\cellx8000\\pard\\plain\\intbl\\f0\\fs24 \\cell " +
+                            cell + "\\cell " + cell + "\\cell " + cell + "\\cell\\row\n";
+  while (rtf.size() < size) rtf += merged + plain;
+  rtf += "\\pard\\par}";
+  return rtf;
+}
+
 struct TImportBench {
   std::unique_ptr<richdoc::TDVStyle> Sheet;
   std::unique_ptr<TBenchHostData> Doc;
@@ -100,9 +115,10 @@ struct TImportBench {
   }
 };
 
-void RunImport(benchmark::State& state, bool format) {
+void RunImport(benchmark::State& state, bool format, bool oneTable = false) {
   platform::ResetUi();
-  const std::string rtf = GeneratedRussianRtf(static_cast<size_t>(state.range(0)));
+  const size_t size = static_cast<size_t>(state.range(0));
+  const std::string rtf = oneTable ? GeneratedTableRtf(size) : GeneratedRussianRtf(size);
   platform::TMemoryStream stream;
   stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
   TImportBench bench;
@@ -126,6 +142,8 @@ void BM_RtfImport(benchmark::State& state) { RunImport(state, false); }
 void BM_RtfImportAndFormat(benchmark::State& state) { RunImport(state, true); }
 BENCHMARK(BM_RtfImport)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfImportAndFormat)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+void BM_RtfImportOneTable(benchmark::State& state) { RunImport(state, false, true); }
+BENCHMARK(BM_RtfImportOneTable)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 // The plain text of an RTF file read as the benchmarks read (list markers before their paragraphs).
 int PrintImportedText(const char* path) {

@@ -22,6 +22,7 @@
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
 #include "richedit/import/RTFImport.h"
+#include "RtfImportTableDump.h"
 
 namespace richedit {
 namespace {
@@ -42,20 +43,20 @@ std::string Hex(uint32_t v) {
 class RtfImportFixtureTest : public EditDataTest, public ::testing::WithParamInterface<const char*> {
 protected:
   // Item text as UTF-8.
-  std::string Utf8Text(int itemNo) const {
-    const std::string& raw = Ed().GetItemTextRaw(itemNo);
-    const richdoc::TCustomDVItemInfo& item = *Ed().GetItem(itemNo);
+  static std::string Utf8Text(const richdoc::TCustomDVData& data, int itemNo) {
+    const std::string& raw = data.GetItemTextRaw(itemNo);
+    const richdoc::TCustomDVItemInfo& item = *data.GetItem(itemNo);
     const std::string wide = richdoc::IsUnicodeItem(item.ItemOptions)
                                  ? raw
-                                 : richdoc::AnsiToRawUnicode(Ed().GetStyleCodePage(item.StyleNo), raw);
+                                 : richdoc::AnsiToRawUnicode(data.GetStyleCodePage(item.StyleNo), raw);
     return platform::Utf16ToUtf8(richdoc::RawUnicodeToWide(wide));
   }
 
-  std::string FixtureDump(int textBefore, int paraBefore, int listBefore) const {
-    std::string out;
-    for (int i = 0; i < Ed().GetItemCount(); ++i) {
-      const richdoc::TCustomDVItemInfo& item = *Ed().GetItem(i);
-      out += std::to_string(item.StyleNo);
+  // One line per item; a table's cells follow it, indented, each with its slot and span.
+  static void DumpItems(const richdoc::TCustomDVData& data, const std::string& indent, std::string& out) {
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+      const richdoc::TCustomDVItemInfo& item = *data.GetItem(i);
+      out += indent + std::to_string(item.StyleNo);
       if (item.ParaNo != 0) out += "/" + std::to_string(item.ParaNo);
       if (item.JoinsPrevious()) out += "j";
       if (item.NewLineInPara()) out += "n";
@@ -66,14 +67,28 @@ protected:
                platform::Utf16ToUtf8(richdoc::RawUnicodeToWide(richdoc::AnsiToRawUnicode(1251, marker->DisplayString))) +
                "\"";
       } else if (item.StyleNo >= 0) {
-        out += " \"" + Utf8Text(i) + "\"";
+        out += " \"" + Utf8Text(data, i) + "\"";
       } else if (const auto* picture = dynamic_cast<const richdoc::TDVGraphicItemInfo*>(&item)) {
         out += " " + std::to_string(picture->GetWidth()) + "x" + std::to_string(picture->GetHeight());
       }
       if (!item.Hint.empty()) out += " hint \"" + item.Hint + "\"";
       if (item.Tag.Value != 0) out += " @" + std::to_string(item.Tag.Value);
+      const auto* table = dynamic_cast<const TDVTableItemInfo*>(&item);
+      if (table) out += " table " + DescribeImportedTable(*table);
       out += "\n";
+      if (!table) continue;
+      for (int r = 0; r < table->Rows().RowCount(); ++r)
+        for (int c = 0; c < table->Rows().GetColCount(); ++c)
+          if (const TDVTableCellData* cell = table->GetCell(r, c)) {
+            out += indent + "  cell " + std::to_string(r) + "," + std::to_string(c) + " " + DescribeImportedCell(*cell) + "\n";
+            DumpItems(*cell, indent + "    ", out);
+          }
     }
+  }
+
+  std::string FixtureDump(int textBefore, int paraBefore, int listBefore) const {
+    std::string out;
+    DumpItems(Ed(), "", out);
     const richdoc::TFontInfos& texts = Sheet->TextStyles();
     for (int i = textBefore; i < texts.Count(); ++i) {
       const richdoc::TFontInfo& s = *texts.Items(i);
@@ -154,7 +169,8 @@ TEST_P(RtfImportFixtureTest, ImportsToTheExpectedItemsAndStyles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfImportFixtureTest,
-                         ::testing::Values("rtfimport_lists", "rtfimport_styles", "rtfimport_lo_article", "rtfimport_lo_table"));
+                         ::testing::Values("rtfimport_lists", "rtfimport_styles", "rtfimport_lo_article", "rtfimport_lo_table",
+                                           "rtfimport_tables", "rtfimport_nested", "rtfimport_lo_merged"));
 
 }  // namespace
 }  // namespace richedit

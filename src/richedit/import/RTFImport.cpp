@@ -62,6 +62,8 @@ TDVRTFImportResult TDVRTFImport::ReadRTFIntoData(platform::TStream& stream, TCus
   FListStyleUsed.clear();
   FListSizeTaken.clear();
   FHeaderOffset = FFooterOffset = -1;
+  FTables.clear();
+  FTableParaNo = -1;
   TDVRTFReader reader;
   FReader = &reader;
   PrepareReader(reader);
@@ -110,7 +112,7 @@ void TDVRTFImport::PrepareReader(TDVRTFReader& reader) {
     FPageBreak = true;
     FPageBreakData = FCurrent;
   };
-  // No table handler yet: the reader's cells arrive as paragraphs one after the other.
+  reader.OnTable = [this](TDVRTFReader& r, TDVRTFTableEventKind kind) { OnTable(r, kind); };
   if (HeaderData || FooterData)
     reader.OnHeaderFooter = [this](TDVRTFReader& r, TDVRTFHeaderFooterType type, bool starting, bool& supported) {
       OnHeaderFooter(r, type, starting, supported);
@@ -119,6 +121,11 @@ void TDVRTFImport::PrepareReader(TDVRTFReader& reader) {
 
 void TDVRTFImport::FinishReading() {
   UpdateMarker();
+  // Tables still open after a failed read are dropped; what follows goes into the target.
+  if (!FTables.empty()) {
+    FCurrent = FTables.front()->OuterData;
+    FTables.clear();
+  }
   FlushTarget();
   FReader = nullptr;
   FMarker = nullptr;
@@ -353,6 +360,7 @@ void TDVRTFImport::PlaceItem(AnsiString text, std::unique_ptr<TCustomDVItemInfo>
   }
   if (AppendToLastText(text, item)) return;
   if (FCurrent != FTarget) {
+    if (!FTables.empty() && FCurrent != FTables.back()->OuterData) FTables.back()->RowEmpty = false;
     FLastItem = item.get();
     FCurrent->AddItemAsIs(std::move(text), std::move(item));
     return;

@@ -5,8 +5,8 @@
 // items, page breaks go onto the next item, and list paragraphs get list markers with list
 // styles found or added for them (RTFImportLists.cpp).
 //
-// Tables are not built yet: without a table handler the reader's cells arrive as paragraphs of
-// their own, one after the other (OnTable is the place where table rows will be assembled).
+// Tables become table items (RTFImportTables.cpp): each cell's text is read into a cell of the
+// table being built, and the rows are laid on the table's column boundaries when it ends.
 //
 // The items go in at an index of the target: the first one through the document's InsertItem
 // (an editor may merge it into the text at the caret, or refuse it), the rest after it in one
@@ -20,6 +20,7 @@
 
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
+#include "richedit/import/RTFImportTables.h"
 #include "richedit/rtf/RTFReader.h"
 
 namespace platform {
@@ -109,6 +110,22 @@ private:
   bool InsideHyperlink() const;
   int Pixels(int32_t twips) const;
 
+  // Tables (RTFImportTables.cpp).
+  void OnTable(TDVRTFReader& reader, TDVRTFTableEventKind kind);
+  void StartTable();
+  void EndCell();
+  void EndRow(const TDVRTFRowProperties& row);
+  void EndTable();
+  // The current document := the row table's cell at the table's column, emptied.
+  void EnterTableCell(TDVRTFTableInfo& info);
+  void ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties& row);
+  void SetImportedCellProperties(TDVRTFTableInfo& info, TDVTableCellData& cell, const TDVRTFCellProperties& def,
+                                 const TDVRTFRowProperties& row, int32_t left, int32_t right);
+  void BuildTableGrid(TDVRTFTableInfo& info);
+  void FinishTable(TDVRTFTableInfo& info);
+  // The paragraph style of a table: the default one, aligned as the rows are when they say so.
+  int TableParaStyle();
+
   // Style choice (RTFImportStyles.cpp).
   int ChooseTextStyle(bool unicode);
   int ChooseParaStyle();
@@ -154,6 +171,11 @@ private:
   richdoc::TCustomDVItemInfo* FLastItem = nullptr;
   bool FPageBreak = false;
   richdoc::TCustomDVData* FPageBreakData = nullptr;
+
+  // The tables being read, innermost last, and the paragraph style of unaligned tables (-1: not
+  // chosen yet).
+  std::vector<std::unique_ptr<TDVRTFTableInfo>> FTables;
+  int FTableParaNo = -1;
 
   // The list marker placed last and not yet completed, and whether it is of the list table.
   richdoc::TDVMarkerItemInfo* FMarker = nullptr;

@@ -1,0 +1,75 @@
+// fuzz-library: richedit
+// RTF read into a document by the editor's import, tables included: the read never raises and ends
+// with one of its result codes, every table it builds (nested ones too) has a sound grid (each
+// position covered by exactly one cell, no cell without an item), and the items it reports are
+// the document's.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "SetUpOnce.h"
+#include "platform/base/Stream.h"
+#include "platform/ui/forms/Application.h"
+#include "richdoc/base/DocViewError.h"
+#include "richdoc/data/PlainDVData.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richedit/import/RTFImport.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+namespace {
+
+void CheckTables(const richdoc::TCustomDVData& data, int depth) {
+  if (depth > 100) std::abort();
+  for (int i = 0; i < data.GetItemCount(); ++i) {
+    const auto* table = dynamic_cast<const richedit::TDVTableItemInfo*>(data.GetItem(i));
+    if (!table) continue;
+    const richedit::TDVTableRows& rows = table->Rows();
+    if (rows.IsEmpty()) std::abort();
+    int mRow = 0, mCol = 0;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      if (rows.GetRow(r)->Count() != rows.GetColCount()) std::abort();
+      for (int c = 0; c < rows.GetColCount(); ++c) {
+        try {
+          rows.GetMainCell(r, c, mCol, mRow);
+        } catch (const richdoc::EDocViewError&) {
+          std::abort();
+        }
+        if (const richedit::TDVTableCellData* cell = rows.GetCell(r, c)) {
+          if (cell->GetItemCount() == 0) std::abort();
+          CheckTables(*cell, depth + 1);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = false;
+  if (!ready) {
+    SetUpOnce([] { platform::ResetUi(); });
+    ready = true;
+  }
+  richdoc::TDVStyle style(nullptr);
+  richdoc::TPlainDVData doc(&style);
+  richdoc::TDVRTFReaderProperties settings;
+  // The size's parity picks the style modes, so that each input is read once.
+  if (size % 2 == 1) {
+    settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+    settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+    settings.SetUnicodeMode(richdoc::dvruMixed);
+  }
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(data, static_cast<int64_t>(size));
+  stream.SetPosition(0);
+  richedit::TDVRTFImport import(settings);
+  const richedit::TDVRTFImportResult r = import.ReadRTFIntoData(stream, doc, 0);
+  // Code 11 would be an exception out of the import itself.
+  if (r.Code >= richedit::rtf_ec_HandlerFailed || r.Code == richedit::rtf_ec_FileNotOpened) std::abort();
+  if (r.Count != doc.GetItemCount()) std::abort();
+  CheckTables(doc, 0);
+  return 0;
+}

@@ -1,0 +1,145 @@
+// RTF tables read into a document: our own table export read back gives the table's grid, texts and
+// exact sizes; the import's settings and page breaks reach the table; damaged rows (cell
+// boundaries out of order or missing, more cells than the row defines, very many boundaries) still
+// give a sound grid that keeps every text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RtfImportTableDump.h"
+#include "TableExportFixture.h"
+#include "platform/base/Stream.h"
+#include "richdoc/rtf/RTFExport.h"
+#include "richdoc/rtf/RTFReaderProperties.h"
+#include "richedit/import/RTFImport.h"
+
+namespace richedit {
+namespace {
+
+class RtfImportTablesTest : public TableExportTest {
+protected:
+  // Reads rtf into a new document of the same style sheet; the result code must be OK.
+  TTableHostData& Read(const std::string& rtf) {
+    Copy = std::make_unique<TTableHostData>(Sheet.get(), 400, 300);
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    richdoc::TDVRTFReaderProperties settings;
+    settings.SetAutoHideTableGridLines(HideGridLines);
+    TDVRTFImport import(settings);
+    const TDVRTFImportResult r = import.ReadRTFIntoData(stream, *Copy, 0);
+    EXPECT_EQ(r.Code, rtf_ec_OK);
+    return *Copy;
+  }
+  TDVTableItemInfo& TableAt(int itemNo) {
+    auto* t = dynamic_cast<TDVTableItemInfo*>(Copy->GetItem(itemNo));
+    if (!t) throw std::runtime_error("no table at " + std::to_string(itemNo));
+    return *t;
+  }
+  // Every slot is covered by exactly one cell.
+  static void ExpectSoundGrid(const TDVTableItemInfo& t) {
+    int mRow = 0, mCol = 0;
+    for (int r = 0; r < t.Rows().RowCount(); ++r)
+      for (int c = 0; c < t.Rows().GetColCount(); ++c) EXPECT_NO_THROW(t.Rows().GetMainCell(r, c, mCol, mRow));
+  }
+
+  std::unique_ptr<TTableHostData> Copy;
+  bool HideGridLines = false;
+};
+
+TEST_F(RtfImportTablesTest, OwnExportReadsBackToTheSameGridAndSizes) {
+  const TDVTableItemInfo& original = AddSample();
+  Read(richdoc::DocumentToRTF(*Doc, false));
+  ASSERT_GE(Copy->GetItemCount(), 3);
+  EXPECT_EQ(Copy->GetItemTextRaw(0), "Before");
+  EXPECT_EQ(Copy->GetItemTextRaw(Copy->GetItemCount() - 1), "After");
+  TDVTableItemInfo& t = TableAt(1);
+  EXPECT_EQ(ImportedGrid(t), ImportedGrid(original));
+  EXPECT_EQ(ImportedGrid(t), "Name & <Title> Value:1x2 . / A \"quoted\":2x1 1 _ / . 2 x+y");
+  ExpectSoundGrid(t);
+  // The writer's own words carry the sizes in pixels.
+  EXPECT_EQ(t.BestWidth, -80);
+  EXPECT_EQ(t.GetCell(1, 1)->BestWidth(), 40);
+  EXPECT_EQ(t.GetCell(2, 2)->BestWidth(), -50);
+  EXPECT_EQ(t.GetCell(2, 2)->VAlign(), dvcBottom);
+  EXPECT_EQ(t.GetCell(1, 1)->Color(), kYellow);
+  EXPECT_EQ(t.HeadingRowCount, 1);
+  EXPECT_EQ(t.CellPadding, 3);
+  EXPECT_FALSE(t.GetCell(1, 2)->VisibleBorders().Left());
+  EXPECT_TRUE(t.GetCell(1, 2)->VisibleBorders().Top());
+  EXPECT_EQ(t.BorderColor, kRed);
+  EXPECT_EQ(t.BorderStyle, dvtbColor);
+  // Laid out, the imported table spans its columns as the original does.
+  Copy->Format(true);
+  EXPECT_EQ(t.Layout().ColWidths.size(), 3u);
+}
+
+TEST_F(RtfImportTablesTest, SettingsAndPageBreaksReachTheTable) {
+  HideGridLines = true;
+  Read("{\\rtf1\\ansi before\\par\\page\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard after\\par}");
+  ASSERT_EQ(Copy->GetItemCount(), 3);
+  TDVTableItemInfo& t = TableAt(1);
+  EXPECT_TRUE(t.HasOption(dvtoHideGridLines));
+  EXPECT_TRUE(t.PageBreakBefore());
+  EXPECT_FALSE(Copy->GetItem(2)->PageBreakBefore());
+  EXPECT_EQ(ImportedGrid(t), "a");
+}
+
+TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {
+  struct TCase {
+    const char* Rows;
+    const char* Grid;
+  };
+  const TCase cases[] = {
+      // Boundaries going backwards: each cell still gets a column of its own.
+      {"\\trowd\\cellx2000\\cellx1000\\cellx500\\pard\\intbl a\\cell b\\cell c\\cell\\row", "a b c"},
+      // No \\cellx at all.
+      {"\\trowd\\pard\\intbl a\\cell b\\cell\\row", "a+b"},
+      // More cells than the row defines: the text goes on in the last one.
+      {"\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell c\\cell\\row", "a+b+c"},
+      // A merge down with nothing above is a cell of its own; the merge across joins it.
+      {"\\trowd\\clvmrg\\cellx1000\\clmrg\\cellx2000\\pard\\intbl a\\cell b\\cell\\row", "a+b:1x2 ."},
+      // A merge across at the row's start is a cell of its own.
+      {"\\trowd\\clmrg\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row", "a b"},
+      // A merge down under a cell of another width stays a cell of its own.
+      {"\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl b\\cell c\\cell\\row",
+       "a:1x2 . / b c"},
+  };
+  for (const TCase& c : cases) {
+    Read(std::string("{\\rtf1\\ansi ") + c.Rows + "}");
+    ASSERT_EQ(Copy->GetItemCount(), 1) << c.Rows;
+    EXPECT_EQ(ImportedGrid(TableAt(0)), c.Grid) << c.Rows;
+    ExpectSoundGrid(TableAt(0));
+  }
+}
+
+TEST_F(RtfImportTablesTest, BoundariesWithinATwipAreOneAndOthersSplitTheColumns) {
+  // Row 2's 1001 and 1999 are row 1's 1000 and 2000; its 3000 adds a column row 1 leaves empty.
+  Read("{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+       "\\trowd\\cellx1001\\cellx1999\\cellx3000\\pard\\intbl c\\cell d\\cell e\\cell\\row}");
+  TDVTableItemInfo& t = TableAt(0);
+  EXPECT_EQ(ImportedGrid(t), "a b _ / c d e");
+  EXPECT_EQ(t.GetCell(0, 2)->VisibleBorders().Left(), false);
+  EXPECT_EQ(t.GetCell(0, 2)->BestWidth(), 67);  // its column: 1000 twips at 96 pixels per inch
+}
+
+TEST_F(RtfImportTablesTest, BoundariesBeyondTheColumnLimitSnapToTheNearest) {
+  // Every row adds new boundaries: the table stops growing at the limit.
+  std::string rtf = "{\\rtf1\\ansi ";
+  const int rows = 6, cells = 250;
+  for (int r = 0; r < rows; ++r) {
+    rtf += "\\trowd";
+    for (int c = 1; c <= cells; ++c) rtf += "\\cellx" + std::to_string(c * 100 + r * 7);
+    rtf += "\\pard\\intbl ";
+    for (int c = 1; c <= cells; ++c) rtf += "x\\cell ";
+    rtf += "\\row";
+  }
+  Read(rtf + "}");
+  TDVTableItemInfo& t = TableAt(0);
+  EXPECT_EQ(t.Rows().RowCount(), rows);
+  EXPECT_EQ(t.Rows().GetColCount(), static_cast<int>(MaxRTFTableColumns));
+  ExpectSoundGrid(t);
+}
+
+}  // namespace
+}  // namespace richedit
