@@ -50,7 +50,7 @@ protected:
 TEST_F(RtfImportTablesTest, OwnExportReadsBackToTheSameGridAndSizes) {
   const TDVTableItemInfo& original = AddSample();
   Read(richdoc::DocumentToRTF(*Doc, false));
-  ASSERT_GE(Copy->GetItemCount(), 3);
+  ASSERT_EQ(Copy->GetItemCount(), 3);  // no empty paragraph after the table
   EXPECT_EQ(Copy->GetItemTextRaw(0), "Before");
   EXPECT_EQ(Copy->GetItemTextRaw(Copy->GetItemCount() - 1), "After");
   TDVTableItemInfo& t = TableAt(1);
