@@ -67,6 +67,9 @@ void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   stream.LoadFromFile(file);
   richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
   settings.SetUnicodeMode(richdoc::dvruMixed);
+  // A file opened for editing keeps its look: the styles it needs are added to the sheet.
+  settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+  settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
   settings.BasePath = platform::ExtractFilePath(file);
   const platform::TScopeGuard clearPath([&] { settings.BasePath.clear(); });
   const richedit::TDVRTFImportResult result = richedit::ReadRTFIntoData(stream, *editor.Data(), 0);
