@@ -143,6 +143,31 @@ TEST_F(HtmlViewTest, PaintingKeepsOneBackBuffer) {
   EXPECT_GE(buffer.Width(), View->PaintPanel()->Width());
 }
 
+// Painted into a bitmap (the page straight, without the back buffer) the view with its bars looks
+// as on its window, at any place in the bitmap and scrolled anywhere; the bitmap's DC keeps its
+// own state.
+TEST_F(HtmlViewTest, PaintingIntoABitmapMatchesTheWindow) {
+  Load("<body bgcolor=#ffffe0 text=navy><h2>Head</h2><font color=red>red</font> <a href=x.htm>link</a>"
+       "<table border=2 bgcolor=silver><tr><td>cell</td><td><b>bold</b></td></tr></table><hr>" + Lines(20));
+  const int w = View->Width(), h = View->Height();
+  for (const int scroll : {0, 37}) {
+    View->SetScrollTop(scroll);
+    Driver.RunUntilIdle();
+    auto shot = Driver.WindowShot(View->Handle());
+    ASSERT_TRUE(shot);
+    platform::TBitmap picture;
+    picture.SetPixelFormat(platform::pf32bit);
+    picture.SetSize(w + 5, h + 7);
+    platform::HDC dc = picture.Canvas().Handle();
+    const platform::TColor text = platform::SetTextColor(dc, platform::clLime);
+    View->PaintTo(dc, 5, 7);
+    EXPECT_EQ(platform::SetTextColor(dc, text), platform::clLime);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(picture.Canvas().Pixels(x + 5, y + 7), shot->PixelColor(x, y)) << scroll << " " << x << "," << y;
+  }
+}
+
 TEST_F(HtmlViewTest, LoadFromStreamEndsAtTopLoadFromStringsKeepsThePlaceOfTheSamePage) {
   Load(Lines(40), "a.htm");
   View->SetScrollTop(100);

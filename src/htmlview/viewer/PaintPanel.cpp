@@ -42,6 +42,20 @@ void TPaintPanel::PaintWindow(platform::HDC dc) {
   platform::GetClipBox(dc, &clip);
   clip = clip.Intersect(ClientRect());
   if (clip.IsEmpty()) return;
+  // Into an off-screen 32-bit bitmap (the view painted into a picture) nothing shows half drawn:
+  // the page is drawn straight into it, without the buffer's fill and copy. The DC's own state is
+  // kept as it was.
+  if (dc->IsMemoryDC() && dc->BitsPerPixel() == 32 && !ViewerContext().ThePalette()) {
+    const int saved = platform::SaveDC(dc);
+    FDirect.SetHandle(dc);
+    platform::TScopeGuard restore([this, dc, saved] {
+      FDirect.SetHandle(nullptr);
+      platform::RestoreDC(dc, saved);
+    });
+    FViewer->PaintBackground(FDirect, clip);
+    FViewer->PaintDocument(FDirect, clip);
+    return;
+  }
   // The buffer only grows: a paint never makes a bitmap of its own.
   if (FBuffer.Width() < clip.Width() || FBuffer.Height() < clip.Height())
     FBuffer.SetSize(std::max(FBuffer.Width(), clip.Width()), std::max(FBuffer.Height(), clip.Height()));
@@ -79,7 +93,24 @@ void TBorderPanel::SetSingle(bool value) {
 }
 
 void TBorderPanel::Paint() {
+  // The viewer's panel and bars lie over this one and paint every pixel of theirs: their areas
+  // are left to them (a paint into a bitmap draws every control in turn, each over the last).
+  platform::HDC dc = Canvas()->Handle();
+  const int saved = platform::SaveDC(dc);
+  if (platform::TWinControl* parent = Parent()) {
+    bool above = false;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      platform::TControl* control = parent->Controls(i);
+      if (above && control->IsWindowed() && control->Visible()) {
+        const platform::TRect r = control->BoundsRect().Offset(-Left(), -Top());
+        platform::ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+      }
+      above = above || control == this;
+    }
+  }
   platform::TPanel::Paint();
+  platform::RestoreDC(dc, saved);
+  Canvas()->Refresh();  // what the canvas had selected went with the restore
   if (!FSingle) return;
   platform::TCanvas& canvas = *Canvas();
   canvas.Brush()->SetColor(platform::clWindowFrame);

@@ -1,6 +1,7 @@
 #pragma once
-// TPaintPanel: the viewer's drawing surface. It paints through a back buffer that lives as long as
-// the panel (grown, never made per paint) and hands its paint and mouse input to the viewer.
+// TPaintPanel: the viewer's drawing surface. It paints a window through a back buffer that lives
+// as long as the panel (grown, never made per paint), an off-screen bitmap straight, and hands its
+// paint and mouse input to the viewer.
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/ui/forms/CustomControl.h"
 #include "platform/ui/controls/Panel.h"
@@ -28,6 +29,7 @@ protected:
 private:
   ThtmlView* FViewer;
   platform::TBitmap FBuffer;
+  platform::TCanvas FDirect;  // over the target DC when painting straight into a bitmap
   bool FPainting = false;
 };
 
