@@ -184,12 +184,22 @@ void TBackForm::FormCreate(TObject*) {
     RegionFromBitmap(this, &background);
   }
 
-  if (state.Options.OnSound) soundOn();
-
   if (!IsWindows2000OrLater()) state.Options.HideWind = 0;
   SetAlphaBlend(state.Options.HideWind > 10);
   SetAlphaBlendValue(AlphaForHideWind(state.Options.HideWind));
 
+  // The sound device, then the speech voice, are opened once the window is on the screen: opening
+  // them reads the system's device and voice lists, and the window is what the reader waits for.
+  FOpenAtIdle = true;
+  platform::Application->CallWhenIdle([] {
+    if (BackForm && BackForm->FOpenAtIdle) BackForm->OpenSoundAndSpeech();
+  });
+}
+
+void TBackForm::OpenSoundAndSpeech() {
+  FOpenAtIdle = false;
+  TProgramState& state = Program();
+  if (state.Options.OnSound) soundOn();
   if (state.Options.Speesh != 0) {
     // Whatever goes wrong here leaves the program without speech, silently.
     try {

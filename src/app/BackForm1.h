@@ -62,6 +62,8 @@ public:
 
 private:
   TTrayIcon FTray;
+  bool FOpenAtIdle = false;  // sound and speech wait for the first idle moment
+  void OpenSoundAndSpeech();
 };
 
 // The main window while it exists, else null.

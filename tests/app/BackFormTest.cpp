@@ -289,6 +289,18 @@ TEST_F(BackFormTest, TheMusicLoopsForEver) {
   EXPECT_EQ(music->State(), 1) << "playing again after every end";
 }
 
+// The sound device is opened, and the music started, once the window is up and the program idle.
+TEST_F(BackFormTest, TheMusicStartsOnceTheWindowIsUp) {
+  ApplyOptions(TOptions());
+  platform::Application->CreateForm(BackForm);
+  BackForm->Show();
+  EXPECT_EQ(MusicChannel(), nullptr);
+  FDriver.RunUntilIdle();
+  ASSERT_NE(MusicChannel(), nullptr);
+  EXPECT_EQ(MusicChannel()->State(), 1);
+  ASSERT_NE(ClickChannel(), nullptr);
+}
+
 TEST_F(BackFormTest, SoundThatCannotBeOpenedIsLeftOut) {
   TProgramState& state = Program();
   const AnsiString music = state.ProgramDir + "\\music.wav";

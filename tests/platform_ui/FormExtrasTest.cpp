@@ -1,3 +1,5 @@
+#include <string>
+
 #include "UiFixture.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/ui/forms/Form.h"
@@ -153,6 +155,20 @@ TEST_F(FormExtrasTest, HooksSeeTheApplicationWindowsMessagesFirst) {
   Application->UnhookMainWindow(id);
   EXPECT_EQ(SendMessage(Application->Handle(), WM_USER + 7, 0, 0), 0);
   EXPECT_EQ(seen, 1);
+}
+
+// A call for the idle moment runs once, when the shown form is painted and nothing waits, after
+// OnIdle.
+TEST_F(FormExtrasTest, AnIdleCallRunsOnceWhenTheWindowsArePainted) {
+  TForm* form = NewForm({0, 0, 100, 100});
+  form->Show();
+  std::string order;
+  Application->OnIdle = [&order](TObject*, bool&) { order += "i"; };
+  Application->CallWhenIdle([&order] { order += WindowSystem().Loop().HasPendingWork() ? "busy" : "c"; });
+  EXPECT_EQ(order, "");
+  FDriver.RunUntilIdle();
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(order, "ici");
 }
 
 TEST_F(FormExtrasTest, MinimizeAndRestoreTheApplication) {

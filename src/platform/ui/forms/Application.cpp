@@ -198,6 +198,9 @@ void TApplication::Idle() {
   TControlCanvas::FreeDeviceContexts();
   bool done = true;
   if (OnIdle) OnIdle(this, done);
+  std::vector<std::function<void()>> calls;
+  calls.swap(FIdleCalls);
+  for (const auto& call : calls) call();
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

@@ -49,6 +49,9 @@ public:
   // Handles one message or, with none, does the idle work and waits for the next.
   void HandleMessage();
   void Idle();
+  // Runs call once at the next idle moment (the windows painted and on the screen), after OnIdle:
+  // for work that need not hold up what the user waits to see.
+  void CallWhenIdle(std::function<void()> call) { FIdleCalls.push_back(std::move(call)); }
   void Terminate();
   bool Terminated() const { return FTerminated; }
   // Minimises the main form and hides the program's other windows (a full-screen view, say), so
@@ -105,6 +108,7 @@ public:
   TNotifyEvent OnDeactivate;
 
 private:
+  std::vector<std::function<void()>> FIdleCalls;
   void WndProc(TMessage& message);
   void CheckMouseControl();
   void StartHintTimer(int delay, bool hiding);
