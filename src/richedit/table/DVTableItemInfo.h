@@ -80,6 +80,15 @@ struct TDVTableBorderInfo {
 using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
 
 class TDVEditDVData;
+class TDVTableInplaceEdit;
+class TDVTableItemInfo;
+
+// Before a cell editor opens (automatic false) or a cell's content is changed automatically
+// (automatic true); allowEdit comes in true.
+using TDVCellEditingEvent =
+    std::function<void(TDVTableItemInfo* sender, int row, int col, bool automatic, bool& allowEdit)>;
+// After a cell editor has gone; clearing when its content was given back without a reformat.
+using TDVCellEndEditEvent = std::function<void(TDVTableItemInfo* sender, int row, int col, bool clearing)>;
 
 class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo, public TDVOrdinalProperties {
 public:
@@ -282,6 +291,54 @@ public:
   // The vertical shift of a cell's content inside its box (its real vertical alignment).
   int GetVAlignShift(const TDVTableCellData& cell) const;
 
+  // --- cell selection and the mouse (DVTableMouse.cpp) ----------------------------------------------
+  // Hit tests in table coordinates: the cell whose box, shrunk by one pixel, holds the point.
+  // CellAtPoint tries the cell of the last hit first.
+  bool FindCellAtPoint(int x, int y, int& col, int& row) const;
+  bool CellAtPoint(int x, int y, int& col, int& row);
+  // The cell selection: the rectangle spanned by the start cell and start + offset, widened to
+  // whole merged cells.
+  void SelectCellRange(int startRow, int startCol, int rowOffset, int colOffset);
+  void SelectWholeColumns(int startCol, int colCount);
+  void SelectWholeRows(int startRow, int rowCount);
+  void ClearCellSelection();
+  bool GetSelectedRange(bool useEditedCell, int& topRow, int& rowCount, int& colCount, int& leftCol);
+  bool IsCellInSelection(int row, int col) const;
+  void MarkSelectedCells();
+  bool HasInnerSelection() const override;
+  void ResetInnerSelection() override { ClearCellSelection(); }
+  bool MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y, int itemNo,
+                 richdoc::TCustomDVData* data) override;
+  bool MouseMove(platform::TShiftState shift, int x, int y, int itemNo, richdoc::TCustomDVData* data) override;
+  bool MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y, int itemNo,
+               richdoc::TCustomDVData* data) override;
+
+  // --- in-place cell editing (DVTableEditing.cpp) ------------------------------------------------------
+  TDVCellEditingEvent OnCellEditing;
+  TDVCellEndEditEvent OnCellEndEdit;
+  // itemNo -1: the table's own number.
+  void StartCellEditing(int itemNo, int row, int col, bool skipEvent, bool rememberClick, bool caretToEnd,
+                        bool caretToStart, bool jumpMode);
+  void EditCell(int row, int col) { EditCellUnchecked(row, col, false); }
+  void EditCellUnchecked(int row, int col, bool force);
+  bool EditCellByCommand(int kind, int x);
+  void DestroyCellEditor(bool commit);
+  // Called by the editor as it goes: its content goes back into the cell.
+  void FinishCellEditing(bool editorGoing);
+  // Around a reformat or resize: EDVTableInplaceError while the editor is busy.
+  void SuspendCellEditing();
+  void ResumeCellEditing();
+  // The editor and the cell it edits, null when none.
+  TDVTableInplaceEdit* GetEditedCell(int& row, int& col) const;
+  // The cell next to (row, col) in direction (0 left, 1 up, 2 right, 3 down, 6 next, 7 previous).
+  bool NextCell(int row, int col, bool quiet, int& col2, int& row2, int direction) const;
+  platform::TWinControl* GetInplaceEditor() const override;
+  void DestroyInplaceEditor() override { DestroyCellEditor(true); }
+  // The editor shows whether a selection spreads over several cells.
+  void SetEditorSelectedLook(bool on);
+  // Whether a mouse press in the editor started a cell selection (the editor may not go now).
+  bool EditorBusy() const;
+
 private:
   std::unique_ptr<richdoc::TDVBackground> FBackground;
   void InitDefaults(int rowCount, int colCount);
@@ -338,6 +395,12 @@ private:
   richdoc::TDVScreenAndDevice FMeasuredScale;
   bool FNeedsReformat = false;
   bool FCellsNeedInserted = true;
+
+  // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---
+
+
+  // --- the state of in-place cell editing (DVTableEditing.cpp) ---
+  TDVTableInplaceEdit* FEditor = nullptr;
 };
 
 }  // namespace richedit
