@@ -20,5 +20,7 @@ bool TDVTableItemInfo::NextCell(int /*row*/, int /*col*/, bool /*quiet*/, int& /
 platform::TWinControl* TDVTableItemInfo::GetInplaceEditor() const { return nullptr; }
 void TDVTableItemInfo::SetEditorSelectedLook(bool /*on*/) {}
 bool TDVTableItemInfo::EditorBusy() const { return false; }
+void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/,
+                                       int /*y*/) {}
 
 }  // namespace richedit

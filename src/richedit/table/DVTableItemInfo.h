@@ -305,6 +305,10 @@ public:
   bool GetSelectedRange(bool useEditedCell, int& topRow, int& rowCount, int& colCount, int& leftCol);
   bool IsCellInSelection(int row, int col) const;
   void MarkSelectedCells();
+  // A selection drag from (row, col) begins (mouse captured); false when the document allows no
+  // selection.
+  bool BeginMouseSelection(int row, int col);
+  bool MouseSelecting() const;
   bool HasInnerSelection() const override;
   void ResetInnerSelection() override { ClearCellSelection(); }
   bool MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y, int itemNo,
@@ -338,6 +342,8 @@ public:
   void SetEditorSelectedLook(bool on);
   // Whether a mouse press in the editor started a cell selection (the editor may not go now).
   bool EditorBusy() const;
+  // A press on the edited cell goes on to its editor, (x, y) relative to the cell's content.
+  void EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
 
 private:
   std::unique_ptr<richdoc::TDVBackground> FBackground;

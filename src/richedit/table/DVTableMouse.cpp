@@ -15,6 +15,8 @@ bool TDVTableItemInfo::GetSelectedRange(bool /*useEditedCell*/, int& /*topRow*/,
 }
 bool TDVTableItemInfo::IsCellInSelection(int /*row*/, int /*col*/) const { return false; }
 void TDVTableItemInfo::MarkSelectedCells() {}
+bool TDVTableItemInfo::BeginMouseSelection(int /*row*/, int /*col*/) { return false; }
+bool TDVTableItemInfo::MouseSelecting() const { return false; }
 bool TDVTableItemInfo::HasInnerSelection() const { return false; }
 bool TDVTableItemInfo::MouseDown(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/,
                                  int /*y*/, int /*itemNo*/, richdoc::TCustomDVData* /*data*/) {
