@@ -27,6 +27,17 @@ constexpr TPattern kFlipArrow = {"           #    ", "          ##    ", "      
                                  "   #.......#    ", "  #....#####    ", "     #.#        ", "    #..#        ",
                                  "    #.#         ", "   #..#         ", "   ###          ", "                "};
 
+// A black arrow pointing right, as over the left edge of a table (selects the row), and one
+// pointing down, as over its top edge (selects the column).
+constexpr TPattern kSelectRow = {"                ", "                ", "                ", "                ",
+                                 "          #     ", "          ##    ", "          #.#   ", " ##########..#  ",
+                                 " #...........#  ", " ##########..#  ", "          #.#   ", "          ##    ",
+                                 "          #     ", "                ", "                ", "                "};
+constexpr TPattern kSelectCol = {"      ###       ", "      #.#       ", "      #.#       ", "      #.#       ",
+                                 "      #.#       ", "      #.#       ", "      #.#       ", "      #.#       ",
+                                 "      #.#       ", "  #####.#####   ", "   #.......#    ", "    #.....#     ",
+                                 "     #...#      ", "      #.#       ", "       #        ", "                "};
+
 HCURSOR FromPattern(const TPattern& pattern, TPoint hotSpot) {
   auto color = TDib::Create(16, 16, 24);
   auto mask = TDib::Create(16, 16, 1);
@@ -49,6 +60,8 @@ HCURSOR FromPattern(const TPattern& pattern, TPoint hotSpot) {
 HCURSOR LoadDVCursor(std::string_view name) {
   if (name == "DV_JUMP_CURSOR") return FromPattern(kJump, {5, 0});
   if (name == "DV_FLIPARROW_CURSOR") return FromPattern(kFlipArrow, {11, 0});
+  if (name == "DV_SELECTROW_CURSOR") return FromPattern(kSelectRow, {13, 8});
+  if (name == "DV_SELECTCOL_CURSOR") return FromPattern(kSelectCol, {7, 14});
   return 0;
 }
 

@@ -13,7 +13,8 @@ class TBitmap;
 
 namespace richdoc {
 
-// "DV_JUMP_CURSOR" and "DV_FLIPARROW_CURSOR": a new cursor each call; 0 for other names.
+// "DV_JUMP_CURSOR", "DV_FLIPARROW_CURSOR", and the table's "DV_SELECTROW_CURSOR" and
+// "DV_SELECTCOL_CURSOR": a new cursor each call; 0 for other names.
 platform::HCURSOR LoadDVCursor(std::string_view name);
 // "DV_BAD_PICTURE": a new bitmap each call; null for other names.
 std::unique_ptr<platform::TBitmap> LoadDVBitmap(std::string_view name);

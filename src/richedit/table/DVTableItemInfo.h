@@ -3,7 +3,9 @@
 // document. It lays the cells out for the width of its line (column widths, row heights, cell
 // boxes, DVTableFormat.cpp), tells the formatter its size, paints its background, rules, borders and
 // cells (DVTablePaint.cpp), and answers the document's walks over its cells.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -311,6 +313,20 @@ public:
   bool MouseSelecting() const;
   bool HasInnerSelection() const override;
   void ResetInnerSelection() override { ClearCellSelection(); }
+  // The cell whose document is the chosen sub-document of the table's document (-1 when none).
+  int ChosenRow() const { return FChosenRow; }
+  int ChosenCol() const { return FChosenCol; }
+  // While locked (around streaming) the table ignores the mouse.
+  void LockMouse() { ++FMouseLock; }
+  void UnlockMouse() { FMouseLock = std::max(0, FMouseLock - 1); }
+  // The selection of the table's document covers the whole table item.
+  bool IsInDocumentSelection() const;
+  // The changes a drag of a border makes, each one undo group in an editor (nothing without an
+  // editor control that allows the change): row gets the height, column the width, both measured
+  // from the row's (column's) start to the border's centre. Without keepOthers the next column,
+  // unless it has percentage widths, keeps its right border where it is.
+  void ResizeRow(int row, int height);
+  void ResizeColumn(int col, int width, bool keepOthers);
   bool MouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y, int itemNo,
                  richdoc::TCustomDVData* data) override;
   bool MouseMove(platform::TShiftState shift, int x, int y, int itemNo, richdoc::TCustomDVData* data) override;
@@ -403,6 +419,41 @@ private:
   bool FCellsNeedInserted = true;
 
   // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---
+  // The formatted document holding the table (null elsewhere).
+  richdoc::TCustomDVFormattedData* FormattedMain() const;
+  bool SelectionAllowed() const;
+  // The cell range selected, clipped to the grid: rows top..bottom, columns left..right.
+  bool SelectedRect(int& top, int& left, int& bottom, int& right) const;
+  // The point lies inside the cell less its padding on every side.
+  bool InsideCellContent(const TDVTableCellData& cell, int x, int y) const;
+  void ReleaseChosenCell();
+  void RepaintAndReportSelection(bool report);
+  void FocusHostControl();
+  // Whether the editor control over the table's document allows a change now.
+  bool CanChange() const;
+  // The centre of border k of the columns: 1 .. count, count the right edge.
+  int ColumnBorderCentre(int k) const;
+  void DrawResizeLine(richdoc::TCustomDVFormattedData& data, int x, int y);
+  void StartBorderDrag(richdoc::TCustomDVFormattedData& data, bool column, int border, int prevStart, int centre,
+                       int pos, bool shift);
+  // change (cell best sizes) as one undo group of the editor; then the item is reformatted, the
+  // control repainted and the change reported.
+  void ResizeInUndoGroup(const std::function<void()>& change);
+  // Column col's cells take the width (see ResizeColumn), the next column left as it is.
+  void SetColumnWidth(int col, int width);
+  int FCachedHitRow = -1, FCachedHitCol = -1;
+  // The selection: start cell and offset to its other corner; FHasCellSelection once it spans.
+  int FSelStartRow = -1, FSelStartCol = -1, FSelRowOffset = 0, FSelColOffset = 0;
+  bool FHasCellSelection = false;
+  bool FMouseSelecting = false;
+  int FChosenRow = -1, FChosenCol = -1;
+  // A border drag: 1 + the column (row) left of (above) the border, the press, the border's
+  // centre less the press, the start of that column (row); column or row; Shift at the press.
+  int FResizeBorder = 0, FResizeStart = 0, FResizeShift = 0, FResizeMin = 0;
+  bool FResizingColumn = false, FResizeShiftHeld = false;
+  // The document position of the table's piece, taken whenever the mouse is captured.
+  int FTableLeft = 0, FTableTop = 0;
+  int FMouseLock = 0;
 
 
   // --- the state of in-place cell editing (DVTableEditing.cpp) ---

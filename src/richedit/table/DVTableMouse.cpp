@@ -1,33 +1,568 @@
 // The table under the mouse: hit tests, the cell selection, border drags and the cursor.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/base/ScopeGuard.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/Screen.h"
+#include "platform/ui/forms/WinControl.h"
+#include "richdoc/base/DVResources.h"
+#include "richdoc/format/CustomDVFormattedData.h"
+#include "richedit/editor/DocViewEdit.h"
+#include "richedit/editor/EditDVData.h"
+#include "richedit/editor/TypingEditor.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace richedit {
 
-bool TDVTableItemInfo::FindCellAtPoint(int /*x*/, int /*y*/, int& /*col*/, int& /*row*/) const { return false; }
-bool TDVTableItemInfo::CellAtPoint(int /*x*/, int /*y*/, int& /*col*/, int& /*row*/) { return false; }
-void TDVTableItemInfo::SelectCellRange(int /*startRow*/, int /*startCol*/, int /*rowOffset*/, int /*colOffset*/) {}
-void TDVTableItemInfo::SelectWholeColumns(int /*startCol*/, int /*colCount*/) {}
-void TDVTableItemInfo::SelectWholeRows(int /*startRow*/, int /*rowCount*/) {}
-void TDVTableItemInfo::ClearCellSelection() {}
-bool TDVTableItemInfo::GetSelectedRange(bool /*useEditedCell*/, int& /*topRow*/, int& /*rowCount*/, int& /*colCount*/,
-                                        int& /*leftCol*/) {
+using platform::TMouseButton;
+using platform::TShiftState;
+using richdoc::TCustomDVData;
+using richdoc::TCustomDVFormattedData;
+
+namespace {
+
+// The cursors over a table's left edge (select the row) and top edge (select the column).
+constexpr platform::TCursor crTableSelectRow = 104;
+constexpr platform::TCursor crTableSelectCol = 105;
+
+// The two cursors go into the screen's table the first time a table needs one.
+void RegisterTableCursors() {
+  const platform::HCURSOR unset = platform::Screen->Cursors(platform::crDefault);
+  if (platform::Screen->Cursors(crTableSelectRow) == unset)
+    platform::Screen->SetCursors(crTableSelectRow, richdoc::LoadDVCursor("DV_SELECTROW_CURSOR"));
+  if (platform::Screen->Cursors(crTableSelectCol) == unset)
+    platform::Screen->SetCursors(crTableSelectCol, richdoc::LoadDVCursor("DV_SELECTCOL_CURSOR"));
+}
+
+// Boxes hold their left and top edges, not their right and bottom ones.
+bool InMouseBox(int x, int y, int left, int top, int width, int height) {
+  return x >= left && y >= top && x < left + width && y < top + height;
+}
+
+// The first index i with pos < starts[i + 1], else the last one (count entries).
+int IndexBelowNextStart(int pos, const std::vector<int32_t>& starts, int count) {
+  if (count <= 0) return -1;
+  const auto from = starts.begin() + 1, to = starts.begin() + count;
+  if (count < 2) return 0;
+  const int i = static_cast<int>(std::upper_bound(from, to, pos) - from);
+  return std::min(i, count - 1);
+}
+
+}  // namespace
+
+// --- hit tests -------------------------------------------------------------------------------------
+
+bool TDVTableItemInfo::FindCellAtPoint(int x, int y, int& col, int& row) const {
+  const TDVTableCellData* first = FRows->IsEmpty() ? nullptr : FRows->GetCell(0, 0);
+  if (!first) return false;
+  const int left = first->Left, top = first->Top;
+  if (!InMouseBox(x, y, left + 1, top + 1, FLayout.Width - 2 * left - 2, FLayout.Height - 2 * top - 2)) return false;
+  // The layout may lag behind a grid just changed: only what both know is searched.
+  const int rows = std::min(FRows->RowCount(), static_cast<int>(FLayout.RowStarts.size()));
+  const int r = IndexBelowNextStart(y, FLayout.RowStarts, rows);
+  if (r < 0) return false;
+  const int cols = std::min(FRows->GetRow(r)->Count(), static_cast<int>(FLayout.ColStarts.size()));
+  const int c = IndexBelowNextStart(x, FLayout.ColStarts, cols);
+  if (c < 0) return false;
+  int mRow = 0, mCol = 0;
+  const TDVTableCellData* cell = FRows->GetMainCell(r, c, mCol, mRow);
+  if (!cell || !InMouseBox(x, y, cell->Left + 1, cell->Top + 1, cell->Width - 2, cell->Height - 2)) return false;
+  row = mRow;
+  col = mCol;
+  return true;
+}
+
+bool TDVTableItemInfo::CellAtPoint(int x, int y, int& col, int& row) {
+  const int r = FCachedHitRow, c = FCachedHitCol;
+  if (r >= 0 && r < FRows->RowCount() && c >= 0 && c < FRows->GetRow(r)->Count())
+    if (const TDVTableCellData* cell = FRows->GetCell(r, c);
+        cell && InMouseBox(x, y, cell->Left + 1, cell->Top + 1, cell->Width - 2, cell->Height - 2)) {
+      row = r;
+      col = c;
+      return true;
+    }
+  if (!FindCellAtPoint(x, y, col, row)) return false;
+  FCachedHitRow = row;
+  FCachedHitCol = col;
+  return true;
+}
+
+bool TDVTableItemInfo::InsideCellContent(const TDVTableCellData& cell, int x, int y) const {
+  return InMouseBox(x, y, cell.Left + CellPadding, cell.Top + CellPadding, cell.Width - 2 * CellPadding,
+                    cell.Height - 2 * CellPadding);
+}
+
+// --- the table's document ----------------------------------------------------------------------------
+
+TCustomDVFormattedData* TDVTableItemInfo::FormattedMain() const {
+  return dynamic_cast<TCustomDVFormattedData*>(MainDVData());
+}
+
+bool TDVTableItemInfo::SelectionAllowed() const {
+  const TCustomDVFormattedData* data = FormattedMain();
+  return data && (data->GetOptions() & richdoc::dvoAllowSelection) != 0;
+}
+
+bool TDVTableItemInfo::IsInDocumentSelection() const {
+  const TCustomDVFormattedData* data = FormattedMain();
+  if (!data || !data->HasSelection()) return false;
+  const int itemNo = GetItemNo();
+  int si = 0, so = 0, ei = 0, eo = 0;
+  data->GetSelectionItemRange(true, si, so, ei, eo);
+  return itemNo >= 0 && (si < itemNo || (si == itemNo && so <= 0)) && (ei > itemNo || (ei == itemNo && eo >= 1));
+}
+
+void TDVTableItemInfo::RepaintAndReportSelection(bool report) {
+  TCustomDVFormattedData* data = FormattedMain();
+  if (!data) return;
+  data->InvalidateControl();
+  if (!report) return;
+  // The view's OnSelect fires from the outermost document.
+  if (auto* root = dynamic_cast<TCustomDVFormattedData*>(data->GetRootData())) root->DoSelect();
+}
+
+void TDVTableItemInfo::FocusHostControl() {
+  if (!EditData()) return;
+  platform::TWinControl* control = EditData()->GetParentControl();
+  if (control && control->CanFocus()) control->SetFocus();
+}
+
+bool TDVTableItemInfo::CanChange() const {
+  TDVEditDVData* data = EditData();
+  TCustomDocViewEdit* editor = data ? data->Editor() : nullptr;
+  // The table holds the mouse while the change is asked for.
+  return editor && editor->BeforeChange(true);
+}
+
+void TDVTableItemInfo::ReleaseChosenCell() {
+  const int r = FChosenRow, c = FChosenCol;
+  FChosenRow = FChosenCol = -1;
+  if (r < 0 || r >= FRows->RowCount() || c < 0 || c >= FRows->GetRow(r)->Count()) return;
+  TDVTableCellData* cell = FRows->GetCell(r, c);
+  if (TCustomDVFormattedData* data = FormattedMain(); data && cell) data->ReleaseChosenData(cell);
+}
+
+// --- the cell selection ------------------------------------------------------------------------------
+
+bool TDVTableItemInfo::SelectedRect(int& top, int& left, int& bottom, int& right) const {
+  if (!FHasCellSelection || FRows->IsEmpty()) return false;
+  const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+  if (FSelStartRow < 0 || FSelStartRow >= rows || FSelStartCol < 0 || FSelStartCol >= cols) return false;
+  // The far corner is kept inside the grid: rows or columns may have gone since it was set.
+  const int endRow = std::clamp(FSelStartRow + FSelRowOffset, 0, rows - 1);
+  const int endCol = std::clamp(FSelStartCol + FSelColOffset, 0, cols - 1);
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  const TDVTableCellData* a = FRows->GetMainCell(FSelStartRow, FSelStartCol, c1, r1);
+  const TDVTableCellData* b = FRows->GetMainCell(endRow, endCol, c2, r2);
+  top = std::min(r1, r2);
+  left = std::min(c1, c2);
+  bottom = std::max(r1 + a->RowSpan(), r2 + b->RowSpan()) - 1;
+  right = std::max(c1 + a->ColSpan(), c2 + b->ColSpan()) - 1;
+  return true;
+}
+
+void TDVTableItemInfo::SelectCellRange(int startRow, int startCol, int rowOffset, int colOffset) {
+  TCustomDVFormattedData* data = FormattedMain();
+  if (!data || !SelectionAllowed()) return;
+  if (startRow < 0 || startRow >= FRows->RowCount() || startCol < 0 || startCol >= FRows->GetColCount()) return;
+  data->SetInnerSelectionItem(this);
+  FHasCellSelection = true;
+  FSelStartRow = startRow;
+  FSelStartCol = startCol;
+  FSelRowOffset = rowOffset;
+  FSelColOffset = colOffset;
+  MarkSelectedCells();
+  RepaintAndReportSelection(true);
+}
+
+void TDVTableItemInfo::SelectWholeColumns(int startCol, int colCount) {
+  SelectCellRange(0, startCol, FRows->RowCount() - 1, colCount - 1);
+}
+
+void TDVTableItemInfo::SelectWholeRows(int startRow, int rowCount) {
+  if (startRow < 0 || startRow >= FRows->RowCount()) return;
+  SelectCellRange(startRow, 0, rowCount - 1, FRows->GetRow(startRow)->Count() - 1);
+}
+
+bool TDVTableItemInfo::BeginMouseSelection(int row, int col) {
+  TCustomDVFormattedData* data = FormattedMain();
+  if (!data || !SelectionAllowed()) return false;
+  FSelStartRow = row;
+  FSelStartCol = col;
+  FSelRowOffset = FSelColOffset = 0;
+  FHasCellSelection = false;
+  data->SetInnerSelectionItem(this);
+  data->CaptureMouse(this, FTableLeft, FTableTop);
+  MarkSelectedCells();
+  FMouseSelecting = true;
+  return true;
+}
+
+bool TDVTableItemInfo::MouseSelecting() const { return FMouseSelecting; }
+
+void TDVTableItemInfo::ClearCellSelection() {
+  DestroyCellEditor(true);
+  FHasCellSelection = false;
+  FSelStartRow = FSelStartCol = -1;
+  FSelRowOffset = FSelColOffset = 0;
+  MarkSelectedCells();
+  ReleaseChosenCell();
+  RepaintAndReportSelection(true);
+}
+
+bool TDVTableItemInfo::GetSelectedRange(bool useEditedCell, int& topRow, int& rowCount, int& colCount, int& leftCol) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (FHasCellSelection && !SelectedRect(top, left, bottom, right)) {
+    // The start went with its rows or columns: the selection is over.
+    FHasCellSelection = false;
+    FMouseSelecting = false;
+    if (TCustomDVFormattedData* data = FormattedMain()) {
+      data->ReleaseMouseCapture(this);
+      data->ReleaseChosenData(data->GetChosenDVData());
+    }
+  }
+  if (!FHasCellSelection) {
+    int r = -1, c = -1;
+    if (!useEditedCell || !GetEditedCell(r, c) || r < 0 || r >= FRows->RowCount() || c < 0 ||
+        c >= FRows->GetRow(r)->Count() || !FRows->GetCell(r, c))
+      return false;
+    const TDVTableCellData& cell = *FRows->GetCell(r, c);
+    topRow = r;
+    leftCol = c;
+    rowCount = cell.RowSpan();
+    colCount = cell.ColSpan();
+    return true;
+  }
+  topRow = top;
+  leftCol = left;
+  rowCount = bottom - top + 1;
+  colCount = right - left + 1;
+  return true;
+}
+
+bool TDVTableItemInfo::IsCellInSelection(int row, int col) const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!SelectedRect(top, left, bottom, right)) return false;
+  if (row < 0 || row >= FRows->RowCount() || col < 0 || col >= FRows->GetRow(row)->Count()) return false;
+  int mRow = 0, mCol = 0;
+  const TDVTableCellData* cell = FRows->GetMainCell(row, col, mCol, mRow);
+  return mRow <= bottom && mRow + cell->RowSpan() - 1 >= top && mCol <= right && mCol + cell->ColSpan() - 1 >= left;
+}
+
+void TDVTableItemInfo::MarkSelectedCells() {
+  int top = 0, left = 0, bottom = -1, right = -1;
+  const bool any = SelectedRect(top, left, bottom, right);
+  for (int r = 0; r < FRows->RowCount(); ++r) {
+    const TDVTableRow* row = FRows->GetRow(r);
+    for (int c = 0; c < row->Count(); ++c) {
+      TDVTableCellData* cell = row->GetCell(c);
+      if (!cell) continue;
+      const bool in = any && r <= bottom && r + cell->RowSpan() - 1 >= top && c <= right && c + cell->ColSpan() - 1 >= left;
+      cell->SetCellMark(dvcsSelected, in);
+      // Text selected inside a cell shows only in the cell where the selection starts.
+      if (!in && !(r == FSelStartRow && c == FSelStartCol) && cell->HasSelection()) cell->Deselect(nullptr, false);
+    }
+  }
+}
+
+bool TDVTableItemInfo::HasInnerSelection() const { return FHasCellSelection; }
+
+// --- the mouse -----------------------------------------------------------------------------------------
+
+bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/, TCustomDVData* data) {
+  auto* fdata = dynamic_cast<TCustomDVFormattedData*>(data);
+  // During a border drag the document moves the table's line itself.
+  if (FRows->IsEmpty() || (fdata && fdata->IsXorDrawingRegistered(this))) return false;
+  FPaintedAt = {0, 0};
+  if (FMouseLock > 0) return true;
+  int row = -1, col = -1;
+  if (CellAtPoint(x, y, col, row)) {
+    TDVTableCellData& cell = *FRows->GetCell(row, col);
+    if (FMouseSelecting && (shift & platform::ssLeft)) {
+      const int rowOffset = row - FSelStartRow, colOffset = col - FSelStartCol;
+      if (rowOffset != FSelRowOffset || colOffset != FSelColOffset) {
+        FSelRowOffset = rowOffset;
+        FSelColOffset = colOffset;
+        if (rowOffset != 0 || colOffset != 0) FHasCellSelection = true;
+        MarkSelectedCells();
+        RepaintAndReportSelection(true);
+        SetEditorSelectedLook(FHasCellSelection);
+      }
+    }
+    if (!(FMouseSelecting && FHasCellSelection) && InsideCellContent(cell, x, y)) cell.MouseMove(shift, x, y);
+    return true;
+  }
+  if (!fdata) return true;
+  int prevStart = 0, centre = 0;
+  const int colBorder = FindColumnBorder(x, prevStart, centre);
+  const int rowBorder = FindRowBorder(y, prevStart, centre);
+  const bool editable = InEditor();
+  platform::TCursor cursor = platform::crArrow;
+  if (colBorder == 0 && HasOption(dvtoRowSelect) && SelectionAllowed())
+    cursor = crTableSelectRow;
+  else if (colBorder > 0 && HasOption(dvtoColSizing) && editable)
+    cursor = platform::crHSplit;
+  else if (rowBorder == 0 && HasOption(dvtoColSelect) && SelectionAllowed())
+    cursor = crTableSelectCol;
+  else if (rowBorder > 0 && HasOption(dvtoRowSizing) && editable)
+    cursor = platform::crVSplit;
+  if (cursor == crTableSelectRow || cursor == crTableSelectCol) RegisterTableCursors();
+  fdata->SetControlCursor(cursor);
+  return true;
+}
+
+void TDVTableItemInfo::StartBorderDrag(TCustomDVFormattedData& data, bool column, int border, int prevStart,
+                                       int centre, int pos, bool shift) {
+  // A busy editor refuses (an exception) before any drag state exists.
+  SuspendCellEditing();
+  FResizeBorder = border;
+  FResizeShift = centre - pos;
+  FResizeStart = pos;
+  FResizeMin = prevStart;
+  FResizingColumn = column;
+  FResizeShiftHeld = shift;
+  data.CaptureMouse(this, FTableLeft, FTableTop);
+  data.RegisterXorDrawing([this](TCustomDVFormattedData* d, int x, int y) { DrawResizeLine(*d, x, y); }, this);
+}
+
+void TDVTableItemInfo::DrawResizeLine(TCustomDVFormattedData& data, int x, int y) {
+  platform::TCanvas* canvas = data.GetCanvas();
+  if (!canvas) return;
+  platform::TPen& pen = *canvas->Pen();
+  pen.SetMode(platform::pmNot);
+  pen.SetWidth(1);
+  pen.SetStyle(platform::psSolid);
+  canvas->Brush()->SetStyle(platform::bsClear);
+  // The line never goes before the start of the column (row) being sized.
+  if (FResizingColumn) {
+    x = std::max(x, FResizeMin + FTableLeft - data.GetHScrollPos());
+    canvas->MoveTo(x, 0);
+    canvas->LineTo(x, data.GetViewHeight());
+  } else {
+    y = std::max(y, FResizeMin + FTableTop - data.GetVScrollPos());
+    canvas->MoveTo(0, y);
+    canvas->LineTo(data.GetViewWidth(), y);
+  }
+  pen.SetMode(platform::pmCopy);
+}
+
+bool TDVTableItemInfo::MouseDown(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
+  auto* fdata = dynamic_cast<TCustomDVFormattedData*>(data);
+  if (FRows->IsEmpty() || FMouseLock > 0 || !fdata) return false;
+  FPaintedAt = {0, 0};
+  const bool leftOrRight = button == platform::mbLeft || button == platform::mbRight;
+  int row = -1, col = -1;
+  TDVTableCellData* cell = CellAtPoint(x, y, col, row) ? FRows->GetCell(row, col) : nullptr;
+  if (cell && leftOrRight && InEditor() && HasOption(dvtoEditing)) {
+    // A right click keeps the selection it falls in (for a context menu).
+    if (button == platform::mbRight && (IsCellInSelection(row, col) || IsInDocumentSelection())) return true;
+    StartCellEditing(itemNo, row, col, false, button == platform::mbLeft, false, false, (shift & platform::ssCtrl) != 0);
+    int editedRow = -1, editedCol = -1;
+    if (GetEditedCell(editedRow, editedCol) && editedRow == row && editedCol == col) {
+      if (platform::TWinControl* editor = GetInplaceEditor()) editor->SetMouseCapture(true);
+      EditorMouseDown(button, shift, x - cell->Left, y - cell->Top - GetVAlignShift(*cell));
+    }
+    return true;
+  }
+  if (cell) {
+    DestroyCellEditor(true);
+    FocusHostControl();
+    // The selection drag is set up first: making the table the holder of the inner selection
+    // deselects the document, which must not take the press's place in the cell with it.
+    const bool selecting = button == platform::mbLeft && BeginMouseSelection(row, col);
+    if (leftOrRight) {
+      fdata->SetChosenData(cell, this);
+      FChosenRow = row;
+      FChosenCol = col;
+    }
+    if (InsideCellContent(*cell, x, y)) cell->MouseDown(button, shift, x, y);
+    if (selecting) fdata->InvalidateControl();
+    return true;
+  }
+  const bool rowSelect = HasOption(dvtoRowSelect), colSelect = HasOption(dvtoColSelect);
+  const bool colSizing = InEditor() && HasOption(dvtoColSizing);
+  const bool rowSizing = InEditor() && HasOption(dvtoRowSizing);
+  if (button == platform::mbLeft && (rowSelect || colSelect || colSizing || rowSizing)) {
+    const bool shiftHeld = (shift & platform::ssShift) != 0;
+    int prevCol = 0, centreX = 0, prevRow = 0, centreY = 0;
+    const int colBorder = colSizing || rowSelect ? FindColumnBorder(x, prevCol, centreX) : -1;
+    if (colBorder > 0 && colSizing) {
+      StartBorderDrag(*fdata, true, colBorder, prevCol, centreX, x, shiftHeld);
+      return true;
+    }
+    const int rowBorder = rowSizing || colSelect ? FindRowBorder(y, prevRow, centreY) : -1;
+    if (rowBorder > 0 && rowSizing) {
+      StartBorderDrag(*fdata, false, rowBorder, prevRow, centreY, y, shiftHeld);
+      return true;
+    }
+    if (rowBorder == 0 && colSelect) {
+      if (const int c = GetColumnAt(x); c >= 0) SelectWholeColumns(c, 1);
+    } else if (colBorder == 0 && rowSelect) {
+      if (const int r = GetRowAt(y); r >= 0) SelectWholeRows(r, 1);
+    }
+    fdata->CaptureMouse(this, FTableLeft, FTableTop);
+    return true;
+  }
+  DestroyCellEditor(true);
+  FocusHostControl();
   return false;
 }
-bool TDVTableItemInfo::IsCellInSelection(int /*row*/, int /*col*/) const { return false; }
-void TDVTableItemInfo::MarkSelectedCells() {}
-bool TDVTableItemInfo::BeginMouseSelection(int /*row*/, int /*col*/) { return false; }
-bool TDVTableItemInfo::MouseSelecting() const { return false; }
-bool TDVTableItemInfo::HasInnerSelection() const { return false; }
-bool TDVTableItemInfo::MouseDown(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/,
-                                 int /*y*/, int /*itemNo*/, richdoc::TCustomDVData* /*data*/) {
-  return false;
+
+bool TDVTableItemInfo::MouseUp(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
+  auto* fdata = dynamic_cast<TCustomDVFormattedData*>(data);
+  if (FRows->IsEmpty() || FMouseLock > 0 || !fdata) return false;
+  FPaintedAt = {0, 0};
+  int row = -1, col = -1, editedRow = -1, editedCol = -1;
+  const bool editing = GetEditedCell(editedRow, editedCol) != nullptr;
+  TDVTableCellData* cell = CellAtPoint(x, y, col, row) ? FRows->GetCell(row, col) : nullptr;
+  if (button != platform::mbLeft) {
+    if (editing || !cell) return true;
+    if (InsideCellContent(*cell, x, y)) cell->MouseUp(button, shift, x, y);
+    const bool chosenWithSelection = row == FChosenRow && col == FChosenCol && cell->HasSelection();
+    if (button == platform::mbRight && (fdata->GetOptions() & richdoc::dvoRClickDeselects) &&
+        !(cell->CellMarks() & dvcsSelected) && !IsInDocumentSelection() && !chosenWithSelection)
+      fdata->SetSelection(itemNo, 1, itemNo, 1);
+    return true;
+  }
+  if (fdata->IsXorDrawingRegistered(this)) {
+    fdata->UnregisterXorDrawing(this);
+    // Capture and the editor come back whatever the change does.
+    const platform::TScopeGuard finish([this, fdata] {
+      fdata->ReleaseMouseCapture(this);
+      ResumeCellEditing();
+    });
+    if (CanChange()) {
+      const int index = FResizeBorder - 1;
+      if (FResizingColumn && x != FResizeStart)
+        ResizeColumn(index, x + FResizeShift - FResizeMin, FResizeShiftHeld);
+      else if (!FResizingColumn && y != FResizeStart)
+        ResizeRow(index, y + FResizeShift - FResizeMin);
+    }
+    return true;
+  }
+  if (FMouseSelecting && !editing) {
+    if (FSelStartRow >= 0 && FSelStartRow < FRows->RowCount() && FSelStartCol >= 0 &&
+        FSelStartCol < FRows->GetRow(FSelStartRow)->Count())
+      if (TDVTableCellData* start = FRows->GetCell(FSelStartRow, FSelStartCol)) start->MouseUp(button, shift, x, y);
+  } else if (!FMouseSelecting && !editing && cell && InsideCellContent(*cell, x, y)) {
+    cell->MouseUp(button, shift, x, y);
+  }
+  fdata->ReleaseMouseCapture(this);
+  FMouseSelecting = false;
+  return true;
 }
-bool TDVTableItemInfo::MouseMove(platform::TShiftState shift, int x, int y, int itemNo, richdoc::TCustomDVData* data) {
-  return TDVFullLineItemInfo::MouseMove(shift, x, y, itemNo, data);
+
+// --- resizing by the borders ----------------------------------------------------------------------------
+
+int TDVTableItemInfo::ColumnBorderCentre(int k) const {
+  const int count = static_cast<int>(FLayout.ColStarts.size());
+  if (k >= count) return FLayout.Width - (BorderWidth + BorderHSpacing + CellBorderWidth) / 2;
+  return FLayout.ColStarts[static_cast<size_t>(k)] - (2 * CellBorderWidth + CellHSpacing + 1) / 2;
 }
-bool TDVTableItemInfo::MouseUp(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/,
-                               int /*y*/, int /*itemNo*/, richdoc::TCustomDVData* /*data*/) {
-  return false;
+
+void TDVTableItemInfo::ResizeInUndoGroup(const std::function<void()>& change) {
+  TDVEditDVData* data = EditData();
+  const int itemNo = data ? GetItemNo() : -1;
+  if (itemNo < 0) {
+    change();
+    Changed();
+    return;
+  }
+  TDVTypingEditor typing(*data);
+  int firstLine = 0, lastLine = 0;
+  typing.LinesOfItems(itemNo, itemNo, firstLine, lastLine);
+  const int oldWidth = data->Recorder().ParaMinWidth(itemNo);
+  data->BeginUndoSequence(dvukItemProps, true);
+  data->SetUndoGroupMode(true);
+  {
+    const platform::TScopeGuard close([data] {
+      data->SetUndoGroupMode(false);
+      data->Recorder().UndoList().DropEmptyLastGroup();
+    });
+    change();
+  }
+  Changed();
+  typing.ReformatAfterEdit(data->Recorder().WidthChanged(oldWidth, data->Recorder().ParaMinWidth(itemNo)), firstLine, 0,
+                           lastLine);
+  data->InvalidateControl();
+  data->Change();
+}
+
+void TDVTableItemInfo::ResizeRow(int row, int height) {
+  if (row < 0 || row >= FRows->RowCount() || row >= static_cast<int>(FLayout.RowStarts.size())) return;
+  const bool last = row == FRows->RowCount() - 1;
+  const int d = height - 2 * CellPadding -
+                (last ? (BorderWidth + BorderVSpacing + CellBorderWidth + 1) / 2 : CellVSpacing / 2 + CellBorderWidth);
+  const int rowStart = FLayout.RowStarts[static_cast<size_t>(row)];
+  ResizeInUndoGroup([&] {
+    bool tookD = false;
+    const TDVTableRow* cells = FRows->GetRow(row);
+    for (int c = 0; c < cells->Count(); ++c)
+      if (const TDVTableCellData* cell = cells->GetCell(c); cell && cell->RowSpan() == 1) {
+        SetCellBestHeight(std::max(d, 0), c, row);
+        tookD = true;
+      }
+    // The cells coming down from rows above that end in this one.
+    for (int r = 0; r < row; ++r) {
+      const TDVTableRow* above = FRows->GetRow(r);
+      for (int c = 0; c < above->Count(); ++c)
+        if (const TDVTableCellData* cell = above->GetCell(c); cell && r + cell->RowSpan() - 1 == row)
+          SetCellBestHeight(tookD ? 0 : std::max(0, d + rowStart - cell->Top), c, r);
+    }
+  });
+}
+
+void TDVTableItemInfo::SetColumnWidth(int col, int width) {
+  const int cols = FRows->GetColCount();
+  const bool last = col == cols - 1;
+  const int colWidth = FLayout.ColWidths[static_cast<size_t>(col)];
+  // The cells that end in the column and span others: the width they get with the change applied.
+  const auto spanningWidth = [&](const TDVTableCellData& cell) {
+    return cell.Width + width - colWidth - 2 * CellPadding;
+  };
+  if (FRows->IsPercentColumn(col)) {
+    const int64_t room = std::max(1, FLayout.Width - GetFixedWidth());
+    const auto percent = [room](int64_t w) { return std::min(-1, static_cast<int>(-(w * 100 / room))); };
+    const int wc = width - (last ? (BorderWidth + BorderHSpacing + CellBorderWidth) / 2 : CellBorderWidth + CellHSpacing / 2);
+    bool took = false;
+    for (int r = 0; r < FRows->RowCount(); ++r)
+      if (const TDVTableCellData* cell = FRows->GetCell(r, col); cell && cell->ColSpan() == 1) {
+        SetCellBestWidth(percent(wc), col, r);
+        took = true;
+      }
+    for (int r = 0; r < FRows->RowCount(); ++r)
+      for (int c = 0; c < col; ++c)
+        if (const TDVTableCellData* cell = FRows->GetCell(r, c); cell && c + cell->ColSpan() - 1 == col)
+          SetCellBestWidth(took ? -1 : percent(spanningWidth(*cell)), c, r);
+    return;
+  }
+  const int e = width - 2 * CellPadding -
+                (last ? (BorderWidth + BorderHSpacing + CellBorderWidth + 1) / 2 : CellBorderWidth + CellHSpacing / 2);
+  bool took = false;
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    if (const TDVTableCellData* cell = FRows->GetCell(r, col); cell && cell->ColSpan() == 1) {
+      SetCellBestWidth(std::max(e, 1), col, r);
+      took = true;
+    }
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < col; ++c)
+      if (const TDVTableCellData* cell = FRows->GetCell(r, c); cell && c + cell->ColSpan() - 1 == col)
+        SetCellBestWidth(took ? 1 : std::max(1, spanningWidth(*cell)), c, r);
+}
+
+void TDVTableItemInfo::ResizeColumn(int col, int width, bool keepOthers) {
+  const int cols = FRows->GetColCount();
+  if (col < 0 || col >= cols || cols != static_cast<int>(FLayout.ColStarts.size())) return;
+  ResizeInUndoGroup([&] {
+    const bool percent = FRows->IsPercentColumn(col);
+    SetColumnWidth(col, width);
+    if (percent || keepOthers || col + 1 >= cols || FRows->IsPercentColumn(col + 1)) return;
+    // The next column's right border stays: its left one moved by as much as this one's right.
+    const int moved = FLayout.ColStarts[static_cast<size_t>(col)] + width - ColumnBorderCentre(col + 1);
+    const int next = ColumnBorderCentre(col + 2) - FLayout.ColStarts[static_cast<size_t>(col) + 1] - moved;
+    SetColumnWidth(col + 1, next);
+  });
 }
 
 }  // namespace richedit

@@ -1,0 +1,152 @@
+// The table under the mouse: which cell a point hits, the cell selection made by a drag, by the
+// edges and by calls (widened to merged cells), and the cursor over the borders.
+#include "TableMouseFixture.h"
+
+namespace richedit {
+namespace {
+
+TEST_F(TableMouseTest, HitTestMissesTheRimOfACellAndTheBorderAroundTheCells) {
+  TDVTableItemInfo& t = LoadTable("a b:2x1 / c .");
+  const TDVTableCellData& a = *t.GetCell(0, 0);
+  const TDVTableCellData& b = *t.GetCell(0, 1);
+  struct TCase {
+    const char* Name;
+    int X, Y;
+    int Row, Col;  // -1: no cell
+  } cases[] = {
+      {"inside a", a.Left + 3, a.Top + 3, 0, 0},
+      {"a's left rim", a.Left, a.Top + 3, -1, -1},
+      {"a's top rim", a.Left + 3, a.Top, -1, -1},
+      {"just inside a's top-left", a.Left + 1, a.Top + 1, 0, 0},
+      {"a's right rim", a.Left + a.Width - 1, a.Top + 3, -1, -1},
+      {"just inside a's right", a.Left + a.Width - 2, a.Top + 3, 0, 0},
+      {"a's bottom rim", a.Left + 3, a.Top + a.Height - 1, -1, -1},
+      {"left of cell (0,0)", a.Left - 1, a.Top + 3, -1, -1},
+      {"above cell (0,0)", a.Left + 3, a.Top - 1, -1, -1},
+      {"the gap between a and b", a.Left + a.Width, a.Top + 3, -1, -1},
+      {"b's lower half, the slot it covers", b.Left + 3, b.Top + b.Height - 3, 0, 1},
+      {"past the table", t.Layout().Width + 5, 3, -1, -1},
+  };
+  for (const TCase& c : cases) {
+    int row = -1, col = -1;
+    if (!t.FindCellAtPoint(c.X, c.Y, col, row)) row = col = -1;
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.Row, c.Col)) << c.Name;
+    int cachedRow = -1, cachedCol = -1;
+    if (!t.CellAtPoint(c.X, c.Y, cachedCol, cachedRow)) cachedRow = cachedCol = -1;
+    EXPECT_EQ(std::make_pair(cachedRow, cachedCol), std::make_pair(c.Row, c.Col)) << c.Name << " (cached)";
+  }
+}
+
+TEST_F(TableMouseTest, ASelectionIsWidenedToTheMergedCellsAtItsCorners) {
+  TDVTableItemInfo& t = LoadTable("a b c / d e:2x2 . / g . .");
+  t.SelectCellRange(0, 1, 1, 0);
+  EXPECT_EQ(Range(), "0,1 3x2");
+  EXPECT_EQ(Marks(), "-xx/-x./-..");
+  EXPECT_TRUE(t.HasInnerSelection());
+  EXPECT_TRUE(t.IsCellInSelection(2, 2)) << "a slot of the merged cell";
+  EXPECT_FALSE(t.IsCellInSelection(2, 0));
+  // Started on the merged cell, the range takes all of it.
+  t.SelectCellRange(2, 2, -2, -2);
+  EXPECT_EQ(Range(), "0,0 3x3");
+  t.ClearCellSelection();
+  EXPECT_EQ(Range(), "none");
+  EXPECT_EQ(Marks(), "---/--./-..");
+  EXPECT_FALSE(t.HasInnerSelection());
+}
+
+TEST_F(TableMouseTest, AStartThatWentWithItsRowsEndsTheSelection) {
+  TDVTableItemInfo& t = LoadTable("a b / c d / e f");
+  t.SelectCellRange(2, 0, -1, 1);
+  ASSERT_EQ(Range(), "1,0 2x2");
+  t.Rows().DeleteRows(1, 2, false);
+  EXPECT_EQ(Range(), "none");
+  EXPECT_FALSE(t.HasInnerSelection());
+}
+
+TEST_F(TableMouseTest, DraggingOverCellsSelectsThemAndReportsIt) {
+  TDVTableItemInfo& t = LoadTable("a b c / d e f / g h i");
+  int selects = 0;
+  Edit->OnSelect = [&](platform::TObject*) { ++selects; };
+  const TDVTableCellData& a = *t.GetCell(0, 0);
+  const TDVTableCellData& e = *t.GetCell(1, 1);
+  DragIn({a.Left + 4, a.Top + 4}, {e.Left + 4, e.Top + 4});
+  EXPECT_EQ(Range(), "0,0 2x2");
+  EXPECT_EQ(Marks(), "xx-/xx-/---");
+  EXPECT_TRUE(t.HasInnerSelection());
+  EXPECT_FALSE(t.MouseSelecting()) << "the release ends the drag";
+  EXPECT_GT(selects, 0);
+  EXPECT_EQ(Ed().CapturingItem(), nullptr);
+  // A click elsewhere in the document lets the cell selection go.
+  Driver.Click(Edit->ClientToScreen({150, t.Layout().Height + 8}));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Range(), "none");
+  EXPECT_EQ(Marks(), "---/---/---");
+}
+
+TEST_F(TableMouseTest, PressingTheLeftOrTopEdgeSelectsTheWholeRowOrColumn) {
+  TDVTableItemInfo& t = LoadTable("a b c / d e f / g h i");
+  const TDVTableCellData& e = *t.GetCell(1, 1);
+  Driver.Click(At(1, e.Top + 4));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Range(), "1,0 1x3");
+  EXPECT_EQ(Marks(), "---/xxx/---");
+  Driver.Click(At(e.Left + 4, 1));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Range(), "0,1 3x1");
+  EXPECT_EQ(Marks(), "-x-/-x-/-x-");
+  EXPECT_EQ(Ed().CapturingItem(), nullptr);
+  // Without the options the edges select nothing.
+  TDVTableItemInfo& plain = LoadTable("a b / c d", DVTableOpt(dvtoColSizing));
+  Driver.Click(At(1, plain.GetCell(1, 0)->Top + 4));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Range(), "none");
+}
+
+TEST_F(TableMouseTest, TheCursorOverTheBordersTellsWhatAPressWouldDo) {
+  struct TCase {
+    const char* Name;
+    bool Plain;
+    int Where;  // 0 left edge, 1 inner column border, 2 right edge, 3 top edge, 4 inner row border, 5 bottom edge
+    platform::TCursor Cursor;
+  } cases[] = {
+      {"left edge", false, 0, 104},
+      {"inner column border", false, 1, platform::crHSplit},
+      {"right edge", false, 2, platform::crHSplit},
+      {"top edge", false, 3, 105},
+      {"inner row border", false, 4, platform::crVSplit},
+      {"bottom edge", false, 5, platform::crVSplit},
+      {"a plain view selects by the left edge", true, 0, 104},
+      {"a plain view sizes no column", true, 1, platform::crArrow},
+      {"a plain view sizes no row", true, 4, platform::crArrow},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDVTableItemInfo& t = LoadTable("a b / c d", NoEditing, c.Plain);
+    const TDVTableCellData& a = *t.GetCell(0, 0);
+    const int midX = a.Left + 4, midY = a.Top + 4;
+    const platform::TPoint points[] = {{1, midY},
+                                       {ColBorder(1), midY},
+                                       {ColBorder(2), midY},
+                                       {midX, 1},
+                                       {midX, RowBorder(1)},
+                                       {midX, RowBorder(2)}};
+    Driver.MoveTo(At(points[c.Where].X, points[c.Where].Y));
+    Driver.RunUntilIdle();
+    EXPECT_EQ(Host->Cursor(), c.Cursor);
+  }
+}
+
+TEST_F(TableMouseTest, ALockedTableIgnoresTheMouse) {
+  TDVTableItemInfo& t = LoadTable("a b / c d");
+  t.LockMouse();
+  Driver.Click(At(1, t.GetCell(1, 0)->Top + 4));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Range(), "none");
+  t.UnlockMouse();
+  Driver.Click(At(1, t.GetCell(1, 0)->Top + 4));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Range(), "1,0 1x2");
+}
+
+}  // namespace
+}  // namespace richedit
