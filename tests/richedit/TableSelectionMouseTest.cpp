@@ -148,5 +148,27 @@ TEST_F(TableMouseTest, ALockedTableIgnoresTheMouse) {
   EXPECT_EQ(Range(), "1,0 1x2");
 }
 
+TEST_F(TableMouseTest, ErasingACellSelectionEmptiesTheCellsTheHandlerAllows) {
+  TDVTableItemInfo& t = LoadTable("a b c / d e f", TableMouseTest::NoEditing | DVTableOpt(dvtoEditing));
+  const std::string before = DescribeGrid(t.Rows());
+  std::vector<std::string> asked;
+  t.OnCellEditing = [&](TDVTableItemInfo*, int row, int col, bool automatic, bool& allow) {
+    asked.push_back(std::to_string(row) + "," + std::to_string(col) + (automatic ? "a" : ""));
+    allow = !(row == 1 && col == 1);
+  };
+  t.SelectCellRange(0, 1, 1, 1);
+  ASSERT_TRUE(Ed().CanEraseSelection());
+  EXPECT_TRUE(Ed().EraseSelection());
+  EXPECT_EQ(asked, (std::vector<std::string>{"0,1a", "0,2a", "1,1a", "1,2a"}));
+  EXPECT_EQ(DescribeGrid(t.Rows()), "a _ _ / d e _");
+  EXPECT_EQ(UndoGroups(), 1);
+  Ed().Undo();
+  EXPECT_EQ(DescribeGrid(t.Rows()), before);
+  // Without dvtoEditing the selection may not be erased.
+  t.Options = NoEditing;
+  t.SelectCellRange(0, 0, 0, 0);
+  EXPECT_FALSE(Ed().CanEraseSelection());
+}
+
 }  // namespace
 }  // namespace richedit

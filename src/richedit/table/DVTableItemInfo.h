@@ -12,6 +12,7 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "richdoc/items/FullLineItemInfo.h"
 #include "richdoc/util/DeviceUtils.h"
+#include "richedit/editor/SelectionEraser.h"
 #include "richedit/table/DVTableRows.h"
 
 namespace platform {
@@ -92,7 +93,9 @@ using TDVCellEditingEvent =
 // After a cell editor has gone; clearing when its content was given back without a reformat.
 using TDVCellEndEditEvent = std::function<void(TDVTableItemInfo* sender, int row, int col, bool clearing)>;
 
-class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo, public TDVOrdinalProperties {
+class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo,
+                         public TDVOrdinalProperties,
+                         public TDVInnerSelectionEraser {
 public:
   // One row of one cell.
   TDVTableItemInfo();
@@ -321,6 +324,14 @@ public:
   void UnlockMouse() { FMouseLock = std::max(0, FMouseLock - 1); }
   // The selection of the table's document covers the whole table item.
   bool IsInDocumentSelection() const;
+  // Whether the selected cells may be emptied: never without dvtoEditing; always without a cell
+  // selection or outside an editor's document; else not when a selected cell holds content that
+  // may not be deleted.
+  bool CanClearSelectedCells() const;
+  // Empties the selected cells that OnCellEditing (automatic) allows, as one undo group.
+  void ClearSelectedCells();
+  bool CanEraseInnerSelection() const override { return CanClearSelectedCells(); }
+  void EraseInnerSelection() override { ClearSelectedCells(); }
   // The changes a drag of a border makes, each one undo group in an editor (nothing without an
   // editor control that allows the change): row gets the height, column the width, both measured
   // from the row's (column's) start to the border's centre. Without keepOthers the next column,
@@ -436,9 +447,9 @@ private:
   void DrawResizeLine(richdoc::TCustomDVFormattedData& data, int x, int y);
   void StartBorderDrag(richdoc::TCustomDVFormattedData& data, bool column, int border, int prevStart, int centre,
                        int pos, bool shift);
-  // change (cell best sizes) as one undo group of the editor; then the item is reformatted, the
-  // control repainted and the change reported.
-  void ResizeInUndoGroup(const std::function<void()>& change);
+  // change (of cell sizes or contents) as one undo group of the editor; then the item is
+  // reformatted, the control repainted and the change reported.
+  void ChangeInUndoGroup(const std::function<void()>& change);
   // Column col's cells take the width (see ResizeColumn), the next column left as it is.
   void SetColumnWidth(int col, int width);
   int FCachedHitRow = -1, FCachedHitCol = -1;

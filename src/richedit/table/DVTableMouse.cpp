@@ -268,6 +268,36 @@ void TDVTableItemInfo::MarkSelectedCells() {
 
 bool TDVTableItemInfo::HasInnerSelection() const { return FHasCellSelection; }
 
+// --- the selected cells in the editor -----------------------------------------------------------------
+
+bool TDVTableItemInfo::CanClearSelectedCells() const {
+  if (!HasOption(dvtoEditing)) return false;
+  if (!FHasCellSelection || !EditData()) return true;
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c)
+      if (const TDVTableCellData* cell = FRows->GetCell(r, c);
+          cell && (cell->CellMarks() & dvcsSelected) && cell->HasProtectedContent())
+        return false;
+  return true;
+}
+
+void TDVTableItemInfo::ClearSelectedCells() {
+  if (!FHasCellSelection || !CanChange()) return;
+  std::vector<int> rows, cols;
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
+      const TDVTableCellData* cell = FRows->GetCell(r, c);
+      if (!cell || !(cell->CellMarks() & dvcsSelected)) continue;
+      bool allow = true;
+      if (OnCellEditing) OnCellEditing(this, r, c, true, allow);
+      if (!allow) continue;
+      rows.push_back(r);
+      cols.push_back(c);
+    }
+  if (rows.empty()) return;
+  ChangeInUndoGroup([&] { ClearCells(rows, cols); });
+}
+
 // --- the mouse -----------------------------------------------------------------------------------------
 
 bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/, TCustomDVData* data) {
@@ -461,7 +491,7 @@ int TDVTableItemInfo::ColumnBorderCentre(int k) const {
   return FLayout.ColStarts[static_cast<size_t>(k)] - (2 * CellBorderWidth + CellHSpacing + 1) / 2;
 }
 
-void TDVTableItemInfo::ResizeInUndoGroup(const std::function<void()>& change) {
+void TDVTableItemInfo::ChangeInUndoGroup(const std::function<void()>& change) {
   TDVEditDVData* data = EditData();
   const int itemNo = data ? GetItemNo() : -1;
   if (itemNo < 0) {
@@ -495,7 +525,7 @@ void TDVTableItemInfo::ResizeRow(int row, int height) {
   const int d = height - 2 * CellPadding -
                 (last ? (BorderWidth + BorderVSpacing + CellBorderWidth + 1) / 2 : CellVSpacing / 2 + CellBorderWidth);
   const int rowStart = FLayout.RowStarts[static_cast<size_t>(row)];
-  ResizeInUndoGroup([&] {
+  ChangeInUndoGroup([&] {
     bool tookD = false;
     const TDVTableRow* cells = FRows->GetRow(row);
     for (int c = 0; c < cells->Count(); ++c)
@@ -554,7 +584,7 @@ void TDVTableItemInfo::SetColumnWidth(int col, int width) {
 void TDVTableItemInfo::ResizeColumn(int col, int width, bool keepOthers) {
   const int cols = FRows->GetColCount();
   if (col < 0 || col >= cols || cols != static_cast<int>(FLayout.ColStarts.size())) return;
-  ResizeInUndoGroup([&] {
+  ChangeInUndoGroup([&] {
     const bool percent = FRows->IsPercentColumn(col);
     SetColumnWidth(col, width);
     if (percent || keepOthers || col + 1 >= cols || FRows->IsPercentColumn(col + 1)) return;
