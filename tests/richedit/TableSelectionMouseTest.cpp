@@ -170,5 +170,26 @@ TEST_F(TableMouseTest, ErasingACellSelectionEmptiesTheCellsTheHandlerAllows) {
   EXPECT_FALSE(Ed().CanEraseSelection());
 }
 
+TEST_F(TableMouseTest, ATableTakenOutOfItsDocumentLeavesNoCellSelectionBehind) {
+  TDVTableItemInfo::Register();
+  Load("0 \"text\"", 0, 1);
+  auto table = std::make_unique<TDVTableItemInfo>(2, 2);
+  table->Options = NoEditing;
+  TDVTableItemInfo* t = table.get();
+  Ed().BeginUndoSequence(dvukInsert, true);
+  ASSERT_TRUE(Ed().InsertItemAtCaret(std::move(table), "", false, false));
+  Edit->FormatDocument();
+  Host = Edit;
+  t->SelectCellRange(0, 0, 1, 1);
+  ASSERT_EQ(Ed().GetInnerSelectionItem(), t);
+  Ed().Undo();
+  ASSERT_EQ(Ed().GetItemCount(), 1);
+  Ed().ClearUndo();  // the table is freed
+  Driver.Click(Edit->ClientToScreen({5, 5}));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Ed().GetInnerSelectionItem(), nullptr);
+  EXPECT_EQ(Ed().CapturingItem(), nullptr);
+}
+
 }  // namespace
 }  // namespace richedit

@@ -95,6 +95,7 @@ void TDVTableItemInfo::NotifyPlaced(int stage) {
 }
 
 void TDVTableItemInfo::NotifyMovedToUndo(int itemNo, TCustomDVData* data) {
+  ForgetDocumentMouseState();
   if (!FRows->IsEmpty()) FRows->DetachCells(0, 0, nullptr, FRows->RowCount(), FRows->GetColCount());
   FRows->SetMainDVData(nullptr);
   TDVFullLineItemInfo::NotifyMovedToUndo(itemNo, data);

@@ -332,6 +332,10 @@ public:
   void ClearSelectedCells();
   bool CanEraseInnerSelection() const override { return CanClearSelectedCells(); }
   void EraseInnerSelection() override { ClearSelectedCells(); }
+  // The table leaves its document (into an undo list, where it may be freed): the document lets
+  // go of it as the holder of its inner selection, of the mouse and of the drag line, and the
+  // cell selection ends.
+  void ForgetDocumentMouseState();
   // The changes a drag of a border makes, each one undo group in an editor (nothing without an
   // editor control that allows the change): row gets the height, column the width, both measured
   // from the row's (column's) start to the border's centre. Without keepOthers the next column,

@@ -268,6 +268,20 @@ void TDVTableItemInfo::MarkSelectedCells() {
 
 bool TDVTableItemInfo::HasInnerSelection() const { return FHasCellSelection; }
 
+void TDVTableItemInfo::ForgetDocumentMouseState() {
+  if (TCustomDVFormattedData* data = FormattedMain()) {
+    data->UnregisterXorDrawing(this);
+    data->ReleaseMouseCapture(this);
+    if (data->GetInnerSelectionItem() == this) data->SetInnerSelectionItem(nullptr);
+    ReleaseChosenCell();
+  }
+  FHasCellSelection = FMouseSelecting = false;
+  FSelStartRow = FSelStartCol = -1;
+  FSelRowOffset = FSelColOffset = 0;
+  FCachedHitRow = FCachedHitCol = -1;
+  MarkSelectedCells();
+}
+
 // --- the selected cells in the editor -----------------------------------------------------------------
 
 bool TDVTableItemInfo::CanClearSelectedCells() const {
