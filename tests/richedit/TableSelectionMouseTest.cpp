@@ -191,5 +191,24 @@ TEST_F(TableMouseTest, ATableTakenOutOfItsDocumentLeavesNoCellSelectionBehind) {
   EXPECT_EQ(Ed().CapturingItem(), nullptr);
 }
 
+TEST_F(TableMouseTest, RightClickingASelectedCellKeepsTheCellSelection) {
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "dvtoEditing" : "no dvtoEditing");
+    Edit->SetOptions(Edit->Options() | richdoc::dvoRClickDeselects);
+    TDVTableItemInfo& t = LoadTable("a b / c d", NoEditing | (editing ? DVTableOpt(dvtoEditing) : 0));
+    t.SelectCellRange(0, 0, 1, 0);
+    const TDVTableCellData& c = *t.GetCell(1, 0);
+    Driver.Click(At(c.Left + 4, c.Top + 4), 1);
+    Driver.RunUntilIdle();
+    EXPECT_EQ(Range(), "0,0 2x1");
+    EXPECT_EQ(Marks(), "x-/x-");
+    // A right click on a cell outside it lets it go.
+    const TDVTableCellData& d = *t.GetCell(1, 1);
+    Driver.Click(At(d.Left + 4, d.Top + 4), 1);
+    Driver.RunUntilIdle();
+    EXPECT_EQ(Range(), "none");
+  }
+}
+
 }  // namespace
 }  // namespace richedit
