@@ -1,6 +1,7 @@
 // The table under the mouse: which cell a point hits, the cell selection made by a drag, by the
 // edges and by calls (widened to merged cells), and the cursor over the borders.
 #include "TableMouseFixture.h"
+#include "platform/ui/forms/Screen.h"
 
 namespace richedit {
 namespace {
@@ -134,6 +135,10 @@ TEST_F(TableMouseTest, TheCursorOverTheBordersTellsWhatAPressWouldDo) {
     Driver.RunUntilIdle();
     EXPECT_EQ(Host->Cursor(), c.Cursor);
   }
+  // The table's two cursors have their own pictures.
+  const platform::HCURSOR arrow = platform::Screen->Cursors(platform::crDefault);
+  EXPECT_NE(platform::Screen->Cursors(104), arrow);
+  EXPECT_NE(platform::Screen->Cursors(105), arrow);
 }
 
 TEST_F(TableMouseTest, ALockedTableIgnoresTheMouse) {
