@@ -63,6 +63,21 @@ TEST_F(TableMouseTest, AMergedCellEndingInTheRowTakesNoHeightWhenASingleRowCellD
   EXPECT_EQ(m.GetCell(0, 0)->Height, total + 9);
 }
 
+TEST_F(TableMouseTest, AMergedCellEndingInTheColumnFollowsItsSingleColumnCells) {
+  TDVTableItemInfo& t = LoadTable("a:1x2 . / d e");
+  const int width = ColWidths(t)[1];
+  DragIn({ColBorder(2), 20}, {ColBorder(2) - 10, 20});
+  EXPECT_EQ(DescribeGrid(t.Rows()), "a:1x2,w1 . / d e,w" + std::to_string(width - 10));
+  // Without a single-column cell the merged one takes the width from its own left.
+  TDVTableItemInfo& m = LoadTable("a:1x2 . / d:1x2 .");
+  const TDVTableCellData& a = *m.GetCell(0, 0);
+  const int aWidth = a.Width;
+  DragIn({ColBorder(2), 5}, {ColBorder(2) - 10, 5});
+  // Its box less the drag and the padding, plus the 3 pixels between the last column's content
+  // and the right edge's centre that the dragged width holds.
+  EXPECT_EQ(a.BestWidth(), aWidth - 10 - 2 + 3);
+}
+
 TEST_F(TableMouseTest, BordersDraggedPastThePaddingGiveTheSmallestSizes) {
   TDVTableItemInfo& t = LoadTable("a,h30 b / c d");
   DragIn({ColBorder(1), 5}, {1, 5});
