@@ -270,5 +270,23 @@ TEST_F(DocViewEditKeysTest, MessagesAndProperties) {
   EXPECT_EQ(Text(), "axb");
 }
 
+// A link under the caret is lit as under the mouse, unless the option says not to.
+TEST_F(DocViewEditKeysTest, TheCaretOnALinkLightsIt) {
+  Load(R"(0 "plain" | 1 "link")", 0, 3);
+  EXPECT_EQ(Ed().HoverJumpId(), -1);
+  Press("down");
+  const int id = Ed().GetItem(1)->JumpID;
+  ASSERT_GE(id, 0);
+  EXPECT_TRUE(Ed().HoverLit());
+  EXPECT_EQ(Ed().HoverJumpId(), id);
+  Press("up");
+  EXPECT_FALSE(Ed().HoverLit());
+  EXPECT_EQ(Ed().HoverJumpId(), -1);
+
+  Edit->SetEditorOptions(Edit->EditorOptions() | dvoNoCaretHighlightJumps);
+  Press("down");
+  EXPECT_FALSE(Ed().HoverLit());
+}
+
 }  // namespace
 }  // namespace richedit
