@@ -187,6 +187,24 @@ TEST_F(DocViewEditKeysTest, LeavingTheDocumentIsReported) {
   EXPECT_EQ(out, (std::vector<TDVGetOutDirection>{dvdBottom, dvdDown, dvdLeft, dvdUp}));
 }
 
+// In a right-to-left view Left moves as Right does and reports leaving to the right, and the
+// other way round; the view keeps the focus through the change of direction.
+TEST_F(DocViewEditKeysTest, ArrowsSwapInARightToLeftView) {
+  std::vector<TDVGetOutDirection> out;
+  Edit->OnCaretGetOut = [&](TCustomDocViewEdit*, TDVGetOutDirection d) { out.push_back(d); };
+  Edit->SetBiDiMode(richdoc::dvbdRightToLeft);
+  Load(R"(0 "abc")", 0, 2);
+  Press("left");
+  EXPECT_EQ(Caret(), "0:3");
+  Press("right");
+  Press("right");
+  EXPECT_EQ(Caret(), "0:1");
+  Press("right");
+  for (int k = 0; k < 4; ++k) Press("left");
+  EXPECT_EQ(Caret(), "0:4");
+  EXPECT_EQ(out, (std::vector<TDVGetOutDirection>{dvdLeft, dvdRight}));
+}
+
 TEST_F(DocViewEditKeysTest, CharactersOutsideTheCodePageAndInputMethodResults) {
   Load(R"(0 "ab")", 0, 2);
   Driver.TypeText("α");  // not in code page 1251: the current style is not Unicode
