@@ -80,6 +80,7 @@ struct TDVTableBorderInfo {
 using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
 
 class TDVEditDVData;
+class TDVTablePrintPart;
 class TDVTableInplaceEdit;
 class TDVTableItemInfo;
 
@@ -270,7 +271,9 @@ public:
                    bool& nextIsBinary) override;
   // The table's component stream; reading raises EReadError for damaged data and changes nothing
   // then.
-  platform::AnsiString SaveTableStream() const;
+  // With part, a printed page's share: the heading rows (at most the row count), then the part's
+  // rows; a merged cell is cut at the end of the rows saved with it.
+  platform::AnsiString SaveTableStream(const TDVTablePrintPart* part = nullptr) const;
   void LoadTableStream(std::string_view bytes);
 
   // --- export (DVTableExport.cpp) ------------------------------------------------------------------
