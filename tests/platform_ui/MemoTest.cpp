@@ -68,4 +68,19 @@ TEST_F(MemoTest, WithoutWrapTheHorizontalBarScrollsByPixels) {
   EXPECT_EQ(si.nPos, 61);
 }
 
+// Switching word wrap makes the window anew; the keyboard focus stays with the memo, and focusing
+// it again works too.
+TEST_F(MemoTest, AWindowMadeAnewKeepsTheFocus) {
+  TMemo* memo = Make<TMemo>({10, 10, 200, 110});
+  memo->SetFocus();
+  FDriver.TypeText("a");
+  memo->SetWordWrap(!memo->WordWrap());
+  EXPECT_TRUE(memo->Focused());
+  FDriver.TypeText("b");
+  EXPECT_EQ(memo->Text(), "ab");
+  SetFocus(0);
+  memo->SetFocus();
+  EXPECT_TRUE(memo->Focused());
+}
+
 }  // namespace platform

@@ -187,6 +187,24 @@ TEST_F(DocViewEditKeysTest, LeavingTheDocumentIsReported) {
   EXPECT_EQ(out, (std::vector<TDVGetOutDirection>{dvdBottom, dvdDown, dvdLeft, dvdUp}));
 }
 
+// In a right-to-left view Left moves as Right does and reports leaving to the right, and the
+// other way round; the view keeps the focus through the change of direction.
+TEST_F(DocViewEditKeysTest, ArrowsSwapInARightToLeftView) {
+  std::vector<TDVGetOutDirection> out;
+  Edit->OnCaretGetOut = [&](TCustomDocViewEdit*, TDVGetOutDirection d) { out.push_back(d); };
+  Edit->SetBiDiMode(richdoc::dvbdRightToLeft);
+  Load(R"(0 "abc")", 0, 2);
+  Press("left");
+  EXPECT_EQ(Caret(), "0:3");
+  Press("right");
+  Press("right");
+  EXPECT_EQ(Caret(), "0:1");
+  Press("right");
+  for (int k = 0; k < 4; ++k) Press("left");
+  EXPECT_EQ(Caret(), "0:4");
+  EXPECT_EQ(out, (std::vector<TDVGetOutDirection>{dvdLeft, dvdRight}));
+}
+
 TEST_F(DocViewEditKeysTest, CharactersOutsideTheCodePageAndInputMethodResults) {
   Load(R"(0 "ab")", 0, 2);
   Driver.TypeText("α");  // not in code page 1251: the current style is not Unicode
@@ -268,6 +286,24 @@ TEST_F(DocViewEditKeysTest, MessagesAndProperties) {
   EXPECT_EQ(Text(), "ab");
   EXPECT_EQ(platform::SendMessage(Edit->Handle(), EM_REDO, 0, 0), 1);
   EXPECT_EQ(Text(), "axb");
+}
+
+// A link under the caret is lit as under the mouse, unless the option says not to.
+TEST_F(DocViewEditKeysTest, TheCaretOnALinkLightsIt) {
+  Load(R"(0 "plain" | 1 "link")", 0, 3);
+  EXPECT_EQ(Ed().HoverJumpId(), -1);
+  Press("down");
+  const int id = Ed().GetItem(1)->JumpID;
+  ASSERT_GE(id, 0);
+  EXPECT_TRUE(Ed().HoverLit());
+  EXPECT_EQ(Ed().HoverJumpId(), id);
+  Press("up");
+  EXPECT_FALSE(Ed().HoverLit());
+  EXPECT_EQ(Ed().HoverJumpId(), -1);
+
+  Edit->SetEditorOptions(Edit->EditorOptions() | dvoNoCaretHighlightJumps);
+  Press("down");
+  EXPECT_FALSE(Ed().HoverLit());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "richdoc/export/TextExport.h"
+#include "richdoc/text/ItemText.h"
 #include "TableExportFixture.h"
 
 namespace richedit {
@@ -27,6 +28,27 @@ TEST_F(TableExportTest, TextSeparatesCellsAndRows) {
   unicode.Unicode = true;
   const std::string wide = richdoc::DocumentToText(*Doc, platform::AnsiString(), unicode);
   EXPECT_NE(wide.find(std::string("|\0c\0;\0\r\0\n\0", 10)), std::string::npos);
+}
+
+// In Unicode text a cell's characters that the code page lacks come through as they are.
+TEST_F(TableExportTest, UnicodeTextKeepsCharactersOutsideTheCodePage) {
+  richdoc::TFontInfo& wide = *Sheet->TextStyles().Add();
+  wide.Assign(Sheet->TextStyles().Items(0));
+  wide.SetUnicode(true);
+  const int wideStyle = Sheet->TextStyles().Count() - 1;
+  TDVTableItemInfo& t = AddTable(1, 2, {"", "b"});
+  t.TextColSeparator = "|";
+  t.TextRowSeparator = ";";
+  TDVTableCellData& cell = *t.GetCell(0, 0);
+  cell.Clear();
+  cell.AddText(richdoc::WideToRawUnicode(u"\u03A9\u0416"), wideStyle, 0);  // Greek Omega, Cyrillic Zhe
+  Doc->Format(true);
+  richdoc::TDVTextExportOptions unicode;
+  unicode.Unicode = true;
+  EXPECT_EQ(richdoc::RawUnicodeToWide(richdoc::DocumentToText(*Doc, platform::AnsiString(), unicode)),
+            u"\u03A9\u0416|b;");
+  // 8-bit text keeps what the code page has.
+  EXPECT_EQ(t.AsText(80, Doc.get()), "?\xC6|b;");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RichDocBitmapHost.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/text/TestFont.h"
@@ -21,46 +22,8 @@
 
 namespace richedit {
 
-class TTableHostData : public richdoc::TCustomDVFormattedData {
-public:
-  TTableHostData(richdoc::TDVStyle* style, int width, int height) : ViewWidth(width), ViewHeight(height), FStyle(style) {
-    Bitmap.SetSize(width, height);
-  }
-  richdoc::TDVStyle* GetDVStyle() const override { return FStyle; }
-  richdoc::TDVOptions GetOptions() const override { return 0; }
-  richdoc::TDVFOptions GetDVFOptions() const override { return DVFOptions; }
-  void SetDVFOptions(richdoc::TDVFOptions value) override { DVFOptions = value; }
-  uint32_t GetState() const override { return 0x0503; }
-  void SetState(uint32_t) override {}
-  int GetAreaWidth() const override { return ViewWidth; }
-  int GetLeftMargin() const override { return 0; }
-  int GetRightMargin() const override { return 0; }
-  int GetTopMargin() const override { return 0; }
-  int GetBottomMargin() const override { return 0; }
-  int GetMinTextWidth() const override { return 0; }
-  int GetMaxTextWidth() const override { return 0; }
-  int GetViewWidth() const override { return ViewWidth; }
-  int GetViewHeight() const override { return ViewHeight; }
-  void SetDocumentAreaSize(int, int, bool) override {}
-  void AdjustVerticalStep() override {}
-  int GetVScrollPos() const override { return VPos; }
-  void ScrollTo(int, bool) override {}
-  void SetHScrollPos(int) override {}
-  int GetVSmallStep() const override { return 10; }
-  richdoc::TDVBackground* GetBackground() override { return nullptr; }
-  platform::TCanvas* GetCanvas() override { return &Bitmap.Canvas(); }
-  platform::TColor GetColor() const override { return Back; }
-
-  int ViewWidth;
-  int ViewHeight;
-  int VPos = 0;
-  platform::TColor Back = platform::clWhite;
-  richdoc::TDVFOptions DVFOptions = 0;
-  platform::TBitmap Bitmap;
-
-private:
-  richdoc::TDVStyle* FStyle;
-};
+// The table tests' document: no margins.
+using TTableHostData = TBitmapHostData;
 
 // A box of a given width, one line high: text items all have the same minimum width, so
 // content that must be wider is made of these.

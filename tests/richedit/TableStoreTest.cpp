@@ -3,6 +3,7 @@
 // outlying spans, counts past the data, missing or surplus cells, truncation anywhere), which are
 // refused and leave the table as it was.
 #include "TableItemFixture.h"
+#include "richedit/table/DVTablePrint.h"
 #include "richdoc/dvf/DVFFormat.h"
 
 namespace richedit {
@@ -89,6 +90,33 @@ TEST_F(TableItemTest, MergedRowStoresOneEntryPerRealCell) {
   EXPECT_EQ(entries(std::string("\x02\x02\x02\x01", 4)), 1);
   EXPECT_EQ(entries(std::string("\x02\x01\x02\x01", 4)), 2);
   EXPECT_EQ(s.find("RowVAlign"), std::string::npos);  // every row aligned top
+}
+
+// A printed page's share: the heading rows, then the part's rows; a cell merged down past the
+// rows saved with it is cut there.
+TEST_F(TableItemTest, APagesShareHoldsTheHeadingRowsAndThePartsRows) {
+  TDVTableItemInfo& t = AddTable(5, 2, {"h0", "h1", "a0", "a1", "b0", "b1", "c0", "c1", "d0", "d1"});
+  t.HeadingRowCount = 1;
+  t.Rows().MergeCells(2, 1, 1, 2, true, false);
+  t.Rows().GetRow(2)->SetVAlign(dvcBottom);
+  t.TextColSeparator = "|";
+  t.TextRowSeparator = ";";
+  TDVTablePrintPart part;
+  part.FirstRow = 2;
+  part.RowCount = 1;
+  TDVTableItemInfo& copy = AddTable(1, 1);
+  copy.LoadTableStream(t.SaveTableStream(&part));
+  copy.TextColSeparator = "|";
+  copy.TextRowSeparator = ";";
+  EXPECT_EQ(copy.AsText(80, Doc.get()), "h0|h1;b0|b1\r\nc1;");
+  EXPECT_EQ(copy.Rows().GetRow(1)->VAlign(), dvcBottom);
+  // More heading rows than the table has: as many as there are.
+  TDVTableItemInfo& one = AddTable(1, 1, {"x"});
+  one.HeadingRowCount = 2;
+  part.FirstRow = 1;
+  part.RowCount = 0;
+  copy.LoadTableStream(one.SaveTableStream(&part));
+  EXPECT_EQ(copy.Rows().RowCount(), 1);
 }
 
 TEST_F(TableItemTest, EmptyTableStoresNoCellsAndReadsBackEmpty) {

@@ -44,7 +44,11 @@ public:
           FOut += static_cast<const TDVMarkerItemInfo&>(item).PlainText(*style, FOptions.Unicode, FDefCodePage);
         return;
       }
-      WriteAnsi(item.AsText(FOptions.LineWidth, &FData));
+      AnsiString wide;
+      if (FOptions.Unicode && item.AsUnicodeText(FOptions.LineWidth, &FData, wide))
+        FOut += wide;
+      else
+        WriteAnsi(item.AsText(FOptions.LineWidth, &FData));
       return;
     }
     const bool unicodeItem = IsUnicodeItem(item.ItemOptions);

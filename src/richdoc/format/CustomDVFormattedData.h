@@ -257,6 +257,9 @@ public:
   // Lights the hyperlink under a client point, or none; ClearHover unlights.
   void UpdateHover(int x, int y);
   void ClearHover();
+  // Lights the hyperlink whose id is id as the mouse over it would, or unlights with -1 (an
+  // editor's caret on a link lights it).
+  void LightJump(int id);
   int32_t HoverJumpId() const { return FHoverId; }
   bool HoverLit() const { return FHoverLit; }
   bool IsSelecting() const { return FSelecting; }

@@ -359,6 +359,14 @@ void TCustomDVFormattedData::ClearHover() {
   DoDVMouseMove(-1);
 }
 
+void TCustomDVFormattedData::LightJump(int id) {
+  if (id < 0 ? FHoverId < 0 && !FHoverLit : FHoverLit && id == FHoverId) return;
+  FHoverId = id;
+  FHoverIndex = -1;
+  FHoverLit = id >= 0;
+  InvalidateControl();
+}
+
 void TCustomDVFormattedData::UpdateHover(int x, int y) {
   const int docX = x + GetHScrollPos(), docY = y + GetVScrollPos();
   const int index = FindJumpAt(docX, docY);

@@ -128,6 +128,11 @@ public:
   virtual void NotifyInserted(TCustomDVData* data, int itemNo);
   // Text of a non-text item in a plain-text export of lineWidth characters.
   virtual platform::AnsiString AsText(int lineWidth, TCustomDVData* data) const;
+  // The same text as UTF-16 (raw) for a Unicode export, when the item has more to say than its
+  // 8-bit text (a table's cells); false: the writer converts AsText from the document's code page.
+  virtual bool AsUnicodeText(int /*lineWidth*/, TCustomDVData* /*data*/, platform::AnsiString& /*text*/) const {
+    return false;
+  }
 
   // Property lines ("name=value"): those of this item that differ from their defaults.
   // How many lines WriteExtraPropertyLines writes.

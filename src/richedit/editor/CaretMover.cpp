@@ -129,6 +129,11 @@ void TDVCaretMover::ApplyCaret(bool scrollIntoView, bool /*updateControls*/, boo
       }
     }
   }
+  // A link under the caret is lit as under the mouse.
+  const richdoc::TCustomDVItemInfo& caretItem = *D.GetItem(d.ItemNo);
+  const bool lit = (D.EditorSettings().Options & dvoNoCaretHighlightJumps) == 0 &&
+                   caretItem.GetItemFlagForStyle(richdoc::dvisfHoverSensitive, D.GetDVStyle());
+  D.LightJump(lit ? caretItem.JumpID : -1);
   if (scrollIntoView && C.CaretHeight > 0)
     D.ShowRect(caretX, caretTop - CaretScrollMargin, 1, C.CaretHeight + 2 * CaretScrollMargin);
 }

@@ -14,6 +14,7 @@
 #include "richdoc/rtf/RTFExport.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/ParaInfo.h"
+#include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/StrUtils.h"
 #include "richedit/table/DVTableItemInfo.h"
 
@@ -383,17 +384,29 @@ void TDVTableItemInfo::SaveHTML(richdoc::TDVHTMLItemContext& context) const {
   out.WriteString("</TABLE>\r\n");
 }
 
-AnsiString TDVTableItemInfo::AsText(int lineWidth, richdoc::TCustomDVData* /*data*/) const {
+AnsiString TDVTableItemInfo::AsText(int lineWidth, richdoc::TCustomDVData* data) const {
+  return CellsText(lineWidth, data, false);
+}
+
+bool TDVTableItemInfo::AsUnicodeText(int lineWidth, richdoc::TCustomDVData* data, AnsiString& text) const {
+  text = CellsText(lineWidth, data, true);
+  return true;
+}
+
+AnsiString TDVTableItemInfo::CellsText(int lineWidth, const richdoc::TCustomDVData* data, bool unicode) const {
+  const int codePage = data ? data->GetDefaultCodePage() : platform::CP_ACP;
+  const AnsiString colSeparator = unicode ? richdoc::AnsiToRawUnicode(codePage, TextColSeparator) : TextColSeparator;
+  const AnsiString rowSeparator = unicode ? richdoc::AnsiToRawUnicode(codePage, TextRowSeparator) : TextRowSeparator;
   platform::TMemoryStream stream;
   const int rows = FRows->RowCount();
   for (int r = 0; r < rows; ++r) {
     const TDVTableRow& row = *FRows->GetRow(r);
     for (int c = 0; c < row.Count(); ++c) {
       if (TDVTableCellData* cell = row.GetCell(c))
-        cell->SaveTextToStream(AnsiString(), stream, false, false, false, false, lineWidth);
-      if (c + 1 < row.Count()) stream.WriteString(TextColSeparator);
+        cell->SaveTextToStream(AnsiString(), stream, false, unicode, false, false, lineWidth);
+      if (c + 1 < row.Count()) stream.WriteString(colSeparator);
     }
-    stream.WriteString(TextRowSeparator);
+    stream.WriteString(rowSeparator);
   }
   return AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }

@@ -83,6 +83,7 @@ struct TDVTableBorderInfo {
 using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
 
 class TDVEditDVData;
+class TDVTablePrintPart;
 class TDVTableInplaceEdit;
 class TDVTableItemInfo;
 
@@ -275,7 +276,9 @@ public:
                    bool& nextIsBinary) override;
   // The table's component stream; reading raises EReadError for damaged data and changes nothing
   // then.
-  platform::AnsiString SaveTableStream() const;
+  // With part, a printed page's share: the heading rows (at most the row count), then the part's
+  // rows; a merged cell is cut at the end of the rows saved with it.
+  platform::AnsiString SaveTableStream(const TDVTablePrintPart* part = nullptr) const;
   void LoadTableStream(std::string_view bytes);
 
   // --- export (DVTableExport.cpp) ------------------------------------------------------------------
@@ -286,6 +289,7 @@ public:
   void SaveHTML(richdoc::TDVHTMLItemContext& context) const override;
   // The cells' text, TextColSeparator between the positions of a row, TextRowSeparator after each.
   platform::AnsiString AsText(int lineWidth, richdoc::TCustomDVData* data) const override;
+  bool AsUnicodeText(int lineWidth, richdoc::TCustomDVData* data, platform::AnsiString& text) const override;
   // The colour a cell shows: its own, else the table's, else the background of the table's
   // paragraph, else the document's; clNone when none has one.
   platform::TColor CellColor(const TDVTableCellData& cell) const;
@@ -380,6 +384,8 @@ private:
   std::unique_ptr<richdoc::TDVBackground> FBackground;
   void InitDefaults(int rowCount, int colCount);
   void CopyTableProperties(const TDVTableItemInfo& source);
+  // The cells' text for AsText and AsUnicodeText; separators in the document's code page.
+  platform::AnsiString CellsText(int lineWidth, const richdoc::TCustomDVData* data, bool unicode) const;
   int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }
   int ScaleY(int n) const { return FScale ? richdoc::YToDevice(n, *FScale) : n; }
   int GetFixedWidth() const;

@@ -23,6 +23,7 @@
 #include "richdoc/util/HexText.h"
 #include "richdoc/util/StreamText.h"
 #include "richedit/table/DVTableItemInfo.h"
+#include "richedit/table/DVTablePrint.h"
 
 namespace richedit {
 
@@ -397,7 +398,7 @@ void ReadStoredTableCells(TTableStreamReader& in, TDVTableRows& grid) {
 
 // --- writing -------------------------------------------------------------------------------------
 
-AnsiString TDVTableItemInfo::SaveTableStream() const {
+AnsiString TDVTableItemInfo::SaveTableStream(const TDVTablePrintPart* part) const {
   TTableStreamWriter out;
   out.Bytes += "TPF0";
   out.Short("TDVTableSW");
@@ -462,29 +463,43 @@ AnsiString TDVTableItemInfo::SaveTableStream() const {
   boolean("T.HOutermostRule", HOutermostRule);
   WriteTableBackgroundImg(out, "T.BackgroundImg", FBackground.get());
 
-  const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+  // The rows saved, in order; for each, how many saved rows run on from it without a gap (a merged
+  // cell saved with it reaches no further).
+  const int tableRows = FRows->RowCount();
+  std::vector<int> saved;
+  if (!part) {
+    for (int r = 0; r < tableRows; ++r) saved.push_back(r);
+  } else {
+    for (int r = 0; r < std::min(HeadingRowCount, tableRows); ++r) saved.push_back(r);
+    const int first = std::clamp(part->FirstRow, 0, tableRows);
+    for (int r = first; r < std::min(tableRows, first + std::max(part->RowCount, 0)); ++r) saved.push_back(r);
+  }
+  std::vector<int> runOn(saved.size(), 1);
+  for (size_t i = saved.size(); i-- > 1;)
+    if (saved[i] == saved[i - 1] + 1) runOn[i - 1] = runOn[i] + 1;
   out.Property("C");
-  out.Int(FRows->IsEmpty() ? 0 : rows);
-  if (!FRows->IsEmpty()) {
-    out.Int(cols);
+  const bool none = FRows->IsEmpty() || saved.empty();
+  out.Int(none ? 0 : static_cast<int32_t>(saved.size()));
+  if (!none) {
+    out.Int(FRows->GetColCount());
     out.Byte(tvkList);
-    for (int r = 0; r < rows; ++r) {
-      const TDVTableRow* slots = FRows->GetRow(r);
+    for (size_t i = 0; i < saved.size(); ++i) {
+      const TDVTableRow* slots = FRows->GetRow(saved[i]);
       for (int c = 0; c < slots->Count(); ++c) {
         TDVTableCellData* cell = slots->GetCell(c);
         if (!cell) continue;
         out.Int(cell->ColSpan());
-        out.Int(cell->RowSpan());
+        out.Int(std::min(cell->RowSpan(), runOn[i]));
         WriteTableCell(out, *cell);
       }
     }
     out.Byte(tvkNull);
     bool aligned = false;
-    for (int r = 0; r < rows; ++r) aligned = aligned || FRows->GetRow(r)->VAlign() != dvcTop;
+    for (int r : saved) aligned = aligned || FRows->GetRow(r)->VAlign() != dvcTop;
     if (aligned) {
       out.Property("RowVAlign");
       out.Byte(tvkList);
-      for (int r = 0; r < rows; ++r) out.Int(FRows->GetRow(r)->VAlign());
+      for (int r : saved) out.Int(FRows->GetRow(r)->VAlign());
       out.Byte(tvkNull);
     }
   }

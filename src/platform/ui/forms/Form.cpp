@@ -244,7 +244,9 @@ void TForm::SetActiveControl(TWinControl* control) {
 void TForm::FocusControl(TWinControl* control) {
   const bool wasActive = FActive;
   SetActiveControl(control);
-  if (!wasActive && control && control->HandleAllocated()) ::platform::SetFocus(control->Handle());
+  // The active control may have lost the keyboard focus to another window (its window made anew).
+  if (control && control->HandleAllocated() && (!wasActive || !control->Focused()))
+    ::platform::SetFocus(control->Handle());
 }
 
 void TForm::SetFocusedControl(TWinControl* control) {

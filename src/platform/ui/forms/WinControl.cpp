@@ -186,8 +186,11 @@ void TWinControl::DestroyWnd() {
 
 void TWinControl::RecreateWnd() {
   if (!FHandle) return;
+  // The new window keeps the focus the old one had.
+  const bool wasFocused = Focused();
   DestroyHandle();
   UpdateControlState();
+  if (wasFocused && FHandle) ::platform::SetFocus(FHandle);
 }
 
 void TWinControl::UpdateControlState() {
