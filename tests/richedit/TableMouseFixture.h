@@ -45,21 +45,18 @@ protected:
     Host->Data()->GetItemClientPos(0, left, top);
     return Host->ClientToScreen({left + x, top + y});
   }
-  // The centre of column border k (1 .. count; count is the right edge) in table coordinates.
-  int ColBorder(int k) const {
+  // The centre of column (row) border k (1 .. count; count is the right or bottom edge) in table
+  // coordinates, -1 when there is none.
+  int BorderCentre(bool column, int k) const {
     const TDVTableItemInfo& t = Table();
+    const int size = column ? t.Layout().Width : t.Layout().Height;
     int prev = 0, centre = 0;
-    for (int x = 0; x <= t.Layout().Width; ++x)
-      if (t.FindColumnBorder(x, prev, centre) == k) return centre;
+    for (int pos = 0; pos <= size; ++pos)
+      if ((column ? t.FindColumnBorder(pos, prev, centre) : t.FindRowBorder(pos, prev, centre)) == k) return centre;
     return -1;
   }
-  int RowBorder(int k) const {
-    const TDVTableItemInfo& t = Table();
-    int prev = 0, centre = 0;
-    for (int y = 0; y <= t.Layout().Height; ++y)
-      if (t.FindRowBorder(y, prev, centre) == k) return centre;
-    return -1;
-  }
+  int ColBorder(int k) const { return BorderCentre(true, k); }
+  int RowBorder(int k) const { return BorderCentre(false, k); }
   // A left-button drag in table coordinates, moving through the points between.
   void DragIn(platform::TPoint from, platform::TPoint to, int steps = 4) {
     Driver.Drag(At(from.X, from.Y), At(to.X, to.Y), steps);
