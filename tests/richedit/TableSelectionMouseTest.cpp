@@ -215,5 +215,22 @@ TEST_F(TableMouseTest, RightClickingASelectedCellKeepsTheCellSelection) {
   }
 }
 
+TEST_F(TableMouseTest, SelectedCellsArePaintedInTheSelectionColour) {
+  TDVTableItemInfo& t = LoadTable("a b / c d");
+  t.SelectCellRange(0, 1, 1, 0);
+  Driver.RunUntilIdle();
+  const auto shot = Driver.WindowShot(Edit->Handle());
+  const platform::TPoint origin = Edit->ScreenToClient(At(0, 0));
+  const auto back = [&](int row, int col) {
+    const TDVTableCellData& cell = *t.GetCell(row, col);
+    // The lower right corner of the cell's box, clear of its text.
+    return shot->PixelColor(origin.X + cell.Left + cell.Width - 2, origin.Y + cell.Top + cell.Height - 2);
+  };
+  EXPECT_EQ(back(0, 1), richdoc::SelBack);
+  EXPECT_EQ(back(1, 1), richdoc::SelBack);
+  EXPECT_NE(back(0, 0), richdoc::SelBack);
+  EXPECT_NE(back(1, 0), richdoc::SelBack);
+}
+
 }  // namespace
 }  // namespace richedit
