@@ -169,6 +169,11 @@ TEST_F(TableMouseTest, ErasingACellSelectionEmptiesTheCellsTheHandlerAllows) {
   EXPECT_EQ(UndoGroups(), 1);
   Ed().Undo();
   EXPECT_EQ(DescribeGrid(t.Rows()), before);
+  // The Delete key does the same.
+  t.SelectCellRange(0, 1, 1, 1);
+  Press("delete");
+  EXPECT_EQ(DescribeGrid(t.Rows()), "a _ _ / d e _");
+  Ed().Undo();
   // Without dvtoEditing the selection may not be erased.
   t.Options = NoEditing;
   t.SelectCellRange(0, 0, 0, 0);

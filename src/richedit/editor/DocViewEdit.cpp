@@ -144,7 +144,7 @@ void TCustomDocViewEdit::CollapseSelection() {
 
 void TCustomDocViewEdit::DeleteSelection() {
   if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->DeleteSelection();
-  if (!EditData().HasSelection() || !BeforeChange(false)) return;
+  if (!EditData().HasSelection(false, true) || !BeforeChange(false)) return;
   EraseSelection();
   Invalidate();
 }

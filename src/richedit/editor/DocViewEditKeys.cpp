@@ -83,7 +83,8 @@ void TCustomDocViewEdit::KeyDown(WORD& key, TShiftState shift) {
 
   bool repaint = false;
   if (key == VK_BACK || key == VK_DELETE) {
-    if (data.HasSelection()) {
+    // A selection of table cells counts: the keys empty the cells.
+    if (data.HasSelection(false, true)) {
       if (key == VK_DELETE && sh) {
         SendMessage(Handle(), WM_CUT, 0, 0);
       } else if (BeforeChange(false)) {
