@@ -267,13 +267,16 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
   if (sized) SDL_SetWindowSize(m.Window, r.Width(), r.Height());
   if (wantShape && (sized || !m.Shape || m.Shape->Rects() != w->Shape->Rects())) {
     m.Shape = *w->Shape;
-    if (SDL_Surface* shape = ShapeSurface(*w->Shape, r.Width(), r.Height())) {
-      SDL_WindowShapeMode mode;
-      mode.mode = ShapeModeBinarizeAlpha;
-      mode.parameters.binarizationCutoff = 128;
-      SDL_SetWindowShape(m.Window, shape, &mode);
-      SDL_FreeSurface(shape);
-    }
+    // On X the region's rectangles go to the server as they are: SDL would want a window-sized
+    // picture of the shape and build a mask from it pixel by pixel.
+    if (!SetXWindowShape(m.Window, w->Shape->Rects()))
+      if (SDL_Surface* shape = ShapeSurface(*w->Shape, r.Width(), r.Height())) {
+        SDL_WindowShapeMode mode;
+        mode.mode = ShapeModeBinarizeAlpha;
+        mode.parameters.binarizationCutoff = 128;
+        SDL_SetWindowShape(m.Window, shape, &mode);
+        SDL_FreeSurface(shape);
+      }
   }
   SDL_SetWindowAlwaysOnTop(m.Window, (w->ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
   // Opacity needs a compositing window manager; without one the request is simply not honoured.

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <atomic>
@@ -185,6 +186,25 @@ bool ReadXScreen(SDL_Window* window, const TRect& area, TDib& target) {
   }
   XDestroyImage(image);
   return same;
+}
+
+bool SetXWindowShape(SDL_Window* window, const std::vector<TRect>& rects) {
+  const TXWindow x = XOf(window);
+  int eventBase = 0, errorBase = 0;
+  if (!x || !XShapeQueryExtension(x.Dpy, &eventBase, &errorBase)) return false;
+  std::vector<XRectangle> xRects;
+  xRects.reserve(rects.size());
+  constexpr int kLimit = 0x7FFF;  // X rectangles hold 16-bit positions and sizes
+  for (const TRect& r0 : rects) {
+    const TRect r = r0.Intersect({0, 0, kLimit, kLimit});
+    if (r.IsEmpty()) continue;
+    xRects.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top), static_cast<unsigned short>(r.Width()),
+                      static_cast<unsigned short>(r.Height())});
+  }
+  XShapeCombineRectangles(x.Dpy, x.Win, ShapeBounding, 0, 0, xRects.data(), static_cast<int>(xRects.size()), ShapeSet,
+                          Unsorted);
+  XFlush(x.Dpy);
+  return true;
 }
 
 }  // namespace platform
