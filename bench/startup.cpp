@@ -134,6 +134,7 @@ const TFirstPaint& ProgramWindow() {
 // Every pair started: the program's and the bare window's times, for the medians over all pairs.
 struct TPair {
   double Ours = 0, Bare = 0;
+  double OursKb = 0, BareKb = 0;  // resident at the first paint
 };
 std::vector<TPair>& Pairs() {
   static std::vector<TPair> pairs;
@@ -161,7 +162,7 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state) {
     if (!oursFirst) ours = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
     if (!ours.Ok) return state.SkipWithError("the program printed no first paint");
     if (!bare.Ok) return state.SkipWithError("the bare window printed no first paint");
-    Pairs().push_back({ours.Ms, bare.Ms});
+    Pairs().push_back({ours.Ms, bare.Ms, static_cast<double>(ours.ResidentKb), static_cast<double>(bare.ResidentKb)});
     bareMs += bare.Ms;
     ratios += ours.Ms / bare.Ms;
     state.SetIterationTime(ours.Ms / 1000);
@@ -183,18 +184,20 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
-// The medians over all pairs started, with the resident sizes of the last pair.
+// The medians over all pairs started: times, ratio and resident sizes.
 void PrintMedians() {
-  std::vector<double> ours, bare, ratio;
+  std::vector<double> ours, bare, ratio, oursKb, bareKb;
   for (const TPair& pair : Pairs()) {
     ours.push_back(pair.Ours);
     bare.push_back(pair.Bare);
     ratio.push_back(pair.Ours / pair.Bare);
+    oursKb.push_back(pair.OursKb);
+    bareKb.push_back(pair.BareKb);
   }
   if (ratio.empty()) return;
   std::printf("first paint over %zu alternating pairs (medians): program %.1f ms, bare shaped window %.1f ms, "
-              "ratio %.2f\n",
-              ratio.size(), Median(ours), Median(bare), Median(ratio));
+              "ratio %.2f; resident %.0f kB against %.0f kB\n",
+              ratio.size(), Median(ours), Median(bare), Median(ratio), Median(oursKb), Median(bareKb));
 }
 
 // The floor: a borderless shaped window (an ellipse), filled and shown, then reported as the
@@ -242,7 +245,8 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
     std::printf("bench_startup: the program's first paint against a bare SDL shaped window of its size.\n"
                 "Run from build/ under an X display, e.g. xvfb-run -a ./bench/bench_startup; the program\n"
-                "folder is ./ludra or $LUDRA_PROGRAM_DIR. Google Benchmark's options follow.\n\n");
+                "folder is ./ludra or $LUDRA_PROGRAM_DIR. The two start in alternating pairs; the last line\n"
+                "gives the medians over all pairs. Google Benchmark's options follow.\n\n");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   PrintMedians();
