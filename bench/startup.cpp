@@ -7,10 +7,12 @@
 // painted, then ends), and this benchmark itself with --bare-window WIDTH HEIGHT. The program runs
 // from a copy of its folder without the start-up clip (vid\Logo.avi), so what is timed is the way
 // to the first screen. The lines also give the resident size at that moment and whether the media
-// (FFmpeg) and speech (espeak-ng) libraries were loaded by then.
+// (FFmpeg) and speech (espeak-ng) libraries were loaded by then. The two are started in alternation
+// (a pair per iteration, the order swapped each time), and the end prints the medians of both and
+// of the pairs' ratios over all pairs, so that a busy machine slows both alike.
 //
 // Needs an X display: run from build/ as
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench/bench_startup --benchmark_repetitions=10
+//   xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 5 ./bench/bench_startup --benchmark_repetitions=10
 // The program folder is build/ludra (built with the "program" target) or $LUDRA_PROGRAM_DIR.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,13 +21,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,39 +131,74 @@ const TFirstPaint& ProgramWindow() {
   return first;
 }
 
-void Report(benchmark::State& state, const TFirstPaint& last) {
-  state.counters["resident_kb"] = static_cast<double>(last.ResidentKb);
-  state.counters["media_loaded"] = last.Media;
-  state.counters["speech_loaded"] = last.Speech;
+// Every pair started: the program's and the bare window's times, for the medians over all pairs.
+struct TPair {
+  double Ours = 0, Bare = 0;
+  double OursKb = 0, BareKb = 0;  // resident at the first paint
+};
+std::vector<TPair>& Pairs() {
+  static std::vector<TPair> pairs;
+  return pairs;
 }
 
-void BM_ProgramFirstPaint(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display (run under xvfb-run -a)");
-  if (!Program().Error.empty()) return state.SkipWithError(Program().Error.c_str());
-  TFirstPaint last;
-  for (auto _ : state) {
-    last = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
-    if (!last.Ok) return state.SkipWithError("the program printed no first paint");
-    state.SetIterationTime(last.Ms / 1000);
-  }
-  Report(state, last);
-}
-BENCHMARK(BM_ProgramFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_BareShapedWindow(benchmark::State& state) {
+// Each iteration starts the program and the bare window one after the other, the order swapped
+// every iteration, so that whatever else loads the machine meets both alike; the iteration's time
+// is the program's, the bare window's and the ratio are counters.
+void BM_FirstPaintAgainstBareWindow(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display (run under xvfb-run -a)");
   if (!Program().Error.empty()) return state.SkipWithError(Program().Error.c_str());
   const TFirstPaint& size = ProgramWindow();
   if (!size.Ok) return state.SkipWithError("the program printed no first paint");
-  TFirstPaint last;
+  const std::vector<std::string> bareArgs = {SelfPath(), "--bare-window", std::to_string(size.Width),
+                                             std::to_string(size.Height)};
+  static const bool warmed = Start(bareArgs, {}).Ok;  // the bare window's files in the page cache too
+  if (!warmed) return state.SkipWithError("the bare window printed no first paint");
+  TFirstPaint ours, bare;
+  double bareMs = 0, ratios = 0;
   for (auto _ : state) {
-    last = Start({SelfPath(), "--bare-window", std::to_string(size.Width), std::to_string(size.Height)}, {});
-    if (!last.Ok) return state.SkipWithError("the bare window printed no first paint");
-    state.SetIterationTime(last.Ms / 1000);
+    const bool oursFirst = Pairs().size() % 2 == 0;
+    if (oursFirst) ours = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+    bare = Start(bareArgs, {});
+    if (!oursFirst) ours = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+    if (!ours.Ok) return state.SkipWithError("the program printed no first paint");
+    if (!bare.Ok) return state.SkipWithError("the bare window printed no first paint");
+    Pairs().push_back({ours.Ms, bare.Ms, static_cast<double>(ours.ResidentKb), static_cast<double>(bare.ResidentKb)});
+    bareMs += bare.Ms;
+    ratios += ours.Ms / bare.Ms;
+    state.SetIterationTime(ours.Ms / 1000);
   }
-  Report(state, last);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["bare_ms"] = bareMs / n;
+  state.counters["ratio"] = ratios / n;
+  state.counters["resident_kb"] = static_cast<double>(ours.ResidentKb);
+  state.counters["bare_resident_kb"] = static_cast<double>(bare.ResidentKb);
+  state.counters["media_loaded"] = ours.Media;
+  state.counters["speech_loaded"] = ours.Speech;
 }
-BENCHMARK(BM_BareShapedWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintAgainstBareWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t half = values.size() / 2;
+  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// The medians over all pairs started: times, ratio and resident sizes.
+void PrintMedians() {
+  std::vector<double> ours, bare, ratio, oursKb, bareKb;
+  for (const TPair& pair : Pairs()) {
+    ours.push_back(pair.Ours);
+    bare.push_back(pair.Bare);
+    ratio.push_back(pair.Ours / pair.Bare);
+    oursKb.push_back(pair.OursKb);
+    bareKb.push_back(pair.BareKb);
+  }
+  if (ratio.empty()) return;
+  std::printf("first paint over %zu alternating pairs (medians): program %.1f ms, bare shaped window %.1f ms, "
+              "ratio %.2f; resident %.0f kB against %.0f kB\n",
+              ratio.size(), Median(ours), Median(bare), Median(ratio), Median(oursKb), Median(bareKb));
+}
 
 // The floor: a borderless shaped window (an ellipse), filled and shown, then reported as the
 // program reports.
@@ -201,30 +238,6 @@ int BareWindow(int width, int height) {
   ::_exit(0);
 }
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The median of repetitions when there are some, else the single run.
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        FTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-        if (auto kb = run.counters.find("resident_kb"); kb != run.counters.end())
-          FResident[run.run_name.function_name] = kb->second;
-      }
-  }
-  void PrintRatios() {
-    const char* ours = "BM_ProgramFirstPaint";
-    const char* bare = "BM_BareShapedWindow";
-    if (!FTime.count(ours) || !FTime.count(bare) || FTime[bare] <= 0) return;
-    std::printf("first paint: program %.1f ms, bare shaped window %.1f ms, ratio %.2f; resident %.0f kB against %.0f kB\n",
-                FTime[ours], FTime[bare], FTime[ours] / FTime[bare], FResident[ours], FResident[bare]);
-  }
-
-private:
-  std::map<std::string, double> FTime, FResident;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,11 +245,11 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
     std::printf("bench_startup: the program's first paint against a bare SDL shaped window of its size.\n"
                 "Run from build/ under an X display, e.g. xvfb-run -a ./bench/bench_startup; the program\n"
-                "folder is ./ludra or $LUDRA_PROGRAM_DIR. Google Benchmark's options follow.\n\n");
+                "folder is ./ludra or $LUDRA_PROGRAM_DIR. The two start in alternating pairs; the last line\n"
+                "gives the medians over all pairs. Google Benchmark's options follow.\n\n");
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  benchmark::RunSpecifiedBenchmarks();
+  PrintMedians();
   benchmark::Shutdown();
   return 0;
 }

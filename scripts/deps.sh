@@ -7,7 +7,7 @@ LUDRA_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
-  libsdl2-dev libx11-dev libespeak-ng-dev espeak-ng-data libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev
+  libsdl2-dev libx11-dev libxext-dev libespeak-ng-dev espeak-ng-data libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev
   qtbase5-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   fonts-liberation2 fonts-dejavu-core

@@ -8,6 +8,7 @@
 #include "app/Lever1.h"
 #include "app/Options.h"
 #include "app/ProgramState.h"
+#include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "app/VidForm.h"
 #include "app/funk.h"
@@ -55,6 +56,9 @@ audio::TDSMixerChannel* MusicChannelOf = nullptr;
 audio::TDSMixerChannel* ClickChannelOf = nullptr;
 std::unique_ptr<platform::TSpeechEngine> Speech;  // null: no voice selected
 AnsiString SpeechMode;                            // the selected voice's name
+
+// The main window's outline, which is also the top menu's background.
+constexpr const char* OutlineFile = "lev1.bmp";
 
 using TEffectMaker = transitions::TTimedTransitionEffect* (*)(platform::TComponent* owner);
 template <class T>
@@ -144,6 +148,7 @@ TBackForm::TBackForm(platform::TComponent* owner) : TForm(owner) {
 
 TBackForm::~TBackForm() {
   if (BackForm == this) BackForm = nullptr;
+  OfferPdataBitmap({}, nullptr);
   // The mixers go with the window, and their channels with them.
   MusicChannelOf = nullptr;
   ClickChannelOf = nullptr;
@@ -167,21 +172,22 @@ void TBackForm::FormCreate(TObject*) {
   {
     // Without its outline the window cannot be made: the reader is told which file, and start-up
     // ends quietly (EAbort reports nothing more).
-    const AnsiString outline = state.ProgramDir + "\\pdata\\lev1.bmp";
+    const AnsiString outline = PDataFileName(OutlineFile);
     auto refuse = [&outline] {
       platform::Application->MessageBox(platform::Ru("Не удалось прочитать файл программы:\n") + platform::NativeFileName(outline),
                                         ApplicationTitle, platform::MB_OK | platform::MB_ICONERROR);
       throw platform::EAbort("no outline");
     };
-    platform::TBitmap background;
+    auto background = std::make_unique<platform::TBitmap>();
     try {
-      background.LoadFromFile(outline);
+      background->LoadFromFile(outline);
     } catch (const platform::EStreamError&) {
       refuse();
     } catch (const platform::EDataError&) {
       refuse();
     }
-    RegionFromBitmap(this, &background);
+    RegionFromBitmap(this, background.get());
+    OfferPdataBitmap(OutlineFile, std::move(background));
   }
 
   if (!IsWindows2000OrLater()) state.Options.HideWind = 0;

@@ -35,7 +35,7 @@ TFavForm::TFavForm(TComponent* owner) : TForm(owner) {
   SetColor(ListBackColor);
   FormTransitions1 = new transitions::TFormTransitions(this);
   std::unique_ptr<TBitmap> background = LoadPdataBitmap("TFavForm.FormTransitions1.Picture.bmp");
-  if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(background.get());
+  if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(std::move(background));
   TransitionList1 = new transitions::TTransitionList(this);
   auto* roll = new transitions::TRollTransition(this);
   roll->SetMilliseconds(1000);

@@ -26,7 +26,7 @@ TLevel1::TLevel1(TComponent* owner) : TForm(owner) {
   SetBounds(0, 0, 780, 570);
   FormTransitions = new transitions::TFormTransitions(this);
   std::unique_ptr<TBitmap> background = LoadPdataBitmap("lev1.bmp");
-  if (!background->Empty()) FormTransitions->BackgroundOptions()->Picture()->SetGraphic(background.get());
+  if (!background->Empty()) FormTransitions->BackgroundOptions()->Picture()->SetGraphic(std::move(background));
 
   auto button = [this](const TSkinButtonSetup& setup) { return new TSkinButton(this, setup); };
   ExitButt = button({"ExitButt", "clos.bml", 625, 16, 115, 23, Ru("Выйти из программы")});

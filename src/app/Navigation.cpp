@@ -88,7 +88,7 @@ void PushHistory(int section, const AnsiString& page) {
   TProgramState& state = Program();
   if (state.HistoryCount >= HistoryCapacity) {
     // Entries are used 1-based: the oldest is entry 1.
-    std::move(state.History.begin() + 2, state.History.begin() + HistoryCapacity + 1, state.History.begin() + 1);
+    state.History.DropFirst();
     state.HistoryCount = HistoryCapacity - 1;
   }
   ++state.HistoryCount;

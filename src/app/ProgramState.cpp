@@ -11,8 +11,7 @@ void TProgramState::Reset() {
   ProgramDir.clear();
   ContentRoot.clear();
   Options = TOptions{};
-  // Only the entries in use hold anything.
-  for (int i = 1; i <= HistoryCount && i <= HistoryCapacity; ++i) History[static_cast<size_t>(i)] = THistoryEntry();
+  History = {};
   HistoryCount = 0;
   SectionNo = 0;
   PageName.clear();
@@ -20,9 +19,9 @@ void TProgramState::Reset() {
   CurrentTitle.clear();
   ViewMode = 1;
   TopMenuClass = &transitions::MakeForm<TLevel1>;
-  for (int i = 1; i <= FavouriteCount && i <= MaxFavourites; ++i) Favourites[static_cast<size_t>(i)] = TFavourite();
+  Favourites = {};
   FavouriteCount = 0;
-  for (int i = 1; i <= ResultCount && i <= MaxSearchHits; ++i) SearchResults[static_cast<size_t>(i)] = TSearchHit();
+  SearchResults = {};
   ResultCount = 0;
   FoundCount = 0;
   SearchSection = 0;

@@ -2,8 +2,9 @@
 // The program's state in one place: the settings read at start-up, the navigation the article
 // screens share, the favourites, the search hits and the quiz shown. The screens reach it through
 // Program(); Reset() puts all of it back as at start-up (tests).
-#include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 #include "app/Favourites.h"
 #include "app/Options.h"
@@ -19,6 +20,28 @@ class TForm;
 namespace app {
 
 using platform::AnsiString;
+
+// A list used 1-based, slots 1..Capacity (slot 0 is never used), each slot made the first time it
+// is reached: a session fills a few of the thousands there is room for, and the program starts
+// without building them all. The room for all of them is taken at the first use, so a slot stays
+// where it is while later ones are made.
+template <class T, int Capacity>
+class TNumberedSlots {
+public:
+  T& operator[](size_t i) {
+    if (i > static_cast<size_t>(Capacity)) throw std::out_of_range("a slot past the list's capacity");
+    if (FSlots.capacity() == 0) FSlots.reserve(static_cast<size_t>(Capacity) + 1);
+    if (i >= FSlots.size()) FSlots.resize(i + 1);
+    return FSlots[i];
+  }
+  // Drops slot 1; the later slots move down one place.
+  void DropFirst() {
+    if (FSlots.size() > 1) FSlots.erase(FSlots.begin() + 1);
+  }
+
+private:
+  std::vector<T> FSlots;
+};
 
 struct THistoryEntry {
   AnsiString Section;  // the section number as decimal text
@@ -42,7 +65,7 @@ struct TProgramState {
 
   // --- Navigation shared by the article screens ---
   // Used 1-based: entries 1..HistoryCount are in use (entry 0 is never used).
-  std::array<THistoryEntry, HistoryCapacity + 1> History;
+  TNumberedSlots<THistoryEntry, HistoryCapacity> History;
   int HistoryCount = 0;
   int SectionNo = 0;         // 1..4 a content section, 5 the quiz
   AnsiString PageName;       // the page a new article screen shows first
@@ -54,12 +77,12 @@ struct TProgramState {
 
   // --- Favourites, as read from "vaf.dat" ---
   // Used 1-based: entries 1..FavouriteCount are in use (entry 0 is never used).
-  std::array<TFavourite, MaxFavourites + 1> Favourites;
+  TNumberedSlots<TFavourite, MaxFavourites> Favourites;
   int FavouriteCount = 0;
 
   // --- Search ---
   // Used 1-based: hits 1..ResultCount are in use (hit 0 is never used).
-  std::array<TSearchHit, MaxSearchHits + 1> SearchResults;
+  TNumberedSlots<TSearchHit, MaxSearchHits> SearchResults;
   int ResultCount = 0;
   // How many hits the last search found, also those past MaxSearchHits that were not kept.
   int64_t FoundCount = 0;

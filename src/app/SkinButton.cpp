@@ -65,7 +65,28 @@ void TMenuEntry::Step() {
   }
 }
 
+namespace {
+
+struct TOfferedPdataBitmap {
+  AnsiString Name;
+  std::unique_ptr<TBitmap> Bitmap;
+};
+
+TOfferedPdataBitmap& OfferedPdataBitmap() {
+  static TOfferedPdataBitmap offered;
+  return offered;
+}
+
+}  // namespace
+
+void OfferPdataBitmap(const AnsiString& name, std::unique_ptr<TBitmap> bitmap) {
+  OfferedPdataBitmap() = {bitmap ? name : AnsiString(), std::move(bitmap)};
+}
+
 std::unique_ptr<TBitmap> LoadPdataBitmap(const AnsiString& name) {
+  TOfferedPdataBitmap offered = std::move(OfferedPdataBitmap());
+  OfferedPdataBitmap() = {};
+  if (offered.Bitmap && offered.Name == name) return std::move(offered.Bitmap);
   auto bitmap = std::make_unique<TBitmap>();
   try {
     bitmap->LoadFromFile(PDataFileName(name));

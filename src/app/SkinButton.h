@@ -77,5 +77,9 @@ controlkit::TSkinPanelFill* MakeToggle(platform::TWinControl* parent, controlkit
 // A picture of the "\pdata\" folder, or an empty bitmap when the file is missing or unreadable
 // (a screen then shows its plain colour there).
 std::unique_ptr<platform::TBitmap> LoadPdataBitmap(const AnsiString& name);
+// Hands a "\pdata\" picture already read to the next LoadPdataBitmap, which takes it when it asks
+// for the same name (the main window's outline is the top menu's background: read once, not
+// twice) and drops it otherwise. A null bitmap drops what was offered.
+void OfferPdataBitmap(const AnsiString& name, std::unique_ptr<platform::TBitmap> bitmap);
 
 }  // namespace app

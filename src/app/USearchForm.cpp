@@ -38,7 +38,7 @@ TSearchForm::TSearchForm(TComponent* owner) : TForm(owner) {
   SetShowHint(true);
   FormTransitions1 = new transitions::TFormTransitions(this);
   std::unique_ptr<TBitmap> background = LoadPdataBitmap("TSearchForm.FormTransitions1.Picture.bmp");
-  if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(background.get());
+  if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(std::move(background));
 
   SearchEdit = new TEdit(this);
   SearchEdit->SetName("SearchEdit");

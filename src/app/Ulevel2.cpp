@@ -24,7 +24,7 @@ namespace {
 // Loads a screen's background picture into its form transitions; a missing picture leaves none.
 void LoadBackground(transitions::TFormTransitions* transitions, const AnsiString& file) {
   std::unique_ptr<TBitmap> picture = LoadPdataBitmap(file);
-  if (!picture->Empty()) transitions->BackgroundOptions()->Picture()->SetGraphic(picture.get());
+  if (!picture->Empty()) transitions->BackgroundOptions()->Picture()->SetGraphic(std::move(picture));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TMenuForm::TMenuForm(TComponent* owner) : TForm(owner) {
   SetBounds(0, 0, 329, 218);
   FormTransitions1 = new transitions::TFormTransitions(this);
   std::unique_ptr<TBitmap> background = LoadPdataBitmap("TMenuForm.FormTransitions1.Picture.bmp");
-  if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(background.get());
+  if (!background->Empty()) FormTransitions1->BackgroundOptions()->Picture()->SetGraphic(std::move(background));
   TransitionList1 = new transitions::TTransitionList(this);
   auto* roll = new transitions::TRollTransition(this);
   roll->SetMilliseconds(1000);

@@ -258,3 +258,30 @@ TEST(DemoButtonLists, EveryListLoadsWithItsSizeAndPictures) {
 }
 
 }  // namespace
+
+#include "app/ProgramState.h"
+#include "app/SkinButton.h"
+#include "platform/base/ScopeGuard.h"
+
+// The main window hands the outline it read to the top menu, whose background it is: the picture
+// offered goes to the next load of its name, once; a load of another name drops it.
+TEST(PdataBitmaps, AnOfferedPictureGoesOnceToTheNextLoadOfItsName) {
+  TProgramState& state = Program();
+  const AnsiString saved = state.ProgramDir;
+  state.ProgramDir = "\\no-such-ludra-folder";
+  TScopeGuard restore([&] { state.ProgramDir = saved; });
+  auto offer = [] {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(3, 2);
+    TBitmap* offered = bitmap.get();
+    OfferPdataBitmap("lev1.bmp", std::move(bitmap));
+    return offered;
+  };
+  TBitmap* offered = offer();
+  const std::unique_ptr<TBitmap> taken = LoadPdataBitmap("lev1.bmp");
+  EXPECT_EQ(taken.get(), offered);
+  EXPECT_TRUE(LoadPdataBitmap("lev1.bmp")->Empty()) << "taken once: the next load reads the (missing) file";
+  offer();
+  EXPECT_TRUE(LoadPdataBitmap("lev2.bmp")->Empty());
+  EXPECT_TRUE(LoadPdataBitmap("lev1.bmp")->Empty()) << "a load of another name dropped the offer";
+}

@@ -210,6 +210,21 @@ TEST_F(NavigationTest, TheHistoryKeepsTheNewestTenThousandEntries) {
   EXPECT_EQ(state.History[HistoryCapacity].Page, "p10002");
 }
 
+// The lists are made as they fill; an entry held while later ones are made stays valid, and a
+// slot past the capacity is refused.
+TEST(NumberedSlots, ASlotStaysPutWhileLaterOnesAreMadeAndNoneLiesPastTheCapacity) {
+  TNumberedSlots<THistoryEntry, 3> slots;
+  THistoryEntry& first = slots[1];
+  first.Page = "a";
+  slots[3].Page = "c";
+  EXPECT_EQ(&slots[1], &first);
+  EXPECT_EQ(first.Page, "a");
+  EXPECT_EQ(slots[2].Page, "");
+  EXPECT_THROW(slots[4], std::out_of_range);
+  slots.DropFirst();
+  EXPECT_EQ(slots[2].Page, "c");
+}
+
 // The quiz runs in section 5 over section 1's archive; pages opened from it are recorded with the
 // section whose archive holds them.
 TEST_F(NavigationTest, TheQuizShowsThirtyQuestionsAndRecordsTheOpenSection) {

@@ -128,6 +128,7 @@ bool TSdlDisplay::ScreenArea(TSize& size, TRect& workArea) const {
 }
 
 bool TSdlDisplay::ReadScreen(const TRect& area, TDib& target) {
+  ShowPending();
   // The screen is read over SDL's connection, found through any window of ours.
   for (const auto& [hwnd, mirror] : FMirrors)
     if (mirror.Window) return ReadXScreen(mirror.Window, area, target);
@@ -188,12 +189,14 @@ void TSdlDisplay::DestroyMirror(HWND hwnd) {
 }
 
 void TSdlDisplay::WindowDestroyed(HWND hwnd) {
+  FPending.erase(hwnd);
   if (FTray) FTray->WindowDestroyed(hwnd);
   DestroyMirror(hwnd);
   SyncDesktop();
 }
 
 bool TSdlDisplay::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
+  ShowPending();
   // The tray speaks over SDL's X connection, found through any window of ours.
   if (!FTray)
     for (const auto& [hwnd, mirror] : FMirrors)
@@ -202,6 +205,23 @@ bool TSdlDisplay::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
 }
 
 void TSdlDisplay::WindowChanged(HWND hwnd) {
+  const TWindow* shown = WindowSystem().Tree().Find(hwnd);
+  if (shown && shown->IsTopLevel() && shown->Visible() && !(shown->Style & WS_MINIMIZE) && !MirrorOf(hwnd)) {
+    FPending.insert(hwnd);
+    return;
+  }
+  FPending.erase(hwnd);
+  Apply(hwnd);
+}
+
+void TSdlDisplay::ShowPending() {
+  if (FPending.empty()) return;
+  const std::set<HWND> pending = std::move(FPending);
+  FPending.clear();
+  for (HWND hwnd : pending) Apply(hwnd);
+}
+
+void TSdlDisplay::Apply(HWND hwnd) {
   TWindow* w = WindowSystem().Tree().Find(hwnd);
   const bool minimise = w && w->IsTopLevel() && w->Visible() && (w->Style & WS_MINIMIZE);
   if (minimise) {
@@ -267,13 +287,16 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
   if (sized) SDL_SetWindowSize(m.Window, r.Width(), r.Height());
   if (wantShape && (sized || !m.Shape || m.Shape->Rects() != w->Shape->Rects())) {
     m.Shape = *w->Shape;
-    if (SDL_Surface* shape = ShapeSurface(*w->Shape, r.Width(), r.Height())) {
-      SDL_WindowShapeMode mode;
-      mode.mode = ShapeModeBinarizeAlpha;
-      mode.parameters.binarizationCutoff = 128;
-      SDL_SetWindowShape(m.Window, shape, &mode);
-      SDL_FreeSurface(shape);
-    }
+    // On X the region's rectangles go to the server as they are: SDL would want a window-sized
+    // picture of the shape and build a mask from it pixel by pixel.
+    if (!SetXWindowShape(m.Window, w->Shape->Rects()))
+      if (SDL_Surface* shape = ShapeSurface(*w->Shape, r.Width(), r.Height())) {
+        SDL_WindowShapeMode mode;
+        mode.mode = ShapeModeBinarizeAlpha;
+        mode.parameters.binarizationCutoff = 128;
+        SDL_SetWindowShape(m.Window, shape, &mode);
+        SDL_FreeSurface(shape);
+      }
   }
   SDL_SetWindowAlwaysOnTop(m.Window, (w->ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
   // Opacity needs a compositing window manager; without one the request is simply not honoured.
@@ -290,7 +313,7 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
   if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
   if (moved) SDL_SetWindowPosition(m.Window, r.Left, r.Top);
   if (minimise) {
-    WindowChanged(hwnd);
+    Apply(hwnd);
     return;
   }
   SyncDesktop();
@@ -298,6 +321,7 @@ void TSdlDisplay::WindowChanged(HWND hwnd) {
 }
 
 void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
+  ShowPending();
   auto it = FMirrors.find(hwnd);
   TWindow* w = WindowSystem().Tree().Find(hwnd);
   if (it == FMirrors.end() || !it->second.Window || !w || !w->Store) return;
@@ -507,6 +531,7 @@ void TSdlDisplay::PollEvents() {
 
 bool TSdlDisplay::WaitEvents(uint32_t timeoutMs) {
   if (FInHandler) return false;
+  ShowPending();
   PollEvents();
   // Posts from other threads do not wake SDL: wait in short slices. The wait is on the X
   // connection itself: SDL's own wait wakes itself by sending an event to its newest window, which

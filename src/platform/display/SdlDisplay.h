@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ private:
     float Opacity = 1.0f;
   };
   TSdlDisplay() = default;
+  // Brings the window's SDL window in line with the window system's.
+  void Apply(HWND hwnd);
+  // Makes the windows shown since the display last needed them.
+  void ShowPending();
   void Handle(const SDL_Event& event);
   HWND WindowOf(uint32_t sdlWindowId) const;
   void DestroyMirror(HWND hwnd);
@@ -67,6 +72,10 @@ private:
   TPoint PointerAt(uint32_t sdlWindowId, int x, int y) const;
 
   std::map<HWND, TMirror> FMirrors;
+  // Windows shown that have no SDL window yet. One is made when something of the display is next
+  // needed (a paint to present, the screen to read, a wait for input), so a window shown and hidden
+  // again before then (a start-up clip's window with nothing to play) never costs one.
+  std::set<HWND> FPending;
   std::map<HCURSOR, SDL_Cursor*> FCursors;
   bool FInHandler = false;
   std::vector<SDL_Window*> FStacked;  // the order last given to the desktop, topmost first

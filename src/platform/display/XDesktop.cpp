@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <atomic>
@@ -168,23 +169,51 @@ bool ReadXScreen(SDL_Window* window, const TRect& area, TDib& target) {
   const int screen = DefaultScreen(x.Dpy);
   const TRect onScreen = area.Intersect({0, 0, DisplayWidth(x.Dpy, screen), DisplayHeight(x.Dpy, screen)});
   if (onScreen.IsEmpty()) return true;
-  XImage* image = XGetImage(x.Dpy, RootWindow(x.Dpy, screen), onScreen.Left, onScreen.Top,
-                            static_cast<unsigned>(onScreen.Width()), static_cast<unsigned>(onScreen.Height()), AllPlanes,
-                            ZPixmap);
-  if (!image) return false;
-  // The picture's own layout (blue, green, red, unused from the low byte up) is the common one of
-  // a true-colour X screen; any other is not taken.
-  const bool same = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
-                    image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF;
-  if (same) {
-    const int left = onScreen.Left - area.Left, top = onScreen.Top - area.Top;
-    const int width = std::min(onScreen.Width(), target.Width() - left);
-    for (int y = 0; y < onScreen.Height() && top + y < target.Height() && width > 0; ++y)
-      std::memcpy(target.ScanLine(top + y) + static_cast<ptrdiff_t>(left) * 4,
-                  image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, static_cast<size_t>(width) * 4);
+  const int left = onScreen.Left - area.Left, top = onScreen.Top - area.Top;
+  const int width = std::min(onScreen.Width(), target.Width() - left);
+  const int height = std::min(onScreen.Height(), target.Height() - top);
+  if (width <= 0 || height <= 0) return true;
+  // Read in bands of a few rows: a window-sized reply crawls through the connection in many small
+  // reads into a fresh buffer the size of the window, while a small one arrives whole into memory
+  // the previous band used.
+  constexpr int kBandBytes = 48 << 10;
+  const int bandRows = std::max(1, kBandBytes / (onScreen.Width() * 4));
+  for (int y0 = 0; y0 < height; y0 += bandRows) {
+    const int rows = std::min(bandRows, height - y0);
+    XImage* image = XGetImage(x.Dpy, RootWindow(x.Dpy, screen), onScreen.Left, onScreen.Top + y0,
+                              static_cast<unsigned>(onScreen.Width()), static_cast<unsigned>(rows), AllPlanes, ZPixmap);
+    if (!image) return false;
+    // The picture's own layout (blue, green, red, unused from the low byte up) is the common one
+    // of a true-colour X screen; any other is not taken.
+    const bool same = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                      image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF;
+    if (same)
+      for (int y = 0; y < rows; ++y)
+        std::memcpy(target.ScanLine(top + y0 + y) + static_cast<ptrdiff_t>(left) * 4,
+                    image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, static_cast<size_t>(width) * 4);
+    XDestroyImage(image);
+    if (!same) return false;
   }
-  XDestroyImage(image);
-  return same;
+  return true;
+}
+
+bool SetXWindowShape(SDL_Window* window, const std::vector<TRect>& rects) {
+  const TXWindow x = XOf(window);
+  int eventBase = 0, errorBase = 0;
+  if (!x || !XShapeQueryExtension(x.Dpy, &eventBase, &errorBase)) return false;
+  std::vector<XRectangle> xRects;
+  xRects.reserve(rects.size());
+  constexpr int kLimit = 0x7FFF;  // X rectangles hold 16-bit positions and sizes
+  for (const TRect& r0 : rects) {
+    const TRect r = r0.Intersect({0, 0, kLimit, kLimit});
+    if (r.IsEmpty()) continue;
+    xRects.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top), static_cast<unsigned short>(r.Width()),
+                      static_cast<unsigned short>(r.Height())});
+  }
+  XShapeCombineRectangles(x.Dpy, x.Win, ShapeBounding, 0, 0, xRects.data(), static_cast<int>(xRects.size()), ShapeSet,
+                          Unsorted);
+  XFlush(x.Dpy);
+  return true;
 }
 
 }  // namespace platform

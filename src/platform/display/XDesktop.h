@@ -51,6 +51,11 @@ bool XWindowManagerRunning(SDL_Window* window);
 // the window is not on X or the screen's pixels are not 32-bit RGB.
 bool ReadXScreen(SDL_Window* window, const TRect& area, TDib& target);
 
+// Cuts the window to the rectangles (window coordinates; none leaves nothing of it) at once,
+// without the per-pixel mask SDL builds from a picture. False when the window is not on X or the
+// server lacks the shape extension.
+bool SetXWindowShape(SDL_Window* window, const std::vector<TRect>& rects);
+
 // Rings the X bell of the window's display; nothing when the window is not on X.
 void RingXBell(SDL_Window* window);
 
