@@ -120,6 +120,8 @@ public:
   void Unpark(TDVTableRow* row);
 
   // --- what the core asks of a nested document ---------------------------------------------------
+  // The in-place editor's data while the table's editor edits this cell (the content is there).
+  richdoc::TCustomDVData* GetActiveData() override;
   richdoc::TCustomDVData* GetParentData() const override;
   richdoc::TCustomDVData* GetOuterParentData() const override;
   uint32_t GetState() const override;

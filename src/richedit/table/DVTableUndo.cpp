@@ -2,10 +2,12 @@
 
 #include "platform/base/Exception.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/ui/windows/WinApi.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/table/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/undo/UndoErrors.h"
 
@@ -399,6 +401,29 @@ TDVTableParking* TDVTableUndoRecorder::RecordDeleteCols(int itemNo, int index, i
   if (!record) return nullptr;
   static_cast<TDVTableColsStep&>(*record) = {index, count, false};
   return record;
+}
+
+// --- text edited in a cell ----------------------------------------------------------------------------
+
+void TDVUndoCellModify::Perform(TDVUndoRecorder& recorder) {
+  TDVTableItemInfo& table = UndoTable(recorder, ItemNo);
+  int row = -1, col = -1;
+  TDVTableInplaceEdit* editor = table.GetEditedCell(row, col);
+  if (!editor || row != Row || col != Col) {
+    table.StartCellEditing(ItemNo, Row, Col, true, false, false, true, false);
+    editor = table.GetEditedCell(row, col);
+  }
+  if (!editor || row != Row || col != Col || !editor->HandleAllocated()) throw platform::Exception(errDVUndo);
+  if (Inner) {
+    TDVUndoRecorder& target = editor->EditData().Recorder();
+    Inner->MoveGroupsTo(IsRedo ? target.RedoList() : target.UndoList());
+  }
+  TDVEditDVData& data = editor->EditData();
+  if (CaretItemNo >= 0 && CaretItemNo < data.GetItemCount())
+    data.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+  // Nothing is typed into the editor before it has undone (redone) the groups.
+  editor->StoreReadOnly(true);
+  platform::PostMessage(editor->Handle(), IsRedo ? DVM_CELLREDO : DVM_CELLUNDO, 0, 0);
 }
 
 }  // namespace richedit

@@ -301,6 +301,28 @@ private:
   size_t FNextCell = 0;
 };
 
+// --- text edited in a cell ----------------------------------------------------------------------------
+
+// The undo (or redo) groups a cell editor collected, carried into the host document's list when the
+// editor closed. Performing it opens the editor on the cell again (unless it is open there), gives
+// the groups back to the editor's undo (redo) list and lets the editor undo (redo) itself once the
+// host's group has finished (a posted message); the opposite record comes when the editor closes.
+class TDVUndoCellModify : public TDVCompositeUndo {
+public:
+  TDVUndoCellModify(int itemNo, bool isRedo, std::unique_ptr<TDVUndoList> inner, int row, int col, int caretItemNo,
+                    int caretOffs)
+      : TDVCompositeUndo(itemNo, isRedo, std::move(inner)),
+        Row(row),
+        Col(col),
+        CaretItemNo(caretItemNo),
+        CaretOffs(caretOffs) {}
+  void Perform(TDVUndoRecorder& recorder) override;
+  int32_t Row;
+  int32_t Col;
+  int32_t CaretItemNo;
+  int32_t CaretOffs;
+};
+
 // --- the grid's recorder ---------------------------------------------------------------------------
 
 class TDVTableUndoRecorder : public TDVTableRecorder {

@@ -79,6 +79,12 @@ void TDVUndoList::AddGroup(std::unique_ptr<TDVUndoInfos> group) {
   FGroups.push_back(std::move(group));
 }
 
+void TDVUndoList::MoveGroupsTo(TDVUndoList& dest) {
+  std::vector<std::unique_ptr<TDVUndoInfos>> groups = std::move(FGroups);
+  FGroups.clear();
+  for (auto& group : groups) dest.AddGroup(std::move(group));
+}
+
 void TDVUndoList::DropEmptyLastGroup() {
   if (FGroupMode < 1) DropLastGroupIfEmpty();
 }

@@ -1,0 +1,155 @@
+// The cell editor: where it lies, what typing in it does, how keys move it between cells and out
+// of the table, and the undo of a cell's edit from the document after the editor closed.
+#include <gtest/gtest.h>
+
+#include "TableCellEditorFixture.h"
+
+namespace richedit {
+namespace {
+
+TEST_F(TableCellEditorTest, TheEditorLiesExactlyOverTheCellBox) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  // A taller cell whose content sits at its bottom: the editor starts at the content.
+  table.GetCell(1, 1)->SetBestHeight(60);
+  table.GetCell(1, 1)->SetVAlign(dvcBottom);
+  table.Changed();
+  Edit->FormatDocument();
+  Pump();
+  int left = 0, top = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(1, left, top));
+  EXPECT_EQ(table.PaintedAt(), platform::TPoint(left, top));
+  for (const auto& [row, col] : {std::pair{0, 0}, std::pair{1, 1}}) {
+    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+    table.EditCell(row, col);
+    TDVTableInplaceEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    const TDVTableCellData& cell = *editor->Cell();
+    EXPECT_EQ(editor->Cell(), table.GetCell(row, col));
+    const int shift = table.GetVAlignShift(cell);
+    EXPECT_EQ(shift > 0, row == 1);
+    EXPECT_EQ(editor->BoundsRect(), platform::TRect(left + cell.Left, top + cell.Top + shift,
+                                                    left + cell.Left + cell.Width, top + cell.Top + cell.Height));
+    EXPECT_EQ(editor->LeftMargin(), table.CellPadding);
+    EXPECT_EQ(editor->Parent(), Edit);
+    EXPECT_EQ(Edit->GetInplaceEditor(), editor);
+  }
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(Editor(), nullptr);
+}
+
+TEST_F(TableCellEditorTest, TypingLandsInTheCellAndStaysAfterTheEditorCloses) {
+  TDVTableItemInfo& table = LoadTable(1, 2, true);
+  int ended = 0;
+  table.OnCellEndEdit = [&](TDVTableItemInfo*, int row, int col, bool clearing) {
+    ended += 1;
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 1);
+    EXPECT_FALSE(clearing);
+  };
+  table.EditCell(0, 1);
+  ASSERT_NE(Editor(), nullptr);
+  Pump();
+  EXPECT_EQ(platform::GetFocus(), Editor()->Handle());
+  EXPECT_TRUE(Editor()->Focused());
+  Driver.TypeText("hi");
+  Pump();
+  EXPECT_EQ(CellsDump(table), "|hi");
+  EXPECT_EQ(table.GetCell(0, 1)->GetItemCount(), 0);  // the content lives in the editor
+  EXPECT_TRUE(Edit->Modified());
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(table.GetCell(0, 1)->GetItemCount(), 1);
+  EXPECT_EQ(CellsDump(table), "|hi");
+  EXPECT_EQ(Text(), "before | " + std::string(Ed().GetItemTextRaw(1)) + " | after");
+}
+
+// Keys at the edges of a 2 x 2 table: the next cell, nothing, or the caret before or after the
+// table in the document.
+struct TMoveCase {
+  int Row, Col;
+  bool CaretAtEnd;
+  const char* Keys;
+  const char* Expected;  // "r,c" of the editor, "before" / "after" the table, or the "end" of the document
+};
+
+TEST_F(TableCellEditorTest, KeysMoveBetweenCellsAndOutOfTheTable) {
+  const TMoveCase cases[] = {
+      {0, 0, false, "tab", "0,1"},       {0, 1, false, "tab", "1,0"},        {1, 1, false, "tab", "1,1"},
+      {0, 0, false, "shift+tab", "0,0"}, {1, 0, false, "shift+tab", "0,1"},  {0, 0, false, "left", "before"},
+      {0, 1, false, "left", "0,0"},      {1, 0, false, "left", "0,1"},       {0, 0, false, "up", "before"},
+      {0, 0, false, "down", "1,0"},      {1, 0, false, "down", "after"},     {0, 1, true, "right", "1,0"},
+      {1, 1, true, "right", "after"},    {0, 0, false, "ctrl+tab", "0,0"},   {1, 1, false, "ctrl+end", "end"},
+  };
+  for (const TMoveCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Row) + "," + std::to_string(c.Col) + " " + c.Keys);
+    TDVTableItemInfo& table = LoadTable(2, 2);
+    table.EditCell(c.Row, c.Col);
+    ASSERT_NE(Editor(), nullptr);
+    Pump();
+    TDVEditDVData& data = Editor()->EditData();
+    const int last = data.GetItemCount() - 1;
+    if (c.CaretAtEnd) data.SetSelectionBounds(last, data.GetItemEndOffset(last), last, data.GetItemEndOffset(last));
+    Press(c.Keys);
+    Pump();
+    const std::string expected = c.Expected;
+    if (expected == "before" || expected == "after" || expected == "end") {
+      EXPECT_EQ(EditedCell(table), "none");
+      EXPECT_EQ(Caret(), expected == "before" ? "1:0" : expected == "after" ? "1:1" : "2:6");
+    } else {
+      EXPECT_EQ(EditedCell(table), expected);
+    }
+    if (std::string(c.Keys) == "ctrl+tab") {
+      EXPECT_EQ(Editor()->EditData().GetItemCount(), 2);  // a tab went in
+    }
+    table.DestroyCellEditor(true);
+  }
+}
+
+TEST_F(TableCellEditorTest, ACellEditIsUndoneAndRedoneFromTheDocumentAfterTheEditorClosed) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  const std::string before = CellsDump(table);
+  table.EditCell(1, 0);
+  Pump();
+  Edit->InsertTextAtCaret("new ");
+  const std::string after = CellsDump(table);
+  EXPECT_EQ(after, "r0c0|r0c1/new r1c0|r1c1");
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(UndoGroups(), 1);
+  EXPECT_EQ(Ed().Recorder().UndoList().LastGroupKind(), dvukItemProps);
+
+  Edit->Undo();  // reopens the editor on the cell; the editor undoes once the queue runs
+  EXPECT_EQ(EditedCell(table), "1,0");
+  Pump();
+  EXPECT_EQ(CellsDump(table), before);
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(CellsDump(table), before);
+  EXPECT_EQ(UndoGroups(), 0);
+  EXPECT_EQ(RedoGroups(), 1);
+
+  Edit->Redo();
+  Pump();
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(CellsDump(table), after);
+  EXPECT_EQ(UndoGroups(), 1);
+  EXPECT_EQ(RedoGroups(), 0);
+  // Undone again by the keys, the editor still open.
+  Press("ctrl+z");
+  Pump();
+  EXPECT_EQ(CellsDump(table), before);
+}
+
+TEST_F(TableCellEditorTest, UndoInAFreshEditorUndoesTheDocumentsLastAction) {
+  TDVTableItemInfo& table = LoadTable(1, 1);
+  Edit->InsertTextAtCaret("X");
+  ASSERT_EQ(Text().substr(0, 7), "Xbefore");
+  table.EditCell(0, 0);
+  ASSERT_NE(Editor(), nullptr);
+  Pump();
+  Press("ctrl+z");
+  Pump();
+  EXPECT_EQ(Text().substr(0, 7), "before ");
+  EXPECT_EQ(CellsDump(table), "r0c0");
+}
+
+}  // namespace
+}  // namespace richedit
