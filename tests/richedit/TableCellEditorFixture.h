@@ -51,6 +51,26 @@ protected:
     return added;
   }
 
+  // The document's table (1 x 2) with a table of one cell holding "inner" in its cell (0, 0).
+  struct NestedTables {
+    TDVTableItemInfo* Outer;
+    TDVTableItemInfo* Inner;
+  };
+  NestedTables LoadNested() {
+    TDVTableItemInfo& outer = LoadTable(1, 2);
+    TDVTableCellData& cell = *outer.GetCell(0, 0);
+    cell.Clear();
+    auto inner = std::make_unique<TDVTableItemInfo>(1, 1);
+    TDVTableCellData& innerCell = *inner->GetCell(0, 0);
+    innerCell.Clear();
+    innerCell.AddText("inner", 0, 0);
+    TDVTableItemInfo& added = InsertTable(cell, std::move(inner));
+    outer.Changed();
+    Edit->FormatDocument();
+    Pump();
+    return {&outer, &added};
+  }
+
   TDVTableItemInfo& Table() const { return static_cast<TDVTableItemInfo&>(*Ed().GetItem(1)); }
 
   // The open editor of the table, null when none.

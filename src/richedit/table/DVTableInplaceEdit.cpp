@@ -21,10 +21,6 @@ richdoc::TCustomDocView* OuterRootView(TCustomDVData& data) {
   return root ? root->View() : nullptr;
 }
 
-LPARAM PointParam(int x, int y) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
-}
-
 }  // namespace
 
 // --- the document data ------------------------------------------------------------------------------
@@ -359,9 +355,9 @@ void TDVTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int 
 }
 
 void TDVTableInplaceEdit::MouseMove(TShiftState shift, int x, int y) {
-  richdoc::TCustomDocView* host = HostView();
-  if ((shift & ssLeft) && InplaceData().IsSelecting() && host && host->HandleAllocated())
-    host->Perform(WM_MOUSEMOVE, MK_LBUTTON, PointParam(x + Left(), y + Top()));
+  // The host's document follows a selection drag that started here (into other cells).
+  if ((shift & ssLeft) && InplaceData().IsSelecting())
+    if (auto* host = dynamic_cast<TDocViewDVData*>(FHostData)) host->MouseMove(shift, x + Left(), y + Top());
   TDocViewEdit::MouseMove(shift, x, y);
 }
 
@@ -371,8 +367,7 @@ void TDVTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x,
   if (button != mbLeft) return;
   MouseSelecting = false;
   if (FTable && FTable->MouseSelecting())
-    if (richdoc::TCustomDocView* host = HostView(); host && host->HandleAllocated())
-      host->Perform(WM_LBUTTONUP, 0, PointParam(x + Left(), y + Top()));
+    if (auto* host = dynamic_cast<TDocViewDVData*>(FHostData)) host->MouseUp(button, shift, x + Left(), y + Top());
   // A selection spread over several cells: the editor goes.
   if (SelectedLook())
     PostMessage(Handle(), DVM_CELLCLOSE, 0, 0);

@@ -1,0 +1,105 @@
+// The cell editor as a guest of its document: events reach the document's view later through its
+// queue, tables inside cells open editors inside editors, and a read-only host refuses changes.
+#include <gtest/gtest.h>
+
+#include "TableCellEditorFixture.h"
+
+namespace richedit {
+namespace {
+
+TEST_F(TableCellEditorTest, ClicksAndJumpsInACellReachTheDocumentsViewThroughItsQueue) {
+  TDVTableItemInfo& table = LoadTable(1, 2);
+  int clicks = 0;
+  std::vector<int> jumps;
+  Edit->OnClick = [&](platform::TObject* sender) {
+    EXPECT_EQ(sender, Edit);
+    ++clicks;
+  };
+  Edit->OnJump = [&](platform::TObject* sender, int id) {
+    EXPECT_EQ(sender, Edit);
+    jumps.push_back(id);
+  };
+  table.EditCell(0, 1);
+  TDVTableInplaceEdit* editor = Editor();
+  ASSERT_NE(editor, nullptr);
+  Pump();
+  Driver.Click(editor->ClientToScreen({4, 4}));
+  EXPECT_EQ(clicks, 1);  // the queue ran inside the click
+  EXPECT_EQ(EditedCell(table), "0,1");
+
+  editor->EditData().DoJump(3);
+  EXPECT_TRUE(jumps.empty());  // not fired by the editor itself
+  Pump();
+  EXPECT_EQ(jumps, std::vector<int>{3});
+  table.DestroyCellEditor(true);
+}
+
+TEST_F(TableCellEditorTest, AnEditorInsideAnEditorClosesCleanlyWithTheOuterOne) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "clearing");
+    NestedTables t = LoadNested();
+    Edit->FormatDocument();
+    Pump();
+    t.Inner->EditCell(0, 0);
+    TDVTableInplaceEdit* outerEditor = Editor(*t.Outer);
+    TDVTableInplaceEdit* innerEditor = Editor(*t.Inner);
+    ASSERT_NE(outerEditor, nullptr);
+    ASSERT_NE(innerEditor, nullptr);
+    EXPECT_EQ(EditedCell(*t.Outer), "0,0");
+    EXPECT_EQ(innerEditor->Parent(), outerEditor);
+    EXPECT_EQ(t.Inner->MainDVData(), &outerEditor->EditData());
+    EXPECT_EQ(Edit->GetInnermostEditor(), innerEditor);
+    Pump();
+    Driver.TypeText("x");
+    EXPECT_EQ(CellText(*t.Inner->GetCell(0, 0)), "xinner");
+
+    t.Outer->DestroyCellEditor(commit);
+    EXPECT_EQ(Editor(*t.Outer), nullptr);
+    EXPECT_EQ(Editor(*t.Inner), nullptr);
+    EXPECT_EQ(Edit->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(t.Inner->MainDVData(), t.Outer->GetCell(0, 0));
+    EXPECT_EQ(CellText(*t.Inner->GetCell(0, 0)), "xinner");
+    Pump();
+  }
+}
+
+TEST_F(TableCellEditorTest, ClosingTheDocumentWithAnEditorOpenGivesTheContentBack) {
+  NestedTables t = LoadNested();
+  Edit->FormatDocument();
+  t.Inner->EditCell(0, 0);
+  ASSERT_NE(Editor(*t.Inner), nullptr);
+  Edit->ClearDocument();
+  EXPECT_EQ(Edit->GetInplaceEditor(), nullptr);
+  EXPECT_EQ(Edit->ControlCount(), 0);
+}
+
+TEST_F(TableCellEditorTest, AReadOnlyViewsCellEditorRefusesEveryChange) {
+  View->ClearDocument();
+  View->AddTextParagraph("view", 0);
+  auto owned = std::make_unique<TDVTableItemInfo>(1, 1);
+  TDVTableItemInfo& table = InsertTable(*View->Data(), std::move(owned));
+  View->FormatDocument();
+  // A view's document is no editor's: the table opens no editor there itself.
+  table.EditCell(0, 0);
+  EXPECT_EQ(Editor(table), nullptr);
+
+  auto editor = std::make_unique<TDVTableInplaceEdit>(nullptr);
+  editor->SetParent(View);
+  editor->SetHost(View->Data());
+  editor->SetCell(0, 0, table.CellPadding, &table);
+  editor->FormatDocument();
+  EXPECT_FALSE(editor->GetReadOnly());
+  const int beeps = Beeps();
+  EXPECT_FALSE(editor->BeforeChange(false));
+  editor->InsertTextAtCaret("typed");
+  editor->SetVisible(true);
+  editor->SetFocus();
+  Driver.TypeText("k");
+  EXPECT_GT(Beeps(), beeps);
+  for (int i = 0; i < editor->EditData().GetItemCount(); ++i) EXPECT_EQ(editor->EditData().GetItemTextRaw(i), "");
+  editor.reset();
+  EXPECT_EQ(CellText(*table.GetCell(0, 0)), "");
+}
+
+}  // namespace
+}  // namespace richedit
