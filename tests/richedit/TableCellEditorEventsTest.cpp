@@ -101,5 +101,49 @@ TEST_F(TableCellEditorTest, AReadOnlyViewsCellEditorRefusesEveryChange) {
   EXPECT_EQ(CellText(*table.GetCell(0, 0)), "");
 }
 
+TEST_F(TableCellEditorTest, AClickInTheDocumentOutsideTheTableClosesTheEditorWithTheCellsText) {
+  TDVTableItemInfo& table = LoadTable(1, 2);
+  table.EditCell(0, 0);
+  ASSERT_NE(Editor(), nullptr);
+  Pump();
+  Driver.TypeText("z");
+  Driver.Click(Edit->ClientToScreen({12, 8}));  // on "before"
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(CellsDump(table), "zr0c0|r0c1");
+  EXPECT_EQ(Ed().GetCaretItemNo(), 0);
+  EXPECT_EQ(UndoGroups(), 1);
+}
+
+TEST_F(TableCellEditorTest, APressSoonAfterTheOneThatOpenedTheEditorIsADoubleClick) {
+  TDVTableItemInfo& table = LoadTable(1, 1);
+  std::vector<std::string> words;
+  Edit->OnDVDblClick = [&](platform::TObject* sender, const platform::AnsiString& word, int) {
+    EXPECT_EQ(sender, Edit);
+    words.emplace_back(word);
+  };
+  table.StartCellEditing(-1, 0, 0, false, true, false, true, false);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_NE(Editor()->StartClickTime, 0u);
+  Driver.Click(Editor()->ClientToScreen({table.CellPadding + 4, table.CellPadding + 4}));
+  Pump();
+  EXPECT_EQ(words, std::vector<std::string>{"r0c0"});
+  EXPECT_EQ(Editor()->StartClickTime, 0u);
+}
+
+TEST_F(TableCellEditorTest, ASuspendedEditorComesBackOnItsCellWithItsSelection) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  table.EditCell(1, 1);
+  Editor()->EditData().SetSelectionBounds(0, 2, 0, 4);
+  table.SuspendCellEditing();
+  EXPECT_EQ(Editor(), nullptr);
+  table.ResumeCellEditing();
+  ASSERT_EQ(EditedCell(table), "1,1");
+  int startItem = -1, startOffs = -1, endItem = -1, endOffs = -1;
+  Editor()->EditData().GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
+  EXPECT_EQ(std::vector<int>({startItem, startOffs, endItem, endOffs}), std::vector<int>({0, 2, 0, 4}));
+  table.ResumeCellEditing();  // nothing saved any more
+  EXPECT_EQ(EditedCell(table), "1,1");
+}
+
 }  // namespace
 }  // namespace richedit

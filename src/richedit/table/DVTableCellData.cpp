@@ -27,6 +27,11 @@ TDVTableCellData::~TDVTableCellData() = default;
 
 TDVTableRows* TDVTableCellData::GetRows() const { return FRow ? FRow->Rows() : nullptr; }
 
+void TDVTableCellData::SetColor(platform::TColor value) {
+  FColor = value;
+  if (const TDVTableItemInfo* table = TableItem()) table->RefreshEditorColor(*this);
+}
+
 void TDVTableCellData::SetRowSpan(int32_t value) {
   FRowSpan = value;
   if (TDVTableRows* rows = GetRows()) rows->InvalidateCover();

@@ -46,7 +46,8 @@ public:
 
   // --- properties --------------------------------------------------------------------------------
   platform::TColor Color() const { return FColor; }
-  void SetColor(platform::TColor value) { FColor = value; }
+  // An editor open on the cell takes the colour it shows now.
+  void SetColor(platform::TColor value);
   TDVCellVAlign VAlign() const { return FVAlign; }
   void SetVAlign(TDVCellVAlign value) { FVAlign = value; }
   TDVHTMLLength BestWidth() const { return FBestWidth; }

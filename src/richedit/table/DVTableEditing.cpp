@@ -56,6 +56,18 @@ int TDVTableItemInfo::CellContentHeight(const TDVTableCellData& cell) const {
   return cell.DocumentHeight();
 }
 
+void TDVTableItemInfo::RefreshEditorColor(const TDVTableCellData& cell) const {
+  if (!FEditor || FEditor->Cell() != &cell) return;
+  FEditor->SetColor(CellColor(cell));
+  // Nothing of the cell, the table or the table's paragraph has a colour: the document shows.
+  bool paraColor = false;
+  if (const TCustomDVData* data = MainDVData())
+    if (const richdoc::TDVStyle* sheet = data->GetDVStyle(); sheet && ParaNo >= 0 && ParaNo < sheet->ParaStyles().Count())
+      paraColor = sheet->ParaStyles().Items(ParaNo)->Background().Color() != platform::clNone;
+  FEditor->Transparent = cell.Color() == platform::clNone && Color == platform::clNone && !paraColor;
+  FEditor->Invalidate();
+}
+
 TDVTableInplaceEdit* TDVTableItemInfo::GetEditedCell(int& row, int& col) const {
   if (!FEditor) return nullptr;
   row = FEditor->Row();
@@ -153,9 +165,6 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
     ed.SetEditorOptions(hostEditor->EditorOptions() | dvoWantTabs);
     ed.SetUndoLimit(hostEditor->UndoLimit() != 0 ? -1 : 0);
   }
-  const platform::TColor color = CellColor(*cell);
-  ed.SetColor(color);
-  ed.Transparent = color == platform::clNone;
   ed.SetParent(view);
   ed.SetVScrollVisible(false);
   ed.SetHScrollVisible(false);
@@ -165,6 +174,7 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   MoveCellItems(ed.EditData(), *cell);
   FEditor = editor.release();
   ed.SetCell(row, col, CellPadding, this);
+  RefreshEditorColor(*cell);
   // From here on the editor's destruction gives the content back.
   platform::TScopeGuard undoStart([this] { DestroyCellEditor(false); });
   ed.OnChangeForward = [this](TDVTableInplaceEdit*, bool clearRedo) { CellEditorChanged(true, clearRedo); };

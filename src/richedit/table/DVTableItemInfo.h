@@ -346,6 +346,8 @@ public:
   void EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
   // The data of the editor while it edits cell, else null (the cell's content lives there then).
   TDVEditDVData* EditorDataOf(const TDVTableCellData& cell) const;
+  // An editor open on cell shows the colour the cell shows (and whether the document shows through).
+  void RefreshEditorColor(const TDVTableCellData& cell) const;
   // The height of a cell's content: its editor's while one edits it.
   int CellContentHeight(const TDVTableCellData& cell) const;
   // The editor's content changed (its area grew or shrank): the table is laid out again in its
