@@ -196,11 +196,9 @@ void TDVScroller::SetChosenData(TCustomDVData* data, TCustomDVItemInfo* item) {
 void TDVScroller::ReleaseChosenData(TCustomDVData* data) {
   if (!data || data != FChosenData) return;
   TCustomDVData* former = std::exchange(FChosenData, nullptr);
-  TCustomDVItemInfo* item = std::exchange(FChosenItem, nullptr);
+  FChosenItem = nullptr;
   // The former sub-document keeps no selection of its own.
   if (auto* formatted = dynamic_cast<TCustomDVFormattedData*>(former)) formatted->Deselect(nullptr, false);
-  // Its item leaves editing: an in-place editor working on it gives the content back.
-  if (item) item->DestroyInplaceEditor();
 }
 
 TWinControl* TDVScroller::GetInplaceEditor() const { return FChosenItem ? FChosenItem->GetInplaceEditor() : nullptr; }
