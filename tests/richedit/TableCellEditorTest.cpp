@@ -151,5 +151,26 @@ TEST_F(TableCellEditorTest, UndoInAFreshEditorUndoesTheDocumentsLastAction) {
   EXPECT_EQ(CellsDump(table), "r0c0");
 }
 
+TEST_F(TableCellEditorTest, ATableReadFromRTFIsEditedInPlaceAndSavedWithTheEdit) {
+  Edit->ClearDocument();
+  ASSERT_TRUE(Edit->InsertRTFFile(LUDRA_TEST_DATA "/rtfimport_tables.rtf"));
+  Edit->FormatDocument();
+  Pump();
+  TDVTableItemInfo* table = nullptr;
+  for (int i = 0; i < Ed().GetItemCount() && !table; ++i) table = dynamic_cast<TDVTableItemInfo*>(Ed().GetItem(i));
+  ASSERT_NE(table, nullptr);
+  table->EditCellByCommand(0, 0);
+  ASSERT_EQ(EditedCell(*table), "0,0");
+  Pump();
+  Driver.TypeText("Q");
+  // Saving first gives the content back to the cell (as the document tool does).
+  Edit->DestroyInplaceEditor();
+  EXPECT_EQ(Editor(*table), nullptr);
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(Ed().SaveTextToStream("", stream, false, false, false, false, 80));
+  const std::string text(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  EXPECT_NE(text.find('Q'), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace richedit

@@ -27,21 +27,20 @@ richdoc::TCustomDocView* OuterRootView(TCustomDVData& data) {
 
 TDVTableInplaceDVData::TDVTableInplaceDVData(richdoc::TCustomDocView* view) : TDVEditDVData(view) {}
 
-TDVTableInplaceEdit& TDVTableInplaceDVData::InplaceEditor() const { return static_cast<TDVTableInplaceEdit&>(*View()); }
 
 TCustomDVData* TDVTableInplaceDVData::GetSourceData() {
-  TDVTableCellData* cell = InplaceEditor().Cell();
+  TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr;
   return cell ? static_cast<TCustomDVData*>(cell) : this;
 }
 
 // The document that holds the table is the one outside: the outer root is found through it.
 TCustomDVData* TDVTableInplaceDVData::GetOuterParentData() const {
-  TDVTableCellData* cell = InplaceEditor().Cell();
+  TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr;
   return cell ? cell->GetParentData() : nullptr;
 }
 
 void TDVTableInplaceDVData::GetParentInfo(int& parentItemNo, richdoc::TCustomDVItemInfo*& location) const {
-  if (TDVTableCellData* cell = InplaceEditor().Cell())
+  if (TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr)
     cell->GetParentInfo(parentItemNo, location);
   else
     TDVEditDVData::GetParentInfo(parentItemNo, location);
@@ -53,61 +52,61 @@ void TDVTableInplaceDVData::SetDocumentAreaSize(int width, int height, bool redr
 }
 
 richdoc::TDVBackground* TDVTableInplaceDVData::GetBackground() {
-  TDVTableCellData* cell = InplaceEditor().Cell();
+  TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr;
   if (cell && cell->Background() && !ShownSelected) return cell->Background();
   return TDVEditDVData::GetBackground();
 }
 
 void TDVTableInplaceDVData::AfterFormatPartial(int firstItem, int lastItem, bool partial) {
   TDVEditDVData::AfterFormatPartial(firstItem, lastItem, partial);
-  if (const auto& callback = InplaceEditor().ResizeCallback) callback();
+  if (Editor && Editor->ResizeCallback) Editor->ResizeCallback();
 }
 
 void TDVTableInplaceDVData::ShowRect(int x, int y, int w, int h) {
-  TDVTableInplaceEdit& editor = InplaceEditor();
-  auto* host = dynamic_cast<TCustomDVFormattedData*>(editor.HostData());
-  if (editor.Overflow || !host) {
+  auto* host = Editor ? dynamic_cast<TCustomDVFormattedData*>(Editor->HostData()) : nullptr;
+  if (!host || Editor->Overflow) {
     TDVEditDVData::ShowRect(x, y, w, h);
     return;
   }
   // The host scrolls so that the place inside the cell is visible.
-  host->ShowRect(x + editor.Left() + host->GetHScrollPos(), y + editor.Top() + host->GetVScrollPos(), w, h);
+  host->ShowRect(x + Editor->Left() + host->GetHScrollPos(), y + Editor->Top() + host->GetVScrollPos(), w, h);
 }
 
 void TDVTableInplaceDVData::DoJump(int id) {
   auto record = std::make_unique<richdoc::TDVJumpMessageData>();
   record->Id = id;
-  InplaceEditor().PostDeferred(std::move(record));
+  if (Editor) Editor->PostDeferred(std::move(record));
 }
 
 void TDVTableInplaceDVData::DoDVDblClick(const AnsiString& word, int styleNo) {
   auto record = std::make_unique<richdoc::TDVDblClickMessageData>();
   record->ClickedWord = word;
   record->StyleNo = styleNo;
-  InplaceEditor().PostDeferred(std::move(record));
+  if (Editor) Editor->PostDeferred(std::move(record));
 }
 
 void TDVTableInplaceDVData::DoDVMouseDown(TMouseButton button, TShiftState shift, int /*itemNo*/, int x, int y) {
-  InplaceEditor().PostMouseUpDown(false, button, shift, x, y);
+  if (Editor) Editor->PostMouseUpDown(false, button, shift, x, y);
 }
 
 void TDVTableInplaceDVData::DoDVMouseUp(TMouseButton button, TShiftState shift, int /*itemNo*/, int x, int y) {
-  InplaceEditor().PostMouseUpDown(true, button, shift, x, y);
+  if (Editor) Editor->PostMouseUpDown(true, button, shift, x, y);
 }
 
 int TDVTableInplaceDVData::EnterHyperlinkMode(bool force) {
-  if (auto* host = dynamic_cast<TDVEditDVData*>(InplaceEditor().HostData())) host->EnterHyperlinkMode(force);
+  if (auto* host = Editor ? dynamic_cast<TDVEditDVData*>(Editor->HostData()) : nullptr) host->EnterHyperlinkMode(force);
   return -100;
 }
 
 void TDVTableInplaceDVData::LeaveHyperlinkMode() {
-  if (auto* host = dynamic_cast<TDVEditDVData*>(InplaceEditor().HostData())) host->LeaveHyperlinkMode();
+  if (auto* host = Editor ? dynamic_cast<TDVEditDVData*>(Editor->HostData()) : nullptr) host->LeaveHyperlinkMode();
   TDVEditDVData::LeaveHyperlinkMode();
 }
 
 // --- the control --------------------------------------------------------------------------------------
 
 TDVTableInplaceEdit::TDVTableInplaceEdit(TComponent* owner) : TDocViewEdit(owner) {
+  InplaceData().Editor = this;
   SetBorderStyle(bsNone);
   SetVisible(false);
   SetWheelStep(0);
@@ -120,12 +119,15 @@ TDVTableInplaceEdit::~TDVTableInplaceEdit() {
       if (auto* inner = dynamic_cast<TDVTableInplaceEdit*>(GetInplaceEditor())) inner->MarkClosing();
     DestroyInplaceEditor();
   }
-  if (!FTable) return;
-  if (auto* host = dynamic_cast<TCustomDVFormattedData*>(FHostData)) host->ReleaseChosenData(FCell);
-  FTable->FinishCellEditing(FClosingWithOuter);
-  if (!FClosingWithOuter)
-    if (richdoc::TCustomDocView* view = HostView(); view && view->HandleAllocated() && view->Visible())
-      richdoc::MakeActiveControl(view);
+  if (FTable) {
+    if (auto* host = dynamic_cast<TCustomDVFormattedData*>(FHostData)) host->ReleaseChosenData(FCell);
+    FTable->FinishCellEditing(FClosingWithOuter);
+    if (!FClosingWithOuter)
+      if (richdoc::TCustomDocView* view = HostView(); view && view->HandleAllocated() && view->Visible())
+        richdoc::MakeActiveControl(view);
+  }
+  // What the view's part does on its way out no longer reaches this editor.
+  InplaceData().Editor = nullptr;
 }
 
 void TDVTableInplaceEdit::SetHost(TCustomDVData* hostData) {

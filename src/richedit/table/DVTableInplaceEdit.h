@@ -41,7 +41,6 @@ public:
     return std::make_unique<TDVTableInplaceDVData>(view);
   }
   std::string ClassName() const override { return "TDVTableInplaceDVData"; }
-  TDVTableInplaceEdit& InplaceEditor() const;
 
   // The document the editor stands for is the cell; through it the editor reaches the outer
   // documents (styles, events, the root editor).
@@ -62,6 +61,8 @@ public:
   int EnterHyperlinkMode(bool force) override;
   void LeaveHyperlinkMode() override;
 
+  // The editor holding the data, set while it lives (the data outlives the editor's own part).
+  TDVTableInplaceEdit* Editor = nullptr;
   // Set each time the document area's size is set.
   bool AreaChanged = false;
   // The editor shows that a selection spreads over several cells.
