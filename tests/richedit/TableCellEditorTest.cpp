@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableCellEditorFixture.h"
+#include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
 namespace {
@@ -170,6 +171,40 @@ TEST_F(TableCellEditorTest, ATableReadFromRTFIsEditedInPlaceAndSavedWithTheEdit)
   ASSERT_TRUE(Ed().SaveTextToStream("", stream, false, false, false, false, 80));
   const std::string text(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
   EXPECT_NE(text.find('Q'), std::string::npos) << text;
+}
+
+TEST_F(TableCellEditorTest, AChangeOfSeveralCellsIsUndoneAndRedoneCellByCell) {
+  TDVTableItemInfo& table = LoadTable(3, 1);
+  const std::string before = CellsDump(table);
+  // Each cell's part of the change is made in its editor; its groups go into the record.
+  auto record = std::make_unique<TDVUndoMultiCellsModify>(1, false, std::make_unique<TDVUndoList>(&Ed()));
+  for (const int row : {0, 2}) {
+    table.EditCell(row, 0);
+    Pump();
+    Edit->InsertTextAtCaret(row == 0 ? "a" : "b");
+    Edit->InsertTextAtCaret("c");
+    TDVUndoList& groups = Editor()->EditData().Recorder().UndoList();
+    record->RowList.push_back(row);
+    record->ColList.push_back(0);
+    record->CountList.push_back(groups.Count());
+    groups.MoveGroupsTo(*record->Inner);
+    table.DestroyCellEditor(true);
+  }
+  const std::string after = CellsDump(table);
+  EXPECT_EQ(after, "acr0c0/r1c0/bcr2c0");
+  Ed().Recorder().Clear();
+  Ed().BeginUndoSequence(dvukItemProps, false);
+  Ed().Recorder().UndoList().AddRecord(std::move(record));
+
+  for (int round = 0; round < 2; ++round) {
+    Edit->Undo();
+    EXPECT_EQ(CellsDump(table), before);
+    EXPECT_EQ(UndoGroups(), 0);
+    EXPECT_EQ(RedoGroups(), 1);
+    Edit->Redo();
+    EXPECT_EQ(CellsDump(table), after);
+    EXPECT_EQ(UndoGroups(), 1);
+  }
 }
 
 }  // namespace

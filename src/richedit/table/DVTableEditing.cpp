@@ -35,15 +35,14 @@ bool CoveringCell(const TDVTableRows& rows, int row, int col, int& mainRow, int&
   }
 }
 
-// Moves every item of source to the end of dest; the tables among them now live in dest.
+}  // namespace
+
 void MoveCellItems(TCustomDVData& dest, TCustomDVData& source) {
   const int first = dest.GetItemCount();
   dest.MoveItemsFrom(source);
   for (int i = first; i < dest.GetItemCount(); ++i)
     if (auto* table = dynamic_cast<TDVTableItemInfo*>(dest.GetItem(i))) table->Rows().SetMainDVData(&dest);
 }
-
-}  // namespace
 
 // --- what the cell and the formatting ask ---------------------------------------------------------------
 

@@ -34,6 +34,10 @@ constexpr platform::UINT DVM_CELLCLOSE = 0xB021;
 // selection.
 constexpr uint32_t dvstNoMouseSelection = 0x2000000;
 
+// Moves every item of source to the end of dest (a cell's content into its editor and back); the
+// tables among them live in dest from now on.
+void MoveCellItems(richdoc::TCustomDVData& dest, richdoc::TCustomDVData& source);
+
 class TDVTableInplaceDVData : public TDVEditDVData {
 public:
   explicit TDVTableInplaceDVData(richdoc::TCustomDocView* view);

@@ -323,6 +323,24 @@ public:
   int32_t CaretOffs;
 };
 
+// One change applied to several cells, each cell's part kept as cell-editor undo groups: CountList[i]
+// groups of the inner list belong to the cell (RowList[i], ColList[i]), in order. Performing it
+// replays each cell's groups in a hidden editor (undo, or redo when IsRedo) and collects what that
+// gives into the opposite record, which the list being recorded receives.
+class TDVUndoMultiCellsModify : public TDVCompositeUndo {
+public:
+  TDVUndoMultiCellsModify(int itemNo, bool isRedo, std::unique_ptr<TDVUndoList> inner)
+      : TDVCompositeUndo(itemNo, isRedo, std::move(inner)) {}
+  bool NeedsFormat() const override { return true; }
+  bool WidthCheckBefore(TDVUndoRecorder& recorder) override;
+  bool WidthCheckAfter(TDVUndoRecorder& recorder) override;
+  void Perform(TDVUndoRecorder& recorder) override;
+  std::vector<int32_t> RowList;
+  std::vector<int32_t> ColList;
+  std::vector<int32_t> CountList;
+  int32_t OldWidth = 0;
+};
+
 // --- the grid's recorder ---------------------------------------------------------------------------
 
 class TDVTableUndoRecorder : public TDVTableRecorder {
