@@ -207,5 +207,64 @@ TEST_F(TableCellEditorTest, AChangeOfSeveralCellsIsUndoneAndRedoneCellByCell) {
   }
 }
 
+TEST_F(TableCellEditorTest, ContentGrowingInTheEditorGrowsTheTableAndTheEditorWithIt) {
+  TDVTableItemInfo& table = LoadTable(1, 2);
+  const int tableHeight = table.GetHeight();
+  int left = 0, afterTop = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(2, left, afterTop));
+  table.EditCell(0, 1);
+  Pump();
+  Press("end");
+  Press("enter");
+  Press("enter");
+  Pump();
+  EXPECT_EQ(CellsDump(table), "r0c0|r0c1++");
+  EXPECT_EQ(table.GetHeight(), tableHeight + 32);  // two more lines of 16 pixels
+  const TDVTableCellData& cell = *table.GetCell(0, 1);
+  EXPECT_EQ(Editor()->Height(), cell.Height);
+  EXPECT_EQ(Editor()->Top(), table.PaintedAt().Y + cell.Top);
+  int afterTopNow = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(2, left, afterTopNow));
+  EXPECT_EQ(afterTopNow, afterTop + 32);
+  EXPECT_FALSE(Editor()->Overflow);
+}
+
+TEST_F(TableCellEditorTest, CommandsOpenTheFirstTheLastAndAColumnsEdgeCells) {
+  TDVTableItemInfo& table = LoadTable(2, 3);
+  const int col1 = table.Layout().ColStarts[1] + 2;
+  const struct {
+    int Kind, X;
+    bool Result;
+    const char* Cell;
+  } cases[] = {{0, 0, true, "0,0"}, {1, 0, true, "1,2"}, {2, col1, true, "0,1"},
+               {3, col1, true, "1,1"}, {2, -5, false, "none"}, {4, 0, false, "none"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    table.DestroyCellEditor(true);
+    EXPECT_EQ(table.EditCellByCommand(c.Kind, c.X), c.Result);
+    EXPECT_EQ(EditedCell(table), c.Cell);
+  }
+  // The caret goes to the cell's end for the last row.
+  table.EditCellByCommand(1, 0);
+  EXPECT_EQ(Editor()->EditData().GetCaretOffset(), 5);
+  table.DestroyCellEditor(true);
+  table.Options &= ~DVTableOpt(dvtoEditing);
+  EXPECT_FALSE(table.EditCellByCommand(0, 0));
+  EXPECT_EQ(EditedCell(table), "none");
+}
+
+TEST_F(TableCellEditorTest, TheSelectedLookShowsTheSelectionColourAndGoesBack) {
+  TDVTableItemInfo& table = LoadTable(1, 1);
+  table.EditCell(0, 0);
+  const platform::TColor own = Editor()->Color();
+  EXPECT_EQ(own, platform::clWhite);  // the table's colour
+  table.SetEditorSelectedLook(true);
+  EXPECT_EQ(Editor()->Color(), Sheet->SelColor());
+  table.SetEditorSelectedLook(false);
+  EXPECT_EQ(Editor()->Color(), own);
+  table.GetCell(0, 0)->SetColor(platform::clYellow);
+  EXPECT_EQ(Editor()->Color(), platform::clYellow);
+}
+
 }  // namespace
 }  // namespace richedit

@@ -309,23 +309,18 @@ void TDVTableInplaceEdit::PostMouseUpDown(bool up, TMouseButton button, TShiftSt
 
 void TDVTableInplaceEdit::Click() { PostDeferred(std::make_unique<richdoc::TDVClickMessageData>(false)); }
 
-void TDVTableInplaceEdit::DragDrop(TObject* source, int x, int y) {
-  auto record = std::make_unique<richdoc::TDVDNDMessageData>(false);
+void TDVTableInplaceEdit::PostDragEvent(bool endDrag, TObject* object, int x, int y) {
+  auto record = std::make_unique<richdoc::TDVDNDMessageData>(endDrag);
   const TPoint p = ToRootClient(x, y);
   record->X = p.X;
   record->Y = p.Y;
-  record->Object = source;
+  record->Object = object;
   PostDeferred(std::move(record));
 }
 
-void TDVTableInplaceEdit::DoEndDrag(TObject* target, int x, int y) {
-  auto record = std::make_unique<richdoc::TDVDNDMessageData>(true);
-  const TPoint p = ToRootClient(x, y);
-  record->X = p.X;
-  record->Y = p.Y;
-  record->Object = target;
-  PostDeferred(std::move(record));
-}
+void TDVTableInplaceEdit::DragDrop(TObject* source, int x, int y) { PostDragEvent(false, source, x, y); }
+
+void TDVTableInplaceEdit::DoEndDrag(TObject* target, int x, int y) { PostDragEvent(true, target, x, y); }
 
 // --- keys and the mouse ---------------------------------------------------------------------------------
 

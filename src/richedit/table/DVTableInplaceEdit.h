@@ -151,6 +151,8 @@ private:
   TCustomDocViewEdit* HostEditor() const;
   // Editor client coordinates in the outermost view's.
   platform::TPoint ToRootClient(int x, int y);
+  // A drop on the editor (the source) or the end of a drag from it (the target).
+  void PostDragEvent(bool endDrag, platform::TObject* object, int x, int y);
 
   richdoc::TCustomDVData* FHostData = nullptr;
   TDVTableItemInfo* FTable = nullptr;
