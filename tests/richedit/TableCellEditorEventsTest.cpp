@@ -124,6 +124,12 @@ TEST_F(TableCellEditorTest, APressSoonAfterTheOneThatOpenedTheEditorIsADoubleCli
   table.StartCellEditing(-1, 0, 0, false, true, false, true, false);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_NE(Editor()->StartClickTime, 0u);
+  // The opening press itself, passed on by the table, places the caret and is no double click.
+  table.EditorMouseDown(platform::mbLeft, 0, 8 * 2 + 1, 4);
+  Driver.Release(Editor()->ClientToScreen({table.CellPadding + 8 * 2 + 1, table.CellPadding + 4}));
+  Pump();
+  EXPECT_TRUE(words.empty());
+  EXPECT_EQ(Editor()->EditData().GetCaretOffset(), 3);
   Driver.Click(Editor()->ClientToScreen({table.CellPadding + 4, table.CellPadding + 4}));
   Pump();
   EXPECT_EQ(words, std::vector<std::string>{"r0c0"});

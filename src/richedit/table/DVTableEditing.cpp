@@ -92,9 +92,14 @@ void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::
   const platform::UINT msg = button == platform::mbLeft    ? platform::WM_LBUTTONDOWN
                              : button == platform::mbRight ? platform::WM_RBUTTONDOWN
                                                            : platform::WM_MBUTTONDOWN;
-  FEditor->Perform(msg, keys,
-                   static_cast<platform::LPARAM>((static_cast<uint32_t>(py & 0xFFFF) << 16) |
-                                                 static_cast<uint32_t>(px & 0xFFFF)));
+  // The press that opened the editor is no second press of a double click: the time it keeps is
+  // for the next one.
+  const uint32_t startClick = std::exchange(FEditor->StartClickTime, 0);
+  TDVTableInplaceEdit* editor = FEditor;
+  editor->Perform(msg, keys,
+                  static_cast<platform::LPARAM>((static_cast<uint32_t>(py & 0xFFFF) << 16) |
+                                                static_cast<uint32_t>(px & 0xFFFF)));
+  if (FEditor == editor) editor->StartClickTime = startClick;
 }
 
 // --- where the editor lies ----------------------------------------------------------------------------------
