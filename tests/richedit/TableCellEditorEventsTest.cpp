@@ -52,13 +52,21 @@ TEST_F(TableCellEditorTest, AnEditorInsideAnEditorClosesCleanlyWithTheOuterOne) 
     Pump();
     Driver.TypeText("x");
     EXPECT_EQ(CellText(*t.Inner->GetCell(0, 0)), "xinner");
+    // A new line grows the inner table, the outer cell and the outer table in turn.
+    const int outerHeight = t.Outer->GetHeight();
+    Press("enter");
+    Pump();
+    EXPECT_EQ(Editor(*t.Inner), innerEditor);
+    EXPECT_EQ(CellText(*t.Inner->GetCell(0, 0)), "x+inner");
+    EXPECT_EQ(t.Outer->GetHeight(), outerHeight + 16);
+    EXPECT_EQ(outerEditor->Height(), t.Outer->GetCell(0, 0)->Height);
 
     t.Outer->DestroyCellEditor(commit);
     EXPECT_EQ(Editor(*t.Outer), nullptr);
     EXPECT_EQ(Editor(*t.Inner), nullptr);
     EXPECT_EQ(Edit->GetInplaceEditor(), nullptr);
     EXPECT_EQ(t.Inner->MainDVData(), t.Outer->GetCell(0, 0));
-    EXPECT_EQ(CellText(*t.Inner->GetCell(0, 0)), "xinner");
+    EXPECT_EQ(CellText(*t.Inner->GetCell(0, 0)), "x+inner");
     Pump();
   }
 }

@@ -330,8 +330,11 @@ void TDVTableItemInfo::FinishCellEditing(bool editorGoing) {
     if (startItem >= 0 && startItem < count && endItem >= 0 && endItem < count)
       cell->SetSelectionBounds(startItem, startOffs, endItem, endOffs);
     hostData->InvalidateControl();
-    if (auto* hostEditor = dynamic_cast<TCustomDocViewEdit*>(view); hostEditor && hostEditor->GetReadOnly())
-      hostEditor->EnterHyperlinkMode(true);
+    if (auto* hostEditor = dynamic_cast<TCustomDocViewEdit*>(view)) {
+      if (hostEditor->GetReadOnly()) hostEditor->EnterHyperlinkMode(true);
+      // The document's caret shows again where it was left.
+      if (hostEditor->Focused() && hostEditor->Style()) hostEditor->EditData().ApplyCaret(false, false, true);
+    }
   }
   if (OnCellEndEdit) OnCellEndEdit(this, row, col, clearing);
 }
