@@ -180,7 +180,7 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   ed.SetCell(row, col, CellPadding, this);
   RefreshEditorColor(*cell);
   // From here on the editor's destruction gives the content back.
-  platform::TScopeGuard undoStart([this] { DestroyCellEditor(false); });
+  platform::TScopeGuard giveBack([this] { DestroyCellEditor(false); });
   ed.OnChangeForward = [this](TDVTableInplaceEdit*, bool clearRedo) { CellEditorChanged(true, clearRedo); };
   ed.ResizeCallback = [this] { CellEditorChanged(false, false); };
   // Arrows leaving the content move to the next cell or out of the table; Ctrl+Home and Ctrl+End
@@ -206,7 +206,7 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   }
   ed.DoCurParaStyleChanged();
   ed.DoCurTextStyleChanged();
-  undoStart.Dismiss();
+  giveBack.Dismiss();
   if (ed.CanFocus()) ed.SetFocus();
 }
 
