@@ -38,6 +38,33 @@ TEST_F(TableCellEditorTest, TheEditorLiesExactlyOverTheCellBox) {
   EXPECT_EQ(Editor(), nullptr);
 }
 
+TEST_F(TableCellEditorTest, TheOpenEditorShowsTheCellAsTheTableShowedIt) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  table.GetCell(1, 0)->SetColor(platform::clYellow);
+  Edit->Invalidate();
+  Pump();
+  const auto before = Driver.Screenshot();
+  table.EditCell(1, 0);
+  ASSERT_NE(Editor(), nullptr);
+  Editor()->Invalidate();
+  Pump();
+  const auto after = Driver.Screenshot();
+  // The editor covers the box whole (the dotted grid line on its rim too); inside the rim every
+  // pixel is as the table painted it, the caret's column aside.
+  const platform::TRect box = Editor()->BoundsRect();
+  const platform::TPoint origin = Edit->ClientToScreen({box.Left, box.Top});
+  platform::TPoint caret;
+  ASSERT_TRUE(platform::GetCaretPos(&caret));
+  int differing = 0;
+  for (int y = 1; y < box.Height() - 1; ++y)
+    for (int x = 1; x < box.Width() - 1; ++x)
+      if ((x < caret.X - 1 || x > caret.X + 2) &&
+          before->PixelColor(origin.X + x, origin.Y + y) != after->PixelColor(origin.X + x, origin.Y + y))
+        ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(after->PixelColor(origin.X + box.Width() - 2, origin.Y + 2), platform::ColorToRGB(platform::clYellow));
+}
+
 TEST_F(TableCellEditorTest, TypingLandsInTheCellAndStaysAfterTheEditorCloses) {
   TDVTableItemInfo& table = LoadTable(1, 2, true);
   int ended = 0;
