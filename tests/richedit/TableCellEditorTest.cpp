@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableCellEditorFixture.h"
+#include "richdoc/export/ExportContext.h"
 #include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
@@ -291,6 +292,35 @@ TEST_F(TableCellEditorTest, TheSelectedLookShowsTheSelectionColourAndGoesBack) {
   EXPECT_EQ(Editor()->Color(), own);
   table.GetCell(0, 0)->SetColor(platform::clYellow);
   EXPECT_EQ(Editor()->Color(), platform::clYellow);
+}
+
+TEST_F(TableCellEditorTest, ADocumentSavedWithACellEditorOpenKeepsTheCellsContent) {
+  TDVTableItemInfo& table = LoadTable(1, 2);
+  table.EditCell(0, 1);
+  Pump();
+  Driver.TypeText("Q");
+  ASSERT_EQ(table.GetCell(0, 1)->GetItemCount(), 0);  // the content is in the editor
+  const auto saved = [&](int format) {
+    platform::TMemoryStream stream;
+    richdoc::TDVHTMLSaveParams params;
+    switch (format) {
+      case 0: EXPECT_TRUE(Ed().SaveTextToStream("", stream, false, false, false, false, 80)); break;
+      case 1: EXPECT_TRUE(Ed().SaveRTFToStream(stream, "", nullptr, 0, platform::clWhite, false)); break;
+      case 2: EXPECT_TRUE(Ed().SaveHTMLToStream(stream, params)); break;
+      default: {
+        const platform::AnsiString bytes = table.SaveTableStream();
+        TDVTableItemInfo copy;
+        copy.LoadTableStream(bytes);
+        return CellText(*copy.GetCell(0, 1));
+      }
+    }
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  };
+  for (int format = 0; format < 4; ++format) {
+    SCOPED_TRACE(format);
+    EXPECT_NE(saved(format).find("Qr0c1"), std::string::npos) << saved(format);
+  }
+  EXPECT_EQ(EditedCell(table), "0,1");
 }
 
 }  // namespace

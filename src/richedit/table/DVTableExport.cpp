@@ -245,7 +245,7 @@ void TDVTableItemInfo::SaveRTF(richdoc::TDVRTFItemContext& context) const {
     forPositions(r, [&](int, TDVTableCellData& cell, int mRow) {
       out.WriteString("{");
       if (mRow == r)
-        cell.SaveRTFToStream(out, context.Path, &context.Tables, level + 1, CellColor(cell), false);
+        cell.GetActiveData()->SaveRTFToStream(out, context.Path, &context.Tables, level + 1, CellColor(cell), false);
       out.WriteString(platform::Format("\\%scell}", nest));
     });
     out.WriteString(platform::Format("}\\pard\\intbl\\itap%d", level + 1));
@@ -371,10 +371,12 @@ void TDVTableItemInfo::SaveHTML(richdoc::TDVHTMLItemContext& context) const {
       } else {
         params.Options = cellOptions;
         params.Color = back;
+        // The content lives in the cell's editor while one is open on it.
+        richdoc::TCustomDVData& content = *cell->GetActiveData();
         if (context.CSS)
-          cell->SaveCSSHTMLToStream(out, params);
+          content.SaveCSSHTMLToStream(out, params);
         else
-          cell->SaveHTMLToStream(out, params);
+          content.SaveHTMLToStream(out, params);
       }
       out.WriteString("</TD>\r\n");
     }
@@ -390,7 +392,7 @@ AnsiString TDVTableItemInfo::AsText(int lineWidth, richdoc::TCustomDVData* /*dat
     const TDVTableRow& row = *FRows->GetRow(r);
     for (int c = 0; c < row.Count(); ++c) {
       if (TDVTableCellData* cell = row.GetCell(c))
-        cell->SaveTextToStream(AnsiString(), stream, false, false, false, false, lineWidth);
+        cell->GetActiveData()->SaveTextToStream(AnsiString(), stream, false, false, false, false, lineWidth);
       if (c + 1 < row.Count()) stream.WriteString(TextColSeparator);
     }
     stream.WriteString(TextRowSeparator);
