@@ -100,8 +100,6 @@ void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
 
 void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   const TFileKind kind = KindOf(file);
-  // A table cell being edited holds its content in its editor: it goes back into the cell first.
-  editor.DestroyInplaceEditor();
   richdoc::TDocViewDVData& data = *editor.Data();
   platform::TMemoryStream stream;
   bool written = false;
@@ -179,18 +177,14 @@ int Edit(const AnsiString& file, const AnsiString& saveAs) {
       std::fprintf(stderr, "docedit: no file to save to (give one, or --save-as OUT)\n");
       return;
     }
-    // The key may come from a table cell's editor, which the save closes: it runs once the key is
-    // handled.
-    platform::Application->CallWhenIdle([editor, target] {
-      try {
-        SaveDocument(*editor, target);
-        editor->SetModified(false);
-        std::printf("docedit: saved %s\n", platform::Cp1251ToUtf8(target).c_str());
-        std::fflush(stdout);
-      } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "docedit: %s\n", e.what());
-      }
-    });
+    try {
+      SaveDocument(*editor, target);
+      editor->SetModified(false);
+      std::printf("docedit: saved %s\n", platform::Cp1251ToUtf8(target).c_str());
+      std::fflush(stdout);
+    } catch (const platform::Exception& e) {
+      std::fprintf(stderr, "docedit: %s\n", e.what());
+    }
   };
   form->Show();
   editor->FormatDocument();

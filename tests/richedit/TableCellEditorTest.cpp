@@ -192,7 +192,7 @@ TEST_F(TableCellEditorTest, ATableReadFromRTFIsEditedInPlaceAndSavedWithTheEdit)
   ASSERT_EQ(EditedCell(*table), "0,0");
   Pump();
   Driver.TypeText("Q");
-  // Saving first gives the content back to the cell (as the document tool does).
+  // Closing the editor gives the content back to the cell.
   Edit->DestroyInplaceEditor();
   EXPECT_EQ(Editor(*table), nullptr);
   platform::TMemoryStream stream;
