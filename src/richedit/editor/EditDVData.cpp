@@ -452,6 +452,12 @@ void TDVEditDVData::FinishInplaceEditing() {
   if (chosen && chosen->GetInplaceEditor()) chosen->DestroyInplaceEditor();
 }
 
+void TDVEditDVData::ReleaseChosenData(richdoc::TCustomDVData* data) {
+  TCustomDVItemInfo* item = data && data == GetChosenDVData() ? GetChosenItem() : nullptr;
+  TDocViewDVData::ReleaseChosenData(data);
+  if (item && item->GetInplaceEditor()) item->DestroyInplaceEditor();
+}
+
 bool TDVEditDVData::IsInplaceEditorActive() { return View() && View()->GetInplaceEditor() != nullptr; }
 
 void TDVEditDVData::AfterGroupPerformed(int first, int /*last*/) { SpellAfterEdit(first, 1, false); }

@@ -224,6 +224,9 @@ public:
   void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override;
   // The text cursor of an editor is the I-beam where a view shows the arrow.
   void SetControlCursor(int16_t cursor) override;
+  // The chosen sub-document let go: its item leaves editing (a table's cell editor gives the
+  // content back).
+  void ReleaseChosenData(richdoc::TCustomDVData* data) override;
   // A partial format made new draw lines: the resizer follows its item's.
   void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
 

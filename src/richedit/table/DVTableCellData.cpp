@@ -8,6 +8,7 @@
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richdoc/view/DocViewDVData.h"
+#include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableRecorder.h"
 #include "richedit/table/DVTableRows.h"
@@ -25,6 +26,11 @@ TDVTableCellData::TDVTableCellData(TDVTableRow* row) : TDVItemFormattedData(null
 TDVTableCellData::~TDVTableCellData() = default;
 
 TDVTableRows* TDVTableCellData::GetRows() const { return FRow ? FRow->Rows() : nullptr; }
+
+void TDVTableCellData::SetColor(platform::TColor value) {
+  FColor = value;
+  if (const TDVTableItemInfo* table = TableItem()) table->RefreshEditorColor(*this);
+}
 
 void TDVTableCellData::SetRowSpan(int32_t value) {
   FRowSpan = value;
@@ -162,8 +168,10 @@ TDVCellVAlign TDVTableCellData::GetRealVAlign() const {
 }
 
 int TDVTableCellData::GetCellHeight(bool ignoreContentHeight) {
-  // The in-place editor's height takes over while it edits the cell (it comes with the editor).
-  const int content = FBestHeight != 0 && ignoreContentHeight ? 0 : DocumentHeight();
+  const TDVTableItemInfo* table = TableItem();
+  const int content = FBestHeight != 0 && ignoreContentHeight ? 0
+                      : table                                  ? table->CellContentHeight(*this)
+                                                               : DocumentHeight();
   return std::max(content, static_cast<int>(FBestHeight));
 }
 
@@ -230,6 +238,12 @@ int TDVTableCellData::TableItemNo() const {
   const TDVTableRows* rows = GetRows();
   if (!rows || !rows->MainDVData() || !rows->Table()) return -1;
   return rows->MainDVData()->GetItemNo(rows->Table());
+}
+
+TCustomDVData* TDVTableCellData::GetActiveData() {
+  const TDVTableItemInfo* table = TableItem();
+  TDVEditDVData* editor = table ? table->EditorDataOf(*this) : nullptr;
+  return editor ? static_cast<TCustomDVData*>(editor) : this;
 }
 
 TCustomDVData* TDVTableCellData::GetParentData() const { return HostData(); }

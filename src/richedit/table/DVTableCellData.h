@@ -46,7 +46,8 @@ public:
 
   // --- properties --------------------------------------------------------------------------------
   platform::TColor Color() const { return FColor; }
-  void SetColor(platform::TColor value) { FColor = value; }
+  // An editor open on the cell takes the colour it shows now.
+  void SetColor(platform::TColor value);
   TDVCellVAlign VAlign() const { return FVAlign; }
   void SetVAlign(TDVCellVAlign value) { FVAlign = value; }
   TDVHTMLLength BestWidth() const { return FBestWidth; }
@@ -120,6 +121,8 @@ public:
   void Unpark(TDVTableRow* row);
 
   // --- what the core asks of a nested document ---------------------------------------------------
+  // The in-place editor's data while the table's editor edits this cell (the content is there).
+  richdoc::TCustomDVData* GetActiveData() override;
   richdoc::TCustomDVData* GetParentData() const override;
   richdoc::TCustomDVData* GetOuterParentData() const override;
   uint32_t GetState() const override;

@@ -246,7 +246,7 @@ void TDVTableItemInfo::SaveRTF(richdoc::TDVRTFItemContext& context) const {
     forPositions(r, [&](int, TDVTableCellData& cell, int mRow) {
       out.WriteString("{");
       if (mRow == r)
-        cell.SaveRTFToStream(out, context.Path, &context.Tables, level + 1, CellColor(cell), false);
+        cell.GetActiveData()->SaveRTFToStream(out, context.Path, &context.Tables, level + 1, CellColor(cell), false);
       out.WriteString(platform::Format("\\%scell}", nest));
     });
     out.WriteString(platform::Format("}\\pard\\intbl\\itap%d", level + 1));
@@ -372,10 +372,12 @@ void TDVTableItemInfo::SaveHTML(richdoc::TDVHTMLItemContext& context) const {
       } else {
         params.Options = cellOptions;
         params.Color = back;
+        // The content lives in the cell's editor while one is open on it.
+        richdoc::TCustomDVData& content = *cell->GetActiveData();
         if (context.CSS)
-          cell->SaveCSSHTMLToStream(out, params);
+          content.SaveCSSHTMLToStream(out, params);
         else
-          cell->SaveHTMLToStream(out, params);
+          content.SaveHTMLToStream(out, params);
       }
       out.WriteString("</TD>\r\n");
     }
@@ -403,7 +405,7 @@ AnsiString TDVTableItemInfo::CellsText(int lineWidth, const richdoc::TCustomDVDa
     const TDVTableRow& row = *FRows->GetRow(r);
     for (int c = 0; c < row.Count(); ++c) {
       if (TDVTableCellData* cell = row.GetCell(c))
-        cell->SaveTextToStream(AnsiString(), stream, false, unicode, false, false, lineWidth);
+        cell->GetActiveData()->SaveTextToStream(AnsiString(), stream, false, unicode, false, false, lineWidth);
       if (c + 1 < row.Count()) stream.WriteString(colSeparator);
     }
     stream.WriteString(rowSeparator);

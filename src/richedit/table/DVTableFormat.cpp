@@ -455,7 +455,7 @@ void TDVTableItemInfo::FormatForDevice(int width, const richdoc::TDVScreenAndDev
 
 int TDVTableItemInfo::GetVAlignShift(const TDVTableCellData& cell) const {
   const int room = cell.Height - ScaleY(2 * CellPadding);
-  const int content = cell.DocumentHeight();
+  const int content = CellContentHeight(cell);
   switch (cell.GetRealVAlign()) {
     case dvcMiddle: return std::max(0, (room - content) / 2);
     case dvcBottom: return std::max(0, room - content);

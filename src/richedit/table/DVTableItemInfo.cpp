@@ -17,7 +17,10 @@ TDVTableItemInfo::TDVTableItemInfo() { InitDefaults(1, 1); }
 
 TDVTableItemInfo::TDVTableItemInfo(int rowCount, int colCount) { InitDefaults(rowCount, colCount); }
 
-TDVTableItemInfo::~TDVTableItemInfo() = default;
+TDVTableItemInfo::~TDVTableItemInfo() {
+  // An editor still open gives its content back to the cell before the cells go.
+  DestroyCellEditor(false);
+}
 
 void TDVTableItemInfo::InitDefaults(int rowCount, int colCount) {
   StyleNo = dvsTable;

@@ -379,6 +379,15 @@ public:
   bool EditorBusy() const;
   // A press on the edited cell goes on to its editor, (x, y) relative to the cell's content.
   void EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
+  // The data of the editor while it edits cell, else null (the cell's content lives there then).
+  TDVEditDVData* EditorDataOf(const TDVTableCellData& cell) const;
+  // An editor open on cell shows the colour the cell shows (and whether the document shows through).
+  void RefreshEditorColor(const TDVTableCellData& cell) const;
+  // The height of a cell's content: its editor's while one edits it.
+  int CellContentHeight(const TDVTableCellData& cell) const;
+  // The editor's content changed (its area grew or shrank): the table is laid out again in its
+  // document and the editor placed over the cell anew; passChange: the host editor reports a change.
+  void CellEditorChanged(bool passChange, bool clearRedo);
 
 private:
   std::unique_ptr<richdoc::TDVBackground> FBackground;
@@ -479,6 +488,24 @@ private:
 
   // --- the state of in-place cell editing (DVTableEditing.cpp) ---
   TDVTableInplaceEdit* FEditor = nullptr;
+  // The editor is being freed; the editor's change is being followed.
+  bool FDestroyingEditor = false;
+  bool FFollowingEditor = false;
+  // The minimum widths of the table's paragraph and of the editor's document when last measured.
+  int32_t FParaMinWidth = 0;
+  int32_t FEditorMinWidth = 0;
+  // The cell and selection of an editor suspended around a reformat or resize.
+  struct TSavedEditing {
+    bool Valid = false;
+    int Row = -1, Col = -1;
+    int StartItem = 0, StartOffs = 0, EndItem = 0, EndOffs = 0;
+  } FSavedEditing;
+  // The editor's bounds over its cell (client pixels of the host view); false when the table is not
+  // laid out in its document.
+  bool EditorBounds(const TDVTableCellData& cell, platform::TRect& bounds) const;
+  void PlaceEditor();
+  // The editor's undo and redo groups into the host's lists as one cell-edit record each.
+  void MoveEditorUndo(TDVEditDVData& host);
 };
 
 }  // namespace richedit

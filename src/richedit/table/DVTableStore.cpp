@@ -300,7 +300,8 @@ void WriteTableCell(TTableStreamWriter& out, TDVTableCellData& cell) {
   }
   WriteTableBackgroundImg(out, "C.BackgroundImg", cell.Background());
   platform::TMemoryStream content;
-  richdoc::SaveSubDocumentDVF(cell, content);
+  // The content lives in the cell's editor while one is open on it.
+  richdoc::SaveSubDocumentDVF(*cell.GetActiveData(), content);
   out.Property("C.Data");
   out.Binary(std::string_view(reinterpret_cast<const char*>(content.Memory()), static_cast<size_t>(content.Size())));
   out.Byte(0);  // end of properties

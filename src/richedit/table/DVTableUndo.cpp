@@ -1,11 +1,16 @@
 #include "richedit/table/DVTableUndo.h"
 
+#include <algorithm>
+
 #include "platform/base/Exception.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/ui/windows/WinApi.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/GraphicItemInfo.h"
+#include "richdoc/view/DocViewDVData.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/table/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/undo/UndoErrors.h"
 
@@ -399,6 +404,91 @@ TDVTableParking* TDVTableUndoRecorder::RecordDeleteCols(int itemNo, int index, i
   if (!record) return nullptr;
   static_cast<TDVTableColsStep&>(*record) = {index, count, false};
   return record;
+}
+
+// --- text edited in a cell ----------------------------------------------------------------------------
+
+void TDVUndoCellModify::Perform(TDVUndoRecorder& recorder) {
+  TDVTableItemInfo& table = UndoTable(recorder, ItemNo);
+  int row = -1, col = -1;
+  TDVTableInplaceEdit* editor = table.GetEditedCell(row, col);
+  if (!editor || row != Row || col != Col) {
+    table.StartCellEditing(ItemNo, Row, Col, true, false, false, true, false);
+    editor = table.GetEditedCell(row, col);
+  }
+  if (!editor || row != Row || col != Col || !editor->HandleAllocated()) throw platform::Exception(errDVUndo);
+  if (Inner) {
+    TDVUndoRecorder& target = editor->EditData().Recorder();
+    Inner->MoveGroupsTo(IsRedo ? target.RedoList() : target.UndoList());
+  }
+  TDVEditDVData& data = editor->EditData();
+  if (CaretItemNo >= 0 && CaretItemNo < data.GetItemCount())
+    data.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+  // Nothing is typed into the editor before it has undone (redone) the groups.
+  editor->StoreReadOnly(true);
+  platform::PostMessage(editor->Handle(), IsRedo ? DVM_CELLREDO : DVM_CELLUNDO, 0, 0);
+}
+
+bool TDVUndoMultiCellsModify::WidthCheckBefore(TDVUndoRecorder& recorder) {
+  OldWidth = recorder.ParaMinWidth(ItemNo);
+  return OldWidth >= recorder.DocMinWidth();
+}
+
+bool TDVUndoMultiCellsModify::WidthCheckAfter(TDVUndoRecorder& recorder) {
+  const int now = recorder.ParaMinWidth(ItemNo);
+  return now != OldWidth && now > recorder.DocMinWidth();
+}
+
+void TDVUndoMultiCellsModify::Perform(TDVUndoRecorder& recorder) {
+  TDVTableItemInfo& table = UndoTable(recorder, ItemNo);
+  TDVUndoMultiCellsModify* opposite = nullptr;
+  if (TDVUndoList* list = recorder.GetRecordingList()) {
+    auto made = std::make_unique<TDVUndoMultiCellsModify>(ItemNo, !IsRedo,
+                                                         std::make_unique<TDVUndoList>(&recorder.Data()));
+    opposite = made.get();
+    list->AddRecord(std::move(made));
+  }
+  if (!Inner) return;
+  // A hidden editor replays each cell's groups; it goes at the end, also on failure.
+  TDVTableInplaceEdit editor(nullptr);
+  auto* view = dynamic_cast<richdoc::TDocViewDVData*>(&recorder.Data());
+  if (view && view->View()) editor.SetParent(view->View());
+  editor.SetHost(&recorder.Data());
+  TDVEditDVData& data = editor.EditData();
+  TDVUndoRecorder& own = data.Recorder();
+  while (Inner->Count() > 0 && !RowList.empty() && !ColList.empty() && !CountList.empty()) {
+    const int row = RowList.front(), col = ColList.front();
+    const int count = std::clamp<int>(CountList.front(), 0, Inner->Count());
+    TDVTableCellData& cell = UndoCell(table, row, col);
+    data.Clear();
+    MoveCellItems(data, cell);
+    editor.SetCell(row, col, table.CellPadding, &table);
+    editor.FormatDocument();
+    // The first count groups are this cell's.
+    TDVUndoList& replay = IsRedo ? own.RedoList() : own.UndoList();
+    Inner->MoveGroupsTo(replay, count);
+    while (replay.Count() > 0) {
+      if (IsRedo)
+        replay.RedoLastGroup(own);
+      else
+        replay.UndoLastGroup(own);
+    }
+    TDVUndoList& result = IsRedo ? own.UndoList() : own.RedoList();
+    if (opposite) {
+      opposite->RowList.push_back(row);
+      opposite->ColList.push_back(col);
+      opposite->CountList.push_back(result.Count());
+      result.MoveGroupsTo(*opposite->Inner);
+    } else {
+      result.Clear();
+    }
+    MoveCellItems(cell, data);
+    if (cell.GetItemCount() == 0) cell.AddText("", 0, 0);
+    RowList.erase(RowList.begin());
+    ColList.erase(ColList.begin());
+    CountList.erase(CountList.begin());
+  }
+  table.Changed();
 }
 
 }  // namespace richedit

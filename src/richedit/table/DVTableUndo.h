@@ -301,6 +301,46 @@ private:
   size_t FNextCell = 0;
 };
 
+// --- text edited in a cell ----------------------------------------------------------------------------
+
+// The undo (or redo) groups a cell editor collected, carried into the host document's list when the
+// editor closed. Performing it opens the editor on the cell again (unless it is open there), gives
+// the groups back to the editor's undo (redo) list and lets the editor undo (redo) itself once the
+// host's group has finished (a posted message); the opposite record comes when the editor closes.
+class TDVUndoCellModify : public TDVCompositeUndo {
+public:
+  TDVUndoCellModify(int itemNo, bool isRedo, std::unique_ptr<TDVUndoList> inner, int row, int col, int caretItemNo,
+                    int caretOffs)
+      : TDVCompositeUndo(itemNo, isRedo, std::move(inner)),
+        Row(row),
+        Col(col),
+        CaretItemNo(caretItemNo),
+        CaretOffs(caretOffs) {}
+  void Perform(TDVUndoRecorder& recorder) override;
+  int32_t Row;
+  int32_t Col;
+  int32_t CaretItemNo;
+  int32_t CaretOffs;
+};
+
+// One change applied to several cells, each cell's part kept as cell-editor undo groups: CountList[i]
+// groups of the inner list belong to the cell (RowList[i], ColList[i]), in order. Performing it
+// replays each cell's groups in a hidden editor (undo, or redo when IsRedo) and collects what that
+// gives into the opposite record, which the list being recorded receives.
+class TDVUndoMultiCellsModify : public TDVCompositeUndo {
+public:
+  TDVUndoMultiCellsModify(int itemNo, bool isRedo, std::unique_ptr<TDVUndoList> inner)
+      : TDVCompositeUndo(itemNo, isRedo, std::move(inner)) {}
+  bool NeedsFormat() const override { return true; }
+  bool WidthCheckBefore(TDVUndoRecorder& recorder) override;
+  bool WidthCheckAfter(TDVUndoRecorder& recorder) override;
+  void Perform(TDVUndoRecorder& recorder) override;
+  std::vector<int32_t> RowList;
+  std::vector<int32_t> ColList;
+  std::vector<int32_t> CountList;
+  int32_t OldWidth = 0;
+};
+
 // --- the grid's recorder ---------------------------------------------------------------------------
 
 class TDVTableUndoRecorder : public TDVTableRecorder {

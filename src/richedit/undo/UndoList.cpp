@@ -79,6 +79,12 @@ void TDVUndoList::AddGroup(std::unique_ptr<TDVUndoInfos> group) {
   FGroups.push_back(std::move(group));
 }
 
+void TDVUndoList::MoveGroupsTo(TDVUndoList& dest, int count) {
+  const auto n = static_cast<ptrdiff_t>(count < 0 ? FGroups.size() : std::min<size_t>(static_cast<size_t>(count), FGroups.size()));
+  for (ptrdiff_t i = 0; i < n; ++i) dest.AddGroup(std::move(FGroups[static_cast<size_t>(i)]));
+  FGroups.erase(FGroups.begin(), FGroups.begin() + n);
+}
+
 void TDVUndoList::DropEmptyLastGroup() {
   if (FGroupMode < 1) DropLastGroupIfEmpty();
 }

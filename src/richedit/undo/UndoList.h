@@ -79,6 +79,9 @@ public:
   TDVUndoInfo* AddRecord(std::unique_ptr<TDVUndoInfo> record);
   // Appends a group made elsewhere (a table's cell changes) and owns its records.
   void AddGroup(std::unique_ptr<TDVUndoInfos> group);
+  // The first count groups (all for -1) move, in order, to the end of dest (a cell editor's lists
+  // travel so).
+  void MoveGroupsTo(TDVUndoList& dest, int count = -1);
   // Outside group mode, drops a last group that holds no record.
   void DropEmptyLastGroup();
   // One typed character at position of item itemNo: it joins the typing run ending there.

@@ -1,0 +1,327 @@
+// The cell editor: where it lies, what typing in it does, how keys move it between cells and out
+// of the table, and the undo of a cell's edit from the document after the editor closed.
+#include <gtest/gtest.h>
+
+#include "TableCellEditorFixture.h"
+#include "richdoc/export/ExportContext.h"
+#include "richedit/table/DVTableUndo.h"
+
+namespace richedit {
+namespace {
+
+TEST_F(TableCellEditorTest, TheEditorLiesExactlyOverTheCellBox) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  // A taller cell whose content sits at its bottom: the editor starts at the content.
+  table.GetCell(1, 1)->SetBestHeight(60);
+  table.GetCell(1, 1)->SetVAlign(dvcBottom);
+  table.Changed();
+  Edit->FormatDocument();
+  Pump();
+  int left = 0, top = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(1, left, top));
+  EXPECT_EQ(table.PaintedAt(), platform::TPoint(left, top));
+  for (const auto& [row, col] : {std::pair{0, 0}, std::pair{1, 1}}) {
+    SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+    table.EditCell(row, col);
+    TDVTableInplaceEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    const TDVTableCellData& cell = *editor->Cell();
+    EXPECT_EQ(editor->Cell(), table.GetCell(row, col));
+    const int shift = table.GetVAlignShift(cell);
+    EXPECT_EQ(shift > 0, row == 1);
+    EXPECT_EQ(editor->BoundsRect(), platform::TRect(left + cell.Left, top + cell.Top + shift,
+                                                    left + cell.Left + cell.Width, top + cell.Top + cell.Height));
+    EXPECT_EQ(editor->LeftMargin(), table.CellPadding);
+    EXPECT_EQ(editor->Parent(), Edit);
+    EXPECT_EQ(Edit->GetInplaceEditor(), editor);
+  }
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(Editor(), nullptr);
+}
+
+TEST_F(TableCellEditorTest, TheOpenEditorShowsTheCellAsTheTableShowedIt) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  table.GetCell(1, 0)->SetColor(platform::clYellow);
+  Edit->Invalidate();
+  Pump();
+  const auto before = Driver.Screenshot();
+  table.EditCell(1, 0);
+  ASSERT_NE(Editor(), nullptr);
+  Editor()->Invalidate();
+  Pump();
+  const auto after = Driver.Screenshot();
+  // The editor covers the box whole (the dotted grid line on its rim too); inside the rim every
+  // pixel is as the table painted it, the caret's column aside.
+  const platform::TRect box = Editor()->BoundsRect();
+  const platform::TPoint origin = Edit->ClientToScreen({box.Left, box.Top});
+  platform::TPoint caret;
+  ASSERT_TRUE(platform::GetCaretPos(&caret));
+  int differing = 0;
+  for (int y = 1; y < box.Height() - 1; ++y)
+    for (int x = 1; x < box.Width() - 1; ++x)
+      if ((x < caret.X - 1 || x > caret.X + 2) &&
+          before->PixelColor(origin.X + x, origin.Y + y) != after->PixelColor(origin.X + x, origin.Y + y))
+        ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(after->PixelColor(origin.X + box.Width() - 2, origin.Y + 2), platform::ColorToRGB(platform::clYellow));
+}
+
+TEST_F(TableCellEditorTest, TypingLandsInTheCellAndStaysAfterTheEditorCloses) {
+  TDVTableItemInfo& table = LoadTable(1, 2, true);
+  int ended = 0;
+  table.OnCellEndEdit = [&](TDVTableItemInfo*, int row, int col, bool clearing) {
+    ended += 1;
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 1);
+    EXPECT_FALSE(clearing);
+  };
+  table.EditCell(0, 1);
+  ASSERT_NE(Editor(), nullptr);
+  Pump();
+  EXPECT_EQ(platform::GetFocus(), Editor()->Handle());
+  EXPECT_TRUE(Editor()->Focused());
+  Driver.TypeText("hi");
+  Pump();
+  EXPECT_EQ(CellsDump(table), "|hi");
+  EXPECT_EQ(table.GetCell(0, 1)->GetItemCount(), 0);  // the content lives in the editor
+  EXPECT_TRUE(Edit->Modified());
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(table.GetCell(0, 1)->GetItemCount(), 1);
+  EXPECT_EQ(CellsDump(table), "|hi");
+  EXPECT_EQ(Text(), "before | " + std::string(Ed().GetItemTextRaw(1)) + " | after");
+}
+
+// Keys at the edges of a 2 x 2 table: the next cell, nothing, or the caret before or after the
+// table in the document.
+struct TMoveCase {
+  int Row, Col;
+  bool CaretAtEnd;
+  const char* Keys;
+  const char* Expected;  // "r,c" of the editor, "before" / "after" the table, or the "end" of the document
+};
+
+TEST_F(TableCellEditorTest, KeysMoveBetweenCellsAndOutOfTheTable) {
+  const TMoveCase cases[] = {
+      {0, 0, false, "tab", "0,1"},       {0, 1, false, "tab", "1,0"},        {1, 1, false, "tab", "1,1"},
+      {0, 0, false, "shift+tab", "0,0"}, {1, 0, false, "shift+tab", "0,1"},  {0, 0, false, "left", "before"},
+      {0, 1, false, "left", "0,0"},      {1, 0, false, "left", "0,1"},       {0, 0, false, "up", "before"},
+      {0, 0, false, "down", "1,0"},      {1, 0, false, "down", "after"},     {0, 1, true, "right", "1,0"},
+      {1, 1, true, "right", "after"},    {0, 0, false, "ctrl+tab", "0,0"},   {1, 1, false, "ctrl+end", "end"},
+  };
+  for (const TMoveCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Row) + "," + std::to_string(c.Col) + " " + c.Keys);
+    TDVTableItemInfo& table = LoadTable(2, 2);
+    table.EditCell(c.Row, c.Col);
+    ASSERT_NE(Editor(), nullptr);
+    Pump();
+    TDVEditDVData& data = Editor()->EditData();
+    const int last = data.GetItemCount() - 1;
+    if (c.CaretAtEnd) data.SetSelectionBounds(last, data.GetItemEndOffset(last), last, data.GetItemEndOffset(last));
+    Press(c.Keys);
+    Pump();
+    const std::string expected = c.Expected;
+    if (expected == "before" || expected == "after" || expected == "end") {
+      EXPECT_EQ(EditedCell(table), "none");
+      EXPECT_EQ(Caret(), expected == "before" ? "1:0" : expected == "after" ? "1:1" : "2:6");
+    } else {
+      EXPECT_EQ(EditedCell(table), expected);
+    }
+    if (std::string(c.Keys) == "ctrl+tab") {
+      EXPECT_EQ(Editor()->EditData().GetItemCount(), 2);  // a tab went in
+    }
+    table.DestroyCellEditor(true);
+  }
+}
+
+TEST_F(TableCellEditorTest, ACellEditIsUndoneAndRedoneFromTheDocumentAfterTheEditorClosed) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  const std::string before = CellsDump(table);
+  table.EditCell(1, 0);
+  Pump();
+  Edit->InsertTextAtCaret("new ");
+  const std::string after = CellsDump(table);
+  EXPECT_EQ(after, "r0c0|r0c1/new r1c0|r1c1");
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(UndoGroups(), 1);
+  EXPECT_EQ(Ed().Recorder().UndoList().LastGroupKind(), dvukItemProps);
+
+  Edit->Undo();  // reopens the editor on the cell; the editor undoes once the queue runs
+  EXPECT_EQ(EditedCell(table), "1,0");
+  Pump();
+  EXPECT_EQ(CellsDump(table), before);
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(CellsDump(table), before);
+  EXPECT_EQ(UndoGroups(), 0);
+  EXPECT_EQ(RedoGroups(), 1);
+
+  Edit->Redo();
+  Pump();
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(CellsDump(table), after);
+  EXPECT_EQ(UndoGroups(), 1);
+  EXPECT_EQ(RedoGroups(), 0);
+  // Undone again by the keys, the editor still open.
+  Press("ctrl+z");
+  Pump();
+  EXPECT_EQ(CellsDump(table), before);
+}
+
+TEST_F(TableCellEditorTest, UndoInAFreshEditorUndoesTheDocumentsLastAction) {
+  TDVTableItemInfo& table = LoadTable(1, 1);
+  Edit->InsertTextAtCaret("X");
+  ASSERT_EQ(Text().substr(0, 7), "Xbefore");
+  table.EditCell(0, 0);
+  ASSERT_NE(Editor(), nullptr);
+  Pump();
+  Press("ctrl+z");
+  Pump();
+  EXPECT_EQ(Text().substr(0, 7), "before ");
+  EXPECT_EQ(CellsDump(table), "r0c0");
+}
+
+TEST_F(TableCellEditorTest, ATableReadFromRTFIsEditedInPlaceAndSavedWithTheEdit) {
+  Edit->ClearDocument();
+  ASSERT_TRUE(Edit->InsertRTFFile(LUDRA_TEST_DATA "/rtfimport_tables.rtf"));
+  Edit->FormatDocument();
+  Pump();
+  TDVTableItemInfo* table = nullptr;
+  for (int i = 0; i < Ed().GetItemCount() && !table; ++i) table = dynamic_cast<TDVTableItemInfo*>(Ed().GetItem(i));
+  ASSERT_NE(table, nullptr);
+  table->EditCellByCommand(0, 0);
+  ASSERT_EQ(EditedCell(*table), "0,0");
+  Pump();
+  Driver.TypeText("Q");
+  // Closing the editor gives the content back to the cell.
+  Edit->DestroyInplaceEditor();
+  EXPECT_EQ(Editor(*table), nullptr);
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(Ed().SaveTextToStream("", stream, false, false, false, false, 80));
+  const std::string text(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  EXPECT_NE(text.find('Q'), std::string::npos) << text;
+}
+
+TEST_F(TableCellEditorTest, AChangeOfSeveralCellsIsUndoneAndRedoneCellByCell) {
+  TDVTableItemInfo& table = LoadTable(3, 1);
+  const std::string before = CellsDump(table);
+  // Each cell's part of the change is made in its editor; its groups go into the record.
+  auto record = std::make_unique<TDVUndoMultiCellsModify>(1, false, std::make_unique<TDVUndoList>(&Ed()));
+  for (const int row : {0, 2}) {
+    table.EditCell(row, 0);
+    Pump();
+    Edit->InsertTextAtCaret(row == 0 ? "a" : "b");
+    Edit->InsertTextAtCaret("c");
+    TDVUndoList& groups = Editor()->EditData().Recorder().UndoList();
+    record->RowList.push_back(row);
+    record->ColList.push_back(0);
+    record->CountList.push_back(groups.Count());
+    groups.MoveGroupsTo(*record->Inner);
+    table.DestroyCellEditor(true);
+  }
+  const std::string after = CellsDump(table);
+  EXPECT_EQ(after, "acr0c0/r1c0/bcr2c0");
+  Ed().Recorder().Clear();
+  Ed().BeginUndoSequence(dvukItemProps, false);
+  Ed().Recorder().UndoList().AddRecord(std::move(record));
+
+  for (int round = 0; round < 2; ++round) {
+    Edit->Undo();
+    EXPECT_EQ(CellsDump(table), before);
+    EXPECT_EQ(UndoGroups(), 0);
+    EXPECT_EQ(RedoGroups(), 1);
+    Edit->Redo();
+    EXPECT_EQ(CellsDump(table), after);
+    EXPECT_EQ(UndoGroups(), 1);
+  }
+}
+
+TEST_F(TableCellEditorTest, ContentGrowingInTheEditorGrowsTheTableAndTheEditorWithIt) {
+  TDVTableItemInfo& table = LoadTable(1, 2);
+  const int tableHeight = table.GetHeight();
+  int left = 0, afterTop = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(2, left, afterTop));
+  table.EditCell(0, 1);
+  Pump();
+  Press("end");
+  Press("enter");
+  Press("enter");
+  Pump();
+  EXPECT_EQ(CellsDump(table), "r0c0|r0c1++");
+  EXPECT_EQ(table.GetHeight(), tableHeight + 32);  // two more lines of 16 pixels
+  const TDVTableCellData& cell = *table.GetCell(0, 1);
+  EXPECT_EQ(Editor()->Height(), cell.Height);
+  EXPECT_EQ(Editor()->Top(), table.PaintedAt().Y + cell.Top);
+  int afterTopNow = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(2, left, afterTopNow));
+  EXPECT_EQ(afterTopNow, afterTop + 32);
+  EXPECT_FALSE(Editor()->Overflow);
+}
+
+TEST_F(TableCellEditorTest, CommandsOpenTheFirstTheLastAndAColumnsEdgeCells) {
+  TDVTableItemInfo& table = LoadTable(2, 3);
+  const int col1 = table.Layout().ColStarts[1] + 2;
+  const struct {
+    int Kind, X;
+    bool Result;
+    const char* Cell;
+  } cases[] = {{0, 0, true, "0,0"}, {1, 0, true, "1,2"}, {2, col1, true, "0,1"},
+               {3, col1, true, "1,1"}, {2, -5, false, "none"}, {4, 0, false, "none"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    table.DestroyCellEditor(true);
+    EXPECT_EQ(table.EditCellByCommand(c.Kind, c.X), c.Result);
+    EXPECT_EQ(EditedCell(table), c.Cell);
+  }
+  // The caret goes to the cell's end for the last row.
+  table.EditCellByCommand(1, 0);
+  EXPECT_EQ(Editor()->EditData().GetCaretOffset(), 5);
+  table.DestroyCellEditor(true);
+  table.Options &= ~DVTableOpt(dvtoEditing);
+  EXPECT_FALSE(table.EditCellByCommand(0, 0));
+  EXPECT_EQ(EditedCell(table), "none");
+}
+
+TEST_F(TableCellEditorTest, TheSelectedLookShowsTheSelectionColourAndGoesBack) {
+  TDVTableItemInfo& table = LoadTable(1, 1);
+  table.EditCell(0, 0);
+  const platform::TColor own = Editor()->Color();
+  EXPECT_EQ(own, platform::clWhite);  // the table's colour
+  table.SetEditorSelectedLook(true);
+  EXPECT_EQ(Editor()->Color(), Sheet->SelColor());
+  table.SetEditorSelectedLook(false);
+  EXPECT_EQ(Editor()->Color(), own);
+  table.GetCell(0, 0)->SetColor(platform::clYellow);
+  EXPECT_EQ(Editor()->Color(), platform::clYellow);
+}
+
+TEST_F(TableCellEditorTest, ADocumentSavedWithACellEditorOpenKeepsTheCellsContent) {
+  TDVTableItemInfo& table = LoadTable(1, 2);
+  table.EditCell(0, 1);
+  Pump();
+  Driver.TypeText("Q");
+  ASSERT_EQ(table.GetCell(0, 1)->GetItemCount(), 0);  // the content is in the editor
+  const auto saved = [&](int format) {
+    platform::TMemoryStream stream;
+    richdoc::TDVHTMLSaveParams params;
+    switch (format) {
+      case 0: EXPECT_TRUE(Ed().SaveTextToStream("", stream, false, false, false, false, 80)); break;
+      case 1: EXPECT_TRUE(Ed().SaveRTFToStream(stream, "", nullptr, 0, platform::clWhite, false)); break;
+      case 2: EXPECT_TRUE(Ed().SaveHTMLToStream(stream, params)); break;
+      default: {
+        const platform::AnsiString bytes = table.SaveTableStream();
+        TDVTableItemInfo copy;
+        copy.LoadTableStream(bytes);
+        return CellText(*copy.GetCell(0, 1));
+      }
+    }
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  };
+  for (int format = 0; format < 4; ++format) {
+    SCOPED_TRACE(format);
+    EXPECT_NE(saved(format).find("Qr0c1"), std::string::npos) << saved(format);
+  }
+  EXPECT_EQ(EditedCell(table), "0,1");
+}
+
+}  // namespace
+}  // namespace richedit
