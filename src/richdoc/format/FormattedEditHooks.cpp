@@ -107,9 +107,11 @@ void TCustomDVFormattedData::SetInnerSelectionItem(TCustomDVItemInfo* item) {
     FInnerSelectionItem = nullptr;
     return;
   }
-  // The holder keeps its own selection while the rest of the document lets go of it.
+  // The holder keeps its own selection, and its chosen sub-document (a table's edited cell), while
+  // the rest of the document lets go of it.
   FInnerSelectionItem = nullptr;
-  Deselect(nullptr, false);
+  TCustomDVData* chosen = GetChosenItem() == item ? GetChosenDVData() : nullptr;
+  Deselect(dynamic_cast<TCustomDVFormattedData*>(chosen), false);
   FInnerSelectionItem = item;
   AfterSelectionSet(false);
 }
