@@ -92,6 +92,70 @@ TEST_F(TableCellEditorTest, TypingLandsInTheCellAndStaysAfterTheEditorCloses) {
   EXPECT_EQ(Text(), "before | " + std::string(Ed().GetItemTextRaw(1)) + " | after");
 }
 
+// The user's way in: a click on a cell opens its editor over exactly the cell's box with the caret
+// where the click fell, typing goes into it, a click on another cell moves the editor there and
+// a click outside the table closes it, the typed text staying in the cell.
+TEST_F(TableCellEditorTest, AClickOnACellEditsItInPlace) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  int left = 0, top = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(1, left, top));
+  auto cellPoint = [&](int row, int col, int dx) {
+    const TDVTableCellData& cell = *table.GetCell(row, col);
+    return Edit->ClientToScreen({left + cell.Left + dx, top + cell.Top + cell.Height / 2});
+  };
+  // Past the end of the cell's text: the caret goes to its end.
+  Driver.Click(cellPoint(1, 0, table.GetCell(1, 0)->Width - 3));
+  Pump();
+  TDVTableInplaceEdit* editor = Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(EditedCell(table), "1,0");
+  const TDVTableCellData& cell = *table.GetCell(1, 0);
+  EXPECT_EQ(editor->BoundsRect(), platform::TRect(left + cell.Left, top + cell.Top, left + cell.Left + cell.Width,
+                                                  top + cell.Top + cell.Height));
+  EXPECT_TRUE(editor->Focused());
+  Driver.TypeText("!");
+  EXPECT_EQ(CellsDump(table), "r0c0|r0c1/r1c0!|r1c1");
+  // Before the first character of another cell.
+  Driver.Click(cellPoint(0, 1, table.CellPadding + 1));
+  Pump();
+  EXPECT_EQ(EditedCell(table), "0,1");
+  Driver.TypeText("?");
+  EXPECT_EQ(CellsDump(table), "r0c0|?r0c1/r1c0!|r1c1");
+  Driver.Click(Edit->ClientToScreen({left + 2, top + table.GetHeight() + 8}));
+  Pump();
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(CellsDump(table), "r0c0|?r0c1/r1c0!|r1c1");
+  EXPECT_EQ(table.GetCell(0, 1)->GetItemCount(), 1);
+}
+
+// A border dragged while a cell is edited: the editor steps aside for the resize and comes back
+// over the cell's new box.
+TEST_F(TableCellEditorTest, ABorderDragWhileEditingResizesAndEditingGoesOn) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  int left = 0, top = 0;
+  ASSERT_TRUE(Ed().GetItemClientPos(1, left, top));
+  table.EditCell(0, 0);
+  ASSERT_NE(Editor(), nullptr);
+  const int widthBefore = table.GetCell(0, 0)->Width;
+  int border = -1, prev = 0, centre = 0;
+  for (int x = 0; x <= table.GetWidth() && border < 0; ++x)
+    if (table.FindColumnBorder(x, prev, centre) == 1) border = centre;
+  ASSERT_GE(border, 0);
+  const int y = table.GetCell(0, 0)->Top + table.GetCell(0, 0)->Height / 2;
+  Driver.Drag(Edit->ClientToScreen({left + border, top + y}), Edit->ClientToScreen({left + border + 24, top + y}));
+  Pump();
+  const TDVTableCellData& cell = *table.GetCell(0, 0);
+  EXPECT_EQ(cell.Width, widthBefore + 24);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(EditedCell(table), "0,0");
+  EXPECT_EQ(Editor()->BoundsRect(), platform::TRect(left + cell.Left, top + cell.Top, left + cell.Left + cell.Width,
+                                                    top + cell.Top + cell.Height));
+  // Ctrl+Z in the editor, whose own list is empty, undoes the resize in the document.
+  Press("ctrl+z");
+  Pump();
+  EXPECT_EQ(table.GetCell(0, 0)->Width, widthBefore);
+}
+
 // Keys at the edges of a 2 x 2 table: the next cell, nothing, or the caret before or after the
 // table in the document.
 struct TMoveCase {
