@@ -352,6 +352,65 @@ bool TDeviceContext::BlendMaskTile(TDib& surface, int x, int y, const uint8_t* c
   return true;
 }
 
+namespace {
+
+bool AllEqual32(const uint32_t* row, int width, uint32_t value) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= width; i += 4)
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), v)) != 0xFFFF)
+      return false;
+#endif
+  for (; i < width; ++i)
+    if (row[i] != value) return false;
+  return true;
+}
+
+}  // namespace
+
+// A word drawn glyph by glyph over a plain background comes out the same wherever it lands, and
+// a pixel's result depends on that pixel alone: a row that was plain takes the tile's row, one
+// that was not (a rule, another word's edge) is mixed part by part in order.
+bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, size_t count, TColor color,
+                                     TMaskTile& tile) {
+  if (!FSurface || FSurface->BitsPerPixel() != 32 || box.IsEmpty()) return false;
+  TDib& surface = *FSurface;
+  const auto& rects = EffectiveClip().Rects();
+  if (std::none_of(rects.begin(), rects.end(), [&box](const TRect& r) { return r.Intersect(box) == box; })) return false;
+  const TRect d = box.Offset(FDeviceOffset.X, FDeviceOffset.Y);
+  if (d.Intersect(surface.Bounds()) != d) return false;
+  const uint32_t solid = surface.ColorToValue(Resolve(color));
+  const int w = d.Width(), h = d.Height();
+  const size_t rowPixels = static_cast<size_t>(w);
+  const TXrgbBlender blender(solid);
+  uint8_t* row = surface.ScanLine(d.Top);
+  const ptrdiff_t next = h > 1 ? surface.ScanLine(d.Top + 1) - row : 0;
+  const uint32_t* first = reinterpret_cast<const uint32_t*>(row) + d.Left;
+  if (tile.Pixels.size() != rowPixels * static_cast<size_t>(h) || tile.Solid != solid || tile.Under != first[0]) {
+    if (!AllEqual32(first, w, first[0])) return false;
+    tile.Pixels.assign(rowPixels * static_cast<size_t>(h), first[0]);
+    for (const TMaskPart* p = parts; p != parts + count; ++p)
+      for (int r = 0; r < p->Height; ++r)
+        blender.Row(tile.Pixels.data() + static_cast<size_t>(p->Y - box.Top + r) * rowPixels + (p->X - box.Left),
+                    p->Coverage + static_cast<ptrdiff_t>(r) * p->Width, p->Width);
+    tile.Solid = solid;
+    tile.Under = first[0];
+  }
+  for (int r = 0; r < h; ++r, row += next) {
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(row) + d.Left;
+    if (AllEqual32(pixels, w, tile.Under)) {
+      std::memcpy(pixels, tile.Pixels.data() + static_cast<size_t>(r) * rowPixels, rowPixels * sizeof(uint32_t));
+      continue;
+    }
+    const int y = box.Top + r;
+    for (const TMaskPart* p = parts; p != parts + count; ++p)
+      if (y >= p->Y && y < p->Y + p->Height)
+        blender.Row(pixels + (p->X - box.Left), p->Coverage + static_cast<ptrdiff_t>(y - p->Y) * p->Width, p->Width);
+  }
+  return true;
+}
+
 void TDeviceContext::BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride,
                                TColor color, TMaskTile* tile) {
   if (!FSurface || !coverage || width <= 0 || height <= 0) return;

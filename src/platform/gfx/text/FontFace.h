@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/drawing/MaskTile.h"
@@ -76,6 +80,13 @@ public:
   }
   // The glyph drawn for a code unit (rotated when the face is).
   const TGlyph& Glyph(char16_t c);
+  // The tile a word of this face is drawn through whole (its glyphs side by side at their
+  // advances; pixels: its box's size), or none the first time the word is asked for: a word met
+  // once is drawn glyph by glyph. The words kept hold at most WordTilePixels pixels and
+  // MaxWordTiles words; past that they are all let go and gathered again.
+  TMaskTile* WordTile(std::u16string_view word, size_t pixels);
+  static constexpr size_t WordTilePixels = size_t{1} << 19;
+  static constexpr size_t MaxWordTiles = 8192;
 
 protected:
   virtual int32_t LoadAdvance(char16_t c) = 0;
@@ -103,6 +114,17 @@ private:
   std::array<std::unique_ptr<TAdvancePage>, 256> FAdvancePages;
   TAdvancePage FByteAdvances = MakeUnknown();
   std::array<std::unique_ptr<std::array<std::unique_ptr<TGlyph>, 256>>, 256> FGlyphPages;
+
+  struct TWordHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+  };
+  struct TWordEntry {
+    bool Tiled = false;  // met before: drawn through Tile
+    TMaskTile Tile;
+  };
+  std::unordered_map<std::u16string, TWordEntry, TWordHash, std::equal_to<>> FWords;
+  size_t FWordPixels = 0;
 };
 
 }  // namespace platform

@@ -52,11 +52,12 @@ void Extents(const Char* s, int n, int extra, int maxExtent, int* fit, int* dx, 
 bool IsRightToLeft(char16_t c) { return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE); }
 
 // Display order: runs of right-to-left characters are reversed; with right-to-left reading the
-// runs themselves are laid out from the right. Text without such characters keeps its order.
-void VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& order) {
+// runs themselves are laid out from the right. Text without such characters keeps its order
+// (false: the order is the text's).
+bool VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& order) {
   order.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) order[i] = static_cast<int>(i);
-  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return;
+  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return false;
   std::vector<std::pair<size_t, size_t>> runs;  // [begin, end)
   for (size_t i = 0; i < text.size();) {
     bool rtl = IsRightToLeft(text[i]);
@@ -74,6 +75,7 @@ void VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& or
     else
       for (size_t k = b; k < e; ++k) order.push_back(static_cast<int>(k));
   }
+  return true;
 }
 
 void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor color, const TRect* clip) {
@@ -93,6 +95,46 @@ void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor colo
     h = b - t;
   }
   dc.BlendMask(x, y, coverage, w, h, stride, color, tile);
+}
+
+// Text in its own order at the face's advances, a word (a run between blanks) at a time: a word
+// of several glyphs met before is drawn through its tile, the rest glyph by glyph.
+void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::u16string_view text,
+              const int* advances, TColor color, const TRect* clip) {
+  struct TPlaced {
+    int X, Y;
+    const TGlyph* Glyph;
+  };
+  thread_local std::vector<TPlaced> placed;
+  thread_local std::vector<TMaskPart> parts;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    if (text[i] == u' ') {
+      if (const TGlyph& g = face.Glyph(u' '); !g.Coverage.empty()) BlendClipped(dc, pen + g.Left, baseline + g.Top, g, color, clip);
+      pen += advances[i++];
+      continue;
+    }
+    const size_t start = i;
+    placed.clear();
+    TRect box;
+    for (; i < n && text[i] != u' '; pen += advances[i++]) {
+      const TGlyph& g = face.Glyph(text[i]);
+      if (g.Coverage.empty()) continue;
+      const TRect r(pen + g.Left, baseline + g.Top, pen + g.Left + g.Width, baseline + g.Top + g.Height);
+      box = placed.empty() ? r : box.Union(r);
+      placed.push_back({r.Left, r.Top, &g});
+    }
+    if (placed.size() > 1 && (!clip || clip->Intersect(box) == box)) {
+      const size_t pixels = static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
+      if (TMaskTile* tile = face.WordTile(text.substr(start, i - start), pixels)) {
+        parts.clear();
+        for (const TPlaced& p : placed)
+          parts.push_back({p.X, p.Y, p.Glyph->Width, p.Glyph->Height, p.Glyph->Coverage.data()});
+        if (dc.BlendMasksTiled(box, parts.data(), parts.size(), color, *tile)) continue;
+      }
+    }
+    for (const TPlaced& p : placed) BlendClipped(dc, p.X, p.Y, *p.Glyph, color, clip);
+  }
 }
 
 void FillClipped(TDeviceContext& dc, TRect r, TColor color, const TRect* clip) {
@@ -144,19 +186,22 @@ bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16
 
   TColor color = TDeviceContext::Resolve(dc->TextColor());
   bool rtl = (align & TA_RTLREADING) || (options & ETO_RTLREADING);
-  VisualOrder(text, rtl, order);
+  const bool reordered = VisualOrder(text, rtl, order);
   int angle = face.Escapement() % 3600;
   if (angle == 0) {
     int left = ref.X + along, baseline = ref.Y + down;
     if (dc->BkMode() == OPAQUE)
       FillClipped(*dc, TRect(left, baseline - m.Ascent, left + width, baseline + m.Descent),
                   TDeviceContext::Resolve(dc->BkColor()), clip);
-    int pen = left;
-    for (int i : order) {
-      const TGlyph& g = face.Glyph(text[i]);
-      if (!g.Coverage.empty())
-        BlendClipped(*dc, pen + g.Left, baseline + g.Top, g, color, clip);
-      pen += advances[i];
+    // At the face's own advances a word lands the same wherever it is drawn.
+    if (!reordered && !dx && extra == 0) {
+      DrawWords(*dc, face, left, baseline, text, advances.data(), color, clip);
+    } else {
+      for (int pen = left; int i : order) {
+        const TGlyph& g = face.Glyph(text[i]);
+        if (!g.Coverage.empty()) BlendClipped(*dc, pen + g.Left, baseline + g.Top, g, color, clip);
+        pen += advances[i];
+      }
     }
     if (lf.lfUnderline) {
       int top = baseline - m.UnderscorePosition;
