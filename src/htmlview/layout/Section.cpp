@@ -495,7 +495,8 @@ void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t
         int q = p;
         while (q < b && !IsMark(text[static_cast<size_t>(q)])) ++q;
         if (q > p) {
-          std::string piece = text.substr(static_cast<size_t>(p), static_cast<size_t>(q - p));
+          thread_local std::string piece;  // a line's piece at a time, no allocation per line
+          piece.assign(text, static_cast<size_t>(p), static_cast<size_t>(q - p));
           std::replace(piece.begin(), piece.end(), NbSpace, ' ');
           canvas->TextOut(x + XOf(p) - base, glyphTop, piece);
         }

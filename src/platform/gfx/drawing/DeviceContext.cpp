@@ -354,24 +354,28 @@ bool TDeviceContext::BlendMaskTile(TDib& surface, int x, int y, const uint8_t* c
 
 namespace {
 
-bool AllEqual32(const uint32_t* row, int width, uint32_t value) {
+// Copies tile over row while row holds the plain value; returns where it stopped (width: the
+// whole row copied). What it copied is final: a plain pixel's result is the tile's.
+int CopyWhilePlain(uint32_t* row, const uint32_t* tile, int width, uint32_t plain) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  for (; i + 4 <= width; i += 4)
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), v)) != 0xFFFF)
-      return false;
+  const __m128i v = _mm_set1_epi32(static_cast<int>(plain));
+  for (; i + 4 <= width; i += 4) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, v)) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + i)));
+  }
 #endif
-  for (; i < width; ++i)
-    if (row[i] != value) return false;
-  return true;
+  for (; i < width && row[i] == plain; ++i) row[i] = tile[i];
+  return i;
 }
 
 }  // namespace
 
 // A word drawn glyph by glyph over a plain background comes out the same wherever it lands, and
-// a pixel's result depends on that pixel alone: a row that was plain takes the tile's row, one
-// that was not (a rule, another word's edge) is mixed part by part in order.
+// a pixel's result depends on that pixel alone: a row takes the tile's pixels as far as it was
+// plain, and from the first pixel that was not (a rule, another word's edge) it is mixed part by
+// part in order.
 bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, size_t count, TColor color,
                                      TMaskTile& tile) {
   if (!FSurface || FSurface->BitsPerPixel() != 32 || box.IsEmpty()) return false;
@@ -388,7 +392,7 @@ bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, s
   const ptrdiff_t next = h > 1 ? surface.ScanLine(d.Top + 1) - row : 0;
   const uint32_t* first = reinterpret_cast<const uint32_t*>(row) + d.Left;
   if (tile.Pixels.size() != rowPixels * static_cast<size_t>(h) || tile.Solid != solid || tile.Under != first[0]) {
-    if (!AllEqual32(first, w, first[0])) return false;
+    if (!std::all_of(first, first + w, [v = first[0]](uint32_t p) { return p == v; })) return false;
     tile.Pixels.assign(rowPixels * static_cast<size_t>(h), first[0]);
     for (const TMaskPart* p = parts; p != parts + count; ++p)
       for (int r = 0; r < p->Height; ++r)
@@ -399,14 +403,16 @@ bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, s
   }
   for (int r = 0; r < h; ++r, row += next) {
     uint32_t* pixels = reinterpret_cast<uint32_t*>(row) + d.Left;
-    if (AllEqual32(pixels, w, tile.Under)) {
-      std::memcpy(pixels, tile.Pixels.data() + static_cast<size_t>(r) * rowPixels, rowPixels * sizeof(uint32_t));
-      continue;
-    }
+    const int from = CopyWhilePlain(pixels, tile.Pixels.data() + static_cast<size_t>(r) * rowPixels, w, tile.Under);
+    if (from == w) continue;
+    // The rest of the row from the first pixel that was not plain, part by part.
     const int y = box.Top + r;
-    for (const TMaskPart* p = parts; p != parts + count; ++p)
-      if (y >= p->Y && y < p->Y + p->Height)
-        blender.Row(pixels + (p->X - box.Left), p->Coverage + static_cast<ptrdiff_t>(y - p->Y) * p->Width, p->Width);
+    for (const TMaskPart* p = parts; p != parts + count; ++p) {
+      const int left = std::max(from, p->X - box.Left), right = p->X - box.Left + p->Width;
+      if (y >= p->Y && y < p->Y + p->Height && left < right)
+        blender.Row(pixels + left, p->Coverage + static_cast<ptrdiff_t>(y - p->Y) * p->Width + (left - (p->X - box.Left)),
+                    right - left);
+    }
   }
   return true;
 }
