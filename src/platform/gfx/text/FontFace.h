@@ -85,7 +85,7 @@ public:
   // once is drawn glyph by glyph. The words kept hold at most WordTilePixels pixels and
   // MaxWordTiles words; past that they are all let go and gathered again.
   TMaskTile* WordTile(std::u16string_view word, size_t pixels);
-  static constexpr size_t WordTilePixels = size_t{1} << 19;
+  static constexpr size_t WordTilePixels = size_t{1} << 18;  // a megabyte a face
   static constexpr size_t MaxWordTiles = 8192;
 
 protected:

@@ -100,13 +100,9 @@ void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor colo
 // Text in its own order at the face's advances, a word (a run between blanks) at a time: a word
 // of several glyphs met before is drawn through its tile, the rest glyph by glyph.
 void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::u16string_view text,
-              const int* advances, TColor color, const TRect* clip) {
-  struct TPlaced {
-    int X, Y;
-    const TGlyph* Glyph;
-  };
-  thread_local std::vector<TPlaced> placed;
-  thread_local std::vector<TMaskPart> parts;
+               const int* advances, TColor color, const TRect* clip) {
+  thread_local std::vector<TMaskPart> parts;  // the word's glyphs that have ink, in order
+  thread_local std::vector<const TGlyph*> glyphs;
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
     if (text[i] == u' ') {
@@ -115,25 +111,24 @@ void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::
       continue;
     }
     const size_t start = i;
-    placed.clear();
+    parts.clear();
+    glyphs.clear();
     TRect box;
     for (; i < n && text[i] != u' '; pen += advances[i++]) {
       const TGlyph& g = face.Glyph(text[i]);
       if (g.Coverage.empty()) continue;
-      const TRect r(pen + g.Left, baseline + g.Top, pen + g.Left + g.Width, baseline + g.Top + g.Height);
-      box = placed.empty() ? r : box.Union(r);
-      placed.push_back({r.Left, r.Top, &g});
+      const TMaskPart part{pen + g.Left, baseline + g.Top, g.Width, g.Height, g.Coverage.data()};
+      const TRect r(part.X, part.Y, part.X + part.Width, part.Y + part.Height);
+      box = parts.empty() ? r : box.Union(r);
+      parts.push_back(part);
+      glyphs.push_back(&g);
     }
-    if (placed.size() > 1 && (!clip || clip->Intersect(box) == box)) {
+    if (parts.size() > 1 && (!clip || clip->Intersect(box) == box)) {
       const size_t pixels = static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
-      if (TMaskTile* tile = face.WordTile(text.substr(start, i - start), pixels)) {
-        parts.clear();
-        for (const TPlaced& p : placed)
-          parts.push_back({p.X, p.Y, p.Glyph->Width, p.Glyph->Height, p.Glyph->Coverage.data()});
-        if (dc.BlendMasksTiled(box, parts.data(), parts.size(), color, *tile)) continue;
-      }
+      TMaskTile* tile = face.WordTile(text.substr(start, i - start), pixels);
+      if (tile && dc.BlendMasksTiled(box, parts.data(), parts.size(), color, *tile)) continue;
     }
-    for (const TPlaced& p : placed) BlendClipped(dc, p.X, p.Y, *p.Glyph, color, clip);
+    for (size_t k = 0; k < parts.size(); ++k) BlendClipped(dc, parts[k].X, parts[k].Y, *glyphs[k], color, clip);
   }
 }
 
