@@ -67,6 +67,7 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
   const auto& pos = token.Positions();
   // Straight into the buffer: a page's text is added a token at a time, without a copy of each.
   const size_t before = FBuff.Text().size();
+  FBuff.Reserve(in.size());
   auto last = [&]() -> int { return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back()); };
   bool afterMarker = false;  // the previous character was a NOBR blank turned into 160
   for (size_t i = 0; i < in.size(); ++i) {
