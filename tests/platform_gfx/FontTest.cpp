@@ -189,7 +189,7 @@ TEST(FontTest, WordTilesComeOnTheSecondMeetingWithinABudget) {
   SetLogFontFaceName(lf, "Arial");
   std::shared_ptr<TFontFace> face = TFontEngine::Instance().Realize(lf);
   EXPECT_EQ(face->WordTile(u"слово", 100), nullptr);
-  TMaskTile* tile = face->WordTile(u"слово", 100);
+  TFontFace::TWordTile* tile = face->WordTile(u"слово", 100);
   ASSERT_NE(tile, nullptr);
   EXPECT_EQ(face->WordTile(u"слово", 100), tile);
   EXPECT_EQ(face->WordTile(u"huge", TFontFace::WordTilePixels + 1), nullptr);

@@ -396,7 +396,7 @@ bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, s
     tile.Pixels.assign(rowPixels * static_cast<size_t>(h), first[0]);
     for (const TMaskPart* p = parts; p != parts + count; ++p)
       for (int r = 0; r < p->Height; ++r)
-        blender.Row(tile.Pixels.data() + static_cast<size_t>(p->Y - box.Top + r) * rowPixels + (p->X - box.Left),
+        blender.Row(tile.Pixels.data() + static_cast<size_t>(p->Y + r) * rowPixels + p->X,
                     p->Coverage + static_cast<ptrdiff_t>(r) * p->Width, p->Width);
     tile.Solid = solid;
     tile.Under = first[0];
@@ -406,12 +406,10 @@ bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, s
     const int from = CopyWhilePlain(pixels, tile.Pixels.data() + static_cast<size_t>(r) * rowPixels, w, tile.Under);
     if (from == w) continue;
     // The rest of the row from the first pixel that was not plain, part by part.
-    const int y = box.Top + r;
     for (const TMaskPart* p = parts; p != parts + count; ++p) {
-      const int left = std::max(from, p->X - box.Left), right = p->X - box.Left + p->Width;
-      if (y >= p->Y && y < p->Y + p->Height && left < right)
-        blender.Row(pixels + left, p->Coverage + static_cast<ptrdiff_t>(y - p->Y) * p->Width + (left - (p->X - box.Left)),
-                    right - left);
+      const int left = std::max(from, p->X), right = p->X + p->Width;
+      if (r >= p->Y && r < p->Y + p->Height && left < right)
+        blender.Row(pixels + left, p->Coverage + static_cast<ptrdiff_t>(r - p->Y) * p->Width + (left - p->X), right - left);
     }
   }
   return true;

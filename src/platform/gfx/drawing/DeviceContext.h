@@ -131,7 +131,8 @@ public:
   void BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride, TColor color,
                  TMaskTile* tile = nullptr);
   // The parts blended one after the other in one colour, as BlendMask would draw them, through a
-  // tile of their box (a device rectangle that holds them all): pixels that hold the tile's plain
+  // tile of their box (a device rectangle that holds them all; the parts are placed in it, its
+  // top left at (0, 0)): pixels that hold the tile's plain
   // value take the tile's, a row from its first other pixel on is mixed part by part. false, with nothing
   // drawn, where the box is not inside one clip rectangle of a 32-bit surface or a new tile cannot
   // be made (the box's first row is not plain).

@@ -14,7 +14,8 @@ struct TMaskTile {
   std::vector<uint32_t> Pixels;
 };
 
-// One mask of several drawn as one: its coverage (Width x Height, rows packed) at device (X, Y).
+// One mask of several drawn as one: its coverage (Width x Height, rows packed) at (X, Y) in the
+// box they are drawn in.
 struct TMaskPart {
   int X = 0;
   int Y = 0;

@@ -21,7 +21,7 @@ const TGlyph& TFontFace::Glyph(char16_t c) {
   return *slot;
 }
 
-TMaskTile* TFontFace::WordTile(std::u16string_view word, size_t pixels) {
+TFontFace::TWordTile* TFontFace::WordTile(std::u16string_view word, size_t pixels) {
   auto it = FWords.find(word);
   if (it == FWords.end()) {
     if (FWords.size() >= MaxWordTiles) {
@@ -43,7 +43,7 @@ TMaskTile* TFontFace::WordTile(std::u16string_view word, size_t pixels) {
     FWordPixels += pixels;
     it->second.Tiled = true;
   }
-  return &it->second.Tile;
+  return &it->second.Word;
 }
 
 }  // namespace platform

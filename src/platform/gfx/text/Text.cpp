@@ -98,35 +98,50 @@ void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor colo
 }
 
 // Text in its own order at the face's advances, a word (a run between blanks) at a time: a word
-// of several glyphs met before is drawn through its tile, the rest glyph by glyph.
+// of several glyphs met before is drawn through its tile (its glyphs gathered once), the rest
+// glyph by glyph.
 void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::u16string_view text,
                const int* advances, TColor color, const TRect* clip) {
-  thread_local std::vector<TMaskPart> parts;  // the word's glyphs that have ink, in order
+  thread_local std::vector<TMaskPart> parts;  // the word's glyphs that have ink, in order, placed on the DC
   thread_local std::vector<const TGlyph*> glyphs;
+  auto inside = [clip](const TRect& box) { return !clip || clip->Intersect(box) == box; };
   const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
+  for (size_t i = 0, end = 0; i < n; i = end) {
     if (text[i] == u' ') {
       if (const TGlyph& g = face.Glyph(u' '); !g.Coverage.empty()) BlendClipped(dc, pen + g.Left, baseline + g.Top, g, color, clip);
-      pen += advances[i++];
+      pen += advances[i];
+      end = i + 1;
       continue;
     }
-    const size_t start = i;
+    const int start = pen;
+    for (end = i; end < n && text[end] != u' '; ++end) pen += advances[end];
+    const std::u16string_view word = text.substr(i, end - i);
+    if (TFontFace::TWordTile* w = word.size() > 1 ? face.GatheredWordTile(word) : nullptr) {
+      const TRect box = w->Box.Offset(start, baseline);
+      if (inside(box) && dc.BlendMasksTiled(box, w->Parts.data(), w->Parts.size(), color, w->Tile)) continue;
+    }
     parts.clear();
     glyphs.clear();
     TRect box;
-    for (; i < n && text[i] != u' '; pen += advances[i++]) {
-      const TGlyph& g = face.Glyph(text[i]);
+    int x = start;
+    for (size_t k = i; k < end; x += advances[k++]) {
+      const TGlyph& g = face.Glyph(text[k]);
       if (g.Coverage.empty()) continue;
-      const TMaskPart part{pen + g.Left, baseline + g.Top, g.Width, g.Height, g.Coverage.data()};
+      const TMaskPart part{x + g.Left, baseline + g.Top, g.Width, g.Height, g.Coverage.data()};
       const TRect r(part.X, part.Y, part.X + part.Width, part.Y + part.Height);
       box = parts.empty() ? r : box.Union(r);
       parts.push_back(part);
       glyphs.push_back(&g);
     }
-    if (parts.size() > 1 && (!clip || clip->Intersect(box) == box)) {
+    if (parts.size() > 1 && inside(box)) {
       const size_t pixels = static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
-      TMaskTile* tile = face.WordTile(text.substr(start, i - start), pixels);
-      if (tile && dc.BlendMasksTiled(box, parts.data(), parts.size(), color, *tile)) continue;
+      if (TFontFace::TWordTile* w = face.WordTile(word, pixels)) {
+        if (w->Parts.empty()) {
+          w->Box = box.Offset(-start, -baseline);
+          for (const TMaskPart& p : parts) w->Parts.push_back({p.X - box.Left, p.Y - box.Top, p.Width, p.Height, p.Coverage});
+        }
+        if (dc.BlendMasksTiled(box, w->Parts.data(), w->Parts.size(), color, w->Tile)) continue;
+      }
     }
     for (size_t k = 0; k < parts.size(); ++k) BlendClipped(dc, parts[k].X, parts[k].Y, *glyphs[k], color, clip);
   }
