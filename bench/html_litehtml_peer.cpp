@@ -8,14 +8,18 @@
 // litehtml reads them converted to UTF-8) and a generated 1 MB page, at widths 400, 681 and
 // 1600; and, at width 681, generated pages of N one-item lists and of N paragraphs beside
 // floating pictures, N = 2,500 to 40,000, which show how each grows with the page. The 1 MB page
-// is also painted whole at 681, every screen top to bottom after the load. After the
-// runs the program prints, per page and width, the fastest run of each (run with
-// --benchmark_repetitions=3 for best of three) and the ratio ours / litehtml.
+// is also painted whole at 681, every screen top to bottom after the load (Whole/...: ours and
+// litehtml alternate within the one benchmark, so both see the same load on the machine). After
+// the runs the program prints, per page and width, the fastest run of each (run with
+// --benchmark_repetitions=3 for best of three) and the ratio ours / litehtml, and for the whole
+// page the medians of all its pairs.
 //   bench_html_litehtml_peer [--benchmark_repetitions=3] [--benchmark_filter=...]
+//   taskset -c 7 bench_html_litehtml_peer --benchmark_filter=Whole --benchmark_repetitions=7
 #include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -429,6 +433,28 @@ void LoadLitehtml(const TBenchPage& page, TScreen& screen, TLitehtmlContainer& c
 
 // ------------------------------------------------------------------ runs and report
 
+constexpr const char* WholeName = "Whole/generated-1MB/681";
+
+// Every timed pair of the whole-page run, ours and litehtml's milliseconds, in the order run.
+std::vector<std::pair<double, double>>& WholePairs() {
+  static std::vector<std::pair<double, double>> pairs;
+  return pairs;
+}
+
+template <typename Work>
+double MillisecondsOf(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 void RegisterRuns() {
   for (const TBenchPage& page : Pages())
     for (int width : Widths) {
@@ -445,22 +471,42 @@ void RegisterRuns() {
         for (auto _ : state) LoadLitehtml(page, screen, container);
       })->Unit(benchmark::kMillisecond)->MinTime(0.05);
     }
-  // The 1 MB page loaded and painted whole, screen after screen, at 681.
+  // The 1 MB page loaded and painted whole at 681: ours screen after screen, litehtml in one draw.
+  // Both run in every iteration, one after the other (which goes first alternates), so a load on
+  // the machine falls on both alike; the counters are each side's time and their ratio.
   for (const TBenchPage& page : Pages()) {
     if (page.Name != "generated-1MB") continue;
     const int width = 681;
-    benchmark::RegisterBenchmark("OursWhole/generated-1MB/681", [&page, width](benchmark::State& state) {
+    benchmark::RegisterBenchmark(WholeName, [&page, width](benchmark::State& state) {
       TScreen screen(width);
       TOurViewer viewer(width);
-      for (auto _ : state) {
+      TLitehtmlContainer container(width);
+      auto ours = [&] {
         viewer.Load(page, screen);
         viewer.PaintRest(screen);
+      };
+      auto peer = [&] { LoadLitehtml(page, screen, container, true); };
+      // The first pair of a program's run warms the caches and the heap, untimed.
+      static bool warm = false;
+      if (!warm) {
+        ours();
+        peer();
+        warm = true;
       }
-    })->Unit(benchmark::kMillisecond)->MinTime(0.05);
-    benchmark::RegisterBenchmark("LitehtmlWhole/generated-1MB/681", [&page, width](benchmark::State& state) {
-      TScreen screen(width);
-      TLitehtmlContainer container(width);
-      for (auto _ : state) LoadLitehtml(page, screen, container, true);
+      double oursMs = 0, peerMs = 0;
+      for (auto _ : state) {
+        const bool oursFirst = WholePairs().size() % 2 == 0;
+        const double first = oursFirst ? MillisecondsOf(ours) : MillisecondsOf(peer);
+        const double second = oursFirst ? MillisecondsOf(peer) : MillisecondsOf(ours);
+        const double o = oursFirst ? first : second, p = oursFirst ? second : first;
+        WholePairs().push_back({o, p});
+        oursMs += o;
+        peerMs += p;
+      }
+      const double n = static_cast<double>(state.iterations());
+      state.counters["ours_ms"] = oursMs / n;
+      state.counters["litehtml_ms"] = peerMs / n;
+      state.counters["ratio"] = peerMs > 0 ? oursMs / peerMs : 0;
     })->Unit(benchmark::kMillisecond)->MinTime(0.05);
   }
 }
@@ -497,10 +543,20 @@ public:
       }
     if (peerSum > 0)
       std::printf("  %-28s %5s %10.3f %10.3f %7.2f\n", "all demo pages", "all", oursSum, peerSum, oursSum / peerSum);
-    const auto whole = FBest.find("OursWhole/generated-1MB/681"), peerWhole = FBest.find("LitehtmlWhole/generated-1MB/681");
-    if (whole != FBest.end() && peerWhole != FBest.end() && peerWhole->second > 0)
-      std::printf("  %-28s %5d %10.3f %10.3f %7.2f  (load + every screen painted; target <= 0.2)\n",
-                  "generated-1MB whole page", 681, whole->second, peerWhole->second, whole->second / peerWhole->second);
+    if (!WholePairs().empty()) {
+      std::vector<double> ours, peer, ratios;
+      for (const auto& [o, p] : WholePairs()) {
+        ours.push_back(o);
+        peer.push_back(p);
+        if (p > 0) ratios.push_back(o / p);
+      }
+      const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+      std::printf("  %-28s %5d %10.3f %10.3f %7.3f\n", "generated-1MB whole page", 681, Median(ours), Median(peer),
+                  Median(ratios));
+      std::printf("    (load + every screen painted; medians of %zu pairs run alternately, the ratio the median of\n"
+                  "    the pairs' ratios, which range %.3f-%.3f; target <= 0.2)\n",
+                  ratios.size(), ratios.empty() ? 0.0 : *low, ratios.empty() ? 0.0 : *high);
+    }
     // Growth of the generated lists and floats pages: time per item, ours and litehtml's.
     std::printf("\n  %-8s %6s %12s %12s %8s %14s\n", "page", "N", "ours us/item", "lite us/item", "ratio",
                 "ours growth");

@@ -178,6 +178,68 @@ TEST(DeviceContextTest, BlendMaskThroughATileMatchesTheMix) {
   }
 }
 
+// Masks drawn as one through a tile land exactly as drawn one after the other, overlapping
+// ones included: over a plain background (the tile made, then reused), over rows crossed by a
+// rule or holding a stray pixel (mixed part by part), in another colour and over another
+// background (made again). Where no tile can serve nothing is drawn: a first row that is not
+// plain for a new tile, a box across two clip rectangles.
+TEST(DeviceContextTest, MasksDrawnThroughATileMatchTheMasksOneByOne) {
+  constexpr int w = 6, h = 5;
+  std::vector<uint8_t> a(w * h), b(w * h);
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = static_cast<uint8_t>((i * 53 + 11) % 256);
+    b[i] = static_cast<uint8_t>((i * 97 + 200) % 256);
+  }
+  a[0] = 0;
+  b[7] = 255;
+  const TMaskPart parts[] = {{0, 1, w, h, a.data()}, {4, 0, w, h, b.data()}};  // overlapping
+  const TRect box(0, 0, 4 + w, 1 + h);
+  struct TCase {
+    const char* Name;
+    TColor Under;
+    TColor Color;
+    bool Rule;  // a rule across the box's third row, a stray pixel in its last
+  };
+  const TCase cases[] = {
+      {"plain", RGB(255, 255, 240), clNavy, false},
+      {"plain again", RGB(255, 255, 240), clNavy, false},
+      {"rule", RGB(255, 255, 240), clNavy, true},
+      {"other colour", RGB(255, 255, 240), clBlue, false},
+      {"other background", RGB(10, 200, 30), clBlue, true},
+  };
+  TMaskTile tile;
+  for (const TCase& c : cases) {
+    auto tiled = Filled(box.Width() + 3, box.Height() + 2, c.Under), oneByOne = Filled(box.Width() + 3, box.Height() + 2, c.Under);
+    for (auto* store : {&tiled, &oneByOne})
+      if (c.Rule) {
+        for (int x = 0; x < box.Width() + 3; ++x) (*store)->SetPixelValue(x, 3, (*store)->ColorToValue(clRed));
+        (*store)->SetPixelValue(5, box.Height(), 0x12345678u);
+      }
+    TDeviceContext t(tiled), o(oneByOne);
+    t.SetDeviceOffset({2, 1});
+    o.SetDeviceOffset({2, 1});
+    ASSERT_TRUE(t.BlendMasksTiled(box, parts, 2, c.Color, tile)) << c.Name;
+    for (const TMaskPart& p : parts) o.BlendMask(p.X, p.Y, p.Coverage, p.Width, p.Height, p.Width, c.Color);
+    for (int y = 0; y < box.Height() + 2; ++y)
+      for (int x = 0; x < box.Width() + 3; ++x)
+        ASSERT_EQ(tiled->PixelValue(x, y), oneByOne->PixelValue(x, y)) << c.Name << " " << x << "," << y;
+  }
+  auto notPlain = Filled(box.Width(), box.Height(), clWhite);
+  notPlain->SetPixelValue(3, 0, 0x00ABCDEFu);
+  TDeviceContext n(notPlain);
+  EXPECT_FALSE(n.BlendMasksTiled(box, parts, 2, clBlack, tile));  // another colour: a new tile
+  auto split = Filled(box.Width(), box.Height(), clWhite);
+  TDeviceContext s(split);
+  s.ExcludeClipRect({0, 2, 1, 3});
+  EXPECT_FALSE(s.BlendMasksTiled(box, parts, 2, clBlue, tile));
+  for (auto* store : {&notPlain, &split})
+    for (int y = 0; y < box.Height(); ++y)
+      for (int x = 0; x < box.Width(); ++x)
+        if (x != 3 || y != 0 || store != &notPlain) {
+          ASSERT_EQ((*store)->PixelColor(x, y), clWhite) << x << "," << y;
+        }
+}
+
 TEST(DeviceContextTest, SystemColoursAreResolvedWhenDrawn) {
   EXPECT_EQ(ColorToRGB(clBtnFace), RGB(192, 192, 192));
   EXPECT_EQ(ColorToRGB(clWindow), clWhite);

@@ -181,6 +181,25 @@ TEST(FontTest, EqualFontsShareAFaceAndUnusedFacesAreLetGo) {
   EXPECT_EQ(engine.Realize(lf), held);
 }
 
+// A word gets a tile the second time it is met; the tiles a face keeps stay within its budget:
+// past it they are all let go and every word starts again as new.
+TEST(FontTest, WordTilesComeOnTheSecondMeetingWithinABudget) {
+  LOGFONT lf;
+  lf.lfHeight = -23;  // a face no other test draws with
+  SetLogFontFaceName(lf, "Arial");
+  std::shared_ptr<TFontFace> face = TFontEngine::Instance().Realize(lf);
+  EXPECT_EQ(face->WordTile(u"слово", 100), nullptr);
+  TFontFace::TWordTile* tile = face->WordTile(u"слово", 100);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(face->WordTile(u"слово", 100), tile);
+  EXPECT_EQ(face->WordTile(u"huge", TFontFace::WordTilePixels + 1), nullptr);
+  EXPECT_EQ(face->WordTile(u"huge", TFontFace::WordTilePixels + 1), nullptr);  // never kept
+  EXPECT_EQ(face->WordTile(u"big", TFontFace::WordTilePixels - 50), nullptr);
+  EXPECT_EQ(face->WordTile(u"big", TFontFace::WordTilePixels - 50), nullptr);  // over the budget: all let go
+  EXPECT_EQ(face->WordTile(u"слово", 100), nullptr);
+  EXPECT_NE(face->WordTile(u"big", TFontFace::WordTilePixels - 50), nullptr);
+}
+
 TEST(FontTest, LogicalFontsRoundTripThroughTheirHandles) {
   HFONT f = CreateFont(-12, 0, 900, 0, FW_BOLD, 1, 0, 1, RUSSIAN_CHARSET, 0, 0, 0, FIXED_PITCH,
                        "A face name much longer than thirty-one characters");

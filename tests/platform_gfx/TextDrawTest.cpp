@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TextTestSupport.h"
 #include "platform/gfx/text/Text.h"
 
@@ -18,6 +21,54 @@ TEST(TextDrawTest, TextOutFillsOneCellPerCharacter) {
   EXPECT_EQ(s.At(10, 5), clBlack);
   EXPECT_FALSE(s.Inked(20, 10));  // the space is blank
   EXPECT_TRUE(s.Inked(26, 20));
+}
+
+// A word met before is drawn through its tile (its glyphs mixed once over the background): it
+// lands exactly as drawn glyph by glyph (the same advances given one by one), over a plain
+// background, over rows crossed by rules, in another colour and over another background, with
+// a clip rectangle across the words.
+TEST(TextDrawTest, WordsDrawnAgainLandAsDrawnGlyphByGlyph) {
+  const std::u16string text = u"Река берёт начало, river begins; река";
+  struct TCase {
+    const char* Name;
+    TColor Under;
+    TColor Color;
+    bool Rules;
+    bool Clip;
+  };
+  const TCase cases[] = {
+      {"plain", RGB(255, 255, 240), clNavy, false, false},
+      {"rules", RGB(255, 255, 240), clNavy, true, false},
+      {"other colour", RGB(255, 255, 240), clMaroon, false, false},
+      {"other background", RGB(10, 200, 30), clWhite, true, false},
+      {"clipped", RGB(255, 255, 240), clNavy, false, true},
+  };
+  for (const char* face : {"Times New Roman", "Arial"})
+    for (const TCase& c : cases) {
+      TTextSurface tiled(400, 60), glyphs(400, 60);
+      std::vector<int> dx(text.size());
+      for (TTextSurface* s : {&tiled, &glyphs}) {
+        s->Dib().Fill(c.Under);
+        if (c.Rules)
+          for (int y : {9, 31, 45})
+            for (int x = 0; x < 400; ++x) s->Dib().SetPixelValue(x, y, s->Dib().ColorToValue(clRed));
+        s->Select(-17, face, FW_BOLD);
+        SetTextColor(s->DC(), c.Color);
+      }
+      TSize size;
+      ASSERT_TRUE(GetTextExtentExPointW(glyphs.DC(), text.data(), static_cast<int>(text.size()), 0, nullptr, dx.data(), &size));
+      for (size_t i = dx.size() - 1; i > 0; --i) dx[i] -= dx[i - 1];
+      const TRect clip(40, 0, 200, 60);
+      for (int y : {2, 22, 40}) {  // the second and third draws meet every word again
+        const TRect* rect = c.Clip ? &clip : nullptr;
+        const uint32_t options = c.Clip ? uint32_t{ETO_CLIPPED} : 0u;
+        ExtTextOutW(tiled.DC(), 3, y, options, rect, text.data(), static_cast<uint32_t>(text.size()), nullptr);
+        ExtTextOutW(glyphs.DC(), 3, y, options, rect, text.data(), static_cast<uint32_t>(text.size()), dx.data());
+      }
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 400; ++x)
+          ASSERT_EQ(tiled.Dib().PixelValue(x, y), glyphs.Dib().PixelValue(x, y)) << face << " " << c.Name << " " << x << "," << y;
+    }
 }
 
 TEST(TextDrawTest, AlignmentPlacesTheReferencePoint) {

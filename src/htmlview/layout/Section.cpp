@@ -65,14 +65,10 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
   if (token.Empty() || FFinished) return;
   const std::string& in = token.Text();
   const auto& pos = token.Positions();
-  std::string out;
-  std::vector<int32_t> outPos;
-  out.reserve(in.size());
-  outPos.reserve(in.size());
-  auto last = [&]() -> int {
-    if (!out.empty()) return static_cast<unsigned char>(out.back());
-    return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back());
-  };
+  // Straight into the buffer: a page's text is added a token at a time, without a copy of each.
+  const size_t before = FBuff.Text().size();
+  FBuff.Reserve(in.size());
+  auto last = [&]() -> int { return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back()); };
   bool afterMarker = false;  // the previous character was a NOBR blank turned into 160
   for (size_t i = 0; i < in.size(); ++i) {
     char c = in[i];
@@ -89,15 +85,14 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
       }
     } else {
       if (c == NoBreakBlank) c = ' ';
-      if (c == ' ' && out.empty()) {
+      if (c == ' ' && FBuff.Text().size() == before) {
         const int l = last();
         if (l < 0 || l == ' ') continue;
       }
     }
-    out.push_back(c);
-    outPos.push_back(pos[i]);
+    FBuff.AddChar(c, pos[i]);
   }
-  Append(out.data(), outPos.data(), static_cast<int>(out.size()));
+  if (FBuff.Text().size() != before) FMeasured = false;
 }
 
 void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* link) {
@@ -495,7 +490,8 @@ void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t
         int q = p;
         while (q < b && !IsMark(text[static_cast<size_t>(q)])) ++q;
         if (q > p) {
-          std::string piece = text.substr(static_cast<size_t>(p), static_cast<size_t>(q - p));
+          thread_local std::string piece;  // a line's piece at a time, no allocation per line
+          piece.assign(text, static_cast<size_t>(p), static_cast<size_t>(q - p));
           std::replace(piece.begin(), piece.end(), NbSpace, ' ');
           canvas->TextOut(x + XOf(p) - base, glyphTop, piece);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // TokenObj: 8-bit text with the source position of every character, so that selection, find and
 // cursor logic can map what is shown back to the page source.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,15 @@ public:
   void Clear() {
     FText.clear();
     FPositions.clear();
+  }
+  // Room for count more characters, grown at least twofold: a buffer filled token by token
+  // grows in one step for its first token, not character by character.
+  void Reserve(size_t count) {
+    const size_t need = FText.size() + count;
+    if (need <= FText.capacity() && need <= FPositions.capacity()) return;
+    const size_t room = std::max(need, 2 * FPositions.size());
+    FText.reserve(room);
+    FPositions.reserve(room);
   }
   void Concat(const TokenObj& other) { Append(other.FText.data(), other.FPositions.data(), other.FText.size()); }
 

@@ -374,16 +374,16 @@ void TSpanPainter::Span(int y, int x0, int x1, const uint32_t* source) {
   const int n = x1 - x0;
   if (!FSurface || n <= 0) return;
   const int sy = y + FOffset.Y, sx = x0 + FOffset.X;
+  if (FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32) {  // a solid fill: no scratch rows
+    FillValues32(reinterpret_cast<uint32_t*>(FSurface->ScanLine(sy)) + sx, static_cast<size_t>(n),
+                 FPattern->SolidValue());
+    return;
+  }
   if (FDest.size() < static_cast<size_t>(n)) {
     FDest.resize(static_cast<size_t>(n));
     FPat.resize(static_cast<size_t>(n));
     FZero.assign(static_cast<size_t>(n), 0);
     FMask.resize(static_cast<size_t>(n));
-  }
-  if (FRop == kPatCopy && FPattern->IsSolid() && FSurface->BitsPerPixel() == 32) {  // a solid fill
-    FillValues32(reinterpret_cast<uint32_t*>(FSurface->ScanLine(sy)) + sx, static_cast<size_t>(n),
-                 FPattern->SolidValue());
-    return;
   }
   const bool masked = FNeedsPattern && FPattern->HasMask();
   if (FNeedsPattern) FPattern->Row(y, x0, n, FPat.data(), masked ? FMask.data() : nullptr);

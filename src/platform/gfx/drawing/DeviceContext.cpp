@@ -352,6 +352,69 @@ bool TDeviceContext::BlendMaskTile(TDib& surface, int x, int y, const uint8_t* c
   return true;
 }
 
+namespace {
+
+// Copies tile over row while row holds the plain value; returns where it stopped (width: the
+// whole row copied). What it copied is final: a plain pixel's result is the tile's.
+int CopyWhilePlain(uint32_t* row, const uint32_t* tile, int width, uint32_t plain) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(plain));
+  for (; i + 4 <= width; i += 4) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, v)) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + i)));
+  }
+#endif
+  for (; i < width && row[i] == plain; ++i) row[i] = tile[i];
+  return i;
+}
+
+}  // namespace
+
+// A word drawn glyph by glyph over a plain background comes out the same wherever it lands, and
+// a pixel's result depends on that pixel alone: a row takes the tile's pixels as far as it was
+// plain, and from the first pixel that was not (a rule, another word's edge) it is mixed part by
+// part in order.
+bool TDeviceContext::BlendMasksTiled(const TRect& box, const TMaskPart* parts, size_t count, TColor color,
+                                     TMaskTile& tile) {
+  if (!FSurface || FSurface->BitsPerPixel() != 32 || box.IsEmpty()) return false;
+  TDib& surface = *FSurface;
+  const auto& rects = EffectiveClip().Rects();
+  if (std::none_of(rects.begin(), rects.end(), [&box](const TRect& r) { return r.Intersect(box) == box; })) return false;
+  const TRect d = box.Offset(FDeviceOffset.X, FDeviceOffset.Y);
+  if (d.Intersect(surface.Bounds()) != d) return false;
+  const uint32_t solid = surface.ColorToValue(Resolve(color));
+  const int w = d.Width(), h = d.Height();
+  const size_t rowPixels = static_cast<size_t>(w);
+  const TXrgbBlender blender(solid);
+  uint8_t* row = surface.ScanLine(d.Top);
+  const ptrdiff_t next = h > 1 ? surface.ScanLine(d.Top + 1) - row : 0;
+  const uint32_t* first = reinterpret_cast<const uint32_t*>(row) + d.Left;
+  if (tile.Pixels.size() != rowPixels * static_cast<size_t>(h) || tile.Solid != solid || tile.Under != first[0]) {
+    if (!std::all_of(first, first + w, [v = first[0]](uint32_t p) { return p == v; })) return false;
+    tile.Pixels.assign(rowPixels * static_cast<size_t>(h), first[0]);
+    for (const TMaskPart* p = parts; p != parts + count; ++p)
+      for (int r = 0; r < p->Height; ++r)
+        blender.Row(tile.Pixels.data() + static_cast<size_t>(p->Y + r) * rowPixels + p->X,
+                    p->Coverage + static_cast<ptrdiff_t>(r) * p->Width, p->Width);
+    tile.Solid = solid;
+    tile.Under = first[0];
+  }
+  for (int r = 0; r < h; ++r, row += next) {
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(row) + d.Left;
+    const int from = CopyWhilePlain(pixels, tile.Pixels.data() + static_cast<size_t>(r) * rowPixels, w, tile.Under);
+    if (from == w) continue;
+    // The rest of the row from the first pixel that was not plain, part by part.
+    for (const TMaskPart* p = parts; p != parts + count; ++p) {
+      const int left = std::max(from, p->X), right = p->X + p->Width;
+      if (r >= p->Y && r < p->Y + p->Height && left < right)
+        blender.Row(pixels + left, p->Coverage + static_cast<ptrdiff_t>(r - p->Y) * p->Width + (left - p->X), right - left);
+    }
+  }
+  return true;
+}
+
 void TDeviceContext::BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride,
                                TColor color, TMaskTile* tile) {
   if (!FSurface || !coverage || width <= 0 || height <= 0) return;

@@ -130,6 +130,13 @@ public:
   // that does not change) serves a whole mask over a 32-bit area of one pixel value.
   void BlendMask(int x, int y, const uint8_t* coverage, int width, int height, int stride, TColor color,
                  TMaskTile* tile = nullptr);
+  // The parts blended one after the other in one colour, as BlendMask would draw them, through a
+  // tile of their box (a device rectangle that holds them all; the parts are placed in it, its
+  // top left at (0, 0)): pixels that hold the tile's plain
+  // value take the tile's, a row from its first other pixel on is mixed part by part. false, with nothing
+  // drawn, where the box is not inside one clip rectangle of a 32-bit surface or a new tile cannot
+  // be made (the box's first row is not plain).
+  bool BlendMasksTiled(const TRect& box, const TMaskPart* parts, size_t count, TColor color, TMaskTile& tile);
   // Fills a device-coordinate rectangle with a solid colour, clipped.
   void FillDeviceRect(const TRect& r, TColor color);
 

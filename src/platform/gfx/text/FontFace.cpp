@@ -21,4 +21,29 @@ const TGlyph& TFontFace::Glyph(char16_t c) {
   return *slot;
 }
 
+TFontFace::TWordTile* TFontFace::WordTile(std::u16string_view word, size_t pixels) {
+  auto it = FWords.find(word);
+  if (it == FWords.end()) {
+    if (FWords.size() >= MaxWordTiles) {
+      FWords.clear();
+      FWordPixels = 0;
+    }
+    FWords.emplace(std::u16string(word), TWordEntry{});
+    return nullptr;
+  }
+  if (!it->second.Tiled) {
+    if (pixels > WordTilePixels) return nullptr;
+    if (FWordPixels + pixels > WordTilePixels) {
+      // Everything let go; the word starts again as met once.
+      FWords.clear();
+      FWordPixels = 0;
+      FWords.emplace(std::u16string(word), TWordEntry{});
+      return nullptr;
+    }
+    FWordPixels += pixels;
+    it->second.Tiled = true;
+  }
+  return &it->second.Word;
+}
+
 }  // namespace platform

@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/base/Geometry.h"
 #include "platform/gfx/drawing/MaskTile.h"
 
 namespace platform {
@@ -76,6 +81,24 @@ public:
   }
   // The glyph drawn for a code unit (rotated when the face is).
   const TGlyph& Glyph(char16_t c);
+  // A word of this face drawn whole: its glyphs side by side at their advances, as masks placed
+  // in its box, and the tile they are drawn through.
+  struct TWordTile {
+    TRect Box;                     // from the pen at the word's start on the baseline
+    std::vector<TMaskPart> Parts;  // in the box; none until the drawing code gathers them
+    TMaskTile Tile;
+  };
+  // The word's tile, or none the first time the word is asked for: a word met once is drawn
+  // glyph by glyph. pixels: its box's size. The words kept hold at most WordTilePixels pixels and
+  // MaxWordTiles words; past that they are all let go and gathered again.
+  TWordTile* WordTile(std::u16string_view word, size_t pixels);
+  // The tile of a word gathered before (its parts known), or none; nothing recorded.
+  TWordTile* GatheredWordTile(std::u16string_view word) {
+    auto it = FWords.find(word);
+    return it != FWords.end() && !it->second.Word.Parts.empty() ? &it->second.Word : nullptr;
+  }
+  static constexpr size_t WordTilePixels = size_t{1} << 18;  // a megabyte a face
+  static constexpr size_t MaxWordTiles = 8192;
 
 protected:
   virtual int32_t LoadAdvance(char16_t c) = 0;
@@ -103,6 +126,17 @@ private:
   std::array<std::unique_ptr<TAdvancePage>, 256> FAdvancePages;
   TAdvancePage FByteAdvances = MakeUnknown();
   std::array<std::unique_ptr<std::array<std::unique_ptr<TGlyph>, 256>>, 256> FGlyphPages;
+
+  struct TWordHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+  };
+  struct TWordEntry {
+    bool Tiled = false;  // met before: drawn through Word
+    TWordTile Word;
+  };
+  std::unordered_map<std::u16string, TWordEntry, TWordHash, std::equal_to<>> FWords;
+  size_t FWordPixels = 0;
 };
 
 }  // namespace platform

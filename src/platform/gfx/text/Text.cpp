@@ -52,11 +52,12 @@ void Extents(const Char* s, int n, int extra, int maxExtent, int* fit, int* dx, 
 bool IsRightToLeft(char16_t c) { return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE); }
 
 // Display order: runs of right-to-left characters are reversed; with right-to-left reading the
-// runs themselves are laid out from the right. Text without such characters keeps its order.
-void VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& order) {
+// runs themselves are laid out from the right. Text without such characters keeps its order
+// (false: the order is the text's).
+bool VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& order) {
   order.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) order[i] = static_cast<int>(i);
-  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return;
+  if (std::none_of(text.begin(), text.end(), IsRightToLeft)) return false;
   std::vector<std::pair<size_t, size_t>> runs;  // [begin, end)
   for (size_t i = 0; i < text.size();) {
     bool rtl = IsRightToLeft(text[i]);
@@ -74,6 +75,7 @@ void VisualOrder(std::u16string_view text, bool rtlReading, std::vector<int>& or
     else
       for (size_t k = b; k < e; ++k) order.push_back(static_cast<int>(k));
   }
+  return true;
 }
 
 void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor color, const TRect* clip) {
@@ -93,6 +95,56 @@ void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor colo
     h = b - t;
   }
   dc.BlendMask(x, y, coverage, w, h, stride, color, tile);
+}
+
+// Text in its own order at the face's advances, a word (a run between blanks) at a time: a word
+// of several glyphs met before is drawn through its tile (its glyphs gathered once), the rest
+// glyph by glyph.
+void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::u16string_view text,
+               const int* advances, TColor color, const TRect* clip) {
+  thread_local std::vector<TMaskPart> parts;  // the word's glyphs that have ink, in order, placed on the DC
+  thread_local std::vector<const TGlyph*> glyphs;
+  auto inside = [clip](const TRect& box) { return !clip || clip->Intersect(box) == box; };
+  const size_t n = text.size();
+  for (size_t i = 0, end = 0; i < n; i = end) {
+    if (text[i] == u' ') {
+      if (const TGlyph& g = face.Glyph(u' '); !g.Coverage.empty()) BlendClipped(dc, pen + g.Left, baseline + g.Top, g, color, clip);
+      pen += advances[i];
+      end = i + 1;
+      continue;
+    }
+    const int start = pen;
+    for (end = i; end < n && text[end] != u' '; ++end) pen += advances[end];
+    const std::u16string_view word = text.substr(i, end - i);
+    if (TFontFace::TWordTile* w = word.size() > 1 ? face.GatheredWordTile(word) : nullptr) {
+      const TRect box = w->Box.Offset(start, baseline);
+      if (inside(box) && dc.BlendMasksTiled(box, w->Parts.data(), w->Parts.size(), color, w->Tile)) continue;
+    }
+    parts.clear();
+    glyphs.clear();
+    TRect box;
+    int x = start;
+    for (size_t k = i; k < end; x += advances[k++]) {
+      const TGlyph& g = face.Glyph(text[k]);
+      if (g.Coverage.empty()) continue;
+      const TMaskPart part{x + g.Left, baseline + g.Top, g.Width, g.Height, g.Coverage.data()};
+      const TRect r(part.X, part.Y, part.X + part.Width, part.Y + part.Height);
+      box = parts.empty() ? r : box.Union(r);
+      parts.push_back(part);
+      glyphs.push_back(&g);
+    }
+    if (parts.size() > 1 && inside(box)) {
+      const size_t pixels = static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
+      if (TFontFace::TWordTile* w = face.WordTile(word, pixels)) {
+        if (w->Parts.empty()) {
+          w->Box = box.Offset(-start, -baseline);
+          for (const TMaskPart& p : parts) w->Parts.push_back({p.X - box.Left, p.Y - box.Top, p.Width, p.Height, p.Coverage});
+        }
+        if (dc.BlendMasksTiled(box, w->Parts.data(), w->Parts.size(), color, w->Tile)) continue;
+      }
+    }
+    for (size_t k = 0; k < parts.size(); ++k) BlendClipped(dc, parts[k].X, parts[k].Y, *glyphs[k], color, clip);
+  }
 }
 
 void FillClipped(TDeviceContext& dc, TRect r, TColor color, const TRect* clip) {
@@ -144,19 +196,22 @@ bool DrawRun(HDC dc, int x, int y, uint32_t options, const TRect* rect, std::u16
 
   TColor color = TDeviceContext::Resolve(dc->TextColor());
   bool rtl = (align & TA_RTLREADING) || (options & ETO_RTLREADING);
-  VisualOrder(text, rtl, order);
+  const bool reordered = VisualOrder(text, rtl, order);
   int angle = face.Escapement() % 3600;
   if (angle == 0) {
     int left = ref.X + along, baseline = ref.Y + down;
     if (dc->BkMode() == OPAQUE)
       FillClipped(*dc, TRect(left, baseline - m.Ascent, left + width, baseline + m.Descent),
                   TDeviceContext::Resolve(dc->BkColor()), clip);
-    int pen = left;
-    for (int i : order) {
-      const TGlyph& g = face.Glyph(text[i]);
-      if (!g.Coverage.empty())
-        BlendClipped(*dc, pen + g.Left, baseline + g.Top, g, color, clip);
-      pen += advances[i];
+    // At the face's own advances a word lands the same wherever it is drawn.
+    if (!reordered && !dx && extra == 0) {
+      DrawWords(*dc, face, left, baseline, text, advances.data(), color, clip);
+    } else {
+      for (int pen = left; int i : order) {
+        const TGlyph& g = face.Glyph(text[i]);
+        if (!g.Coverage.empty()) BlendClipped(*dc, pen + g.Left, baseline + g.Top, g, color, clip);
+        pen += advances[i];
+      }
     }
     if (lf.lfUnderline) {
       int top = baseline - m.UnderscorePosition;
