@@ -43,6 +43,7 @@
 #include "platform/gfx/text/Text.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
+#include "BenchMedian.h"
 
 namespace fs = std::filesystem;
 using platform::AnsiString;
@@ -446,13 +447,6 @@ double MillisecondsOf(Work&& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 void RegisterRuns() {

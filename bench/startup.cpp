@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchMedian.h"
+
 extern char** environ;
 
 namespace {
@@ -176,13 +178,6 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state) {
   state.counters["speech_loaded"] = ours.Speech;
 }
 BENCHMARK(BM_FirstPaintAgainstBareWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t half = values.size() / 2;
-  return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
-}
 
 // The medians over all pairs started: times, ratio and resident sizes.
 void PrintMedians() {

@@ -21,6 +21,7 @@
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WindowSystem.h"
 #include "transitions/engine/TransitionContext.h"
+#include "BenchMedian.h"
 
 namespace {
 
@@ -100,11 +101,6 @@ void FrameCosts(std::vector<double>& wall, std::vector<double>& cpu) {
     wall.push_back(Ms(starts[i].Wall, last->Wall));
     cpu.push_back(last->Cpu - starts[i].Cpu);
   }
-}
-
-double Median(std::vector<double>& v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_MainWindowEffect(benchmark::State& state) {
