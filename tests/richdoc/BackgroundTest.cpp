@@ -225,3 +225,36 @@ TEST_F(StyleSheetTest, ControlImageOfAPanelDrawsItsChildrenInPlace) {
   EXPECT_NE(face->Canvas().Pixels(0, 0), face->Canvas().Pixels(15, 10));
   EXPECT_NE(face->Canvas().Pixels(29, 19), face->Canvas().Pixels(15, 10));
 }
+
+// Painting part of an area puts the tiles where painting the whole area puts them.
+TEST(Background, APartPaintedAloneMatchesTheWholePainted) {
+  auto checker = std::make_unique<platform::TBitmap>();
+  checker->SetPixelFormat(platform::pf24bit);
+  checker->SetSize(4, 4);
+  checker->Canvas().Brush()->SetColor(platform::clRed);
+  checker->Canvas().FillRect(TRect(0, 0, 4, 4));
+  checker->Canvas().Brush()->SetColor(platform::clBlue);
+  checker->Canvas().FillRect(TRect(0, 0, 2, 2));
+  TDVBackground bg;
+  bg.Style = bsTiled;
+  bg.SetImage(std::move(checker));
+  for (const bool clip : {false, true}) {
+    SCOPED_TRACE(clip ? "clipped" : "unclipped");
+    platform::TBitmap whole, part;
+    for (platform::TBitmap* b : {&whole, &part}) {
+      b->SetPixelFormat(platform::pf24bit);
+      b->SetSize(24, 24);
+      b->Canvas().Brush()->SetColor(platform::clWhite);
+      b->Canvas().FillRect(TRect(0, 0, 24, 24));
+    }
+    // The area starts at (3, 2) on the canvas.
+    bg.Draw(whole.Canvas(), TRect(3, 2, 24, 24), clip, platform::clNone, 22, 21, 2, 3, 0, 0);
+    bg.Draw(part.Canvas(), TRect(9, 7, 20, 18), clip, platform::clNone, 22, 21, 2, 3, 0, 0);
+    int differing = 0;
+    for (int y = 7; y < 18; ++y)
+      for (int x = 9; x < 20; ++x) differing += whole.Canvas().Pixels(x, y) != part.Canvas().Pixels(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(whole.Canvas().Pixels(3, 2), platform::clBlue);
+    EXPECT_EQ(whole.Canvas().Pixels(5, 2), platform::clRed);
+  }
+}

@@ -136,15 +136,20 @@ void TDVBackground::Draw(platform::TCanvas& canvas, TRect rect, bool clip, platf
     }
   } restore{dc, saved};
 
+  // The pictures' places come relative to the rectangle's top-left corner: with clip the window
+  // origin is there, without they are moved there.
+  const int dx = clip ? 0 : rect.Left, dy = clip ? 0 : rect.Top;
+  const TRect target(dx, dy, dx + rect.Width(), dy + rect.Height());
   rect = TRect(rect.Left - offsetX, rect.Top - offsetY, rect.Right - offsetX, rect.Bottom - offsetY);
   if (color != platform::clNone &&
       (!HasPicture() || FImage->Transparent() || Style == bsNoBitmap || Style == bsCentered)) {
     canvas.Brush()->SetColor(platform::ColorToRGB(color));
     canvas.Brush()->SetStyle(platform::bsSolid);
-    canvas.FillRect(rect);
+    canvas.FillRect(target);
   }
   if (Style == bsNoBitmap) return;
-  for (const TRect& place : PicturePlaces(rect, height, width, scrollY, scrollX)) {
+  for (TRect place : PicturePlaces(rect, height, width, scrollY, scrollX)) {
+    place = place.Offset(dx, dy);
     if (Style == bsStretched)
       canvas.StretchDraw(place, Shown());
     else
