@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TableCellEditorFixture.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/export/ExportContext.h"
 #include "richedit/table/DVTableUndo.h"
 
@@ -64,6 +66,53 @@ TEST_F(TableCellEditorTest, TheOpenEditorShowsTheCellAsTheTableShowedIt) {
         ++differing;
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(after->PixelColor(origin.X + box.Width() - 2, origin.Y + 2), platform::ColorToRGB(platform::clYellow));
+}
+
+// Pictures behind a cell without a colour of its own show under its editor as the table showed
+// them: the part of the table's picture behind the cell, and the cell's own picture.
+TEST_F(TableCellEditorTest, PicturesBehindACellShowUnderItsEditor) {
+  platform::TBitmap checker;
+  checker.SetPixelFormat(platform::pf24bit);
+  checker.SetSize(6, 6);
+  for (int k = 0; k < 4; ++k) {
+    checker.Canvas().Brush()->SetColor(k == 0 || k == 3 ? platform::clBlue : platform::clRed);
+    checker.Canvas().FillRect(platform::Bounds(k % 2 * 3, k / 2 * 3, 3, 3));
+  }
+  for (const bool cellPicture : {false, true}) {
+    SCOPED_TRACE(cellPicture ? "the cell's picture" : "the table's picture");
+    TDVTableItemInfo& table = LoadTable(2, 2);
+    table.Color = platform::clNone;
+    if (cellPicture) {
+      table.GetCell(1, 0)->SetBackgroundImage(&checker);
+      table.GetCell(1, 0)->SetBackgroundStyle(richdoc::dvbsTiled);
+    } else {
+      table.SetBackgroundImage(&checker);
+      table.SetBackgroundStyle(richdoc::dvbsTiled);
+    }
+    Edit->Invalidate();
+    Pump();
+    const auto before = Driver.Screenshot();
+    table.EditCell(1, 0);
+    ASSERT_NE(Editor(), nullptr);
+    Editor()->Invalidate();
+    Pump();
+    const auto after = Driver.Screenshot();
+    const platform::TRect box = Editor()->BoundsRect();
+    const platform::TPoint origin = Edit->ClientToScreen({box.Left, box.Top});
+    platform::TPoint caret;
+    ASSERT_TRUE(platform::GetCaretPos(&caret));
+    int differing = 0, red = 0;
+    for (int y = 1; y < box.Height() - 1; ++y)
+      for (int x = 1; x < box.Width() - 1; ++x) {
+        if (x >= caret.X - 1 && x <= caret.X + 2) continue;
+        const platform::TColor pixel = after->PixelColor(origin.X + x, origin.Y + y);
+        if (before->PixelColor(origin.X + x, origin.Y + y) != pixel) ++differing;
+        if (pixel == platform::ColorToRGB(platform::clRed)) ++red;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(red, 0);
+    table.DestroyCellEditor(true);
+  }
 }
 
 TEST_F(TableCellEditorTest, TypingLandsInTheCellAndStaysAfterTheEditorCloses) {

@@ -1,6 +1,9 @@
 #include "richedit/table/DVTableInplaceEdit.h"
 
 #include "platform/base/Clock.h"
+#include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/drawing/DeviceContext.h"
+#include "richdoc/background/DVBackground.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/table/DVTableCellData.h"
@@ -55,6 +58,27 @@ richdoc::TDVBackground* TDVTableInplaceDVData::GetBackground() {
   TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr;
   if (cell && cell->Background() && !ShownSelected) return cell->Background();
   return TDVEditDVData::GetBackground();
+}
+
+void TDVTableInplaceDVData::PaintTo(platform::TCanvas& canvas, const platform::TRect& rect) {
+  TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr;
+  TDVTableItemInfo* table = Editor ? Editor->Table() : nullptr;
+  if (!cell || !table || cell->Color() != platform::clNone || ShownSelected) {
+    TDVEditDVData::PaintTo(canvas, rect);
+    return;
+  }
+  // The editor's client area starts at the cell's content, shift pixels below the cell's top.
+  const int shift = table->GetVAlignShift(*cell);
+  auto* host = dynamic_cast<richdoc::TCustomDVFormattedData*>(Editor->HostData());
+  if (Editor->Transparent && host) {
+    const platform::HDC dc = canvas.Handle();
+    platform::OffsetWindowOrgEx(dc, Editor->Left(), Editor->Top(), nullptr);
+    host->PaintTo(canvas, rect.Offset(Editor->Left(), Editor->Top()));
+    platform::OffsetWindowOrgEx(dc, -Editor->Left(), -Editor->Top(), nullptr);
+  }
+  table->PaintInplaceBackground(canvas, rect, *cell, shift);
+  if (richdoc::TDVBackground* own = cell->Background(); own && own->HasVisibleImage())
+    own->Draw(canvas, rect, false, platform::clNone, cell->Height, cell->Width, -shift, 0, 0, 0);
 }
 
 void TDVTableInplaceDVData::AfterFormatPartial(int firstItem, int lastItem, bool partial) {

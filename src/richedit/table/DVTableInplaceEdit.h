@@ -54,6 +54,10 @@ public:
   void GetParentInfo(int& parentItemNo, richdoc::TCustomDVItemInfo*& location) const override;
   void SetDocumentAreaSize(int width, int height, bool redraw) override;
   richdoc::TDVBackground* GetBackground() override;
+  // A cell with a colour of its own (or shown selected) paints that; otherwise what lies behind
+  // the cell shows: the host's document when the editor is see-through, the table's picture or
+  // colour, and the cell's own picture over them.
+  void PaintTo(platform::TCanvas& canvas, const platform::TRect& rect) override;
   void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
   void ShowRect(int x, int y, int w, int h) override;
   // Posted to the outermost view (deferred events).

@@ -299,6 +299,11 @@ public:
 
   // The vertical shift of a cell's content inside its box (its real vertical alignment).
   int GetVAlignShift(const TDVTableCellData& cell) const;
+  // Under the editor of cell (its client rectangle rect, the content shift pixels below the
+  // cell's top): the part of the table's picture behind the cell, else the table's colour (the
+  // background of its paragraph when it has none).
+  void PaintInplaceBackground(platform::TCanvas& canvas, const platform::TRect& rect, const TDVTableCellData& cell,
+                              int shift) const;
 
   // --- cell selection and the mouse (DVTableMouse.cpp) ----------------------------------------------
   // Hit tests in table coordinates: the cell whose box, shrunk by one pixel, holds the point.

@@ -9,6 +9,7 @@
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/print/RectPtblDVData.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/ParaInfo.h"
 #include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableItemInfo.h"
 
@@ -149,6 +150,22 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
       if (TDVTableCellData* cell = slots->GetCell(c))
         PaintCell(canvas, left, top, clipRect, *cell, r, c, selected, selColor);
     }
+  }
+}
+
+void TDVTableItemInfo::PaintInplaceBackground(TCanvas& canvas, const TRect& rect, const TDVTableCellData& cell,
+                                              int shift) const {
+  TColor color = Color;
+  const richdoc::TCustomDVData* data = MainDVData();
+  const richdoc::TDVStyle* sheet = data ? data->GetDVStyle() : nullptr;
+  if (color == platform::clNone && sheet && ParaNo >= 0 && ParaNo < sheet->ParaStyles().Count())
+    color = sheet->ParaStyles().Items(ParaNo)->Background().Color();
+  if (FBackground && FBackground->HasVisibleImage()) {
+    FBackground->Draw(canvas, rect, false, color, FLayout.Height, FLayout.Width, -(cell.Top + shift), -cell.Left, 0, 0);
+  } else if (color != platform::clNone) {
+    canvas.Brush()->SetStyle(platform::bsSolid);
+    canvas.Brush()->SetColor(color);
+    canvas.FillRect(rect);
   }
 }
 
