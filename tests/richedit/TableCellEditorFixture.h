@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DocViewEditFixture.h"
+#include "platform/gfx/bitmaps/Dib.h"
 #include "richedit/table/DVTableCellData.h"
 #include "richedit/table/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -107,6 +108,40 @@ protected:
     return out;
   }
   void Pump() { Driver.RunUntilIdle(); }
+
+  // The screen before and after the editor of table's cell (row, col) opened: inside the editor's
+  // rim (the caret's columns aside) the pixels that differ, and those of colour after it opened.
+  struct TUnderEditor {
+    int Differing = 0, OfColour = 0;
+    std::shared_ptr<platform::TDib> After;
+    platform::TPoint Origin;  // the editor's top-left on the screen
+  };
+  TUnderEditor OpenEditorAndCompare(TDVTableItemInfo& table, int row, int col, platform::TColor colour) {
+    TUnderEditor out;
+    Edit->Invalidate();
+    Pump();
+    const auto before = Driver.Screenshot();
+    table.EditCell(row, col);
+    if (!Editor()) {
+      ADD_FAILURE() << "no editor opened";
+      return out;
+    }
+    Editor()->Invalidate();
+    Pump();
+    out.After = Driver.Screenshot();
+    const platform::TRect box = Editor()->BoundsRect();
+    out.Origin = Edit->ClientToScreen({box.Left, box.Top});
+    platform::TPoint caret;
+    EXPECT_TRUE(platform::GetCaretPos(&caret));
+    for (int y = 1; y < box.Height() - 1; ++y)
+      for (int x = 1; x < box.Width() - 1; ++x) {
+        if (x >= caret.X - 1 && x <= caret.X + 2) continue;
+        const platform::TColor pixel = out.After->PixelColor(out.Origin.X + x, out.Origin.Y + y);
+        if (before->PixelColor(out.Origin.X + x, out.Origin.Y + y) != pixel) ++out.Differing;
+        if (pixel == platform::ColorToRGB(colour)) ++out.OfColour;
+      }
+    return out;
+  }
 };
 
 }  // namespace richedit

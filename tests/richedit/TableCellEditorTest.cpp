@@ -44,28 +44,14 @@ TEST_F(TableCellEditorTest, TheEditorLiesExactlyOverTheCellBox) {
 TEST_F(TableCellEditorTest, TheOpenEditorShowsTheCellAsTheTableShowedIt) {
   TDVTableItemInfo& table = LoadTable(2, 2);
   table.GetCell(1, 0)->SetColor(platform::clYellow);
-  Edit->Invalidate();
-  Pump();
-  const auto before = Driver.Screenshot();
-  table.EditCell(1, 0);
-  ASSERT_NE(Editor(), nullptr);
-  Editor()->Invalidate();
-  Pump();
-  const auto after = Driver.Screenshot();
   // The editor covers the box whole (the dotted grid line on its rim too); inside the rim every
   // pixel is as the table painted it, the caret's column aside.
+  const TUnderEditor seen = OpenEditorAndCompare(table, 1, 0, platform::clYellow);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(seen.Differing, 0);
   const platform::TRect box = Editor()->BoundsRect();
-  const platform::TPoint origin = Edit->ClientToScreen({box.Left, box.Top});
-  platform::TPoint caret;
-  ASSERT_TRUE(platform::GetCaretPos(&caret));
-  int differing = 0;
-  for (int y = 1; y < box.Height() - 1; ++y)
-    for (int x = 1; x < box.Width() - 1; ++x)
-      if ((x < caret.X - 1 || x > caret.X + 2) &&
-          before->PixelColor(origin.X + x, origin.Y + y) != after->PixelColor(origin.X + x, origin.Y + y))
-        ++differing;
-  EXPECT_EQ(differing, 0);
-  EXPECT_EQ(after->PixelColor(origin.X + box.Width() - 2, origin.Y + 2), platform::ColorToRGB(platform::clYellow));
+  EXPECT_EQ(seen.After->PixelColor(seen.Origin.X + box.Width() - 2, seen.Origin.Y + 2),
+            platform::ColorToRGB(platform::clYellow));
 }
 
 // Pictures behind a cell without a colour of its own show under its editor as the table showed
@@ -89,28 +75,9 @@ TEST_F(TableCellEditorTest, PicturesBehindACellShowUnderItsEditor) {
       table.SetBackgroundImage(&checker);
       table.SetBackgroundStyle(richdoc::dvbsTiled);
     }
-    Edit->Invalidate();
-    Pump();
-    const auto before = Driver.Screenshot();
-    table.EditCell(1, 0);
-    ASSERT_NE(Editor(), nullptr);
-    Editor()->Invalidate();
-    Pump();
-    const auto after = Driver.Screenshot();
-    const platform::TRect box = Editor()->BoundsRect();
-    const platform::TPoint origin = Edit->ClientToScreen({box.Left, box.Top});
-    platform::TPoint caret;
-    ASSERT_TRUE(platform::GetCaretPos(&caret));
-    int differing = 0, red = 0;
-    for (int y = 1; y < box.Height() - 1; ++y)
-      for (int x = 1; x < box.Width() - 1; ++x) {
-        if (x >= caret.X - 1 && x <= caret.X + 2) continue;
-        const platform::TColor pixel = after->PixelColor(origin.X + x, origin.Y + y);
-        if (before->PixelColor(origin.X + x, origin.Y + y) != pixel) ++differing;
-        if (pixel == platform::ColorToRGB(platform::clRed)) ++red;
-      }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(red, 0);
+    const TUnderEditor seen = OpenEditorAndCompare(table, 1, 0, platform::clRed);
+    EXPECT_EQ(seen.Differing, 0);
+    EXPECT_GT(seen.OfColour, 0);
     table.DestroyCellEditor(true);
   }
 }
