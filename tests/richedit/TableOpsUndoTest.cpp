@@ -154,7 +154,7 @@ TEST_F(TableOpsUndoTest, ARefusedMergeBeepsAndRecordsNothing) {
   table.MergeCells(0, 0, 2, 2, false);  // would leave column 1 without a cell of its own
   EXPECT_EQ(DescribeGrid(table.Rows()), "a b / c d");
   EXPECT_EQ(UndoGroups(), 0);
-  EXPECT_GE(Beeps(), beeps);
+  EXPECT_EQ(Beeps(), beeps + 1);
 }
 
 TEST_F(TableOpsUndoTest, WithoutUndoTheOperationsStillWork) {

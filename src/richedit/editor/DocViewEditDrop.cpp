@@ -144,10 +144,15 @@ DWORD TCustomDocViewEdit::OleDrop(IDataObject* dataObject, bool /*moveAllowed*/,
     FInternalMove = true;
     DeleteSelection();
   }
-  const TScopeGuard closeMove([&] {
-    if (!move) return;
+  // The move's group closes once, on the failure path below or on the way out.
+  auto closeMoveGroup = [&] {
+    if (!FDropGroupOpen) return;
     FDropGroupOpen = false;
     data.SetUndoGroupMode(false);
+  };
+  const TScopeGuard closeMove([&] {
+    if (!move) return;
+    closeMoveGroup();
     RefreshEditors();
   });
   const int dropItem = caret->ItemNo, dropOffs = caret->ItemOffs;
@@ -156,8 +161,7 @@ DWORD TCustomDocViewEdit::OleDrop(IDataObject* dataObject, bool /*moveAllowed*/,
   if (InsertDropData(dataObject, format)) return move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
   if (move) {
     // Nothing came in: the source text is put back, so a failed move loses nothing.
-    data.SetUndoGroupMode(false);
-    FDropGroupOpen = false;
+    closeMoveGroup();
     if (data.Recorder().UndoList().Count() > 0) data.Recorder().UndoList().UndoLastGroup(data.Recorder());
     data.Recorder().RedoList().Clear();
     FInternalMove = false;
