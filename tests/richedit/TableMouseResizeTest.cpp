@@ -92,7 +92,10 @@ TEST_F(TableMouseTest, ABorderDragIsOneUndoGroupUndoneAndRedoneExactly) {
   TDVTableItemInfo& t = LoadTable("a b c / d e f");
   const std::string before = DescribeGrid(t.Rows());
   const std::vector<int32_t> widths = ColWidths(t);
+  int changes = 0;
+  Edit->OnChange = [&](platform::TObject*) { ++changes; };
   DragIn({ColBorder(2), 5}, {ColBorder(2) + 8, 5});
+  EXPECT_EQ(changes, 1);
   const std::string after = DescribeGrid(t.Rows());
   const std::vector<int32_t> newWidths = ColWidths(t);
   ASSERT_NE(after, before);

@@ -87,13 +87,15 @@ int32_t ClampTableProperty(const TTableOrdProperty* p, int32_t value) {
 
 // One change of the table: in an editor's document an undo group of kind 13 in group mode, so
 // that every step joins it. Closing it drops a group that stayed empty; when something was
-// recorded, live spelling restarts at the table and the redo list goes.
+// recorded, live spelling restarts at the table and the redo list goes. A frame inside another
+// group (a drag setting one width per row, say) leaves that to whoever opened the outer one.
 class TTableUndoFrame {
 public:
   explicit TTableUndoFrame(TDVTableItemInfo& table) : FTable(table), FData(table.EditData()) {
     if (!FData) return;
     FData->BeginUndoSequence(dvukItemProps, true);
     FData->SetUndoGroupMode(true);
+    FOutermost = FData->Recorder().UndoList().GroupModeCount() == 1;
     FGroup = FData->Recorder().UndoList().LastGroup();
     FRecords = FGroup ? FGroup->Count() : 0;
   }
@@ -104,7 +106,7 @@ public:
     TDVUndoList& list = FData->Recorder().UndoList();
     const bool recorded = list.LastGroup() && (list.LastGroup() != FGroup || FGroup->Count() != FRecords);
     list.DropEmptyLastGroup();
-    if (!recorded) return;
+    if (!recorded || !FOutermost) return;
     if (const int itemNo = FTable.GetItemNo(); itemNo >= 0) FData->SpellAfterEdit(itemNo, 1, false);
     FData->Change();
     FData->InvalidateControl();
@@ -118,6 +120,7 @@ private:
   TDVEditDVData* FData;
   const TDVUndoInfos* FGroup = nullptr;
   int FRecords = 0;
+  bool FOutermost = false;
 };
 
 // The cell whose slot is (row, col), for a change of its properties.
