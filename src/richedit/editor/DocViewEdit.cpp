@@ -27,14 +27,6 @@ namespace richedit {
 using namespace platform;
 using richdoc::TCustomDVItemInfo;
 
-namespace {
-
-int StyleCodePage(const richdoc::TDVStyle& sheet, int32_t styleNo) {
-  return richdoc::CodePageOfCharset(sheet.TextStyles().Items(styleNo)->Charset());
-}
-
-}  // namespace
-
 TCustomDocViewEdit::TCustomDocViewEdit(TComponent* owner) : TCustomDocView(owner) {
   // Navigation keys move the caret, not the view.
   SetKeyboardScroll(false);
@@ -268,7 +260,7 @@ bool TCustomDocViewEdit::InsertTextItemWithTag(const AnsiString& text, const ric
   AnsiString s = richdoc::ExpandTabs(text, sheet->SpacesInTab());
   auto item = TDVTypingEditor(data).CreateTextItem(styleNo, data.CurrentStyles().ParaStyleNo, false, false);
   if (sheet->TextStyles().Items(styleNo)->Unicode())
-    s = richdoc::AnsiToRawUnicode(StyleCodePage(*sheet, styleNo), s);
+    s = richdoc::AnsiToRawUnicode(data.GetStyleCodePage(styleNo), s);
   item->Tag = tag;
   const bool done = data.InsertItemAtCaret(std::move(item), s, false, false);
   FinishInsertion(true);
