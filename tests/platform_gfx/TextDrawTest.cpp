@@ -68,6 +68,10 @@ TEST(TextDrawTest, WordsDrawnAgainLandAsDrawnGlyphByGlyph) {
       for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 400; ++x)
           ASSERT_EQ(tiled.Dib().PixelValue(x, y), glyphs.Dib().PixelValue(x, y)) << face << " " << c.Name << " " << x << "," << y;
+      // The words met again went through their tiles.
+      TFontFace* tiledFace = DCFontFace(tiled.DC());
+      ASSERT_NE(tiledFace, nullptr);
+      EXPECT_NE(tiledFace->GatheredWordTile(u"river"), nullptr) << face << " " << c.Name;
     }
 }
 

@@ -116,9 +116,15 @@ void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::
     const int start = pen;
     for (end = i; end < n && text[end] != u' '; ++end) pen += advances[end];
     const std::u16string_view word = text.substr(i, end - i);
+    // A word whose tile was tried and could not be used here (a background that is not plain) is
+    // drawn glyph by glyph without asking for the tile again.
+    bool tried = false;
     if (TFontFace::TWordTile* w = word.size() > 1 ? face.GatheredWordTile(word) : nullptr) {
       const TRect box = w->Box.Offset(start, baseline);
-      if (inside(box) && dc.BlendMasksTiled(box, w->Parts.data(), w->Parts.size(), color, w->Tile)) continue;
+      if (inside(box)) {
+        tried = true;
+        if (dc.BlendMasksTiled(box, w->Parts.data(), w->Parts.size(), color, w->Tile)) continue;
+      }
     }
     parts.clear();
     glyphs.clear();
@@ -133,7 +139,7 @@ void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::
       parts.push_back(part);
       glyphs.push_back(&g);
     }
-    if (parts.size() > 1 && inside(box)) {
+    if (!tried && parts.size() > 1 && inside(box)) {
       const size_t pixels = static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height());
       if (TFontFace::TWordTile* w = face.WordTile(word, pixels)) {
         if (w->Parts.empty()) {
