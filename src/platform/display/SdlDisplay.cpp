@@ -351,11 +351,13 @@ void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
 }
 
 void TSdlDisplay::Beep() {
+  ShowPending();
   const std::vector<SDL_Window*> shown = ShownMirrors();
   RingXBell(shown.empty() ? nullptr : shown.front());
 }
 
 void TSdlDisplay::SetTextInputArea(const TRect& area) {
+  ShowPending();  // the window just shown may be the one the area is for
   const HWND active = WindowSystem().Input().ActiveWindow();
   const auto it = FMirrors.find(active);
   if (it == FMirrors.end() || !it->second.Window) return;
