@@ -76,9 +76,20 @@ TEST_F(TableCellEditorTest, ClosingTheDocumentWithAnEditorOpenGivesTheContentBac
   Edit->FormatDocument();
   t.Inner->EditCell(0, 0);
   ASSERT_NE(Editor(*t.Inner), nullptr);
+  // Each table hears its editor end with the content back in the cell, before the tables go.
+  std::string innerText = "none";
+  int outerItems = -1;
+  t.Inner->OnCellEndEdit = [&](TDVTableItemInfo* sender, int row, int col, bool) {
+    innerText = CellText(*sender->GetCell(row, col));
+  };
+  t.Outer->OnCellEndEdit = [&](TDVTableItemInfo* sender, int row, int col, bool) {
+    outerItems = sender->GetCell(row, col)->GetItemCount();
+  };
   Edit->ClearDocument();
   EXPECT_EQ(Edit->GetInplaceEditor(), nullptr);
   EXPECT_EQ(Edit->ControlCount(), 0);
+  EXPECT_EQ(innerText, "inner");
+  EXPECT_EQ(outerItems, 1);
 }
 
 TEST_F(TableCellEditorTest, AReadOnlyViewsCellEditorRefusesEveryChange) {
