@@ -142,6 +142,17 @@ TEST_F(RtfImportTest, ClosestTextStyleKeepsOrdinaryTextOffLinks) {
   for (int i = 0; i < TextStyles().Count(); ++i) TextStyles().Items(i)->SetJump(true);
   ImportBody(R"({\f0\fs24\ul\cf1 underlined})");
   EXPECT_EQ(Ed().GetItem(0)->StyleNo, 0);
+  // A link style that matches the text best is still passed over for a plain one.
+  for (int i = 0; i < TextStyles().Count(); ++i) TextStyles().Items(i)->SetJump(false);
+  richdoc::TFontInfo& link = *TextStyles().Add();
+  link.Assign(TextStyles().Items(0));
+  link.SetStyle(platform::fsUnderline);
+  link.SetJump(true);
+  const int linkNo = TextStyles().Count() - 1;
+  Editor->ClearDocument();
+  ImportBody(R"({\f0\fs24\ul underlined})");
+  EXPECT_NE(Ed().GetItem(0)->StyleNo, linkNo);
+  EXPECT_FALSE(TextStyles().Items(Ed().GetItem(0)->StyleNo)->Jump());
   // Inside a hyperlink field a link style is chosen, and the field's hint is read.
   Editor->ClearDocument();
   TextStyles().Items(0)->SetJump(false);
