@@ -92,6 +92,19 @@ TEST_F(DragDropEditorTest, ADragWithinTheEditorMovesExactlyOnce) {
   EXPECT_EQ(Text(), " worldhello");
 }
 
+// A move whose insertion is refused after the source went puts the source back (the drop does
+// not report text it never inserted), and leaves the undo list's grouping as it found it.
+TEST_F(DragDropEditorTest, AMoveRefusedAtTheInsertionLosesNothing) {
+  Load(R"(0 "hello world")");
+  Ed().SetSelectionBounds(0, 1, 0, 6);  // "hello"
+  int asked = 0;
+  // The drag and the deletion of the source pass the gate; the insertion does not.
+  Edit->OnChanging = [&](TCustomDocViewEdit*, bool& canEdit) { canEdit = ++asked <= 2; };
+  DragTo(CharAt(Edit, 0, 3), CharAt(Edit, 0, 12));
+  EXPECT_EQ(Text(), "hello world");
+  EXPECT_EQ(Ed().Recorder().UndoList().GroupModeCount(), 0);
+}
+
 TEST_F(DragDropEditorTest, ADragMovesBackwardsAndCopiesWithCtrl) {
   Load(R"(0 "abc def")");
   Ed().SetSelectionBounds(0, 5, 0, 8);  // "def"

@@ -173,11 +173,12 @@ void TCustomDocViewEdit::FinishInsertion(bool refresh) {
 }
 
 // The one place where 8-bit text goes in at the caret.
-void TCustomDocViewEdit::InsertTextAtCaret(const AnsiString& text, bool caretBefore) {
+bool TCustomDocViewEdit::InsertTextAtCaret(const AnsiString& text, bool caretBefore) {
   if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertTextAtCaret(text, caretBefore);
-  if (text.empty() || !PrepareInsertion()) return;
+  if (text.empty() || !PrepareInsertion()) return false;
   const TScopeGuard finish([this] { FinishInsertion(false); });
   EditData().InsertTextAtCaret(text, true, caretBefore);
+  return true;
 }
 
 void TCustomDocViewEdit::SelectDefaultUnicodeStyle() {
@@ -190,14 +191,15 @@ void TCustomDocViewEdit::SelectDefaultUnicodeStyle() {
 }
 
 // The one place where UTF-16 text goes in at the caret.
-void TCustomDocViewEdit::InsertUnicodeTextAtCaret(const AnsiString& raw) {
+bool TCustomDocViewEdit::InsertUnicodeTextAtCaret(const AnsiString& raw) {
   if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertUnicodeTextAtCaret(raw);
   SelectDefaultUnicodeStyle();
   // An odd length raises before anything changes.
   richdoc::CheckUnicodeLength(raw.size());
-  if (raw.empty() || !PrepareInsertion()) return;
+  if (raw.empty() || !PrepareInsertion()) return false;
   const TScopeGuard finish([this] { FinishInsertion(false); });
   EditData().InsertUnicodeTextAtCaret(raw, true, false);
+  return true;
 }
 
 bool TCustomDocViewEdit::InsertTextFile(const AnsiString& fileName) {

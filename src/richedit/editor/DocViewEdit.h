@@ -105,9 +105,10 @@ public:
 
   // --- editing ---------------------------------------------------------------------------------
   // 8-bit text at the caret in an insertion group.
-  void InsertTextAtCaret(const platform::AnsiString& text, bool caretBefore = false);
+  // False when nothing went in (no text, or the change was refused).
+  bool InsertTextAtCaret(const platform::AnsiString& text, bool caretBefore = false);
   // UTF-16LE bytes at the caret; the default Unicode style first when the current one is not.
-  void InsertUnicodeTextAtCaret(const platform::AnsiString& raw);
+  bool InsertUnicodeTextAtCaret(const platform::AnsiString& raw);
   bool InsertTextItemWithTag(const platform::AnsiString& text, const richdoc::TDVTag& tag);
   bool InsertTabItem();
   bool InsertPictureItem(const platform::AnsiString& name, std::unique_ptr<platform::TGraphic> graphic, uint8_t vAlign);

@@ -181,7 +181,9 @@ bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
   TDVEditDVData& own = EditData();
   // A drop from outside gets its own group; an internal move's was opened with the deletion.
   const bool opened = !FDropGroupOpen;
-  if (opened && !BeforeChange(false)) return false;
+  // Asked here also for a move, whose source already went: a refusal must come back as nothing
+  // inserted (the stream insertions answer true when refused), so that the source is put back.
+  if (!BeforeChange(false)) return false;
   if (opened) {
     own.BeginUndoSequence(dvukInsert, true);
     own.SetUndoGroupMode(true);
@@ -201,15 +203,11 @@ bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
   };
   const auto text = [&]() {
     const AnsiString s = TDVDropTarget::GetDataAsString(dataObject);
-    if (s.empty()) return false;
-    InsertTextAtCaret(s);
-    return true;
+    return !s.empty() && InsertTextAtCaret(s);
   };
   const auto unicodeText = [&]() {
     const AnsiString s = TDVDropTarget::GetDataAsUnicodeString(dataObject);
-    if (s.empty()) return false;
-    InsertUnicodeTextAtCaret(s);
-    return true;
+    return !s.empty() && InsertUnicodeTextAtCaret(s);
   };
   const int32_t styleNo = GetCurrentTextStyle();
   const richdoc::TDVStyle* sheet = Style();
