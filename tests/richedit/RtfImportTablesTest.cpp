@@ -1,5 +1,6 @@
 // RTF tables read into a document: our own table export read back gives the table's grid, texts and
-// exact sizes; the import's settings and page breaks reach the table; damaged rows (cell
+// exact sizes; the import's settings and page breaks reach the table; list paragraphs in cells
+// get markers counted in document order; damaged rows (cell
 // boundaries out of order or missing, more cells than the row defines, very many boundaries) still
 // give a sound grid that keeps every text.
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "RtfImportTableDump.h"
 #include "TableExportFixture.h"
 #include "platform/base/Stream.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/lists/MarkerList.h"
 #include "richdoc/rtf/RTFExport.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richedit/import/RTFImport.h"
@@ -26,6 +29,7 @@ protected:
     stream.SetPosition(0);
     richdoc::TDVRTFReaderProperties settings;
     settings.SetAutoHideTableGridLines(HideGridLines);
+    if (MakeLists) settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
     TDVRTFImport import(settings);
     const TDVRTFImportResult r = import.ReadRTFIntoData(stream, *Copy, 0);
     EXPECT_EQ(r.Code, rtf_ec_OK);
@@ -45,6 +49,7 @@ protected:
 
   std::unique_ptr<TTableHostData> Copy;
   bool HideGridLines = false;
+  bool MakeLists = false;
 };
 
 TEST_F(RtfImportTablesTest, OwnExportReadsBackToTheSameGridAndSizes) {
@@ -83,6 +88,44 @@ TEST_F(RtfImportTablesTest, SettingsAndPageBreaksReachTheTable) {
   EXPECT_TRUE(t.PageBreakBefore());
   EXPECT_FALSE(Copy->GetItem(2)->PageBreakBefore());
   EXPECT_EQ(ImportedGrid(t), "a");
+}
+
+TEST_F(RtfImportTablesTest, ListParagraphsInCellsGetTheirMarkersCountedInDocumentOrder) {
+  // Both list forms, as lists are read when paragraph styles may be added (as docedit reads).
+  struct TCase {
+    const char* Head;
+    const char* Para;
+    const char* Counters;
+  };
+  const TCase cases[] = {
+      {"{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+       "{\\levelnumbers\\'01;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}",
+       "\\ls1 ", "1. 2. 3."},
+      {"", "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}", "1. 2. 3."},
+  };
+  MakeLists = true;
+  for (const TCase& c : cases) {
+    const std::string para = c.Para;
+    Read(std::string("{\\rtf1\\ansi ") + c.Head + "\\pard" + para + "one\\par\\trowd\\cellx2000\\pard\\intbl" + para +
+         "two\\cell\\row\\pard" + para + "three\\par\\pard after\\par}");
+    ASSERT_EQ(Copy->GetItemCount(), 6) << c.Para;  // marker, one, table, marker, three, after
+    TDVTableItemInfo& t = TableAt(2);
+    const TDVTableCellData& cell = *t.GetCell(0, 0);
+    ASSERT_EQ(cell.GetItemCount(), 2) << c.Para;
+    EXPECT_EQ(cell.GetItem(0)->StyleNo, richdoc::dvsListMarker);
+    EXPECT_EQ(cell.GetItemTextRaw(1), "two");
+    EXPECT_EQ(Copy->GetItemTextRaw(5), "after");
+    const richdoc::TDVMarkerList* list = Copy->GetMarkers(false);
+    ASSERT_NE(list, nullptr);
+    std::string counters;
+    for (int i = 0; i < list->Count(); ++i) counters += (i ? " " : "") + list->Items(i)->DisplayString;
+    EXPECT_EQ(counters, c.Counters) << c.Para;
+    EXPECT_EQ(list->Items(1), cell.GetItem(0));
+    // The table leaves with its cells' markers.
+    Copy->DeleteItems(2, 1);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items(1)->DisplayString, "2.");
+  }
 }
 
 TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {

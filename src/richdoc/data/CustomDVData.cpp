@@ -243,7 +243,7 @@ void TCustomDVData::AppendItem(AnsiString text, std::unique_ptr<TCustomDVItemInf
   const int itemNo = GetItemCount() - 1;
   added->FItemNoCache = itemNo;
   added->NotifyInserted(this, itemNo);
-  if (added->StyleNo == dvsListMarker) AddMarkerInList(itemNo);
+  AddMarkersOfItems(itemNo, 1);
 }
 
 void TCustomDVData::AddItem(AnsiString text, std::unique_ptr<TCustomDVItemInfo> item) {
@@ -322,7 +322,6 @@ void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
   added.reserve(slots.size());
   for (const auto& slot : slots) added.push_back(slot.second);
   Items().InsertObjects(index, std::move(slots));
-  std::vector<int> markers;
   for (size_t i = 0; i < added.size(); ++i) {
     const int itemNo = index + static_cast<int>(i);
     added[i]->FItemNoCache = itemNo;
@@ -331,11 +330,10 @@ void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
       InsertCheckpointInList(cp, itemNo);
     }
     added[i]->NotifyInserted(this, itemNo);
-    if (added[i]->StyleNo == dvsListMarker) markers.push_back(itemNo);
   }
   // The markers go into the list together: registered one by one, each would move the markers
   // after it and count them again.
-  if (!markers.empty()) AddMarkersInList(markers);
+  AddMarkersOfItems(index, static_cast<int>(added.size()));
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {
@@ -797,26 +795,50 @@ int TCustomDVData::FindItemContaining(int startItemNo, const TCustomDVItemInfo* 
 }
 
 TDVMarkerItemInfo* TCustomDVData::FindLastListMarker(int beforeItemNo) const {
-  for (int i = std::min(beforeItemNo, GetItemCount()) - 1; i >= 0; --i)
-    if (GetItem(i)->StyleNo == dvsListMarker) return static_cast<TDVMarkerItemInfo*>(GetItem(i));
+  std::vector<TCustomDVData*> nested;
+  for (int i = std::min(beforeItemNo, GetItemCount()) - 1; i >= 0; --i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    if (item->StyleNo == dvsListMarker) return static_cast<TDVMarkerItemInfo*>(item);
+    nested.clear();
+    item->CollectSubDocuments(nested);
+    for (auto sub = nested.rbegin(); sub != nested.rend(); ++sub)
+      if (TDVMarkerItemInfo* marker = (*sub)->FindLastListMarker((*sub)->GetItemCount())) return marker;
+  }
   return nullptr;
 }
 
-void TCustomDVData::AddMarkerInList(int itemNo) { AddMarkersInList(std::span(&itemNo, 1)); }
+void TCustomDVData::CollectListMarkers(int first, int count, std::vector<TDVMarkerItemInfo*>& out) const {
+  std::vector<TCustomDVData*> nested;
+  for (int i = first; i < first + count; ++i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    if (item->StyleNo == dvsListMarker) {
+      out.push_back(static_cast<TDVMarkerItemInfo*>(item));
+      continue;
+    }
+    nested.clear();
+    item->CollectSubDocuments(nested);
+    for (const TCustomDVData* sub : nested) sub->CollectListMarkers(0, sub->GetItemCount(), out);
+  }
+}
 
-void TCustomDVData::AddMarkersInList(std::span<const int> itemNos) {
-  TDVMarkerList* list = GetMarkers(true);
+void TCustomDVData::AddMarkerInList(int itemNo) { AddMarkersOfItems(itemNo, 1); }
+
+void TCustomDVData::AddMarkersOfItems(int first, int count) {
   std::vector<TDVMarkerItemInfo*> markers;
-  markers.reserve(itemNos.size());
-  for (const int itemNo : itemNos) markers.push_back(static_cast<TDVMarkerItemInfo*>(GetItem(itemNo)));
+  CollectListMarkers(first, count, markers);
+  if (markers.empty()) return;
+  // A document outside any document (the cell of a table not placed yet) has no list: its
+  // markers go in when their table is placed.
+  TDVMarkerList* list = GetMarkers(true);
+  if (!list) return;
   int position;
-  if (itemNos.front() == GetItemCount() - 1 && GetOuterRootData() == this) {
+  if (first + count == GetItemCount() && GetOuterRootData() == this) {
     // Appended at the end of the whole document: after every marker there is.
     position = list->Count();
     list->Insert(position, markers);
   } else {
     // None of the new markers is in the list yet: they all follow the one before the first.
-    const TDVMarkerItemInfo* before = FindLastListMarker(itemNos.front());
+    const TDVMarkerItemInfo* before = FindLastListMarker(first);
     if (!before) {
       // Search the enclosing documents before this one.
       int parentItemNo = -1;
@@ -853,11 +875,11 @@ void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearin
 }
 
 void TCustomDVData::RemoveMarkersOfItems(int first, int count) {
+  std::vector<TDVMarkerItemInfo*> markers;
+  CollectListMarkers(first, count, markers);
   std::unordered_set<const TDVMarkerItemInfo*> gone;
   std::vector<int32_t> lists;
-  for (int i = first; i < first + count; ++i) {
-    if (GetItem(i)->StyleNo != dvsListMarker) continue;
-    const auto* marker = static_cast<const TDVMarkerItemInfo*>(GetItem(i));
+  for (const TDVMarkerItemInfo* marker : markers) {
     gone.insert(marker);
     if (std::find(lists.begin(), lists.end(), marker->ListNo) == lists.end()) lists.push_back(marker->ListNo);
   }

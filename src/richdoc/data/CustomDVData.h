@@ -306,14 +306,19 @@ public:
   virtual TDVMarkerList* GetPrevMarkers() { return nullptr; }
   virtual void DestroyMarkers();
   void AddMarkerInList(int itemNo);
-  // Markers of items in document order with no marker of this document between them, all in one
-  // insertion into the list.
-  void AddMarkersInList(std::span<const int> itemNos);
+  // The markers of items first..first+count-1 (those in the items' own documents, table cells,
+  // included), none of them in the list yet, go in together after the marker before them.
+  void AddMarkersOfItems(int first, int count);
   void RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing);
-  // The markers among items first..first+count-1 leave the list together, each list counted once.
+  // The markers of items first..first+count-1 (those in their cells included) leave the list
+  // together, each list counted once.
   void RemoveMarkersOfItems(int first, int count);
   void RenumberFromMarker(TDVMarkerItemInfo* marker);
-  // The last list marker before item beforeItemNo in this document; null when there is none.
+  // The markers of items first..first+count-1 in document order, those in the items' own
+  // documents included.
+  void CollectListMarkers(int first, int count, std::vector<TDVMarkerItemInfo*>& out) const;
+  // The last list marker before item beforeItemNo in this document (inside earlier items' own
+  // documents included); null when there is none.
   TDVMarkerItemInfo* FindLastListMarker(int beforeItemNo) const;
 
   // --- other ------------------------------------------------------------------------------
