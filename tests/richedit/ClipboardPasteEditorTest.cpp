@@ -100,6 +100,19 @@ TEST_F(ClipboardPasteEditorTest, TextDVFAndRTFGoInAsOneUndoGroupEach) {
     stream.SetPosition(0);
     EXPECT_TRUE(Edit->InsertRTFStream(stream));
   }, "xPQ | RSy");
+  // With lists made (as docedit reads), a list marker that cannot go into text is dropped and its
+  // paragraph's text still goes in.
+  Edit->GetRTFReadProperties()->SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+  for (const char* list : {R"({\*\pn\pnlvlblt{\pntxtb\'b7}})", R"(\ls1 )"})
+    CheckOneGroup(list, [&] {
+      TMemoryStream stream;
+      stream.WriteString(std::string(R"({\rtf1\ansi{\*\listtable{\list{\listlevel\levelnfc23{\leveltext\'01\'b7;}}\listid1}})"
+                                     R"({\*\listoverridetable{\listoverride\listid1\ls1}}\pard)") +
+                         list + R"(PQ\par\pard RS})");
+      stream.SetPosition(0);
+      EXPECT_TRUE(Edit->InsertRTFStream(stream));
+    }, "xPQ | RSy");
+  Edit->GetRTFReadProperties()->SetParaStyleMode(richdoc::dvrsUseClosest);
 
   // The selection goes first, in the same group.
   LoadText("hello", 0, 1);

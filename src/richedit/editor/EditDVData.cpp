@@ -244,9 +244,10 @@ bool TDVEditDVData::InsertItem(int& index, platform::AnsiString text, TCustomDVI
   item = nullptr;
   int at = -1;
   bool full = false;
-  // A list marker the caret's place does not take counts as a refusal: the items after it would
-  // have no place.
-  if (!TDVTypingEditor(*this).InsertItemAtCaretRaw(std::move(owned), text, false, at, full) || at < 0) return false;
+  if (!TDVTypingEditor(*this).InsertItemAtCaretRaw(std::move(owned), text, false, at, full)) return false;
+  // A list marker the caret's place does not take is dropped: the next item comes first again,
+  // so the text of its paragraph goes in at the caret.
+  if (at < 0) return true;
   index = at;
   item = GetItem(at);
   FInsertionStarted = true;

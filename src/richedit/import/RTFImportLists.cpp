@@ -110,7 +110,9 @@ bool TDVRTFImport::PlaceListMarker(int paraNo) {
   TDVMarkerItemInfo* placed = marker.get();
   marker->ParaNo = paraNo;
   PlaceItem(AnsiString(), std::move(marker), rtf_ts_NewPara, false);
-  if (FResult.Aborted) return true;
+  // A target that took the marker in as its first item may have dropped it (an editor whose caret
+  // is inside text): the paragraph's text still joins the place it was given.
+  if (FResult.Aborted || FLastItem != placed) return true;
   FMarker = placed;
   FMarkerNewModel = !oldModel;
   FMarkerRTFList = rtfList;
