@@ -72,7 +72,7 @@ void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
   settings.BasePath = platform::ExtractFilePath(file);
   const platform::TScopeGuard clearPath([&] { settings.BasePath.clear(); });
-  const richedit::TDVRTFImportResult result = richedit::ReadRTFIntoData(stream, *editor.Data(), 0);
+  const richedit::TDVRTFImportResult result = richedit::LoadRTFIntoData(stream, *editor.Data());
   if (result.Code != richedit::rtf_ec_OK)
     throw platform::EInOutError("Not an RTF document docedit can load (error " + std::to_string(result.Code) +
                                 "): " + file);

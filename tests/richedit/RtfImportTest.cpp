@@ -337,6 +337,27 @@ TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
   EXPECT_EQ(Dump(), R"(0 "ab")");
 }
 
+TEST_F(RtfImportTest, LoadingReplacesTheDocumentAndItsEmptyLineSoRoundTripsKeepTheirParagraphs) {
+  Settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+  *Editor->GetRTFReadProperties() = Settings;
+  // The editor's own empty line, as focus or a key gives it.
+  Editor->ClearDocument();
+  Ed().EnsureCaretItem();
+  ASSERT_EQ(Ed().GetItemCount(), 1);
+  std::string rtf = R"({\rtf1 hello\par world\par})";
+  for (int round = 0; round < 5; ++round) {
+    platform::TMemoryStream in;
+    in.WriteString(rtf);
+    in.SetPosition(0);
+    ASSERT_EQ(LoadRTFIntoData(in, Ed()).Code, rtf_ec_OK);
+    Editor->FormatDocument();
+    EXPECT_EQ(Dump(), R"(0 "hello" | 0 "world")") << "round " << round;
+    platform::TMemoryStream out;
+    ASSERT_TRUE(Ed().SaveRTFToStream(out, "", nullptr, 0, platform::clWhite, false));
+    rtf.assign(reinterpret_cast<const char*>(out.Memory()), static_cast<size_t>(out.Size()));
+  }
+}
+
 TEST_F(RtfImportTest, ClosestParagraphStyleByAlignmentAndIndents) {
   Settings.SetTextStyleMode(richdoc::dvrsUseSpecified);
   const int count = ParaStyles().Count();

@@ -458,4 +458,9 @@ TDVRTFImportResult ReadRTFIntoData(platform::TStream& stream, TCustomDVData& dat
   return result;
 }
 
+TDVRTFImportResult LoadRTFIntoData(platform::TStream& stream, TCustomDVData& data) {
+  data.Clear();
+  return ReadRTFIntoData(stream, data, 0);
+}
+
 }  // namespace richedit

@@ -198,5 +198,8 @@ private:
 // an empty document takes a whole file this way) with the settings of the document's view, or the
 // defaults when it has none. The reader's result code is stored in those settings.
 TDVRTFImportResult ReadRTFIntoData(platform::TStream& stream, richdoc::TCustomDVData& data, int index);
+// Clears the document and reads the rest of stream as the whole of it (an editor's empty line
+// does not stay after the loaded items).
+TDVRTFImportResult LoadRTFIntoData(platform::TStream& stream, richdoc::TCustomDVData& data);
 
 }  // namespace richedit
