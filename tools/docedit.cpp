@@ -76,6 +76,8 @@ void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   if (result.Code != richedit::rtf_ec_OK)
     throw platform::EInOutError("Not an RTF document docedit can load (error " + std::to_string(result.Code) +
                                 "): " + file);
+  if (result.BadPictures > 0)
+    std::fprintf(stderr, "docedit: %d picture(s) in %s could not be read\n", result.BadPictures, file.c_str());
 }
 
 void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {

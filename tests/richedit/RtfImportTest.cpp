@@ -324,6 +324,19 @@ TEST_F(RtfImportTest, PicturesBecomePictureItems) {
   EXPECT_EQ(Dump(), R"(0 "a")");
 }
 
+TEST_F(RtfImportTest, APictureThatDoesNotLoadCostsOnlyItself) {
+  Settings.SetTextStyleMode(richdoc::dvrsUseSpecified);
+  Settings.SetParaStyleMode(richdoc::dvrsUseSpecified);
+  // Damaged DIB data: the bad-picture placeholder stands in its place and the text after it stays.
+  const TDVRTFImportResult r = ImportBody(R"(a{\pict\dibitmap0 0102}b\par c)");
+  EXPECT_EQ(r.Code, rtf_ec_OK);
+  EXPECT_EQ(r.BadPictures, 1);
+  ASSERT_EQ(Ed().GetItemCount(), 4);
+  EXPECT_EQ(Ed().GetItem(1)->StyleNo, richdoc::dvsPicture);
+  EXPECT_EQ(Ed().GetItemTextRaw(2), "b");
+  EXPECT_EQ(Ed().GetItemTextRaw(3), "c");
+}
+
 TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
   Editor->GetRTFReadProperties()->SetParaStyleMode(richdoc::dvrsUseSpecified);
   Editor->GetRTFReadProperties()->SetParaStyleNo(0);

@@ -29,6 +29,7 @@ struct TPictureRead {
   TDVRTFResult Result = rtf_ec_OK;
   std::vector<TPictureSeen> Pictures;
   std::vector<std::string> Texts;
+  int BadPictures = 0;
 };
 
 TPictureRead ReadPictures(const std::string& rtf, const std::function<void(TDVRTFReader&)>& setup = {}, bool insert = true) {
@@ -47,6 +48,7 @@ TPictureRead ReadPictures(const std::string& rtf, const std::function<void(TDVRT
   };
   if (setup) setup(reader);
   read.Result = ReadRtfWith(reader, rtf);
+  read.BadPictures = reader.BadPictures();
   return read;
 }
 
@@ -126,17 +128,32 @@ TEST(RtfReaderPictures, DibInHexAndBinaryDecodesWithItsPalette) {
   }
 }
 
-TEST(RtfReaderPictures, DeviceDependentBitmapIsMadeFromItsRows) {
-  // 2 x 2, one bit: top row black, white; bottom row white, black.
-  const TPictureRead read = ReadPictures("{\\rtf1{\\pict\\wbitmap0\\picw2\\pich2\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2 40008000}}");
-  ASSERT_EQ(read.Result, rtf_ec_OK);
-  ASSERT_EQ(read.Pictures.size(), 1u);
-  platform::TGraphic& graphic = *read.Pictures[0].Graphic;
-  ASSERT_EQ(graphic.Width(), 2);
-  EXPECT_EQ(PixelAt(graphic, 0, 0), 0x000000u);
-  EXPECT_EQ(PixelAt(graphic, 1, 0), 0xFFFFFFu);
-  EXPECT_EQ(PixelAt(graphic, 0, 1), 0xFFFFFFu);
-  EXPECT_EQ(PixelAt(graphic, 1, 1), 0x000000u);
+TEST(RtfReaderPictures, DeviceDependentBitmapIsMadeFromItsRowsAndTheDefaultPalettes) {
+  struct TCase {
+    const char* Words;
+    const char* Rows;
+    std::vector<uint32_t> Pixels;  // top row first
+  } cases[] = {
+      // 2 x 2, one bit: top row black, white; bottom row white, black.
+      {"\\picw2\\pich2\\wbmbitspixel1\\wbmwidthbytes2", "40008000", {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000}},
+      // The 16 colours: 9 red, 12 blue.
+      {"\\picw2\\pich1\\wbmbitspixel4\\wbmwidthbytes2", "9c00", {0xFF0000, 0x0000FF}},
+      // The 256 colours: the static ones at both ends, a 6 x 6 x 6 cube from 10 (190 red, 15 blue).
+      {"\\picw3\\pich1\\wbmbitspixel8\\wbmwidthbytes4", "be0fff00", {0xFF0000, 0x0000FF, 0xFFFFFF}},
+      // 5-5-5: 0x03E0 is full green (it would be half green as 5-6-5).
+      {"\\picw2\\pich1\\wbmbitspixel16\\wbmwidthbytes4", "e0031f00", {0x00FF00, 0x0000FF}},
+  };
+  for (const TCase& c : cases) {
+    const TPictureRead read = ReadPictures(std::string("{\\rtf1{\\pict\\wbitmap0\\wbmplanes1") + c.Words + " " + c.Rows + "}}");
+    ASSERT_EQ(read.Result, rtf_ec_OK) << c.Words;
+    ASSERT_EQ(read.Pictures.size(), 1u) << c.Words;
+    ASSERT_NE(read.Pictures[0].Graphic, nullptr) << c.Words;
+    platform::TGraphic& graphic = *read.Pictures[0].Graphic;
+    const int width = graphic.Width();
+    ASSERT_EQ(static_cast<size_t>(width * graphic.Height()), c.Pixels.size()) << c.Words;
+    for (size_t i = 0; i < c.Pixels.size(); ++i)
+      EXPECT_EQ(PixelAt(graphic, static_cast<int>(i) % width, static_cast<int>(i) / width), c.Pixels[i]) << c.Words << " " << i;
+  }
 }
 
 // A metafile of one stretch-DIB record, drawing the palette DIB.
@@ -184,24 +201,35 @@ TEST(RtfReaderPictures, MetafilesAreKeptAsBytesUnlessTheyOnlyWrapABitmap) {
   EXPECT_NE(dynamic_cast<platform::TRawGraphic*>(read.Pictures[0].Graphic.get()), nullptr);
 }
 
-TEST(RtfReaderPictures, FormatsWithoutAGraphicAndBadData) {
+TEST(RtfReaderPictures, FormatsWithoutAGraphicAndBadDataCostOnlyThePicture) {
+  // A picture that does not load is reported without a graphic, counted, and the read goes on.
   struct TCase {
-    const char* Rtf;
+    const char* Pict;
     TDVRTFResult Result;
     size_t Pictures;
+    int Bad;
   } cases[] = {
-      {"{\\rtf1{\\pict\\pngblip 89504e47}}", rtf_ec_OK, 0},
-      {"{\\rtf1{\\pict\\macpict 0102}}", rtf_ec_OK, 0},
-      {"{\\rtf1{\\pict\\jpegblip 0102}}", rtf_ec_BadPicture, 0},
-      {"{\\rtf1{\\pict\\dibitmap0 0102}}", rtf_ec_BadPicture, 0},
-      {"{\\rtf1{\\pict\\dibitmap0 01zz}}", rtf_ec_BadPicture, 0},                     // not hexadecimal
-      {"{\\rtf1{\\pict\\wbitmap0\\picw100\\pich100\\wbmwidthbytes2 0000}}", rtf_ec_BadPicture, 0},  // rows missing
-      {"{\\rtf1{\\pict{\\pict 00}}}", rtf_ec_BadPicture, 0},                        // a picture inside a picture
+      {"{\\pict\\pngblip 89504e47}", rtf_ec_OK, 0, 0},
+      {"{\\pict\\macpict 0102}", rtf_ec_OK, 0, 0},
+      {"{\\pict\\jpegblip 0102}", rtf_ec_OK, 1, 1},
+      {"{\\pict\\dibitmap0 0102}", rtf_ec_OK, 1, 1},
+      {"{\\pict\\dibitmap0 01zz03}", rtf_ec_OK, 1, 1},                                   // not hexadecimal
+      {"{\\pict\\wbitmap0\\picw100\\pich100\\wbmwidthbytes2 0000}", rtf_ec_OK, 1, 1},  // rows missing
+      {"{\\pict\\wbitmap0\\picw1\\pich1\\wbmbitspixel2 0000}", rtf_ec_OK, 1, 1},       // no such depth
+      {"{\\pict{\\pict 00}}", rtf_ec_BadPicture, 0, 0},                                 // a picture inside a picture
   };
   for (const TCase& c : cases) {
-    const TPictureRead read = ReadPictures(c.Rtf);
-    EXPECT_EQ(read.Result, c.Result) << c.Rtf;
-    EXPECT_EQ(read.Pictures.size(), c.Pictures) << c.Rtf;
+    const TPictureRead read = ReadPictures(std::string("{\\rtf1 ") + c.Pict + "after}");
+    EXPECT_EQ(read.Result, c.Result) << c.Pict;
+    ASSERT_EQ(read.Pictures.size(), c.Pictures) << c.Pict;
+    if (c.Pictures > 0) {
+      EXPECT_TRUE(read.Pictures[0].HasPicture);
+      EXPECT_EQ(read.Pictures[0].Graphic, nullptr);
+    }
+    EXPECT_EQ(read.BadPictures, c.Bad) << c.Pict;
+    if (c.Result == rtf_ec_OK) {
+      EXPECT_EQ(read.Texts, std::vector<std::string>{"after"}) << c.Pict;
+    }
   }
 }
 
@@ -209,8 +237,11 @@ TEST(RtfReaderPictures, PicturesShareTheReadsPixelBudget) {
   // Each 2 x 2 picture fits alone; the budget holds one of them, not two.
   const std::string pict = "{\\pict\\dibitmap0 " + Hex(PaletteDib()) + "}";
   const TPictureRead read = ReadPictures("{\\rtf1" + pict + pict + "}", [](TDVRTFReader& r) { r.PictureBudget = 12; });
-  EXPECT_EQ(read.Result, rtf_ec_BadPicture);
-  EXPECT_EQ(read.Pictures.size(), 1u);
+  EXPECT_EQ(read.Result, rtf_ec_OK);
+  ASSERT_EQ(read.Pictures.size(), 2u);
+  EXPECT_NE(read.Pictures[0].Graphic, nullptr);
+  EXPECT_EQ(read.Pictures[1].Graphic, nullptr);
+  EXPECT_EQ(read.BadPictures, 1);
 }
 
 TEST(RtfReaderPictures, NonShpPictIsReadOnlyWhenTheShpPictPictureWasDeclined) {

@@ -70,6 +70,7 @@ TDVRTFImportResult TDVRTFImport::ReadRTFIntoData(platform::TStream& stream, TCus
   const TDVRTFResult code = reader.ReadFromStream(stream);
   FinishReading();
   FResult.Code = code;
+  FResult.BadPictures = reader.BadPictures();
   return FResult;
 }
 

@@ -51,6 +51,9 @@ struct TDVRTFImportResult {
   bool Aborted = false;
   // The target asked for the whole document to be formatted anew.
   bool FullReformat = false;
+  // Pictures whose data did not load: each left out or shown as the bad-picture placeholder,
+  // and the rest of the document read on.
+  int BadPictures = 0;
 };
 
 class TDVRTFImport {

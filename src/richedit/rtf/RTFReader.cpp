@@ -11,6 +11,7 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/bitmaps/PictureBudget.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/text/ItemText.h"
@@ -237,6 +238,7 @@ TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
   FStreamSize = std::max<int64_t>(stream.Size() - stream.Position(), 0);
   FStreamRead = 0;
   ResetParser();
+  FBadPictures = 0;
   FBufPos = FBufLen = 0;
   TDVRTFResult result = rtf_ec_OK;
   const platform::TPictureBudget budget(PictureBudget);
@@ -679,12 +681,17 @@ TDVRTFResult TDVRTFReader::EndDestination(uint8_t destination) {
       TDVRTFResult code = FlushText(false, true);
       std::unique_ptr<TDVRTFPicture> picture = std::move(FPicture);
       std::unique_ptr<platform::TGraphic> graphic;
+      bool failed = false;
       if (code == rtf_ec_OK && picture && !FState.FieldPictureIncluded) {
-        bool failed = false;
-        graphic = MakePictureGraphic(*picture, failed);
-        if (failed) code = rtf_ec_BadPicture;
+        failed = picture->Damaged;
+        if (!failed) graphic = MakePictureGraphic(*picture, failed);
       }
-      if (code == rtf_ec_OK && graphic)
+      if (failed) {
+        // A picture that does not load is reported without a graphic (the client may put a
+        // placeholder); the rest of the document is read on.
+        ++FBadPictures;
+        code = ReportPicture(picture.get(), nullptr);
+      } else if (code == rtf_ec_OK && graphic)
         code = ReportPicture(picture.get(), std::move(graphic));
       else if (code == rtf_ec_OK && OnNewPicture && FState.FieldPicture)
         code = ReportPicture(nullptr, std::move(FState.FieldPicture));
@@ -758,7 +765,9 @@ TDVRTFResult TDVRTFReader::ProcessChar(uint8_t c) {
       if (!FListTable.empty() && !FListTable.back().Levels.empty()) FListTable.back().Levels.back().Numbers += static_cast<char>(c);
       return rtf_ec_OK;
     case rtf_ds_Picture:
-      return FPicture ? AddDataByte(FPicture->Data, c) : rtf_ec_OK;
+      // Damaged data costs the picture, not the document.
+      if (FPicture && !FPicture->Damaged && AddDataByte(FPicture->Data, c) != rtf_ec_OK) FPicture->Damaged = true;
+      return rtf_ec_OK;
     case rtf_ds_ObjectData:
       return FObject ? AddDataByte(FObject->Data, c) : rtf_ec_OK;
     default:
@@ -1407,16 +1416,19 @@ std::unique_ptr<platform::TGraphic> TDVRTFReader::MakePictureGraphic(TDVRTFPictu
       break;
     case 7: {
       // A device-dependent bitmap: rows of RowBytes from the top; written out as a bottom-up
-      // device-independent one (1 bit black and white, 24 or 32 bits).
+      // device-independent one. Up to 8 bits its colours are the platform's default palette of
+      // that depth (1 bit black and white); 16-bit pixels are 5-5-5.
       const int64_t w = picture.PicW, h = picture.PicH, bits = picture.BitsPixel * std::max(picture.Planes, 1);
       const int64_t rowBytes = picture.RowBytes > 0 ? picture.RowBytes : ((w * bits + 15) / 16) * 2;
-      if (w <= 0 || h <= 0 || (bits != 1 && bits != 24 && bits != 32) || rowBytes < (w * bits + 7) / 8 ||
-          rowBytes * h > static_cast<int64_t>(data.size())) {
+      if (w <= 0 || h <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
+          rowBytes < (w * bits + 7) / 8 || rowBytes * h > static_cast<int64_t>(data.size())) {
         failed = true;
         return nullptr;
       }
       const int64_t stride = ((w * bits + 31) / 32) * 4;
-      const int64_t palette = bits == 1 ? 8 : 0;
+      const std::vector<platform::RGBQUAD> colors =
+          bits <= 8 ? platform::DefaultColorTable(static_cast<int>(bits)) : std::vector<platform::RGBQUAD>();
+      const int64_t palette = 4 * static_cast<int64_t>(colors.size());
       std::vector<uint8_t> file(static_cast<size_t>(14 + 40 + palette + stride * h));
       uint8_t* info = file.data() + 14;
       auto put = [](uint8_t* at, int64_t v, int n) { for (int i = 0; i < n; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i)); };
@@ -1425,7 +1437,12 @@ std::unique_ptr<platform::TGraphic> TDVRTFReader::MakePictureGraphic(TDVRTFPictu
       put(info + 8, h, 4);
       put(info + 12, 1, 2);
       put(info + 14, bits, 2);
-      if (bits == 1) put(info + 44, 0xFFFFFF, 4);  // 0 black, 1 white
+      for (size_t i = 0; i < colors.size(); ++i) {
+        uint8_t* entry = info + 40 + 4 * i;
+        entry[0] = colors[i].rgbBlue;
+        entry[1] = colors[i].rgbGreen;
+        entry[2] = colors[i].rgbRed;
+      }
       for (int64_t y = 0; y < h; ++y)
         std::copy_n(data.begin() + y * rowBytes, std::min(rowBytes, stride), file.begin() + 14 + 40 + palette + (h - 1 - y) * stride);
       WriteRTFBitmapFileHeader(file.data(), info, file.size() - 14);

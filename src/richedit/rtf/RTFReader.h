@@ -146,6 +146,9 @@ public:
   int64_t PictureBudget = richdoc::DVMaxPictureBytes;
 
   TDVRTFResult ReadFromStream(platform::TStream& stream);
+  // Pictures of the last read whose data did not load (damaged, of a kind the platform cannot
+  // read, or beyond the budget): each was reported without a graphic and the read went on.
+  int BadPictures() const { return FBadPictures; }
 
   // What the read has collected so far (valid in event handlers and after a read).
   const TDVRTFReaderState& State() const { return FState; }
@@ -256,6 +259,7 @@ private:
   int FDataHexHigh = -1;  // the high digit of a picture's or object's hexadecimal byte
   bool FShpPictInserted = false;
   bool FObjectInserted = false;
+  int FBadPictures = 0;
   uint8_t FRowAlignment = 0;
   bool FRowAlignmentGiven = false;
 };

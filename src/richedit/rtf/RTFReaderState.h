@@ -344,6 +344,7 @@ struct TDVRTFPicture {
   int32_t ScaleX = 100, ScaleY = 100;
   int32_t RowBytes = 0, BitsPixel = 1, Planes = 1;
   bool PicBmp = false, FromShpPict = false;
+  bool Damaged = false;  // its data held a character that is no hexadecimal digit: the rest is ignored
   std::vector<uint8_t> Data;
   int32_t PixelWidth = 0, PixelHeight = 0;
 };
