@@ -44,9 +44,10 @@ richedit::TDVRTFReader& Reader(TReadCounts& counts) {
         if (!found) std::abort();
       }
     };
-    reader.OnNewPicture = [](TDVRTFReader&, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
+    reader.OnNewPicture = [](TDVRTFReader& r, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
                              TDVRTFPosition, bool& inserted) {
-      if (!graphic) std::abort();  // a picture event always carries its graphic
+      // A picture event carries its graphic, unless it reports a picture that did not load.
+      if (!graphic && (!picture || r.BadPictures() == 0)) std::abort();
       inserted = picture != nullptr && picture->Data.size() % 2 == 0;
     };
     reader.OnNewObject = [](TDVRTFReader&, const TDVRTFObject& object, TDVRTFPosition, bool& inserted) {
