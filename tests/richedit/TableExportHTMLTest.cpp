@@ -32,7 +32,7 @@ TEST_F(TableExportHTMLTest, StylesHaveNoBracesAndValuesAreEscaped) {
     EXPECT_EQ(html.find("=\"{"), std::string::npos);
     EXPECT_NE(html.find(" background=\"pics/a &quot;b&quot; &amp; c.bmp\""), std::string::npos);
     // The cell of its own colour has it; the cell in the table's colour has none.
-    EXPECT_NE(html.find("<TD width=\"40\" bgcolor=\"#FFFF00\""), std::string::npos);
+    EXPECT_NE(html.find("<TD width=40 bgcolor=\"#FFFF00\""), std::string::npos);
     EXPECT_EQ(html.find("bgcolor=\"#FFFFFF\" "), html.rfind("bgcolor=\"#FFFFFF\" "));
   }
   // The empty cell.
@@ -50,10 +50,10 @@ TEST_F(TableExportHTMLTest, CellBordersWithoutATableBorderKeepOneStyleAttribute)
   t.BorderStyle = dvtbLowered;
   t.CellBorderWidth = 1;
   const std::string css = Html(true);
-  EXPECT_NE(css.find(" border=1 cellpadding=\"1\" cellspacing=\"2\" style='border-width : 0px; border-style: inset;'>"),
+  EXPECT_NE(css.find(" border=1 cellpadding=1 cellspacing=2 style='border-width : 0px; border-style: inset;'>"),
             std::string::npos);
   EXPECT_EQ(css.find("<TABLE"), css.rfind("<TABLE"));
-  EXPECT_NE(Html(false).find(" border=0 cellpadding=\"1\" cellspacing=\"2\">"), std::string::npos);
+  EXPECT_NE(Html(false).find(" border=0 cellpadding=1 cellspacing=2>"), std::string::npos);
 }
 
 }  // namespace

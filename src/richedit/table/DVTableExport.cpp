@@ -75,8 +75,15 @@ void AddBorderColors(richdoc::TDVColorList& colors, TDVTableBorderStyle style, T
 
 // --- HTML --------------------------------------------------------------------------------------
 
-// " name=\"value\"" with the value escaped; nothing for an empty value or the default.
+// " name=value" for a number, a length or a word; nothing for an empty value or the default.
 AnsiString HTMLAttribute(const char* name, std::string_view value, std::string_view byDefault = {}) {
+  if (value.empty() || value == byDefault) return {};
+  return platform::Format(" %s=%s", name, AnsiString(value));
+}
+
+// " name=\"value\"" with the value escaped, for colours and locations; nothing for an empty value
+// or the default.
+AnsiString HTMLQuotedAttribute(const char* name, std::string_view value, std::string_view byDefault = {}) {
   if (value.empty() || value == byDefault) return {};
   return platform::Format(" %s=\"%s\"", name, richdoc::MakeHTMLAttribute(value));
 }
@@ -120,7 +127,7 @@ AnsiString HTMLBackground(richdoc::TDVHTMLItemContext& context, const richdoc::T
   const platform::TScopeGuard restore([&pageColor, saved] { pageColor = saved; });
   if (color != platform::clNone) pageColor = color;
   const AnsiString location = richdoc::HTMLPictureLocation(context, background->Image(), fileName);
-  return HTMLAttribute("background", richdoc::SlashesToURL(location));
+  return HTMLQuotedAttribute("background", richdoc::SlashesToURL(location));
 }
 
 }  // namespace
@@ -279,12 +286,12 @@ void TDVTableItemInfo::SaveHTML(richdoc::TDVHTMLItemContext& context) const {
     richdoc::PrependWithSpace(tableStyle, "border-width : 0px;");
   }
   AnsiString borderColors;
-  if (BorderStyle == dvtbColor) borderColors = HTMLAttribute("bordercolor", HTMLColor(BorderColor));
+  if (BorderStyle == dvtbColor) borderColors = HTMLQuotedAttribute("bordercolor", HTMLColor(BorderColor));
   if (BorderStyle == dvtbRaisedColor || BorderStyle == dvtbLoweredColor)
-    borderColors = HTMLAttribute("bordercolorlight", HTMLColor(BorderLightColor)) +
-                   HTMLAttribute("bordercolordark", HTMLColor(BorderColor));
+    borderColors = HTMLQuotedAttribute("bordercolorlight", HTMLColor(BorderLightColor)) +
+                   HTMLQuotedAttribute("bordercolordark", HTMLColor(BorderColor));
   out.WriteString(platform::Format("<TABLE%s%s%s%s%s%s%s%s>\r\n", HTMLAttribute("width", HTMLLength(BestWidth)),
-                         HTMLAttribute("bgcolor", HTMLColor(Color)), border,
+                         HTMLQuotedAttribute("bgcolor", HTMLColor(Color)), border,
                          HTMLAttribute("cellpadding", platform::IntToStr(CellPadding)), borderColors,
                          HTMLAttribute("cellspacing", platform::IntToStr(spacing)),
                          HTMLBackground(context, FBackground.get(), Color, BackgroundImageFileName),
@@ -363,7 +370,7 @@ void TDVTableItemInfo::SaveHTML(richdoc::TDVHTMLItemContext& context) const {
                              HTMLAttribute("rowspan", platform::IntToStr(cell->RowSpan()), "1"),
                              HTMLAttribute("width", HTMLLength(cell->BestWidth())),
                              HTMLAttribute("height", HTMLLength(cell->BestHeight())),
-                             HTMLAttribute("bgcolor", HTMLColor(cell->Color()), tableColor),
+                             HTMLQuotedAttribute("bgcolor", HTMLColor(cell->Color()), tableColor),
                              HTMLAttribute("valign", HTMLVAlign(cell->VAlign())),
                              HTMLBackground(context, cell->Background(), back, cell->BackgroundImageFileName()),
                              HTMLStyleAttribute(style)));
