@@ -273,6 +273,14 @@ TEST_F(RtfImportTest, OldNumberingBulletGetsABulletListStyle) {
   EXPECT_EQ(level.FormatString(), "\xB7");
   EXPECT_EQ(level.LeftIndent(), 24);
   EXPECT_EQ(level.MarkerIndent(), 0);
+
+  // Body level without a number type: bullets too.
+  Editor->ClearDocument();
+  ImportBody(R"(\pard{\*\pn\pnlvlbody{\pntxtb\'b7}}item\par)");
+  ASSERT_EQ(Ed().GetItem(0)->StyleNo, richdoc::dvsListMarker);
+  const richdoc::TDVListInfo& body = *Sheet->ListStyles().Items(Marker(0).ListNo);
+  EXPECT_EQ(body.Levels().Items(0)->ListType(), richdoc::dvlstBullet);
+  EXPECT_EQ(body.Levels().Items(0)->FormatString(), "\xB7");
 }
 
 TEST_F(RtfImportTest, NoListsUnlessParagraphStylesMayBeAdded) {
@@ -467,6 +475,14 @@ TEST_F(RtfImportTest, OwnRtfReadsBackToTheSameItemsAndStyles) {
   EXPECT_EQ(ParaStyles().Count(), paras);
   EXPECT_EQ(Sheet->ListStyles().Count(), lists);
   EXPECT_EQ(Marker(5).DisplayString, "2.");
+}
+
+TEST(RtfImportTableMeasures, VerticalSpacingIsTheTotalOverTheGapsBetweenRows) {
+  constexpr double PixelsPerTwip = 96.0 / 1440.0;
+  TDVRTFTableSums sums;
+  for (int i = 0; i < 3; ++i) sums.AddVerticalSpacing(300);
+  // 900 twips over the 3 gaps of 4 rows: 300 twips, 20 pixels.
+  EXPECT_EQ(sums.Finish(4, PixelsPerTwip).CellVSpacing, 20);
 }
 
 // A table without borders used to divide its border sums by a count of 0.

@@ -142,4 +142,19 @@ TEST(RtfReaderLists, ParagraphNumberingMarkerReachesTheParagraph) {
   EXPECT_EQ(marker.StyleBits & rtfBold, rtfBold);
 }
 
+TEST(RtfReaderLists, SectionBulletDefaultReachesALaterBulletParagraph) {
+  TDVRTFReader reader;
+  std::vector<TDVRTFParaProperties> paras;
+  reader.OnNewText = [&paras](TDVRTFReader& r, const AnsiString&, TDVRTFPosition) { paras.push_back(r.State().Para); };
+  const char* rtf = "{\\rtf1{\\*\\pnseclvl11\\pnindent360{\\pntxtb \\'b7}}\\pard plain\\par"
+                    "\\pard{\\*\\pn\\pnlvlblt}item\\par}";
+  ASSERT_EQ(ReadRtfWith(reader, rtf), rtf_ec_OK);
+  ASSERT_EQ(paras.size(), 2u);
+  EXPECT_FALSE(paras[0].FindMarker());
+  ASSERT_TRUE(paras[1].FindMarker());
+  EXPECT_EQ(paras[1].FindMarker()->Level, 11);
+  EXPECT_EQ(paras[1].FindMarker()->TextBefore, "\xB7");
+  EXPECT_EQ(paras[1].FindMarker()->Indent, 360);
+}
+
 }  // namespace

@@ -53,6 +53,16 @@ TEST(RtfReaderState, ShadingMixesTheForeColourIntoTheBackground) {
   EXPECT_EQ(at.Paras[0].Shading, 0);
 }
 
+TEST(RtfReaderState, ABorderSideGivenTwoStyleWordsKeepsTheFirst) {
+  const TStateAtText at = ReadStates("{\\rtf1\\pard\\brdrt\\brdrdb\\brdrs\\brdrw30 x}");
+  ASSERT_EQ(at.Paras.size(), 1u);
+  ASSERT_TRUE(at.Paras[0].FindBorder());
+  const TDVRTFBorderSide* top = at.Paras[0].FindBorder()->FindSide(1);  // top
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->Style, 4);  // \\brdrdb
+  EXPECT_EQ(top->Width, 30);
+}
+
 TEST(RtfReaderState, TabStopsCollectAlignmentAndListTabsAreDropped) {
   const TStateAtText at = ReadStates("{\\rtf1 \\tx100\\tqr\\tldot\\tx200\\jclisttab\\tx300 a{\\b b}\\par}");
   ASSERT_EQ(at.Paras.size(), 2u);
