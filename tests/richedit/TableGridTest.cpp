@@ -188,6 +188,7 @@ TEST_F(TableGridTest, CanMergeCells) {
       {"a:2x1 b / . d / e f", 0, 0, 2, 3, false, false},  // would leave empty rows
       {"a:2x1 b / . d / e f", 0, 0, 2, 2, false, false},  // column 1 keeps no other cell
       {"a b c / d e f / g h i", 0, 0, 2, 2, false, true},
+      {"a:1x2 . b / c d e", 1, 1, 2, 1, false, true},  // the block's first column needs no cell of its own outside
       {"a:2x2 . c / . . f", 0, 0, 2, 2, true, false},  // one cell only
       {"a b c / d e f", 0, 1, 9, 1, false, true},        // clipped to the grid
   };

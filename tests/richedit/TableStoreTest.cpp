@@ -166,6 +166,26 @@ platform::AnsiString TableStreamWithCells(const std::string& counts, const std::
   return out;
 }
 
+TEST_F(TableItemTest, ValuesAtTheEdgesOfTheirSizesReadBack) {
+  TDVTableItemInfo& t = AddTable(1, 1);
+  // 128 is the first value that needs more than one byte.
+  t.GetCell(0, 0)->SetBestWidth(128);
+  t.GetCell(0, 0)->SetColor(0x000080);
+  t.GetCell(0, 0)->SetBestHeight(100);
+  std::string stream = t.SaveTableStream();
+  TDVTableItemInfo& copy = AddTable(1, 1);
+  copy.LoadTableStream(stream);
+  EXPECT_EQ(copy.GetCell(0, 0)->BestWidth(), 128);
+  EXPECT_EQ(copy.GetCell(0, 0)->Color(), 0x000080u);
+  // Another writer may store a value in 16 bits: -50 as 0xFFCE.
+  const std::string height = "C.BestHeight\x02\x64";
+  const size_t at = stream.find(height);
+  ASSERT_NE(at, std::string::npos);
+  stream.replace(at + height.size() - 2, 2, std::string("\x03\xCE\xFF", 3));
+  copy.LoadTableStream(stream);
+  EXPECT_EQ(copy.GetCell(0, 0)->BestHeight(), -50);
+}
+
 TEST_F(TableItemTest, SoundHandMadeStreamReads) {
   TDVTableItemInfo& t = AddTable(1, 1);
   t.LoadTableStream(TableStreamWithCells("\x02\x02\x02\x02", "baa"));

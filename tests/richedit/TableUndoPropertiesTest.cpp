@@ -146,6 +146,7 @@ TEST_F(TableUndoPropertiesTest, AssignedCellPropertiesAreOneUndoGroup) {
   TDVTableCellData& source = *table.GetCell(0, 1);
   source.SetColor(platform::clBlue);
   source.SetBorderColor(platform::clRed);
+  source.SetVAlign(dvcBottom);
   richdoc::TDVBooleanRect sides(false);
   source.SetVisibleBorders(sides);
   const auto picture = Picture(4);
@@ -154,6 +155,7 @@ TEST_F(TableUndoPropertiesTest, AssignedCellPropertiesAreOneUndoGroup) {
   table.AssignCellProperties(0, 0, 3, 2, true, source);
   const TDVTableCellData& cell = *table.GetCell(0, 0);
   EXPECT_EQ(cell.Color(), platform::clBlue);
+  EXPECT_EQ(cell.VAlign(), dvcBottom);
   EXPECT_EQ(cell.BestWidth(), 30);
   EXPECT_EQ(cell.BestHeight(), 10);
   EXPECT_TRUE(cell.VisibleBorders().IsEqualToValues(false, false, false, false));
