@@ -66,6 +66,41 @@ TEST_F(CaretMoveTest, MovesPutTheCaretWhereExpected) {
   }
 }
 
+TEST_F(CaretMoveTest, ACaretPlacedWhereALineWrapsStandsAtTheNextLinesStart) {
+  Load(R"(0 "aaaa bbbb cccc dddd eeee ffff gggg")");
+  const richdoc::TDVDrawLines& lines = Ed().DrawLines();
+  ASSERT_GE(lines.Count(), 2);
+  const int wrap = lines.Items(1)->Offs;  // the second line's first character
+  Ed().PlaceCaretAtItem(0, wrap, false);
+  const TDVCaretState& caret = Ed().CaretState();
+  EXPECT_EQ(caret.CaretDrawItemNo, 1);
+  ASSERT_GE(caret.CaretOffs, 0);
+  EXPECT_EQ(caret.Positions[static_cast<size_t>(caret.CaretOffs)].DrawItemNo, 1);
+  EXPECT_EQ(Caret(), "0:" + std::to_string(wrap));
+}
+
+TEST_F(CaretMoveTest, PageUpLooksThreeQuartersOfAViewUpAndPageDownPutsTheCaretsLineAtTheTop) {
+  Editor->SetVScrollUnit(1);  // scrolled to the pixel
+  std::string doc;
+  for (int i = 0; i < 80; ++i) doc += std::string(i ? " | " : "") + "0 \"p" + std::to_string(i) + "\"";
+  Load(doc);
+  const richdoc::TDVDrawLines& lines = Ed().DrawLines();
+  ASSERT_EQ(lines.Count(), 80);
+  for (int i = 0; i < 2; ++i) {
+    Ed().MoveCaretPageDown(false);
+    ASSERT_GT(Ed().GetCaretItemNo(), 0);
+    EXPECT_EQ(Ed().GetVScrollPos(), lines.Items(Ed().GetCaretItemNo())->Top);
+  }
+  const int caretLine = Ed().GetCaretItemNo();
+  const int y = Ed().GetVScrollPos() - Ed().GetViewHeight() * 3 / 4;
+  ASSERT_GT(y, 0);
+  int expected = 0;
+  while (expected + 1 < lines.Count() && lines.Items(expected + 1)->Top <= y) ++expected;
+  ASSERT_LT(expected, caretLine);
+  Ed().MoveCaretPageUp(false);
+  EXPECT_EQ(Ed().GetCaretItemNo(), expected);
+}
+
 TEST_F(CaretMoveTest, ShiftMovesExtendTheSelection) {
   Load(R"(0 "abcd" | 0 "efgh")", 0, 2);
   Ed().MoveCaretRight(true, false);
