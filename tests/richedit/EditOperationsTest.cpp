@@ -221,6 +221,7 @@ TEST_F(EditOperationsTest, APendingDropPositionFollowsTheErase) {
   };
   const TDropCase cases[] = {
       {"inside the selection: refused", 0, 2, 1, 3, 1, 2, false, 1, 2},
+      {"just after the selection's end: outside it", 0, 2, 1, 3, 1, 3, true, 0, 2},
       {"in the rest of the end item, merged into the start", 0, 2, 1, 3, 1, 4, true, 0, 3},
       {"in a later paragraph", 0, 2, 1, 3, 2, 2, true, 1, 2},
       {"later in the same item", 2, 1, 2, 2, 2, 3, true, 2, 2},
@@ -231,6 +232,8 @@ TEST_F(EditOperationsTest, APendingDropPositionFollowsTheErase) {
     Ed().SetSelectionBounds(c.SelStart, c.SelStartOffs, c.SelEnd, c.SelEndOffs);
     drop.ItemNo = c.DropItem;
     drop.ItemOffs = c.DropOffs;
+    // A click there is inside the selection exactly when a drop there is refused.
+    EXPECT_EQ(Ed().IsPositionSelected(c.DropItem, c.DropOffs), !c.Erased);
     EXPECT_EQ(Ed().EraseSelection(), c.Erased);
     EXPECT_EQ(drop.ItemNo, c.AfterItem);
     EXPECT_EQ(drop.ItemOffs, c.AfterOffs);
