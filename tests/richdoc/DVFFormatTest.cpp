@@ -925,6 +925,12 @@ TEST_F(DVFRecordsTest, EditorInsertionDropsProtectedTextAndKeepsCheckpoints) {
   EXPECT_EQ(Doc->GetItemCheckpoint(2)->Name, "pending");
   EXPECT_EQ(Doc->NotAddedCP(), nullptr);
   EXPECT_EQ(Doc->CPCount(), 2);
+
+  // Only the editor's insertion drops protected text: a plain load keeps it.
+  const int count = Doc->GetItemCount();
+  ASSERT_TRUE(Load(*Doc, "-8 1 3\r\n3 1 0 0 0 0\r\nb\r\n"));
+  ASSERT_EQ(Doc->GetItemCount(), count + 1);
+  EXPECT_EQ(Doc->GetItemTextRaw(count), "b");
 }
 
 TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
