@@ -121,8 +121,12 @@ TEST_F(RtfImportTablesTest, ListParagraphsInCellsGetTheirMarkersCountedInDocumen
     for (int i = 0; i < list->Count(); ++i) counters += (i ? " " : "") + list->Items(i)->DisplayString;
     EXPECT_EQ(counters, c.Counters) << c.Para;
     EXPECT_EQ(list->Items(1), cell.GetItem(0));
-    // The table leaves with its cells' markers.
-    Copy->DeleteItems(2, 1);
+    // A cell emptied, or the table deleted, takes its markers out of the list.
+    if (c.Para[0] == '\\') {
+      t.GetCell(0, 0)->Clear();
+    } else {
+      Copy->DeleteItems(2, 1);
+    }
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->Items(1)->DisplayString, "2.");
   }

@@ -704,9 +704,13 @@ std::vector<std::unique_ptr<TCustomDVItemInfo>> TCustomDVData::ExtractItems(int 
 
 void TCustomDVData::ClearItemsAndCheckpoints() {
   if (!BorrowsItems() && !FBorrowed) {
-    // The whole list goes at once, so markers need no renumbering one by one.
-    if (GetOuterRootData() == this) DestroyMarkers();
-    for (int i = 0; i < GetItemCount(); ++i) FreeItem(i, true);
+    // The whole list goes at once, so markers need no renumbering one by one. A document inside
+    // another takes its markers (those in its own items' cells too) out of the outer list together.
+    if (GetOuterRootData() == this)
+      DestroyMarkers();
+    else
+      RemoveMarkersOfItems(0, GetItemCount());
+    for (int i = 0; i < GetItemCount(); ++i) FreeItem(i, true, false);
     FItems.Clear();
   }
   FNotAddedCP.reset();
