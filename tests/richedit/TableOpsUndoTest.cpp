@@ -52,6 +52,10 @@ TEST_F(TableOpsUndoTest, EveryOperationIsUndoneAndRedoneToTheStatesBeforeAndAfte
        [](TDVTableItemInfo& t) { t.DeleteEmptyRows(); }, "a:2x1 b / . c"},
       {"cells cleared", "a b / c+x d", [](TDVTableItemInfo& t) { t.ClearCells({0, 1, 1}, {1, 0, 1}); },
        "a _ / _ _"},
+      {"merged block split", "a+x:2x2 . c / . . f", [](TDVTableItemInfo& t) { t.SplitCell(0, 0); },
+       "a+x _ c / _ _ f"},
+      {"wide cell split, its width shared", "a:1x3,w90 . . / d e f", [](TDVTableItemInfo& t) { t.SplitCell(0, 0); },
+       "a,w30 _,w30 _,w30 / d e f"},
   };
   for (const TTableOpCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -119,7 +123,8 @@ TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
       [&] { table.InsertColumns(-1, 1, -1); }, [&] { table.InsertColumns(0, 0, -1); },
       [&] { table.DeleteRows(0, 3, false); },  [&] { table.DeleteRows(2, 1, false); },
       [&] { table.DeleteColumns(0, 3, false); }, [&] { table.DeleteColumns(1, 0, false); },
-      [&] { table.MergeCells(2, 0, 2, 2, false); },
+      [&] { table.MergeCells(2, 0, 2, 2, false); }, [&] { table.SplitCell(2, 0); },
+      [&] { table.SplitCell(0, -1); },
   };
   for (const auto& op : bad) EXPECT_THROW(op(), richdoc::EDocViewError);
   EXPECT_EQ(State(table), before);
