@@ -234,15 +234,15 @@ if("dvfdump" IN_LIST tools)
   file(REMOVE ${SCRATCH}-page.dvf)
   # A table is dumped with its grid and its cells' documents; a record of a kind nobody knows is
   # counted as skipped.
-  expect(dvfdump 0 "^$" "" ${CMAKE_CURRENT_LIST_DIR}/../tests/richedit/data/table_borders.dvf)
-  if(NOT out MATCHES "[(]table, [0-9]+ lines[)]" OR NOT out MATCHES "\n    cell 0,0 spans [0-9]x[0-9], 1 items\n      0: style"
-     OR NOT out MATCHES "covered")
-    string(APPEND failures "dvfdump: the table's grid or cells are missing:\n${out}\n")
+  run(${TOOLS_DIR}/dvfdump ${CMAKE_CURRENT_LIST_DIR}/../tests/richedit/data/table_borders.dvf)
+  if(NOT status STREQUAL "0" OR NOT out MATCHES "[(]table, [0-9]+ lines[)]"
+     OR NOT out MATCHES "\n    cell 0,0 spans 1x1, 1 items\n      0: style" OR NOT out MATCHES "\n    cell 1,1 covered\n")
+    string(APPEND failures "dvfdump: the table's grid or cells are missing (status ${status}):\n${out}\n")
   endif()
   file(WRITE ${SCRATCH}-odd.dvf "-8 1 3\n-77 1 0 0 0 0\nodd\n0 1 0 0 0 0\ntext\n")
-  expect(dvfdump 0 "^$" "" ${SCRATCH}-odd.dvf)
-  if(NOT out MATCHES "skipped: 1 records of unknown kinds")
-    string(APPEND failures "dvfdump: a record of an unknown kind is not counted:\n${out}\n")
+  run(${TOOLS_DIR}/dvfdump ${SCRATCH}-odd.dvf)
+  if(NOT status STREQUAL "0" OR NOT out MATCHES "\nskipped: 1 records of unknown kinds\n")
+    string(APPEND failures "dvfdump: a record of an unknown kind is not counted (status ${status}):\n${out}\n")
   endif()
   file(REMOVE ${SCRATCH}-odd.dvf)
 endif()

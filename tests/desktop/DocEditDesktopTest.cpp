@@ -1,8 +1,8 @@
 // docedit on a real X desktop, driven as a user would drive it: the editor opens an RTF file with a
 // list and a table in the window manager's frame, follows a resize of the frame, takes typed text
 // (Cyrillic too), undoes and redoes to the exact document, saves, asks before closing with changes
-// (the window manager's close), saves a new document under a name asked for, and opens again what
-// it saved. The documents are compared as saved files and, through `docedit --convert`, as text.
+// (the window manager's close), inserts a table through its menu, saves a new document under a
+// name asked for, and opens again what it saved. The documents are compared as saved files and, through `docedit --convert`, as text.
 //
 // Usage: docedit_desktop --program BUILD/tools/docedit --work DIR [--wait-wm] [--cell-keys]
 // --cell-keys adds reaching a table cell by the arrow keys and typing into it.
@@ -110,6 +110,8 @@ private:
   std::optional<TMapped> FrameOf(const TMapped& client);
   std::optional<TMapped> WaitNewWindow(const std::vector<TMapped>& before, int milliseconds);
   void Shot(const std::string& name);
+  // Where the menu bar's entries show (screen coordinates), left to right.
+  std::vector<TBox> MenuBarEntries(const TShot& shot) const;
   bool WaitSaved(const fs::path& file, const std::string& previous, int milliseconds);
 
   bool Check(bool ok, const std::string& what);
@@ -118,6 +120,7 @@ private:
   bool OpenListAndTable();
   void ResizeAndMaximise();
   void TypeUndoRedo();
+  void MenuInsertsATable();
   void CellByKeys();
   void CloseWithChanges();
   void ReopenSaved();
@@ -250,7 +253,47 @@ bool TDocEditDesktopTest::OpenListAndTable() {
   const TBox inside = FClient.Box.At(10, 40, std::min(400, FClient.Box.W - 20), std::min(200, FClient.Box.H - 50));
   Check(1 - shown.ColourShare(shown.At(inside.X + inside.W - 2, inside.Y + inside.H - 2), inside) > 0.01,
         "the opened document is drawn");
+  Check(MenuBarEntries(shown).size() == 5, "the menu bar shows its five entries above the editor");
   return true;
+}
+
+std::vector<TBox> TDocEditDesktopTest::MenuBarEntries(const TShot& shot) const {
+  // The bar is the strip at the client's top; its entries are runs of text on its grey, apart from
+  // each other by more than a letter's gap.
+  const TBox bar = FClient.Box.At(0, 0, FClient.Box.W, 20);
+  const uint32_t grey = shot.At(bar.Right() - 3, bar.Y + 3);
+  std::vector<TBox> entries;
+  int gap = 100;
+  for (int x = bar.X; x < bar.Right(); ++x) {
+    bool ink = false;
+    for (int y = bar.Y + 2; y < bar.Bottom() - 2 && !ink; ++y) ink = shot.At(x, y) != grey;
+    if (ink && gap > 6) entries.push_back({x, bar.Y, 1, bar.H});
+    if (ink) entries.back().W = x - entries.back().X + 1;
+    gap = ink ? 0 : gap + 1;
+  }
+  return entries;
+}
+
+void TDocEditDesktopTest::MenuInsertsATable() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  const std::string before = ReadFile(file);
+  const std::vector<TBox> entries = MenuBarEntries(X.Grab());
+  if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
+  // "Вставка", then its first item, "Таблица", from the keyboard.
+  X.Click(entries[3].CenterX(), entries[3].CenterY());
+  Wait(300);
+  Shot("docedit-menu");
+  X.Key(XK_Down);
+  X.Key(XK_Return);
+  Wait(300);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, before, 3000);
+  auto rows = [](const std::string& rtf) {
+    int n = 0;
+    for (size_t at = rtf.find("\\row"); at != std::string::npos; at = rtf.find("\\row", at + 1)) ++n;
+    return n;
+  };
+  Check(rows(ReadFile(file)) == rows(before) + 3, "\"Вставка\" - \"Таблица\" inserts a table of three rows");
 }
 
 void TDocEditDesktopTest::ResizeAndMaximise() {
@@ -400,9 +443,11 @@ int TDocEditDesktopTest::Run() {
   fs::remove_all(FDir);
   fs::create_directories(FDir);
   fs::create_directories(fs::path(O.Work) / "shots");
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
   if (OpenListAndTable()) {
     ResizeAndMaximise();
     TypeUndoRedo();
+    MenuInsertsATable();
     if (O.CellKeys) CellByKeys();
     CloseWithChanges();
     ReopenSaved();

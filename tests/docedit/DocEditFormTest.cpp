@@ -213,14 +213,17 @@ TEST_F(DocEditFormTest, CtrlASelectsTheWholeDocument) {
 
 TEST_F(DocEditFormTest, TheMenuBarSitsAboveTheEditorWhichFillsTheResizedWindow) {
   Show();
-  Form->SetBounds(10, 10, 900, 700);
-  Driver.RunUntilIdle();
-  const platform::TRect bar = Form->MenuBar()->BoundsRect(), editor = Form->Editor()->BoundsRect();
-  EXPECT_EQ(bar.Top, 0);
-  EXPECT_EQ(bar.Width(), Form->ClientWidth());
-  EXPECT_EQ(editor.Top, bar.Bottom);
-  EXPECT_EQ(editor.Width(), Form->ClientWidth());
-  EXPECT_EQ(editor.Bottom, Form->ClientHeight());
+  for (const platform::TRect bounds : {Form->BoundsRect(), platform::TRect{10, 10, 910, 710}}) {
+    Form->SetBoundsRect(bounds);
+    Driver.RunUntilIdle();
+    const platform::TRect bar = Form->MenuBar()->BoundsRect(), editor = Form->Editor()->BoundsRect();
+    EXPECT_EQ(bar.Top, 0);
+    EXPECT_GT(bar.Height(), 10);
+    EXPECT_EQ(bar.Width(), Form->ClientWidth());
+    EXPECT_EQ(editor.Top, bar.Bottom);
+    EXPECT_EQ(editor.Width(), Form->ClientWidth());
+    EXPECT_EQ(editor.Bottom, Form->ClientHeight());
+  }
   // F10 opens the first menu.
   Driver.Key(platform::VK_F10);
   Driver.RunUntilIdle();

@@ -1,5 +1,6 @@
 #include "platform/ui/forms/MenuBar.h"
 
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Drawing.h"
 #include "platform/gfx/text/Text.h"
 #include "platform/ui/controls/StdCtrls.h"
@@ -17,13 +18,10 @@ TMenuBar::TMenuBar(TComponent* owner) : TCustomControl(owner), FDropDown(std::ma
   FControlStyle = csCaptureMouse | csOpaque;
   SetColor(clMenu);
   SetAlign(alTop);
-}
-
-void TMenuBar::CreateWnd() {
-  TCustomControl::CreateWnd();
-  // As tall as a line of the menus' font, measured once there is a window to measure on.
-  Canvas()->Font()->Assign(*MenuFont());
-  SetHeight(Canvas()->TextHeight("Wy") + 6);
+  // As tall as a line of the menus' font (measured on a bitmap: the bar has no window yet).
+  TBitmap measure;
+  measure.Canvas().Font()->Assign(*MenuFont());
+  SetHeight(measure.Canvas().TextHeight("Wy") + 6);
 }
 
 TMenuBar::~TMenuBar() = default;

@@ -28,7 +28,6 @@ public:
   TPopupMenu* DropDownMenu() const { return FDropDown.get(); }
 
 protected:
-  void CreateWnd() override;
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
