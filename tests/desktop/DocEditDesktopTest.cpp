@@ -2,7 +2,7 @@
 // list and a table in the window manager's frame, follows a resize of the frame, takes typed text
 // (Cyrillic too), undoes and redoes to the exact document, saves, asks before closing with changes
 // (the window manager's close), inserts a table through its menu, saves a new document under a
-// name asked for, and opens again what it saved. The documents are compared as saved files and, through `docedit --convert`, as text.
+// name asked for, opens again what it saved and shows a load error in a message box. The documents are compared as saved files and, through `docedit --convert`, as text.
 //
 // Usage: docedit_desktop --program BUILD/tools/docedit --work DIR [--wait-wm] [--cell-keys]
 // --cell-keys adds reaching a table cell by the arrow keys and typing into it.
@@ -125,6 +125,7 @@ private:
   void CloseWithChanges();
   void ReopenSaved();
   void NewDocumentAsksForAName();
+  void LoadErrorInABox();
 
   TXSession& X;
   TOptions O;
@@ -297,7 +298,34 @@ void TDocEditDesktopTest::MenuInsertsATable() {
 }
 
 void TDocEditDesktopTest::ResizeAndMaximise() {
-  const std::optional<TMapped> frame = FrameOf(FClient);
+  std::optional<TMapped> frame = FrameOf(FClient);
+  if (!frame) return;
+  // A double click on the title maximises the window (openbox's default), another restores it.
+  auto doubleClick = [&](const TMapped& client) {
+    const std::optional<TMapped> around = FrameOf(client);
+    if (!around) return;
+    X.Move(around->Box.CenterX(), around->Box.Y + (client.Box.Y - around->Box.Y) / 2);
+    Wait(100);
+    for (int i = 0; i < 2; ++i) {
+      X.Press(1, true);
+      Wait(30);
+      X.Press(1, false);
+      Wait(60);
+    }
+    Wait(800);
+  };
+  doubleClick(FClient);
+  const std::optional<TMapped> maximised = WaitNamed("docedit - list-and-table.rtf", 1000);
+  if (maximised) Shot("docedit-maximised");
+  Check(maximised && maximised->Box.W >= X.ScreenWidth() - 20 && maximised->Box.H >= X.ScreenHeight() - 80,
+        "a double click on the title maximises docedit's window (" +
+            (maximised ? Describe(maximised->Box) : std::string("gone")) + ")");
+  if (maximised) doubleClick(*maximised);
+  const std::optional<TMapped> restored = WaitNamed("docedit - list-and-table.rtf", 1000);
+  Check(restored && restored->Box.W == FClient.Box.W && restored->Box.H == FClient.Box.H,
+        "a second double click restores its size (" + (restored ? Describe(restored->Box) : std::string("gone")) + ")");
+  if (restored) FClient = *restored;
+  frame = FrameOf(FClient);
   if (!frame) return;
   // The frame's bottom right corner dragged 120 right and 90 down.
   const int x = frame->Box.Right() - 2, y = frame->Box.Bottom() - 2;
@@ -412,6 +440,18 @@ void TDocEditDesktopTest::ReopenSaved() {
   Kill();
 }
 
+void TDocEditDesktopTest::LoadErrorInABox() {
+  std::ofstream(FDir / "broken.rtf", std::ios::binary) << "{\\rtf1 cut short";
+  const std::vector<TMapped> before = X.Windows();
+  Start({(FDir / "broken.rtf").string()});
+  const std::optional<TMapped> box = WaitNewWindow(before, 10000);
+  if (box) Shot("docedit-load-error");
+  Check(box.has_value(), "a file that does not load is reported in a message box");
+  X.Key(XK_Return);
+  Check(WaitExit(3000) && WIFEXITED(FStatus) && WEXITSTATUS(FStatus) == 1, "docedit then ends with exit code 1");
+  Kill();
+}
+
 void TDocEditDesktopTest::NewDocumentAsksForAName() {
   // Started without a file: Ctrl+S asks for a name in the save dialog.
   Start({});
@@ -454,6 +494,7 @@ int TDocEditDesktopTest::Run() {
   }
   Kill();
   NewDocumentAsksForAName();
+  LoadErrorInABox();
   const std::string errors = Errors();
   Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
   std::cerr << "docedit desktop session: " << FFailed << " failed; screenshots in "

@@ -44,6 +44,8 @@ public:
   bool SaveAs();
   // A modified document is saved, or not, or the close is called off, as the user answers.
   bool CloseQuery() override;
+  // Prints the message on standard error and shows it in a message box.
+  void ShowError(const platform::AnsiString& message);
 
 private:
   void BuildMenu();
@@ -55,7 +57,6 @@ private:
   // selected rectangle of cells (the cell being edited when none is selected); a beep when the
   // caret is in no table.
   void WithTable(const std::function<void(richedit::TDVTableItemInfo&, int top, int rows, int cols, int left)>& run);
-  void ShowError(const platform::AnsiString& message);
   void UpdateCaption();
 
   richedit::TDocViewEdit* FEditor = nullptr;

@@ -8,13 +8,15 @@
 // .txt; without a name it asks for one. --convert loads IN and saves OUT through the same two
 // paths, without a window.
 // Errors of the command line's files (a file that does not load, a name of no known format, a file
-// that cannot be written) are printed and end the program with 1; wrong arguments with 2.
+// that cannot be written) are printed (in the window's case shown in a message box as well) and end
+// the program with 1; wrong arguments with 2.
 #include <cstdio>
 #include <cstdlib>
 
 #include "DocEditForm.h"
 #include "DocFiles.h"
 #include "ToolArgs.h"
+#include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/display/Display.h"
 #include "platform/ui/forms/Application.h"
@@ -56,8 +58,13 @@ int Convert(const AnsiString& in, const AnsiString& out) {
 int Edit(const AnsiString& file, const AnsiString& saveAs) {
   platform::InstallDisplay();
   auto* form = platform::TForm::Create<docedit::TDocEditForm>(&*platform::Application);
-  if (!file.empty()) form->Open(file);
-  if (!saveAs.empty()) form->SetFileName(saveAs);
+  try {
+    if (!file.empty()) form->Open(file);
+    if (!saveAs.empty()) form->SetFileName(saveAs);
+  } catch (const platform::Exception& e) {
+    form->ShowError(e.what());
+    return 1;
+  }
   form->Show();
   form->Editor()->FormatDocument();
   form->Editor()->SetFocus();
