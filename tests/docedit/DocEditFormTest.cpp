@@ -1,6 +1,6 @@
 // docedit's window, headless: the close question, saving with and without a name, errors shown
 // in message boxes, a file that does not exist yet, Ctrl+A, the layout after a resize and the
-// menu's reach into the editor's styles and table operations.
+// menu's reach into the editor's styles, pictures and table operations.
 #include "DocEditForm.h"
 
 #include <filesystem>
@@ -13,12 +13,14 @@
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/MenuBar.h"
 #include "platform/ui/forms/PopupMenu.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
+#include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -252,6 +254,29 @@ TEST_F(DocEditFormTest, TheMenuAppliesTheSheetsStyles) {
   }
   Form->Editor()->Undo();
   EXPECT_EQ(Form->Editor()->Data()->GetItemStyle(0), 1) << "each change is its own undo step";
+}
+
+TEST_F(DocEditFormTest, TheMenuInsertsAPictureFromAFileOrSaysWhyNot) {
+  Show();
+  platform::TBitmap picture;
+  picture.SetSize(12, 8);
+  picture.SaveToFile(PathOf("dot.bmp"));
+  std::ofstream(Folder / "fake.bmp") << "not a picture";
+  DialogScript().Answer(platform::mrOk, PathOf("dot.bmp"));
+  Run("Вставка", "Рисунок из файла...");
+  const richdoc::TDocViewDVData& data = *Form->Editor()->Data();
+  auto pictures = [&data] {
+    int n = 0;
+    for (int i = 0; i < data.GetItemCount(); ++i) n += data.GetItemStyle(i) == richdoc::dvsPicture;
+    return n;
+  };
+  EXPECT_EQ(pictures(), 1);
+  DialogScript().Answer(platform::mrOk, PathOf("fake.bmp"));
+  DialogScript().Answer(platform::mrOk);
+  Run("Вставка", "Рисунок из файла...");
+  EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
+  EXPECT_NE(DialogScript().Last().Text.find("fake.bmp"), AnsiString::npos);
+  EXPECT_EQ(pictures(), 1);
 }
 
 TEST_F(DocEditFormTest, TheMenuReachesTheTableOperations) {
