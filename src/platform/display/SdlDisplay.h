@@ -1,9 +1,9 @@
 #pragma once
 // The SDL2 display: every visible top-level window gets a borderless SDL window at its place,
 // cut to its window region, with its opacity and stay-on-top (a sizeable window with a caption
-// gets a resizable one in the window manager's frame instead, which shows its client area); painted backing stores are copied
-// to the screen; SDL input comes back as window-system input. Only this file's implementation
-// includes SDL.
+// gets a resizable one showing its client area in the window manager's frame instead); painted
+// backing stores are copied to the screen; SDL input comes back as window-system input. Only this
+// file's implementation includes SDL.
 #include <map>
 #include <memory>
 #include <optional>
