@@ -115,6 +115,23 @@ TEST_F(TableOpsUndoTest, NewCellsCopyTheTemplatesBordersAndBackgroundAlsoWhenRed
   EXPECT_EQ(plain.Background(), nullptr);
 }
 
+// An operation repaints the editor; the paint may come before the document is formatted again.
+TEST_F(TableOpsUndoTest, APaintBeforeTheReformatReadsNoPlaceTheLayoutLacks) {
+  const std::function<void(TDVTableItemInfo&)> ops[] = {
+      [](TDVTableItemInfo& t) { t.InsertRows(2, 3, -1); }, [](TDVTableItemInfo& t) { t.InsertColumns(2, 3, -1); },
+      [](TDVTableItemInfo& t) { t.SplitCell(0, 0); }};
+  for (const auto& op : ops) {
+    TDVTableItemInfo& table = LoadTable("a:1x2 . / c d");
+    op(table);
+    Editor->Invalidate();
+    Driver.RunUntilIdle();  // paints with the old layout
+    Editor->FormatDocument();
+    Driver.RunUntilIdle();
+    EXPECT_TRUE(GridIsSound(table.Rows()));
+    EXPECT_EQ(table.Layout().RowStarts.size(), static_cast<size_t>(table.Rows().RowCount()));
+  }
+}
+
 TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
   TDVTableItemInfo& table = LoadTable("a b / c d");
   const std::string before = State(table);

@@ -219,6 +219,9 @@ void TDocEditForm::WithTable(const std::function<void(richedit::TDVTableItemInfo
   } catch (const richdoc::EDocViewError&) {
     data.Beep();  // the table refused (a cell of no such row, a merge it cannot make)
   }
+  // The table's operations leave the laying out to their caller.
+  data.FormatDrawLines(true, true, true, false, FEditor->Canvas(), 0, false);
+  FEditor->Invalidate();
 }
 
 void TDocEditForm::Open(const AnsiString& file) {
