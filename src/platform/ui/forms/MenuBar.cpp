@@ -31,9 +31,9 @@ void TMenuBar::SetMenu(TMainMenu* value) {
   Invalidate();
 }
 
-TRect TMenuBar::ItemRect(int index) const {
+TRect TMenuBar::ItemRect(int index) {
   if (!FMenu) return {};
-  auto* canvas = const_cast<TMenuBar*>(this)->Canvas();
+  TCanvas* canvas = Canvas();
   canvas->Font()->Assign(*MenuFont());
   int left = 0;
   const TMenuItem* items = FMenu->Items();

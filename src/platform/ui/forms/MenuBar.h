@@ -21,7 +21,8 @@ public:
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* value);
   // Where a visible top item lies on the bar (client coordinates); empty for any other index.
-  TRect ItemRect(int index) const;
+  // Measured on the bar's canvas: the bar needs its window.
+  TRect ItemRect(int index);
   // Opens the drop-down of the top item; false when it has nothing to show.
   bool DropDown(int index);
   // The pop-up menu the drop-downs open in (its ItemScreenRect finds a shown item).
