@@ -1,7 +1,9 @@
 // dvfdump: prints the records of a stored document file (each header line with the kind of record
 // and the number of data lines it announces) and then what it loads: the background, the layout,
 // the style sheet, the document properties and one line per item with its kind or text style,
-// paragraph style, option bits, tag, checkpoint, the kind's own fields and its text.
+// paragraph style, option bits, tag, checkpoint, the kind's own fields and its text; a table
+// follows with its grid, each cell's spans and the items of its document. Records of a kind no
+// item stands for are passed over by the load: they are counted after the warnings.
 //   dvfdump [--string-tags] [--unknown-styles-to-zero] file.dvf
 // The default style sheet is used and the file is loaded as a whole document; --string-tags reads
 // tags as strings. Exit status 1 when the file cannot be read or does not load.
@@ -23,6 +25,8 @@
 #include "richdoc/items/TabItemInfo.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richedit/table/DVTableCellData.h"
+#include "richedit/table/DVTableItemInfo.h"
 #include "ToolArgs.h"
 
 namespace {
@@ -83,6 +87,7 @@ std::string RecordKind(std::string_view header) {
     case dvsHotPicture: return "hot picture";
     case dvsListMarker: return "list marker";
     case dvsTab: return "tab";
+    case richedit::dvsTable: return "table";
     default: return "unknown kind";
   }
 }
@@ -111,7 +116,43 @@ std::string KindFields(const richdoc::TCustomDVItemInfo& item) {
   if (auto* marker = dynamic_cast<const TDVMarkerItemInfo*>(&item))
     return " marker list " + std::to_string(marker->ListNo) + " level " + std::to_string(marker->Level) +
            (marker->Reset ? " restarts at " + std::to_string(marker->ResetTo) : std::string());
+  if (auto* table = dynamic_cast<const richedit::TDVTableItemInfo*>(&item))
+    return " table " + std::to_string(table->Rows().RowCount()) + "x" + std::to_string(table->Rows().GetColCount());
   return {};
+}
+
+void DumpItems(const richdoc::TCustomDVData& doc, bool strings, const std::string& indent);
+
+// A table's grid, row by row: each slot's cell with its spans and its document's items, or the
+// cell that covers it.
+void DumpTable(const richedit::TDVTableItemInfo& table, bool strings, const std::string& indent) {
+  const richedit::TDVTableRows& rows = table.Rows();
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const richedit::TDVTableRow& row = *rows.GetRow(r);
+    for (int c = 0; c < row.Count(); ++c) {
+      const richedit::TDVTableCellData* cell = row.GetCell(c);
+      if (!cell) {
+        std::printf("%scell %d,%d covered\n", indent.c_str(), r, c);
+        continue;
+      }
+      std::printf("%scell %d,%d spans %dx%d, %d items\n", indent.c_str(), r, c, cell->RowSpan(), cell->ColSpan(),
+                  cell->GetItemCount());
+      DumpItems(*cell, strings, indent + "  ");
+    }
+  }
+}
+
+void DumpItems(const richdoc::TCustomDVData& doc, bool strings, const std::string& indent) {
+  using namespace richdoc;
+  for (int i = 0; i < doc.GetItemCount(); ++i) {
+    const TCustomDVItemInfo& item = *doc.GetItem(i);
+    std::printf("%s%d: style %d para %d options %d tag %s%s", indent.c_str(), i, item.StyleNo, item.ParaNo,
+                item.ItemOptions, TagText(item.Tag, strings).c_str(), KindFields(item).c_str());
+    if (!item.Hint.empty()) std::printf(" hint \"%s\"", Printable(item.Hint).c_str());
+    if (const TDVCPInfo* cp = item.Checkpoint()) std::printf(" checkpoint \"%s\"", Printable(cp->Name).c_str());
+    std::printf(" \"%s\"\n", Printable(doc.GetItemTextRaw(i)).c_str());
+    if (auto* table = dynamic_cast<const richedit::TDVTableItemInfo*>(&item)) DumpTable(*table, strings, indent + "  ");
+  }
 }
 
 }  // namespace
@@ -129,6 +170,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   using namespace richdoc;
+  richedit::TDVTableItemInfo::Register();  // tables load as tables
   TDVStyle style(nullptr);
   TPlainDVData doc(&style);
   if (strings) doc.SetOptions(dvoTagsArePChars);
@@ -143,8 +185,11 @@ int main(int argc, char** argv) {
   ins.WholeDocument = true;
   ins.Background = &background;
   ins.Layout = &layout;
-  ins.OnRecord = [](std::string_view header, int32_t lines) {
-    std::printf("  %s  (%s, %d lines)\n", Printable(header).c_str(), RecordKind(header).c_str(), lines);
+  int skipped = 0;
+  ins.OnRecord = [&skipped](std::string_view header, int32_t lines) {
+    const std::string kind = RecordKind(header);
+    skipped += kind == "unknown kind";
+    std::printf("  %s  (%s, %d lines)\n", Printable(header).c_str(), kind.c_str(), lines);
   };
   std::printf("records:\n");
   const bool ok = InsertDVF(doc, bytes, ins);
@@ -158,16 +203,10 @@ int main(int argc, char** argv) {
   const platform::TStringList& props = *doc.GetDocProperties();
   for (int i = 0; i < props.Count(); ++i) std::printf("property: \"%s\"\n", Printable(props[i]).c_str());
   std::printf("items: %d\n", doc.GetItemCount());
-  for (int i = 0; i < doc.GetItemCount(); ++i) {
-    const TCustomDVItemInfo& item = *doc.GetItem(i);
-    std::printf("  %d: style %d para %d options %d tag %s%s", i, item.StyleNo, item.ParaNo, item.ItemOptions,
-                TagText(item.Tag, strings).c_str(), KindFields(item).c_str());
-    if (!item.Hint.empty()) std::printf(" hint \"%s\"", Printable(item.Hint).c_str());
-    if (const TDVCPInfo* cp = item.Checkpoint()) std::printf(" checkpoint \"%s\"", Printable(cp->Name).c_str());
-    std::printf(" \"%s\"\n", Printable(doc.GetItemTextRaw(i)).c_str());
-  }
+  DumpItems(doc, strings, "  ");
   if (const TDVCPInfo* cp = doc.NotAddedCP()) std::printf("end checkpoint \"%s\"\n", Printable(cp->Name).c_str());
   std::printf("warnings: %u\n", doc.GetDVFWarnings());
+  if (skipped > 0) std::printf("skipped: %d records of unknown kinds\n", skipped);
   if (!ok) {
     std::fprintf(stderr, "dvfdump: %s: the file does not load\n", args.Names()[0]);
     return 1;

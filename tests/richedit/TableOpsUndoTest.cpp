@@ -52,6 +52,10 @@ TEST_F(TableOpsUndoTest, EveryOperationIsUndoneAndRedoneToTheStatesBeforeAndAfte
        [](TDVTableItemInfo& t) { t.DeleteEmptyRows(); }, "a:2x1 b / . c"},
       {"cells cleared", "a b / c+x d", [](TDVTableItemInfo& t) { t.ClearCells({0, 1, 1}, {1, 0, 1}); },
        "a _ / _ _"},
+      {"merged block split", "a+x:2x2 . c / . . f", [](TDVTableItemInfo& t) { t.SplitCell(0, 0); },
+       "a+x _ c / _ _ f"},
+      {"wide cell split, its width shared", "a:1x3,w90 . . / d e f", [](TDVTableItemInfo& t) { t.SplitCell(0, 0); },
+       "a,w30 _,w30 _,w30 / d e f"},
   };
   for (const TTableOpCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -111,6 +115,23 @@ TEST_F(TableOpsUndoTest, NewCellsCopyTheTemplatesBordersAndBackgroundAlsoWhenRed
   EXPECT_EQ(plain.Background(), nullptr);
 }
 
+// An operation repaints the editor; the paint may come before the document is formatted again.
+TEST_F(TableOpsUndoTest, APaintBeforeTheReformatReadsNoPlaceTheLayoutLacks) {
+  const std::function<void(TDVTableItemInfo&)> ops[] = {
+      [](TDVTableItemInfo& t) { t.InsertRows(2, 3, -1); }, [](TDVTableItemInfo& t) { t.InsertColumns(2, 3, -1); },
+      [](TDVTableItemInfo& t) { t.SplitCell(0, 0); }};
+  for (const auto& op : ops) {
+    TDVTableItemInfo& table = LoadTable("a:1x2 . / c d");
+    op(table);
+    Editor->Invalidate();
+    Driver.RunUntilIdle();  // paints with the old layout
+    Editor->FormatDocument();
+    Driver.RunUntilIdle();
+    EXPECT_TRUE(GridIsSound(table.Rows()));
+    EXPECT_EQ(table.Layout().RowStarts.size(), static_cast<size_t>(table.Rows().RowCount()));
+  }
+}
+
 TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
   TDVTableItemInfo& table = LoadTable("a b / c d");
   const std::string before = State(table);
@@ -119,7 +140,8 @@ TEST_F(TableOpsUndoTest, BadArgumentsRaiseAndRecordNothing) {
       [&] { table.InsertColumns(-1, 1, -1); }, [&] { table.InsertColumns(0, 0, -1); },
       [&] { table.DeleteRows(0, 3, false); },  [&] { table.DeleteRows(2, 1, false); },
       [&] { table.DeleteColumns(0, 3, false); }, [&] { table.DeleteColumns(1, 0, false); },
-      [&] { table.MergeCells(2, 0, 2, 2, false); },
+      [&] { table.MergeCells(2, 0, 2, 2, false); }, [&] { table.SplitCell(2, 0); },
+      [&] { table.SplitCell(0, -1); },
   };
   for (const auto& op : bad) EXPECT_THROW(op(), richdoc::EDocViewError);
   EXPECT_EQ(State(table), before);

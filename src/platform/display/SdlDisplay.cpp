@@ -15,6 +15,7 @@
 #include "platform/display/XDesktop.h"
 #include "platform/display/XTray.h"
 #include "platform/ui/windows/DragDrop.h"
+#include "platform/ui/windows/NonClient.h"
 #include "platform/ui/windows/SystemMetrics.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
@@ -88,6 +89,21 @@ bool IsPopup(const TWindow& w) {
   if (w.ExStyle & WS_EX_NOACTIVATE) return true;
   return (w.ExStyle & WS_EX_TOOLWINDOW) && (w.ExStyle & WS_EX_TOPMOST) && (w.Style & WS_POPUP) &&
          (w.Style & WS_CAPTION) != WS_CAPTION;
+}
+
+// A sizeable window with a caption is the desktop's to frame: its SDL window shows the client part
+// of the window, and the window manager draws the title, the border and the buttons around it.
+bool IsFramed(const TWindow& w) { return (w.Style & WS_CAPTION) == WS_CAPTION && (w.Style & WS_THICKFRAME); }
+
+// The widths of the part of a framed window the desktop's frame stands in for (zero for others).
+TRect FrameInsets(const TWindow& w) {
+  return IsFramed(w) ? NonClientInsets(w.Style & ~(WS_HSCROLL | WS_VSCROLL), w.ExStyle) : TRect{};
+}
+
+// Where the window's SDL window lies on the screen.
+TRect MirrorRect(const TWindow& w) {
+  const TRect in = FrameInsets(w);
+  return {w.Rect.Left + in.Left, w.Rect.Top + in.Top, w.Rect.Right - in.Right, w.Rect.Bottom - in.Bottom};
 }
 
 TXWindowKind KindOf(const TWindow& w) {
@@ -251,15 +267,16 @@ void TSdlDisplay::Apply(HWND hwnd) {
   }
   TMirror& m = FMirrors[hwnd];
   const bool wantShape = w->Shape.has_value();
-  const TRect r = w->Rect;
-  if (m.Window && (m.Shaped != wantShape || (wantShape && (m.Bounds.Width() != r.Width() || m.Bounds.Height() != r.Height())))) {
+  const bool framed = IsFramed(*w);
+  const TRect r = MirrorRect(*w);
+  if (m.Window && (m.Shaped != wantShape || m.Framed != framed || (wantShape && (m.Bounds.Width() != r.Width() || m.Bounds.Height() != r.Height())))) {
     SDL_DestroyWindow(m.Window);
     m.Window = nullptr;
     m.Bounds = {};
     FStacked.clear();
   }
   const TXWindowKind kind = KindOf(*w);
-  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_HIDDEN | (framed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS);
   if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
   // Hints and menus are not the window manager's to frame, place or focus.
   if (kind == TXWindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
@@ -276,6 +293,8 @@ void TSdlDisplay::Apply(HWND hwnd) {
       return;
     }
     m.Shaped = wantShape;
+    m.Framed = framed;
+    m.Title = w->Text;
     m.Shape.reset();
     SetXWindowKind(m.Window, kind);
   }
@@ -298,6 +317,10 @@ void TSdlDisplay::Apply(HWND hwnd) {
         SDL_FreeSurface(shape);
       }
   }
+  if (framed && m.Title != w->Text) {
+    m.Title = w->Text;
+    SDL_SetWindowTitle(m.Window, Cp1251ToUtf8(m.Title).c_str());
+  }
   SDL_SetWindowAlwaysOnTop(m.Window, (w->ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
   // Opacity needs a compositing window manager; without one the request is simply not honoured.
   const float opacity = (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f;
@@ -317,7 +340,7 @@ void TSdlDisplay::Apply(HWND hwnd) {
     return;
   }
   SyncDesktop();
-  Present(hwnd, {0, 0, r.Width(), r.Height()});
+  Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
 }
 
 void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
@@ -328,13 +351,16 @@ void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
   SDL_Surface* surface = SDL_GetWindowSurface(it->second.Window);
   if (!surface) return;
   const TDib& store = *w->Store;
-  const TRect r = rect.Intersect({0, 0, std::min(store.Width(), surface->w), std::min(store.Height(), surface->h)});
+  // The store holds the whole window; the SDL window of a framed one shows its client part.
+  const TRect in = FrameInsets(*w);
+  const TRect r = rect.Offset(-in.Left, -in.Top)
+                      .Intersect({0, 0, std::min(store.Width() - in.Left, surface->w), std::min(store.Height() - in.Top, surface->h)});
   if (r.IsEmpty()) return;
   SDL_LockSurface(surface);
   const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
                       surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
   for (int y = r.Top; y < r.Bottom; ++y) {
-    const uint8_t* src = store.ScanLine(y) + r.Left * 4;
+    const uint8_t* src = store.ScanLine(y + in.Top) + (r.Left + in.Left) * 4;
     auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
     if (direct) {
       std::memcpy(dst + r.Left * 4, src, static_cast<size_t>(r.Width()) * 4);
@@ -429,14 +455,14 @@ TPoint TSdlDisplay::PointerAt(uint32_t sdlWindowId, int x, int y) const {
   TPoint screen;
   if (XPointerOnScreen(MirrorOf(hwnd), screen)) return screen;
   const TWindow* w = WindowSystem().Tree().Find(hwnd);
-  return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
+  return w ? MirrorRect(*w).TopLeft() + TPoint{x, y} : TPoint{x, y};
 }
 
 void TSdlDisplay::Handle(const SDL_Event& e) {
   TWindowSystem& ws = WindowSystem();
   auto screenPoint = [&](uint32_t windowId, int x, int y) {
     TWindow* w = ws.Tree().Find(WindowOf(windowId));
-    return w ? w->ScreenOrigin() + TPoint{x, y} : TPoint{x, y};
+    return w ? MirrorRect(*w).TopLeft() + TPoint{x, y} : TPoint{x, y};
   };
   switch (e.type) {
     case SDL_SYSWMEVENT:
@@ -516,11 +542,31 @@ void TSdlDisplay::Handle(const SDL_Event& e) {
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
         if (TWindow* w = ws.Tree().Find(hwnd)) Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
       }
+      else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        FrameChanged(hwnd);
       break;
     }
     default:
       break;
   }
+}
+
+void TSdlDisplay::FrameChanged(HWND hwnd) {
+  // The window manager moved or resized a framed window (a drag of its frame, maximising): the
+  // window takes the new place and size, and lays itself out again.
+  auto it = FMirrors.find(hwnd);
+  const TWindow* w = WindowSystem().Tree().Find(hwnd);
+  if (it == FMirrors.end() || !it->second.Window || !w || !IsFramed(*w)) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(it->second.Window, &x, &y);
+  SDL_GetWindowSize(it->second.Window, &width, &height);
+  const TRect client = Bounds(x, y, width, height);
+  if (client == it->second.Bounds) return;
+  // Recorded first, so the change coming back from the window system is not passed on again.
+  it->second.Bounds = client;
+  const TRect in = FrameInsets(*w);
+  SetWindowPos(hwnd, 0, x - in.Left, y - in.Top, width + in.Left + in.Right, height + in.Top + in.Bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TSdlDisplay::PollEvents() {

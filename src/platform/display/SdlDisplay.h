@@ -1,8 +1,9 @@
 #pragma once
 // The SDL2 display: every visible top-level window gets a borderless SDL window at its place,
-// cut to its window region, with its opacity and stay-on-top; painted backing stores are copied
-// to the screen; SDL input comes back as window-system input. Only this file's implementation
-// includes SDL.
+// cut to its window region, with its opacity and stay-on-top (a sizeable window with a caption
+// gets a resizable one showing its client area in the window manager's frame instead); painted
+// backing stores are copied to the screen; SDL input comes back as window-system input. Only this
+// file's implementation includes SDL.
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,7 +53,9 @@ private:
   struct TMirror {
     SDL_Window* Window = nullptr;
     bool Shaped = false;
-    TRect Bounds;
+    bool Framed = false;
+    std::string Title;  // a framed window's, as last handed to SDL
+    TRect Bounds;  // on the screen
     std::optional<TRegion> Shape;  // the shape last handed to SDL
     float Opacity = 1.0f;
   };
@@ -63,6 +66,8 @@ private:
   void ShowPending();
   void Handle(const SDL_Event& event);
   HWND WindowOf(uint32_t sdlWindowId) const;
+  // Follows the window manager's move or resize of a framed window.
+  void FrameChanged(HWND hwnd);
   void DestroyMirror(HWND hwnd);
   SDL_Window* MirrorOf(HWND hwnd) const;
   std::vector<SDL_Window*> ShownMirrors() const;

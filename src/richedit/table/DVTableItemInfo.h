@@ -261,6 +261,9 @@ public:
   // Deletes the rows that hold no cell of their own (all covered by cells from above).
   void DeleteEmptyRows();
   void MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool flag);
+  // Cuts a merged cell back into cells of one slot each (its content stays in the first); a
+  // cell of one slot is left as it is.
+  void SplitCell(int row, int col);
   // Empties the cells of the slots (rows[i], cols[i]), keeping their properties.
   void ClearCells(const std::vector<int>& rows, const std::vector<int>& cols);
 

@@ -359,6 +359,13 @@ void TDVTableItemInfo::MergeCells(int topRow, int leftCol, int colSpan, int rowS
   FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, flag, true);
 }
 
+void TDVTableItemInfo::SplitCell(int row, int col) {
+  const TDVTableCellData& cell = CellForChange(*FRows, row, col);
+  if (cell.RowSpan() == 1 && cell.ColSpan() == 1) return;
+  TTableUndoFrame frame(*this);
+  FRows->SplitCell(row, col);
+}
+
 void TDVTableItemInfo::ClearCells(const std::vector<int>& rows, const std::vector<int>& cols) {
   // Only the slots that hold a cell are listed: emptying the others changes nothing.
   std::vector<int> rowList, colList;

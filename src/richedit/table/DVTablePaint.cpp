@@ -79,6 +79,9 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
     FBackground->Draw(canvas, fill, false, tableBack, box.Height(), box.Width(), box.Top, box.Left, 0, 0);
   }
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+  // A grid changed since the layout was made (a structural operation waiting for its reformat)
+  // has rows or columns the layout does not place: its cells wait for the reformat too.
+  if (rec.RowStarts.size() < static_cast<size_t>(rows) || rec.ColStarts.size() < static_cast<size_t>(cols)) return;
   // The rows painted, in order: in print those named (a part's, after the repeated heading rows),
   // on screen the rows from the first that reaches into clipRect.
   const bool listed = FPrintLayout != nullptr;

@@ -134,6 +134,9 @@ public:
   // A count reaching past the grid is clipped (not from row or column 0).
   void DeleteRows(int index, int count, bool adjustHeights);
   void DeleteCols(int index, int count, bool adjustWidths);
+  // Cuts the merged cell at (row, col) into cells of one slot each; its content stays in the
+  // top-left one.
+  void SplitCell(int row, int col);
 
   // --- steps and their inverses (what the undo records call) -------------------------------------
   void DoMerge(int topRow, int leftCol, int colSpan, int rowSpan, bool adjustBestWidth, TDVTableParking* parking);

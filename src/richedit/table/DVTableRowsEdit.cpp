@@ -373,6 +373,24 @@ void TDVTableRows::DeleteCols(int index, int count, bool adjustWidths) {
 
 // --- cutting merged cells ----------------------------------------------------------------------
 
+void TDVTableRows::SplitCell(int row, int col) {
+  const TDVTableCellData* cell = row >= 0 && row < Count() && col >= 0 && col < GetRow(row)->Count() ? GetCell(row, col) : nullptr;
+  if (!cell) throw EDocViewError(errDVInvalidRowCol);
+  const int rowSpan = cell->RowSpan(), colSpan = cell->ColSpan();
+  const int itemNo = UndoItemNo();
+  TTableStepGroup group(*FRecorder, itemNo);
+  // Each cut takes the last column (row) off: the columns first, then every column's rows.
+  for (int at = col + colSpan - 1; at > col; --at) {
+    if (itemNo != -1) FRecorder->RecordSplitCellVert(itemNo, row, col, at, GetCell(row, col)->BestWidth(), true);
+    SplitCellVert(row, col, true, at);
+  }
+  for (int c = col; c < col + colSpan; ++c)
+    for (int at = row + rowSpan - 1; at > row; --at) {
+      if (itemNo != -1) FRecorder->RecordSplitCellHorz(itemNo, row, c, at, GetCell(row, c)->BestHeight(), true);
+      SplitCellHorz(row, c, true, at);
+    }
+}
+
 void TDVTableRows::SplitCellHorz(int row, int col, bool adjust, int atRow) {
   TDVTableCellData* cell = GetCell(row, col);
   if (!cell || atRow <= row || atRow >= row + cell->RowSpan() || atRow >= Count() || GetCell(atRow, col))

@@ -59,7 +59,7 @@ bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString&
 
 // What a dialog showed and how it ended.
 struct TDialogRecord {
-  AnsiString Kind;  // "MessageBox", "MessageDlg", "InputBox", "OpenDialog"
+  AnsiString Kind;  // "MessageBox", "MessageDlg", "InputBox", "OpenDialog", "SaveDialog"
   AnsiString Caption;
   AnsiString Text;
   std::vector<AnsiString> Buttons;  // captions, left to right

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/dialogs/DialogForm.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/ListBox.h"
 
@@ -66,7 +67,7 @@ namespace {
 
 class TFileDialogForm : public TDialogForm {
 public:
-  TFileDialogForm(TComponent* owner, TOpenDialog* dialog) : TDialogForm(owner) {
+  TFileDialogForm(TComponent* owner, TOpenDialog* dialog, bool saving) : TDialogForm(owner) {
     FDir = dialog->InitialDir().empty() ? GetCurrentDir() : dialog->InitialDir();
     FList = new TListBox(this);
     FList->SetParent(this);
@@ -84,9 +85,10 @@ public:
     if (!FFilters.empty()) FTypes->SetItemIndex(std::clamp(dialog->FilterIndex(), 1, static_cast<int>(FFilters.size())) - 1);
     FTypes->OnChange = [this](TObject*) { Fill(); };
     AddEdit(ExtractFileName(dialog->FileName()));
-    AddButton(Ru("Открыть"), mrOk, true);
+    const AnsiString action = Ru(saving ? "Сохранить" : "Открыть");
+    AddButton(action, mrOk, true);
     AddButton(Ru("Отмена"), mrCancel, false)->SetCancel(true);
-    SetCaption(dialog->Title().empty() ? Ru("Открыть") : dialog->Title());
+    SetCaption(!dialog->Title().empty() ? dialog->Title() : saving ? Ru("Сохранить как") : action);
     SetMessage(FDir, 0);
     Fill();
   }
@@ -128,9 +130,9 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner), FFiles(std::mak
 TOpenDialog::~TOpenDialog() = default;
 
 bool TOpenDialog::Execute() {
-  auto* form = TForm::Create<TFileDialogForm>(&*Application, this);
+  auto* form = TForm::Create<TFileDialogForm>(&*Application, this, FSaving);
   std::unique_ptr<TFileDialogForm> owner(form);
-  if (form->Run("OpenDialog") != mrOk) return false;
+  if (form->Run(FSaving ? "SaveDialog" : "OpenDialog") != mrOk) return false;
   AnsiString name = Trim(form->Edit()->Text());
   if (name.empty()) return false;
   const bool absolute = name.find_first_of("\\/") != AnsiString::npos || (name.size() > 1 && name[1] == ':');
@@ -142,6 +144,14 @@ bool TOpenDialog::Execute() {
   FFiles->Clear();
   FFiles->Add(name);
   return true;
+}
+
+bool TSaveDialog::Execute() {
+  if (!TOpenDialog::Execute()) return false;
+  if (!(Options() & ofOverwritePrompt) || !FileExists(FileName())) return true;
+  const AnsiString question = ExtractFileName(FileName()) + Ru(" уже существует.\nЗаменить его?");
+  return MessageBox(0, question, Title().empty() ? Ru("Сохранить как") : Title(),
+                    MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 }  // namespace platform

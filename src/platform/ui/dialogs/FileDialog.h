@@ -1,7 +1,7 @@
 #pragma once
 // The file-open dialog: our own chooser listing the files of a folder that match the chosen
 // filter ("Wav файла (*.wav)|*.wav|Все файлы (*.*)|*.*"), with a name box. A scripted answer's
-// value is the typed name.
+// value is the typed name. The save dialog is the same chooser asking for a name to save under.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,6 +52,9 @@ public:
   // Shows the chooser; true when a file was chosen (FileName and Files hold it).
   virtual bool Execute();
 
+protected:
+  bool FSaving = false;  // the save dialog's chooser: its title, its button, its record
+
 private:
   AnsiString FFilter;
   int FFilterIndex = 1;
@@ -61,6 +64,15 @@ private:
   AnsiString FDefaultExt;
   TOpenOptions FOptions = ofHideReadOnly;
   std::unique_ptr<TStringList> FFiles;
+};
+
+class TSaveDialog : public TOpenDialog {
+public:
+  explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) { FSaving = true; }
+  std::string ClassName() const override { return "TSaveDialog"; }
+  // With ofOverwritePrompt a name of a file that exists is taken only once the user agrees to
+  // replace it.
+  bool Execute() override;
 };
 
 }  // namespace platform

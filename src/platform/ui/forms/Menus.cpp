@@ -146,4 +146,25 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullpt
 
 TMenu::~TMenu() { delete FItems; }
 
+namespace {
+
+TMenuItem* FindShortCut(const TMenuItem* parent, TShortCut shortCut) {
+  for (int i = 0; i < parent->Count(); ++i) {
+    TMenuItem* item = parent->Items(i);
+    if (!item->Visible() || !item->Enabled()) continue;
+    if (item->ShortCut() == shortCut && item->Count() == 0) return item;
+    if (TMenuItem* inner = FindShortCut(item, shortCut)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TMenu::IsShortCut(WORD key, TShiftState shift) {
+  const TShortCut wanted = platform::ShortCut(key, shift);
+  TMenuItem* item = wanted != 0 ? FindShortCut(FItems, wanted) : nullptr;
+  if (item) item->Click();
+  return item != nullptr;
+}
+
 }  // namespace platform

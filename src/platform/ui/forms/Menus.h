@@ -2,7 +2,7 @@
 // Menu items and menus. An item has a caption ("&" marks its access key, "-" makes a separator),
 // check and enabled state, a click event and, for owner drawing, measure and draw events; items
 // hold their sub-items and free them. TMenu is the root of a tree; TMainMenu marks a form's menu
-// bar (only its tree is kept here: the bar itself is not drawn).
+// bar, which a TMenuBar (MenuBar.h) shows.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,6 +106,8 @@ public:
   TMenuItem* Items() const { return FItems; }
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool value) { FOwnerDraw = value; }
+  // Runs the enabled, visible item whose shortcut the key makes; false when none has it.
+  bool IsShortCut(WORD key, TShiftState shift);
 
 private:
   TMenuItem* FItems;

@@ -270,15 +270,17 @@ TPopupMenu::~TPopupMenu() {
   UnhookKeys();
 }
 
-void TPopupMenu::Popup(int x, int y) {
+void TPopupMenu::Popup(int x, int y) { Popup(Items(), x, y); }
+
+void TPopupMenu::Popup(TMenuItem* items, int x, int y) {
   CloseMenu();
   if (FBusy == 0) {
     UnhookKeys();
     FClosed.clear();
   }
   if (OnPopup) OnPopup(this);
-  if (Items()->Count() == 0) return;
-  OpenLevel(Items(), {x, y});
+  if (items->Count() == 0) return;
+  OpenLevel(items, {x, y});
   if (!FHooked) HookKeys();
 }
 

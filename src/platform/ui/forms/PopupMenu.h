@@ -24,6 +24,8 @@ public:
   std::string ClassName() const override { return "TPopupMenu"; }
 
   void Popup(int x, int y);
+  // Opens the sub-items of an item of any menu instead of this menu's own (a menu bar's entry).
+  void Popup(TMenuItem* items, int x, int y);
   // Closes every open level without running anything.
   void CloseMenu();
   bool IsOpen() const { return !FWindows.empty(); }

@@ -1,50 +1,24 @@
-// docedit: the rich-text editor in a window, or a converter between the formats it reads and
-// writes.
-//   docedit [FILE.dvf|FILE.rtf] [--save-as OUT]
-//   docedit --convert IN OUT
-// The window holds one editor (TDocViewEdit) with the default style sheet, the document of FILE
-// loaded into it. Ctrl+S saves it to OUT, or back to FILE, in the format the name's extension
-// gives: .dvf (the document format), .rtf, .htm/.html or .txt. --convert loads IN and saves OUT
-// through the same two paths, without a window. RTF is read through the editor's RTF import, the
-// one place below that loads it.
-// Errors (no file, a file that does not load, a name of no known format, a file that cannot be
-// written) are printed and end the program with 1; wrong arguments with 2.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+// docedit's files: which format a name stands for, loading a document into the editor and saving
+// it in any of the formats. RTF is read through the editor's RTF import, the one place below that
+// loads it.
+#include "DocFiles.h"
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
-#include "platform/display/Display.h"
-#include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
-#include "platform/ui/windows/UiDriver.h"
-#include "platform/ui/windows/WinApi.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/import/RTFImport.h"
-#include "richedit/table/DVTableItemInfo.h"
-#include "ToolArgs.h"
+
+namespace docedit {
 
 using platform::AnsiString;
-
-namespace {
-
-constexpr const char* Usage =
-    "usage: docedit [FILE.dvf|FILE.rtf] [--save-as OUT]\n"
-    "       docedit --convert IN OUT\n"
-    "Opens a window with a rich-text editor holding FILE (an empty document without one).\n"
-    "Ctrl+S saves it to OUT, or back to FILE; Ctrl+Z undoes, Ctrl+Y redoes. The format follows\n"
-    "the file name's extension: .dvf, .rtf, .htm or .html, .txt (.dvf and .rtf can be opened).\n"
-    "--convert loads IN and saves it as OUT the same way, without a window.\n";
-
-enum class TFileKind { DVF, RTF, HTML, Text };
 
 TFileKind KindOf(const AnsiString& file) {
   const AnsiString ext = platform::LowerCase(platform::ExtractFileExt(file));
@@ -54,6 +28,8 @@ TFileKind KindOf(const AnsiString& file) {
   if (ext == ".txt") return TFileKind::Text;
   throw platform::EInOutError("Not a format docedit knows (.dvf, .rtf, .htm, .html, .txt): " + file);
 }
+
+namespace {
 
 constexpr richdoc::TDVFOptions FileOptions =
     richdoc::dvfoLoadBack | richdoc::dvfoLoadLayout | richdoc::dvfoIgnoreUnknownPicFmt |
@@ -79,6 +55,8 @@ void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   if (result.BadPictures > 0)
     std::fprintf(stderr, "docedit: %d picture(s) in %s could not be read\n", result.BadPictures, file.c_str());
 }
+
+}  // namespace
 
 void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   if (!platform::FileExists(file)) throw platform::EInOutError("Can't locate file: " + file);
@@ -147,72 +125,4 @@ richedit::TDocViewEdit* MakeEditor(platform::TForm* form) {
   return editor;
 }
 
-int Convert(const AnsiString& in, const AnsiString& out) {
-  setenv("LUDRA_DISPLAY", "headless", 1);
-  platform::InstallDisplay();
-  KindOf(out);  // a wrong name fails before anything is read
-  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
-  form->SetBounds(0, 0, 640, 480);
-  richedit::TDocViewEdit* editor = MakeEditor(form);
-  form->Show();
-  platform::TUiDriver driver;
-  driver.RunUntilIdle();
-  LoadDocument(*editor, in);
-  SaveDocument(*editor, out);
-  platform::ResetUi();
-  return 0;
-}
-
-int Edit(const AnsiString& file, const AnsiString& saveAs) {
-  platform::InstallDisplay();
-  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
-  form->SetBounds(40, 40, 720, 520);
-  form->SetCaption("docedit - " + (file.empty() ? AnsiString("(new document)") : file));
-  richedit::TDocViewEdit* editor = MakeEditor(form);
-  if (!file.empty()) LoadDocument(*editor, file);
-  const AnsiString target = saveAs.empty() ? file : saveAs;
-  if (!target.empty()) KindOf(target);
-  editor->OnKeyDown = [&](platform::TObject*, platform::WORD& key, platform::TShiftState shift) {
-    if (key != 'S' || !(shift & platform::ssCtrl)) return;
-    key = 0;
-    if (target.empty()) {
-      std::fprintf(stderr, "docedit: no file to save to (give one, or --save-as OUT)\n");
-      return;
-    }
-    try {
-      SaveDocument(*editor, target);
-      editor->SetModified(false);
-      std::printf("docedit: saved %s\n", platform::Cp1251ToUtf8(target).c_str());
-      std::fflush(stdout);
-    } catch (const platform::Exception& e) {
-      std::fprintf(stderr, "docedit: %s\n", e.what());
-    }
-  };
-  form->Show();
-  editor->FormatDocument();
-  editor->SetFocus();
-  platform::Application->SetMainForm(form);
-  platform::Application->Run();
-  platform::ResetUi();
-  return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const tools::TToolArgs args(argc, argv, Usage, {{"--convert", false}, {"--save-as", true}}, 0, 2);
-  if (args.Done()) return args.Status();
-  const bool convert = args.Has("--convert");
-  if (convert && args.Names().size() != 2) return args.Fail("--convert takes IN and OUT");
-  if (!convert && args.Names().size() > 1) return args.Fail("too many arguments");
-  richedit::TDVTableItemInfo::Register();  // tables load, show and save like any other item
-  try {
-    if (convert) return Convert(platform::FromNativePath(args.Names()[0]), platform::FromNativePath(args.Names()[1]));
-    const char* saveAs = args.Value("--save-as");
-    return Edit(args.Names().empty() ? AnsiString() : platform::FromNativePath(args.Names()[0]),
-                saveAs ? platform::FromNativePath(saveAs) : AnsiString());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "docedit: %s\n", e.what());
-    return 1;
-  }
-}
+}  // namespace docedit

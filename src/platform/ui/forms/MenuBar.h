@@ -1,0 +1,40 @@
+#pragma once
+// A form's menu bar: a strip along the top of the form showing the top items of a main menu. A
+// press on one drops its items down below it as a pop-up menu (DropDown does the same from the
+// keyboard); the items run as the pop-up menu runs them.
+#include <memory>
+
+#include "platform/ui/forms/CustomControl.h"
+#include "platform/ui/forms/Menus.h"
+
+namespace platform {
+
+class TPopupMenu;
+
+class TMenuBar : public TCustomControl {
+public:
+  explicit TMenuBar(TComponent* owner);
+  ~TMenuBar() override;
+  std::string ClassName() const override { return "TMenuBar"; }
+  bool CanFocus() const override { return false; }
+
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* value);
+  // Where a visible top item lies on the bar (client coordinates); empty for any other index.
+  // Measured on the bar's canvas: the bar needs its window.
+  TRect ItemRect(int index);
+  // Opens the drop-down of the top item; false when it has nothing to show.
+  bool DropDown(int index);
+  // The pop-up menu the drop-downs open in (its ItemScreenRect finds a shown item).
+  TPopupMenu* DropDownMenu() const { return FDropDown.get(); }
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+  TMainMenu* FMenu = nullptr;
+  std::unique_ptr<TPopupMenu> FDropDown;
+};
+
+}  // namespace platform

@@ -1,0 +1,545 @@
+// docedit on a real X desktop, driven as a user would drive it: the editor opens an RTF file with a
+// list and a table in the window manager's frame, follows a resize of the frame, takes typed text
+// (Cyrillic too), undoes and redoes to the exact document, saves, asks before closing with changes
+// (the window manager's close), inserts a table through its menu, saves a new document under a
+// name asked for, opens again what it saved and shows a load error in a message box. The documents are compared as saved files and, through `docedit --convert`, as text.
+//
+// Usage: docedit_desktop --program BUILD/tools/docedit --work DIR [--wait-wm] [--cell-keys]
+// --cell-keys adds reaching a table cell by the arrow keys and typing into it.
+// Exit code 0: passed; 1: failed; 77: no X server or no XTest (skipped).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "XSession.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace desktop;
+
+namespace {
+
+constexpr int SkipCode = 77;
+
+// The document opened first: a heading, a bulleted list, a table of two rows and a last line.
+constexpr const char* ListAndTable =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+    "\\pard\\plain\\f0\\fs24 Shopping\\par\n"
+    "{\\pntext\\f1\\'b7\\tab}\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}\\plain\\fi-360\\li360\\f0\\fs24 "
+    "milk\\par\n"
+    "{\\pntext\\f1\\'b7\\tab}\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}\\plain\\fi-360\\li360\\f0\\fs24 "
+    "eggs\\par\n"
+    "\\pard\\plain\\f0\\fs24\n"
+    "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx2500"
+    "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx5000\\pard\\intbl A1\\cell B1\\cell\\row\n"
+    "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx2500"
+    "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx5000\\pard\\intbl A2\\cell B2\\cell\\row\n"
+    "\\pard\\plain\\f0\\fs24 End\\par\n}\n";
+
+struct TOptions {
+  std::string Program, Work;
+  bool WaitWindowManager = false;
+  bool CellKeys = false;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Keys held together (Ctrl+S, Alt+F4), pressed through XTest on a connection of its own.
+class TChords {
+public:
+  TChords() : FDisplay(XOpenDisplay(nullptr)) {}
+  ~TChords() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+  }
+  TChords(const TChords&) = delete;
+  TChords& operator=(const TChords&) = delete;
+  void Press(unsigned long modifier, unsigned long keysym) {
+    const KeyCode mod = XKeysymToKeycode(FDisplay, modifier), key = XKeysymToKeycode(FDisplay, keysym);
+    XTestFakeKeyEvent(FDisplay, mod, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, mod, False, CurrentTime);
+    XFlush(FDisplay);
+    Wait(60);
+  }
+
+private:
+  Display* FDisplay;
+};
+
+class TDocEditDesktopTest {
+public:
+  TDocEditDesktopTest(TXSession& x, TOptions options) : X(x), O(std::move(options)) {}
+  int Run();
+
+private:
+  // docedit.
+  void Start(const std::vector<std::string>& args);
+  bool Alive();
+  bool WaitExit(int milliseconds);
+  void Kill();
+  std::string Errors() const { return ReadFile(FDir / "stderr.txt"); }
+  // The text of a saved document, through docedit's own conversion.
+  std::string AsText(const fs::path& file);
+
+  // The screen.
+  std::optional<TMapped> WaitNamed(const std::string& name, int milliseconds);
+  // The window manager's frame around a client window (the root's child holding it).
+  std::optional<TMapped> FrameOf(const TMapped& client);
+  std::optional<TMapped> WaitNewWindow(const std::vector<TMapped>& before, int milliseconds);
+  void Shot(const std::string& name);
+  // Where the menu bar's entries show (screen coordinates), left to right.
+  std::vector<TBox> MenuBarEntries(const TShot& shot) const;
+  bool WaitSaved(const fs::path& file, const std::string& previous, int milliseconds);
+
+  bool Check(bool ok, const std::string& what);
+
+  // The scenario.
+  bool OpenListAndTable();
+  void ResizeAndMaximise();
+  void TypeUndoRedo();
+  void MenuInsertsATable();
+  void CellByKeys();
+  void CloseWithChanges();
+  void ReopenSaved();
+  void NewDocumentAsksForAName();
+  void LoadErrorInABox();
+
+  TXSession& X;
+  TOptions O;
+  TChords Keys;
+  fs::path FDir;
+  pid_t FPid = 0;
+  int FStatus = 0;
+  TMapped FClient;
+  int FFailed = 0, FShots = 0;
+  std::string FTyped;  // the text the saved document must hold after the session's typing
+};
+
+bool TDocEditDesktopTest::Check(bool ok, const std::string& what) {
+  if (ok) return true;
+  std::cerr << "FAILED: " << what << "\n";
+  ++FFailed;
+  return false;
+}
+
+void TDocEditDesktopTest::Start(const std::vector<std::string>& args) {
+  const std::string errors = (FDir / "stderr.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  unsetenv("LUDRA_DISPLAY");
+  std::vector<std::string> all{O.Program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&FPid, O.Program.c_str(), &actions, nullptr, argv.data(), environ) != 0) FPid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+bool TDocEditDesktopTest::Alive() {
+  if (FPid == 0) return false;
+  if (waitpid(FPid, &FStatus, WNOHANG) == FPid) {
+    FPid = 0;
+    return false;
+  }
+  return true;
+}
+
+bool TDocEditDesktopTest::WaitExit(int milliseconds) {
+  for (int waited = 0; waited < milliseconds && Alive(); waited += 50) Wait(50);
+  return !Alive();
+}
+
+void TDocEditDesktopTest::Kill() {
+  if (!FPid) return;
+  kill(FPid, SIGKILL);
+  waitpid(FPid, &FStatus, 0);
+  FPid = 0;
+}
+
+std::string TDocEditDesktopTest::AsText(const fs::path& file) {
+  const fs::path out = FDir / "as-text.txt";
+  fs::remove(out);
+  const std::string command = "LUDRA_DISPLAY=headless '" + O.Program + "' --convert '" + file.string() + "' '" +
+                              out.string() + "' 2>> '" + (FDir / "stderr.txt").string() + "'";
+  if (std::system(command.c_str()) != 0) return "(docedit --convert failed)";
+  return ReadFile(out);
+}
+
+std::optional<TMapped> TDocEditDesktopTest::WaitNamed(const std::string& name, int milliseconds) {
+  for (int waited = 0;; waited += 100) {
+    const std::vector<TMapped> found = X.WindowsNamed(name);
+    if (!found.empty()) return found.front();
+    if (waited >= milliseconds || !Alive()) return std::nullopt;
+    Wait(100);
+  }
+}
+
+std::optional<TMapped> TDocEditDesktopTest::FrameOf(const TMapped& client) {
+  for (const TMapped& w : X.Windows())
+    if (w.Id != client.Id && X.TopLevel(w.Id) && w.Box.X <= client.Box.X && w.Box.Y <= client.Box.Y &&
+        w.Box.Right() >= client.Box.Right() && w.Box.Bottom() >= client.Box.Bottom())
+      return w;
+  return std::nullopt;
+}
+
+std::optional<TMapped> TDocEditDesktopTest::WaitNewWindow(const std::vector<TMapped>& before, int milliseconds) {
+  for (int waited = 0; waited <= milliseconds; waited += 100) {
+    for (const TMapped& w : X.Windows()) {
+      bool old = false;
+      for (const TMapped& o : before) old = old || o.Id == w.Id;
+      if (!old && X.TopLevel(w.Id) && w.Box.W >= 100 && w.Box.H >= 60) return w;
+    }
+    Wait(100);
+  }
+  return std::nullopt;
+}
+
+void TDocEditDesktopTest::Shot(const std::string& name) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d-", ++FShots);
+  X.Grab().SavePng((fs::path(O.Work) / "shots" / (number + name + ".png")).string());
+}
+
+bool TDocEditDesktopTest::WaitSaved(const fs::path& file, const std::string& previous, int milliseconds) {
+  for (int waited = 0; waited <= milliseconds; waited += 100) {
+    if (fs::exists(file) && ReadFile(file) != previous) return true;
+    Wait(100);
+  }
+  return false;
+}
+
+// --- the scenario --------------------------------------------------------------------------------
+
+bool TDocEditDesktopTest::OpenListAndTable() {
+  std::ofstream(FDir / "list-and-table.rtf", std::ios::binary) << ListAndTable;
+  Start({(FDir / "list-and-table.rtf").string()});
+  const std::optional<TMapped> client = WaitNamed("docedit - list-and-table.rtf", 15000);
+  if (!Check(client.has_value(), "docedit shows a window named \"docedit - list-and-table.rtf\"; its output:\n" + Errors()))
+    return false;
+  Wait(500);
+  FClient = *WaitNamed("docedit - list-and-table.rtf", 0);
+  Shot("docedit-opened");
+  const std::optional<TMapped> frame = FrameOf(FClient);
+  Check(frame.has_value() && !X.TopLevel(FClient.Id) && frame->Box.H >= FClient.Box.H + 10,
+        "the window manager frames docedit's window with a title bar (client " + Describe(FClient.Box) + ", frame " +
+            (frame ? Describe(frame->Box) : std::string("none")) + ")");
+  // The document is drawn: the editor is not one flat colour.
+  const TShot shown = X.Grab();
+  const TBox inside = FClient.Box.At(10, 40, std::min(400, FClient.Box.W - 20), std::min(200, FClient.Box.H - 50));
+  Check(1 - shown.ColourShare(shown.At(inside.X + inside.W - 2, inside.Y + inside.H - 2), inside) > 0.01,
+        "the opened document is drawn");
+  Check(MenuBarEntries(shown).size() == 5, "the menu bar shows its five entries above the editor");
+  return true;
+}
+
+std::vector<TBox> TDocEditDesktopTest::MenuBarEntries(const TShot& shot) const {
+  // The bar is the strip at the client's top; its entries are runs of text on its grey, apart from
+  // each other by more than a letter's gap.
+  const TBox bar = FClient.Box.At(0, 0, FClient.Box.W, 20);
+  const uint32_t grey = shot.At(bar.Right() - 3, bar.Y + 3);
+  std::vector<TBox> entries;
+  int gap = 100;
+  for (int x = bar.X; x < bar.Right(); ++x) {
+    bool ink = false;
+    for (int y = bar.Y + 2; y < bar.Bottom() - 2 && !ink; ++y) ink = shot.At(x, y) != grey;
+    if (ink && gap > 6) entries.push_back({x, bar.Y, 1, bar.H});
+    if (ink) entries.back().W = x - entries.back().X + 1;
+    gap = ink ? 0 : gap + 1;
+  }
+  return entries;
+}
+
+void TDocEditDesktopTest::MenuInsertsATable() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  const std::string before = ReadFile(file);
+  const std::vector<TBox> entries = MenuBarEntries(X.Grab());
+  if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
+  // "Вставка", then its first item, "Таблица", from the keyboard.
+  X.Click(entries[3].CenterX(), entries[3].CenterY());
+  Wait(300);
+  Shot("docedit-menu");
+  X.Key(XK_Down);
+  X.Key(XK_Return);
+  Wait(300);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, before, 3000);
+  auto rows = [](const std::string& rtf) {
+    int n = 0;
+    for (size_t at = rtf.find("\\row"); at != std::string::npos; at = rtf.find("\\row", at + 1)) ++n;
+    return n;
+  };
+  Check(rows(ReadFile(file)) == rows(before) + 3, "\"Вставка\" - \"Таблица\" inserts a table of three rows");
+}
+
+void TDocEditDesktopTest::ResizeAndMaximise() {
+  std::optional<TMapped> frame = FrameOf(FClient);
+  if (!frame) return;
+  // A double click on the title maximises the window (openbox's default), another restores it.
+  auto doubleClick = [&](const TMapped& client) {
+    const std::optional<TMapped> around = FrameOf(client);
+    if (!around) return;
+    X.Move(around->Box.CenterX(), around->Box.Y + (client.Box.Y - around->Box.Y) / 2);
+    Wait(100);
+    for (int i = 0; i < 2; ++i) {
+      X.Press(1, true);
+      Wait(30);
+      X.Press(1, false);
+      Wait(60);
+    }
+    Wait(800);
+  };
+  doubleClick(FClient);
+  const std::optional<TMapped> maximised = WaitNamed("docedit - list-and-table.rtf", 1000);
+  if (maximised) Shot("docedit-maximised");
+  Check(maximised && maximised->Box.W >= X.ScreenWidth() - 20 && maximised->Box.H >= X.ScreenHeight() - 80,
+        "a double click on the title maximises docedit's window (" +
+            (maximised ? Describe(maximised->Box) : std::string("gone")) + ")");
+  if (maximised) doubleClick(*maximised);
+  const std::optional<TMapped> restored = WaitNamed("docedit - list-and-table.rtf", 1000);
+  Check(restored && restored->Box.W == FClient.Box.W && restored->Box.H == FClient.Box.H,
+        "a second double click restores its size (" + (restored ? Describe(restored->Box) : std::string("gone")) + ")");
+  if (restored) FClient = *restored;
+  frame = FrameOf(FClient);
+  if (!frame) return;
+  // The frame's bottom right corner dragged 120 right and 90 down.
+  const int x = frame->Box.Right() - 2, y = frame->Box.Bottom() - 2;
+  X.Move(x, y);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 6; ++step) {
+    X.Move(x + 20 * step, y + 15 * step);
+    Wait(40);
+  }
+  X.Press(1, false);
+  Wait(800);
+  const std::optional<TMapped> grown = WaitNamed("docedit - list-and-table.rtf", 1000);
+  if (!Check(grown.has_value(), "docedit's window is there after a resize")) return;
+  Check(grown->Box.W >= FClient.Box.W + 100 && grown->Box.H >= FClient.Box.H + 70,
+        "a drag of the frame's corner resizes docedit's window (" + Describe(FClient.Box) + " -> " +
+            Describe(grown->Box) + ")");
+  // The editor is laid out to the new size: its white page reaches the grown corner.
+  const TShot shot = X.Grab();
+  Shot("docedit-resized");
+  const TBox corner = grown->Box.At(grown->Box.W - 60, grown->Box.H - 40, 30, 20);
+  Check(shot.ColourShare(0xFFFFFF, corner) > 0.9, "the editor fills the grown window (white at its lower right)");
+  FClient = *grown;
+}
+
+void TDocEditDesktopTest::TypeUndoRedo() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  // Saved as loaded first: the document every undo must come back to.
+  const std::string given = ReadFile(file);
+  X.Click(FClient.Box.X + 200, FClient.Box.Y + 60);
+  Keys.Press(XK_Control_L, XK_s);
+  Check(WaitSaved(file, given, 3000), "Ctrl+S saves the opened document");
+  const std::string original = ReadFile(file);
+  Keys.Press(XK_Control_L, XK_End);
+  X.Type(U" typed Привет");
+  Wait(300);
+  Shot("docedit-typed");
+  Keys.Press(XK_Control_L, XK_s);
+  Check(WaitSaved(file, original, 3000), "Ctrl+S saves the typed text");
+  const std::string typed = ReadFile(file);
+  FTyped = AsText(file);
+  Check(FTyped.find("End typed \xcf\xf0\xe8\xe2\xe5\xf2") != std::string::npos,
+        "the saved document holds the typed text, Cyrillic too; as text it reads:\n" + FTyped);
+  // Undo until nothing is left to undo, save: the document as it was opened; redo all, save: as typed.
+  for (int i = 0; i < 15; ++i) Keys.Press(XK_Control_L, XK_z);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, typed, 3000);
+  Check(ReadFile(file) == original, "undoing everything gives back the exact document that was opened");
+  for (int i = 0; i < 15; ++i) Keys.Press(XK_Control_L, XK_y);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, original, 3000);
+  Check(ReadFile(file) == typed, "redoing everything gives back the exact typed document");
+}
+
+// The caret goes from the document's start down into the table's first cell by the arrow keys;
+// what is typed there lands in that cell.
+void TDocEditDesktopTest::CellByKeys() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  const std::string before = ReadFile(file);
+  Keys.Press(XK_Control_L, XK_Home);
+  for (int i = 0; i < 3; ++i) X.Key(XK_Down);
+  X.Key(XK_Home);
+  X.Type(U"Z");
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, before, 3000);
+  const std::string text = AsText(file);
+  Check(text.find("ZA1") != std::string::npos, "the arrow keys reach the table's first cell; as text:\n" + text);
+  FTyped = text;
+}
+
+void TDocEditDesktopTest::CloseWithChanges() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  X.Type(U"!");
+  Wait(200);
+  // The window manager's close (Alt+F4 in openbox) asks first; Escape answers "Отмена".
+  std::vector<TMapped> before = X.Windows();
+  Keys.Press(XK_Alt_L, XK_F4);
+  std::optional<TMapped> question = WaitNewWindow(before, 3000);
+  if (question) Shot("docedit-close-question");
+  Check(question.has_value(), "closing docedit with changes shows a question");
+  X.Key(XK_Escape);
+  Wait(800);
+  Check(Alive() && WaitNamed("docedit - list-and-table.rtf", 0).has_value(),
+        "\"Отмена\" keeps docedit open with its document");
+  // Again, and Enter answers "Да" (the default): saved, then closed.
+  const std::string saved = ReadFile(file);
+  before = X.Windows();
+  Keys.Press(XK_Alt_L, XK_F4);
+  question = WaitNewWindow(before, 3000);
+  Check(question.has_value(), "the question comes again");
+  X.Key(XK_Return);
+  Check(WaitExit(5000), "\"Да\" saves and closes docedit");
+  Check(WIFEXITED(FStatus) && WEXITSTATUS(FStatus) == 0, "docedit ends with exit code 0");
+  Check(ReadFile(file) != saved && AsText(file).find('!') != std::string::npos, "the answer \"Да\" saved the change");
+  Kill();
+}
+
+void TDocEditDesktopTest::ReopenSaved() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  const std::string expected = AsText(file);
+  Start({file.string()});
+  const std::optional<TMapped> client = WaitNamed("docedit - list-and-table.rtf", 15000);
+  if (!Check(client.has_value(), "docedit opens the saved file again")) return;
+  Wait(500);
+  Shot("docedit-reopened");
+  // Unchanged: the window manager's close ends it without a question, and the file stays as it was.
+  const std::string bytes = ReadFile(file);
+  Keys.Press(XK_Alt_L, XK_F4);
+  Check(WaitExit(3000), "an unchanged document closes without a question");
+  Check(ReadFile(file) == bytes && AsText(file) == expected && expected.find("End typed") != std::string::npos,
+        "the reopened document is the one saved");
+  Kill();
+}
+
+void TDocEditDesktopTest::LoadErrorInABox() {
+  std::ofstream(FDir / "broken.rtf", std::ios::binary) << "{\\rtf1 cut short";
+  const std::vector<TMapped> before = X.Windows();
+  Start({(FDir / "broken.rtf").string()});
+  const std::optional<TMapped> box = WaitNewWindow(before, 10000);
+  if (box) Shot("docedit-load-error");
+  Check(box.has_value(), "a file that does not load is reported in a message box");
+  X.Key(XK_Return);
+  Check(WaitExit(3000) && WIFEXITED(FStatus) && WEXITSTATUS(FStatus) == 1, "docedit then ends with exit code 1");
+  Kill();
+}
+
+void TDocEditDesktopTest::NewDocumentAsksForAName() {
+  // Started without a file: Ctrl+S asks for a name in the save dialog.
+  Start({});
+  const std::optional<TMapped> client = WaitNamed("docedit - (new document)", 15000);
+  if (!Check(client.has_value(), "docedit starts with a new document")) return;
+  Wait(300);
+  X.Click(client->Box.X + 100, client->Box.Y + 60);
+  X.Type(U"fresh");
+  const std::vector<TMapped> before = X.Windows();
+  Keys.Press(XK_Control_L, XK_s);
+  const std::optional<TMapped> dialog = WaitNewWindow(before, 3000);
+  if (Check(dialog.has_value(), "Ctrl+S without a file opens the save dialog")) {
+    Shot("docedit-save-dialog");
+    const fs::path target = FDir / "fresh.rtf";
+    std::u32string path;
+    for (char c : target.string()) path += static_cast<char32_t>(static_cast<unsigned char>(c));
+    X.Type(path);
+    X.Key(XK_Return);
+    Check(WaitSaved(target, "", 3000), "the name typed in the save dialog is saved");
+    Check(AsText(target).find("fresh") != std::string::npos, "the new file holds the typed text");
+  }
+  Keys.Press(XK_Alt_L, XK_F4);
+  Check(WaitExit(3000), "the saved new document closes without a question");
+  Kill();
+}
+
+int TDocEditDesktopTest::Run() {
+  FDir = fs::absolute(fs::path(O.Work) / "docedit");
+  fs::remove_all(FDir);
+  fs::create_directories(FDir);
+  fs::create_directories(fs::path(O.Work) / "shots");
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
+  if (OpenListAndTable()) {
+    ResizeAndMaximise();
+    TypeUndoRedo();
+    MenuInsertsATable();
+    if (O.CellKeys) CellByKeys();
+    CloseWithChanges();
+    ReopenSaved();
+  }
+  Kill();
+  NewDocumentAsksForAName();
+  LoadErrorInABox();
+  const std::string errors = Errors();
+  Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
+  std::cerr << "docedit desktop session: " << FFailed << " failed; screenshots in "
+            << (fs::path(O.Work) / "shots").string() << "\n";
+  return FFailed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << "Usage: docedit_desktop --program BUILD/tools/docedit --work DIR [--wait-wm] [--cell-keys]\n"
+                   "Drives docedit on the X display DISPLAY names (with a window manager running) through XTest:\n"
+                   "opens, resizes, types, undoes and redoes, saves, closes with changes and reopens. Exit 0\n"
+                   "passed, 1 failed, 77 skipped (no display or no XTest). --cell-keys also reaches a table\n"
+                   "cell by the arrow keys.\n";
+      return 0;
+    }
+    if (arg == "--wait-wm") options.WaitWindowManager = true;
+    else if (arg == "--cell-keys") options.CellKeys = true;
+    else if (arg == "--program" && i + 1 < argc) options.Program = argv[++i];
+    else if (arg == "--work" && i + 1 < argc) options.Work = argv[++i];
+  }
+  if (options.Program.empty() || options.Work.empty()) {
+    std::cerr << "docedit_desktop: --program and --work are required (see --help)\n";
+    return 2;
+  }
+  std::optional<TXSession> x = TXSession::Open();
+  for (int waited = 0; !x && waited < 5000; waited += 100) {
+    Wait(100);
+    if (std::optional<TXSession> again = TXSession::Open()) x.emplace(std::move(*again));
+  }
+  if (!x || !x->HasXTest()) {
+    std::cout << "skipped: no X display with XTest\n";
+    return SkipCode;
+  }
+  if (options.WaitWindowManager) {
+    for (int waited = 0; waited < 10000 && !x->WindowManagerRunning(); waited += 50) Wait(50);
+    if (!x->WindowManagerRunning()) {
+      std::cerr << "FAILED: the window manager did not start\n";
+      return 1;
+    }
+  }
+  return TDocEditDesktopTest(*x, options).Run();
+}

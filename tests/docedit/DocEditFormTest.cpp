@@ -1,0 +1,318 @@
+// docedit's window, headless: the close question, saving with and without a name, errors shown
+// in message boxes, a file that does not exist yet, Ctrl+A, the layout after a resize and the
+// menu's reach into the editor's styles, pictures and table operations.
+#include "DocEditForm.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "DocFiles.h"
+#include "platform/base/Clock.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Path.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/ui/dialogs/Dialogs.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/MenuBar.h"
+#include "platform/ui/forms/PopupMenu.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
+#include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richedit/editor/DocViewEdit.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+namespace docedit {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::AnsiString;
+using platform::DialogScript;
+using platform::Ru;
+
+class DocEditFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::ResetUi();
+    richedit::TDVTableItemInfo::Register();
+    DialogScript().Reset();
+    Folder = fs::path(LUDRA_BINARY_DIR) / "docedit-form-test";
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    Form = platform::TForm::Create<TDocEditForm>(&*platform::Application);
+  }
+  void TearDown() override {
+    DialogScript().Reset();
+    platform::ResetUi();
+    fs::remove_all(Folder);
+  }
+  AnsiString PathOf(const char* name) const { return platform::FromNativePath((Folder / name).string()); }
+  void Show() {
+    Form->Show();
+    Form->Editor()->FormatDocument();
+    Form->Editor()->SetFocus();
+    Driver.RunUntilIdle();
+  }
+  void Type(const std::string& utf8) {
+    Driver.TypeText(utf8);
+    Driver.RunUntilIdle();
+  }
+  void Chord(int modifier, int key) {
+    Driver.KeyDown(modifier);
+    Driver.Key(key);
+    Driver.KeyUp(modifier);
+    Driver.RunUntilIdle();
+  }
+  // What the window manager's close does.
+  void CloseFromOutside() {
+    platform::PostMessage(Form->Handle(), platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
+    Driver.RunUntilIdle();
+  }
+  std::string Saved(const AnsiString& file) const {
+    std::ifstream in(platform::NativeFileName(file), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The text the file's document reads as, through docedit's own load.
+  std::string Reloaded(const AnsiString& file) {
+    auto* other = platform::TForm::Create<TDocEditForm>(&*platform::Application);
+    other->Open(file);
+    other->Editor()->SelectAll();
+    const std::string text = platform::Cp1251ToUtf8(other->Editor()->GetSelectedText());
+    delete other;
+    return text;
+  }
+  richedit::TDVTableItemInfo* FirstTable() const {
+    richdoc::TDocViewDVData& data = *Form->Editor()->Data();
+    for (int i = 0; i < data.GetItemCount(); ++i)
+      if (auto* table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetItem(i))) return table;
+    return nullptr;
+  }
+  void Run(const char* top, const char* caption) {
+    platform::TMenuItem* item = Form->MenuItem(Ru(top), Ru(caption));
+    ASSERT_NE(item, nullptr) << top << " / " << caption;
+    item->Click();
+    Driver.RunUntilIdle();
+  }
+
+  platform::TVirtualClockScope Clock;
+  platform::TUiDriver Driver;
+  fs::path Folder;
+  TDocEditForm* Form = nullptr;
+};
+
+TEST_F(DocEditFormTest, ClosingAModifiedDocumentAsksWhetherToSaveIt) {
+  const struct {
+    int Answer;
+    bool Closes;
+    bool Saves;
+  } cases[] = {{platform::mrCancel, false, false}, {platform::mrNo, true, false}, {platform::mrYes, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    Form->Open(PathOf("doc.rtf"));
+    Show();
+    Type("abc");
+    DialogScript().Answer(c.Answer);
+    CloseFromOutside();
+    const platform::TDialogRecord& asked = DialogScript().Last();
+    EXPECT_EQ(asked.Kind, "MessageBox");
+    EXPECT_EQ(asked.Buttons, (std::vector<AnsiString>{Ru("Да"), Ru("Нет"), Ru("Отмена")}));
+    EXPECT_NE(asked.Text.find("doc.rtf"), AnsiString::npos);
+    EXPECT_EQ(Form->Visible(), !c.Closes);
+    EXPECT_EQ(platform::FileExists(PathOf("doc.rtf")), c.Saves);
+    if (c.Saves) {
+      EXPECT_EQ(Reloaded(PathOf("doc.rtf")), "abc");
+    }
+    fs::remove(Folder / "doc.rtf");
+    Form->Editor()->SetModified(false);
+    Form->Close();
+    DialogScript().Reset();
+  }
+  // An unmodified document closes without a question.
+  Show();
+  CloseFromOutside();
+  EXPECT_FALSE(Form->Visible());
+  EXPECT_TRUE(DialogScript().Shown().empty());
+}
+
+TEST_F(DocEditFormTest, SavingANewDocumentAsksForANameAndKeepsIt) {
+  Show();
+  Type("Привет");
+  // Cancelled: nothing is written and the document stays modified.
+  DialogScript().Answer(platform::mrCancel);
+  Chord(platform::VK_LCONTROL, 'S');
+  EXPECT_EQ(DialogScript().Last().Kind, "SaveDialog");
+  EXPECT_TRUE(Form->FileName().empty());
+  EXPECT_TRUE(Form->Editor()->Modified());
+  DialogScript().Answer(platform::mrOk, PathOf("first"));
+  Chord(platform::VK_LCONTROL, 'S');
+  EXPECT_EQ(Form->FileName(), PathOf("first.rtf")) << "the name takes the default extension";
+  EXPECT_EQ(Reloaded(PathOf("first.rtf")), "Привет");
+  EXPECT_FALSE(Form->Editor()->Modified());
+  EXPECT_NE(Form->Caption().find("first.rtf"), AnsiString::npos);
+  // The next Ctrl+S saves there without asking; "Сохранить как" asks again (as text this time).
+  Type("!");
+  const size_t asked = DialogScript().Shown().size();
+  Chord(platform::VK_LCONTROL, 'S');
+  EXPECT_EQ(DialogScript().Shown().size(), asked);
+  EXPECT_EQ(Reloaded(PathOf("first.rtf")), "Привет!");
+  DialogScript().Answer(platform::mrOk, PathOf("second.txt"));
+  Run("Файл", "Сохранить как...");
+  EXPECT_EQ(Form->FileName(), PathOf("second.txt"));
+  const std::string text = Saved(PathOf("second.txt"));
+  EXPECT_TRUE(text.find('!') != std::string::npos && text.find("rtf") == std::string::npos) << text;
+}
+
+TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {
+  Show();
+  Type("x");
+  Form->SetFileName(PathOf("no-such-folder/x.rtf"));
+  DialogScript().Answer(platform::mrOk);
+  EXPECT_FALSE(Form->Save());
+  const platform::TDialogRecord& shown = DialogScript().Last();
+  EXPECT_EQ(shown.Kind, "MessageBox");
+  EXPECT_EQ(shown.Icon, static_cast<int>(platform::MB_ICONERROR));
+  EXPECT_NE(shown.Text.find("x.rtf"), AnsiString::npos) << shown.Text;
+  EXPECT_TRUE(Form->Editor()->Modified());
+  // A name of no format docedit knows, chosen in the save dialog, is refused the same way.
+  DialogScript().Answer(platform::mrOk, PathOf("x.doc"));
+  DialogScript().Answer(platform::mrOk);
+  EXPECT_FALSE(Form->SaveAs());
+  EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
+  EXPECT_NE(DialogScript().Last().Text.find("Not a format"), AnsiString::npos);
+  EXPECT_EQ(Form->FileName(), PathOf("no-such-folder/x.rtf"));
+  // A file that is not a document fails to open.
+  std::ofstream(Folder / "bad.rtf") << "{\\rtf1 cut short";
+  EXPECT_THROW(Form->Open(PathOf("bad.rtf")), platform::EInOutError);
+}
+
+TEST_F(DocEditFormTest, AFileThatDoesNotExistYetOpensEmptyAndSavingCreatesIt) {
+  Form->Open(PathOf("new.rtf"));
+  Show();
+  EXPECT_EQ(Form->FileName(), PathOf("new.rtf"));
+  EXPECT_FALSE(platform::FileExists(PathOf("new.rtf")));
+  Type("created");
+  Chord(platform::VK_LCONTROL, 'S');
+  EXPECT_TRUE(DialogScript().Shown().empty());
+  EXPECT_EQ(Reloaded(PathOf("new.rtf")), "created");
+  EXPECT_THROW(Form->Open(PathOf("new.doc")), platform::EInOutError);
+}
+
+TEST_F(DocEditFormTest, CtrlASelectsTheWholeDocument) {
+  std::ofstream(Folder / "two.rtf") << "{\\rtf1\\ansi first\\par second\\par third}";
+  Form->Open(PathOf("two.rtf"));
+  Show();
+  ASSERT_FALSE(Form->Editor()->HasSelection());
+  Chord(platform::VK_LCONTROL, 'A');
+  EXPECT_EQ(platform::Cp1251ToUtf8(Form->Editor()->GetSelectedText()).substr(0, 5), "first");
+  const std::string all = platform::Cp1251ToUtf8(Form->Editor()->GetSelectedText());
+  EXPECT_EQ(all.substr(all.size() - 5), "third");
+}
+
+TEST_F(DocEditFormTest, TheMenuBarSitsAboveTheEditorWhichFillsTheResizedWindow) {
+  Show();
+  for (const platform::TRect bounds : {Form->BoundsRect(), platform::TRect{10, 10, 910, 710}}) {
+    Form->SetBoundsRect(bounds);
+    Driver.RunUntilIdle();
+    const platform::TRect bar = Form->MenuBar()->BoundsRect(), editor = Form->Editor()->BoundsRect();
+    EXPECT_EQ(bar.Top, 0);
+    EXPECT_GT(bar.Height(), 10);
+    EXPECT_EQ(bar.Width(), Form->ClientWidth());
+    EXPECT_EQ(editor.Top, bar.Bottom);
+    EXPECT_EQ(editor.Width(), Form->ClientWidth());
+    EXPECT_EQ(editor.Bottom, Form->ClientHeight());
+  }
+  // F10 opens the first menu.
+  Driver.Key(platform::VK_F10);
+  Driver.RunUntilIdle();
+  EXPECT_TRUE(Form->MenuBar()->DropDownMenu()->IsOpen());
+}
+
+TEST_F(DocEditFormTest, TheMenuAppliesTheSheetsStyles) {
+  Show();
+  Type("styled");
+  Form->Editor()->SelectAll();
+  // The style lists are read from the sheet as a menu opens.
+  ASSERT_TRUE(Form->MenuBar()->DropDown(2));
+  Form->MenuBar()->DropDownMenu()->CloseMenu();
+  const richdoc::TDVStyle& sheet = *Form->Editor()->Style();
+  platform::TMenuItem* text = Form->MenuItem(Ru("Формат"), Ru("Стиль текста"));
+  platform::TMenuItem* para = Form->MenuItem(Ru("Формат"), Ru("Стиль абзаца"));
+  ASSERT_EQ(text->Count(), sheet.TextStyles().Count());
+  ASSERT_EQ(para->Count(), sheet.ParaStyles().Count());
+  ASSERT_GE(text->Count(), 2);
+  text->Items(1)->Click();
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Form->Editor()->Data()->GetItemStyle(0), 1);
+  if (para->Count() >= 2) {
+    para->Items(1)->Click();
+    EXPECT_EQ(Form->Editor()->Data()->GetItemPara(0), 1);
+  }
+  Form->Editor()->Undo();
+  EXPECT_EQ(Form->Editor()->Data()->GetItemStyle(0), 1) << "each change is its own undo step";
+}
+
+TEST_F(DocEditFormTest, TheMenuInsertsAPictureFromAFileOrSaysWhyNot) {
+  Show();
+  platform::TBitmap picture;
+  picture.SetSize(12, 8);
+  picture.SaveToFile(PathOf("dot.bmp"));
+  std::ofstream(Folder / "fake.bmp") << "not a picture";
+  DialogScript().Answer(platform::mrOk, PathOf("dot.bmp"));
+  Run("Вставка", "Рисунок из файла...");
+  const richdoc::TDocViewDVData& data = *Form->Editor()->Data();
+  auto pictures = [&data] {
+    int n = 0;
+    for (int i = 0; i < data.GetItemCount(); ++i) n += data.GetItemStyle(i) == richdoc::dvsPicture;
+    return n;
+  };
+  EXPECT_EQ(pictures(), 1);
+  DialogScript().Answer(platform::mrOk, PathOf("fake.bmp"));
+  DialogScript().Answer(platform::mrOk);
+  Run("Вставка", "Рисунок из файла...");
+  EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
+  EXPECT_NE(DialogScript().Last().Text.find("fake.bmp"), AnsiString::npos);
+  EXPECT_EQ(pictures(), 1);
+}
+
+TEST_F(DocEditFormTest, TheMenuReachesTheTableOperations) {
+  Show();
+  Run("Вставка", "Таблица");
+  richedit::TDVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Rows().RowCount(), 3);
+  EXPECT_EQ(table->Rows().GetColCount(), 3);
+  table->EditCell(0, 0);
+  Driver.RunUntilIdle();
+  Run("Таблица", "Вставить строку ниже");
+  table->EditCell(0, 0);
+  Run("Таблица", "Вставить столбец справа");
+  EXPECT_EQ(table->Rows().RowCount(), 4);
+  EXPECT_EQ(table->Rows().GetColCount(), 4);
+  table->SelectCellRange(0, 0, 1, 1);
+  Run("Таблица", "Объединить ячейки");
+  ASSERT_NE(table->GetCell(0, 0), nullptr);
+  EXPECT_EQ(table->GetCell(0, 0)->RowSpan(), 2);
+  EXPECT_EQ(table->GetCell(0, 0)->ColSpan(), 2);
+  table->SelectCellRange(0, 0, 0, 0);
+  Run("Таблица", "Разбить ячейку");
+  EXPECT_EQ(table->GetCell(0, 0)->ColSpan(), 1);
+  EXPECT_NE(table->GetCell(1, 1), nullptr);
+  table->SelectCellRange(1, 0, 1, 0);
+  Run("Таблица", "Удалить строки");
+  EXPECT_EQ(table->Rows().RowCount(), 2);
+  table->SelectCellRange(0, 2, 0, 1);
+  Run("Таблица", "Удалить столбцы");
+  EXPECT_EQ(table->Rows().GetColCount(), 2);
+  // Each is one step back.
+  Form->Editor()->Undo();
+  Driver.RunUntilIdle();
+  EXPECT_EQ(table->Rows().GetColCount(), 4);
+}
+
+}  // namespace
+}  // namespace docedit

@@ -1,0 +1,303 @@
+#include "DocEditForm.h"
+
+#include <cstdio>
+#include <string>
+
+#include "DocFiles.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Picture.h"
+#include "platform/ui/dialogs/Dialogs.h"
+#include "platform/ui/dialogs/FileDialog.h"
+#include "platform/ui/forms/MenuBar.h"
+#include "platform/ui/forms/PopupMenu.h"
+#include "platform/ui/windows/SystemMetrics.h"
+#include "richdoc/items/GraphicItemInfo.h"
+#include "richdoc/styles/DVStyle.h"
+#include "richedit/editor/DocViewEdit.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+namespace docedit {
+
+using platform::AnsiString;
+using platform::Ru;
+
+namespace {
+
+constexpr const char* SaveFilter =
+    "RTF (*.rtf)|*.rtf|DVF (*.dvf)|*.dvf|HTML (*.htm; *.html)|*.htm;*.html|Текст (*.txt)|*.txt";
+constexpr const char* PictureFilter =
+    "Рисунки (*.bmp; *.jpg; *.jpeg; *.png; *.gif)|*.bmp;*.jpg;*.jpeg;*.png;*.gif|Все файлы (*.*)|*.*";
+// The table "Таблица" inserts: rows and columns of this width (twips), every border drawn.
+constexpr int NewTableRows = 3, NewTableCols = 3, NewTableCellWidth = 2000;
+
+platform::TMenuItem* AddItem(platform::TMenuItem* parent, const char* caption, std::function<void()> run = nullptr,
+                             platform::TShortCut shortCut = 0) {
+  auto* item = new platform::TMenuItem(nullptr);
+  item->SetCaption(Ru(caption));
+  item->SetShortCut(shortCut);
+  if (run) item->OnClick = [run = std::move(run)](platform::TObject*) { run(); };
+  parent->Add(item);
+  return item;
+}
+
+// The name a style goes by in the menu.
+AnsiString StyleCaption(const richdoc::TCustomDVInfos& styles, int index) {
+  const AnsiString& name = styles.Styles(index)->StyleName();
+  return name.empty() ? Ru("Стиль ") + std::to_string(index) : name;
+}
+
+// The RTF of an empty table with every cell border drawn, inserted through the editor's RTF
+// insertion as any pasted table is.
+std::string NewTableRtf() {
+  std::string rtf = "{\\rtf1\\ansi";
+  for (int r = 0; r < NewTableRows; ++r) {
+    rtf += "\\trowd\\trgaph108";
+    for (int c = 1; c <= NewTableCols; ++c)
+      rtf += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" + std::to_string(c * NewTableCellWidth);
+    rtf += "\\pard\\intbl";
+    for (int c = 0; c < NewTableCols; ++c) rtf += "\\cell";
+    rtf += "\\row";
+  }
+  return rtf + "}";
+}
+
+}  // namespace
+
+TDocEditForm::TDocEditForm(platform::TComponent* owner) : TForm(owner) {
+  SetBounds(40, 40, 720, 520);
+  SetKeyPreview(true);
+  FMenu = new platform::TMainMenu(this);
+  FMenuBar = new platform::TMenuBar(this);
+  FMenuBar->SetParent(this);
+  FMenuBar->SetMenu(FMenu);
+  FEditor = MakeEditor(this);
+  // A style chosen from the menu is the style the selected text takes.
+  FEditor->OnStyleConversion = [](richedit::TCustomDocViewEdit*, int, int userData, bool, int& newStyleNo) {
+    newStyleNo = userData;
+  };
+  BuildMenu();
+  FMenuBar->DropDownMenu()->OnPopup = [this](platform::TObject*) { ListStyles(); };
+  OnKeyDown = [this](platform::TObject*, platform::WORD& key, platform::TShiftState shift) {
+    if (FMenu->IsShortCut(key, shift)) {
+      key = 0;
+    } else if (key == platform::VK_F10 && !(shift & (platform::ssCtrl | platform::ssAlt | platform::ssShift))) {
+      FMenuBar->DropDown(0);
+      key = 0;
+    }
+  };
+  UpdateCaption();
+}
+
+platform::TMenuItem* TDocEditForm::MenuItem(const AnsiString& top, const AnsiString& caption) const {
+  const platform::TMenuItem* parent = FMenu->Items()->Find(top);
+  return parent ? parent->Find(caption) : nullptr;
+}
+
+void TDocEditForm::BuildMenu() {
+  using platform::ShortCut;
+  using platform::ssCtrl;
+  platform::TMenuItem* root = FMenu->Items();
+  platform::TMenuItem* file = AddItem(root, "&Файл");
+  AddItem(file, "&Сохранить", [this] { Save(); }, ShortCut('S', ssCtrl));
+  AddItem(file, "Сохранить &как...", [this] { SaveAs(); });
+  AddItem(file, "-");
+  AddItem(file, "&Выход", [this] { Close(); });
+
+  platform::TMenuItem* edit = AddItem(root, "&Правка");
+  AddItem(edit, "&Отменить", [this] { FEditor->Undo(); });
+  AddItem(edit, "&Повторить", [this] { FEditor->Redo(); });
+  AddItem(edit, "-");
+  AddItem(edit, "Выделить &всё", [this] {
+    FEditor->SelectAll();
+    FEditor->Invalidate();
+  }, ShortCut('A', ssCtrl));
+
+  platform::TMenuItem* format = AddItem(root, "Фор&мат");
+  FTextStyles = AddItem(format, "Стиль &текста");
+  FParaStyles = AddItem(format, "Стиль &абзаца");
+
+  platform::TMenuItem* insert = AddItem(root, "&Вставка");
+  AddItem(insert, "&Таблица", [this] { InsertTable(); });
+  AddItem(insert, "&Рисунок из файла...", [this] { InsertPicture(); });
+
+  using richedit::TDVTableItemInfo;
+  platform::TMenuItem* table = AddItem(root, "&Таблица");
+  AddItem(table, "Вставить строку &выше", [this] {
+    WithTable([](TDVTableItemInfo& t, int top, int, int, int) { t.InsertRows(top, 1, top); });
+  });
+  AddItem(table, "Вставить строку &ниже", [this] {
+    WithTable([](TDVTableItemInfo& t, int top, int rows, int, int) { t.InsertRows(top + rows, 1, top + rows - 1); });
+  });
+  AddItem(table, "Вставить столбец &слева", [this] {
+    WithTable([](TDVTableItemInfo& t, int, int, int, int left) { t.InsertColumns(left, 1, left); });
+  });
+  AddItem(table, "Вставить столбец с&права", [this] {
+    WithTable([](TDVTableItemInfo& t, int, int, int cols, int left) { t.InsertColumns(left + cols, 1, left + cols - 1); });
+  });
+  AddItem(table, "-");
+  AddItem(table, "&Объединить ячейки", [this] {
+    WithTable([](TDVTableItemInfo& t, int top, int rows, int cols, int left) { t.MergeCells(top, left, cols, rows, false); });
+  });
+  AddItem(table, "&Разбить ячейку", [this] {
+    WithTable([](TDVTableItemInfo& t, int top, int, int, int left) { t.SplitCell(top, left); });
+  });
+  AddItem(table, "-");
+  AddItem(table, "Удалить стр&оки", [this] {
+    WithTable([](TDVTableItemInfo& t, int top, int rows, int, int) { t.DeleteRows(top, rows, true); });
+  });
+  AddItem(table, "Удалить стол&бцы", [this] {
+    WithTable([](TDVTableItemInfo& t, int, int, int cols, int left) { t.DeleteColumns(left, cols, true); });
+  });
+}
+
+void TDocEditForm::ListStyles() {
+  const richdoc::TDVStyle* sheet = FEditor->Style();
+  const struct {
+    platform::TMenuItem* Parent;
+    const richdoc::TCustomDVInfos& Styles;
+    int Current;
+    bool Text;
+  } lists[] = {{FTextStyles, sheet->TextStyles(), FEditor->GetCurrentTextStyle(), true},
+               {FParaStyles, sheet->ParaStyles(), FEditor->GetCurrentParaStyle(), false}};
+  for (const auto& list : lists) {
+    list.Parent->Clear();
+    for (int i = 0; i < list.Styles.Count(); ++i) {
+      auto* item = new platform::TMenuItem(nullptr);
+      item->SetCaption(StyleCaption(list.Styles, i));
+      item->SetRadioItem(true);
+      item->SetChecked(i == list.Current);
+      const bool text = list.Text;
+      item->OnClick = [this, i, text](platform::TObject*) {
+        if (text) FEditor->ApplyTextStyleConversion(i);
+        else FEditor->ApplyParagraphStyle(i);
+      };
+      list.Parent->Add(item);
+    }
+  }
+}
+
+void TDocEditForm::InsertTable() {
+  const std::string rtf = NewTableRtf();
+  platform::TMemoryStream stream;
+  stream.Write(rtf.data(), static_cast<int64_t>(rtf.size()));
+  stream.SetPosition(0);
+  FEditor->InsertRTFStream(stream);
+}
+
+void TDocEditForm::InsertPicture() {
+  platform::TOpenDialog dialog(nullptr);
+  dialog.SetTitle(Ru("Вставить рисунок"));
+  dialog.SetFilter(Ru(PictureFilter));
+  dialog.SetOptions(platform::ofFileMustExist);
+  if (!FFileName.empty()) dialog.SetInitialDir(platform::ExtractFileDir(FFileName));
+  if (!dialog.Execute()) return;
+  try {
+    platform::TPicture picture;
+    picture.LoadFromFile(dialog.FileName());
+    if (std::unique_ptr<platform::TGraphic> copy = richdoc::CopyGraphic(picture.Graphic()))
+      FEditor->InsertPictureItem(AnsiString(), std::move(copy), 0);
+  } catch (const platform::Exception& e) {
+    ShowError(Ru("Не удалось вставить рисунок ") + dialog.FileName() + ": " + e.what());
+  }
+}
+
+void TDocEditForm::WithTable(const std::function<void(richedit::TDVTableItemInfo&, int, int, int, int)>& run) {
+  richdoc::TDocViewDVData& data = *FEditor->Data();
+  auto* table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetChosenItem());
+  if (!table) table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetInnerSelectionItem());
+  if (!table) table = dynamic_cast<richedit::TDVTableItemInfo*>(FEditor->GetCaretItem());
+  int top = 0, rows = 0, cols = 0, left = 0;
+  if (!table || !table->GetSelectedRange(true, top, rows, cols, left)) {
+    data.Beep();
+    return;
+  }
+  try {
+    run(*table, top, rows, cols, left);
+  } catch (const richdoc::EDocViewError&) {
+    data.Beep();  // the table refused (a cell of no such row, a merge it cannot make)
+  }
+  // The table's operations leave the laying out to their caller.
+  data.FormatDrawLines(true, true, true, false, FEditor->Canvas(), 0, false);
+  FEditor->Invalidate();
+}
+
+void TDocEditForm::Open(const AnsiString& file) {
+  KindOf(file);  // a name docedit cannot save under fails before anything is read
+  if (platform::FileExists(file)) {
+    LoadDocument(*FEditor, file);
+  } else {
+    FEditor->ClearDocument();
+    FEditor->FormatDocument();
+    FEditor->ClearUndo();
+    FEditor->SetModified(false);
+  }
+  SetFileName(file);
+}
+
+void TDocEditForm::SetFileName(const AnsiString& file) {
+  if (!file.empty()) KindOf(file);
+  FFileName = file;
+  UpdateCaption();
+}
+
+void TDocEditForm::UpdateCaption() {
+  SetCaption("docedit - " + (FFileName.empty() ? AnsiString("(new document)") : platform::ExtractFileName(FFileName)));
+}
+
+bool TDocEditForm::Save() {
+  if (FFileName.empty()) return SaveAs();
+  try {
+    SaveDocument(*FEditor, FFileName);
+  } catch (const platform::Exception& e) {
+    ShowError(e.what());
+    return false;
+  }
+  FEditor->SetModified(false);
+  std::printf("docedit: saved %s\n", platform::Cp1251ToUtf8(FFileName).c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+bool TDocEditForm::SaveAs() {
+  platform::TSaveDialog dialog(nullptr);
+  dialog.SetFilter(Ru(SaveFilter));
+  dialog.SetDefaultExt("rtf");
+  dialog.SetOptions(platform::ofOverwritePrompt);
+  if (!FFileName.empty()) {
+    dialog.SetInitialDir(platform::ExtractFileDir(FFileName));
+    dialog.SetFileName(platform::ExtractFileName(FFileName));
+  }
+  if (!dialog.Execute()) return false;
+  const AnsiString previous = FFileName;
+  try {
+    SetFileName(dialog.FileName());
+  } catch (const platform::Exception& e) {
+    ShowError(e.what());
+    return false;
+  }
+  if (Save()) return true;
+  SetFileName(previous);
+  return false;
+}
+
+bool TDocEditForm::CloseQuery() {
+  if (!TForm::CloseQuery()) return false;
+  if (!FEditor->Modified()) return true;
+  const AnsiString name = FFileName.empty() ? Ru("новом документе") : platform::ExtractFileName(FFileName);
+  switch (platform::MessageBox(Handle(), Ru("Сохранить изменения в ") + name + "?", "docedit",
+                               platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+    case platform::IDYES: return Save();
+    case platform::IDNO: return true;
+    default: return false;
+  }
+}
+
+void TDocEditForm::ShowError(const AnsiString& message) {
+  std::fprintf(stderr, "docedit: %s\n", platform::Cp1251ToUtf8(message).c_str());
+  platform::MessageBox(Handle(), message, "docedit", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+}  // namespace docedit

@@ -1,0 +1,29 @@
+#pragma once
+// docedit's files: the formats a file name's extension stands for, loading a .dvf or .rtf file
+// into an editor and saving the editor's document in any of the formats.
+#include "platform/base/AnsiString.h"
+
+namespace platform {
+class TForm;
+}
+namespace richedit {
+class TCustomDocViewEdit;
+class TDocViewEdit;
+}  // namespace richedit
+
+namespace docedit {
+
+enum class TFileKind { DVF, RTF, HTML, Text };
+
+// EInOutError for a name of no known format (.dvf, .rtf, .htm, .html, .txt).
+TFileKind KindOf(const platform::AnsiString& file);
+// Replaces the editor's document with the file's, formatted, unmodified, with nothing to undo.
+// EInOutError when the file is missing, of a format that cannot be opened, or does not load.
+void LoadDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file);
+// Writes the document whole in the format of the name (replacing the file at once, never half);
+// EInOutError when it cannot be written.
+void SaveDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file);
+// An editor filling the form, with the default style sheet and the options files need.
+richedit::TDocViewEdit* MakeEditor(platform::TForm* form);
+
+}  // namespace docedit

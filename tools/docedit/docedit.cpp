@@ -1,0 +1,95 @@
+// docedit: the rich-text editor in a window, or a converter between the formats it reads and
+// writes.
+//   docedit [FILE.dvf|FILE.rtf] [--save-as OUT]
+//   docedit --convert IN OUT
+// The window (TDocEditForm) holds one editor with the default style sheet, the document of FILE
+// loaded into it (an empty one when FILE does not exist yet). Ctrl+S saves it to OUT, or back to
+// FILE, in the format the name's extension gives: .dvf (the document format), .rtf, .htm/.html or
+// .txt; without a name it asks for one. --convert loads IN and saves OUT through the same two
+// paths, without a window.
+// Errors of the command line's files (a file that does not load, a name of no known format, a file
+// that cannot be written) are printed (in the window's case shown in a message box as well) and end
+// the program with 1; wrong arguments with 2.
+#include <cstdio>
+#include <cstdlib>
+
+#include "DocEditForm.h"
+#include "DocFiles.h"
+#include "ToolArgs.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Path.h"
+#include "platform/display/Display.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
+#include "richedit/editor/DocViewEdit.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+using platform::AnsiString;
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: docedit [FILE.dvf|FILE.rtf] [--save-as OUT]\n"
+    "       docedit --convert IN OUT\n"
+    "Opens a window with a rich-text editor holding FILE (an empty document without one, or when\n"
+    "FILE does not exist yet). Ctrl+S saves it to OUT, or back to FILE, and asks for a name when\n"
+    "there is none; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+A selects all, F10 opens the menu.\n"
+    "Closing a modified document asks whether to save it. The format follows the file name's\n"
+    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf and .rtf can be opened).\n"
+    "--convert loads IN and saves it as OUT the same way, without a window.\n";
+
+int Convert(const AnsiString& in, const AnsiString& out) {
+  setenv("LUDRA_DISPLAY", "headless", 1);
+  platform::InstallDisplay();
+  docedit::KindOf(out);  // a wrong name fails before anything is read
+  auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
+  form->SetBounds(0, 0, 640, 480);
+  richedit::TDocViewEdit* editor = docedit::MakeEditor(form);
+  form->Show();
+  platform::TUiDriver driver;
+  driver.RunUntilIdle();
+  docedit::LoadDocument(*editor, in);
+  docedit::SaveDocument(*editor, out);
+  platform::ResetUi();
+  return 0;
+}
+
+int Edit(const AnsiString& file, const AnsiString& saveAs) {
+  platform::InstallDisplay();
+  auto* form = platform::TForm::Create<docedit::TDocEditForm>(&*platform::Application);
+  try {
+    if (!file.empty()) form->Open(file);
+    if (!saveAs.empty()) form->SetFileName(saveAs);
+  } catch (const platform::Exception& e) {
+    form->ShowError(e.what());
+    return 1;
+  }
+  form->Show();
+  form->Editor()->FormatDocument();
+  form->Editor()->SetFocus();
+  platform::Application->SetMainForm(form);
+  platform::Application->Run();
+  platform::ResetUi();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tools::TToolArgs args(argc, argv, Usage, {{"--convert", false}, {"--save-as", true}}, 0, 2);
+  if (args.Done()) return args.Status();
+  const bool convert = args.Has("--convert");
+  if (convert && args.Names().size() != 2) return args.Fail("--convert takes IN and OUT");
+  if (!convert && args.Names().size() > 1) return args.Fail("too many arguments");
+  richedit::TDVTableItemInfo::Register();  // tables load, show and save like any other item
+  try {
+    if (convert) return Convert(platform::FromNativePath(args.Names()[0]), platform::FromNativePath(args.Names()[1]));
+    const char* saveAs = args.Value("--save-as");
+    return Edit(args.Names().empty() ? AnsiString() : platform::FromNativePath(args.Names()[0]),
+                saveAs ? platform::FromNativePath(saveAs) : AnsiString());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "docedit: %s\n", e.what());
+    return 1;
+  }
+}
