@@ -25,6 +25,7 @@
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
+#include "richdoc/export/HTMLFile.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
@@ -124,7 +125,8 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
       params.TopMargin = editor.TopMargin();
       params.RightMargin = editor.RightMargin();
       params.BottomMargin = editor.BottomMargin();
-      written = data.SaveHTMLToStream(stream, params);
+      // The page goes with its pictures: the old set is replaced, a failed save leaves none.
+      if (richdoc::SaveHTMLFile(data, file, params, false)) return;
       break;
     }
     case TFileKind::Text:
