@@ -119,6 +119,9 @@ TEST(HtmlBuilderTest, BuildsTrees) {
       // A page that ends inside a comment keeps what was built, in tables and lines too.
       {"<table><tr><td>cell<table><tr><td>inner<b><!-- open", "T[{S1(cell) T[{S1(inner)}]}]"},
       {"<pre>line<!-- open", "Pre(line)"},
+      // The text just before the open comment is read as well.
+      {"<p>one</p><p>two three<!-- open", "P S1(one) P S1(two three)"},
+      {"a<b>bold<!DOCTYPE", "S1(abold)"},
   };
   for (const TCase& c : cases) {
     TParsed p(c.Page);
