@@ -8,7 +8,8 @@
 // through the same two paths, without a window. RTF is read through the editor's RTF import, the
 // one place below that loads it.
 // Errors (no file, a file that does not load, a name of no known format, a file that cannot be
-// written) are printed and end the program with 1; wrong arguments with 2.
+// written) are printed and end the program with 1; wrong arguments with 2. An RTF file cut short
+// opens with what it holds, and says so (--convert writes it and ends with 1).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,8 +63,9 @@ constexpr richdoc::TDVFOptions FileOptions =
     richdoc::dvfoSaveTextStyles | richdoc::dvfoSaveParaStyles | richdoc::dvfoSaveBack;
 
 // The one place RTF comes in: through the editor's RTF import, linked pictures looked for beside
-// the file, \u characters read (LibreOffice writes Cyrillic that way).
-void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+// the file, \u characters read (LibreOffice writes Cyrillic that way). A file cut short or with a
+// group never closed opens with what it holds: true, the file is damaged.
+bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   platform::TMemoryStream stream;
   stream.LoadFromFile(file);
   richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
@@ -74,16 +76,24 @@ void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   settings.BasePath = platform::ExtractFilePath(file);
   const platform::TScopeGuard clearPath([&] { settings.BasePath.clear(); });
   const richedit::TDVRTFImportResult result = richedit::ReadRTFIntoData(stream, *editor.Data(), 0);
+  if (result.Damaged()) {
+    std::fprintf(stderr, "docedit: %s is damaged (it ends before its groups close): opened what it holds\n",
+                 platform::Cp1251ToUtf8(file).c_str());
+    return true;
+  }
   if (result.Code != richedit::rtf_ec_OK)
     throw platform::EInOutError("Not an RTF document docedit can load (error " + std::to_string(result.Code) +
                                 "): " + file);
+  return false;
 }
 
-void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+// True when the file is damaged and opened with what it holds.
+bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   if (!platform::FileExists(file)) throw platform::EInOutError("Can't locate file: " + file);
   const TFileKind kind = KindOf(file);
+  bool damaged = false;
   if (kind == TFileKind::RTF) {
-    LoadRTF(editor, file);
+    damaged = LoadRTF(editor, file);
   } else if (kind == TFileKind::DVF) {
     platform::TMemoryStream stream;
     stream.LoadFromFile(file);
@@ -97,6 +107,7 @@ void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
   editor.FormatDocument();
   editor.ClearUndo();
   editor.SetModified(false);
+  return damaged;
 }
 
 void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
@@ -157,10 +168,11 @@ int Convert(const AnsiString& in, const AnsiString& out) {
   form->Show();
   platform::TUiDriver driver;
   driver.RunUntilIdle();
-  LoadDocument(*editor, in);
+  // A damaged file converts as far as it goes, and the conversion still fails.
+  const bool damaged = LoadDocument(*editor, in);
   SaveDocument(*editor, out);
   platform::ResetUi();
-  return 0;
+  return damaged ? 1 : 0;
 }
 
 int Edit(const AnsiString& file, const AnsiString& saveAs) {

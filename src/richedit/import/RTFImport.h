@@ -51,6 +51,12 @@ struct TDVRTFImportResult {
   bool Aborted = false;
   // The target asked for the whole document to be formatted anew.
   bool FullReformat = false;
+
+  // The stream ended before its groups closed (a file cut short, or a group never closed): all
+  // of it was read, and what closing the groups would have done was done, so the document holds
+  // everything the file has; a caller keeps it and says the file is damaged. Any other code but
+  // rtf_ec_OK is a failure: the read stopped at the fault, and what came after it was not read.
+  bool Damaged() const { return Code == rtf_ec_EndInsideGroup || Code == rtf_ec_EndAfterBackslash; }
 };
 
 class TDVRTFImport {
