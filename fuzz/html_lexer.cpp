@@ -54,9 +54,14 @@ void ReadSymbols(const std::string& page, uint8_t modes) {
 // Every source position a built section holds lies in the page.
 void CheckPositions(const TCell& cell, size_t size) {
   for (int i = 0; i < cell.Count(); ++i)
-    if (const auto* s = dynamic_cast<const TSection*>(&cell.Items(i)))
-      for (int32_t p : s->Buff().Positions())
-        if (p < 0 || static_cast<size_t>(p) >= size) std::abort();
+    if (const auto* s = dynamic_cast<const TSection*>(&cell.Items(i))) {
+      const std::vector<IndexObj>& runs = s->SourceRuns();
+      for (size_t k = 0; k < runs.size(); ++k) {
+        const int length = (k + 1 < runs.size() ? runs[k + 1].Pos : s->Length()) - runs[k].Pos;
+        if (runs[k].Index < 0 || length <= 0 || static_cast<size_t>(runs[k].Index) + static_cast<size_t>(length) > size)
+          std::abort();
+      }
+    }
 }
 
 void Build(const std::string& page, uint8_t modes) {

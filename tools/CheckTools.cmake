@@ -191,8 +191,17 @@ if("docedit" IN_LIST tools)
   if(NOT html MATCHES "<B>bold</B>")
     string(APPEND failures "docedit: the bold run of an RTF is not bold in its HTML:\n${html}\n")
   endif()
+  # A file cut short converts with what it holds, and the conversion still fails; a fault inside
+  # a file refuses it.
   file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 cut short")
-  expect(docedit 1 "Not an RTF document docedit can load [(]error 3[)]" "" --convert ${SCRATCH}-in.rtf out.dvf)
+  expect(docedit 1 "in.rtf is damaged [(]it ends before its groups close[)]: opened what it holds" "out.txt"
+         --convert ${SCRATCH}-in.rtf out.txt)
+  file(READ ${SCRATCH}/out.txt cut)
+  if(NOT cut MATCHES "^cut short")
+    string(APPEND failures "docedit: a file cut short lost its text:\n${cut}\n")
+  endif()
+  file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 bad \\'zz}")
+  expect(docedit 1 "Not an RTF document docedit can load [(]error 4[)]" "" --convert ${SCRATCH}-in.rtf out.dvf)
   file(REMOVE ${SCRATCH}-in.rtf)
   expect(docedit 2 "--convert takes IN and OUT" "" --convert one)
   file(REMOVE ${copy})

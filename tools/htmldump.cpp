@@ -93,7 +93,7 @@ void PrintSection(const TSectionBase& s, int indent) {
       std::printf(" label=%s", ListLabel(o->Number(), o->NumType()).c_str());
     else if (const auto* u = dynamic_cast<const TUListItem*>(&s); u && u->Plain())
       std::printf(" plain");
-    std::printf(" \"%s\" runs=[%s]", Printable(t->Buff().Text()).c_str(), Printable(DescribeFontRuns(*t)).c_str());
+    std::printf(" \"%s\" runs=[%s]", Printable(t->Buff()).c_str(), Printable(DescribeFontRuns(*t)).c_str());
   } else if (const auto* h = dynamic_cast<const THeadingSpace*>(&s)) {
     std::printf(" level=%d", h->Level());
   } else if (const auto* r = dynamic_cast<const THorzLine*>(&s)) {

@@ -47,6 +47,8 @@ bool AppendLine(const AnsiString& line) {
   const bool existed = std::filesystem::is_regular_file(path, ec);
   uintmax_t oldSize = 0;
   if (existed) {
+    // A read-only file stays as it is, as it does for a rewrite.
+    if (FileIsReadOnly(FavouritesFileName())) return false;
     oldSize = std::filesystem::file_size(path, ec);
     if (ec) return false;
   }

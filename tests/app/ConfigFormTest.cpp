@@ -172,11 +172,11 @@ TEST_F(ConfigFormTest, VolumesApplyAtOnceAndReachTheFileOnlyThroughExitButt) {
   EXPECT_LT(text.find("EffectVol"), text.find("MusicVol"));
 }
 
-// A folder that takes no file: the options still change for this run, the reader is told once,
-// and ExitButt closes the dialog.
+// A file that cannot be written (a link into a folder that is gone): the options still change
+// for this run, the reader is told once, and ExitButt closes the dialog.
 TEST_F(ConfigFormTest, AnOptionsFileThatCannotBeWrittenIsToldAndTheDialogStillCloses) {
   TProgramState& state = Program();
-  std::filesystem::create_directories(FDir.Path() / ("config.ini.tmp" + std::to_string(getpid())) / "x");
+  std::filesystem::create_symlink(FDir.Path() / "gone" / "config.ini", FDir.Path() / "config.ini");
   const bool animWin = state.Options.AnimWin, trey = state.Options.Trey;
   Open();
   DialogScript().Answer(IDOK);

@@ -227,8 +227,8 @@ TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   const std::string old = "1|a.htm|A\r\n2|b.htm|B\r\n";
   FDir.Write("vaf.dat", old);
   TFavForm* form = OpenFavourites();
-  // The rewrite's temporary file cannot be made: the old file stays as it was.
-  std::filesystem::create_directories(FDir.Native("vaf.dat.tmp" + std::to_string(getpid())) + "/x");
+  // A read-only file is not rewritten: it stays as it was.
+  std::filesystem::permissions(FDir.Native("vaf.dat"), std::filesystem::perms(0444));
   PointAt(form, 1);
   DialogScript().Answer(IDOK);
   form->N2Click();
@@ -241,6 +241,9 @@ TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
   EXPECT_EQ(File(), old);
   EXPECT_EQ(state.Favourites[1].Title, "A");
+  // Nor is anything added to it.
+  EXPECT_EQ(AddFavourite(3, "c.htm", "C"), farFailed);
+  EXPECT_EQ(File(), old);
   form->Free();
 
   // A file that cannot be appended to: the reader is told, nothing escapes.

@@ -234,7 +234,7 @@ TEST_F(FormsTest, ImageInputSubmitsItsClickPointOnce) {
   // The input is its section's picture.
   ASSERT_EQ(s.Images().size(), 2u);
   EXPECT_EQ(s.Images()[0]->FormControl, &image);
-  EXPECT_EQ(s.Buff().Text(), std::string("ab") + ImageMark + ImageMark);
+  EXPECT_EQ(s.Buff(), std::string("ab") + ImageMark + ImageMark);
   LayOut();
   TLinkHit hit;
   const TImageObj& picture = *s.Images()[0];
@@ -289,7 +289,7 @@ TEST_F(FormsTest, TheTagAndTypePickTheClassAndTheMark) {
                             : dynamic_cast<TTextAreaFormControlObj*>(control)    ? "memo"
                                                                                  : "?";
     EXPECT_EQ(cls, c.Class);
-    EXPECT_EQ(Open->Buff().Text(), c.Marked ? std::string("x") + NoBreakControlMark : "x");
+    EXPECT_EQ(Open->Buff(), c.Marked ? std::string("x") + NoBreakControlMark : "x");
     EXPECT_EQ(Open->FormControls().Count(), c.Marked ? 1 : 0);
     if (c.Marked) {
       EXPECT_EQ(Open->FormControls().FindControl(1), control);

@@ -29,15 +29,15 @@ std::string Tree(const TCell& cell);
 // rows and cells. Empty plain text sections are left out.
 std::string Item(TSectionBase& s) {
   if (auto* o = dynamic_cast<TOListItem*>(&s))
-    return "O" + std::to_string(o->Level()) + ":" + ListLabel(o->Number(), o->NumType()) + "(" + o->Buff().Text() + ")";
-  if (auto* d = dynamic_cast<TDListItem*>(&s)) return "D" + std::to_string(d->Level()) + "(" + d->Buff().Text() + ")";
+    return "O" + std::to_string(o->Level()) + ":" + ListLabel(o->Number(), o->NumType()) + "(" + o->Buff() + ")";
+  if (auto* d = dynamic_cast<TDListItem*>(&s)) return "D" + std::to_string(d->Level()) + "(" + d->Buff() + ")";
   if (auto* u = dynamic_cast<TUListItem*>(&s))
-    return "U" + std::to_string(u->Level()) + (u->Plain() ? "p" : "") + "(" + u->Buff().Text() + ")";
-  if (auto* pre = dynamic_cast<TPreFormated*>(&s)) return "Pre(" + pre->Buff().Text() + ")";
+    return "U" + std::to_string(u->Level()) + (u->Plain() ? "p" : "") + "(" + u->Buff() + ")";
+  if (auto* pre = dynamic_cast<TPreFormated*>(&s)) return "Pre(" + pre->Buff() + ")";
   if (auto* t = dynamic_cast<TSection*>(&s)) {
-    if (t->Buff().Empty()) return "";
+    if (t->Buff().empty()) return "";
     return "S" + std::to_string(t->Justify()) + (t->Level() ? "L" + std::to_string(t->Level()) : "") + "(" +
-           t->Buff().Text() + ")";
+           t->Buff() + ")";
   }
   if (dynamic_cast<TParagraphSpace*>(&s)) return "P";
   if (auto* h = dynamic_cast<THeadingSpace*>(&s)) return "H" + std::to_string(h->Level());
@@ -74,7 +74,7 @@ struct TParsed {
   TSection& Text(int skip = 0) {
     for (int i = 0; i < List.Count(); ++i)
       if (auto* t = dynamic_cast<TSection*>(&List.Items(i)))
-        if (!t->Buff().Empty() && skip-- == 0) return *t;
+        if (!t->Buff().empty() && skip-- == 0) return *t;
     throw std::runtime_error("no such text section");
   }
 };
@@ -119,6 +119,9 @@ TEST(HtmlBuilderTest, BuildsTrees) {
       // A page that ends inside a comment keeps what was built, in tables and lines too.
       {"<table><tr><td>cell<table><tr><td>inner<b><!-- open", "T[{S1(cell) T[{S1(inner)}]}]"},
       {"<pre>line<!-- open", "Pre(line)"},
+      // The text just before the open comment is read as well.
+      {"<p>one</p><p>two three<!-- open", "P S1(one) P S1(two three)"},
+      {"a<b>bold<!DOCTYPE", "S1(abold)"},
   };
   for (const TCase& c : cases) {
     TParsed p(c.Page);
@@ -128,7 +131,7 @@ TEST(HtmlBuilderTest, BuildsTrees) {
 
 TEST(HtmlBuilderTest, InlineFormattingMakesFontRuns) {
   TParsed p("n<b>b<i>bi</b>i<u>u</u><s>s</s></i><strike>x</strike><tt>t</tt><sub>2</sub><sup>3</sup>e");
-  EXPECT_EQ(p.Text().Buff().Text(), "nbbiiusxt23e");
+  EXPECT_EQ(p.Text().Buff(), "nbbiiusxt23e");
   EXPECT_EQ(DescribeFontRuns(p.Text()), "0:12 1:12b 2:12bi 4:12i 5:12iu 6:12is 7:12s 8:10f 9:9_ 10:9^ 11:12");
 }
 
@@ -201,7 +204,7 @@ TEST(HtmlBuilderTest, LinksAndAnchors) {
 
 TEST(HtmlBuilderTest, NoBreakAndWordBreaks) {
   TParsed p("a b <nobr>c d<wbr>e</nobr> f");
-  EXPECT_EQ(p.Text().Buff().Text(), "a b c\xA0" "d e f");
+  EXPECT_EQ(p.Text().Buff(), "a b c\xA0" "d e f");
 }
 
 TEST(HtmlBuilderTest, ImagesAndMaps) {
@@ -211,7 +214,7 @@ TEST(HtmlBuilderTest, ImagesAndMaps) {
   const TSection& s = p.Text();
   ASSERT_EQ(s.Images().size(), 1u);
   EXPECT_EQ(s.Images()[0]->Source, "a.gif");
-  EXPECT_EQ(s.Buff().Text(), std::string(1, ImageMark) + "y");  // the map's text is not shown
+  EXPECT_EQ(s.Buff(), std::string(1, ImageMark) + "y");  // the map's text is not shown
   ASSERT_EQ(p.List.MapList().size(), 1u);
   EXPECT_EQ(p.List.MapList()[0]->MapName, "M");
   EXPECT_EQ(p.List.MapList()[0]->AreaCount(), 2);
@@ -278,7 +281,7 @@ TEST(HtmlBuilderTest, FormsOfEveryControl) {
             "<select name=m multiple size=3><option>A<option selected value=bv>B</option>text</select>"
             "<textarea name=ta>line1\na &lt; b <b>\n<tail</textarea>after"
             "</form><input name=outside><textarea name=empty></TEXTAREA  >");
-  EXPECT_EQ(p.Text().Buff().Text(), std::string(1, ControlMark) + " " + ControlMark + " " + ControlMark +
+  EXPECT_EQ(p.Text().Buff(), std::string(1, ControlMark) + " " + ControlMark + " " + ControlMark +
                                         std::string(3, ControlMark) + ImageMark + std::string(3, ControlMark) +
                                         "after" + std::string(2, ControlMark));
   ASSERT_EQ(p.List.HtmlFormList().size(), 2u);  // the FORM, and the form of the controls outside it

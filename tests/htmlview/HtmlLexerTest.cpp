@@ -175,15 +175,26 @@ TEST(HtmlLexer, CommentsAndDeclarationsVanish) {
   for (const Case& c : cases) EXPECT_EQ(TextOf(Lex(c.page)), c.text) << c.page;
 }
 
+// The symbols before the comment come first, the text just before it included; the symbol
+// after them reports the open comment.
 TEST(HtmlLexer, EndOfInputInsideACommentFails) {
-  for (const char* page : {"a<!-- open", "a<!DOCTYPE", "a<!-- x --", "<!"}) {
+  struct TCase {
+    const char* Page;
+    const char* Text;
+  } cases[] = {{"a<!-- open", "a"}, {"a b<!DOCTYPE", "a b"}, {"<p>a<!-- x --", "a"}, {"<!", ""}, {"x<!-#y", "x"}};
+  for (const TCase& c : cases) {
     THtmlLexer lexer;
+    lexer.BeginDocument(c.Page);
+    lexer.NextChar();
+    std::string text;
     try {
-      Lex(lexer, page);
-      ADD_FAILURE() << page;
+      for (lexer.NextSymbol(); lexer.Sy() != EofSy; lexer.NextSymbol())
+        if (lexer.Sy() == TextSy) text += lexer.Token().Text();
+      ADD_FAILURE() << c.Page;
     } catch (const EParseError& e) {
       EXPECT_EQ(e.Message(), "Open Comment at End of HTML File");
     }
+    EXPECT_EQ(text, c.Text) << c.Page;
   }
 }
 

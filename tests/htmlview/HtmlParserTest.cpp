@@ -15,8 +15,8 @@ std::string Shape(const TSectionList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     TSectionBase& s = list.Items(i);
     if (auto* t = dynamic_cast<TSection*>(&s)) {
-      if (t->Buff().Empty()) continue;  // empty sections are kept, but say nothing here
-      out += "S" + std::to_string(t->Justify()) + "(" + t->Buff().Text() + ")";
+      if (t->Buff().empty()) continue;  // empty sections are kept, but say nothing here
+      out += "S" + std::to_string(t->Justify()) + "(" + t->Buff() + ")";
     } else if (dynamic_cast<TParagraphSpace*>(&s)) out += "P";
     else if (auto* h = dynamic_cast<THeadingSpace*>(&s)) out += "H" + std::to_string(h->Level());
     else if (dynamic_cast<THorzLine*>(&s)) out += "R";

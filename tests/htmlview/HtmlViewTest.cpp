@@ -121,8 +121,8 @@ TEST_F(HtmlViewTest, EntitiesFollowThePagesCharacterSet) {
   auto textOf = [&](const AnsiString& page) {
     Load(page);
     for (int i = 0; i < View->SectionList().Count(); ++i)
-      if (auto* t = dynamic_cast<TSection*>(&View->SectionList().Items(i)); t && !t->Buff().Empty())
-        return t->Buff().Text();
+      if (auto* t = dynamic_cast<TSection*>(&View->SectionList().Items(i)); t && !t->Buff().empty())
+        return t->Buff();
     return std::string();
   };
   const AnsiString meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";

@@ -99,7 +99,7 @@ TEST(LoaderErrors, BuilderKeepsThePageOnBadDataAndPassesOtherErrorsOn) {
     EXPECT_EQ(parser.FontStackCount(), 0) << f.Name;
     bool before = false;
     for (int i = 0; i < list.Count(); ++i)
-      if (auto* s = dynamic_cast<TSection*>(&list.Items(i))) before = before || s->Buff().Text() == "before";
+      if (auto* s = dynamic_cast<TSection*>(&list.Items(i))) before = before || s->Buff() == "before";
     EXPECT_TRUE(before) << f.Name;
   }
 }

@@ -18,8 +18,8 @@ std::string Shape(const TCell& cell) {
   for (int i = 0; i < cell.Count(); ++i) {
     TSectionBase& s = cell.Items(i);
     if (auto* t = dynamic_cast<TSection*>(&s)) {
-      if (t->Buff().Empty()) continue;
-      out += std::to_string(t->Justify()) + "(" + t->Buff().Text() + ")";
+      if (t->Buff().empty()) continue;
+      out += std::to_string(t->Justify()) + "(" + t->Buff() + ")";
     } else if (dynamic_cast<ThtmlTable*>(&s)) {
       out += "T";
     }

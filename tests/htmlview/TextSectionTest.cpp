@@ -105,7 +105,7 @@ TEST(TextSectionTest, BlanksCollapseAndNoBreakMarkersBecomeNonBreakingSpaces) {
     TDoc doc;
     TSection s(&doc.List, 0, doc.Font(), nullptr, jsLeft);
     for (const char* t : c.Tokens) s.AddText(TDoc::Token(t), c.NoBreak);
-    EXPECT_EQ(s.Buff().Text(), c.Text);
+    EXPECT_EQ(s.Buff(), c.Text);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(TextSectionTest, ABreakOnAnEmptyLineIsOneSpaceHigh) {
   TSection& ref = *s;
   doc.List.Add(std::move(s));
   EXPECT_EQ(doc.LayOut(100), 18);
-  EXPECT_EQ(ref.Buff().Text(), " ");
+  EXPECT_EQ(ref.Buff(), " ");
   EXPECT_EQ(ref.CursorToSource(0), 7);
 }
 
@@ -365,7 +365,7 @@ TEST(TextSectionTest, LongPreformattedLineAndLongWord) {
   const AnsiString line(25000, 'x');
   TPreFormated& pre = doc.Add<TPreFormated>(line + " y", 0, doc.Font(), nullptr, jsLeft);
   TSection& word = doc.Text(line);
-  EXPECT_EQ(pre.Buff().Length(), TPreFormated::MaxLength);
+  EXPECT_EQ(pre.Length(), TPreFormated::MaxLength);
   int32_t maxWidth = 0;
   EXPECT_EQ(doc.LayOut(100, &maxWidth), 36);
   EXPECT_EQ(pre.Lines().size(), 1u);
@@ -381,6 +381,26 @@ TEST(TextSectionTest, LongPreformattedLineAndLongWord) {
   EXPECT_EQ(mx, 35);
 }
 
+// A line of one endless word: its source positions are one run, not one per character, and
+// painting draws what shows in the clip, placed as if the whole line were drawn.
+TEST(TextSectionTest, ALineOfOneEndlessWordCostsWhatShows) {
+  AnsiString word;
+  for (int i = 0; i < 5000; ++i) word += "ab";
+  TDoc whole, shown;
+  TSection& s = whole.Text(word);
+  shown.Text(word.substr(0, 40));
+  whole.LayOut(200);
+  shown.LayOut(200);
+  ASSERT_EQ(s.SourceRuns().size(), 1u);
+  EXPECT_EQ(s.CursorToSource(9999), 100 + 9999);
+  for (const platform::TRect clip : {platform::TRect{0, 0, 200, 100}, platform::TRect{101, 0, 157, 100}}) {
+    whole.List.DoPaint(whole.Canvas(), clip, 0);
+    shown.List.DoPaint(shown.Canvas(), clip, 0);
+    for (int y = 0; y < 20; ++y)
+      for (int x = clip.Left; x < clip.Right; ++x) ASSERT_EQ(whole.Pixel(x, y), shown.Pixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST(TextSectionTest, TheBuilderFeedsRunsBreaksClearAndPictures) {
   TSectionList list;
   ThlParser parser;
@@ -388,17 +408,17 @@ TEST(TextSectionTest, TheBuilderFeedsRunsBreaksClearAndPictures) {
                    nullptr);
   ASSERT_EQ(list.Count(), 3);
   const auto& first = dynamic_cast<const TSection&>(list.Items(0));
-  EXPECT_EQ(first.Buff().Text(), "a bold c");
+  EXPECT_EQ(first.Buff(), "a bold c");
   ASSERT_EQ(first.Fonts().Count(), 3);
   EXPECT_EQ(first.Fonts().Items(1).Pos(), 2);
   EXPECT_EQ(first.Fonts().Items(1).TheFont().Style(), platform::fsBold);
   EXPECT_EQ(first.Fonts().Items(2).Pos(), 6);
   EXPECT_EQ(first.Fonts().Items(2).TheFont().Style(), 0);
   const auto& empty = dynamic_cast<const TSection&>(list.Items(1));
-  EXPECT_EQ(empty.Buff().Text(), " ");  // the second BR's empty line
+  EXPECT_EQ(empty.Buff(), " ");  // the second BR's empty line
   const auto& last = dynamic_cast<const TSection&>(list.Items(2));
   EXPECT_EQ(last.ClearMode(), 1);
-  EXPECT_EQ(last.Buff().Text(), "\x04" "d");
+  EXPECT_EQ(last.Buff(), "\x04" "d");
   ASSERT_EQ(last.Images().size(), 1u);
   EXPECT_EQ(last.Images()[0]->ObjAlign, iaLeft);
   EXPECT_EQ(last.Images()[0]->Source, "x.gif");

@@ -355,7 +355,36 @@ TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
   const TDVRTFImportResult r = ReadRTFIntoData(stream, Ed(), 0);
   EXPECT_EQ(r.Code, rtf_ec_EndInsideGroup);
   EXPECT_EQ(Editor->GetRTFReadProperties()->ErrorCode, rtf_ec_EndInsideGroup);
-  EXPECT_EQ(Dump(), R"(0 "ab")");
+  EXPECT_EQ(Dump(), R"(0 "ab" | 0 "cd")");
+}
+
+// A file cut short, or with a group never closed, is damaged but read whole: its last text is
+// there, and an open table ends as one whose row was never ended does. A fault inside the file is
+// a failure: the read stops at it.
+TEST_F(RtfImportTest, AFileCutShortIsDamagedButReadWhole) {
+  struct TCase {
+    const char* Rtf;
+    TDVRTFResult Code;
+    bool Damaged;
+    const char* Dump;
+  } cases[] = {
+      {R"({\rtf1 ab\par {\b cd)", rtf_ec_EndInsideGroup, true, R"(0 "ab" | 2 "cd")"},
+      {R"({\rtf1 ab\par cd\)", rtf_ec_EndAfterBackslash, true, R"(0 "ab" | 0 "cd")"},
+      {R"({\rtf1 ab\par\trowd\cellx1000\intbl x\cell y)", rtf_ec_EndInsideGroup, true, R"(0 "ab" | 0 "x")"},
+      {R"({\rtf1 ab\par cd\'zz ef})", rtf_ec_BadHex, false, R"(0 "ab")"},
+      {R"({\rtf1 ab})", rtf_ec_OK, false, R"(0 "ab")"},
+  };
+  for (const TCase& c : cases) {
+    Editor->ClearDocument();
+    const std::string rtf = c.Rtf;
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    const TDVRTFImportResult r = ReadRTFIntoData(stream, Ed(), 0);
+    EXPECT_EQ(r.Code, c.Code) << c.Rtf;
+    EXPECT_EQ(r.Damaged(), c.Damaged) << c.Rtf;
+    EXPECT_EQ(Dump(), c.Dump) << c.Rtf;
+  }
 }
 
 TEST_F(RtfImportTest, LoadingReplacesTheDocumentAndItsEmptyLineSoRoundTripsKeepTheirParagraphs) {

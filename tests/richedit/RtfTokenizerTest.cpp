@@ -43,10 +43,13 @@ const std::string LongWord = std::string(40, 'b');
 const TTokenizerCase TokenizerCases[] = {
     // Groups and the end of the stream.
     {"BytesAfterTheOutermostGroupAreNotRead", "{\\rtf1 x}{\\rtf1 y}", false, rtf_ec_OK, {"N:x"}},
-    {"EndInsideAGroupWithoutAFlush", "{\\rtf1 x", false, rtf_ec_EndInsideGroup, {}},
-    {"EndInsideAGroupAfterAParagraph", "{\\rtf1 x\\par y", false, rtf_ec_EndInsideGroup, {"N:x"}},
+    // A stream that ends inside its groups reports the text read last, as closing them would.
+    {"EndInsideAGroupWithoutAFlush", "{\\rtf1 x", false, rtf_ec_EndInsideGroup, {"N:x"}},
+    {"EndInsideAGroupAfterAParagraph", "{\\rtf1 x\\par y", false, rtf_ec_EndInsideGroup, {"N:x", "N:y"}},
+    {"EndInsideAnInnerGroup", "{\\rtf1 x{\\b y", false, rtf_ec_EndInsideGroup, {"N:x", "C:y"}},
+    {"EndInsideAFontTableReportsNoText", "{\\rtf1 {\\fonttbl{\\f0 Arial", false, rtf_ec_EndInsideGroup, {}},
     {"ClosingBraceFirst", "}x", false, rtf_ec_UnmatchedBrace, {}},
-    {"EndRightAfterABackslash", "{\\rtf1 x\\", false, rtf_ec_EndAfterBackslash, {}},
+    {"EndRightAfterABackslash", "{\\rtf1 x\\", false, rtf_ec_EndAfterBackslash, {"N:x"}},
     {"LineBreaksOfTheFileAreDropped", "{\\rtf1 a\r\nb\nc}", false, rtf_ec_OK, {"N:abc"}},
     // Control words: parameter, delimiter, overflow.
     {"DelimiterOtherThanASpaceIsReadAgain", "{\\rtf1 \\b0x}", false, rtf_ec_OK, {"N:x"}},

@@ -224,10 +224,11 @@ void TDocEditForm::WithTable(const std::function<void(richedit::TDVTableItemInfo
   FEditor->Invalidate();
 }
 
-void TDocEditForm::Open(const AnsiString& file) {
+bool TDocEditForm::Open(const AnsiString& file) {
   KindOf(file);  // a name docedit cannot save under fails before anything is read
+  bool damaged = false;
   if (platform::FileExists(file)) {
-    LoadDocument(*FEditor, file);
+    damaged = LoadDocument(*FEditor, file);
   } else {
     FEditor->ClearDocument();
     FEditor->FormatDocument();
@@ -235,6 +236,7 @@ void TDocEditForm::Open(const AnsiString& file) {
     FEditor->SetModified(false);
   }
   SetFileName(file);
+  return damaged;
 }
 
 void TDocEditForm::SetFileName(const AnsiString& file) {

@@ -31,8 +31,9 @@ public:
   platform::TMenuItem* MenuItem(const platform::AnsiString& top, const platform::AnsiString& caption) const;
 
   // Loads the file; a file that does not exist yet (of a format docedit can save) gives an empty
-  // document that saving creates. Throws EInOutError as LoadDocument does.
-  void Open(const platform::AnsiString& file);
+  // document that saving creates. Throws EInOutError as LoadDocument does; true when the file is
+  // damaged and was opened with what it holds.
+  bool Open(const platform::AnsiString& file);
   const platform::AnsiString& FileName() const { return FFileName; }
   // Where saving writes from now on (--save-as).
   void SetFileName(const platform::AnsiString& file);

@@ -3,6 +3,9 @@
 // loads it.
 #include "DocFiles.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/forms/Form.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
+#include "richdoc/export/HTMLFile.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
@@ -37,8 +41,9 @@ constexpr richdoc::TDVFOptions FileOptions =
     richdoc::dvfoSaveTextStyles | richdoc::dvfoSaveParaStyles | richdoc::dvfoSaveBack;
 
 // The one place RTF comes in: through the editor's RTF import, linked pictures looked for beside
-// the file, \u characters read (LibreOffice writes Cyrillic that way).
-void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+// the file, \u characters read (LibreOffice writes Cyrillic that way). A file cut short or with a
+// group never closed opens with what it holds: true, the file is damaged.
+bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   platform::TMemoryStream stream;
   stream.LoadFromFile(file);
   richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
@@ -49,20 +54,28 @@ void LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   settings.BasePath = platform::ExtractFilePath(file);
   const platform::TScopeGuard clearPath([&] { settings.BasePath.clear(); });
   const richedit::TDVRTFImportResult result = richedit::LoadRTFIntoData(stream, *editor.Data());
+  if (result.BadPictures > 0)
+    std::fprintf(stderr, "docedit: %d picture(s) in %s could not be read\n", result.BadPictures,
+                 platform::Cp1251ToUtf8(file).c_str());
+  if (result.Damaged()) {
+    std::fprintf(stderr, "docedit: %s is damaged (it ends before its groups close): opened what it holds\n",
+                 platform::Cp1251ToUtf8(file).c_str());
+    return true;
+  }
   if (result.Code != richedit::rtf_ec_OK)
     throw platform::EInOutError("Not an RTF document docedit can load (error " + std::to_string(result.Code) +
                                 "): " + file);
-  if (result.BadPictures > 0)
-    std::fprintf(stderr, "docedit: %d picture(s) in %s could not be read\n", result.BadPictures, file.c_str());
+  return false;
 }
 
 }  // namespace
 
-void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   if (!platform::FileExists(file)) throw platform::EInOutError("Can't locate file: " + file);
   const TFileKind kind = KindOf(file);
+  bool damaged = false;
   if (kind == TFileKind::RTF) {
-    LoadRTF(editor, file);
+    damaged = LoadRTF(editor, file);
   } else if (kind == TFileKind::DVF) {
     platform::TMemoryStream stream;
     stream.LoadFromFile(file);
@@ -76,6 +89,7 @@ void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
   editor.FormatDocument();
   editor.ClearUndo();
   editor.SetModified(false);
+  return damaged;
 }
 
 void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
@@ -104,7 +118,8 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
       params.TopMargin = editor.TopMargin();
       params.RightMargin = editor.RightMargin();
       params.BottomMargin = editor.BottomMargin();
-      written = data.SaveHTMLToStream(stream, params);
+      // The page goes with its pictures: the old set is replaced, a failed save leaves none.
+      if (richdoc::SaveHTMLFile(data, file, params, false)) return;
       break;
     }
     case TFileKind::Text:

@@ -9,18 +9,21 @@
 // paths, without a window.
 // Errors of the command line's files (a file that does not load, a name of no known format, a file
 // that cannot be written) are printed (in the window's case shown in a message box as well) and end
-// the program with 1; wrong arguments with 2.
+// the program with 1; wrong arguments with 2. An RTF file cut short opens with what it holds, and
+// says so (--convert writes it and ends with 1).
 #include <cstdio>
 #include <cstdlib>
 
 #include "DocEditForm.h"
 #include "DocFiles.h"
 #include "ToolArgs.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/display/Display.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -49,17 +52,19 @@ int Convert(const AnsiString& in, const AnsiString& out) {
   form->Show();
   platform::TUiDriver driver;
   driver.RunUntilIdle();
-  docedit::LoadDocument(*editor, in);
+  // A damaged file converts as far as it goes, and the conversion still fails.
+  const bool damaged = docedit::LoadDocument(*editor, in);
   docedit::SaveDocument(*editor, out);
   platform::ResetUi();
-  return 0;
+  return damaged ? 1 : 0;
 }
 
 int Edit(const AnsiString& file, const AnsiString& saveAs) {
   platform::InstallDisplay();
   auto* form = platform::TForm::Create<docedit::TDocEditForm>(&*platform::Application);
+  bool damaged = false;
   try {
-    if (!file.empty()) form->Open(file);
+    if (!file.empty()) damaged = form->Open(file);
     if (!saveAs.empty()) form->SetFileName(saveAs);
   } catch (const platform::Exception& e) {
     form->ShowError(e.what());
@@ -67,6 +72,9 @@ int Edit(const AnsiString& file, const AnsiString& saveAs) {
   }
   form->Show();
   form->Editor()->FormatDocument();
+  if (damaged)
+    platform::MessageBox(form->Handle(), platform::Ru("Файл повреждён, открыто то, что удалось прочитать: ") + file, "docedit",
+                         platform::MB_OK | platform::MB_ICONWARNING);
   form->Editor()->SetFocus();
   platform::Application->SetMainForm(form);
   platform::Application->Run();

@@ -5,12 +5,12 @@
 namespace htmlview {
 
 void TPreFormated::AddText(const TokenObj& token, bool) {
-  const int room = std::max(0, MaxLength - Buff().Length());
+  const int room = std::max(0, MaxLength - Length());
   Append(token.Text().data(), token.Positions().data(), std::min(room, token.Length()));
 }
 
 void TPreFormated::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
-  if (Buff().Empty()) {
+  if (Buff().empty()) {
     minWidth = maxWidth = Indent();
     return;
   }

@@ -55,9 +55,16 @@ std::vector<int> TSection::LineStarts() const {
   return starts;
 }
 
+void TSection::AddChar(char c, int32_t position) {
+  const int i = static_cast<int>(FText.size());
+  FText.push_back(c);
+  // A character from the source position after the last one's continues its run.
+  if (FIndex.empty() || position != FIndex.back().Index + (i - FIndex.back().Pos)) FIndex.push_back({i, position});
+}
+
 void TSection::Append(const char* text, const int32_t* positions, int count) {
   if (FFinished || count <= 0) return;
-  FBuff.Append(text, positions, static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) AddChar(text[i], positions[i]);
   FMeasured = false;
 }
 
@@ -65,10 +72,9 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
   if (token.Empty() || FFinished) return;
   const std::string& in = token.Text();
   const auto& pos = token.Positions();
-  // Straight into the buffer: a page's text is added a token at a time, without a copy of each.
-  const size_t before = FBuff.Text().size();
-  FBuff.Reserve(in.size());
-  auto last = [&]() -> int { return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back()); };
+  // Straight into the text: a page's text is added a token at a time, without a copy of each.
+  const size_t before = FText.size();
+  auto last = [&]() -> int { return FText.empty() ? -1 : static_cast<unsigned char>(FText.back()); };
   bool afterMarker = false;  // the previous character was a NOBR blank turned into 160
   for (size_t i = 0; i < in.size(); ++i) {
     char c = in[i];
@@ -85,14 +91,14 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
       }
     } else {
       if (c == NoBreakBlank) c = ' ';
-      if (c == ' ' && FBuff.Text().size() == before) {
+      if (c == ' ' && FText.size() == before) {
         const int l = last();
         if (l < 0 || l == ' ') continue;
       }
     }
-    FBuff.AddChar(c, pos[i]);
+    AddChar(c, pos[i]);
   }
-  if (FBuff.Text().size() != before) FMeasured = false;
+  if (FText.size() != before) FMeasured = false;
 }
 
 void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* link) {
@@ -105,7 +111,7 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
   // FONT COLOR inside the link wins over it.
   if (inLink && ParentSectionList)
     f.SetStyle(static_cast<platform::TFontStyles>(f.Style() | ParentSectionList->UnLine()));
-  const int n = FBuff.Length();
+  const int n = Length();
   TFontObj* run = nullptr;
   if (FFonts.Count() > 0 && FFonts.Items(FFonts.Count() - 1).Pos() == n) {
     run = &FFonts.Items(FFonts.Count() - 1);
@@ -122,7 +128,7 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
 
 TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noBreak) {
   const char mark = noBreak ? NoBreakImageMark : ImageMark;
-  auto image = std::make_unique<TImageObj>(ParentSectionList, FBuff.Length(), attrs);
+  auto image = std::make_unique<TImageObj>(ParentSectionList, Length(), attrs);
   image->InLink = FFonts.Count() > 0 && !FFonts.Items(FFonts.Count() - 1).UrlTarget().Url.empty();
   image->Section = this;
   Append(&mark, &pos, 1);
@@ -133,7 +139,7 @@ TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noB
 TFormControlObj* TSection::AddFormControl(Symb which, ThtmlForm& form, const TAttributeList& attrs, TCell* cell,
                                           int32_t pos, bool noBreak) {
   TSectionList* master = ParentSectionList;
-  const int at = FBuff.Length();
+  const int at = Length();
   std::unique_ptr<TFormControlObj> control;
   TImageFormControlObj* imageInput = nullptr;
   bool marked = true;  // hidden inputs and image inputs take no control mark
@@ -199,17 +205,12 @@ void TSection::PlaceFloat(TImageObj& image, int32_t y, int32_t sectionY, IndentM
 }
 
 void TSection::AddBreak(int32_t pos) {
-  if (FBuff.Empty()) Append(" ", &pos, 1);
+  if (FText.empty()) Append(" ", &pos, 1);
 }
 
 void TSection::Finish() {
   if (FFinished) return;
   FFinished = true;
-  const auto& p = FBuff.Positions();
-  FIndex.clear();
-  for (int i = 0; i < FBuff.Length(); ++i)
-    if (i == 0 || p[static_cast<size_t>(i)] != p[static_cast<size_t>(i) - 1] + 1)
-      FIndex.push_back({i, p[static_cast<size_t>(i)]});
   if (ParentSectionList)
     for (int r = 0; r < FFonts.Count(); ++r)
       if (!FFonts.Items(r).UrlTarget().Url.empty()) ParentSectionList->LinkList().push_back(&FFonts.Items(r));
@@ -234,10 +235,10 @@ void TSection::SelectFont(platform::TCanvas* canvas, const TMyFont& font) {
 }
 
 void TSection::Measure(platform::TCanvas* canvas) {
-  const int n = FBuff.Length();
+  const int n = Length();
   if (FMeasured && static_cast<int>(FRight.size()) == n) return;
   FRight.assign(static_cast<size_t>(n), 0);
-  const char* text = FBuff.Text().data();
+  const char* text = FText.data();
   int32_t base = 0;
   for (int r = 0; r < FFonts.Count(); ++r) {
     const int s = std::clamp(FFonts.Items(r).Pos(), 0, n);
@@ -279,8 +280,8 @@ int32_t TSection::ClearSpace(int32_t y, const IndentManagerBasic& im) const {
 }
 
 int TSection::BreakLine(int start, int32_t room, int32_t& overlong) const {
-  const std::string& text = FBuff.Text();
-  const int n = FBuff.Length();
+  const std::string& text = FText;
+  const int n = Length();
   const int32_t base = XOf(start);
   // Binary search over the cumulated advances: the characters whose right edge fits.
   const auto it = std::upper_bound(FRight.begin() + start, FRight.end(), base + room);
@@ -306,7 +307,7 @@ void TSection::LineMetrics(LineRec& line) const {
   line.LineHt = 0;
   line.Descent = 0;
   const int end = line.Start + line.Ln;
-  const std::string& text = FBuff.Text();
+  const std::string& text = FText;
   for (int r = RunAt(FFonts, line.Start); r < FFonts.Count() && FFonts.Items(r).Pos() < end; ++r) {
     const int s = std::max(FFonts.Items(r).Pos(), line.Start);
     const int next = r + 1 < FFonts.Count() ? std::min(FFonts.Items(r + 1).Pos(), end) : end;
@@ -354,7 +355,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
   if (FIndent == IndentManagerBasic::BlockIndent) im.SetBlockLevel(y, FLevel);
   else im.SetListLevel(y, FLevel);
   im.SetCurrentID(FLevel);  // the next wider Y is asked for this section's own level
-  const int n = FBuff.Length();
+  const int n = Length();
   Len = n;
   maxWidth = 0;
   int32_t h = ClearSpace(y, im);
@@ -381,7 +382,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     clear.Height = clear.DrawHt = h;
     FLines.push_back(clear);
   }
-  const std::string& text = FBuff.Text();
+  const std::string& text = FText;
   std::vector<TImageObj*> queued;
   for (int start = 0; start < n;) {
     const int32_t ly = y + h;
@@ -449,11 +450,19 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
   return h;
 }
 
-void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top) {
-  const std::string& text = FBuff.Text();
-  const int end = line.Start + line.Ln;
+void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top,
+                         const platform::TRect& clip) {
+  const std::string& text = FText;
   const int32_t baseline = top + line.SpaceBefore + line.LineHt - line.Descent;
   const int32_t base = XOf(line.Start);
+  // Only the characters that reach into the clip are drawn (with a line's height of room each
+  // side for glyphs that reach past their advance): a line of one endless word costs what shows.
+  const int32_t slack = std::max<int32_t>(line.LineHt, 1);
+  const int32_t from = Clamp32(int64_t{clip.Left} - x + base - slack);
+  const int32_t to = Clamp32(int64_t{clip.Right} - x + base + slack);
+  const auto first = FRight.begin() + line.Start, last = FRight.begin() + line.Start + line.Ln;
+  const int start = static_cast<int>(std::upper_bound(first, last, from) - FRight.begin());
+  const int end = std::min(line.Start + line.Ln, static_cast<int>(std::lower_bound(first, last, to) - FRight.begin()) + 1);
   int selB = INT_MAX, selE = INT_MIN;
   platform::TColor background = platform::clWhite;
   if (ParentSectionList) {
@@ -461,9 +470,9 @@ void TSection::PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t
     selE = ParentSectionList->SelE() - StartCurs;
     background = ParentSectionList->Background();
   }
-  for (int r = RunAt(FFonts, line.Start); r < FFonts.Count() && FFonts.Items(r).Pos() < end; ++r) {
+  for (int r = RunAt(FFonts, start); start < end && r < FFonts.Count() && FFonts.Items(r).Pos() < end; ++r) {
     const TFontObj& run = FFonts.Items(r);
-    const int s = std::max(run.Pos(), line.Start);
+    const int s = std::max(run.Pos(), start);
     const int e = r + 1 < FFonts.Count() ? std::min(FFonts.Items(r + 1).Pos(), end) : end;
     if (e <= s) continue;
     int32_t glyphTop = baseline - (run.TmHeight() - run.Descent());
@@ -515,7 +524,7 @@ int32_t TSection::Paint(platform::TCanvas* canvas, const platform::TRect& clip, 
     first = false;
     if (lineTop > clip.Bottom) break;
     if (lineTop + line.Height < clip.Top) continue;
-    PaintLine(canvas, line, line.LineX + FPaintShift, lineTop);
+    PaintLine(canvas, line, line.LineX + FPaintShift, lineTop, clip);
   }
   const platform::TColor border = ParentSectionList ? ParentSectionList->LinkColor() : platform::clBlue;
   for (auto& image : FImages)
@@ -604,7 +613,7 @@ bool TSection::LinkAt(int32_t x, int32_t y, TLinkHit& hit) {
   if (lx < 0 || line.Ln == 0 || lx >= XOf(end) - base) return false;
   const auto it = std::upper_bound(FRight.begin() + line.Start, FRight.begin() + end, base + lx);
   const int i = static_cast<int>(it - FRight.begin());
-  if (i >= end || IsMark(FBuff.Text()[static_cast<size_t>(i)])) return false;
+  if (i >= end || IsMark(FText[static_cast<size_t>(i)])) return false;
   TFontObj& run = FFonts.Items(RunAt(FFonts, i));
   if (run.UrlTarget().Url.empty()) return false;
   hit.Target = &run.UrlTarget();
@@ -623,8 +632,8 @@ bool TSection::CursorToPoint(int32_t cursor, int32_t& x, int32_t& y) {
 
 bool TSection::CharAt(int32_t cursor, char& ch) {
   const int i = cursor - StartCurs;
-  if (i < 0 || i >= FBuff.Length()) return false;
-  ch = FBuff.Text()[static_cast<size_t>(i)];
+  if (i < 0 || i >= Length()) return false;
+  ch = FText[static_cast<size_t>(i)];
   return true;
 }
 
@@ -633,10 +642,10 @@ int32_t TSection::FindText(const platform::AnsiString& text, int32_t from, bool 
 }
 
 int32_t TSection::FindString(const platform::AnsiString& text, int32_t from, bool backwards, bool matchCase) const {
-  const int n = FBuff.Length();
+  const int n = Length();
   const int len = static_cast<int>(text.size());
   if (len == 0 || len > n) return -1;
-  const std::string& hay = FBuff.Text();
+  const std::string& hay = FText;
   const platform::AnsiString upper = platform::AnsiUpperCase(text);
   const platform::AnsiString lower = platform::AnsiLowerCase(text);
   auto matches = [&](int i) {
@@ -659,17 +668,15 @@ int32_t TSection::FindString(const platform::AnsiString& text, int32_t from, boo
 
 int32_t TSection::CursorToSource(int32_t cursor) {
   const int i = cursor - StartCurs;
-  if (i < 0 || i >= FBuff.Length()) return -1;
-  if (FIndex.empty()) return FBuff.Positions()[static_cast<size_t>(i)];
+  if (i < 0 || i >= Length()) return -1;
   const auto it = std::upper_bound(FIndex.begin(), FIndex.end(), i, [](int v, const IndexObj& r) { return v < r.Pos; });
   const IndexObj& run = *(it - 1);
   return run.Index + (i - run.Pos);
 }
 
 int32_t TSection::SourceToCursor(int32_t source, bool backwards) {
-  const int n = FBuff.Length();
+  const int n = Length();
   if (n == 0) return -1;
-  if (FIndex.empty()) Finish();
   for (size_t k = 0; k < FIndex.size(); ++k) {
     const IndexObj& run = FIndex[k];
     const int runEnd = k + 1 < FIndex.size() ? FIndex[k + 1].Pos : n;
@@ -694,7 +701,7 @@ void TSection::AppendSelection(SelTextCount& sink) {
     if (selB <= line.Start)
       for (int32_t steps = (line.LineX - FCellLeft) / IndentManagerBasic::ListIndent; steps > 0; --steps)
         sink.AddText("   ", 3);
-    sink.AddText(FBuff.Text().data() + from, to - from);
+    sink.AddText(FText.data() + from, to - from);
     if (selE >= end) sink.AddText("\r\n", 2);
   }
 }
@@ -725,9 +732,9 @@ void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32
   if (!FFormControls.Empty()) FMeasured = false;
   Measure(canvas);
   minWidth = widestImage;
-  const std::string& text = FBuff.Text();
+  const std::string& text = FText;
   int wordStart = 0;
-  for (int i = 0; i < FBuff.Length(); ++i) {
+  for (int i = 0; i < Length(); ++i) {
     if (BreaksWords(text[static_cast<size_t>(i)]) || ImageAt(i)) wordStart = i + 1;
     else minWidth = std::max(minWidth, XOf(i + 1) - XOf(wordStart));
   }

@@ -72,12 +72,16 @@ public:
   // Clear mode from BR CLEAR.
   TClearMode ClearMode() const { return FClearMode; }
   void SetClearMode(TClearMode value) { FClearMode = value; }
-  // The text is complete (the cell calls this when the section is added): the source positions
-  // are compressed into runs and link runs join the document.
+  // The text is complete (the cell calls this when the section is added): link runs join the
+  // document.
   void Finish();
   bool Finished() const { return FFinished; }
 
-  const TokenObj& Buff() const { return FBuff; }
+  // The text, with a mark for each picture and control.
+  const platform::AnsiString& Buff() const { return FText; }
+  int Length() const { return static_cast<int>(FText.size()); }
+  // Where the text comes from: a run per stretch of consecutive source positions.
+  const std::vector<IndexObj>& SourceRuns() const { return FIndex; }
   TJustify Justify() const { return FJustify; }
   int Level() const { return FLevel; }
   const TMyFont& SectionFont() const { return FFont; }
@@ -117,6 +121,8 @@ protected:
   }
   // Appends raw characters with their positions (no blank rules).
   void Append(const char* text, const int32_t* positions, int count);
+  // One character from source position position.
+  void AddChar(char c, int32_t position);
   void SelectFont(platform::TCanvas* canvas, const TMyFont& font);
   int32_t Indent() const { return FIndent; }
   void SetIndent(int32_t value) { FIndent = value; }
@@ -138,7 +144,8 @@ private:
   TImageObj* ImageHit(int32_t x, int32_t y) const;
   // Puts a floating picture into the margins at y.
   void PlaceFloat(TImageObj& image, int32_t y, int32_t sectionY, IndentManagerBasic& im) const;
-  void PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top);
+  // Draws what of line shows in clip.
+  void PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top, const platform::TRect& clip);
 
   int FLevel = 0;
   TJustify FJustify = jsLeft;
@@ -147,8 +154,8 @@ private:
   TFontList FFonts;
   std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order
   TFormControlList FFormControls;                    // in text order; the forms own them
-  TokenObj FBuff{0};
-  std::vector<IndexObj> FIndex;
+  platform::AnsiString FText;
+  std::vector<IndexObj> FIndex;  // the source position of each run of the text
   bool FFinished = false;
   bool FMeasured = false;
   std::vector<int32_t> FRight;  // x of the right edge of character i from the text's start

@@ -85,6 +85,7 @@ void THtmlLexer::BeginDocument(AnsiString text) {
   FCh = FUCh = EofChar;
   FLineEnd = 0;
   FInComment = false;
+  FOpenCommentAtEnd = false;
   FSy = EofSy;
   FTagPos = 0;
   FHeadingLevel = 0;
@@ -149,14 +150,16 @@ int THtmlLexer::PeekChar() const {
 void THtmlLexer::NextChar() {
   for (;;) {
     TakeChar();
-    if (FCh == EofChar) {
-      if (FInComment) throw EParseError("Open Comment at End of HTML File");
-      return;
-    }
-    if (FCh != '<' || FInComment || FCommentSuppression || PeekChar() != '!') return;
+    if (FCh == EofChar || FCh != '<' || FInComment || FCommentSuppression || PeekChar() != '!') return;
     // A comment or declaration vanishes; reading starts over after it, so a run of them
     // vanishes as a whole without any nesting.
     SkipCommentOrDeclaration();
+    if (FCh == EofChar) {
+      // The page ended inside it: what was read before it stands as read (the text or tag under
+      // way ends here), and the next symbol reports the open comment.
+      FOpenCommentAtEnd = true;
+      return;
+    }
   }
 }
 
@@ -170,7 +173,7 @@ void THtmlLexer::SkipCommentOrDeclaration() {
     comment = FCh == '-';
   }
   if (!comment) {
-    while (FCh != '>') NextChar();
+    while (FCh != '>' && FCh != EofChar) NextChar();
   } else {
     NextChar();  // first character inside <!--
     if (FCh == '#' && OnInclude && FInputMode == 0) {
@@ -182,11 +185,11 @@ void THtmlLexer::SkipCommentOrDeclaration() {
   FInComment = false;
 }
 
-// Stops on the '>' that follows two or more '-' and then any blanks and line ends.
+// Stops on the '>' that follows two or more '-' and then any blanks and line ends, or at the end.
 void THtmlLexer::SkipToCommentEnd() {
   int dashes = 0;
   bool blanksAfterDashes = false;
-  for (;; NextChar()) {
+  for (; FCh != EofChar; NextChar()) {
     if (FCh == '-') {
       dashes = blanksAfterDashes ? 1 : dashes + 1;
       blanksAfterDashes = false;
@@ -214,6 +217,7 @@ void THtmlLexer::RunInclude() {
   while (ReadAttribute(attribute, name)) params->Add(name + "=\"" + attribute.Text + "\"");
   SkipToCommentEnd();
   FInComment = false;
+  if (FCh == EofChar) return;  // an include never closed is not run
   AnsiString text;
   if (OnInclude) OnInclude(FSender, command, params.get(), text);
   if (!text.empty()) {
@@ -230,8 +234,10 @@ void THtmlLexer::SkipBlanks() {
 
 void THtmlLexer::NextSymbol() {
   FToken.Clear();
-  if (FCh == EofChar) FSy = EofSy;
-  else if (FCh == '<') ReadTag();
+  if (FCh == EofChar) {
+    if (FOpenCommentAtEnd) throw EParseError("Open Comment at End of HTML File");
+    FSy = EofSy;
+  } else if (FCh == '<') ReadTag();
   else if (FCh == '&') ReadEntity(FToken);
   else if (!ReadText()) {
     FSy = OtherChar;

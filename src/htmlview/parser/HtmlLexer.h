@@ -113,6 +113,7 @@ private:
   int FUCh = EofChar;
   int FLineEnd = 0;
   bool FInComment = false;
+  bool FOpenCommentAtEnd = false;  // the page ended inside a comment or declaration
 
   Symb FSy = EofSy;
   int32_t FTagPos = 0;

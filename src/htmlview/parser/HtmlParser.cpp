@@ -140,7 +140,7 @@ void ThlParser::FontChange() {
 }
 
 bool ThlParser::NothingShown() const {
-  return FCell == FList && FList->Count() == 0 && (!FSection || FSection->Buff().Empty());
+  return FCell == FList && FList->Count() == 0 && (!FSection || FSection->Buff().empty());
 }
 
 bool ThlParser::PushFont() {

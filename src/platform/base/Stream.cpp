@@ -1,12 +1,15 @@
 #include "platform/base/Stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,7 +190,100 @@ void ReportStep(TDurableStep step, const std::string& path) {
   if (const TDurableStepHook& hook = DurableStepHook()) hook(step, path);
 }
 
+// A save's temporary file: the target's name, TempInfix, the writer's process id (a later save
+// tells by it whether the writer still runs), TempTagSeparator and TempTagLength random letters
+// (so nobody can lay anything at the name beforehand). Older saves wrote no tag.
 const char TempInfix[] = ".tmp";
+constexpr char TempTagSeparator = '.';
+constexpr size_t TempTagLength = 12;
+constexpr size_t MaxPidDigits = 10;
+constexpr char TagLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsTagLetter(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string TempFileName(const std::string& path) {
+  std::array<uint8_t, TempTagLength> bytes{};
+  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    std::random_device device;
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(device());
+  }
+  std::string name = path + TempInfix + std::to_string(::getpid()) + TempTagSeparator;
+  for (uint8_t b : bytes) name += TagLetters[b % (sizeof(TagLetters) - 1)];
+  return name;
+}
+
+// The process id in a temporary file name of prefix ("NAME.tmp"), or -1 when name is not one.
+long long TempFileWriter(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+  const std::string_view rest = std::string_view(name).substr(prefix.size());
+  const size_t digits = std::find_if_not(rest.begin(), rest.end(), IsDigit) - rest.begin();
+  if (digits == 0 || digits > MaxPidDigits) return -1;
+  const std::string_view tag = rest.substr(digits);
+  const bool tagged = tag.size() == TempTagLength + 1 && tag[0] == TempTagSeparator &&
+                      std::all_of(tag.begin() + 1, tag.end(), IsTagLetter);
+  if (!tag.empty() && !tagged) return -1;
+  return std::stoll(std::string(rest.substr(0, digits)));
+}
+
+// Creates path, where nothing may stand (not even a link), with mode, writes data whole and syncs
+// it. exactMode: mode as given, whatever the umask takes away at creation (it only ever takes
+// away). False with errno set; a file it created is gone again.
+bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const void* data, size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  ReportStep(TDurableStep::Create, path);
+  int err = 0;
+  auto check = [&err](bool ok) {
+    if (!ok && err == 0) err = errno != 0 ? errno : EIO;
+  };
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    check(false);
+    ::close(fd);
+  } else {
+    errno = 0;
+    check(size == 0 || std::fwrite(data, 1, size, f) == size);
+    check(std::fflush(f) == 0);
+    if (exactMode) check(::fchmod(fd, mode) == 0);
+    check(SyncFile(f, path));
+    check(std::fclose(f) == 0);
+  }
+  if (err == 0) return true;
+  ::unlink(path.c_str());
+  errno = err;
+  return false;
+}
+
+// Removes the temporary files that interrupted saves of path left beside it; true when one went.
+bool RemoveStaleTemps(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file(path);
+  const std::string prefix = file.filename().string() + TempInfix;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  const auto now = fs::file_time_type::clock::now();
+  bool removed = false;
+  for (; !ec && it != end; it.increment(ec)) {
+    const long long pid = TempFileWriter(it->path().filename().string(), prefix);
+    if (pid < 0) continue;
+    std::error_code fileEc;
+    // Only plain files: a link or folder of that name is not ours to remove.
+    if (!fs::is_regular_file(it->symlink_status(fileEc)) || fileEc) continue;
+    const bool running = pid > 0 && pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    const bool old = !fileEc && now - written > std::chrono::hours(1);
+    if (running && !old) continue;
+    if (fs::remove(it->path(), fileEc)) removed = true;
+  }
+  return removed;
+}
+
+bool IsReadOnly(const std::string& path, const struct stat& st) {
+  // Write bits first: the superuser may write anything, yet a file nobody may write is kept.
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 
 }  // namespace
 
@@ -209,6 +305,12 @@ bool SyncFolderOf(const std::string& path) {
   return ok;
 }
 
+bool FileIsReadOnly(const AnsiString& fileName) {
+  const std::string path = MapPath(fileName);
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsReadOnly(path, st);
+}
+
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size) {
   std::string path = MapPath(fileName);
   // A symbolic link is written through: its target is replaced, the link stays. The file keeps
@@ -221,51 +323,47 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   }
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string tmp = path + TempInfix + std::to_string(::getpid());
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(errno)));
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  ok = std::fflush(f) == 0 && ok;
-  if (existed) ok = ::fchmod(fileno(f), old.st_mode & 07777) == 0 && ok;
-  ok = SyncFile(f, tmp) && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ReportStep(TDurableStep::Rename, path);
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    std::remove(tmp.c_str());
+  // The folder would let the file be replaced; the file itself says no.
+  if (existed && IsReadOnly(path, old))
+    throw EWriteError(Format("Cannot write file \"%s\". The file is read-only", FromNativePath(path)));
+  // The copy never has more permissions than the file it replaces, not even for a moment.
+  const mode_t mode = existed ? old.st_mode & 07777 : 0666;
+  std::string tmp;
+  bool created = false;
+  for (int attempt = 0; attempt < 8 && !created; ++attempt) {
+    tmp = TempFileName(path);
+    created = CreateAndWrite(tmp, mode, existed, data, size);
+    if (!created && errno != EEXIST) break;
+  }
+  if (!created) {
+    const int err = errno;
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(err)));
+  }
+  ReportStep(TDurableStep::Rename, path);
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
     throw EWriteError(Format("Cannot write file \"%s\". %s", FromNativePath(path), std::strerror(err)));
   }
+  // What earlier saves of this file left when they were cut short goes with this one.
+  RemoveStaleTemps(path);
   // The new contents are in place either way; a folder that cannot be synced (some file systems
   // refuse) only leaves the rename to the system's own flush.
   SyncFolderOf(path);
 }
 
-void RemoveStaleTempFiles(const AnsiString& fileName) {
-  namespace fs = std::filesystem;
-  const fs::path file(MapPath(fileName));
-  const std::string prefix = file.filename().string() + TempInfix;
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  const auto now = fs::file_time_type::clock::now();
-  bool removed = false;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 || name.compare(0, prefix.size(), prefix) != 0)
-      continue;
-    const std::string digits = name.substr(prefix.size());
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    std::error_code fileEc;
-    // Only plain files: a link or folder of that name is not ours to remove.
-    if (!fs::is_regular_file(it->symlink_status(fileEc)) || fileEc) continue;
-    const long long pid = std::stoll(digits);
-    const bool running = pid > 0 && pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-    const auto written = fs::last_write_time(it->path(), fileEc);
-    const bool old = !fileEc && now - written > std::chrono::hours(1);
-    if (running && !old) continue;
-    if (fs::remove(it->path(), fileEc)) removed = true;
+void WriteNewFile(const AnsiString& fileName, const void* data, size_t size) {
+  const std::string path = MapPath(fileName);
+  if (!CreateAndWrite(path, 0666, false, data, size)) {
+    const int err = errno;
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(err)));
   }
-  if (removed) SyncFolderOf(file.string());
+  SyncFolderOf(path);
+}
+
+void RemoveStaleTempFiles(const AnsiString& fileName) {
+  const std::string path = MapPath(fileName);
+  if (RemoveStaleTemps(path)) SyncFolderOf(path);
 }
 
 }  // namespace platform

@@ -105,12 +105,19 @@ private:
 
 // Reads a whole file (Windows-style path) into memory; EFOpenError when it cannot.
 std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName);
-// Writes a file whole: to a temporary file beside it (fileName + ".tmp" + the process id), synced,
-// then renamed into place, and the folder synced so the rename survives a crash.
+// Writes a file whole: to a temporary file beside it, created afresh under a name nobody can
+// guess (never through a link) with the file's permissions, synced, then renamed into place, and
+// the folder synced so the rename survives a crash. What earlier saves of the file left behind
+// when cut short goes (RemoveStaleTempFiles). A file that may not be written (read-only) is not
+// replaced: EWriteError.
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size);
+// Writes a new file whole, synced: EFCreateError when anything, a link included, has the name.
+void WriteNewFile(const AnsiString& fileName, const void* data, size_t size);
 // Removes the temporary files interrupted writes of fileName left beside it: those of processes
 // no longer running, and any older than an hour (their process id since taken by another).
 void RemoveStaleTempFiles(const AnsiString& fileName);
+// A file that exists and may not be written: no one may, or this user may not.
+bool FileIsReadOnly(const AnsiString& fileName);
 
 // Flushes an open file to the disc; false when it cannot.
 bool SyncFile(std::FILE* file, const std::string& path);
@@ -118,8 +125,9 @@ bool SyncFile(std::FILE* file, const std::string& path);
 bool SyncFolderOf(const std::string& path);
 
 // The steps that make a write durable, in the order they run, for tests to watch: installing a
-// hook (nullptr removes it) reports each step with the path it concerns.
-enum class TDurableStep { SyncFile, Rename, SyncFolder };
+// hook (nullptr removes it) reports each step with the path it concerns. Create: a file made
+// afresh, nothing written into it yet.
+enum class TDurableStep { Create, SyncFile, Rename, SyncFolder };
 using TDurableStepHook = std::function<void(TDurableStep step, const std::string& path)>;
 void SetDurableStepHook(TDurableStepHook hook);
 

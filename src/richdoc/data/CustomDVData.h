@@ -108,10 +108,11 @@ public:
   virtual bool DoSaveImage2(platform::TGraphic* graphic, TDVSaveFormat format, const platform::AnsiString& path,
                             const platform::AnsiString& imagesPrefix, platform::AnsiString& location);
   // Writes a picture of an exported page into a file beside it (DoSaveImage2 first); the location
-  // the page refers to it by.
+  // the page refers to it by. A file it makes (not one it overwrites) is added to createdFiles.
   virtual platform::AnsiString SaveImage(TDVSaveFormat format, const platform::AnsiString& path,
                                          const platform::AnsiString& imagesPrefix, int& imageSaveNo,
-                                         platform::TGraphic* graphic, platform::TColor backColor, bool overrideFiles);
+                                         platform::TGraphic* graphic, platform::TColor backColor, bool overrideFiles,
+                                         std::vector<platform::AnsiString>& createdFiles);
   // Path + imagesPrefix + the next free number + ext.
   virtual platform::AnsiString GetNextFileName(const platform::AnsiString& imagesPrefix,
                                                const platform::AnsiString& path, const platform::AnsiString& ext,

@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "platform/base/Path.h"
+#include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/support/CustomImageList.h"
+#include "richdoc/util/StrUtils.h"
 
 namespace richdoc {
 
@@ -26,11 +28,16 @@ std::unique_ptr<platform::TBitmap> FilledBitmap(int width, int height, TColor ba
   return bitmap;
 }
 
-// A file that exists and may not be written.
-bool IsReadOnlyFile(const AnsiString& fileName) {
+// Something stands at the name: a file, a folder, a link (even one that leads nowhere).
+bool NameTaken(const AnsiString& fileName) {
   std::error_code ec;
-  const auto perms = std::filesystem::status(platform::MapPath(fileName), ec).permissions();
-  return !ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+  return std::filesystem::symlink_status(platform::MapPath(fileName), ec).type() !=
+         std::filesystem::file_type::not_found;
+}
+
+bool IsPlainFile(const AnsiString& fileName) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(platform::MapPath(fileName), ec));
 }
 
 }  // namespace
@@ -41,43 +48,57 @@ std::unique_ptr<platform::TBitmap> ImageListPicture(TCustomImageList& list, int 
   return bitmap;
 }
 
+AnsiString PictureFileStart(const AnsiString& imagesPrefix, const AnsiString& path) {
+  // A prefix with a drive in it is a whole path already.
+  return imagesPrefix.find(':') != AnsiString::npos ? imagesPrefix : path + imagesPrefix;
+}
+
 AnsiString TCustomDVData::GetNextFileName(const AnsiString& imagesPrefix, const AnsiString& path,
                                           const AnsiString& ext, int& imageSaveNo, bool overrideFiles) {
-  // A prefix with a drive in it is a whole path already.
-  const AnsiString start = imagesPrefix.find(':') != AnsiString::npos ? imagesPrefix : path + imagesPrefix;
+  const AnsiString start = PictureFileStart(imagesPrefix, path);
   for (;;) {
     const AnsiString name = start + platform::IntToStr(++imageSaveNo) + ext;
-    if (!platform::FileExists(name)) return name;
-    if (overrideFiles && !IsReadOnlyFile(name)) return name;
+    if (!NameTaken(name)) return name;
+    // Only a picture file is overwritten: a link there may lead anywhere.
+    if (overrideFiles && IsPlainFile(name) && !platform::FileIsReadOnly(name)) return name;
   }
 }
 
 AnsiString TCustomDVData::SaveImage(TDVSaveFormat format, const AnsiString& path, const AnsiString& imagesPrefix,
                                     int& imageSaveNo, platform::TGraphic* graphic, TColor backColor,
-                                    bool overrideFiles) {
+                                    bool overrideFiles, std::vector<AnsiString>& createdFiles) {
   if (!graphic) return {};
   AnsiString location;
   if (DoSaveImage2(graphic, format, path, imagesPrefix, location)) return location;
   const bool html = format == dvsfHTML;
-  const AnsiString fileName = GetNextFileName(imagesPrefix, path, html ? ".jpg" : ".bmp", imageSaveNo, overrideFiles);
+  const AnsiString fileName =
+      GetNextFileName(imagesPrefix, path, html ? HTMLPictureExt : ".bmp", imageSaveNo, overrideFiles);
+  platform::TMemoryStream bytes;
   if (dynamic_cast<platform::TJPEGImage*>(graphic)) {
-    graphic->SaveToFile(fileName);
+    graphic->SaveToStream(bytes);
   } else {
     std::unique_ptr<platform::TBitmap> bitmap = FilledBitmap(graphic->Width(), graphic->Height(), backColor);
     bitmap->Canvas().Draw(0, 0, graphic);
     if (html) {
       platform::TJPEGImage jpeg;
       jpeg.Assign(*bitmap);
-      jpeg.SaveToFile(fileName);
+      jpeg.SaveToStream(bytes);
     } else {
-      bitmap->SaveToFile(fileName);
+      bitmap->SaveToStream(bytes);
     }
   }
+  // A new name is taken by a file made afresh (never through a link); a file overwritten is
+  // replaced whole.
+  const auto size = static_cast<size_t>(bytes.Size());
+  if (NameTaken(fileName)) {
+    platform::WriteFileAtomically(fileName, bytes.Memory(), size);
+  } else {
+    platform::WriteNewFile(fileName, bytes.Memory(), size);
+    createdFiles.push_back(fileName);
+  }
   // The page refers to the picture by the prefix's folder and the file's name.
-  AnsiString folder = platform::ExtractFilePath(imagesPrefix);
-  location = folder + platform::ExtractFileName(fileName);
-  if (html) std::replace(location.begin(), location.end(), '\\', '/');
-  return location;
+  location = platform::ExtractFilePath(imagesPrefix) + platform::ExtractFileName(fileName);
+  return html ? SlashesToURL(location) : location;
 }
 
 }  // namespace richdoc

@@ -4,12 +4,21 @@
 // draw.
 #include <memory>
 
+#include "platform/base/AnsiString.h"
+
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Colour.h"
 
 namespace richdoc {
 
 class TCustomImageList;
+
+// The extension of the pictures of an HTML page.
+constexpr const char* HTMLPictureExt = ".jpg";
+
+// Where picture files start: path + imagesPrefix, or imagesPrefix alone when it holds a drive; a
+// number and the extension follow.
+platform::AnsiString PictureFileStart(const platform::AnsiString& imagesPrefix, const platform::AnsiString& path);
 
 // Image index of the list drawn on a bitmap of the list's size filled with back (white for
 // clNone).

@@ -60,6 +60,7 @@ struct TDVHTMLSaveParams {
   int RightMargin = 0;
   int BottomMargin = 0;
   int ImageSaveNo = 0;  // the counter of saved pictures, kept across exports by the caller
+  std::vector<platform::AnsiString> CreatedPictures;  // the picture files the export made
   // CSS export only.
   platform::AnsiString ExternalCSS;
   platform::AnsiString ExtraHeadText;

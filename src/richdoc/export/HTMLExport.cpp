@@ -84,10 +84,13 @@ AnsiString HTMLPictureLocation(TDVHTMLItemContext& context, platform::TGraphic* 
     return SlashesToURL(name);
   }
   AnsiString location = context.Data.DoHTMLSaveImage(&context.Data, params.Path, context.ItemNo);
-  if (location.empty())
-    location = context.Data.SaveImage(dvsfHTML, params.Path, params.ImagesPrefix, params.ImageSaveNo, graphic,
-                                      params.Color, (params.Options & dvsoOverrideImages) != 0);
+  if (location.empty()) location = SavePagePicture(context.Data, params, graphic);
   return location;
+}
+
+AnsiString SavePagePicture(TCustomDVData& data, TDVHTMLSaveParams& params, platform::TGraphic* graphic) {
+  return data.SaveImage(dvsfHTML, params.Path, params.ImagesPrefix, params.ImageSaveNo, graphic, params.Color,
+                        (params.Options & dvsoOverrideImages) != 0, params.CreatedPictures);
 }
 
 AnsiString MarkerPictureLocation(TDVHTMLItemContext& context, const TDVMarkerItemInfo& marker, TDVListLevel& level,
@@ -172,9 +175,7 @@ AnsiString THTMLWriter::BackgroundLocation() {
   if (!background || background->Style == bsNoBitmap || !background->Image() || background->Image()->Empty())
     return {};
   AnsiString location = FData.DoHTMLSaveImage(&FData, FParams.Path, -1);
-  if (location.empty())
-    location = FData.SaveImage(dvsfHTML, FParams.Path, FParams.ImagesPrefix, FParams.ImageSaveNo,
-                               background->Image(), FParams.Color, (Options() & dvsoOverrideImages) != 0);
+  if (location.empty()) location = SavePagePicture(FData, FParams, background->Image());
   return location;
 }
 

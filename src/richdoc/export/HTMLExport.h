@@ -39,6 +39,10 @@ platform::AnsiString HTMLAttributeList(std::initializer_list<platform::AnsiStrin
 platform::AnsiString HTMLPictureLocation(TDVHTMLItemContext& context, platform::TGraphic* graphic,
                                          const platform::AnsiString& imageFileName);
 
+// A picture of the page written beside it by the document's picture writer (SaveImage), the
+// files it makes noted in params; the location the page refers to it by.
+platform::AnsiString SavePagePicture(TCustomDVData& data, TDVHTMLSaveParams& params, platform::TGraphic* graphic);
+
 // The file a picture or image-list marker's picture was saved to, and its size; empty for the
 // other markers.
 platform::AnsiString MarkerPictureLocation(TDVHTMLItemContext& context, const TDVMarkerItemInfo& marker,

@@ -85,8 +85,7 @@ void TDVBulletItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
     location = found->FileName;
   } else {
     std::unique_ptr<platform::TBitmap> picture = ImageListPicture(*ImageList, index, params.Color);
-    location = context.Data.SaveImage(dvsfHTML, params.Path, params.ImagesPrefix, params.ImageSaveNo, picture.get(),
-                                      params.Color, (params.Options & dvsoOverrideImages) != 0);
+    location = SavePagePicture(context.Data, params, picture.get());
     params.Bullets.push_back({location, params.Color, ImageList, index, nullptr});
   }
   const AnsiString size = NoHTMLImageSize ? AnsiString() : Format("width=%d height=%d", GetWidth(), GetHeight());

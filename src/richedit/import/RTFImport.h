@@ -54,6 +54,12 @@ struct TDVRTFImportResult {
   // Pictures whose data did not load: each left out or shown as the bad-picture placeholder,
   // and the rest of the document read on.
   int BadPictures = 0;
+
+  // The stream ended before its groups closed (a file cut short, or a group never closed): all
+  // of it was read, and what closing the groups would have done was done, so the document holds
+  // everything the file has; a caller keeps it and says the file is damaged. Any other code but
+  // rtf_ec_OK is a failure: the read stopped at the fault, and what came after it was not read.
+  bool Damaged() const { return Code == rtf_ec_EndInsideGroup || Code == rtf_ec_EndAfterBackslash; }
 };
 
 class TDVRTFImport {

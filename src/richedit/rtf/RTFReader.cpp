@@ -307,6 +307,7 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
         continue;
       case '\\':
         code = ParseControlWord();
+        if (code == rtf_ec_EndAfterBackslash) return EndOfDocument(code);
         break;
       case '{':
         FSkipCount = 0;
@@ -346,13 +347,17 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
   }
 }
 
-TDVRTFResult TDVRTFReader::EndOfDocument() {
+TDVRTFResult TDVRTFReader::EndOfDocument(TDVRTFResult cutShort) {
   TDVRTFResult code = FireUpdateMarker();
+  // A stream that ends inside its groups (cut short, or a group never closed) still reports
+  // the text read last, as closing the groups would have, before the tables close.
+  if (code == rtf_ec_OK && FDepth > 0 && FState.Destination == rtf_ds_Text) code = FlushText(false, false);
   while (code == rtf_ec_OK && FTableLevel > 0) {
     --FTableLevel;
     code = FireTableEvent(dvf_tbl_TableEnd);
   }
   if (code != rtf_ec_OK) return code;
+  if (cutShort != rtf_ec_OK) return cutShort;
   if (FDepth < 0) return rtf_ec_UnmatchedBrace;
   if (FDepth > 0) return rtf_ec_EndInsideGroup;
   return FlushText(false, false);

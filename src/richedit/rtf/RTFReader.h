@@ -169,7 +169,8 @@ public:
 private:
   void ResetParser();
   TDVRTFResult ParseDocument();
-  TDVRTFResult EndOfDocument();
+  // The end of the read; cutShort: the stream's end already ended it with that code.
+  TDVRTFResult EndOfDocument(TDVRTFResult cutShort = rtf_ec_OK);
 
   // The stream, read in blocks. NextChar puts the next character into c, false at the end of the
   // stream; UnreadChar gives back the character NextChar put last (it is still in the block).
