@@ -258,6 +258,15 @@ bool TDVTableItemInfo::EditCellByCommand(int kind, int x) {
   return true;
 }
 
+bool TDVTableItemInfo::TakeCaret(richdoc::TDVCaretMove direction, int x) {
+  // A caret over the spacing or a border goes into the column at its left (the first one left of
+  // them all): the caret never stops on the table's own line for want of a column.
+  if ((direction == richdoc::dvcmDown || direction == richdoc::dvcmUp) && !FLayout.ColStarts.empty())
+    x = FLayout.ColStarts[static_cast<size_t>(FindStartIndex(x + 1, FLayout.ColStarts))];
+  // The directions are the command kinds: first cell, last cell, top and bottom of a column.
+  return EditCellByCommand(direction, x) && FEditor != nullptr;
+}
+
 // --- ending editing ------------------------------------------------------------------------------------------
 
 void TDVTableItemInfo::DestroyCellEditor(bool commit) {

@@ -13,6 +13,7 @@
 #include "richdoc/items/FullLineItemInfo.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richedit/editor/SelectionEraser.h"
+#include "richedit/editor/StyleEditor.h"
 #include "richedit/table/DVTableRows.h"
 
 namespace platform {
@@ -96,7 +97,8 @@ using TDVCellEndEditEvent = std::function<void(TDVTableItemInfo* sender, int row
 
 class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo,
                          public TDVOrdinalProperties,
-                         public TDVInnerSelectionEraser {
+                         public TDVInnerSelectionEraser,
+                         public TDVInnerStyler {
 public:
   // One row of one cell.
   TDVTableItemInfo();
@@ -264,6 +266,25 @@ public:
   // Empties the cells of the slots (rows[i], cols[i]), keeping their properties.
   void ClearCells(const std::vector<int>& rows, const std::vector<int>& cols);
 
+  // --- styles given to the cells (DVTableCellStyles.cpp) -------------------------------------------
+  // The text style conversion, a paragraph style or the paragraph style conversion given to every
+  // cell's content (selectedOnly: the selected cells', as one undo group) through a hidden editor;
+  // each cell's undo groups go into one record of the document's undo. Only with dvtoEditing.
+  enum TDVCellStyleKind { dvcskTextConversion, dvcskParaStyle, dvcskParaConversion };
+  bool ApplyToCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly,
+                    const TDVStyleConversionProc& conversion);
+  bool ApplyStyleConversionToCells(int32_t userData, bool selectedOnly,
+                                   const TDVStyleConversionProc& conversion) override {
+    return ApplyToCells(dvcskTextConversion, userData, selectedOnly, conversion);
+  }
+  bool ApplyParaStyleToCells(int32_t paraNo, bool selectedOnly) override {
+    return ApplyToCells(dvcskParaStyle, paraNo, selectedOnly, nullptr);
+  }
+  bool ApplyParaStyleConversionToCells(int32_t userData, bool selectedOnly,
+                                       const TDVStyleConversionProc& conversion) override {
+    return ApplyToCells(dvcskParaConversion, userData, selectedOnly, conversion);
+  }
+
   // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
   // The background picture's file name (string property 3, "filename").
   platform::AnsiString BackgroundImageFileName;
@@ -365,7 +386,13 @@ public:
                         bool caretToStart, bool jumpMode);
   void EditCell(int row, int col) { EditCellUnchecked(row, col, false); }
   void EditCellUnchecked(int row, int col, bool force);
+  // kind 0: cell (0, 0), caret at its start; 1: the last cell, caret at its end; 2 (3): the top
+  // (bottom) cell of the column under x, caret at its start (end). False without rows, without
+  // dvtoEditing, for an x in no column and for other kinds.
   bool EditCellByCommand(int kind, int x);
+  // The caret coming by the keys opens the cell it reaches (right: the first, left: the last,
+  // down and up: the top and bottom cell of the column under x).
+  bool TakeCaret(richdoc::TDVCaretMove direction, int x) override;
   void DestroyCellEditor(bool commit);
   // Called by the editor as it goes: its content goes back into the cell.
   void FinishCellEditing(bool editorGoing);
@@ -474,6 +501,8 @@ private:
   // change (of cell sizes or contents) as one undo group of the editor; then the item is
   // reformatted, the control repainted and the change reported.
   void ChangeInUndoGroup(const std::function<void()>& change);
+  // ApplyToCells' work in the hidden editor; true when a cell changed.
+  bool RestyleCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly, const TDVStyleConversionProc& conversion);
   // Column col's cells take the width (see ResizeColumn), the next column left as it is.
   void SetColumnWidth(int col, int width);
   int FCachedHitRow = -1, FCachedHitCol = -1;
