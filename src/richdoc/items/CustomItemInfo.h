@@ -188,6 +188,8 @@ public:
   virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
   // Whether a document inside the item holds the control.
   virtual bool OwnsControl(const platform::TControl* /*control*/) const { return false; }
+  // Whether the control is the editor the item keeps open on one of its nested documents.
+  virtual bool OwnsInplaceEditor(const platform::TControl* /*control*/) const { return false; }
   // The editor the item keeps open on one of its nested documents (a table's cell editor), null
   // when none; Destroy closes it.
   virtual platform::TWinControl* GetInplaceEditor() const { return nullptr; }

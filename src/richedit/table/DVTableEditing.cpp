@@ -109,11 +109,41 @@ bool TDVTableItemInfo::EditorBounds(const TDVTableCellData& cell, TRect& bounds)
   const int itemNo = GetItemNo();
   int left = 0, top = 0;
   if (!host || itemNo < 0 || !host->GetItemClientPos(itemNo, left, top)) return false;
-  const int shift = GetVAlignShift(cell);
-  left += cell.Left;
-  top += cell.Top + shift;
-  bounds = TRect(left, top, left + std::min(cell.Width, MaxInplaceEditorWidth), top + cell.Height - shift);
+  bounds = EditorBoundsAt(cell, left, top);
   return true;
+}
+
+TRect TDVTableItemInfo::EditorBoundsAt(const TDVTableCellData& cell, int tableLeft, int tableTop) const {
+  const int shift = GetVAlignShift(cell);
+  const int left = tableLeft + cell.Left, top = tableTop + cell.Top + shift;
+  return TRect(left, top, left + std::min(cell.Width, MaxInplaceEditorWidth), top + cell.Height - shift);
+}
+
+void TDVTableItemInfo::PlaceAt(int left, int top, TCustomDVData* /*data*/) {
+  if (FEditor && FEditor->Cell()) {
+    const TRect bounds = EditorBoundsAt(*FEditor->Cell(), left, top);
+    // The tag keeps the true top; the window is held where the platform can place it.
+    FEditor->SetTag(bounds.Top);
+    const int shownTop = std::clamp(bounds.Top, -10000, 10000);
+    if (FEditor->Left() != bounds.Left || FEditor->Top() != shownTop || FEditor->Width() != bounds.Width() ||
+        FEditor->Height() != bounds.Height())
+      FEditor->SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
+  }
+  FPaintedAt = {left, top};
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    if (auto* formatted = dynamic_cast<TCustomDVFormattedData*>(cell); formatted && formatted->HasControls())
+      formatted->PlaceControls();
+}
+
+bool TDVTableItemInfo::OwnsInplaceEditor(const platform::TControl* control) const {
+  return control && control == FEditor;
+}
+
+void TDVTableItemInfo::FlushInnerUndo() {
+  if (!FEditor) return;
+  if (TDVEditDVData* host = RecordingData()) MoveEditorUndo(*host);
 }
 
 void TDVTableItemInfo::PlaceEditor() {

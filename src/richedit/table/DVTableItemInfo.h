@@ -170,6 +170,7 @@ public:
                                           richdoc::TDVSubDocKind kind) const override;
   richdoc::TCustomDVFormattedData* GetSubDocAt(int x, int y) override;
   bool OwnsControl(const platform::TControl* control) const override;
+  bool OwnsInplaceEditor(const platform::TControl* control) const override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 
@@ -230,8 +231,20 @@ public:
   // caller reformats the document afterwards, as after any change of an item's size.
   // The editor's document data holding the table, null elsewhere (a plain view, a cell, undo).
   TDVEditDVData* EditData() const;
+  // That data while the table's changes are recorded there (null while recording is suspended).
+  TDVEditDVData* RecordingData() const { return FUndoSuspended ? nullptr : EditData(); }
   // The table's item number while its editor's document records undo, else -1.
   int UndoItemNo() const;
+  // While suspended the table's changes are only made, not recorded; resuming marks the table
+  // for a new layout.
+  void SuspendUndoRecording() { FUndoSuspended = true; }
+  void ResumeUndoRecording() {
+    FUndoSuspended = false;
+    Changed();
+  }
+  // The undo and redo groups of an open cell editor go into the document's lists now, the editor
+  // staying open: a change of the table recorded next is undone before them.
+  void FlushInnerUndo();
   // A published property by name, with the width and size flags of its kind; false for a name
   // the table does not publish. Values are clamped as reading a stored table clamps them.
   bool SetTableProperty(const platform::AnsiString& name, int32_t value);
@@ -404,6 +417,9 @@ public:
   // The cell next to (row, col) in direction (0 left, 1 up, 2 right, 3 down, 6 next, 7 previous).
   bool NextCell(int row, int col, bool quiet, int& col2, int& row2, int direction) const;
   platform::TWinControl* GetInplaceEditor() const override;
+  // The table's piece now shows at (left, top) of the view: an open editor goes over its cell
+  // there, and the controls in the cells to their lines.
+  void PlaceAt(int left, int top, richdoc::TCustomDVData* data) override;
   void DestroyInplaceEditor() override { DestroyCellEditor(true); }
   // The editor shows whether a selection spreads over several cells.
   void SetEditorSelectedLook(bool on);
@@ -478,6 +494,7 @@ private:
   TDVTableItemFormattingInfo FMeasuredOnDevice;
   richdoc::TDVScreenAndDevice FMeasuredScale;
   bool FNeedsReformat = false;
+  bool FUndoSuspended = false;
   bool FCellsNeedInserted = true;
 
   // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---
@@ -537,6 +554,8 @@ private:
   // The editor's bounds over its cell (client pixels of the host view); false when the table is not
   // laid out in its document.
   bool EditorBounds(const TDVTableCellData& cell, platform::TRect& bounds) const;
+  // Those bounds for the table's piece at (tableLeft, tableTop).
+  platform::TRect EditorBoundsAt(const TDVTableCellData& cell, int tableLeft, int tableTop) const;
   void PlaceEditor();
   // The editor's undo and redo groups into the host's lists as one cell-edit record each.
   void MoveEditorUndo(TDVEditDVData& host);

@@ -258,7 +258,7 @@ void TDVUndoMerge::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
 // --- the grid's recorder ---------------------------------------------------------------------------
 
 TDVUndoRecorder* TDVTableUndoRecorder::Recording() const {
-  TDVEditDVData* data = FTable.EditData();
+  TDVEditDVData* data = FTable.RecordingData();
   return data ? &data->Recorder() : nullptr;
 }
 
