@@ -202,6 +202,10 @@ public:
              richdoc::TCustomDVData* data) override;
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
+  // Under a piece of a cell printed through a bitmap (clipRect: where it prints): the table's
+  // background, and from kind 2 on that of the cell being printed.
+  void PrintBackground(platform::TCanvas& canvas, const platform::TRect& rect, int kind, int colorMode,
+                       const platform::TRect& clipRect) override;
 
   // --- printing split over pages (DVTablePrint.cpp) ----------------------------------------------
   // The record of a printed table: its layout in device pixels and the parts it is cut into.
@@ -487,6 +491,9 @@ private:
   // While printing: the layout in device pixels and the page the cells' content prints on.
   const TDVTableItemFormattingInfo* FPrintLayout = nullptr;
   richdoc::TCustomPrintableDVData* FPrintData = nullptr;
+  // While a cell's content prints: the cell and its box on the page.
+  const TDVTableCellData* FPrintCell = nullptr;
+  platform::TRect FPrintCellRect;
   // While printing: the rows printed, in order (the repeated heading rows, then a part's rows).
   std::vector<int> FPrintRows;
   // The layout in device pixels of the last measuring for a printed page and its scaling: the
