@@ -75,6 +75,34 @@ TEST_F(TablePrintTest, FiveBorderStylesPrintAtTheDeviceScale) {
   EXPECT_GT(black, 0);
 }
 
+TEST_F(TablePrintTest, HalftoneBordersPrintAPixelThickerAndFurtherOut) {
+  PrintAtDoubleResolution();
+  int plainRight = -1;
+  for (const bool halftone : {false, true}) {
+    SCOPED_TRACE(halftone);
+    Print->Clear();
+    TDVTableItemInfo& t = AddTable();
+    t.BorderWidth = 2;
+    t.BorderStyle = dvtbRaisedColor;
+    t.BorderColor = kRed;
+    t.BorderLightColor = kGreen;
+    t.Color = kYellow;
+    t.BestWidth = 60;  // clear of the page's edges, which cut what reaches past them
+    if (!halftone) t.PrintOptions &= ~DVTablePrintOpt(dvtoHalftoneBorders);
+    t.Changed();
+    ASSERT_EQ(Print->FormatPages(), 1);
+    DrawPage();
+    // 2 screen pixels are 4 on the paper, one more with halftone, reaching a pixel further out.
+    const int midY = PageMargin + 10, right = RightEdge(midY);
+    int red = 0;
+    while (Pixel(right - red, midY) == kRed) ++red;
+    EXPECT_EQ(red, halftone ? 5 : 4);
+    EXPECT_EQ(Pixel(right - red, midY), kYellow);
+    EXPECT_EQ(right, plainRight < 0 ? right : plainRight + 1);
+    plainRight = right;
+  }
+}
+
 TEST_F(TablePrintTest, APictureInAColouredCellPrintsOverTheCellsColour) {
   // A transparent picture (its bottom-left colour shows what lies under it) in a cyan cell of a
   // yellow table: the cyan shows through it, as on screen.

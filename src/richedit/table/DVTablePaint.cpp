@@ -355,7 +355,15 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
   topLeft = PrintLineColor(topLeft);
   bottomRight = PrintLineColor(bottomRight);
   int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
-  for (int k = 0; k < rings; ++k) {
+  int bands = rings;
+  // Halftone borders printed on a device finer than the screen are a device pixel thicker and
+  // reach a pixel further out, so that no paper shows at their edges.
+  if (FPrintData && FScale && (PrintOptions & DVTablePrintOpt(dvtoHalftoneBorders)) &&
+      (FScale->DeviceX > FScale->ScreenX || FScale->DeviceY > FScale->ScreenY)) {
+    ++widthX, ++widthY, ++bands;
+    --l, --t, ++r, ++b;
+  }
+  for (int k = 0; k < bands; ++k) {
     const bool across = k < widthX, down = k < widthY;
     if (topLeft != platform::clNone) {
       SolidPen(canvas, topLeft);
