@@ -1117,6 +1117,8 @@ void TCustomDVFormattedData::PlaceFullLine(int itemNo) {
   FX = std::max(0, FX);
   AddFragment(itemNo, 0, 0, 0, width, height, height, 0);
   FLineFull = true;
+  // Links inside the item (a table's cells) number on from those before it.
+  if ((FState & dvstCollectJumps) != 0) GetItem(itemNo)->CollectSubDocJumps(FX, FLineTop, FJumps, FNextJumpId);
 }
 
 void TCustomDVFormattedData::PlaceTab(int itemNo) {

@@ -7,6 +7,7 @@
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
+#include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
@@ -165,6 +166,27 @@ bool TDVTableItemInfo::OwnsControl(const platform::TControl* control) const {
   for (TCustomDVData* cell : cells)
     if (cell->FindControlItemNo(control) >= 0) return true;
   return false;
+}
+
+void TDVTableItemInfo::CollectSubDocJumps(int /*x*/, int /*y*/, std::vector<richdoc::TDVJumpInfo>& /*list*/,
+                                          int& jumpNo) {
+  const int first = MainDVData() ? MainDVData()->FirstJumpNo : 0;
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
+      TDVTableCellData* cell = FRows->GetCell(r, c);
+      if (!cell) continue;
+      cell->FirstJumpNo = first;
+      if (TDVEditDVData* editing = EditorDataOf(*cell)) {
+        // The editor numbers its links from 0 on: they stand after those collected so far.
+        editing->FirstJumpNo = first + jumpNo;
+        int count = 0;
+        std::vector<richdoc::TDVJumpInfo> areas;
+        editing->CollectJumps(count, &areas);
+        jumpNo += count;
+        continue;
+      }
+      cell->CollectJumps(jumpNo, nullptr);
+    }
 }
 
 void TDVTableItemInfo::CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const {

@@ -171,6 +171,10 @@ public:
   richdoc::TCustomDVFormattedData* GetSubDocAt(int x, int y) override;
   bool OwnsControl(const platform::TControl* control) const override;
   bool OwnsInplaceEditor(const platform::TControl* control) const override;
+  // The cells' links take the jump numbers from jumpNo on, row by row. Each cell keeps its areas
+  // itself, in its own coordinates: the table hands the mouse over a cell to the cell, which
+  // lights and follows them as the document does its own (an open editor collects its own).
+  void CollectSubDocJumps(int x, int y, std::vector<richdoc::TDVJumpInfo>& list, int& jumpNo) override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 
