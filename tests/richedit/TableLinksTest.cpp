@@ -4,6 +4,7 @@
 
 #include "richdoc/DocViewFixture.h"
 #include "richdoc/styles/FontInfo.h"
+#include "platform/ui/windows/WinApi.h"
 #include "richedit/table/DVTableCellData.h"
 #include "richedit/table/DVTableItemInfo.h"
 
@@ -63,6 +64,24 @@ TEST_F(TableLinksTest, ALinkInACellShowsTheLinkCursorAndIsReported) {
   Driver.RunUntilIdle();
   EXPECT_EQ(View->Cursor(), richdoc::crJump);
   EXPECT_EQ(moves, (std::vector<int>{1}));
+}
+
+TEST_F(TableLinksTest, TabWalksIntoTheCellsLinksAndEnterFollowsOne) {
+  Load();
+  View->SetFocus();
+  std::vector<int> jumps;
+  View->OnJump = [&](platform::TObject*, int id) { jumps.push_back(id); };
+  Driver.Key(platform::VK_TAB);
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 0);
+  Driver.Key(platform::VK_TAB);
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 1) << "the table, for the link in its cell";
+  Driver.Key(platform::VK_RETURN);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(jumps, (std::vector<int>{1}));
+  Driver.KeyDown(platform::VK_SHIFT);
+  Driver.Key(platform::VK_TAB);
+  Driver.KeyUp(platform::VK_SHIFT);
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 0) << "back out of the table";
 }
 
 }  // namespace

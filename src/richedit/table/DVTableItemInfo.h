@@ -175,6 +175,13 @@ public:
   // itself, in its own coordinates: the table hands the mouse over a cell to the cell, which
   // lights and follows them as the document does its own (an open editor collects its own).
   void CollectSubDocJumps(int x, int y, std::vector<richdoc::TDVJumpInfo>& list, int& jumpNo) override;
+  // The keyboard focus walks the focusable items of the cells (links, say) from the one it holds
+  // on, in reading order; false when none is left (the focus leaves the table).
+  bool FindFocusableInSubDoc(bool forward) override;
+  void LoseFocus(richdoc::TCustomDVData* data) override;
+  // While the table holds the focus: Tab (Shift+Tab) goes on to the next (previous) focusable
+  // item of its cells, Enter follows the focused link.
+  bool KeyDown(platform::WORD key, platform::TShiftState shift, richdoc::TCustomDVData* data) override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 
@@ -506,6 +513,10 @@ private:
   richdoc::TDVScreenAndDevice FMeasuredScale;
   bool FNeedsReformat = false;
   bool FUndoSuspended = false;
+  // The cell and its item that hold the keyboard focus (-1: none).
+  int FFocusRow = -1, FFocusCol = -1, FFocusItem = -1;
+  // A cell starts at (row, col).
+  bool HasCellAt(int row, int col) const;
   bool FCellsNeedInserted = true;
 
   // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---
