@@ -113,6 +113,39 @@ TEST_F(CaretMoveTest, ShiftMovesExtendTheSelection) {
   EXPECT_EQ(Caret(), "1:3");
 }
 
+TEST_F(CaretMoveTest, ShiftMovesInParagraphModeSelectWholeParagraphs) {
+  Sheet->SetSelectionMode(richdoc::dvsmParagraph);
+  auto selection = [this] {
+    int si = 0, so = 0, ei = 0, eo = 0;
+    Ed().GetSelectionItemRange(false, si, so, ei, eo);
+    return std::to_string(si) + ":" + std::to_string(so) + "-" + std::to_string(ei) + ":" + std::to_string(eo);
+  };
+  auto shift = [this](bool (TDVEditDVData::*move)(bool, bool)) {
+    Ed().StartSelectionAtCaret();
+    (Ed().*move)(true, false);
+    Ed().ExtendSelectionToCaret();
+  };
+  Load(R"(0 "aa" | 0 "bb" | 0 "cc" | 0 "dd")", 1, 2);
+  shift(&TDVEditDVData::MoveCaretRight);
+  EXPECT_EQ(selection(), "1:2-1:3") << "inside one paragraph the selection goes by character";
+  shift(&TDVEditDVData::MoveCaretRight);
+  EXPECT_EQ(selection(), "1:1-2:3") << "crossing into the next paragraph takes both whole";
+  shift(&TDVEditDVData::MoveCaretRight);
+  EXPECT_EQ(selection(), "1:1-3:3") << "then each step takes the next paragraph";
+  EXPECT_EQ(Caret(), "3:3");
+  shift(&TDVEditDVData::MoveCaretUp);
+  EXPECT_EQ(selection(), "1:1-2:3") << "and back";
+
+  // Backwards the caret stays at the selection's start.
+  Load(R"(0 "aa" | 0 "bb" | 0 "cc" | 0 "dd")", 2, 2);
+  shift(&TDVEditDVData::MoveCaretUp);
+  EXPECT_EQ(selection(), "2:3-1:1");
+  EXPECT_EQ(Caret(), "1:1");
+  shift(&TDVEditDVData::MoveCaretLeft);
+  EXPECT_EQ(selection(), "2:3-0:1");
+  EXPECT_EQ(Caret(), "0:1");
+}
+
 TEST_F(CaretMoveTest, SelectingPartOfAnItemPutsTheCaretAtItsFarEnd) {
   Load(R"(0 "abcdef")", 0, 1);
   Ed().SelectItemPart(0, 2, 3, false);

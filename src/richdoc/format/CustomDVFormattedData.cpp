@@ -100,7 +100,7 @@ void TCustomDVFormattedData::ClearDrawLines() {
 
 void TCustomDVFormattedData::PlaceControls() {
   FHasControls = false;
-  const platform::TPoint origin = GetOrigin();
+  // The scroll positions of a nested document already hold its origin in the view.
   const int hpos = GetHScrollPos(), vpos = GetVScrollPos();
   for (int i = 0; i < GetItemCount(); ++i) {
     TCustomDVItemInfo* item = GetItem(i);
@@ -108,7 +108,7 @@ void TCustomDVFormattedData::PlaceControls() {
     FHasControls = true;
     if (item->DrawItemNo < 0 || item->DrawItemNo >= FLines.Count()) continue;
     const TDVDrawLineInfo& line = *FLines.GetItem(item->DrawItemNo);
-    item->PlaceAt(line.Left + origin.X - hpos, line.Top + origin.Y - vpos, this);
+    item->PlaceAt(line.Left - hpos, line.Top - vpos, this);
   }
 }
 
@@ -1117,6 +1117,8 @@ void TCustomDVFormattedData::PlaceFullLine(int itemNo) {
   FX = std::max(0, FX);
   AddFragment(itemNo, 0, 0, 0, width, height, height, 0);
   FLineFull = true;
+  // Links inside the item (a table's cells) number on from those before it.
+  if ((FState & dvstCollectJumps) != 0) GetItem(itemNo)->CollectSubDocJumps(FX, FLineTop, FJumps, FNextJumpId);
 }
 
 void TCustomDVFormattedData::PlaceTab(int itemNo) {
@@ -1154,6 +1156,8 @@ void TCustomDVFormattedData::PlaceTab(int itemNo) {
 
 void TCustomDVFormattedData::PlaceObject(int itemNo, bool measureFlag) {
   TCustomDVItemInfo& item = *GetItem(itemNo);
+  // Line-filling items may keep windows too (a table's cell editor, controls in its cells).
+  if (HasOwnWindows(item)) FHasControls = true;
   if (item.StyleNo == dvsBreak || item.GetItemFlag(dvifFullLine)) {
     FinishPendingTab();
     PlaceFullLine(itemNo);
@@ -1163,7 +1167,6 @@ void TCustomDVFormattedData::PlaceObject(int itemNo, bool measureFlag) {
     PlaceTab(itemNo);
     return;
   }
-  if (HasOwnWindows(item)) FHasControls = true;
   auto* rect = dynamic_cast<TDVRectItemInfo*>(&item);
   auto* marker = IsMarker(item) ? static_cast<TDVMarkerItemInfo*>(&item) : nullptr;
   int width = 0, height = 0, descent = 0, leftShift = 0;

@@ -144,6 +144,8 @@ public:
   // Puts every item's own windows (embedded controls, a table's cell editor) where its draw line
   // shows, in client coordinates (a control's unclipped top in its Tag).
   void PlaceControls();
+  // Embedded controls were laid out in the document (PlaceControls has work to do).
+  bool HasControls() const { return FHasControls; }
 
 
   // --- painting (document pixels; the scroll offsets are subtracted when drawing) -------------

@@ -97,7 +97,12 @@ bool TCustomDVFormattedData::ExpandSelectionToParas(bool onlyWhenCrossing) {
   ExpandToPara(si, ei, first, last);
   const int firstOffs = GetItemStartOffset(first), lastOffs = GetItemEndOffset(last);
   if (first == si && firstOffs == so && last == ei && lastOffs == eo) return false;
-  SetSelectionFromItems(first, firstOffs, last, lastOffs);
+  // The selection keeps its direction: its end (where the caret follows) stays its end.
+  const bool backwards = FSelEndLine < FSelStartLine || (FSelEndLine == FSelStartLine && FSelEndOffs < FSelStartOffs);
+  if (backwards)
+    SetSelectionFromItems(last, lastOffs, first, firstOffs);
+  else
+    SetSelectionFromItems(first, firstOffs, last, lastOffs);
   InvalidateControl();
   return true;
 }

@@ -77,6 +77,9 @@ enum TDVItemStyleFlag : uint8_t {
   dvisfWidthFollowsLine = 5,
 };
 
+// How the caret of an editor reaches an item (TakeCaret).
+enum TDVCaretMove : uint8_t { dvcmRight = 0, dvcmLeft = 1, dvcmDown = 2, dvcmUp = 3 };
+
 // Bits of the item draw state word that Paint and PaintFullWidth get.
 enum : uint16_t {
   dvidsSelected = 0x1,
@@ -185,6 +188,8 @@ public:
   virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
   // Whether a document inside the item holds the control.
   virtual bool OwnsControl(const platform::TControl* /*control*/) const { return false; }
+  // Whether the control is the editor the item keeps open on one of its nested documents.
+  virtual bool OwnsInplaceEditor(const platform::TControl* /*control*/) const { return false; }
   // The editor the item keeps open on one of its nested documents (a table's cell editor), null
   // when none; Destroy closes it.
   virtual platform::TWinControl* GetInplaceEditor() const { return nullptr; }
@@ -212,6 +217,10 @@ public:
     return false;
   }
   virtual bool KeyDown(platform::WORD /*key*/, platform::TShiftState /*shift*/, TCustomDVData* /*data*/) { return false; }
+  // The caret of an editor moving by the keys reaches the item (dvcmRight, dvcmLeft: it stands
+  // before, after the item; dvcmDown, dvcmUp: it comes from the line above, below, x relative to
+  // the item's piece) and may go inside it (a table's cell). True when it did; the base declines.
+  virtual bool TakeCaret(TDVCaretMove /*direction*/, int /*x*/) { return false; }
   // The control of a control item shows the item's hint (nothing for other items).
   virtual void UpdateControlHint(TCustomDVData* /*data*/) {}
 

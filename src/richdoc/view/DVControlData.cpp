@@ -88,9 +88,10 @@ TWinControl* TDVControlData::NextOutsideControl(bool forward) const {
 void TDVControlData::DoTabNavigation(bool forward, TWinControl* control) {
   int from = FFocusedItemNo;
   if (control && control != GetParentControl()) {
-    // The control's own item, or the item whose nested documents hold it.
+    // The control's own item, or the item whose nested documents (or editor over them) hold it.
     for (int i = 0; i < GetItemCount(); ++i)
-      if (ItemWinControl(GetItem(i)) == control || GetItem(i)->OwnsControl(control)) {
+      if (ItemWinControl(GetItem(i)) == control || GetItem(i)->OwnsControl(control) ||
+          GetItem(i)->OwnsInplaceEditor(control)) {
         from = i;
         break;
       }

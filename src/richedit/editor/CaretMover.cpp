@@ -320,21 +320,52 @@ bool TDVCaretMover::WordRight() {
   return true;
 }
 
+bool TDVCaretMover::OfferToItem(richdoc::TDVCaretMove direction) {
+  if (!HasCaret()) return false;
+  const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
+  const int itemNo = D.DrawLines().GetItem(p.DrawItemNo)->ItemNo;
+  if (D.GetItemStyle(itemNo) >= 0 || p.Offset != (direction == richdoc::dvcmRight ? 0 : 1)) return false;
+  return D.GetItem(itemNo)->TakeCaret(direction, 0);
+}
+
+bool TDVCaretMover::ParagraphSteps(bool shift) const {
+  const richdoc::TDVStyle* sheet = D.GetDVStyle();
+  return shift && sheet && sheet->SelectionMode() == richdoc::dvsmParagraph && D.IsSelectionMultiPara();
+}
+
+// A plain step offers the move to the item it crosses (an item the caret stands at, or the one a
+// step to the next screen line lands on), so a table is entered from either side by one key.
 bool TDVCaretMover::MoveLeft(bool shift, bool ctrl) {
   if (C.CaretDrawItemNo < 0) return true;
+  if (ParagraphSteps(shift)) {
+    MoveToPrevParaStart();
+    return false;
+  }
+  const bool plain = !shift && !ctrl;
+  if (plain && OfferToItem(richdoc::dvcmLeft)) return false;
+  const bool lineStart = C.CaretOffs == 0;
   if (!(ctrl && WordLeft()) && StepLeft()) return true;
+  if (plain && lineStart && OfferToItem(richdoc::dvcmLeft)) return false;
   Finish(shift, true);
   return false;
 }
 
 bool TDVCaretMover::MoveRight(bool shift, bool ctrl) {
   if (C.CaretDrawItemNo < 0) return true;
+  if (ParagraphSteps(shift)) {
+    MoveToNextParaEnd();
+    return false;
+  }
+  const bool plain = !shift && !ctrl;
+  if (plain && OfferToItem(richdoc::dvcmRight)) return false;
+  const bool lineEnd = C.CaretOffs + 1 >= static_cast<int>(C.Positions.size());
   if (!(ctrl && WordRight()) && StepRight()) return true;
+  if (plain && lineEnd && OfferToItem(richdoc::dvcmRight)) return false;
   Finish(shift, true);
   return false;
 }
 
-bool TDVCaretMover::MoveVertically(bool up, bool shift) {
+bool TDVCaretMover::MoveVertically(bool up, bool shift, bool ctrl) {
   if (C.CaretDrawItemNo < 0) return true;
   int first = 0, last = 0;
   D.GetScreenLineBounds(C.CaretDrawItemNo, first, last);
@@ -350,18 +381,54 @@ bool TDVCaretMover::MoveVertically(bool up, bool shift) {
     }
     return true;
   }
-  const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
+  if (ParagraphSteps(shift)) {
+    if (up)
+      MoveToPrevParaStart();
+    else
+      MoveToNextParaEnd();
+    return false;
+  }
+  const int x = C.Positions[static_cast<size_t>(C.CaretOffs)].X;
   int line = 0, offs = 0;
-  D.FindDrawLineAt(p.X, D.DrawLines().GetItem(target)->Top + 1, line, offs, false);
+  D.FindDrawLineAt(x, D.DrawLines().GetItem(target)->Top + 1, line, offs, false);
   if (line < 0) return true;
+  // The item under the caret's x on the line reached may take the caret (a table: the cell of
+  // that column).
+  const TDVDrawLineInfo& d = *D.DrawLines().GetItem(line);
+  if (!shift && !ctrl && x >= d.Left && x < d.Left + d.Width && D.GetItemStyle(d.ItemNo) < 0 &&
+      D.GetItem(d.ItemNo)->TakeCaret(up ? richdoc::dvcmUp : richdoc::dvcmDown, x - d.Left))
+    return false;
   SetCaretAtLine(line, offs);
   Finish(shift, true);
   return false;
 }
 
-bool TDVCaretMover::MoveUp(bool shift, bool /*ctrl*/) { return MoveVertically(true, shift); }
+bool TDVCaretMover::MoveUp(bool shift, bool ctrl) { return MoveVertically(true, shift, ctrl); }
 
-bool TDVCaretMover::MoveDown(bool shift, bool /*ctrl*/) { return MoveVertically(false, shift); }
+bool TDVCaretMover::MoveDown(bool shift, bool ctrl) { return MoveVertically(false, shift, ctrl); }
+
+void TDVCaretMover::MoveToPrevParaStart() {
+  if (!HasCaret()) return;
+  int line = C.Positions[static_cast<size_t>(C.CaretOffs)].DrawItemNo;
+  while (line > 0 && !D.IsDrawLineParaStart(line)) --line;
+  if (line > 0) --line;
+  while (line > 0 && !D.IsDrawLineParaStart(line)) --line;
+  SetCaretAtLine(line, D.GetDrawLineStartOffset(line));
+  Finish(true, true);
+}
+
+void TDVCaretMover::MoveToNextParaEnd() {
+  if (!HasCaret()) return;
+  const int count = D.DrawLines().Count();
+  auto paraEnd = [&](int l) {
+    while (l + 1 < count && !D.IsDrawLineParaStart(l + 1)) ++l;
+    return l;
+  };
+  int line = paraEnd(C.Positions[static_cast<size_t>(C.CaretOffs)].DrawItemNo);
+  if (line + 1 < count) line = paraEnd(line + 1);
+  SetCaretAtLine(line, D.GetDrawLineEndOffset(line));
+  Finish(true, true);
+}
 
 void TDVCaretMover::MoveHome(bool shift, bool documentStart) {
   if (C.CaretDrawItemNo < 0) return;

@@ -5,6 +5,8 @@
 // The selection's end follows the caret (its anchor too unless a move extends the selection).
 #include <cstdint>
 
+#include "richdoc/items/CustomItemInfo.h"
+
 namespace richedit {
 
 class TDVEditDVData;
@@ -37,6 +39,10 @@ public:
   void MoveEnd(bool shift, bool documentEnd);
   void MovePageUp(bool shift);
   void MovePageDown(bool shift);
+  // Paragraph steps of Shift-moves in paragraph selection mode: the start of the paragraph before
+  // the caret's, the end of the one after it (the caret's own at the document's ends).
+  void MoveToPrevParaStart();
+  void MoveToNextParaEnd();
 
   // The caret as an item position (-1, -1 without a caret).
   int CaretItemNo() const;
@@ -63,7 +69,11 @@ private:
   // Ctrl: the word start before (after) the caret in its text item; false when there is none.
   bool WordLeft();
   bool WordRight();
-  bool MoveVertically(bool up, bool shift);
+  bool MoveVertically(bool up, bool shift, bool ctrl);
+  // The item the caret stands before (dvcmRight) or after (dvcmLeft) may take the caret inside.
+  bool OfferToItem(richdoc::TDVCaretMove direction);
+  // A Shift-move in paragraph selection mode while the selection spans paragraphs.
+  bool ParagraphSteps(bool shift) const;
 
   TDVEditDVData& D;
   TDVCaretState& C;

@@ -114,6 +114,10 @@ void TDVEditDVData::MoveCaretPageUp(bool shift) { TDVCaretMover(*this).MovePageU
 
 void TDVEditDVData::MoveCaretPageDown(bool shift) { TDVCaretMover(*this).MovePageDown(shift); }
 
+void TDVEditDVData::MoveToPrevParaStart() { TDVCaretMover(*this).MoveToPrevParaStart(); }
+
+void TDVEditDVData::MoveToNextParaEnd() { TDVCaretMover(*this).MoveToNextParaEnd(); }
+
 int TDVEditDVData::GetCaretItemNo() { return TDVCaretMover(*this).CaretItemNo(); }
 
 int TDVEditDVData::GetCaretOffset() { return TDVCaretMover(*this).CaretOffset(); }
@@ -138,6 +142,8 @@ void TDVEditDVData::ExtendSelectionToCaret() {
   if (SelStartLine() < 0 || c.CaretOffs < 0 || c.CaretOffs >= static_cast<int>(c.Positions.size())) return;
   const TDVCharPos& p = c.Positions[static_cast<size_t>(c.CaretOffs)];
   SetSelectionLines(SelStartLine(), SelStartOffs(), p.DrawItemNo, p.Offset);
+  if (const richdoc::TDVStyle* sheet = GetDVStyle(); sheet && sheet->SelectionMode() == richdoc::dvsmParagraph)
+    ExpandSelectionToParas(true);
   AfterSelectionSet(true);
   DoSelect();
 }

@@ -92,6 +92,9 @@ public:
   void MoveCaretEnd(bool shift, bool documentEnd);
   void MoveCaretPageUp(bool shift);
   void MoveCaretPageDown(bool shift);
+  // The paragraph steps of Shift-moves in paragraph selection mode.
+  void MoveToPrevParaStart();
+  void MoveToNextParaEnd();
   // The caret as an item position (-1 without one).
   int GetCaretItemNo();
   int GetCaretOffset();
@@ -99,7 +102,8 @@ public:
   // formatted and has the caret at its start: key and focus handling run this first.
   void EnsureCaretItem();
   // Around a Shift-move: the first anchors a selection at the caret when there is none, the
-  // second moves the selection's end to the caret and reports the new selection.
+  // second moves the selection's end to the caret (whole paragraphs in paragraph selection mode once
+  // it spans more than one) and reports the new selection.
   void StartSelectionAtCaret();
   void ExtendSelectionToCaret();
 

@@ -37,9 +37,21 @@ void TDVStyleEditor::KeptResizerFormat(TDVTypingEditor& typing, bool full, int f
 
 // --- paragraph styles -------------------------------------------------------------------------
 
+bool TDVStyleEditor::ApplyParaStyleInside(TCustomDVItemInfo* item, int32_t value, bool conversion, bool selectedOnly) {
+  auto* styler = dynamic_cast<TDVInnerStyler*>(item);
+  if (!styler) return false;
+  return conversion ? styler->ApplyParaStyleConversionToCells(value, selectedOnly, D.StyleConversion())
+                    : styler->ApplyParaStyleToCells(value, selectedOnly);
+}
+
 void TDVStyleEditor::ApplyParaStyle(int32_t value, bool conversion) {
   // A table's selection of cells is its own to style.
-  if (D.GetInnerSelectionItem() || D.GetItemCount() == 0) return;
+  if (TCustomDVItemInfo* holder = D.GetInnerSelectionItem()) {
+    D.Recorder().UndoList().DropEmptyLastGroup();  // the caller's group: the table opens its own
+    ApplyParaStyleInside(holder, value, conversion, true);
+    return;
+  }
+  if (D.GetItemCount() == 0) return;
   const richdoc::TDVStyle* sheet = D.GetDVStyle();
   if (!sheet || (!conversion && (value < 0 || value >= sheet->ParaStyles().Count()))) return;
   int startItem = -1, startOffs = 0, endItem = -1, endOffs = 0;
@@ -71,6 +83,15 @@ void TDVStyleEditor::ApplyParaStyle(int32_t value, bool conversion) {
       for (int i = first; i <= last && !changed; ++i) changed = D.GetItemPara(i) != before[static_cast<size_t>(i - first)];
     }
   }
+  // Items selected whole style their own documents too (a table's cells), into this group.
+  if (selected) {
+    int s = -1, so = 0, e = -1, eo = 0;
+    D.GetSelectionItemRange(true, s, so, e, eo);
+    for (int i = s; i <= e; ++i)
+      if (D.GetItem(i)->StyleNo < 0 && (i > s || so <= D.GetItemStartOffset(i)) &&
+          (i < e || eo >= D.GetItemEndOffset(i)) && ApplyParaStyleInside(D.GetItem(i), value, conversion, false))
+        changed = true;
+  }
   if (changed) {
     KeptResizerFormat(typing, full || D.GetRangeMinWidth(first, last) >= D.DocumentMinWidth(), firstLine, 0, lastLine);
     if (selected)
@@ -88,6 +109,9 @@ void TDVStyleEditor::ApplyParaStyle(int32_t value, bool conversion) {
 
 bool TDVStyleEditor::ConvertItemStyle(int itemNo, int32_t userData) {
   if (!D.StyleConversion()) return false;
+  // An item with documents of its own converts the text in them.
+  if (auto* styler = dynamic_cast<TDVInnerStyler*>(D.GetItem(itemNo)))
+    return styler->ApplyStyleConversionToCells(userData, false, D.StyleConversion());
   const int32_t old = D.GetItem(itemNo)->GetAssociatedTextStyleNo();
   if (old < 0) return false;
   const int32_t converted = Convert(old, userData, true);
@@ -143,7 +167,11 @@ int TDVStyleEditor::ConvertTextItem(int itemNo, int from, int to, int32_t userDa
 }
 
 void TDVStyleEditor::ApplyTextStyleConversion(int32_t userData) {
-  if (D.GetInnerSelectionItem()) return;
+  if (TCustomDVItemInfo* holder = D.GetInnerSelectionItem()) {
+    if (auto* styler = dynamic_cast<TDVInnerStyler*>(holder))
+      styler->ApplyStyleConversionToCells(userData, true, D.StyleConversion());
+    return;
+  }
   TDVCurrentStyles& styles = D.CurrentStyles();
   const int32_t current = styles.TextStyleNo;
   const richdoc::TDVStyle* sheet = D.GetDVStyle();

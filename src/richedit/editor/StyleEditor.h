@@ -5,10 +5,29 @@
 // and hyperlink mode, in which the document's hyperlinks react to the mouse.
 #include <cstdint>
 
+#include "richedit/editor/EditorState.h"
+
+namespace richdoc {
+class TCustomDVItemInfo;
+}
+
 namespace richedit {
 
 class TDVEditDVData;
 class TDVTypingEditor;
+
+// An item whose own documents take the styles given to it (a table's cells): with selectedOnly
+// only those of its inner selection, as one undo group of their own; otherwise all of them, into
+// the group of the edit that selected the item whole. Each answers whether a document changed.
+class TDVInnerStyler {
+public:
+  virtual ~TDVInnerStyler() = default;
+  virtual bool ApplyStyleConversionToCells(int32_t userData, bool selectedOnly,
+                                           const TDVStyleConversionProc& conversion) = 0;
+  virtual bool ApplyParaStyleToCells(int32_t paraNo, bool selectedOnly) = 0;
+  virtual bool ApplyParaStyleConversionToCells(int32_t userData, bool selectedOnly,
+                                               const TDVStyleConversionProc& conversion) = 0;
+};
 
 class TDVStyleEditor {
 public:
@@ -25,6 +44,8 @@ public:
 private:
   // The style conversion's answer for styleNo (styleNo itself without a conversion).
   int32_t Convert(int32_t styleNo, int32_t userData, bool appliedToText) const;
+  // The paragraph style (or conversion) given to the documents inside item (a table's cells).
+  bool ApplyParaStyleInside(richdoc::TCustomDVItemInfo* item, int32_t value, bool conversion, bool selectedOnly);
   // Converts characters from..to-1 of text item itemNo (all of them: 1..length+1); the
   // unselected head and tail become items of their own. Answers where the converted text stands
   // (-1: the style stays) and how many items were added.

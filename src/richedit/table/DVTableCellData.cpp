@@ -368,6 +368,34 @@ int TDVTableCellData::GetViewHeight() const {
   return table ? std::max(0, Height - 2 * table->CellPadding) : 0;
 }
 
+namespace {
+
+richdoc::TCustomDVFormattedData* FormattedRoot(const richdoc::TCustomDVData& data) {
+  auto* root = dynamic_cast<richdoc::TCustomDVFormattedData*>(const_cast<richdoc::TCustomDVData&>(data).GetRootData());
+  return root != &data ? root : nullptr;
+}
+
+}  // namespace
+
+// The ids are numbered across the whole document; the outermost one's first number counts (it may
+// have changed since the cell took it).
+void TDVTableCellData::DoJump(int id) {
+  if (auto* root = FormattedRoot(*this)) root->DoJump(id - FirstJumpNo + root->FirstJumpNo);
+}
+
+bool TDVTableCellData::IsJumpAssigned() const {
+  const auto* root = FormattedRoot(*this);
+  return root && root->IsJumpAssigned();
+}
+
+void TDVTableCellData::DoDVMouseMove(int id) {
+  if (auto* root = FormattedRoot(*this)) root->DoDVMouseMove(id < 0 ? id : id - FirstJumpNo + root->FirstJumpNo);
+}
+
+void TDVTableCellData::SetControlCursor(int16_t cursor) {
+  if (auto* root = FormattedRoot(*this)) root->SetControlCursor(cursor);
+}
+
 platform::TPoint TDVTableCellData::GetOrigin() const {
   const TDVTableItemInfo* table = TableItem();
   if (!table) return {0, 0};

@@ -137,6 +137,12 @@ public:
   platform::TWinControl* GetParentControl() override;
   platform::TCanvas* GetCanvas() override;
   void ShowRect(int x, int y, int w, int h) override;
+  // A link in the cell is followed, reported and shows its cursor as one of the outermost
+  // document's.
+  void DoJump(int id) override;
+  bool IsJumpAssigned() const override;
+  void DoDVMouseMove(int id) override;
+  void SetControlCursor(int16_t cursor) override;
   richdoc::TDVBackground* GetBackground() override { return FBackground.get(); }
   // The table's item number in its document and the table item (-1 and null without one).
   void GetParentInfo(int& parentItemNo, richdoc::TCustomDVItemInfo*& location) const override;

@@ -109,11 +109,41 @@ bool TDVTableItemInfo::EditorBounds(const TDVTableCellData& cell, TRect& bounds)
   const int itemNo = GetItemNo();
   int left = 0, top = 0;
   if (!host || itemNo < 0 || !host->GetItemClientPos(itemNo, left, top)) return false;
-  const int shift = GetVAlignShift(cell);
-  left += cell.Left;
-  top += cell.Top + shift;
-  bounds = TRect(left, top, left + std::min(cell.Width, MaxInplaceEditorWidth), top + cell.Height - shift);
+  bounds = EditorBoundsAt(cell, left, top);
   return true;
+}
+
+TRect TDVTableItemInfo::EditorBoundsAt(const TDVTableCellData& cell, int tableLeft, int tableTop) const {
+  const int shift = GetVAlignShift(cell);
+  const int left = tableLeft + cell.Left, top = tableTop + cell.Top + shift;
+  return TRect(left, top, left + std::min(cell.Width, MaxInplaceEditorWidth), top + cell.Height - shift);
+}
+
+void TDVTableItemInfo::PlaceAt(int left, int top, TCustomDVData* /*data*/) {
+  if (FEditor && FEditor->Cell()) {
+    const TRect bounds = EditorBoundsAt(*FEditor->Cell(), left, top);
+    // The tag keeps the true top; the window is held where the platform can place it.
+    FEditor->SetTag(bounds.Top);
+    const int shownTop = std::clamp(bounds.Top, -10000, 10000);
+    if (FEditor->Left() != bounds.Left || FEditor->Top() != shownTop || FEditor->Width() != bounds.Width() ||
+        FEditor->Height() != bounds.Height())
+      FEditor->SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
+  }
+  FPaintedAt = {left, top};
+  std::vector<TCustomDVData*> cells;
+  CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    if (auto* formatted = dynamic_cast<TCustomDVFormattedData*>(cell); formatted && formatted->HasControls())
+      formatted->PlaceControls();
+}
+
+bool TDVTableItemInfo::OwnsInplaceEditor(const platform::TControl* control) const {
+  return control && control == FEditor;
+}
+
+void TDVTableItemInfo::FlushInnerUndo() {
+  if (!FEditor) return;
+  if (TDVEditDVData* host = RecordingData()) MoveEditorUndo(*host);
 }
 
 void TDVTableItemInfo::PlaceEditor() {
@@ -256,6 +286,15 @@ bool TDVTableItemInfo::EditCellByCommand(int kind, int x) {
     if (last >= 0) data.SetSelectionBounds(last, data.GetItemEndOffset(last), last, data.GetItemEndOffset(last));
   }
   return true;
+}
+
+bool TDVTableItemInfo::TakeCaret(richdoc::TDVCaretMove direction, int x) {
+  // A caret over the spacing or a border goes into the column at its left (the first one left of
+  // them all): the caret never stops on the table's own line for want of a column.
+  if ((direction == richdoc::dvcmDown || direction == richdoc::dvcmUp) && !FLayout.ColStarts.empty())
+    x = FLayout.ColStarts[static_cast<size_t>(FindStartIndex(x + 1, FLayout.ColStarts))];
+  // The directions are the command kinds: first cell, last cell, top and bottom of a column.
+  return EditCellByCommand(direction, x) && FEditor != nullptr;
 }
 
 // --- ending editing ------------------------------------------------------------------------------------------

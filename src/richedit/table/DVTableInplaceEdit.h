@@ -89,6 +89,12 @@ public:
   void SetHost(richdoc::TCustomDVData* hostData);
   // Binds it to the cell (row, col) of table; the padding becomes its four margins.
   void SetCell(int row, int col, int padding, TDVTableItemInfo* table);
+  // A hidden editor that only worked on cells' content: its going ends no editing of the table
+  // (the table's open editor, the document's chosen cell and the focus stay).
+  void ForgetCell() {
+    FTable = nullptr;
+    FCell = nullptr;
+  }
   richdoc::TCustomDVData* HostData() const { return FHostData; }
   // The view showing the table, null when the host document is not a view's.
   richdoc::TCustomDocView* HostView() const;

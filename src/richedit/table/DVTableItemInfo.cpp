@@ -7,6 +7,7 @@
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
+#include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
@@ -165,6 +166,83 @@ bool TDVTableItemInfo::OwnsControl(const platform::TControl* control) const {
   for (TCustomDVData* cell : cells)
     if (cell->FindControlItemNo(control) >= 0) return true;
   return false;
+}
+
+void TDVTableItemInfo::CollectSubDocJumps(int /*x*/, int /*y*/, std::vector<richdoc::TDVJumpInfo>& /*list*/,
+                                          int& jumpNo) {
+  const int first = MainDVData() ? MainDVData()->FirstJumpNo : 0;
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
+      TDVTableCellData* cell = FRows->GetCell(r, c);
+      if (!cell) continue;
+      cell->FirstJumpNo = first;
+      if (TDVEditDVData* editing = EditorDataOf(*cell)) {
+        // The editor numbers its links from 0 on: they stand after those collected so far.
+        editing->FirstJumpNo = first + jumpNo;
+        int count = 0;
+        std::vector<richdoc::TDVJumpInfo> areas;
+        editing->CollectJumps(count, &areas);
+        jumpNo += count;
+        continue;
+      }
+      cell->CollectJumps(jumpNo, nullptr);
+    }
+}
+
+bool TDVTableItemInfo::HasCellAt(int row, int col) const {
+  return row >= 0 && row < FRows->RowCount() && col >= 0 && col < FRows->GetRow(row)->Count() && GetCell(row, col);
+}
+
+bool TDVTableItemInfo::FindFocusableInSubDoc(bool forward) {
+  int row = FFocusRow, col = FFocusCol, from = FFocusItem;
+  if (!HasCellAt(row, col)) {
+    // From the first cell forward, from the cell covering the last position back.
+    const int lastRow = FRows->RowCount() - 1;
+    row = forward ? 0 : lastRow;
+    col = forward ? 0 : (lastRow >= 0 ? FRows->GetRow(lastRow)->Count() - 1 : -1);
+    int mainRow = row, mainCol = col;
+    if (lastRow < 0 || col < 0 || !FRows->GetMainCell(row, col, mainCol, mainRow)) return false;
+    row = mainRow;
+    col = mainCol;
+    from = forward ? -1 : FRows->GetCell(row, col)->GetItemCount();
+  }
+  for (;;) {
+    TDVTableCellData& cell = *FRows->GetCell(row, col);
+    const int found = cell.FindFocusableItem(from, forward);
+    if (found >= 0) {
+      FFocusRow = row;
+      FFocusCol = col;
+      FFocusItem = found;
+      return true;
+    }
+    int row2 = -1, col2 = -1;
+    if (!NextCell(row, col, true, col2, row2, forward ? 6 : 7)) break;
+    row = row2;
+    col = col2;
+    from = forward ? -1 : FRows->GetCell(row, col)->GetItemCount();
+  }
+  FFocusRow = FFocusCol = FFocusItem = -1;
+  return false;
+}
+
+void TDVTableItemInfo::LoseFocus(TCustomDVData* /*data*/) {
+  if (HasCellAt(FFocusRow, FFocusCol)) FRows->GetCell(FFocusRow, FFocusCol)->UnfocusItem();
+  FFocusRow = FFocusCol = FFocusItem = -1;
+}
+
+bool TDVTableItemInfo::KeyDown(platform::WORD key, platform::TShiftState shift, TCustomDVData* /*data*/) {
+  if (!HasCellAt(FFocusRow, FFocusCol)) return false;
+  if (key == platform::VK_TAB && !(shift & (platform::ssCtrl | platform::ssAlt))) {
+    FRows->GetCell(FFocusRow, FFocusCol)->InvalidateControl();
+    return FindFocusableInSubDoc(!(shift & platform::ssShift));
+  }
+  if (key != platform::VK_RETURN) return false;
+  TDVTableCellData& cell = *FRows->GetCell(FFocusRow, FFocusCol);
+  if (FFocusItem < 0 || FFocusItem >= cell.GetItemCount()) return false;
+  const richdoc::TCustomDVItemInfo* item = cell.GetItem(FFocusItem);
+  if (!item->GetItemFlagForStyle(richdoc::dvisfJump, cell.GetDVStyle())) return false;
+  cell.DoJump(cell.FirstJumpNo + item->JumpID);
+  return true;
 }
 
 void TDVTableItemInfo::CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const {

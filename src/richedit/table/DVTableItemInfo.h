@@ -13,6 +13,7 @@
 #include "richdoc/items/FullLineItemInfo.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richedit/editor/SelectionEraser.h"
+#include "richedit/editor/StyleEditor.h"
 #include "richedit/table/DVTableRows.h"
 
 namespace platform {
@@ -96,7 +97,8 @@ using TDVCellEndEditEvent = std::function<void(TDVTableItemInfo* sender, int row
 
 class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo,
                          public TDVOrdinalProperties,
-                         public TDVInnerSelectionEraser {
+                         public TDVInnerSelectionEraser,
+                         public TDVInnerStyler {
 public:
   // One row of one cell.
   TDVTableItemInfo();
@@ -168,6 +170,18 @@ public:
                                           richdoc::TDVSubDocKind kind) const override;
   richdoc::TCustomDVFormattedData* GetSubDocAt(int x, int y) override;
   bool OwnsControl(const platform::TControl* control) const override;
+  bool OwnsInplaceEditor(const platform::TControl* control) const override;
+  // The cells' links take the jump numbers from jumpNo on, row by row. Each cell keeps its areas
+  // itself, in its own coordinates: the table hands the mouse over a cell to the cell, which
+  // lights and follows them as the document does its own (an open editor collects its own).
+  void CollectSubDocJumps(int x, int y, std::vector<richdoc::TDVJumpInfo>& list, int& jumpNo) override;
+  // The keyboard focus walks the focusable items of the cells (links, say) from the one it holds
+  // on, in reading order; false when none is left (the focus leaves the table).
+  bool FindFocusableInSubDoc(bool forward) override;
+  void LoseFocus(richdoc::TCustomDVData* data) override;
+  // While the table holds the focus: Tab (Shift+Tab) goes on to the next (previous) focusable
+  // item of its cells, Enter follows the focused link.
+  bool KeyDown(platform::WORD key, platform::TShiftState shift, richdoc::TCustomDVData* data) override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 
@@ -199,6 +213,10 @@ public:
              richdoc::TCustomDVData* data) override;
   // Paints the table whose top-left is (left, top), the cells that reach into clipRect.
   void PaintTable(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, bool selected);
+  // Under a piece of a cell printed through a bitmap (clipRect: where it prints): the table's
+  // background, and from kind 2 on that of the cell being printed.
+  void PrintBackground(platform::TCanvas& canvas, const platform::TRect& rect, int kind, int colorMode,
+                       const platform::TRect& clipRect) override;
 
   // --- printing split over pages (DVTablePrint.cpp) ----------------------------------------------
   // The record of a printed table: its layout in device pixels and the parts it is cut into.
@@ -228,8 +246,20 @@ public:
   // caller reformats the document afterwards, as after any change of an item's size.
   // The editor's document data holding the table, null elsewhere (a plain view, a cell, undo).
   TDVEditDVData* EditData() const;
+  // That data while the table's changes are recorded there (null while recording is suspended).
+  TDVEditDVData* RecordingData() const { return FUndoSuspended ? nullptr : EditData(); }
   // The table's item number while its editor's document records undo, else -1.
   int UndoItemNo() const;
+  // While suspended the table's changes are only made, not recorded; resuming marks the table
+  // for a new layout.
+  void SuspendUndoRecording() { FUndoSuspended = true; }
+  void ResumeUndoRecording() {
+    FUndoSuspended = false;
+    Changed();
+  }
+  // The undo and redo groups of an open cell editor go into the document's lists now, the editor
+  // staying open: a change of the table recorded next is undone before them.
+  void FlushInnerUndo();
   // A published property by name, with the width and size flags of its kind; false for a name
   // the table does not publish. Values are clamped as reading a stored table clamps them.
   bool SetTableProperty(const platform::AnsiString& name, int32_t value);
@@ -266,6 +296,25 @@ public:
   void SplitCell(int row, int col);
   // Empties the cells of the slots (rows[i], cols[i]), keeping their properties.
   void ClearCells(const std::vector<int>& rows, const std::vector<int>& cols);
+
+  // --- styles given to the cells (DVTableCellStyles.cpp) -------------------------------------------
+  // The text style conversion, a paragraph style or the paragraph style conversion given to every
+  // cell's content (selectedOnly: the selected cells', as one undo group) through a hidden editor;
+  // each cell's undo groups go into one record of the document's undo. Only with dvtoEditing.
+  enum TDVCellStyleKind { dvcskTextConversion, dvcskParaStyle, dvcskParaConversion };
+  bool ApplyToCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly,
+                    const TDVStyleConversionProc& conversion);
+  bool ApplyStyleConversionToCells(int32_t userData, bool selectedOnly,
+                                   const TDVStyleConversionProc& conversion) override {
+    return ApplyToCells(dvcskTextConversion, userData, selectedOnly, conversion);
+  }
+  bool ApplyParaStyleToCells(int32_t paraNo, bool selectedOnly) override {
+    return ApplyToCells(dvcskParaStyle, paraNo, selectedOnly, nullptr);
+  }
+  bool ApplyParaStyleConversionToCells(int32_t userData, bool selectedOnly,
+                                       const TDVStyleConversionProc& conversion) override {
+    return ApplyToCells(dvcskParaConversion, userData, selectedOnly, conversion);
+  }
 
   // --- storage (DVTableStore.cpp) ------------------------------------------------------------------
   // The background picture's file name (string property 3, "filename").
@@ -368,7 +417,13 @@ public:
                         bool caretToStart, bool jumpMode);
   void EditCell(int row, int col) { EditCellUnchecked(row, col, false); }
   void EditCellUnchecked(int row, int col, bool force);
+  // kind 0: cell (0, 0), caret at its start; 1: the last cell, caret at its end; 2 (3): the top
+  // (bottom) cell of the column under x, caret at its start (end). False without rows, without
+  // dvtoEditing, for an x in no column and for other kinds.
   bool EditCellByCommand(int kind, int x);
+  // The caret coming by the keys opens the cell it reaches (right: the first, left: the last,
+  // down and up: the top and bottom cell of the column under x).
+  bool TakeCaret(richdoc::TDVCaretMove direction, int x) override;
   void DestroyCellEditor(bool commit);
   // Called by the editor as it goes: its content goes back into the cell.
   void FinishCellEditing(bool editorGoing);
@@ -380,6 +435,9 @@ public:
   // The cell next to (row, col) in direction (0 left, 1 up, 2 right, 3 down, 6 next, 7 previous).
   bool NextCell(int row, int col, bool quiet, int& col2, int& row2, int direction) const;
   platform::TWinControl* GetInplaceEditor() const override;
+  // The table's piece now shows at (left, top) of the view: an open editor goes over its cell
+  // there, and the controls in the cells to their lines.
+  void PlaceAt(int left, int top, richdoc::TCustomDVData* data) override;
   void DestroyInplaceEditor() override { DestroyCellEditor(true); }
   // The editor shows whether a selection spreads over several cells.
   void SetEditorSelectedLook(bool on);
@@ -447,6 +505,9 @@ private:
   // While printing: the layout in device pixels and the page the cells' content prints on.
   const TDVTableItemFormattingInfo* FPrintLayout = nullptr;
   richdoc::TCustomPrintableDVData* FPrintData = nullptr;
+  // While a cell's content prints: the cell and its box on the page.
+  const TDVTableCellData* FPrintCell = nullptr;
+  platform::TRect FPrintCellRect;
   // While printing: the rows printed, in order (the repeated heading rows, then a part's rows).
   std::vector<int> FPrintRows;
   // The layout in device pixels of the last measuring for a printed page and its scaling: the
@@ -454,6 +515,11 @@ private:
   TDVTableItemFormattingInfo FMeasuredOnDevice;
   richdoc::TDVScreenAndDevice FMeasuredScale;
   bool FNeedsReformat = false;
+  bool FUndoSuspended = false;
+  // The cell and its item that hold the keyboard focus (-1: none).
+  int FFocusRow = -1, FFocusCol = -1, FFocusItem = -1;
+  // A cell starts at (row, col).
+  bool HasCellAt(int row, int col) const;
   bool FCellsNeedInserted = true;
 
   // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---
@@ -477,6 +543,8 @@ private:
   // change (of cell sizes or contents) as one undo group of the editor; then the item is
   // reformatted, the control repainted and the change reported.
   void ChangeInUndoGroup(const std::function<void()>& change);
+  // ApplyToCells' work in the hidden editor; true when a cell changed.
+  bool RestyleCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly, const TDVStyleConversionProc& conversion);
   // Column col's cells take the width (see ResizeColumn), the next column left as it is.
   void SetColumnWidth(int col, int width);
   int FCachedHitRow = -1, FCachedHitCol = -1;
@@ -511,6 +579,8 @@ private:
   // The editor's bounds over its cell (client pixels of the host view); false when the table is not
   // laid out in its document.
   bool EditorBounds(const TDVTableCellData& cell, platform::TRect& bounds) const;
+  // Those bounds for the table's piece at (tableLeft, tableTop).
+  platform::TRect EditorBoundsAt(const TDVTableCellData& cell, int tableLeft, int tableTop) const;
   void PlaceEditor();
   // The editor's undo and redo groups into the host's lists as one cell-edit record each.
   void MoveEditorUndo(TDVEditDVData& host);

@@ -89,11 +89,15 @@ int32_t ClampTableProperty(const TTableOrdProperty* p, int32_t value) {
 // that every step joins it. Closing it drops a group that stayed empty; when something was
 // recorded, live spelling restarts at the table and the redo list goes. A frame inside another
 // group (a drag setting one width per row, say) leaves that to whoever opened the outer one.
+// A change of properties (keepEditor) leaves an open cell editor at work, its undo flushed first;
+// a change of the grid closes it.
 class TTableUndoFrame {
 public:
-  explicit TTableUndoFrame(TDVTableItemInfo& table) : FTable(table), FData(table.EditData()) {
+  explicit TTableUndoFrame(TDVTableItemInfo& table, bool keepEditor = false)
+      : FTable(table), FData(table.RecordingData()) {
     if (!FData) return;
-    FData->BeginUndoSequence(dvukItemProps, true);
+    if (keepEditor) FTable.FlushInnerUndo();
+    FData->BeginUndoSequence(dvukItemProps, !keepEditor);
     FData->SetUndoGroupMode(true);
     FOutermost = FData->Recorder().UndoList().GroupModeCount() == 1;
     FGroup = FData->Recorder().UndoList().LastGroup();
@@ -137,7 +141,7 @@ TDVTableCellData& CellForChange(const TDVTableRows& grid, int row, int col) {
 TDVEditDVData* TDVTableItemInfo::EditData() const { return dynamic_cast<TDVEditDVData*>(MainDVData()); }
 
 int TDVTableItemInfo::UndoItemNo() const {
-  TDVEditDVData* data = EditData();
+  TDVEditDVData* data = RecordingData();
   return data && data->Recorder().UndoList().Limit() != 0 ? GetItemNo() : -1;
 }
 
@@ -174,20 +178,20 @@ void TDVTableItemInfo::ChangeTableIntProperty(const AnsiString& name, int32_t va
                                               bool affectsSize) {
   value = ClampTableProperty(FindTableOrdProperty(name), value);
   if (int32_t now = 0; !GetOrdProperty(name, now) || now == value) return;
-  const int itemNo = EditData() ? GetItemNo() : -1;
+  const int itemNo = RecordingData() ? GetItemNo() : -1;
   if (itemNo < 0) {
     SetOrdProperty(name, value);
     Changed();
     return;
   }
-  TTableUndoFrame frame(*this);
+  TTableUndoFrame frame(*this, true);
   frame.Data()->Recorder().SetItemIntPropertyPrim(itemNo, nullptr, &TDVUndoModifyItemIntProperty::Make, affectsWidth,
                                                   affectsSize, value, name);
 }
 
 void TDVTableItemInfo::SetBackgroundImage(const platform::TGraphic* value) {
   if (value == BackgroundImage()) return;
-  TTableUndoFrame frame(*this);
+  TTableUndoFrame frame(*this, true);
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
     if (auto* record =
             CreateTableUndoRecord<TDVUndoModifyBackgroundImage>(frame.Data()->Recorder(), itemNo, false, false))
@@ -197,7 +201,7 @@ void TDVTableItemInfo::SetBackgroundImage(const platform::TGraphic* value) {
 
 void TDVTableItemInfo::SetBackgroundStyle(richdoc::TDVItemBackgroundStyle value) {
   if (value == BackgroundStyle()) return;
-  if (EditData())
+  if (RecordingData())
     ChangeTableIntProperty("BackgroundStyle", value, false, false);
   else
     SetTableBackgroundStyle(FBackground, value);
@@ -209,13 +213,13 @@ void TDVTableItemInfo::ChangeCellIntProperty(const AnsiString& name, bool affect
                                              int row, int32_t value) {
   TDVTableCellData& cell = CellForChange(*FRows, row, col);
   if (int32_t now = 0; !cell.GetOrdProperty(name, now) || now == value) return;
-  const int itemNo = EditData() ? GetItemNo() : -1;
+  const int itemNo = RecordingData() ? GetItemNo() : -1;
   if (itemNo < 0) {
     cell.SetOrdProperty(name, value);
     Changed();
     return;
   }
-  TTableUndoFrame frame(*this);
+  TTableUndoFrame frame(*this, true);
   if (auto* record = static_cast<TDVUndoModifyCellIntProperty*>(frame.Data()->Recorder().SetItemIntPropertyPrim(
           itemNo, &cell, &TDVUndoModifyCellIntProperty::Make, affectsWidth, affectsSize, value, name))) {
     record->Row = row;
@@ -235,7 +239,7 @@ void TDVTableItemInfo::SetCellVisibleBorders(int col, int row, bool left, bool t
   TDVTableCellData& cell = CellForChange(*FRows, row, col);
   const richdoc::TDVBooleanRect& now = cell.VisibleBorders();
   if (now.IsEqualToValues(left, top, right, bottom)) return;
-  TTableUndoFrame frame(*this);
+  TTableUndoFrame frame(*this, true);
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
     if (auto* record =
             CreateTableUndoRecord<TDVUndoModifyCellVisibleBorders>(frame.Data()->Recorder(), itemNo, false, false)) {
@@ -257,7 +261,7 @@ void TDVTableItemInfo::SetCellVisibleBorders(int col, int row, bool left, bool t
 void TDVTableItemInfo::SetCellBackgroundImage(const platform::TGraphic* graphic, int row, int col) {
   TDVTableCellData& cell = CellForChange(*FRows, row, col);
   if (graphic == cell.BackgroundImage()) return;
-  TTableUndoFrame frame(*this);
+  TTableUndoFrame frame(*this, true);
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
     if (auto* record =
             CreateTableUndoRecord<TDVUndoModifyBackgroundImage>(frame.Data()->Recorder(), itemNo, false, false)) {
@@ -271,7 +275,7 @@ void TDVTableItemInfo::SetCellBackgroundImage(const platform::TGraphic* graphic,
 void TDVTableItemInfo::AssignCellProperties(int row, int col, int heightDivisor, int widthDivisor, bool withSizes,
                                             const TDVTableCellData& source) {
   TDVTableCellData& cell = CellForChange(*FRows, row, col);
-  const int itemNo = EditData() ? GetItemNo() : -1;
+  const int itemNo = RecordingData() ? GetItemNo() : -1;
   if (itemNo < 0) {
     cell.AssignProperties(source, withSizes, widthDivisor, heightDivisor);
     Changed();

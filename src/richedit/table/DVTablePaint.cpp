@@ -4,6 +4,7 @@
 // print every length is scaled to the device, across and down apart.
 #include <algorithm>
 
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/CustomItemInfo.h"
@@ -208,6 +209,12 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
     content.Width = std::max(0, box.Width() - 2 * padX);
     content.Height = std::max(0, box.Height() - 2 * padY);
     content.Transparent = true;
+    // Pieces printed through bitmaps get the table's and this cell's background under them.
+    content.BackgroundItem = this;
+    content.BackgroundKind = 2;
+    FPrintCell = &cell;
+    FPrintCellRect = box;
+    const platform::TScopeGuard printed([this] { FPrintCell = nullptr; });
     content.Format(false);
     const int room = content.Height - content.DocumentHeight();
     const TDVCellVAlign align = cell.GetRealVAlign();
@@ -225,6 +232,32 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
   const TColor light = cell.BorderLightColor() != platform::clNone ? cell.BorderLightColor() : CellBorderLightColor;
   DrawBorder(canvas, border, borderX, borderY, CellBorderStyle, color, light, Color, &cell.VisibleBorders(), row, col,
              clipRect);
+}
+
+void TDVTableItemInfo::PrintBackground(TCanvas& canvas, const TRect& rect, int kind, int /*colorMode*/,
+                                       const TRect& clipRect) {
+  if (kind == 0) return;
+  // Both backgrounds are drawn as they lie under the piece, which prints at clipRect on the page.
+  auto fill = [&](TColor color) {
+    if (color == platform::clNone) return;
+    canvas.Brush()->SetStyle(platform::bsSolid);
+    canvas.Brush()->SetColor(color);
+    canvas.FillRect(rect);
+  };
+  const TDVTableItemFormattingInfo& rec = FPrintLayout ? *FPrintLayout : FLayout;
+  const TColor tableColor = PrintBackColor(Color);
+  if (FBackground && FBackground->HasVisibleImage())
+    FBackground->Draw(canvas, rect, false, tableColor, rec.Height, rec.Width, -(clipRect.Top - FPaintedAt.Y),
+                      -(clipRect.Left - FPaintedAt.X), 0, 0);
+  else
+    fill(tableColor);
+  if (kind == 1 || !FPrintCell) return;
+  const TColor cellColor = PrintBackColor(FPrintCell->Color());
+  if (FPrintCell->Background() && FPrintCell->Background()->HasVisibleImage())
+    FPrintCell->Background()->Draw(canvas, rect, false, cellColor, FPrintCellRect.Height(), FPrintCellRect.Width(),
+                                   -(clipRect.Top - FPrintCellRect.Top), -(clipRect.Left - FPrintCellRect.Left), 0, 0);
+  else
+    fill(cellColor);
 }
 
 TRect TDVTableItemInfo::CellBoxIn(const TDVTableItemFormattingInfo& record, const TDVTableCellData& cell, int row,
@@ -325,7 +358,15 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
   topLeft = PrintLineColor(topLeft);
   bottomRight = PrintLineColor(bottomRight);
   int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
-  for (int k = 0; k < rings; ++k) {
+  int bands = rings;
+  // Halftone borders printed on a device finer than the screen are a device pixel thicker and
+  // reach a pixel further out, so that no paper shows at their edges.
+  if (FPrintData && FScale && (PrintOptions & DVTablePrintOpt(dvtoHalftoneBorders)) &&
+      (FScale->DeviceX > FScale->ScreenX || FScale->DeviceY > FScale->ScreenY)) {
+    ++widthX, ++widthY, ++bands;
+    --l, --t, ++r, ++b;
+  }
+  for (int k = 0; k < bands; ++k) {
     const bool across = k < widthX, down = k < widthY;
     if (topLeft != platform::clNone) {
       SolidPen(canvas, topLeft);

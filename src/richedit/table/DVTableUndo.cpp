@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/base/DocViewError.h"
@@ -257,7 +258,7 @@ void TDVUndoMerge::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
 // --- the grid's recorder ---------------------------------------------------------------------------
 
 TDVUndoRecorder* TDVTableUndoRecorder::Recording() const {
-  TDVEditDVData* data = FTable.EditData();
+  TDVEditDVData* data = FTable.RecordingData();
   return data ? &data->Recorder() : nullptr;
 }
 
@@ -451,6 +452,7 @@ void TDVUndoMultiCellsModify::Perform(TDVUndoRecorder& recorder) {
   if (!Inner) return;
   // A hidden editor replays each cell's groups; it goes at the end, also on failure.
   TDVTableInplaceEdit editor(nullptr);
+  const platform::TScopeGuard forget([&editor] { editor.ForgetCell(); });
   auto* view = dynamic_cast<richdoc::TDocViewDVData*>(&recorder.Data());
   if (view && view->View()) editor.SetParent(view->View());
   editor.SetHost(&recorder.Data());

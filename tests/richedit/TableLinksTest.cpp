@@ -1,0 +1,88 @@
+// Links in the cells of a table shown by a view that is not an editor: they take jump numbers
+// after those before the table, show the link cursor under the mouse and jump when clicked.
+#include <gtest/gtest.h>
+
+#include "richdoc/DocViewFixture.h"
+#include "richdoc/styles/FontInfo.h"
+#include "platform/ui/windows/WinApi.h"
+#include "richedit/table/DVTableCellData.h"
+#include "richedit/table/DVTableItemInfo.h"
+
+namespace richedit {
+namespace {
+
+class TableLinksTest : public richdoc::DocViewTest {
+protected:
+  // "Home" (a link, number 0), then a table whose second cell holds the link "Cell".
+  TDVTableItemInfo& Load() {
+    TDVTableItemInfo::Register();
+    View->ClearDocument();
+    View->AddTextItem("Home", 1);
+    auto table = std::make_unique<TDVTableItemInfo>(1, 2);
+    TDVTableItemInfo& added = *table;
+    table->GetCell(0, 0)->Clear();
+    table->GetCell(0, 0)->AddText("text", 0, 0);
+    table->GetCell(0, 1)->Clear();
+    table->GetCell(0, 1)->AddText("Cell", 1, 0);
+    platform::AnsiString text;
+    table->NotifyInserting(View->Data(), text);
+    View->Data()->AddItem(text, std::move(table));
+    added.NotifyInserted(View->Data(), View->Data()->GetItemCount() - 1);
+    View->AddTextParagraph("end", 0);
+    View->FormatDocument();
+    Driver.RunUntilIdle();
+    return added;
+  }
+  // A point on the link of cell (0, 1), in client pixels.
+  platform::TPoint OnCellLink(TDVTableItemInfo& table) {
+    int left = 0, top = 0;
+    View->Data()->GetItemClientPos(1, left, top);
+    const TDVTableCellData& cell = *table.GetCell(0, 1);
+    return {left + cell.Left + table.CellPadding + 12, top + cell.Top + table.CellPadding + 8};
+  }
+};
+
+TEST_F(TableLinksTest, ALinkInACellJumpsWithTheNumberAfterThoseBeforeIt) {
+  TDVTableItemInfo& table = Load();
+  std::vector<int> jumps;
+  View->OnJump = [&](platform::TObject*, int id) { jumps.push_back(id); };
+  View->SetFirstJumpNo(10);
+  Driver.Click(At(OnCellLink(table).X, OnCellLink(table).Y));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(jumps, (std::vector<int>{11}));
+  Driver.Click(At(5 + 12, 5 + 8));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(jumps, (std::vector<int>{11, 10}));
+}
+
+TEST_F(TableLinksTest, ALinkInACellShowsTheLinkCursorAndIsReported) {
+  TDVTableItemInfo& table = Load();
+  std::vector<int> moves;
+  View->OnDVMouseMove = [&](platform::TObject*, int id) { moves.push_back(id); };
+  const platform::TPoint p = OnCellLink(table);
+  Driver.MoveTo(At(p.X, p.Y));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(View->Cursor(), richdoc::crJump);
+  EXPECT_EQ(moves, (std::vector<int>{1}));
+}
+
+TEST_F(TableLinksTest, TabWalksIntoTheCellsLinksAndEnterFollowsOne) {
+  Load();
+  View->SetFocus();
+  std::vector<int> jumps;
+  View->OnJump = [&](platform::TObject*, int id) { jumps.push_back(id); };
+  Driver.Key(platform::VK_TAB);
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 0);
+  Driver.Key(platform::VK_TAB);
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 1) << "the table, for the link in its cell";
+  Driver.Key(platform::VK_RETURN);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(jumps, (std::vector<int>{1}));
+  Driver.KeyDown(platform::VK_SHIFT);
+  Driver.Key(platform::VK_TAB);
+  Driver.KeyUp(platform::VK_SHIFT);
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 0) << "back out of the table";
+}
+
+}  // namespace
+}  // namespace richedit
