@@ -63,7 +63,7 @@ public:
   struct TMapping {
     double WinX = 0, WinY = 0, WinW = 1, WinH = 1;
     double ViewX = 0, ViewY = 0, ViewW = 1, ViewH = 1;
-    bool Scaled = false;  // window and viewport extents apply (else one logical unit a device unit)
+    bool Scaled = false;  // the extents apply (else one logical unit is one device unit)
   };
   TMapping Map;
   double FrameX = 0, FrameY = 0, FrameW = 1, FrameH = 1;
@@ -78,10 +78,9 @@ public:
   }
   static int Clamp(double v) { return static_cast<int>(std::lround(std::clamp(v, -MaxCoordinate, MaxCoordinate))); }
   TPoint Point(double x, double y) const {
-    if (Map.Scaled) {
-      x = (x - Map.WinX) * Map.ViewW / Map.WinW + Map.ViewX;
-      y = (y - Map.WinY) * Map.ViewH / Map.WinH + Map.ViewY;
-    }
+    // The origins apply in every mapping mode, the extents only in the scaled ones.
+    x = (x - Map.WinX) * (Map.Scaled ? Map.ViewW / Map.WinW : 1) + Map.ViewX;
+    y = (y - Map.WinY) * (Map.Scaled ? Map.ViewH / Map.WinH : 1) + Map.ViewY;
     return {Clamp(FTarget.Left + (x - FrameX) * FTarget.Width() / FrameW),
             Clamp(FTarget.Top + (y - FrameY) * FTarget.Height() / FrameH)};
   }
