@@ -69,7 +69,7 @@ platform::TSize OwnSize(const platform::TGraphic* g) { return g ? platform::TSiz
 bool TDVGraphicItemInfo::GetItemFlag(int kind) const {
   switch (kind) {
     case dvifHasContent: return FImage != nullptr;
-    case dvifPrintToBitmap:
+    case dvifPrintToBitmap: return !IsMetafile(FImageCopy ? FImageCopy.get() : FImage.get());
     case 4: return true;
     case dvifResizable: return FImage && !IsIcon(FImage.get());
     default: return TDVRectItemInfo::GetItemFlag(kind);
@@ -244,6 +244,16 @@ void TDVGraphicItemInfo::DrawForPrint(platform::TBitmap& bitmap, const TDVMultiD
     return;
   }
   bitmap.Canvas().StretchDraw(platform::TRect(0, -imageTop, GetWidth(), GetHeight() - imageTop), shown);
+}
+
+void TDVGraphicItemInfo::Print(platform::TCanvas& canvas, int x, int y, int part, TDVDrawLineInfo* info,
+                               TCustomDVData* data) {
+  platform::TGraphic* shown = FImageCopy ? FImageCopy.get() : FImage.get();
+  const int width = GetWidthWithSpacing(), height = GetHeight() + 2 * GetVertSpacing();
+  if (!IsMetafile(shown) || !info || width <= 0 || height <= 0)
+    return TDVRectItemInfo::Print(canvas, x, y, part, info, data);
+  const int sx = info->Width * GetHorzSpacing() / width, sy = info->Height * GetVertSpacing() / height;
+  canvas.StretchDraw(platform::TRect(x + sx, y + sy, x + info->Width - sx, y + info->Height - sy), shown);
 }
 
 std::unique_ptr<TDVDrawLineInfo> TDVGraphicItemInfo::CreateDrawLineInfo() const {
