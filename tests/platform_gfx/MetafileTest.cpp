@@ -207,6 +207,8 @@ TEST(MetafileTest, HostileRecordsStayBounded) {
     emf.Record(9, {1, 1});
     emf.Record(11, {0x7FFFFFFF, 0x7FFFFFFF});
     emf.Record(EmrRectangle, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF});
+    emf.Record(42, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF});  // an ellipse as large
+    emf.Record(EmrPolygon, {0, 0, 0, 0, 3, 0, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF, 0x80000000, 0x7FFFFFFF});
     cases.push_back({"huge extents", emf.Finish()});
   }
   {

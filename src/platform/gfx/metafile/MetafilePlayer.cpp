@@ -39,6 +39,67 @@ namespace {
 // Coordinates beyond this after mapping are held to it: the drawing code works in int.
 constexpr double MaxCoordinate = 1 << 24;
 constexpr int BezierSteps = 16;
+// Ellipses, arcs and bitmaps larger than this are not drawn: the drawing code walks their whole
+// box, whatever part of it shows.
+constexpr int MaxShapeSide = 1 << 15;
+
+// Polygons and lines are cut to a guard rectangle around the target before they are drawn, for
+// the drawing code walks every row a shape spans. The cut is exact inside the guard.
+std::vector<TPoint> ClipPolygon(const std::vector<TPoint>& points, const TRect& guard) {
+  std::vector<TPoint> in = points, out;
+  for (int edge = 0; edge < 4 && !in.empty(); ++edge) {
+    auto inside = [&](TPoint p) {
+      switch (edge) {
+        case 0: return p.X >= guard.Left;
+        case 1: return p.X <= guard.Right;
+        case 2: return p.Y >= guard.Top;
+        default: return p.Y <= guard.Bottom;
+      }
+    };
+    auto cross = [&](TPoint a, TPoint b) {
+      const double bound = edge == 0 ? guard.Left : edge == 1 ? guard.Right : edge == 2 ? guard.Top : guard.Bottom;
+      const bool vertical = edge < 2;
+      const double t = ((vertical ? bound - a.X : bound - a.Y)) / (vertical ? double(b.X) - a.X : double(b.Y) - a.Y);
+      return vertical ? TPoint(int(bound), int(std::lround(a.Y + t * (double(b.Y) - a.Y))))
+                      : TPoint(int(std::lround(a.X + t * (double(b.X) - a.X))), int(bound));
+    };
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+      const TPoint a = in[(i + in.size() - 1) % in.size()], b = in[i];
+      if (inside(b)) {
+        if (!inside(a)) out.push_back(cross(a, b));
+        out.push_back(b);
+      } else if (inside(a)) {
+        out.push_back(cross(a, b));
+      }
+    }
+    std::swap(in, out);
+  }
+  return in;
+}
+
+// The part of the segment a-b inside the guard; false when none.
+bool ClipSegment(TPoint& a, TPoint& b, const TRect& guard) {
+  double t0 = 0, t1 = 1;
+  const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {double(a.X) - guard.Left, double(guard.Right) - a.X, double(a.Y) - guard.Top,
+                       double(guard.Bottom) - a.Y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const TPoint from = a;
+  a = {int(std::lround(from.X + t0 * dx)), int(std::lround(from.Y + t0 * dy))};
+  b = {int(std::lround(from.X + t1 * dx)), int(std::lround(from.Y + t1 * dy))};
+  return true;
+}
 
 template <typename T>
 T Load(const uint8_t* p) {
@@ -51,7 +112,10 @@ TColor ColorOf(const U_COLORREF& c) { return RGB(c.Red, c.Green, c.Blue); }
 
 class TPlayer {
 public:
-  TPlayer(HDC dc, const TRect& target, TMetafileBitmaps* bitmaps) : FDC(dc), FTarget(target), FBitmaps(bitmaps) {}
+  TPlayer(HDC dc, const TRect& target, TMetafileBitmaps* bitmaps) : FDC(dc), FTarget(target), FBitmaps(bitmaps) {
+    const int margin = std::max(target.Width(), target.Height()) + 16;
+    FGuard = TRect(target.Left - margin, target.Top - margin, target.Right + margin, target.Bottom + margin);
+  }
   // The DC has its own objects back (RestoreDC) before the player goes.
   ~TPlayer() {
     for (HGDIOBJ object : FObjects)
@@ -173,15 +237,53 @@ public:
       FPath.push_back({std::move(points), closed});
       return;
     }
-    if (closed) Polygon(FDC, points.data(), static_cast<int>(points.size()));
-    else Polyline(FDC, points.data(), static_cast<int>(points.size()));
+    if (closed) DrawPolygon(points);
+    else DrawPolyline(points);
+  }
+  void DrawPolygon(const std::vector<TPoint>& points) {
+    const std::vector<TPoint> cut = ClipPolygon(points, FGuard);
+    if (cut.size() >= 2) Polygon(FDC, cut.data(), static_cast<int>(cut.size()));
+  }
+  // Drawn piece by piece where it leaves the guard.
+  void DrawPolyline(const std::vector<TPoint>& points) {
+    std::vector<TPoint> run;
+    auto flush = [&] {
+      if (run.size() >= 2) Polyline(FDC, run.data(), static_cast<int>(run.size()));
+      run.clear();
+    };
+    for (size_t i = 1; i < points.size(); ++i) {
+      TPoint a = points[i - 1], b = points[i];
+      if (!ClipSegment(a, b, FGuard)) {
+        flush();
+        continue;
+      }
+      if (run.empty() || run.back() != a) {
+        flush();
+        run.push_back(a);
+      }
+      run.push_back(b);
+      if (b != points[i]) flush();
+    }
+    flush();
+  }
+  // Shapes drawn in a box: rectangles cut to the guard, the round ones left out when too large.
+  bool ShapeBox(TRect& box, bool round) const {
+    box = TRect(std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
+                std::max(box.Top, box.Bottom));
+    if (box.Right < FGuard.Left || box.Left > FGuard.Right || box.Bottom < FGuard.Top || box.Top > FGuard.Bottom)
+      return false;
+    if (round) return box.Width() <= MaxShapeSide && box.Height() <= MaxShapeSide;
+    box = TRect(std::max(box.Left, FGuard.Left), std::max(box.Top, FGuard.Top), std::min(box.Right, FGuard.Right),
+                std::min(box.Bottom, FGuard.Bottom));
+    return true;
   }
   // Several closed figures filled as one shape (holes left by the fill mode), then outlined.
   void Figures(const std::vector<std::vector<TPoint>>& figures, bool fill, bool stroke) {
     if (fill && FBrush) {
       HRGN shape = CreateRectRgn(0, 0, 0, 0);
       const int mode = GetPolyFillModeOr(ALTERNATE);
-      for (const std::vector<TPoint>& f : figures) {
+      for (const std::vector<TPoint>& figure : figures) {
+        const std::vector<TPoint> f = ClipPolygon(figure, FGuard);
         if (f.size() < 3) continue;
         HRGN part = CreatePolygonRgn(f.data(), static_cast<int>(f.size()), mode);
         CombineRgn(shape, shape, part, mode == ALTERNATE ? RGN_XOR : RGN_OR);
@@ -194,7 +296,7 @@ public:
       for (const std::vector<TPoint>& f : figures) {
         std::vector<TPoint> outline = f;
         if (!outline.empty()) outline.push_back(outline.front());
-        Polyline(FDC, outline.data(), static_cast<int>(outline.size()));
+        DrawPolyline(outline);
       }
   }
   void PolyFigures(std::vector<std::vector<TPoint>>&& figures) {
@@ -218,7 +320,7 @@ public:
     std::vector<std::vector<TPoint>> closed;
     for (auto& [points, isClosed] : FPath) {
       if (isClosed || fill) closed.push_back(points);
-      else if (stroke) Polyline(FDC, points.data(), static_cast<int>(points.size()));
+      else if (stroke) DrawPolyline(points);
     }
     Figures(closed, fill, stroke);
     FPath.clear();
@@ -235,7 +337,8 @@ public:
       if (FPath.empty()) FPath.push_back({{FCurrent}, false});
       FPath.back().first.push_back(p);
     } else {
-      platform::LineTo(FDC, p.X, p.Y);
+      DrawPolyline({FCurrent, p});
+      MoveToEx(FDC, p.X, p.Y, nullptr);
     }
     FCurrent = p;
   }
@@ -278,7 +381,7 @@ public:
       }
       if (FBitmaps) (*FBitmaps)[recordAt] = dib;
     }
-    if (!Spend(4)) return;
+    if (!Spend(4) || std::abs(dest.Width()) > MaxShapeSide || std::abs(dest.Height()) > MaxShapeSide) return;
     TDeviceContext from(dib);
     // Source rectangles count from the bitmap's top; an empty one means the whole bitmap.
     const TRect src = source.Width() > 0 && source.Height() > 0 ? source : dib->Bounds();
@@ -308,6 +411,7 @@ public:
 private:
   HDC FDC;
   TRect FTarget;
+  TRect FGuard;
   TMetafileBitmaps* FBitmaps;
   std::vector<HGDIOBJ> FObjects;
   const HGDIOBJ FPlaceholder = GetStockObject(NULL_BRUSH);
@@ -475,25 +579,26 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
       }
       case U_EMR_RECTANGLE:
       case U_EMR_ELLIPSE: {
-        const TRect b = box(rec(static_cast<const U_EMRRECTANGLE*>(nullptr))->rclBox);
-        if (!p.Spend(4)) break;
+        TRect b = box(rec(static_cast<const U_EMRRECTANGLE*>(nullptr))->rclBox);
+        if (!p.Spend(4) || !p.ShapeBox(b, emr.iType == U_EMR_ELLIPSE)) break;
         if (emr.iType == U_EMR_RECTANGLE) Rectangle(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
         else Ellipse(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
         break;
       }
       case U_EMR_ROUNDRECT: {
         const auto* e = rec(static_cast<const U_EMRROUNDRECT*>(nullptr));
-        const TRect b = box(e->rclBox);
-        if (p.Spend(4)) RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(e->szlCorner.cx), p.Length(e->szlCorner.cy));
+        TRect b = box(e->rclBox);
+        if (p.Spend(4) && p.ShapeBox(b, true))
+          RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(e->szlCorner.cx), p.Length(e->szlCorner.cy));
         break;
       }
       case U_EMR_ARC:
       case U_EMR_PIE:
       case U_EMR_CHORD: {
         const auto* e = rec(static_cast<const U_EMRARC*>(nullptr));
-        const TRect b = box(e->rclBox);
+        TRect b = box(e->rclBox);
         const TPoint s = pt(e->ptlStart), t = pt(e->ptlEnd);
-        if (!p.Spend(4)) break;
+        if (!p.Spend(4) || !p.ShapeBox(b, true)) break;
         if (emr.iType == U_EMR_ARC) Arc(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, t.X, t.Y);
         else Pie(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, t.X, t.Y);
         break;
@@ -599,7 +704,8 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
         const bool stretch = emr.iType == U_EMR_STRETCHBLT;
         const TPoint a = pt(e->Dest), c = p.Point(double(e->Dest.x) + e->cDest.x, double(e->Dest.y) + e->cDest.y);
         if (e->cbBmiSrc == 0) {  // a pattern fill with the brush
-          if (p.Spend(4)) PatBlt(p.DC(), a.X, a.Y, c.X - a.X, c.Y - a.Y, e->dwRop);
+          TRect fill(a.X, a.Y, c.X, c.Y);
+          if (p.Spend(4) && p.ShapeBox(fill, false)) PatBlt(p.DC(), fill.Left, fill.Top, fill.Width(), fill.Height(), e->dwRop);
           break;
         }
         const TRect src(e->Src.x, e->Src.y, e->Src.x + (stretch ? e->cSrc.x : e->cDest.x),
@@ -694,23 +800,23 @@ void PlayWmf(TPlayer& p, const uint8_t* bytes, size_t size) {
       }
       case 0x041B:
       case 0x0418: {
-        const TRect b = box(0);
-        if (!p.Spend(4)) break;
+        TRect b = box(0);
+        if (!p.Spend(4) || !p.ShapeBox(b, function == 0x0418)) break;
         if (function == 0x041B) Rectangle(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
         else Ellipse(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
         break;
       }
       case 0x061C: {
-        const TRect b = box(2);
-        if (p.Spend(4)) RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(w(1)), p.Length(w(0)));
+        TRect b = box(2);
+        if (p.Spend(4) && p.ShapeBox(b, true)) RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(w(1)), p.Length(w(0)));
         break;
       }
       case 0x0817:
       case 0x081A:
       case 0x0830: {  // arc, pie, chord
-        const TRect b = box(4);
+        TRect b = box(4);
         const TPoint s = pt(2, 3), e = pt(0, 1);
-        if (!p.Spend(4)) break;
+        if (!p.Spend(4) || !p.ShapeBox(b, true)) break;
         if (function == 0x0817) Arc(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
         else Pie(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
         break;
