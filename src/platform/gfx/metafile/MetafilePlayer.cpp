@@ -426,10 +426,20 @@ private:
 
 // ---- Enhanced metafiles ----
 
-// The fixed part of each record read here; a shorter record is passed over. (libuemf checks these
-// too, but its checks of counted arrays can overflow: the arrays are bounded below as well.)
+// A bitmap's source rectangle, held to the range the drawing code works in.
+TRect SourceRect(int64_t x, int64_t y, int64_t w, int64_t h) {
+  auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -MaxShapeSide, MaxShapeSide)); };
+  return TRect(clamp(x), clamp(y), clamp(x + w), clamp(y + h));
+}
+
+// The fixed part of each record played here, 0 for those passed over unread; a record shorter
+// than its fixed part is passed over too. (libuemf checks these as well, but its checks of counted
+// arrays can overflow: the arrays are bounded below too.)
 size_t FixedSize(uint32_t type) {
   switch (type) {
+    case U_EMR_EOF: case U_EMR_SAVEDC: case U_EMR_BEGINPATH: case U_EMR_ENDPATH: case U_EMR_CLOSEFIGURE:
+      return sizeof(U_EMR);
+    case U_EMR_FILLPATH: case U_EMR_STROKEANDFILLPATH: case U_EMR_STROKEPATH: return sizeof(U_EMRFILLPATH);
     case U_EMR_SETWINDOWEXTEX: case U_EMR_SETVIEWPORTEXTEX: return sizeof(U_EMRSETWINDOWEXTEX);
     case U_EMR_SETWINDOWORGEX: case U_EMR_SETVIEWPORTORGEX: return sizeof(U_EMRSETWINDOWORGEX);
     case U_EMR_SETMAPMODE: case U_EMR_SETBKMODE: case U_EMR_SETPOLYFILLMODE: case U_EMR_SETTEXTALIGN:
@@ -456,7 +466,7 @@ size_t FixedSize(uint32_t type) {
     case U_EMR_STRETCHDIBITS: return sizeof(U_EMRSTRETCHDIBITS);
     case U_EMR_BITBLT: return sizeof(U_EMRBITBLT);
     case U_EMR_STRETCHBLT: return sizeof(U_EMRSTRETCHBLT);
-    default: return sizeof(U_EMR);
+    default: return 0;
   }
 }
 
@@ -491,11 +501,12 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
     const uint8_t* r = bytes + at;
     const U_EMR emr = Load<U_EMR>(r);
     if (emr.nSize < sizeof(U_EMR) || emr.nSize % 4 != 0 || emr.nSize > size - at) return;
-    if (!U_emf_record_safe(reinterpret_cast<const char*>(r))) return;
-    if (emr.nSize < FixedSize(emr.iType)) {
+    const size_t fixed = FixedSize(emr.iType);
+    if (fixed == 0 || emr.nSize < fixed) {
       at += emr.nSize;
       continue;
     }
+    if (!U_emf_record_safe(reinterpret_cast<const char*>(r))) return;
     auto rec = [r]<typename T>(const T*) { return reinterpret_cast<const T*>(r); };
     auto pt = [&p](const U_POINTL& q) { return p.Point(q.x, q.y); };
     auto box = [&p](const U_RECTL& b) {
@@ -695,7 +706,7 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
         if (e->cbBmiSrc == 0 || e->cbBitsSrc == 0) break;
         const TPoint a = pt(e->Dest), c = p.Point(double(e->Dest.x) + e->cDest.x, double(e->Dest.y) + e->cDest.y);
         p.Bitmap(r, emr.nSize, at, e->offBmiSrc, e->offBitsSrc, TRect(a.X, a.Y, c.X, c.Y),
-                 TRect(e->Src.x, e->Src.y, e->Src.x + e->cSrc.x, e->Src.y + e->cSrc.y));
+                 SourceRect(e->Src.x, e->Src.y, e->cSrc.x, e->cSrc.y));
         break;
       }
       case U_EMR_STRETCHBLT:
@@ -708,8 +719,7 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
           if (p.Spend(4) && p.ShapeBox(fill, false)) PatBlt(p.DC(), fill.Left, fill.Top, fill.Width(), fill.Height(), e->dwRop);
           break;
         }
-        const TRect src(e->Src.x, e->Src.y, e->Src.x + (stretch ? e->cSrc.x : e->cDest.x),
-                        e->Src.y + (stretch ? e->cSrc.y : e->cDest.y));
+        const TRect src = SourceRect(e->Src.x, e->Src.y, stretch ? e->cSrc.x : e->cDest.x, stretch ? e->cSrc.y : e->cDest.y);
         p.Bitmap(r, emr.nSize, at, e->offBmiSrc, e->offBitsSrc, TRect(a.X, a.Y, c.X, c.Y), src);
         break;
       }
