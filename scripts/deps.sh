@@ -10,6 +10,7 @@ LUDRA_PACKAGES=(
   libsdl2-dev libx11-dev libxext-dev libespeak-ng-dev espeak-ng-data libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev
   qtbase5-dev
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
+  libuemf-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth libx11-6 libxtst6 libxtst-dev openbox trayer unrtf xclip
   fp-utils xdg-utils

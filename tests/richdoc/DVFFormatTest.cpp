@@ -858,6 +858,41 @@ TEST_F(DVFRecordsTest, InsertedStylesAreMappedOrMergedIntoTheSheet) {
   EXPECT_EQ(mapped.Warnings, dvfwInvalidStyleNo);
 }
 
+TEST_F(DVFRecordsTest, ImageListLevelsFindTheirListAgainByItsTag) {
+  TDVFTestData source(Sheet.get());
+  source.DVFOptions = dvfoSaveParaStyles;
+  source.State = dvstMainViewDocument;
+  TDVListLevel* level = Sheet->ListStyles().Items(0)->Levels().Add();
+  level->SetListType(dvlstImageListCounter);
+  level->SetImageList(&source.ImageList);
+  level->SetImageIndex(2);
+  Sheet->ListStyles().Items(0)->Levels().Add();  // a level without a list stays without one
+  source.AddItem("", TDVMarkerItemInfo::CreateForList(0, 0, 0, false));
+  source.AddText("item", 0, -1);
+  const AnsiString bytes = SaveDVFToString(source);
+
+  TDVStyle sheet2(nullptr);
+  TDVFTestData d(&sheet2);
+  d.DVFOptions = source.DVFOptions;
+  d.State = dvstMainViewDocument;
+  ASSERT_TRUE(Load(d, bytes));
+  ASSERT_EQ(sheet2.ListStyles().Count(), 1);
+  const TDVListLevelCollection& levels = sheet2.ListStyles().Items(0)->Levels();
+  ASSERT_EQ(levels.Count(), 2);
+  EXPECT_EQ(levels.Items(0)->ImageList(), &d.ImageList);
+  EXPECT_EQ(levels.Items(0)->ImageIndex(), 2);
+  EXPECT_EQ(levels.Items(1)->ImageList(), nullptr);
+  EXPECT_EQ(SaveDVFToString(d), bytes);
+
+  // A document that knows no list by that Tag leaves the level without one.
+  TDVStyle sheet3(nullptr);
+  TDVFTestData unknown(&sheet3);
+  unknown.State = dvstMainViewDocument;
+  unknown.ImageList.SetTag(6);
+  ASSERT_TRUE(Load(unknown, bytes));
+  EXPECT_EQ(sheet3.ListStyles().Items(0)->Levels().Items(0)->ImageList(), nullptr);
+}
+
 TEST_F(DVFRecordsTest, StylesAfterItemsOfAWholeDocumentAreMerged) {
   TDVStyle one(nullptr);
   one.TextStyles().Clear();

@@ -260,8 +260,8 @@ TEST_F(DragDropTest, FormatEnumeratorRowByRow) {
   EXPECT_EQ(withPicture.FormatAt(4), static_cast<UINT>(CF_BITMAP));
   EXPECT_EQ(withPicture.FormatAt(5), 0u);
   EXPECT_EQ(DVFormatEtc(CF_BITMAP).tymed, TYMED_GDI);
-  EXPECT_EQ(DVFormatEtc(CF_ENHMETAFILE).tymed, TYMED_ENHMF);
-  EXPECT_EQ(DVFormatEtc(CF_METAFILEPICT).tymed, TYMED_MFPICT);
+  EXPECT_EQ(DVFormatEtc(CF_ENHMETAFILE).tymed, TYMED_HGLOBAL);  // a metafile travels as its bytes
+  EXPECT_EQ(DVFormatEtc(CF_METAFILEPICT).tymed, TYMED_HGLOBAL);
 }
 
 TEST_F(DragDropTest, TargetNeverAnswersAnEffectThatWasNotOffered) {

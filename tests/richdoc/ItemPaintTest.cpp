@@ -189,20 +189,19 @@ TEST_F(ItemPaintTest, SelectedAndCurrentItemsAreFramed) {
   View->Data()->SetInnerSelectionItem(nullptr);
 }
 
-TEST_F(ItemPaintTest, MetafilesShowAFramedBoxOfTheirSize) {
+TEST_F(ItemPaintTest, MetafilesAreDrawnAtTheirSize) {
   View->ClearDocument();
-  auto picture = std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(dvtest::EmfBytes()), 0);
+  auto picture = std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(dvtest::EmfFilledBytes(0x00FF00)), 0);
   picture->SetSpacing(0);
   EXPECT_EQ(picture->GetWidth(), 96);
   EXPECT_EQ(picture->GetHeight(), 48);
   View->Data()->AddItem("", std::move(picture));
   View->FormatDocument();
   auto shot = Shot();
-  const TColor frame = ColorToRGB(clBtnShadow);
-  EXPECT_EQ(shot->PixelColor(5, 5 + 20), frame);
-  EXPECT_EQ(shot->PixelColor(5 + 95, 5 + 20), frame);
-  EXPECT_EQ(shot->PixelColor(50, 5), frame);
-  EXPECT_EQ(shot->PixelColor(50, 5 + 47), frame);
+  EXPECT_EQ(shot->PixelColor(5, 5 + 20), clLime);
+  EXPECT_EQ(shot->PixelColor(5 + 95, 5 + 20), clLime);
+  EXPECT_EQ(shot->PixelColor(50, 5), clLime);
+  EXPECT_EQ(shot->PixelColor(50, 5 + 47), clLime);
   EXPECT_EQ(shot->PixelColor(5 + 96, 5 + 20), ViewBack);
 }
 

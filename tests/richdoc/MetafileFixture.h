@@ -1,6 +1,5 @@
 #pragma once
-// Metafile bytes for tests: the program carries metafiles without drawing them, so a header record
-// and an end record are all a test needs.
+// Metafile bytes for tests: a header record and an end record, and records to draw between them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,6 +30,27 @@ inline std::vector<uint8_t> EmfBytes(uint32_t frameW = 2540, uint32_t frameH = 1
   PutLE(b, 52, 2);
   PutLE(b, 88, 14);
   PutLE(b, 92, 20);
+  return b;
+}
+
+// An enhanced metafile of EmfBytes()'s size whose records fill the frame with a solid colour
+// (given as 0x00BBGGRR) without an outline; or, with triangle, its lower left half below the
+// diagonal from the top left corner.
+inline std::vector<uint8_t> EmfFilledBytes(uint32_t color, bool triangle = false) {
+  std::vector<uint8_t> b = EmfBytes();
+  const std::vector<uint32_t> records[] = {
+      {39, 24, 1, 0, color, 0},      // a solid brush as object 1
+      {37, 12, 1},                   // selected
+      {37, 12, 0x80000008},          // the null pen
+      {43, 24, 0, 0, 97, 49}};       // a rectangle over the frame (a null pen leaves out the last row and column)
+  const std::vector<uint32_t> lowerLeft = {3, 52, 0, 0, 0, 0, 3, 0, 0, 48, 48, 0, 48};
+  std::vector<uint8_t> body;
+  for (const std::vector<uint32_t>& r : records)
+    for (uint32_t v : &r == &records[3] && triangle ? lowerLeft : r)
+      body.insert(body.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+  b.insert(b.begin() + 88, body.begin(), body.end());
+  PutLE(b, 48, static_cast<uint32_t>(b.size()));
+  PutLE(b, 56, 2, 2);  // object slots
   return b;
 }
 

@@ -12,10 +12,13 @@
 #include "richdoc/rtf/RTFExport.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/util/HexText.h"
-#include "richdoc/util/MetafileHeader.h"
+#include "platform/gfx/metafile/MetafileHeader.h"
 
 using namespace richdoc;
 using platform::AnsiString;
+using platform::MetafileMaxSide;
+using platform::ReadMetafileHeader;
+using platform::TMetafileHeader;
 
 namespace {
 

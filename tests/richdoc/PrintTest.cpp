@@ -5,6 +5,7 @@
 
 #include "DocViewFixture.h"
 #include "DocumentFixture.h"
+#include "MetafileFixture.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Dib.h"
@@ -450,6 +451,23 @@ TEST_F(PrintTest, PartsOfASplitPieceKeepTheirMinimumHeight) {
   TDVGraphicItemInfo metafile(std::make_unique<TRawGraphic>("TMetafile"), 0);
   TDVMultiImagePrintInfo record(metafile);
   EXPECT_FALSE(record.InitSplit());
+}
+
+TEST_F(PrintTest, MetafilesPrintAtTheDeviceResolution) {
+  // Half the screen's resolution: a bitmap would print in blocks of two rows.
+  const int savedPpi = DVScreenPixelsPerInch;
+  DVScreenPixelsPerInch = GetScreenAndDevice(Page.Canvas()).DeviceX / 2;
+  platform::TScopeGuard restorePpi([savedPpi] { DVScreenPixelsPerInch = savedPpi; });
+  auto picture = std::make_unique<TDVGraphicItemInfo>(dvtest::MetafileGraphic(dvtest::EmfFilledBytes(0x0000FF, true)), 0);
+  picture->SetSpacing(0);
+  Print->AddItem("", std::move(picture));
+  ASSERT_EQ(Print->FormatPages(), 1);
+  Draw(1);
+  // The diagonal edge moves on every row of the paper, not every second one.
+  const int row20 = Pixels(TRect(Margin, Margin + 20, Margin + 192, Margin + 21), clRed);
+  const int row21 = Pixels(TRect(Margin, Margin + 21, Margin + 192, Margin + 22), clRed);
+  EXPECT_NEAR(row20, 20, 2);
+  EXPECT_EQ(row21, row20 + 1);
 }
 
 TEST_F(PrintTest, APictureWithAMinimumHeightStartsBelowTheLineBeforeIt) {

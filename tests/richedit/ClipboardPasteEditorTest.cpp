@@ -6,8 +6,10 @@
 #include "DocViewEditFixture.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
@@ -196,6 +198,41 @@ TEST_F(ClipboardPasteEditorTest, PasteTakesTheRichestFormatOffered) {
   ResetClipboard();
   EXPECT_FALSE(Edit->CanPaste());
   EXPECT_EQ(SendMessage(Edit->Handle(), EM_CANPASTE, 0, 0), 0);
+}
+
+// Metafiles another program exported (the platform's graphics tests keep them).
+std::string MetafileFixture(const char* name) {
+  TFileStream file(AnsiString(LUDRA_SOURCE_DIR) + "/tests/platform_gfx/data/" + name, fmOpenRead);
+  std::string bytes(static_cast<size_t>(file.Size()), '\0');
+  file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
+TEST_F(ClipboardPasteEditorTest, MetafilesPasteAsPicturesOfTheirOwnSize) {
+  const struct {
+    UINT Format;
+    std::string Bytes;
+  } cases[] = {{CF_ENHMETAFILE, MetafileFixture("drawing.emf")}, {CF_METAFILEPICT, MetafileFixture("drawing.wmf")}};
+  for (const auto& [format, bytes] : cases) {
+    SCOPED_TRACE(format);
+    LoadText("xy", 0, 2);
+    PutOnClipboard({{format, bytes}});
+    EXPECT_TRUE(Edit->CanPaste());
+    EXPECT_EQ(SendMessage(Edit->Handle(), EM_CANPASTE, format, 0), 1);
+    Edit->Paste();
+    ASSERT_EQ(Ed().GetItemCount(), 3);
+    auto* picture = dynamic_cast<richdoc::TDVGraphicItemInfo*>(Ed().GetItem(1));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(dynamic_cast<TMetafile*>(picture->Image()), nullptr);
+    EXPECT_EQ(picture->ImageWidth, 141);
+    EXPECT_EQ(picture->ImageHeight, 103);
+    EXPECT_EQ(UndoGroups(), 1);
+  }
+  // Bytes that are no metafile insert nothing.
+  LoadText("xy", 0, 2);
+  PutOnClipboard({{CF_ENHMETAFILE, std::string(64, 'x')}});
+  Edit->Paste();
+  EXPECT_EQ(Text(), "xy");
 }
 
 TEST_F(ClipboardPasteEditorTest, PasteIsRefusedOrTakenOverWithoutAGroupLeft) {

@@ -10,6 +10,7 @@
 #include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/WindowSystem.h"
 #include "richdoc/dvf/DVFFormat.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/support/ClipboardFormats.h"
 #include "richdoc/view/DocViewDVData.h"
 
@@ -186,6 +187,28 @@ TEST_F(DragDropEditorTest, DataFromOutsideGoesInByFormatSelected) {
   }
   std::remove(txt.c_str());
   std::remove(doc.c_str());
+}
+
+TEST_F(DragDropEditorTest, DroppedMetafilesBecomePictures) {
+  TFileStream file(AnsiString(LUDRA_SOURCE_DIR) + "/tests/platform_gfx/data/drawing.emf", fmOpenRead);
+  std::string emf(static_cast<size_t>(file.Size()), '\0');
+  file.ReadBuffer(emf.data(), static_cast<int64_t>(emf.size()));
+  Load(R"(0 "xy")");
+  auto object = TComPtr<TDataObject>::Adopt(new TDataObject);
+  object->SetBytes(CF_ENHMETAFILE, emf);
+  EXPECT_EQ(DropFromDesktop(object.Get(), CharAt(Edit, 0, 2)), DROPEFFECT_COPY);
+  Driver.RunUntilIdle();
+  ASSERT_EQ(Ed().GetItemCount(), 3);
+  auto* picture = dynamic_cast<richdoc::TDVGraphicItemInfo*>(Ed().GetItem(1));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_STREQ(picture->Image()->ClassName(), "TMetafile");
+  EXPECT_EQ(picture->GetWidth(), 141);
+
+  // Not taken when the editor accepts no metafiles.
+  Load(R"(0 "xy")");
+  Edit->SetAcceptDragDropFormats(dvddText);
+  EXPECT_EQ(DropFromDesktop(object.Get(), CharAt(Edit, 0, 2)), DROPEFFECT_NONE);
+  EXPECT_EQ(Text(), "xy");
 }
 
 TEST_F(DragDropEditorTest, ARefusedDropChangesNothing) {

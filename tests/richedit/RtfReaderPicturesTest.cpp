@@ -201,6 +201,59 @@ TEST(RtfReaderPictures, MetafilesAreKeptAsBytesUnlessTheyOnlyWrapABitmap) {
   EXPECT_NE(dynamic_cast<platform::TRawGraphic*>(read.Pictures[0].Graphic.get()), nullptr);
 }
 
+// An enhanced metafile of one stretch-DIB-bits record drawing the palette DIB (its header and
+// colour table, then its bits, apart), after an optional record of the given type.
+std::vector<uint8_t> BitmapOnlyEnhancedMetafile(uint32_t extraRecord) {
+  const std::vector<uint8_t> dib = PaletteDib();
+  const size_t infoSize = 48;  // the header and two colours
+  std::vector<uint8_t> emf;
+  PutLE(emf, 1, 4);
+  PutLE(emf, 88, 4);
+  for (int i = 0; i < 8; ++i) PutLE(emf, i == 6 ? 52 : i == 7 ? 52 : 0, 4);  // bounds; frame 0.52 mm square
+  PutLE(emf, 0x464D4520, 4);
+  for (int i = 0; i < 11; ++i) PutLE(emf, 0, 4);
+  if (extraRecord != 0) {
+    PutLE(emf, extraRecord, 4);
+    PutLE(emf, 24, 4);
+    for (int i = 0; i < 4; ++i) PutLE(emf, 1, 4);
+  }
+  PutLE(emf, 81, 4);
+  PutLE(emf, static_cast<uint32_t>(80 + infoSize + 4 + 8), 4);
+  for (int i = 0; i < 6; ++i) PutLE(emf, 0, 4);        // bounds, destination
+  PutLE(emf, 0, 4), PutLE(emf, 0, 4);                  // source
+  PutLE(emf, 2, 4), PutLE(emf, 2, 4);                  // source size
+  PutLE(emf, 80, 4), PutLE(emf, infoSize, 4);          // the header
+  PutLE(emf, 80 + infoSize + 4, 4), PutLE(emf, 8, 4);  // the bits, four bytes after it
+  PutLE(emf, 0, 4), PutLE(emf, 0x00CC0020, 4);
+  PutLE(emf, 2, 4), PutLE(emf, 2, 4);
+  emf.insert(emf.end(), dib.begin(), dib.begin() + infoSize);
+  PutLE(emf, 0xDEADBEEF, 4);
+  emf.insert(emf.end(), dib.begin() + infoSize, dib.end());
+  PutLE(emf, 14, 4);
+  PutLE(emf, 20, 4);
+  PutLE(emf, 0, 4), PutLE(emf, 0, 4), PutLE(emf, 20, 4);
+  return emf;
+}
+
+TEST(RtfReaderPictures, EnhancedMetafilesThatOnlyWrapABitmapBecomeIt) {
+  const std::vector<uint8_t> bitmapOnly = BitmapOnlyEnhancedMetafile(0);
+  TPictureRead read = ReadPictures("{\\rtf1{\\pict\\emfblip " + Hex(bitmapOnly) + "}}");
+  ASSERT_EQ(read.Result, rtf_ec_OK);
+  ASSERT_EQ(read.Pictures.size(), 1u);
+  ExpectPaletteDibPixels(*read.Pictures[0].Graphic);
+
+  // Kept as the metafile: when asked to, and when a record draws something else (an ellipse).
+  read = ReadPictures("{\\rtf1{\\pict\\emfblip " + Hex(bitmapOnly) + "}}",
+                      [](TDVRTFReader& r) { r.ExtractMetafileBitmaps = false; });
+  ASSERT_EQ(read.Pictures.size(), 1u);
+  EXPECT_STREQ(read.Pictures[0].Graphic->ClassName(), "TMetafile");
+  const std::vector<uint8_t> drawing = BitmapOnlyEnhancedMetafile(42);
+  read = ReadPictures("{\\rtf1{\\pict\\emfblip " + Hex(drawing) + "}}");
+  ASSERT_EQ(read.Pictures.size(), 1u);
+  EXPECT_STREQ(read.Pictures[0].Graphic->ClassName(), "TMetafile");
+  EXPECT_EQ(dynamic_cast<platform::TRawGraphic&>(*read.Pictures[0].Graphic).Data(), drawing);
+}
+
 TEST(RtfReaderPictures, FormatsWithoutAGraphicAndBadDataCostOnlyThePicture) {
   // A picture that does not load is reported without a graphic, counted, and the read goes on.
   struct TCase {

@@ -1,9 +1,7 @@
 #pragma once
-// The media and speech libraries are opened on first use, not at start: the program starts without
-// loading them (most sessions show pages long before anything plays or speaks). A library's
-// functions are called through LUDRA_LAZY, which looks each one up once, on its first call.
-#include <initializer_list>
-
+// The media and speech libraries, opened on first use (platform/base/LazyLibrary.h): their
+// functions are called through LUDRA_LAZY(MediaSymbol, name) and LUDRA_LAZY(SpeechSymbol, name).
+#include "platform/base/LazyLibrary.h"
 #include "platform/media/MediaError.h"
 
 namespace platform {
@@ -15,10 +13,3 @@ void* MediaSymbol(const char* name);
 void* SpeechSymbol(const char* name);
 
 }  // namespace platform
-
-// name as a function pointer of its declared type, looked up by resolve once per process.
-#define LUDRA_LAZY(resolve, name)                                                              \
-  (*[] {                                                                                       \
-    static auto* const function = reinterpret_cast<decltype(&::name)>(::platform::resolve(#name)); \
-    return function;                                                                           \
-  }())

@@ -15,8 +15,6 @@ using namespace platform;
 DWORD DVFormatMedium(UINT format) {
   switch (format) {
     case CF_BITMAP: return TYMED_GDI;
-    case CF_METAFILEPICT: return TYMED_MFPICT;
-    case CF_ENHMETAFILE: return TYMED_ENHMF;
     default: return TYMED_HGLOBAL;
   }
 }

@@ -12,8 +12,8 @@ namespace richdoc {
 
 class TCustomDocView;
 
-// The storage medium a format travels in: a GDI handle for CF_BITMAP, a metafile for the two
-// metafile formats, global memory for every other format.
+// The storage medium a format travels in: a GDI handle for CF_BITMAP, global memory for every
+// other format (the metafile formats hold the metafile's bytes).
 platform::DWORD DVFormatMedium(platform::UINT format);
 // The description of a format as offered: no target device, content, index -1, its medium.
 platform::FORMATETC DVFormatEtc(platform::UINT format);

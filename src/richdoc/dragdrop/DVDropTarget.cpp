@@ -150,6 +150,13 @@ HBITMAP TDVDropTarget::GetDataAsBitmap(IDataObject* data, bool allowDib) {
   return result;
 }
 
+std::unique_ptr<TMetafile> TDVDropTarget::GetDataAsMetafile(IDataObject* data) {
+  for (const UINT format : {UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT)})
+    if (std::unique_ptr<TMetafile> metafile = WithBlock(data, format, [](std::string_view b) { return MetafileBlockGraphic(b); }))
+      return metafile;
+  return nullptr;
+}
+
 std::vector<AnsiString> TDVDropTarget::GetDroppedFiles(IDataObject* data) {
   return WithBlock(data, CF_HDROP, [](std::string_view b) { return DroppedFilesBlockNames(b); });
 }

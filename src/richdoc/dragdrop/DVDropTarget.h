@@ -8,6 +8,7 @@
 #include "platform/base/AnsiString.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/drawing/GdiObject.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "richdoc/dragdrop/DVDropSource.h"
 
 namespace richdoc {
@@ -41,6 +42,8 @@ public:
   // With allowDib a CF_DIB block first, else (or when that gives none) CF_BITMAP; a new bitmap
   // the caller owns, 0 when none.
   static platform::HBITMAP GetDataAsBitmap(platform::IDataObject* data, bool allowDib);
+  // CF_ENHMETAFILE, else CF_METAFILEPICT: a new metafile, null when none.
+  static std::unique_ptr<platform::TMetafile> GetDataAsMetafile(platform::IDataObject* data);
   static std::vector<platform::AnsiString> GetDroppedFiles(platform::IDataObject* data);
 
   bool Accepted() const { return FAccepted; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/Stream.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/DataObject.h"
 
@@ -66,6 +67,16 @@ platform::AnsiString HTMLBlockBasePath(std::string_view block) {
 }
 
 platform::HBITMAP DibBlockBitmap(std::string_view block) { return platform::BitmapFromPackedDib(block); }
+
+std::unique_ptr<platform::TMetafile> MetafileBlockGraphic(std::string_view block) {
+  platform::TMemoryStream stream;
+  if (!block.empty()) stream.Write(block.data(), static_cast<int64_t>(block.size()));
+  stream.SetPosition(0);
+  auto metafile = std::make_unique<platform::TMetafile>();
+  metafile->LoadFromStream(stream);
+  if (metafile->Width() <= 0 || metafile->Height() <= 0) return nullptr;
+  return metafile;
+}
 
 std::vector<platform::AnsiString> DroppedFilesBlockNames(std::string_view block) {
   return platform::ReadDropFilesBlock(block);

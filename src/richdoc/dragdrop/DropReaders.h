@@ -2,11 +2,13 @@
 // Readers of dropped data blocks. A block is whatever the source put in its global memory, so
 // every reader stays inside the block's bytes: lengths are clamped to them and strings end at
 // the block's end when their terminator is missing.
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/drawing/GdiObject.h"
+#include "platform/gfx/metafile/Metafile.h"
 
 namespace richdoc {
 
@@ -27,6 +29,10 @@ platform::AnsiString FileGroupFirstName(std::string_view block);
 platform::AnsiString HTMLBlockBasePath(std::string_view block);
 // CF_DIB: a bitmap of a packed DIB (null when the block is not one).
 platform::HBITMAP DibBlockBitmap(std::string_view block);
+// CF_ENHMETAFILE and CF_METAFILEPICT: the metafile's bytes (an old-style one needs its
+// placeable header, the only place its size is kept); null when the block is no metafile whose
+// header gives a size.
+std::unique_ptr<platform::TMetafile> MetafileBlockGraphic(std::string_view block);
 // CF_HDROP: the file names, UTF-16 or ANSI as the block's header says.
 std::vector<platform::AnsiString> DroppedFilesBlockNames(std::string_view block);
 

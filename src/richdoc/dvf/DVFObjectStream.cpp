@@ -137,7 +137,7 @@ TDVFProperties StyleProperties(const TCustomDVInfo& style) {
   return props;
 }
 
-void LoadStyleProperties(const TDVFProperties& props, TCustomDVInfo& style) {
+void LoadStyleProperties(const TDVFProperties& props, TCustomDVInfo& style, const TDVImageListByTag& imageLists) {
   platform::TIniFile ini("");
   for (const auto& [name, value] : props) ini.WriteString(StyleSection, name, value);
   if (auto* font = dynamic_cast<TFontInfo*>(&style))
@@ -145,7 +145,7 @@ void LoadStyleProperties(const TDVFProperties& props, TCustomDVInfo& style) {
   else if (auto* para = dynamic_cast<TParaInfo*>(&style))
     para->LoadFromINI(ini, StyleSection, "%s");
   else if (auto* list = dynamic_cast<TDVListInfo*>(&style))
-    list->LoadFromINI(ini, StyleSection, "%s");
+    list->LoadFromINI(ini, StyleSection, "%s", imageLists);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ AnsiString SaveDVFStyles(const TCustomDVInfos& styles) {
   return WriteDVFCollection(items);
 }
 
-bool LoadDVFStyles(std::string_view data, TCustomDVInfos& styles) {
+bool LoadDVFStyles(std::string_view data, TCustomDVInfos& styles, const TDVImageListByTag& imageLists) {
   std::vector<TDVFProperties> items;
   bool ok = true;
   try {
@@ -190,7 +190,7 @@ bool LoadDVFStyles(std::string_view data, TCustomDVInfos& styles) {
     ok = false;
   }
   styles.Clear();
-  for (const TDVFProperties& props : items) LoadStyleProperties(props, *static_cast<TCustomDVInfo*>(styles.AddItem()));
+  for (const TDVFProperties& props : items) LoadStyleProperties(props, *static_cast<TCustomDVInfo*>(styles.AddItem()), imageLists);
   return ok;
 }
 

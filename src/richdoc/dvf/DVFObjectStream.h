@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/AnsiString.h"
+#include "richdoc/lists/ListLevel.h"
 
 namespace platform {
 class TControl;
@@ -34,8 +35,8 @@ void ReadDVFCollection(std::string_view data, std::vector<TDVFProperties>& items
 // Every style of the collection with the properties its ini storage gives.
 platform::AnsiString SaveDVFStyles(const TCustomDVInfos& styles);
 // Empties styles and adds one style per item read. False when the data is damaged (the styles
-// read before the damage stay).
-bool LoadDVFStyles(std::string_view data, TCustomDVInfos& styles);
+// read before the damage stay). List levels find their image lists through imageLists.
+bool LoadDVFStyles(std::string_view data, TCustomDVInfos& styles, const TDVImageListByTag& imageLists = {});
 
 // Controls stored documents can make by class name. The standard controls are known from the
 // start; a class registered again replaces the earlier one.

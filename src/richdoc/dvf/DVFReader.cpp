@@ -522,7 +522,8 @@ private:
       read = std::make_unique<TDVListInfos>([&sheet] { return sheet.GetListStyleClass(); }, nullptr);
       map = &FListMap;
     }
-    if (!LoadDVFStyles(bytes, *read)) FWarnings |= dvfwStyleReadError;
+    const TDVImageListByTag imageLists = [this](int32_t tag) { return FData.DoDVFImageListNeeded(tag); };
+    if (!LoadDVFStyles(bytes, *read, imageLists)) FWarnings |= dvfwStyleReadError;
     if (read->Count() == 0 || map->has_value()) return;
     FIns.FullFormat = true;
     // Styles that come after items of a whole document are merged, so that the numbers those

@@ -7,11 +7,11 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/items/ImagePrintInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/util/DeviceUtils.h"
-#include "richdoc/util/MetafileHeader.h"
 
 namespace richdoc {
 
@@ -62,22 +62,14 @@ namespace {
 bool IsIcon(const platform::TGraphic* g) { return g && std::strcmp(g->ClassName(), "TIcon") == 0; }
 bool IsMetafile(const platform::TGraphic* g) { return g && std::strcmp(g->ClassName(), "TMetafile") == 0; }
 
-// A metafile is carried, not drawn: its header gives its size.
-platform::TSize OwnSize(const platform::TGraphic* g) {
-  if (!g) return {0, 0};
-  if (const auto* raw = dynamic_cast<const platform::TRawGraphic*>(g); raw && IsMetafile(g)) {
-    const TMetafileHeader header = ReadMetafileHeader(raw->Data());
-    return {header.Width, header.Height};
-  }
-  return {g->Width(), g->Height()};
-}
+platform::TSize OwnSize(const platform::TGraphic* g) { return g ? platform::TSize{g->Width(), g->Height()} : platform::TSize{0, 0}; }
 
 }  // namespace
 
 bool TDVGraphicItemInfo::GetItemFlag(int kind) const {
   switch (kind) {
     case dvifHasContent: return FImage != nullptr;
-    case dvifPrintToBitmap:
+    case dvifPrintToBitmap: return !IsMetafile(FImageCopy ? FImageCopy.get() : FImage.get());
     case 4: return true;
     case dvifResizable: return FImage && !IsIcon(FImage.get());
     default: return TDVRectItemInfo::GetItemFlag(kind);
@@ -217,15 +209,16 @@ void TDVGraphicItemInfo::Paint(platform::TCanvas& canvas, int x, int y, uint16_t
   const int left = x + GetHorzSpacing(), top = y + GetVertSpacing();
   const platform::TRect box(left, top, left + GetWidth(), top + GetHeight());
   TDVStyle* style = data ? data->GetDVStyle() : nullptr;
-  if (IsMetafile(shown)) {
-    // A metafile the program cannot draw shows as a framed box with the sheet's bad-picture mark.
+  if (IsMetafile(shown) && !platform::MetafilesDrawable()) {
+    // Without the library that reads metafile records a metafile shows as a framed box with the
+    // sheet's bad-picture mark.
     canvas.Brush()->SetStyle(platform::bsSolid);
     canvas.Brush()->SetColor(platform::clBtnShadow);
     canvas.FrameRect(box);
     platform::TGraphic* mark = style ? style->InvalidPicture()->Graphic() : nullptr;
     if (mark && mark->Width() + 2 <= box.Width() && mark->Height() + 2 <= box.Height())
       canvas.Draw(left + (box.Width() - mark->Width()) / 2, top + (box.Height() - mark->Height()) / 2, mark);
-  } else if (ImageWidth > 0 || ImageHeight > 0) {
+  } else if (ImageWidth > 0 || ImageHeight > 0 || IsMetafile(shown)) {
     canvas.StretchDraw(box, shown);
   } else {
     canvas.Draw(left, top, shown);
@@ -251,6 +244,16 @@ void TDVGraphicItemInfo::DrawForPrint(platform::TBitmap& bitmap, const TDVMultiD
     return;
   }
   bitmap.Canvas().StretchDraw(platform::TRect(0, -imageTop, GetWidth(), GetHeight() - imageTop), shown);
+}
+
+void TDVGraphicItemInfo::Print(platform::TCanvas& canvas, int x, int y, int part, TDVDrawLineInfo* info,
+                               TCustomDVData* data) {
+  platform::TGraphic* shown = FImageCopy ? FImageCopy.get() : FImage.get();
+  const int width = GetWidthWithSpacing(), height = GetHeight() + 2 * GetVertSpacing();
+  if (!IsMetafile(shown) || !info || width <= 0 || height <= 0)
+    return TDVRectItemInfo::Print(canvas, x, y, part, info, data);
+  const int sx = info->Width * GetHorzSpacing() / width, sy = info->Height * GetVertSpacing() / height;
+  canvas.StretchDraw(platform::TRect(x + sx, y + sy, x + info->Width - sx, y + info->Height - sy), shown);
 }
 
 std::unique_ptr<TDVDrawLineInfo> TDVGraphicItemInfo::CreateDrawLineInfo() const {

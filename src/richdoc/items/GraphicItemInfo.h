@@ -34,6 +34,9 @@ public:
   // picture's size (the printer then has every pixel of it); otherwise the picture is stretched
   // over the bitmap, moved up by the part's first row for a split piece.
   void DrawForPrint(platform::TBitmap& bitmap, const TDVMultiDrawItemPart* part, TCustomDVData* data) override;
+  // A metafile prints straight onto the page at its resolution, its spacing scaled as the piece
+  // is; other pictures print through a bitmap.
+  void Print(platform::TCanvas& canvas, int x, int y, int part, TDVDrawLineInfo* info, TCustomDVData* data) override;
   // A piece printing may split over pages.
   std::unique_ptr<TDVDrawLineInfo> CreateDrawLineInfo() const override;
 

@@ -105,7 +105,8 @@ void TDVListInfo::SaveToINI(TIniFile& ini, std::string_view section, std::string
   for (int i = 0; i < FLevels.Count(); ++i) FLevels.Items(i)->SaveToINI(ini, section, LevelFormat(head, i));
 }
 
-void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
+void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt,
+                              const TDVImageListByTag& imageLists) {
   LoadCommonFromINI(ini, section, fmt, "List Style");
   FOneLevelPreview = ReadDVIniBool(ini, section, DVIniKey(fmt, "OneLevelPreview"), false);
   FLevels.Clear();
@@ -133,7 +134,8 @@ void TDVListInfo::LoadFromINI(const TIniFile& ini, std::string_view section, std
   for (int i = 0; i < count; ++i) {
     const TDVListLevel::THeldKeys levelKeys = held[static_cast<size_t>(i)];
     // A level that holds no key reads none: no format to make.
-    FLevels.Add()->LoadFromINI(ini, section, levelKeys ? LevelFormat(head, i) : AnsiString(), levelKeys);
+    FLevels.Add()->LoadFromINI(ini, section, levelKeys ? LevelFormat(head, i) : AnsiString(), levelKeys,
+                                  imageLists);
   }
 }
 

@@ -45,7 +45,9 @@ public:
   // The common keys, "LevelsCount" and "OneLevelPreview" through fmt, then level n through the
   // format made of fmt applied to an empty string, "Lvl%s" and n.
   void SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const;
-  void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt);
+  // The levels' image lists are found through imageLists.
+  void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
+                   const TDVImageListByTag& imageLists = {});
 
 private:
   TDVListLevelCollection FLevels;

@@ -156,12 +156,14 @@ enum TLevelKey : uint8_t {
   lkLevelReset,
   lkLegalStyleNumbering,
   lkFormatStringW,
+  lkImageListTag,
   LevelKeyCount
 };
 constexpr std::string_view LevelKeys[LevelKeyCount] = {
     "ListType",     "ImageIndex", "FormatString", "LeftIndent",          "FirstIndent",
     "MarkerIndent", "MarkerAlignment", "StartFrom", "GraphicClass",      "Picture",
-    "Font",         "Continuous", "LevelReset",   "LegalStyleNumbering", "FormatStringW"};
+    "Font",         "Continuous", "LevelReset",   "LegalStyleNumbering", "FormatStringW",
+    "ILTag"};
 
 }  // namespace
 
@@ -194,16 +196,19 @@ void TDVListLevel::SaveToINI(TIniFile& ini, std::string_view section, std::strin
   boolean(lkLevelReset, FOptions & dvloLevelReset, true);
   boolean(lkLegalStyleNumbering, FOptions & dvloLegalStyleNumbering, false);
   if (!FFormatStringW.empty()) text(lkFormatStringW, BytesToHex(WideToRawUnicode(FFormatStringW)));
+  // Written whatever the Tag, 0 included: the key's presence says the level has a list.
+  if (FImageList) ini.WriteInteger(section, key(lkImageListTag), static_cast<int32_t>(FImageList->Tag()));
 }
 
 std::span<const std::string_view> TDVListLevel::PropertyKeys() { return LevelKeys; }
 
-void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt) {
-  LoadFromINI(ini, section, fmt, AllKeys);
+void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt,
+                               const TDVImageListByTag& imageLists) {
+  LoadFromINI(ini, section, fmt, AllKeys, imageLists);
 }
 
 void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, std::string_view fmt,
-                               THeldKeys heldKeys) {
+                               THeldKeys heldKeys, const TDVImageListByTag& imageLists) {
   auto key = [fmt](TLevelKey k) { return DVIniKey(fmt, LevelKeys[k]); };
   auto held = [heldKeys](TLevelKey k) { return (heldKeys & (THeldKeys{1} << k)) != 0; };
   auto integer = [&](TLevelKey k, int32_t def, int32_t lo, int32_t hi) {
@@ -252,6 +257,9 @@ void TDVListLevel::LoadFromINI(const TIniFile& ini, std::string_view section, st
   if (boolean(lkLegalStyleNumbering, false)) FOptions |= dvloLegalStyleNumbering;
   FFormatStringW.clear();
   if (HexToBytes(text(lkFormatStringW), bytes)) FFormatStringW = RawUnicodeToWide(bytes);
+  SetImageList(imageLists && held(lkImageListTag) && ini.ValueExists(section, key(lkImageListTag))
+                   ? imageLists(ReadDVIniInt(ini, section, key(lkImageListTag), 0, INT32_MIN, INT32_MAX))
+                   : nullptr);
 }
 
 TDVListLevelCollection::TDVListLevelCollection()

@@ -2,6 +2,7 @@
 // One nesting level of a list style: what its markers look like (a bullet text, a counter, a
 // picture, an image) and how they count and stand.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -49,6 +50,9 @@ enum : TDVListLevelOptions {
   dvloLevelReset = 0x2,           // a marker of a lower level restarts this level's counting
   dvloLegalStyleNumbering = 0x4,  // numbers of the levels above are written as decimals
 };
+
+// The image list a document knows by its Tag; null when it knows none.
+using TDVImageListByTag = std::function<TCustomImageList*(int32_t tag)>;
 
 // The bullet character 0xB7.
 inline constexpr std::string_view DVDefaultBullet = "\xB7";
@@ -101,16 +105,18 @@ public:
   // Keys through fmt: "ListType", "ImageIndex", "FormatString" (always, as a long text),
   // "LeftIndent", "FirstIndent", "MarkerIndent", "MarkerAlignment", "StartFrom", with a picture
   // "GraphicClass" and "Picture" (hex long text), with a font "Font", "Continuous", "LevelReset",
-  // "LegalStyleNumbering", and "FormatStringW" (UTF-16 bytes in hex) when there is one.
+  // "LegalStyleNumbering", "FormatStringW" (UTF-16 bytes in hex) when there is one, and with an
+  // image list "ILTag", its Tag: only a document can give the list back, through imageLists.
   void SaveToINI(platform::TIniFile& ini, std::string_view section, std::string_view fmt) const;
-  void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt);
+  void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
+                   const TDVImageListByTag& imageLists = {});
   // The names of those properties, one bit each in THeldKeys (bit i for name i).
   using THeldKeys = uint32_t;
   static constexpr THeldKeys AllKeys = ~THeldKeys{0};
   static std::span<const std::string_view> PropertyKeys();
   // Looks up only the held properties; the others take their defaults at once.
   void LoadFromINI(const platform::TIniFile& ini, std::string_view section, std::string_view fmt,
-                   THeldKeys heldKeys);
+                   THeldKeys heldKeys, const TDVImageListByTag& imageLists = {});
 
 private:
   bool IsPictureEqual(const TDVListLevel& other) const;

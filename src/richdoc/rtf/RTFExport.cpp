@@ -21,7 +21,7 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/HexText.h"
-#include "richdoc/util/MetafileHeader.h"
+#include "platform/gfx/metafile/MetafileHeader.h"
 #include "richdoc/rtf/RTFKeywords.h"
 #include "richdoc/rtf/RTFUtils.h"
 
@@ -76,8 +76,7 @@ AnsiString RTFNestingText(int level) {
 void WriteRTFPicture(TStream& stream, platform::TGraphic& graphic, int width, int height, TDVRTFOptions options) {
   const auto* raw = dynamic_cast<const platform::TRawGraphic*>(&graphic);
   const bool metafile = raw && std::strcmp(raw->ClassName(), "TMetafile") == 0 && !raw->Empty();
-  // A metafile is carried, not drawn: its header tells its size.
-  const TMetafileHeader header = metafile ? ReadMetafileHeader(raw->Data()) : TMetafileHeader{};
+  const platform::TMetafileHeader header = metafile ? platform::ReadMetafileHeader(raw->Data()) : platform::TMetafileHeader{};
   const int picW = metafile ? header.Width : graphic.Width();
   const int picH = metafile ? header.Height : graphic.Height();
   stream.WriteString("{\\pict");
@@ -88,7 +87,7 @@ void WriteRTFPicture(TStream& stream, platform::TGraphic& graphic, int width, in
     // A metafile goes as its own records: an enhanced one whole, an old-style one without the
     // placeable header RTF has no place for.
     const std::vector<uint8_t>& bytes = raw->Data();
-    const size_t skip = header.Placeable ? MetafilePlaceableHeaderSize : 0;
+    const size_t skip = header.Placeable ? platform::MetafilePlaceableHeaderSize : 0;
     stream.WriteString(Format(header.Enhanced ? "\\emfblip\\picw%d\\pich%d " : "\\wmetafile8\\picw%d\\pich%d ",
                               std::max(header.Width, 1), std::max(header.Height, 1)));
     stream.WriteString(

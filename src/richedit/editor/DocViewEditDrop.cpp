@@ -45,6 +45,7 @@ bool TCustomDocViewEdit::OleCanAcceptFormat(UINT format) {
     case CF_UNICODETEXT:
       return (accepted & dvddUnicodeText) != 0;
     case CF_ENHMETAFILE:
+    case CF_METAFILEPICT:
       return (accepted & dvddMetafile) != 0;
     case CF_HDROP:
       return (accepted & dvddFiles) != 0;
@@ -224,6 +225,9 @@ bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
   if (!done && (format == 0 || format == CF_BITMAP || format == CF_DIB) && (accepted & dvddBitmap) &&
       (TDVDropTarget::HasFormat(dataObject, CF_DIB) || TDVDropTarget::HasFormat(dataObject, CF_BITMAP)))
     done = InsertDroppedPicture(dataObject, format);
+  if (!done && (format == 0 || format == CF_ENHMETAFILE || format == CF_METAFILEPICT) && (accepted & dvddMetafile))
+    if (std::unique_ptr<TMetafile> metafile = TDVDropTarget::GetDataAsMetafile(dataObject))
+      done = InsertPictureItem(AnsiString(), std::move(metafile), 0);
   if (!done && format == 0 && offered(CF_HDROP, dvddFiles)) done = InsertDroppedFiles(dataObject);
 
   if (opened) {

@@ -7,8 +7,10 @@
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "richdoc/dragdrop/DropReaders.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
@@ -40,8 +42,8 @@ std::unique_ptr<TMemoryStream> StreamOf(std::string_view bytes) {
 }  // namespace
 
 bool TCustomDocViewEdit::CanPaste() {
-  // A metafile is not offered: the platform has no metafile pictures to make of one.
-  for (const UINT format : {UINT(CF_TEXT), UINT(CF_UNICODETEXT), UINT(CF_BITMAP), richdoc::CF_RTF(), richdoc::CF_DVF()})
+  for (const UINT format : {UINT(CF_TEXT), UINT(CF_UNICODETEXT), UINT(CF_BITMAP), UINT(CF_ENHMETAFILE),
+                            UINT(CF_METAFILEPICT), richdoc::CF_RTF(), richdoc::CF_DVF()})
     if (IsClipboardFormatAvailable(format)) return true;
   return false;
 }
@@ -49,7 +51,8 @@ bool TCustomDocViewEdit::CanPaste() {
 bool TCustomDocViewEdit::CanPasteFormat(UINT format) {
   if (GetReadOnly()) return false;
   if (format == 0) return CanPaste();
-  const bool known = format == CF_TEXT || format == CF_BITMAP || format == CF_METAFILEPICT || format == CF_UNICODETEXT ||
+  const bool known = format == CF_TEXT || format == CF_BITMAP || format == CF_METAFILEPICT ||
+                     format == CF_ENHMETAFILE || format == CF_UNICODETEXT ||
                      format == richdoc::CF_RTF() || format == richdoc::CF_DVF();
   return known && IsClipboardFormatAvailable(format);
 }
@@ -79,7 +82,7 @@ void TCustomDocViewEdit::Paste() {
       PasteText();
     } else if (IsClipboardFormatAvailable(CF_BITMAP)) {
       PasteBitmap(false);
-    } else if (IsClipboardFormatAvailable(CF_METAFILEPICT)) {
+    } else if (IsClipboardFormatAvailable(CF_ENHMETAFILE) || IsClipboardFormatAvailable(CF_METAFILEPICT)) {
       PasteMetafile(false);
     }
   } catch (const Exception&) {
@@ -124,7 +127,21 @@ void TCustomDocViewEdit::PasteBitmap(bool withName) {
   InsertPictureItem(name, std::move(bitmap), 0);
 }
 
-// The platform has no metafile pictures: a metafile on the clipboard is refused.
-void TCustomDocViewEdit::PasteMetafile(bool /*withName*/) { EditData().Beep(); }
+void TCustomDocViewEdit::PasteMetafile(bool withName) {
+  std::unique_ptr<TMetafile> metafile;
+  for (const UINT format : {UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT)})
+    if (const std::optional<std::string> block = ClipboardBlock(Handle(), format); block && !metafile)
+      metafile = richdoc::MetafileBlockGraphic(*block);
+  if (!metafile) return;
+  const int width = metafile->Width(), height = metafile->Height();
+  const AnsiString name = withName && Clipboard()->HasFormat(CF_TEXT) ? Clipboard()->AsText() : AnsiString();
+  platform::TGraphic* inserted = metafile.get();
+  InsertPictureItem(name, std::move(metafile), 0);
+  // The picture keeps the size the metafile gives, whatever size it is drawn at later.
+  if (auto* item = dynamic_cast<richdoc::TDVGraphicItemInfo*>(GetCaretItem()); item && item->Image() == inserted) {
+    item->SetIntProperty(richdoc::dvipWidth, width);
+    item->SetIntProperty(richdoc::dvipHeight, height);
+  }
+}
 
 }  // namespace richedit

@@ -13,6 +13,7 @@
 #include "platform/gfx/bitmaps/Jpeg.h"
 #include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/bitmaps/PictureBudget.h"
+#include "platform/gfx/metafile/MetafileBitmap.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
@@ -120,37 +121,6 @@ void WriteRTFBitmapFileHeader(uint8_t* out, const uint8_t* dib, size_t dibSize) 
   for (int i = 0; i < 4; ++i) out[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
   for (int i = 6; i < 10; ++i) out[i] = 0;
   for (int i = 0; i < 4; ++i) out[10 + i] = static_cast<uint8_t>(offset >> (8 * i));
-}
-
-// The one bitmap a metafile holds when it holds nothing else that draws: the bitmap record's
-// header, palette and bits, or an empty view.
-std::string_view RTFMetafileOnlyBitmap(const std::vector<uint8_t>& wmf) {
-  size_t pos = 0;
-  if (wmf.size() >= 22 && RTFLoadLE(wmf.data(), 4) == 0x9AC6CDD7u) pos = 22;  // placeable header
-  if (wmf.size() < pos + 18) return {};
-  pos += 2 * static_cast<size_t>(RTFLoadLE(wmf.data() + pos + 2, 2));
-  std::string_view bitmap;
-  while (pos + 6 <= wmf.size()) {
-    const uint64_t size = 2ull * RTFLoadLE(wmf.data() + pos, 4);
-    const uint32_t function = RTFLoadLE(wmf.data() + pos + 4, 2);
-    if (size < 6 || size > wmf.size() - pos) return {};
-    size_t dibAt = 0;
-    switch (function) {
-      case 0x0000: return bitmap;  // end of file
-      case 0x020C: case 0x020B: case 0x020E: case 0x020D: case 0x0103: case 0x0107: case 0x0209:
-      case 0x0201: case 0x001E: case 0x0127: case 0x012D: case 0x0234: case 0x0626: case 0x012C:
-        break;
-      case 0x0D33: dibAt = 24; break;  // set DIB bits to device
-      case 0x0F43: dibAt = 28; break;  // stretch DIB
-      default: return {};
-    }
-    if (dibAt != 0) {
-      if (!bitmap.empty() || size <= dibAt) return {};
-      bitmap = std::string_view(reinterpret_cast<const char*>(wmf.data() + pos + dibAt), static_cast<size_t>(size) - dibAt);
-    }
-    pos += static_cast<size_t>(size);
-  }
-  return {};
 }
 
 std::unique_ptr<platform::TGraphic> CreateRTFGraphic(const char* className) {
@@ -1403,11 +1373,16 @@ std::unique_ptr<platform::TGraphic> TDVRTFReader::MakePictureGraphic(TDVRTFPictu
         picture.PixelWidth = RTFRound(picture.PicW / 2540.0 * ppi);
         picture.PixelHeight = RTFRound(picture.PicH / 2540.0 * ppi);
       }
-      const std::string_view dib = picture.Type == 5 && ExtractMetafileBitmaps ? RTFMetafileOnlyBitmap(data) : std::string_view();
-      if (!dib.empty()) {
-        std::vector<uint8_t> file(14 + dib.size());
-        std::copy(dib.begin(), dib.end(), file.begin() + 14);
-        WriteRTFBitmapFileHeader(file.data(), file.data() + 14, dib.size());
+      const platform::TMetafileBitmapPart dib =
+          ExtractMetafileBitmaps ? platform::FindMetafileOnlyBitmap(data) : platform::TMetafileBitmapPart{};
+      if (dib.Found()) {
+        std::vector<uint8_t> file(14);
+        file.insert(file.end(), dib.Info.begin(), dib.Info.end());
+        file.insert(file.end(), dib.Bits.begin(), dib.Bits.end());
+        WriteRTFBitmapFileHeader(file.data(), file.data() + 14, file.size() - 14);
+        // Bits apart from the header (enhanced records) start right after it.
+        if (!dib.Bits.empty())
+          for (int i = 0; i < 4; ++i) file[10 + i] = static_cast<uint8_t>((14 + dib.Info.size()) >> (8 * i));
         graphic = LoadRTFGraphic("TBitmap", file.data(), file.size());
       }
       if (!graphic) graphic = LoadRTFGraphic("TMetafile", data.data(), data.size());

@@ -220,6 +220,11 @@ std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size, int64_t maxPixel
   return Decode(in, 14, offBits, offBits != 0, maxPixels);
 }
 
+std::shared_ptr<TDib> ReadDib(const uint8_t* data, size_t size, size_t headerAt, size_t bitsAt, int64_t maxPixels) {
+  const TReader in(data, size);
+  return Decode(in, headerAt, bitsAt, bitsAt != SIZE_MAX, maxPixels);
+}
+
 std::shared_ptr<TDib> DibFromBits(const BITMAPINFO& info, const void* bits, size_t bitsSize) {
   // Lay the header out as the file holds it and decode with the same code as files.
   std::vector<uint8_t> header;

@@ -15,6 +15,10 @@ namespace platform {
 // invalid before its pixels are allocated.
 std::shared_ptr<TDib> ReadBmp(const uint8_t* data, size_t size, int64_t maxPixels = kMaxDecodedPixels);
 std::vector<uint8_t> WriteBmp(const TDib& dib);
+// A device-independent bitmap inside other data (a metafile record): its header and colour table
+// at headerAt, its bits at bitsAt, or right after the colour table when bitsAt is SIZE_MAX.
+std::shared_ptr<TDib> ReadDib(const uint8_t* data, size_t size, size_t headerAt, size_t bitsAt,
+                              int64_t maxPixels = kMaxDecodedPixels);
 
 // What the two headers of a BMP file say; the colour table (or masks) of TableBytes and the
 // ImageSize bytes of pixels follow them.

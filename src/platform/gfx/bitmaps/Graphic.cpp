@@ -6,6 +6,7 @@
 #include "platform/base/Path.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/metafile/Metafile.h"
 
 namespace platform {
 
@@ -68,7 +69,7 @@ struct TRegistry {
   TRegistry() {
     auto bitmap = [] { return std::unique_ptr<TGraphic>(new TBitmap); };
     auto jpeg = [] { return std::unique_ptr<TGraphic>(new TJPEGImage); };
-    auto metafile = [] { return std::unique_ptr<TGraphic>(new TRawGraphic("TMetafile")); };
+    auto metafile = [] { return std::unique_ptr<TGraphic>(new TMetafile); };
     auto icon = [] { return std::unique_ptr<TGraphic>(new TRawGraphic("TIcon")); };
     Add("BMP", "TBitmap", bitmap);
     Add("JPG", "TJPEGImage", jpeg);

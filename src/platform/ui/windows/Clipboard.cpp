@@ -37,7 +37,7 @@ TClipboardStore& Store() {
 void FreeData(UINT format, HANDLE h) {
   if (!h) return;
   if (format == CF_BITMAP || format == CF_PALETTE) DeleteObject(h);
-  else if (format != CF_ENHMETAFILE) GlobalFree(h);
+  else GlobalFree(h);
 }
 
 void FreeAll(TClipboardStore& s) {

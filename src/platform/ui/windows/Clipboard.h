@@ -2,7 +2,8 @@
 // The clipboard: an in-process store of every format put on it, opened by one window at a time.
 // Text (CF_TEXT / CF_UNICODETEXT) is mirrored to the display's clipboard when the clipboard is
 // closed, and text another program put there is picked up when it is opened. Data handles are
-// global memory blocks, except CF_BITMAP and CF_PALETTE (GDI handles) and CF_ENHMETAFILE; the
+// global memory blocks, except CF_BITMAP and CF_PALETTE (GDI handles); the metafile formats hold
+// the metafile's bytes (CF_METAFILEPICT an old-style one with its placeable header). The
 // clipboard owns what it is given and frees it when emptied.
 #include <string>
 #include <vector>

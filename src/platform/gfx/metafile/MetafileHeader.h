@@ -1,11 +1,10 @@
 #pragma once
 // What the headers of metafile bytes tell: whether the metafile is enhanced, and its size in
-// screen pixels. The program carries metafiles without drawing them, so their size is all it
-// reads of them.
+// screen pixels.
 #include <cstdint>
 #include <span>
 
-namespace richdoc {
+namespace platform {
 
 struct TMetafileHeader {
   bool Enhanced = false;   // an enhanced metafile (EMF); else an old-style one (WMF)
@@ -21,4 +20,4 @@ constexpr size_t MetafilePlaceableHeaderSize = 22;
 
 TMetafileHeader ReadMetafileHeader(std::span<const uint8_t> bytes);
 
-}  // namespace richdoc
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "richdoc/util/MetafileHeader.h"
+#include "platform/gfx/metafile/MetafileHeader.h"
 
 #include <algorithm>
 
-namespace richdoc {
+namespace platform {
 
 namespace {
 
@@ -49,4 +49,4 @@ TMetafileHeader ReadMetafileHeader(std::span<const uint8_t> bytes) {
   return header;
 }
 
-}  // namespace richdoc
+}  // namespace platform
