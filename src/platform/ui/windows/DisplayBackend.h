@@ -13,6 +13,7 @@
 
 namespace platform {
 
+class IDataObject;
 struct NOTIFYICONDATA;
 class TDib;
 
@@ -68,6 +69,16 @@ public:
     FOffered.clear();
   }
   const std::vector<std::string>& OfferedClipboardTargets() const { return FOffered; }
+  // A drag of ours went on over another program at the screen point: the effect that program
+  // would apply (none where there is no desktop). Leaving tells it the drag went; dropping hands
+  // it the data and answers the effect it applied.
+  virtual DWORD DesktopDragOver(IDataObject* /*data*/, TPoint /*screen*/, DWORD /*okEffects*/, DWORD /*keyState*/) {
+    return 0;
+  }
+  virtual void DesktopDragLeave() {}
+  virtual DWORD DesktopDrop(IDataObject* /*data*/, TPoint /*screen*/, DWORD /*okEffects*/, DWORD /*keyState*/) {
+    return 0;
+  }
   // Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) a notification-area (tray) icon,
   // whose clicks come back to its window as its callback message; false when the desktop has no
   // notification area. The virtual screen keeps a virtual one, where every icon is accepted.
