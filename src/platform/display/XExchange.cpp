@@ -51,6 +51,8 @@ struct TXExchange::TX {
   int XkbEventBase = -1;
   std::map<std::string, Atom> Atoms;
 
+  size_t Chunk = kChunkBytes;  // the INCR piece: what one request of this server carries
+
   // The clipboard we own.
   bool OwnsClipboard = false;
   Time ClipboardTime = CurrentTime;
@@ -276,7 +278,7 @@ struct TXExchange::TX {
     std::optional<std::string> data = Render(selection, name);
     if (!data) return false;
     const Atom type = name == "STRING" ? XA_STRING : name == "TEXT" ? A("UTF8_STRING") : target;
-    if (data->size() > kChunkBytes) {
+    if (data->size() > Chunk) {
       // Large data goes in pieces, each when the requestor has taken the one before.
       XSelectInput(Dpy, requestor, PropertyChangeMask);
       const long size = static_cast<long>(data->size());
@@ -332,7 +334,7 @@ struct TXExchange::TX {
     auto it = std::find_if(Sending.begin(), Sending.end(),
                            [&](const TIncrSend& s) { return s.Requestor == e.window && s.Property == e.atom; });
     if (it == Sending.end()) return;
-    const size_t n = std::min(kChunkBytes, it->Data.size() - it->Sent);
+    const size_t n = std::min(Chunk, it->Data.size() - it->Sent);
     XChangeProperty(Dpy, it->Requestor, it->Property, it->Type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(it->Data.data() + it->Sent), static_cast<int>(n));
     it->Sent += n;
@@ -613,6 +615,9 @@ std::unique_ptr<TXExchange> TXExchange::Connect() {
   if (!dpy) return nullptr;
   auto x = std::make_unique<TX>();
   x->Dpy = dpy;
+  // Request sizes count 4-byte units; a property change needs some room besides its data.
+  const long maxRequest = XExtendedMaxRequestSize(dpy) ? XExtendedMaxRequestSize(dpy) : XMaxRequestSize(dpy);
+  x->Chunk = std::min(kChunkBytes, static_cast<size_t>(std::max(maxRequest * 4 - 1024, 4096L)));
   XSetWindowAttributes a{};
   a.event_mask = PropertyChangeMask;
   x->Win = XCreateWindow(dpy, DefaultRootWindow(dpy), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
