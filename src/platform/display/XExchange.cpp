@@ -27,8 +27,12 @@ namespace platform {
 namespace {
 
 constexpr long kXdndVersion = 5;
-// How long another program may take to answer before we give up on it.
+// How long another program may take to answer before we give up on it; a drag's position is
+// answered at once or the pointer would stall.
 constexpr int kReplyTimeoutMs = 3000;
+constexpr int kStatusTimeoutMs = 500;
+// INCR transfers kept at once: a requestor that goes away mid-transfer leaves one behind.
+constexpr size_t kMaxTransfers = 8;
 // Data above this goes out in INCR pieces of this size.
 constexpr size_t kChunkBytes = 256 << 10;
 
@@ -284,6 +288,8 @@ struct TXExchange::TX {
       const long size = static_cast<long>(data->size());
       XChangeProperty(Dpy, requestor, property, A("INCR"), 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(&size), 1);
+      std::erase_if(Sending, [&](const TIncrSend& t) { return t.Requestor == requestor && t.Property == property; });
+      if (Sending.size() >= kMaxTransfers) Sending.erase(Sending.begin());
       Sending.push_back({requestor, property, type, std::move(*data), 0});
       return true;
     }
@@ -505,7 +511,8 @@ struct TXExchange::TX {
                static_cast<long>(DragTime), static_cast<long>(ActionOf(wanted)));
     XEvent e;
     const Atom status = A("XdndStatus");
-    if (!WaitFor([&](const XEvent& ev) { return ev.type == ClientMessage && ev.xclient.message_type == status; }, e)) {
+    if (!WaitFor([&](const XEvent& ev) { return ev.type == ClientMessage && ev.xclient.message_type == status; }, e,
+                 kStatusTimeoutMs)) {
       DragEffect = DROPEFFECT_NONE;
       return DragEffect;
     }
