@@ -4,6 +4,8 @@
 //   ludra_xpeer source X Y TYPE DATAFILE [move]   exit 0 when the drop was taken (prints the action)
 //   ludra_xpeer target X Y W H TYPE OUTFILE       a window at the place; exit 0 after one drop
 //   ludra_xpeer group N                           locks the keyboard to group N
+//   ludra_xpeer multiple T1 T2 ...                asks for the clipboard's targets in one MULTIPLE
+//                                                 request; prints each one's bytes or "(refused)"
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,14 +186,59 @@ int Target(int x, int y, int w, int h, const std::string& type, const std::strin
   return 1;
 }
 
+std::string ReadProperty(Window w, Atom property) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  std::string got;
+  if (XGetWindowProperty(dpy, w, property, 0, 1 << 24, True, AnyPropertyType, &actual, &format, &count, &after, &bytes) ==
+          Success &&
+      bytes && format == 8)
+    got.assign(reinterpret_cast<const char*>(bytes), count);
+  if (bytes) XFree(bytes);
+  return got;
+}
+
+int Multiple(const std::vector<std::string>& targets) {
+  std::vector<long> pairs;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    pairs.push_back(static_cast<long>(A(targets[i].c_str())));
+    pairs.push_back(static_cast<long>(A(("PEER_PART" + std::to_string(i)).c_str())));
+  }
+  XChangeProperty(dpy, self, A("PEER_MULTI"), A("ATOM_PAIR"), 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+  XConvertSelection(dpy, A("CLIPBOARD"), A("MULTIPLE"), A("PEER_MULTI"), self, CurrentTime);
+  XFlush(dpy);
+  XEvent e;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Next(e, deadline)) {
+    if (e.type != SelectionNotify) continue;
+    if (e.xselection.property == None) return 1;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* items = nullptr;
+    if (XGetWindowProperty(dpy, self, A("PEER_MULTI"), 0, 1024, True, AnyPropertyType, &actual, &format, &count, &after,
+                           &items) != Success || !items || format != 32)
+      return 1;
+    const auto* got = reinterpret_cast<const long*>(items);
+    for (unsigned long i = 0; i + 1 < count; i += 2)
+      std::printf("%s\n", got[i + 1] == None ? "(refused)" : ReadProperty(self, static_cast<Atom>(got[i + 1])).c_str());
+    XFree(items);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group")) {
+  if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group" && mode != "multiple")) {
     std::printf(
         "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n       ludra_xpeer target X Y W H TYPE OUTFILE\n"
-        "       ludra_xpeer group N\n");
+        "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n");
     return mode == "--help" ? 0 : 2;
   }
   dpy = XOpenDisplay(nullptr);
@@ -201,6 +249,7 @@ int main(int argc, char** argv) {
     return locked ? 0 : 1;
   }
   self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  if (mode == "multiple") return Multiple(std::vector<std::string>(argv + 2, argv + argc));
   if (mode == "source" && argc >= 6) {
     std::ifstream in(argv[5], std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

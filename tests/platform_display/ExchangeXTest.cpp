@@ -155,6 +155,13 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   } catch (const EPNG&) {
     check(false, "the PNG read back does not decode");
   }
+  // Several targets in one request, one of them not offered; the time the clipboard was taken.
+  const std::string peer = LUDRA_XPEER;
+  check(RunServing(driver, peer + " multiple text/rtf image/x-emf UTF8_STRING > " + dir + "/multiple") == 0 &&
+            Slurp(dir + "/multiple") == "{\\rtf1 Hi}\n(refused)\nПривет\n",
+        "MULTIPLE answered \"" + Slurp(dir + "/multiple") + "\"");
+  check(RunServing(driver, xclipOut + "-t TIMESTAMP > " + dir + "/time") == 0 && !Slurp(dir + "/time").empty(),
+        "no TIMESTAMP");
   // Large data goes in INCR pieces.
   const std::string big(3 << 20, 'x');
   Clipboard()->SetAsText(big);
@@ -184,14 +191,14 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   auto target = TComPtr<TFileTarget>::Adopt(new TFileTarget);
   RegisterDragDrop(form->Handle(), target.Get());
   Spit(dir + "/uris", "file:///tmp/%D0%B0%20b.txt\r\n");
-  const std::string peer = LUDRA_XPEER;
-  check(RunServing(driver, peer + " source 150 160 text/uri-list " + dir + "/uris > " + dir + "/source.out") == 0,
-        "the peer's drop was not taken: " + Slurp(dir + "/source.out"));
+  const int dropped = RunServing(driver, peer + " source 150 160 text/uri-list " + dir + "/uris > " + dir + "/source.out");
+  check(dropped == 0, "the peer's drop was not taken (" + std::to_string(dropped) + "): " + Slurp(dir + "/source.out"));
   check(target->Files == std::vector<AnsiString>{Ru("/tmp/а b.txt")} && target->Point == TPoint(150, 160),
         "the dropped file or point differ");
 
   // A drag of ours onto another program's window.
   std::remove((dir + "/dropped").c_str());
+  std::remove((dir + "/target.out").c_str());
   const std::string peerTarget = peer + " target 600 100 200 200 'text/plain;charset=utf-8' " + dir + "/dropped > " +
                                  dir + "/target.out 2>&1 & echo $! > " + dir + "/target.pid";
   std::system(peerTarget.c_str());

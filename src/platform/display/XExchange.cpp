@@ -30,7 +30,7 @@ constexpr long kXdndVersion = 5;
 // How long another program may take to answer before we give up on it; a drag's position is
 // answered at once or the pointer would stall.
 constexpr int kReplyTimeoutMs = 3000;
-constexpr int kStatusTimeoutMs = 500;
+constexpr int kStatusTimeoutMs = 1000;
 // INCR transfers kept at once: a requestor that goes away mid-transfer leaves one behind.
 constexpr size_t kMaxTransfers = 8;
 // Data above this goes out in INCR pieces of this size.
@@ -80,6 +80,7 @@ struct TXExchange::TX {
   long DragVersion = kXdndVersion;
   Time DragTime = CurrentTime;
   DWORD DragEffect = 0;
+  bool DragServed = false;  // the target has asked for the data since the drop
 
   Atom A(const std::string& name) {
     auto it = Atoms.find(name);
@@ -243,6 +244,7 @@ struct TXExchange::TX {
   std::optional<std::string> Render(Atom selection, const std::string& target) {
     if (selection == A("CLIPBOARD")) return OwnsClipboard ? RenderClipboardTarget(target) : std::nullopt;
     if (selection == A("XdndSelection") && DragData) {
+      DragServed = true;
       IDataObject* data = DragData.Get();
       return RenderExportTarget(target, [data](UINT format) { return DataObjectBlock(data, format); });
     }
@@ -490,7 +492,7 @@ struct TXExchange::TX {
     }
     long version = 0;
     const Window target = AwareWindowAt(p, version);
-    if (target != DragTarget) {
+    if (target != DragTarget || target == None) {
       DragLeaveTarget();
       if (target == None || version < 3) return DROPEFFECT_NONE;
       DragTarget = target;
@@ -511,8 +513,12 @@ struct TXExchange::TX {
                static_cast<long>(DragTime), static_cast<long>(ActionOf(wanted)));
     XEvent e;
     const Atom status = A("XdndStatus");
-    if (!WaitFor([&](const XEvent& ev) { return ev.type == ClientMessage && ev.xclient.message_type == status; }, e,
-                 kStatusTimeoutMs)) {
+    const Window answering = DragTarget;
+    auto isStatus = [&](const XEvent& ev) {
+      return ev.type == ClientMessage && ev.xclient.message_type == status &&
+             static_cast<Window>(ev.xclient.data.l[0]) == answering;
+    };
+    if (!WaitFor(isStatus, e, kStatusTimeoutMs)) {
       DragEffect = DROPEFFECT_NONE;
       return DragEffect;
     }
@@ -531,10 +537,16 @@ struct TXExchange::TX {
     XEvent e;
     const Atom finished = A("XdndFinished");
     DWORD effect = DragEffect;
-    if (WaitFor([&](const XEvent& ev) { return ev.type == ClientMessage && ev.xclient.message_type == finished; }, e,
-                kReplyTimeoutMs * 2)) {
+    DragServed = false;
+    const Window answering = DragTarget;
+    auto isFinished = [&](const XEvent& ev) {
+      return ev.type == ClientMessage && ev.xclient.message_type == finished &&
+             static_cast<Window>(ev.xclient.data.l[0]) == answering;
+    };
+    if (WaitFor(isFinished, e, kReplyTimeoutMs * 2)) {
       if (DragVersion >= 5) effect = (e.xclient.data.l[1] & 1) ? (EffectOf(static_cast<Atom>(e.xclient.data.l[2])) & ok) : 0;
-    } else {
+    } else if (!DragServed) {
+      // A target that says nothing and never asked for the data took nothing.
       effect = DROPEFFECT_NONE;
     }
     DragTarget = None;
@@ -688,14 +700,17 @@ void TXExchange::AcceptDrops(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Over SDL's own connection: SDL clears the window's XdndAware when it makes it (its own drops
+  // are off), and that request may still wait in its buffer; ours must come after it.
+  ::Display* sdl = info.info.x11.display;
   const Window w = info.info.x11.window;
   const long version = kXdndVersion;
-  XChangeProperty(FX->Dpy, w, FX->A("XdndAware"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&version), 1);
+  XChangeProperty(sdl, w, FX->A("XdndAware"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&version),
+                  1);
   const long proxy = static_cast<long>(FX->Win);
-  XChangeProperty(FX->Dpy, w, FX->A("XdndProxy"), XA_WINDOW, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&proxy), 1);
-  XFlush(FX->Dpy);
+  XChangeProperty(sdl, w, FX->A("XdndProxy"), XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&proxy),
+                  1);
+  XFlush(sdl);
 }
 
 DWORD TXExchange::DragOver(IDataObject* data, TPoint screen, DWORD okEffects, DWORD keyState) {
