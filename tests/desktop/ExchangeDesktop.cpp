@@ -43,6 +43,18 @@ int Run(const std::string& command) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// xclip leaves for the background before it takes the clipboard: waits until the clipboard's
+// targets are its own (the type offered, nothing of docedit's).
+bool XclipOwns(const std::string& work, const std::string& type) {
+  for (int waited = 0; waited < 5000; waited += 100) {
+    Run("xclip -o -selection clipboard -t TARGETS > '" + work + "/owner' 2>&1");
+    const std::string targets = Slurp(work + "/owner");
+    if (Contains(targets, type) && !Contains(targets, "application/x-ludra-docview")) return true;
+    Wait(100);
+  }
+  return false;
+}
+
 class TDesk {
 public:
   explicit TDesk(Display* d) : FDpy(d) {}
@@ -139,6 +151,7 @@ int main(int argc, char** argv) {
   const std::string in = work + "/exchange.rtf", out = work + "/exchange-out.rtf";
   Spit(in, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Copied words\\par}");
   std::remove(out.c_str());
+  std::remove((work + "/exchange-out.txt").c_str());
   Run("'" + docedit + "' '" + in + "' --save-as '" + out + "' > '" + work + "/docedit.log' 2>&1 & echo $! > '" + work +
       "/docedit.pid'");
   int x = 0, y = 0, w = 0, h = 0;
@@ -149,13 +162,13 @@ int main(int argc, char** argv) {
   }
   check(shown, "docedit shows its window");
   if (shown) {
-    Wait(500);
+    Wait(1000);
     desk.Click(x + w / 2, y + h / 2);
     // Copy everything and read it back as another program.
     desk.Key(XK_Home, true);
     desk.Key(XK_End, true, true);
     desk.Key(XK_c, true);
-    Wait(300);
+    Wait(500);
     const std::string xclipOut = "xclip -o -selection clipboard ";
     Run(xclipOut + "-t TARGETS > '" + work + "/targets' 2>&1");
     const std::string targets = Slurp(work + "/targets");
@@ -170,25 +183,35 @@ int main(int argc, char** argv) {
     // Paste RTF and a picture from another program at the end.
     desk.Key(XK_End, true);
     Spit(work + "/bold.rtf", "{\\rtf1\\ansi {\\b Bold paste}\\par}");
-    check(Run("xclip -i -selection clipboard -t text/rtf '" + work + "/bold.rtf'") == 0, "xclip holds RTF");
-    Wait(200);
+    check(Run("xclip -i -selection clipboard -t text/rtf '" + work + "/bold.rtf'") == 0 && XclipOwns(work, "text/rtf"),
+          "xclip holds RTF");
     desk.Key(XK_v, true);
-    Wait(300);
+    // The paste must be done before the clipboard changes hands again.
+    Wait(1000);
     platform::TDib dot(6, 4, 24);
     const std::vector<uint8_t> png = platform::EncodePng(dot);
     Spit(work + "/dot.png", std::string(png.begin(), png.end()));
-    check(Run("xclip -i -selection clipboard -t image/png '" + work + "/dot.png'") == 0, "xclip holds a PNG");
-    Wait(200);
+    check(Run("xclip -i -selection clipboard -t image/png '" + work + "/dot.png'") == 0 && XclipOwns(work, "image/png") &&
+              !Contains(Slurp(work + "/owner"), "text/rtf"),
+          "xclip holds a PNG");
     desk.Key(XK_v, true);
-    Wait(300);
+    // The paste must be done before the clipboard changes hands again.
+    Wait(1000);
 
     // A file dropped from another program at the editor's middle.
     Spit(work + "/dropped.txt", "Dropped text");
     Spit(work + "/uris", "file://" + work + "/dropped.txt\r\n");
     desk.Key(XK_End, true);
-    check(Run("'" + peer + "' source " + std::to_string(x + w / 2) + " " + std::to_string(y + h - 20) + " text/uri-list '" +
-              work + "/uris' > '" + work + "/peer.out' 2>&1") == 0,
-          "docedit takes a dropped file (" + Slurp(work + "/peer.out") + ")");
+    const std::string drop = "'" + peer + "' source " + std::to_string(x + w / 2) + " " + std::to_string(y + h - 20) +
+                             " text/uri-list '" + work + "/uris' > '" + work + "/peer.out' 2>&1";
+    bool taken = Run(drop) == 0;
+    // The peer looks for a window that takes drops at the point: one more look if the desktop was
+    // not there yet.
+    if (!taken && Contains(Slurp(work + "/peer.out"), "no target")) {
+      Wait(1000);
+      taken = Run(drop) == 0;
+    }
+    check(taken, "docedit takes a dropped file (" + Slurp(work + "/peer.out") + ")");
     Wait(300);
 
     // Two layouts, the Russian group locked: the keys type Cyrillic.

@@ -288,7 +288,6 @@ void TSdlDisplay::Apply(HWND hwnd) {
     m.Shaped = wantShape;
     m.Shape.reset();
     SetXWindowKind(m.Window, kind);
-    if (FExchange) FExchange->AcceptDrops(m.Window);
   }
   // Each of these SDL calls talks to the server, and some restack the window: only a change is
   // passed on.
@@ -317,6 +316,9 @@ void TSdlDisplay::Apply(HWND hwnd) {
   if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) {
     SDL_ShowWindow(m.Window);
     FStacked.clear();
+    // SDL may clear a window's drop support after making it (its own drops are off): ours goes
+    // on each time the window is shown.
+    if (FExchange) FExchange->AcceptDrops(m.Window);
   }
   if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.Window);
   // SDL makes a shaped window off screen and may believe it has moved it already: a new window
