@@ -60,6 +60,13 @@ int RunServing(TUiDriver& driver, const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// xclip leaves for the background before it takes the clipboard: waits until another program
+// offers the format.
+bool OfferedByAnother(TUiDriver& driver, UINT format) {
+  for (int i = 0; i < 100 && !IsClipboardFormatAvailable(format); ++i) SettleUnderX(driver, 1);
+  return IsClipboardFormatAvailable(format);
+}
+
 // Takes any drop, noting the files and the point.
 class TFileTarget : public TUnknownImpl<IDropTarget> {
 public:
@@ -171,20 +178,19 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   // Paste: RTF, a PNG picture and large text put on the clipboard by xclip.
   Spit(dir + "/in.rtf", "{\\rtf1 From xclip}");
   check(std::system(("xclip -i -selection clipboard -t text/rtf " + dir + "/in.rtf").c_str()) == 0, "xclip took no RTF");
-  SettleUnderX(driver, 5);
-  check(IsClipboardFormatAvailable(rtf), "no RTF to paste");
+  check(OfferedByAnother(driver, rtf), "no RTF to paste");
   OpenClipboard(form->Handle());
   check(std::string(AnsiBlockText(GlobalBytes(GetClipboardData(rtf)))) == "{\\rtf1 From xclip}", "the RTF pasted differs");
   CloseClipboard();
   Spit(dir + "/in.png", png);
   check(std::system(("xclip -i -selection clipboard -t image/png " + dir + "/in.png").c_str()) == 0, "xclip took no PNG");
-  SettleUnderX(driver, 5);
+  check(OfferedByAnother(driver, CF_DIB) && !IsClipboardFormatAvailable(rtf), "no picture to paste");
   TBitmap pasted;
   check(Clipboard()->AssignTo(pasted) && pasted.Width() == 4 && pasted.Canvas().Pixels(3, 2) == clRed,
         "the PNG did not paste as its picture");
   Spit(dir + "/big.txt", big);
   check(std::system(("xclip -i -selection clipboard -t UTF8_STRING " + dir + "/big.txt").c_str()) == 0, "xclip took no text");
-  SettleUnderX(driver, 5);
+  for (int i = 0; i < 100 && IsClipboardFormatAvailable(CF_DIB); ++i) SettleUnderX(driver, 1);
   check(Clipboard()->AsText().size() == big.size(), "large text pasted with " + std::to_string(Clipboard()->AsText().size()) + " bytes");
 
   // A drop from another program: a file list at a point of our window.
