@@ -12,7 +12,7 @@ LUDRA_PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   libuemf-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth libx11-6 libxtst6 libxtst-dev openbox trayer unrtf xclip
+  xvfb xauth libx11-6 libxtst6 libxtst-dev openbox trayer unrtf xclip x11-xkb-utils
   fp-utils xdg-utils
 )
 

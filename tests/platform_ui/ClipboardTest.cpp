@@ -1,5 +1,6 @@
 #include "platform/ui/windows/Clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -77,10 +78,12 @@ TEST_F(ClipboardTest, ClosedClipboardRefusesDataAndBitmapsAreGdiHandles) {
   EXPECT_EQ(GetGdiObject(copy), nullptr);
 }
 
-TEST_F(ClipboardTest, TextFormsAreMadeFromEachOtherAndMirroredToTheDisplay) {
+TEST_F(ClipboardTest, TextFormsAreMadeFromEachOtherAndOfferedToTheDisplay) {
   const AnsiString russian = Ru("Привет, мир");
   Clipboard()->SetAsText(russian);
-  EXPECT_EQ(WindowSystem().Backend().GetClipboardText(), russian);
+  const std::vector<std::string>& offered = WindowSystem().Backend().OfferedClipboardTargets();
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "UTF8_STRING"), offered.end());
+  EXPECT_EQ(RenderClipboardTarget("UTF8_STRING"), "Привет, мир");
   ASSERT_TRUE(OpenClipboard(0));
   const std::string_view wide = GlobalBytes(GetClipboardData(CF_UNICODETEXT));
   CloseClipboard();
@@ -89,9 +92,10 @@ TEST_F(ClipboardTest, TextFormsAreMadeFromEachOtherAndMirroredToTheDisplay) {
   EXPECT_EQ(wide, std::string_view(reinterpret_cast<const char*>(expected.data()), expected.size() * 2));
 
   // Another program's text replaces everything we held.
-  WindowSystem().Backend().SetClipboardText("from outside");
+  WindowSystem().Backend().SetForeignClipboard({{"UTF8_STRING", "from outside"}});
   EXPECT_TRUE(Clipboard()->HasFormat(CF_TEXT));
   EXPECT_EQ(Clipboard()->AsText(), "from outside");
+  EXPECT_EQ(RenderClipboardTarget("UTF8_STRING"), std::nullopt);  // not ours to give any more
 }
 
 TEST_F(ClipboardTest, SeveralFormatsInOneOpenStayTogether) {

@@ -7,7 +7,9 @@
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/metafile/Metafile.h"
+#include "platform/gfx/bitmaps/Png.h"
 #include "platform/ui/windows/Clipboard.h"
+#include "platform/ui/windows/WindowSystem.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
@@ -233,6 +235,27 @@ TEST_F(ClipboardPasteEditorTest, MetafilesPasteAsPicturesOfTheirOwnSize) {
   PutOnClipboard({{CF_ENHMETAFILE, std::string(64, 'x')}});
   Edit->Paste();
   EXPECT_EQ(Text(), "xy");
+}
+
+TEST_F(ClipboardPasteEditorTest, AnotherProgramsRTFAndPNGPasteAsThemselves) {
+  TDisplayBackend& display = WindowSystem().Backend();
+  LoadText("xy", 0, 2);
+  display.SetForeignClipboard({{"UTF8_STRING", "plain"}, {"text/rtf", R"({\rtf1\ansi {\b B}})"}});
+  Edit->Paste();
+  EXPECT_EQ(Text(), "x + B + y");
+  // The RTF's bold reached the document: the pasted text is an item of a style of its own.
+  EXPECT_NE(Ed().GetItemStyle(1), Ed().GetItemStyle(0));
+
+  LoadText("xy", 0, 2);
+  TBitmap dot;
+  dot.SetPixelFormat(pf24bit);
+  dot.SetSize(3, 2);
+  const std::vector<uint8_t> png = EncodePng(*dot.Dib());
+  display.SetForeignClipboard({{"image/png", std::string(png.begin(), png.end())}});
+  EXPECT_TRUE(Edit->CanPaste());
+  Edit->Paste();
+  ASSERT_EQ(Ed().GetItemCount(), 3);
+  EXPECT_EQ(Ed().GetItemStyle(1), richdoc::dvsPicture);
 }
 
 TEST_F(ClipboardPasteEditorTest, PasteIsRefusedOrTakenOverWithoutAGroupLeft) {

@@ -2,8 +2,10 @@
 // undo and redo by every shortcut, caret moves leaving the document, tabs, the change gate,
 // read-only mode, characters outside the code page and input-method results.
 #include "DocViewEditFixture.h"
+#include "platform/ui/windows/KeyboardLayout.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/support/DrawLineInfo.h"
+#include "richdoc/text/TextEncoding.h"
 
 namespace richedit {
 namespace {
@@ -268,6 +270,20 @@ TEST_F(DocViewEditKeysTest, AnotherInputLanguageMakesAStyleOfItsCharsetCurrent) 
   EXPECT_EQ(platform::SendMessage(Edit->Handle(), platform::WM_INPUTLANGCHANGE, 161, 0), 1);
   EXPECT_EQ(Sheet->TextStyles().Count(), styles + 1) << "the style made before is found";
   EXPECT_EQ(Edit->GetCurrentTextStyle(), styles);
+}
+
+TEST_F(DocViewEditKeysTest, SwitchingTheKeyboardLayoutReachesTheFocusedEditor) {
+  Load(R"(0 "ab")", 0, 2);
+  Edit->SetEditorOptions(dvoCtrlJumps | dvoWantTabs | dvoAutoSwitchLang);
+  Edit->SetFocus();
+  platform::SwitchKeyboardLayout(platform::KeyboardLayoutOfXkbName("gr"));
+  EXPECT_EQ(Sheet->TextStyles().Items(Edit->GetCurrentTextStyle())->Charset(), 161);
+  EXPECT_EQ(richdoc::GetKeyboardCodePage(), 1253);
+  // A layout written without an ANSI code page has none: the editor types it as Unicode.
+  platform::SwitchKeyboardLayout(platform::KeyboardLayoutOfXkbName("am"));
+  EXPECT_EQ(richdoc::GetKeyboardCodePage(), 0);
+  platform::ResetKeyboardLayout();
+  EXPECT_EQ(richdoc::GetKeyboardCodePage(), 1251);
 }
 
 TEST_F(DocViewEditKeysTest, MessagesAndProperties) {

@@ -13,6 +13,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/display/XDesktop.h"
+#include "platform/display/XExchange.h"
 #include "platform/display/XTray.h"
 #include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/NonClient.h"
@@ -121,13 +122,22 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
   // becoming a quit event nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) InstallXErrorHandler();
+  std::unique_ptr<TSdlDisplay> display(new TSdlDisplay());
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    InstallXErrorHandler();
+    // Drops are taken through our own XDND target, which knows every format and the drop point;
+    // SDL's would see only files and text, and would answer the same messages a second time.
+    display->FExchange = TXExchange::Connect();
+    if (display->FExchange)
+      for (Uint32 type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_DISABLE);
+  }
   SDL_StartTextInput();
-  return std::unique_ptr<TSdlDisplay>(new TSdlDisplay());
+  return display;
 }
 
 TSdlDisplay::~TSdlDisplay() {
   FTray.reset();
+  FExchange.reset();
   for (auto& [hwnd, mirror] : FMirrors)
     if (mirror.Window) SDL_DestroyWindow(mirror.Window);
   for (auto& [id, cursor] : FCursors) SDL_FreeCursor(cursor);
@@ -329,6 +339,9 @@ void TSdlDisplay::Apply(HWND hwnd) {
   if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) {
     SDL_ShowWindow(m.Window);
     FStacked.clear();
+    // SDL may clear a window's drop support after making it (its own drops are off): ours goes
+    // on each time the window is shown.
+    if (FExchange) FExchange->AcceptDrops(m.Window);
   }
   if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.Window);
   // SDL makes a shaped window off screen and may believe it has moved it already: a new window
@@ -423,14 +436,29 @@ void TSdlDisplay::CursorChanged(HCURSOR cursor) {
 
 void TSdlDisplay::CaptureChanged(HWND hwnd) { SDL_CaptureMouse(hwnd ? SDL_TRUE : SDL_FALSE); }
 
-void TSdlDisplay::SetClipboardText(const std::string& text) { SDL_SetClipboardText(Cp1251ToUtf8(text).c_str()); }
+void TSdlDisplay::OwnClipboard(const std::vector<std::string>& targets) {
+  if (FExchange) FExchange->OwnClipboard(targets);
+  else TDisplayBackend::OwnClipboard(targets);
+}
 
-std::string TSdlDisplay::GetClipboardText() {
-  char* utf8 = SDL_GetClipboardText();
-  if (!utf8) return {};
-  std::string text = Utf8ToCp1251(utf8);
-  SDL_free(utf8);
-  return text;
+std::vector<std::string> TSdlDisplay::ForeignClipboardTargets() {
+  return FExchange ? FExchange->ForeignClipboardTargets() : TDisplayBackend::ForeignClipboardTargets();
+}
+
+std::optional<std::string> TSdlDisplay::ForeignClipboardData(const std::string& target) {
+  return FExchange ? FExchange->ForeignClipboardData(target) : TDisplayBackend::ForeignClipboardData(target);
+}
+
+DWORD TSdlDisplay::DesktopDragOver(IDataObject* data, TPoint screen, DWORD okEffects, DWORD keyState) {
+  return FExchange ? FExchange->DragOver(data, screen, okEffects, keyState) : DROPEFFECT_NONE;
+}
+
+void TSdlDisplay::DesktopDragLeave() {
+  if (FExchange) FExchange->DragLeave();
+}
+
+DWORD TSdlDisplay::DesktopDrop(IDataObject* data, TPoint screen, DWORD okEffects, DWORD keyState) {
+  return FExchange ? FExchange->Drop(data, screen, okEffects, keyState) : DROPEFFECT_NONE;
 }
 
 bool TSdlDisplay::OpenDocument(const std::string& nativePath) {
@@ -574,6 +602,7 @@ void TSdlDisplay::PollEvents() {
   FInHandler = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  if (FExchange) FExchange->Pump();
   FInHandler = false;
 }
 
@@ -589,7 +618,11 @@ bool TSdlDisplay::WaitEvents(uint32_t timeoutMs) {
   for (const auto& [hwnd, mirror] : FMirrors)
     if ((any = mirror.Window)) break;
   if (const int fd = XConnectionFd(any); fd >= 0) {
-    pollfd p{fd, POLLIN, 0};
+    pollfd p[2] = {{fd, POLLIN, 0}, {FExchange ? FExchange->Fd() : -1, POLLIN, 0}};
+    poll(p, FExchange ? 2 : 1, slice);
+  } else if (FExchange) {
+    // No window yet: other programs may still ask for the clipboard.
+    pollfd p{FExchange->Fd(), POLLIN, 0};
     poll(&p, 1, slice);
   } else {
     SDL_Event e;

@@ -20,6 +20,7 @@ union SDL_Event;
 
 namespace platform {
 
+class TXExchange;
 class TXTray;
 
 class TSdlDisplay : public TDisplayBackend {
@@ -42,8 +43,13 @@ public:
   // The X bell (nothing on other video drivers).
   void Beep() override;
   void SetTextInputArea(const TRect& area) override;
-  void SetClipboardText(const std::string& text) override;
-  std::string GetClipboardText() override;
+  // On X the clipboard and drags to other programs go through TXExchange.
+  void OwnClipboard(const std::vector<std::string>& targets) override;
+  std::vector<std::string> ForeignClipboardTargets() override;
+  std::optional<std::string> ForeignClipboardData(const std::string& target) override;
+  DWORD DesktopDragOver(IDataObject* data, TPoint screen, DWORD okEffects, DWORD keyState) override;
+  void DesktopDragLeave() override;
+  DWORD DesktopDrop(IDataObject* data, TPoint screen, DWORD okEffects, DWORD keyState) override;
   // Through the X desktop's system tray (TXTray), when one runs.
   bool NotifyIcon(DWORD message, const NOTIFYICONDATA& data) override;
   // Through xdg-open, when it is installed.
@@ -86,6 +92,7 @@ private:
   std::vector<SDL_Window*> FStacked;  // the order last given to the desktop, topmost first
   std::vector<std::string> FDroppedFiles;  // files of a drop in progress (cp1251)
   std::unique_ptr<TXTray> FTray;  // made with the first icon
+  std::unique_ptr<TXExchange> FExchange;  // on X: the clipboard, drag and drop, the keyboard layout
 };
 
 }  // namespace platform

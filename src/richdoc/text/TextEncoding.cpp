@@ -1,6 +1,7 @@
 #include "richdoc/text/TextEncoding.h"
 
 #include "platform/base/CodePages.h"
+#include "platform/ui/windows/KeyboardLayout.h"
 #include "richdoc/text/ItemText.h"
 
 namespace richdoc {
@@ -114,7 +115,7 @@ bool CanConvertToCodePage(int codePage, std::string_view raw) {
 }
 
 // One keyboard layout here: the system's.
-int GetKeyboardCodePage() { return GetACP(); }
+int GetKeyboardCodePage() { return KeyboardLayoutCodePage(GetKeyboardLayout(0)); }
 
 AnsiString KeyboardAnsiToRawUnicode(std::string_view s) { return AnsiToRawUnicode(GetKeyboardCodePage(), s); }
 

@@ -55,6 +55,32 @@ std::vector<uint8_t> EncodePng(const TDib& bitmap) {
   return out;
 }
 
+std::shared_ptr<TDib> DecodePng(const uint8_t* data, size_t size, int64_t maxPixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!data || !png_image_begin_read_from_memory(&image, data, size)) throw EPNG("Invalid PNG image");
+  if (image.width == 0 || image.height == 0 ||
+      static_cast<int64_t>(image.width) * static_cast<int64_t>(image.height) > maxPixels) {
+    png_image_free(&image);
+    throw EPNG("PNG image is too large");
+  }
+  image.format = PNG_FORMAT_BGR;
+  std::shared_ptr<TDib> dib;
+  try {
+    dib = TDib::Create(static_cast<int>(image.width), static_cast<int>(image.height), 24);
+  } catch (const EOutOfResources&) {
+    png_image_free(&image);
+    throw EPNG("PNG image is too large");
+  }
+  // A negative stride writes the rows bottom-up, as the DIB holds them.
+  const png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, dib->Bits(), -dib->Stride(), nullptr)) {
+    png_image_free(&image);
+    throw EPNG("Invalid PNG image");
+  }
+  return dib;
+}
+
 void SaveBitmapToPng(const TDib& bitmap, const AnsiString& path) {
   const std::vector<uint8_t> bytes = EncodePng(bitmap);
   std::FILE* f = std::fopen(path.c_str(), "wb");

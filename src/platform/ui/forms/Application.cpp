@@ -9,6 +9,7 @@
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/windows/DragDrop.h"
+#include "platform/ui/windows/KeyboardLayout.h"
 #include "platform/ui/forms/HintWindow.h"
 #include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WinApi.h"
@@ -71,6 +72,7 @@ void ResetUi() {
   }
   ResetScreenInstance();
   ResetClipboard();
+  ResetKeyboardLayout();
   RevokeAllDragDrop();
   DialogScript().Reset();
   SetCaptureControl(nullptr);

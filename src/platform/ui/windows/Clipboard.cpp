@@ -10,6 +10,7 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/drawing/GdiObject.h"
+#include "platform/ui/windows/ExchangeFormats.h"
 #include "platform/ui/windows/WindowSystem.h"
 
 namespace platform {
@@ -22,11 +23,11 @@ struct TClipboardStore {
   bool Open = false;
   HWND Opener = 0;
   HWND Owner = 0;
-  bool TextChanged = false;
-  std::vector<std::pair<UINT, HANDLE>> Formats;  // in the order set
+  bool Changed = false;                          // since it was opened: offered anew on closing
+  std::vector<std::pair<UINT, HANDLE>> Formats;  // in the order set; 0 = another program's, not fetched yet
   std::vector<std::string> Names;                // registered, from kFirstRegistered
-  std::string Mirrored;                          // the text last sent to or read from the display
-  std::map<UINT, HANDLE> Synthesized;            // text forms made on request, freed with the rest
+  std::vector<std::string> Foreign;              // the targets another program holds; empty while ours
+  std::map<UINT, HANDLE> Synthesized;            // forms made on request, freed with the rest
 };
 
 TClipboardStore& Store() {
@@ -34,6 +35,9 @@ TClipboardStore& Store() {
   return store;
 }
 
+TDisplayBackend& Backend() { return WindowSystem().Screen().Backend(); }
+
+// Metafiles are held as the bytes of their files, in global memory like every other block.
 void FreeData(UINT format, HANDLE h) {
   if (!h) return;
   if (format == CF_BITMAP || format == CF_PALETTE) DeleteObject(h);
@@ -47,20 +51,13 @@ void FreeAll(TClipboardStore& s) {
   s.Synthesized.clear();
 }
 
-HANDLE Find(const TClipboardStore& s, UINT format) {
-  for (const auto& [f, h] : s.Formats)
-    if (f == format) return h;
-  return 0;
+std::pair<UINT, HANDLE>* Entry(TClipboardStore& s, UINT format) {
+  for (auto& e : s.Formats)
+    if (e.first == format) return &e;
+  return nullptr;
 }
 
-// Text up to the first zero, however the block ends.
-std::string_view ZeroCut(std::string_view bytes) { return bytes.substr(0, std::min(bytes.find('\0'), bytes.size())); }
-
-std::u16string WideZeroCut(std::string_view bytes) {
-  std::u16string text(bytes.size() / 2, u'\0');
-  if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * 2);
-  return text.substr(0, std::min(text.find(u'\0'), text.size()));
-}
+bool Holds(TClipboardStore& s, UINT format) { return Entry(s, format) != nullptr; }
 
 HGLOBAL AnsiBlock(std::string_view text) {
   std::string bytes(text);
@@ -68,52 +65,80 @@ HGLOBAL AnsiBlock(std::string_view text) {
   return GlobalFromBytes(bytes);
 }
 
-HGLOBAL WideBlock(std::u16string_view text) {
-  std::u16string wide(text);
-  wide.push_back(u'\0');
-  return GlobalFromBytes(std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * 2));
+// The data of a format held, fetched from another program on first demand, or made from a form
+// held (text from the other text form, a bitmap from a DIB and back); 0 when there is none.
+HANDLE Lookup(TClipboardStore& s, UINT format) {
+  if (auto* e = Entry(s, format)) {
+    if (!e->second && !s.Foreign.empty()) {
+      const std::optional<std::string> block = ImportBlock(format, s.Foreign, [](const std::string& target) {
+        return Backend().ForeignClipboardData(target);
+      });
+      if (block) e->second = GlobalFromBytes(*block);
+    }
+    return e->second;
+  }
+  if (auto it = s.Synthesized.find(format); it != s.Synthesized.end()) return it->second;
+  HANDLE made = 0;
+  if (format == CF_DIB || format == CF_BITMAP) {
+    const UINT from = format == CF_DIB ? CF_BITMAP : CF_DIB;
+    if (const HANDLE other = Holds(s, from) ? Lookup(s, from) : 0) made = format == CF_DIB ? GlobalFromBytes(PackedDibFromBitmap(other)) : BitmapFromPackedDib(GlobalBytes(other));
+  } else if (format == CF_TEXT && Holds(s, CF_UNICODETEXT)) {
+    if (const HANDLE wide = Lookup(s, CF_UNICODETEXT)) made = AnsiBlock(WideToCp1251(WideBlockText(GlobalBytes(wide))));
+  } else if (format == CF_UNICODETEXT && Holds(s, CF_TEXT)) {
+    if (const HANDLE ansi = Lookup(s, CF_TEXT)) made = GlobalFromBytes(WideTextBlock(Cp1251ToWide(AnsiBlockText(GlobalBytes(ansi)))));
+  }
+  if (made) s.Synthesized[format] = made;
+  return made;
 }
 
-// The clipboard text in code page 1251, from whichever text form is there.
-std::string StoredText(const TClipboardStore& s) {
-  if (HANDLE h = Find(s, CF_TEXT)) return std::string(ZeroCut(GlobalBytes(h)));
-  if (HANDLE h = Find(s, CF_UNICODETEXT)) return WideToCp1251(WideZeroCut(GlobalBytes(h)));
-  return {};
-}
-
-// Another program's text replaces what we hold, as it would on a shared clipboard.
-void PullDisplayText(TClipboardStore& s) {
-  const std::string text = WindowSystem().Screen().Backend().GetClipboardText();
-  if (text == s.Mirrored) return;
-  s.Mirrored = text;
+// Another program that took the clipboard replaces what we held, as on a shared clipboard; its
+// data is fetched when asked for, afresh at every opening.
+void PullForeign(TClipboardStore& s) {
+  std::vector<std::string> targets = Backend().ForeignClipboardTargets();
+  if (targets.empty() && s.Foreign.empty()) return;
   FreeAll(s);
+  s.Foreign = std::move(targets);
+  if (s.Foreign.empty()) return;
   s.Owner = 0;
-  if (!text.empty()) s.Formats.emplace_back(CF_TEXT, AnsiBlock(text));
+  for (UINT format : ImportFormats(s.Foreign)) s.Formats.emplace_back(format, 0);
 }
 
-void PushDisplayText(TClipboardStore& s) {
-  const bool hasText = Find(s, CF_TEXT) || Find(s, CF_UNICODETEXT);
-  const std::string text = hasText ? StoredText(s) : std::string();
-  s.Mirrored = text;
-  WindowSystem().Screen().Backend().SetClipboardText(text);
+std::vector<UINT> HeldFormats(const TClipboardStore& s) {
+  std::vector<UINT> formats;
+  for (const auto& [format, h] : s.Formats) formats.push_back(format);
+  return formats;
 }
 
 }  // namespace
+
+std::string_view AnsiBlockText(std::string_view block) { return block.substr(0, std::min(block.find('\0'), block.size())); }
+
+std::u16string WideBlockText(std::string_view block) {
+  std::u16string text(block.size() / 2, u'\0');
+  if (!text.empty()) std::memcpy(text.data(), block.data(), text.size() * 2);
+  return text.substr(0, std::min(text.find(u'\0'), text.size()));
+}
+
+std::string WideTextBlock(std::u16string_view text) {
+  std::string block(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  block.append(2, '\0');
+  return block;
+}
 
 bool OpenClipboard(HWND owner) {
   TClipboardStore& s = Store();
   if (s.Open) return false;
   s.Open = true;
   s.Opener = owner;
-  s.TextChanged = false;
-  PullDisplayText(s);
+  s.Changed = false;
+  PullForeign(s);
   return true;
 }
 
 bool CloseClipboard() {
   TClipboardStore& s = Store();
   if (!s.Open) return false;
-  if (s.TextChanged) PushDisplayText(s);
+  if (s.Changed) Backend().OwnClipboard(ExportTargets(HeldFormats(s)));
   s.Open = false;
   s.Opener = 0;
   return true;
@@ -123,60 +148,52 @@ bool EmptyClipboard() {
   TClipboardStore& s = Store();
   if (!s.Open) return false;
   FreeAll(s);
+  s.Foreign.clear();
   s.Owner = s.Opener;
-  s.TextChanged = true;
+  s.Changed = true;
   return true;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   TClipboardStore& s = Store();
   if (!s.Open || format == 0) return 0;
-  auto it = std::find_if(s.Formats.begin(), s.Formats.end(), [format](const auto& e) { return e.first == format; });
-  if (it != s.Formats.end()) {
-    if (it->second != data) FreeData(format, it->second);
-    it->second = data;
+  if (auto* e = Entry(s, format)) {
+    if (e->second != data) FreeData(format, e->second);
+    e->second = data;
   } else {
     s.Formats.emplace_back(format, data);
   }
   // What was made from the old data is stale now.
-  for (auto syn = s.Synthesized.begin(); syn != s.Synthesized.end();) {
-    FreeData(syn->first, syn->second);
-    syn = s.Synthesized.erase(syn);
-  }
-  if (format == CF_TEXT || format == CF_UNICODETEXT) s.TextChanged = true;
+  for (auto& [f, h] : s.Synthesized) FreeData(f, h);
+  s.Synthesized.clear();
+  s.Changed = true;
   return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
   TClipboardStore& s = Store();
-  if (!s.Open) return 0;
-  if (HANDLE h = Find(s, format)) return h;
-  if (auto it = s.Synthesized.find(format); it != s.Synthesized.end()) return it->second;
-  if (format == CF_DIB || format == CF_BITMAP) {
-    const HANDLE other = Find(s, format == CF_DIB ? CF_BITMAP : CF_DIB);
-    if (!other) return 0;
-    const HANDLE made = format == CF_DIB ? GlobalFromBytes(PackedDibFromBitmap(other)) : BitmapFromPackedDib(GlobalBytes(other));
-    if (made) s.Synthesized[format] = made;
-    return made;
-  }
-  if (format != CF_TEXT && format != CF_UNICODETEXT) return 0;
-  const HANDLE other = Find(s, format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT);
-  if (!other) return 0;
-  const std::string text = StoredText(s);
-  const HGLOBAL made = format == CF_TEXT ? AnsiBlock(text) : WideBlock(Cp1251ToWide(text));
-  s.Synthesized[format] = made;
-  return made;
+  return s.Open ? Lookup(s, format) : 0;
 }
 
 bool IsClipboardFormatAvailable(UINT format) {
   TClipboardStore& s = Store();
-  if (!s.Open) PullDisplayText(s);
-  if (Find(s, format)) return true;
-  if (format == CF_TEXT) return Find(s, CF_UNICODETEXT) != 0;
-  if (format == CF_UNICODETEXT) return Find(s, CF_TEXT) != 0;
-  if (format == CF_DIB) return Find(s, CF_BITMAP) != 0;
-  if (format == CF_BITMAP) return Find(s, CF_DIB) != 0;
+  if (!s.Open) PullForeign(s);
+  if (Holds(s, format)) return true;
+  if (format == CF_TEXT) return Holds(s, CF_UNICODETEXT);
+  if (format == CF_UNICODETEXT) return Holds(s, CF_TEXT);
+  if (format == CF_DIB) return Holds(s, CF_BITMAP);
+  if (format == CF_BITMAP) return Holds(s, CF_DIB);
   return false;
+}
+
+std::optional<std::string> RenderClipboardTarget(const std::string& target) {
+  TClipboardStore& s = Store();
+  if (!s.Foreign.empty()) return std::nullopt;
+  return RenderExportTarget(target, [&s](UINT format) -> std::optional<std::string> {
+    const HANDLE h = format == CF_BITMAP ? 0 : Lookup(s, format);
+    if (!h) return std::nullopt;
+    return std::string(GlobalBytes(h));
+  });
 }
 
 UINT EnumClipboardFormats(UINT format) {
@@ -213,7 +230,7 @@ void ResetClipboard() {
   TClipboardStore& s = Store();
   FreeAll(s);
   s = TClipboardStore();
-  WindowSystem().Screen().Backend().SetClipboardText("");
+  Backend().OwnClipboard({});
 }
 
 // --- TClipboard ------------------------------------------------------------------------------------
@@ -244,12 +261,12 @@ AnsiString TClipboard::AsText() const {
   auto* self = const_cast<TClipboard*>(this);
   self->Open();
   const HANDLE h = GetClipboardData(CF_TEXT);
-  AnsiString text = h ? AnsiString(ZeroCut(GlobalBytes(h))) : AnsiString();
+  AnsiString text = h ? AnsiString(AnsiBlockText(GlobalBytes(h))) : AnsiString();
   self->Close();
   return text;
 }
 
-void TClipboard::SetAsText(const AnsiString& text) { SetAsHandle(CF_TEXT, AnsiBlock(ZeroCut(text))); }
+void TClipboard::SetAsText(const AnsiString& text) { SetAsHandle(CF_TEXT, AnsiBlock(AnsiBlockText(text))); }
 
 HANDLE TClipboard::GetAsHandle(UINT format) const {
   auto* self = const_cast<TClipboard*>(this);
@@ -311,16 +328,19 @@ uint32_t ReadU32(std::string_view s, size_t at) {
 
 }  // namespace
 
-std::string PackedDibFromBitmap(HBITMAP bitmap) {
-  const std::shared_ptr<TDib> dib = GetDib(bitmap);
-  if (!dib) return {};
-  const std::vector<uint8_t> file = WriteBmp(*dib);
+std::string PackedDibFromDib(const TDib& dib) {
+  const std::vector<uint8_t> file = WriteBmp(dib);
   if (file.size() <= kFileHeaderSize) return {};
   return std::string(reinterpret_cast<const char*>(file.data()) + kFileHeaderSize, file.size() - kFileHeaderSize);
 }
 
-HBITMAP BitmapFromPackedDib(std::string_view block) {
-  if (block.size() < 40) return 0;
+std::string PackedDibFromBitmap(HBITMAP bitmap) {
+  const std::shared_ptr<TDib> dib = GetDib(bitmap);
+  return dib ? PackedDibFromDib(*dib) : std::string();
+}
+
+std::shared_ptr<TDib> DibFromPackedDib(std::string_view block) {
+  if (block.size() < 40) return nullptr;
   // A file header in front lets the file reader take the block; the bits follow the info
   // header, the bit-field masks and the colour table.
   const uint32_t headerSize = ReadU32(block, 0);
@@ -330,17 +350,21 @@ HBITMAP BitmapFromPackedDib(std::string_view block) {
   uint64_t colours = used != 0 ? used : (bitCount <= 8 ? (uint64_t{1} << bitCount) : 0);
   const uint64_t masks = (compression == 3 && headerSize == 40) ? 12 : 0;
   const uint64_t offset = kFileHeaderSize + uint64_t{headerSize} + masks + colours * 4;
-  if (headerSize < 40 || offset > kFileHeaderSize + block.size()) return 0;
+  if (headerSize < 40 || offset > kFileHeaderSize + block.size()) return nullptr;
   std::string file = "BM";
   const uint64_t total = kFileHeaderSize + block.size();
   for (uint64_t v : {total, uint64_t{0}, offset}) Put32(file, static_cast<uint32_t>(v));
   file.append(block);
   try {
-    std::shared_ptr<TDib> dib = ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-    return dib ? RegisterGdiObject(dib) : 0;
+    return ReadBmp(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   } catch (const EDataError&) {
-    return 0;
+    return nullptr;
   }
+}
+
+HBITMAP BitmapFromPackedDib(std::string_view block) {
+  std::shared_ptr<TDib> dib = DibFromPackedDib(block);
+  return dib ? RegisterGdiObject(dib) : 0;
 }
 
 TClipboard* Clipboard() {

@@ -1,10 +1,14 @@
 #pragma once
 // The clipboard: an in-process store of every format put on it, opened by one window at a time.
-// Text (CF_TEXT / CF_UNICODETEXT) is mirrored to the display's clipboard when the clipboard is
-// closed, and text another program put there is picked up when it is opened. Data handles are
-// global memory blocks, except CF_BITMAP and CF_PALETTE (GDI handles); the metafile formats hold
-// the metafile's bytes (CF_METAFILEPICT an old-style one with its placeable header). The
+// Closing it after a change offers its formats to other programs through the display
+// (ExchangeFormats.h names them), which asks back for a target's bytes when one pastes
+// (RenderClipboardTarget). When another program has taken the clipboard since, opening it finds
+// that program's formats instead, fetched when asked for. Data handles are global memory blocks
+// (metafiles the bytes of their files, CF_METAFILEPICT an old-style one with its placeable
+// header), except CF_BITMAP and CF_PALETTE (GDI handles); the
 // clipboard owns what it is given and frees it when emptied.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,15 +57,28 @@ UINT RegisterClipboardFormat(const std::string& name);
 std::string GetClipboardFormatName(UINT format);
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
-// Forgets every format, registration and mirrored text, the display's text too (for tests).
+// Forgets every format and registration, and takes the display's clipboard with nothing on it
+// (for tests).
 void ResetClipboard();
+// The bytes of one target of what we offered, for another program's paste; nullopt when nothing
+// held makes it (or the clipboard is another program's now).
+std::optional<std::string> RenderClipboardTarget(const std::string& target);
+
+// The text of a CF_TEXT block and of a CF_UNICODETEXT one, up to the first zero however the block
+// ends; and a CF_UNICODETEXT block holding text.
+std::string_view AnsiBlockText(std::string_view block);
+std::u16string WideBlockText(std::string_view block);
+std::string WideTextBlock(std::u16string_view text);
 
 class TBitmap;
+class TDib;
 class TGraphic;
 
 // A packed DIB (CF_DIB: header, colour table, bits) of a bitmap, and a bitmap back from one
 // (null when the block is not a readable DIB).
+std::string PackedDibFromDib(const TDib& dib);
 std::string PackedDibFromBitmap(HBITMAP bitmap);
+std::shared_ptr<TDib> DibFromPackedDib(std::string_view block);
 HBITMAP BitmapFromPackedDib(std::string_view block);
 
 // The component library's clipboard object, opening and closing around each call as needed.

@@ -51,13 +51,13 @@ HRESULT TEnumFormatEtc::Clone(IEnumFORMATETC** result) {
 
 // --- TDataObject -----------------------------------------------------------------------------------
 
+TDataObject::TDataObject(const std::vector<UINT>& delayed, TRender render) : FRender(std::move(render)) {
+  for (UINT format : delayed) FItems.push_back({format, std::nullopt});
+}
+
 void TDataObject::SetBytes(UINT format, std::string_view bytes) {
-  for (auto& [f, data] : FItems)
-    if (f == format) {
-      data.assign(bytes);
-      return;
-    }
-  FItems.emplace_back(format, std::string(bytes));
+  if (TItem* item = Find(format)) item->Bytes.emplace(bytes);
+  else FItems.push_back({format, std::string(bytes)});
 }
 
 void TDataObject::SetText(const AnsiString& text) {
@@ -68,17 +68,34 @@ void TDataObject::SetText(const AnsiString& text) {
 
 void TDataObject::SetFiles(const std::vector<AnsiString>& files) { SetBytes(CF_HDROP, MakeDropFilesBlock(files, true)); }
 
-bool TDataObject::Has(UINT format) const { return Find(format) != nullptr; }
+bool TDataObject::Has(UINT format) const {
+  return std::any_of(FItems.begin(), FItems.end(), [format](const TItem& item) { return item.Format == format; });
+}
 
-const std::string* TDataObject::Find(UINT format) const {
-  for (const auto& [f, data] : FItems)
-    if (f == format) return &data;
+TDataObject::TItem* TDataObject::Find(UINT format) {
+  for (TItem& item : FItems)
+    if (item.Format == format) return &item;
   return nullptr;
 }
 
-HRESULT TDataObject::Check(const FORMATETC* format) const {
+const std::string* TDataObject::Bytes(UINT format) {
+  TItem* item = Find(format);
+  if (!item) return nullptr;
+  if (!item->Bytes && FRender) {
+    // Rendered once; a failure leaves the format out from then on.
+    std::optional<std::string> bytes = FRender(format);
+    if (!bytes) {
+      FItems.erase(FItems.begin() + (item - FItems.data()));
+      return nullptr;
+    }
+    item->Bytes = std::move(bytes);
+  }
+  return item->Bytes ? &*item->Bytes : nullptr;
+}
+
+HRESULT TDataObject::Check(const FORMATETC* format) {
   if (!format) return E_INVALIDARG;
-  if (!Find(format->cfFormat)) return DV_E_FORMATETC;
+  if (!Has(format->cfFormat)) return DV_E_FORMATETC;
   if (format->dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
   if (!(format->tymed & TYMED_HGLOBAL)) return DV_E_TYMED;
   return S_OK;
@@ -87,7 +104,9 @@ HRESULT TDataObject::Check(const FORMATETC* format) const {
 HRESULT TDataObject::GetData(const FORMATETC* format, STGMEDIUM* medium) {
   if (!medium) return E_POINTER;
   if (HRESULT hr = Check(format); hr != S_OK) return hr;
-  const HGLOBAL h = GlobalFromBytes(*Find(format->cfFormat));
+  const std::string* bytes = Bytes(format->cfFormat);
+  if (!bytes) return DV_E_FORMATETC;
+  const HGLOBAL h = GlobalFromBytes(*bytes);
   if (!h) return E_OUTOFMEMORY;
   *medium = STGMEDIUM();
   medium->tymed = TYMED_HGLOBAL;
@@ -99,7 +118,9 @@ HRESULT TDataObject::GetDataHere(const FORMATETC* format, STGMEDIUM* medium) {
   if (!medium) return E_POINTER;
   if (HRESULT hr = Check(format); hr != S_OK) return hr;
   if (medium->tymed != TYMED_HGLOBAL) return DV_E_TYMED;
-  const std::string& data = *Find(format->cfFormat);
+  const std::string* bytes = Bytes(format->cfFormat);
+  if (!bytes) return DV_E_FORMATETC;
+  const std::string& data = *bytes;
   if (GlobalSize(medium->hGlobal) < data.size()) return STG_E_MEDIUMFULL;
   if (!data.empty()) std::memcpy(GlobalLock(medium->hGlobal), data.data(), data.size());
   return S_OK;
@@ -128,7 +149,7 @@ HRESULT TDataObject::EnumFormatEtc(DWORD direction, IEnumFORMATETC** result) {
   std::vector<FORMATETC> formats;
   for (const auto& item : FItems) {
     FORMATETC f;
-    f.cfFormat = item.first;
+    f.cfFormat = item.Format;
     formats.push_back(f);
   }
   *result = new TEnumFormatEtc(std::move(formats));

@@ -4,6 +4,8 @@
 // ready-made object that holds bytes per format (what desktop drops arrive as).
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -176,7 +178,12 @@ private:
 // new block each time; SetData takes global memory (and keeps it when release is true).
 class TDataObject : public TUnknownImpl<IDataObject> {
 public:
+  // Makes a delayed format's bytes (nullopt when it cannot).
+  using TRender = std::function<std::optional<std::string>(UINT format)>;
   TDataObject() = default;
+  // Formats listed now whose bytes render makes on first demand: another program's drop data,
+  // fetched only when the drop happens.
+  TDataObject(const std::vector<UINT>& delayed, TRender render);
   void SetBytes(UINT format, std::string_view bytes);
   void SetText(const AnsiString& text);          // CF_TEXT and CF_UNICODETEXT
   void SetFiles(const std::vector<AnsiString>& files);  // CF_HDROP
@@ -193,10 +200,16 @@ public:
   HRESULT EnumDAdvise(IUnknown** result) override;
 
 private:
-  const std::string* Find(UINT format) const;
-  HRESULT Check(const FORMATETC* format) const;
+  struct TItem {
+    UINT Format = 0;
+    std::optional<std::string> Bytes;  // nullopt: not rendered yet
+  };
+  TItem* Find(UINT format);
+  const std::string* Bytes(UINT format);
+  HRESULT Check(const FORMATETC* format);
 
-  std::vector<std::pair<UINT, std::string>> FItems;
+  std::vector<TItem> FItems;
+  TRender FRender;
 };
 
 // The CF_HDROP block: a 20-byte header (offset of the names, drop point, non-client flag, wide

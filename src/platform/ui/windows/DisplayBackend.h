@@ -3,7 +3,9 @@
 // SDL2 back end mirrors every visible top-level window in a real one and feeds real input back
 // through the window system's input calls.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Geometry.h"
@@ -11,6 +13,7 @@
 
 namespace platform {
 
+class IDataObject;
 struct NOTIFYICONDATA;
 class TDib;
 
@@ -41,9 +44,41 @@ public:
   // Where the input method shows the text being composed (screen coordinates).
   virtual void SetTextInputArea(const TRect& /*area*/) {}
   virtual void CaptureChanged(HWND /*hwnd*/) {}
-  // Clipboard text in code page 1251; a back end without a clipboard keeps it in memory.
-  virtual void SetClipboardText(const std::string& text) { FClipboard = text; }
-  virtual std::string GetClipboardText() { return FClipboard; }
+  // The clipboard is ours now, offered under these targets (ExchangeFormats.h); another
+  // program's paste asks for a target's bytes through RenderClipboardTarget. A back end without a
+  // desktop keeps the list.
+  virtual void OwnClipboard(const std::vector<std::string>& targets) {
+    FOffered = targets;
+    FForeign.clear();
+  }
+  // What another program holds on the clipboard: its targets (none while the clipboard is ours or
+  // nobody's) and one target's bytes (nullopt when it does not give them).
+  virtual std::vector<std::string> ForeignClipboardTargets() {
+    std::vector<std::string> targets;
+    for (const auto& [target, bytes] : FForeign) targets.push_back(target);
+    return targets;
+  }
+  virtual std::optional<std::string> ForeignClipboardData(const std::string& target) {
+    for (const auto& [t, bytes] : FForeign)
+      if (t == target) return bytes;
+    return std::nullopt;
+  }
+  // Stands in for another program taking the clipboard with these targets and bytes (tests).
+  void SetForeignClipboard(std::vector<std::pair<std::string, std::string>> data) {
+    FForeign = std::move(data);
+    FOffered.clear();
+  }
+  const std::vector<std::string>& OfferedClipboardTargets() const { return FOffered; }
+  // A drag of ours went on over another program at the screen point: the effect that program
+  // would apply (none where there is no desktop). Leaving tells it the drag went; dropping hands
+  // it the data and answers the effect it applied.
+  virtual DWORD DesktopDragOver(IDataObject* /*data*/, TPoint /*screen*/, DWORD /*okEffects*/, DWORD /*keyState*/) {
+    return 0;
+  }
+  virtual void DesktopDragLeave() {}
+  virtual DWORD DesktopDrop(IDataObject* /*data*/, TPoint /*screen*/, DWORD /*okEffects*/, DWORD /*keyState*/) {
+    return 0;
+  }
   // Adds (NIM_ADD), changes (NIM_MODIFY) or removes (NIM_DELETE) a notification-area (tray) icon,
   // whose clicks come back to its window as its callback message; false when the desktop has no
   // notification area. The virtual screen keeps a virtual one, where every icon is accepted.
@@ -57,7 +92,8 @@ public:
   const std::vector<std::string>& OpenedDocuments() const { return FOpenedDocuments; }
 
 private:
-  std::string FClipboard;
+  std::vector<std::string> FOffered;
+  std::vector<std::pair<std::string, std::string>> FForeign;
   std::vector<std::string> FOpenedDocuments;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/ui/windows/DragDrop.h"
 
 #include <map>
+#include <memory>
 
 #include "platform/base/Exception.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
 
@@ -40,17 +42,28 @@ std::pair<HWND, IDropTarget*> TargetAt(TPoint screen) {
 
 DWORD KeyState() { return static_cast<DWORD>(WindowSystem().Input().MouseKeyState()); }
 
-// Follows the pointer over the targets, keeping the effect the current one offers.
+}  // namespace
+
+// Follows the pointer over the targets, keeping the effect the current one offers. A drag of ours
+// that leaves the program's windows goes on over the desktop, through the display.
 class TDragTracker {
 public:
-  TDragTracker(IDataObject* data, DWORD okEffects) : FData(data), FOk(okEffects) {}
+  TDragTracker(IDataObject* data, DWORD okEffects, bool mayLeave) : FData(data), FOk(okEffects), FMayLeave(mayLeave) {}
   ~TDragTracker() { Leave(); }
 
   DWORD Effect() const { return FEffect; }
+  void SetOkEffects(DWORD okEffects) { FOk = okEffects; }
   void Track(TPoint screen, DWORD keyState) {
     auto [hwnd, target] = TargetAt(screen);
+    if (FMayLeave && !target && !WindowSystem().Tree().WindowFromPoint(screen)) {
+      LeaveTarget();
+      FOnDesktop = true;
+      FEffect = Backend().DesktopDragOver(FData, screen, FOk, keyState) & FOk;
+      return;
+    }
+    LeaveDesktop();
     if (hwnd != FHwnd) {
-      Leave();
+      LeaveTarget();
       if (target) {
         FHwnd = hwnd;
         FTarget = TComPtr<IDropTarget>::Share(target);
@@ -67,30 +80,50 @@ public:
   }
   // Drops on the current target when it would take the data; otherwise leaves it.
   DWORD Drop(TPoint screen, DWORD keyState) {
-    if (!FTarget || FEffect == DROPEFFECT_NONE) {
+    if (FEffect == DROPEFFECT_NONE || (!FTarget && !FOnDesktop)) {
       Leave();
       return DROPEFFECT_NONE;
+    }
+    if (FOnDesktop) {
+      FOnDesktop = false;
+      FEffect = DROPEFFECT_NONE;
+      return Backend().DesktopDrop(FData, screen, FOk, keyState) & FOk;
     }
     DWORD effect = FOk;
     if (FTarget->Drop(FData, keyState, screen, &effect) != S_OK) effect = DROPEFFECT_NONE;
     FTarget = {};
     FHwnd = 0;
+    FEffect = DROPEFFECT_NONE;
     return effect & FOk;
   }
   void Leave() {
+    LeaveTarget();
+    LeaveDesktop();
+  }
+
+private:
+  static TDisplayBackend& Backend() { return WindowSystem().Screen().Backend(); }
+  void LeaveTarget() {
     if (FTarget) FTarget->DragLeave();
     FTarget = {};
     FHwnd = 0;
     FEffect = DROPEFFECT_NONE;
   }
+  void LeaveDesktop() {
+    if (FOnDesktop) Backend().DesktopDragLeave();
+    FOnDesktop = false;
+  }
 
-private:
   IDataObject* FData;
   DWORD FOk;
+  bool FMayLeave;
+  bool FOnDesktop = false;
   HWND FHwnd = 0;
   TComPtr<IDropTarget> FTarget;
   DWORD FEffect = DROPEFFECT_NONE;
 };
+
+namespace {
 
 bool IsDragInput(UINT msg) {
   return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
@@ -129,7 +162,13 @@ void RevokeAllDragDrop() {
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect) {
   if (!data || !source || !effect) return E_INVALIDARG;
   *effect = DROPEFFECT_NONE;
-  TDragTracker tracker(data, okEffects);
+  TDragTracker tracker(data, okEffects, true);
+  // The drag follows the mouse beyond the window it started in, over other programs too.
+  const bool captured = GetCapture() == 0;
+  if (captured) SetCapture(WindowSystem().Tree().WindowFromPoint(WindowSystem().Input().CursorPos()));
+  const TScopeGuard release([captured] {
+    if (captured) ReleaseCapture();
+  });
   // A drag starts from a press; later input is read from the messages as they are handled, not
   // from the live state, which may already be ahead of them.
   DWORD keyState = MK_LBUTTON | (KeyState() & (MK_SHIFT | MK_CONTROL));
@@ -186,11 +225,25 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   }
 }
 
+TDesktopDrag::TDesktopDrag(IDataObject* data)
+    : FData(TComPtr<IDataObject>::Share(data)), FTracker(std::make_unique<TDragTracker>(data, DROPEFFECT_NONE, false)) {}
+
+TDesktopDrag::~TDesktopDrag() = default;
+
+DWORD TDesktopDrag::Over(TPoint screen, DWORD okEffects, DWORD keyState) {
+  FTracker->SetOkEffects(okEffects);
+  FTracker->Track(screen, keyState);
+  return FTracker->Effect();
+}
+
+DWORD TDesktopDrag::Drop(TPoint screen, DWORD okEffects, DWORD keyState) {
+  Over(screen, okEffects, keyState);
+  return FTracker->Drop(screen, keyState);
+}
+
 DWORD DropFromDesktop(IDataObject* data, TPoint screen, DWORD okEffects) {
   if (!data) return DROPEFFECT_NONE;
-  TDragTracker tracker(data, okEffects);
-  tracker.Track(screen, 0);
-  return tracker.Drop(screen, 0);
+  return TDesktopDrag(data).Drop(screen, okEffects, 0);
 }
 
 DWORD DropFilesFromDesktop(const std::vector<AnsiString>& files, TPoint screen) {

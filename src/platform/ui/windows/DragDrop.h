@@ -1,8 +1,9 @@
 #pragma once
-// Drag and drop inside the program: drop targets registered on windows, the drop source that
-// steers a drag, and DoDragDrop, the loop that follows the mouse from the press to the release.
-// Drops from the desktop (files, text) reach the registered target under the point as a
-// TDataObject through DropFromDesktop.
+// Drag and drop: drop targets registered on windows, the drop source that steers a drag, and
+// DoDragDrop, the loop that follows the mouse from the press to the release; a drag that leaves
+// the program's windows goes on over other programs through the display. Drags from other
+// programs reach the registered target under the point through TDesktopDrag.
+#include <memory>
 #include <vector>
 
 #include "platform/ui/windows/DataObject.h"
@@ -48,6 +49,26 @@ HRESULT RevokeDragDrop(HWND hwnd);
 // consumed here; everything else is dispatched as usual. When no input can come any more (a
 // headless run with nothing queued) the drag is cancelled.
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect);
+class TDragTracker;
+
+// A drag from another program over the program's windows, as the display follows it: each move
+// finds the target under the point (entering and leaving targets as it goes) and answers the
+// effect it would apply; the drop hands it the data. Ending without a drop leaves the target.
+class TDesktopDrag {
+public:
+  explicit TDesktopDrag(IDataObject* data);
+  ~TDesktopDrag();
+  TDesktopDrag(const TDesktopDrag&) = delete;
+  TDesktopDrag& operator=(const TDesktopDrag&) = delete;
+  DWORD Over(TPoint screen, DWORD okEffects, DWORD keyState);
+  // The effect the target applied (DROPEFFECT_NONE when nobody took the data).
+  DWORD Drop(TPoint screen, DWORD okEffects, DWORD keyState);
+
+private:
+  TComPtr<IDataObject> FData;
+  std::unique_ptr<TDragTracker> FTracker;
+};
+
 // A drop from outside the program at a screen point: enter, over and drop on the target under
 // it. Returns the effect the target applied (DROPEFFECT_NONE when nobody took it).
 DWORD DropFromDesktop(IDataObject* data, TPoint screen, DWORD okEffects = DROPEFFECT_COPY);

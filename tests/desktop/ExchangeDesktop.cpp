@@ -1,0 +1,242 @@
+// The exchange desktop session: docedit under Xvfb and openbox trading documents with other
+// programs. A copy in docedit is read back with xclip (its targets, RTF, text); RTF and a PNG put
+// on the clipboard with xclip are pasted; a file dropped from the XDND peer (ludra_xpeer) goes in;
+// with two keyboard layouts and the Russian group locked, typing gives Cyrillic text. The document
+// saved at the end (as RTF, and converted to text) shows each of them.
+// Usage: ludra_desktop_exchange --docedit PATH --peer PATH --work DIR [--wait-wm]
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/bitmaps/Dib.h"
+#include "platform/gfx/bitmaps/Png.h"
+
+namespace {
+
+constexpr int SkipCode = 77;
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+int Run(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return status == -1 ? -1 : WEXITSTATUS(status);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// xclip leaves for the background before it takes the clipboard: waits until the clipboard's
+// targets are its own (the type offered, nothing of docedit's).
+bool XclipOwns(const std::string& work, const std::string& type) {
+  for (int waited = 0; waited < 5000; waited += 100) {
+    Run("xclip -o -selection clipboard -t TARGETS > '" + work + "/owner' 2>&1");
+    const std::string targets = Slurp(work + "/owner");
+    if (Contains(targets, type) && !Contains(targets, "application/x-ludra-docview")) return true;
+    Wait(100);
+  }
+  return false;
+}
+
+class TDesk {
+public:
+  explicit TDesk(Display* d) : FDpy(d) {}
+  void Key(KeySym sym, bool control = false, bool shift = false) {
+    const unsigned ctrl = XKeysymToKeycode(FDpy, XK_Control_L);
+    const unsigned shiftCode = XKeysymToKeycode(FDpy, XK_Shift_L);
+    const unsigned code = XKeysymToKeycode(FDpy, sym);
+    if (control) XTestFakeKeyEvent(FDpy, ctrl, True, CurrentTime);
+    if (shift) XTestFakeKeyEvent(FDpy, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(FDpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(FDpy, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(FDpy, shiftCode, False, CurrentTime);
+    if (control) XTestFakeKeyEvent(FDpy, ctrl, False, CurrentTime);
+    XFlush(FDpy);
+    Wait(60);
+  }
+  void Click(int x, int y) {
+    XTestFakeMotionEvent(FDpy, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(FDpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(FDpy, 1, False, CurrentTime);
+    XFlush(FDpy);
+    Wait(200);
+  }
+  // The mapped top-level client whose name starts with the prefix: its root rectangle.
+  bool FindWindow(const std::string& prefix, int& x, int& y, int& w, int& h) {
+    return Search(DefaultRootWindow(FDpy), prefix, x, y, w, h, 0);
+  }
+
+private:
+  bool Search(Window parent, const std::string& prefix, int& x, int& y, int& w, int& h, int depth) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (depth > 3 || !XQueryTree(FDpy, parent, &root, &up, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(FDpy, children[i], &name) && name && std::string(name).rfind(prefix, 0) == 0 &&
+          XGetWindowAttributes(FDpy, children[i], &a) && a.map_state == IsViewable) {
+        Window child = 0;
+        XTranslateCoordinates(FDpy, children[i], DefaultRootWindow(FDpy), 0, 0, &x, &y, &child);
+        w = a.width;
+        h = a.height;
+        found = true;
+      }
+      if (name) XFree(name);
+      if (!found) found = Search(children[i], prefix, x, y, w, h, depth + 1);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+  Display* FDpy;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string docedit, peer, work;
+  bool waitWm = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << "Usage: ludra_desktop_exchange --docedit PATH --peer PATH --work DIR [--wait-wm]\n"
+                   "Runs docedit on the X display DISPLAY names and trades with it through xclip and an XDND\n"
+                   "peer. Exit 0 passed, 1 failed, 77 skipped (no display, XTest or xclip).\n";
+      return 0;
+    }
+    if (arg == "--wait-wm") waitWm = true;
+    else if (i + 1 < argc && arg == "--docedit") docedit = argv[++i];
+    else if (i + 1 < argc && arg == "--peer") peer = argv[++i];
+    else if (i + 1 < argc && (arg == "--work" || arg == "--program")) (arg == "--work" ? work : docedit) = argv[++i];
+  }
+  if (docedit.empty() || peer.empty() || work.empty()) {
+    std::cerr << "ludra_desktop_exchange: --docedit, --peer and --work are required (see --help)\n";
+    return 2;
+  }
+  Display* dpy = nullptr;
+  for (int waited = 0; !dpy && waited < 5000; waited += 100) {
+    if (!(dpy = XOpenDisplay(nullptr))) Wait(100);
+  }
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!dpy || !XTestQueryExtension(dpy, &event, &error, &major, &minor) || Run("command -v xclip > /dev/null") != 0) {
+    std::cout << "skipped: no X display with XTest, or no xclip\n";
+    return SkipCode;
+  }
+  if (waitWm) Wait(500);
+  TDesk desk(dpy);
+  std::vector<std::string> failures;
+  auto check = [&](bool ok, const std::string& what) {
+    std::cout << (ok ? "ok: " : "FAILED: ") << what << "\n";
+    if (!ok) failures.push_back(what);
+  };
+
+  const std::string in = work + "/exchange.rtf", out = work + "/exchange-out.rtf";
+  Spit(in, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Copied words\\par}");
+  std::remove(out.c_str());
+  std::remove((work + "/exchange-out.txt").c_str());
+  Run("'" + docedit + "' '" + in + "' --save-as '" + out + "' > '" + work + "/docedit.log' 2>&1 & echo $! > '" + work +
+      "/docedit.pid'");
+  int x = 0, y = 0, w = 0, h = 0;
+  bool shown = false;
+  for (int waited = 0; !shown && waited < 15000; waited += 100) {
+    shown = desk.FindWindow("docedit", x, y, w, h);
+    if (!shown) Wait(100);
+  }
+  check(shown, "docedit shows its window");
+  if (shown) {
+    Wait(1000);
+    desk.Click(x + w / 2, y + h / 2);
+    // Copy everything and read it back as another program.
+    desk.Key(XK_Home, true);
+    desk.Key(XK_End, true, true);
+    desk.Key(XK_c, true);
+    Wait(500);
+    const std::string xclipOut = "xclip -o -selection clipboard ";
+    Run(xclipOut + "-t TARGETS > '" + work + "/targets' 2>&1");
+    const std::string targets = Slurp(work + "/targets");
+    for (const char* t : {"text/rtf", "application/x-ludra-docview", "UTF8_STRING"})
+      check(Contains(targets, t), std::string("the copy offers ") + t);
+    Run(xclipOut + "-t text/rtf > '" + work + "/copied.rtf' 2>&1");
+    check(Contains(Slurp(work + "/copied.rtf"), "{\\rtf") && Contains(Slurp(work + "/copied.rtf"), "Copied words"),
+          "the copy reads back as RTF");
+    Run(xclipOut + "-t UTF8_STRING > '" + work + "/copied.txt' 2>&1");
+    check(Contains(Slurp(work + "/copied.txt"), "Copied words"), "the copy reads back as text");
+
+    // Paste RTF and a picture from another program at the end.
+    desk.Key(XK_End, true);
+    Spit(work + "/bold.rtf", "{\\rtf1\\ansi {\\b Bold paste}\\par}");
+    check(Run("xclip -i -selection clipboard -t text/rtf '" + work + "/bold.rtf'") == 0 && XclipOwns(work, "text/rtf"),
+          "xclip holds RTF");
+    desk.Key(XK_v, true);
+    // The paste must be done before the clipboard changes hands again.
+    Wait(1000);
+    platform::TDib dot(6, 4, 24);
+    const std::vector<uint8_t> png = platform::EncodePng(dot);
+    Spit(work + "/dot.png", std::string(png.begin(), png.end()));
+    check(Run("xclip -i -selection clipboard -t image/png '" + work + "/dot.png'") == 0 && XclipOwns(work, "image/png") &&
+              !Contains(Slurp(work + "/owner"), "text/rtf"),
+          "xclip holds a PNG");
+    desk.Key(XK_v, true);
+    // The paste must be done before the clipboard changes hands again.
+    Wait(1000);
+
+    // A file dropped from another program at the editor's middle.
+    Spit(work + "/dropped.txt", "Dropped text");
+    Spit(work + "/uris", "file://" + work + "/dropped.txt\r\n");
+    desk.Key(XK_End, true);
+    const std::string drop = "'" + peer + "' source " + std::to_string(x + w / 2) + " " + std::to_string(y + h - 20) +
+                             " text/uri-list '" + work + "/uris' > '" + work + "/peer.out' 2>&1";
+    bool taken = Run(drop) == 0;
+    // The peer looks for a window that takes drops at the point: one more look if the desktop was
+    // not there yet.
+    if (!taken && Contains(Slurp(work + "/peer.out"), "no target")) {
+      Wait(1000);
+      taken = Run(drop) == 0;
+    }
+    check(taken, "docedit takes a dropped file (" + Slurp(work + "/peer.out") + ")");
+    Wait(300);
+
+    // Two layouts, the Russian group locked: the keys type Cyrillic.
+    if (Run("setxkbmap -layout us,ru 2> /dev/null && '" + peer + "' group 1") == 0) {
+      Wait(300);
+      desk.Key(XK_End, true);
+      for (KeySym k : {XK_g, XK_h, XK_b, XK_d, XK_t, XK_n}) desk.Key(k);
+      Run("'" + peer + "' group 0");
+      Wait(300);
+    }
+
+    desk.Key(XK_s, true);
+    for (int waited = 0; waited < 5000 && Slurp(out).empty(); waited += 100) Wait(100);
+    const std::string saved = Slurp(out);
+    check(Contains(saved, "Bold paste") && Contains(saved, "\\b"), "the pasted RTF keeps its bold");
+    check(Contains(saved, "\\pict"), "the pasted PNG is a picture");
+    check(Contains(saved, "Dropped text"), "the dropped file's text is in");
+    Run("'" + docedit + "' --convert '" + out + "' '" + work + "/exchange-out.txt' > /dev/null 2>&1");
+    const std::string text = Slurp(work + "/exchange-out.txt");
+    check(Contains(text, "\xEF\xF0\xE8\xE2\xE5\xF2") || Contains(text, "привет") || Contains(saved, "\\'ef\\'f0\\'e8\\'e2\\'e5\\'f2") ||
+              Contains(saved, "\\u1087"),
+          "typing in the Russian group gives Cyrillic");
+  }
+  Run("kill $(cat '" + work + "/docedit.pid') 2> /dev/null");
+  XCloseDisplay(dpy);
+  std::cout << (failures.empty() ? "PASSED" : "FAILED") << "\n";
+  return failures.empty() ? 0 : 1;
+}

@@ -1,0 +1,261 @@
+// Another program on the X desktop, for the tests: a small XDND (version 5) source that drops one
+// piece of data at a screen point, a target window that takes one drop and writes what it got to
+// a file, and a switch of the keyboard's XKB group.
+//   ludra_xpeer source X Y TYPE DATAFILE [move]   exit 0 when the drop was taken (prints the action)
+//   ludra_xpeer target X Y W H TYPE OUTFILE       a window at the place; exit 0 after one drop
+//   ludra_xpeer group N                           locks the keyboard to group N
+//   ludra_xpeer multiple T1 T2 ...                asks for the clipboard's targets in one MULTIPLE
+//                                                 request; prints each one's bytes or "(refused)"
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+Display* dpy = nullptr;
+Window self = None;
+
+Atom A(const char* name) { return XInternAtom(dpy, name, False); }
+
+void Send(Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = to;
+  e.xclient.message_type = type;
+  e.xclient.format = 32;
+  long l[5] = {l0, l1, l2, l3, l4};
+  for (int i = 0; i < 5; ++i) e.xclient.data.l[i] = l[i];
+  XSendEvent(dpy, to, False, NoEventMask, &e);
+  XFlush(dpy);
+}
+
+// The next event within the time left; false when it is up.
+bool Next(XEvent& e, std::chrono::steady_clock::time_point deadline) {
+  while (XPending(dpy) == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+  XNextEvent(dpy, &e);
+  return true;
+}
+
+long PropertyLong(Window w, Atom property, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long value = 0;
+  if (XGetWindowProperty(dpy, w, property, 0, 1, False, type, &actual, &format, &count, &after, &data) == Success && data &&
+      count == 1)
+    value = reinterpret_cast<long*>(data)[0];
+  if (data) XFree(data);
+  return value;
+}
+
+// The deepest window under the root point that says it takes drops.
+Window AwareAt(int x, int y) {
+  Window from = DefaultRootWindow(dpy), child = None;
+  int cx = 0, cy = 0;
+  while (XTranslateCoordinates(dpy, DefaultRootWindow(dpy), from, x, y, &cx, &cy, &child) && child != None) {
+    if (PropertyLong(child, A("XdndAware"), XA_ATOM) >= 3) return child;
+    from = child;
+  }
+  return None;
+}
+
+int Source(int x, int y, const std::string& type, const std::string& data, bool move) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const Window target = AwareAt(x, y);
+  if (target == None) {
+    std::printf("no target\n");
+    return 1;
+  }
+  const long proxy = PropertyLong(target, A("XdndProxy"), XA_WINDOW);
+  const Window to = proxy ? static_cast<Window>(proxy) : target;
+  XSetSelectionOwner(dpy, A("XdndSelection"), self, CurrentTime);
+  const Atom action = move ? A("XdndActionMove") : A("XdndActionCopy");
+  Send(to, A("XdndEnter"), static_cast<long>(self), 5L << 24, static_cast<long>(A(type.c_str())), 0, 0);
+  Send(to, A("XdndPosition"), static_cast<long>(self), 0, (long{x} << 16) | y, CurrentTime, static_cast<long>(action));
+  bool dropped = false;
+  XEvent e;
+  while (Next(e, deadline)) {
+    if (e.type == ClientMessage && e.xclient.message_type == A("XdndStatus") && !dropped) {
+      if (!(e.xclient.data.l[1] & 1)) {
+        std::printf("refused\n");
+        Send(to, A("XdndLeave"), static_cast<long>(self), 0, 0, 0, 0);
+        return 1;
+      }
+      Send(to, A("XdndDrop"), static_cast<long>(self), 0, CurrentTime, 0, 0);
+      dropped = true;
+    } else if (e.type == SelectionRequest) {
+      const XSelectionRequestEvent& r = e.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.requestor = r.requestor;
+      reply.selection = r.selection;
+      reply.target = r.target;
+      reply.time = r.time;
+      if (r.target == A(type.c_str())) {
+        XChangeProperty(dpy, r.requestor, r.property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+        reply.property = r.property;
+      }
+      XSendEvent(dpy, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+      XFlush(dpy);
+    } else if (e.type == ClientMessage && e.xclient.message_type == A("XdndFinished")) {
+      const bool taken = e.xclient.data.l[1] & 1;
+      char* name = taken && e.xclient.data.l[2] ? XGetAtomName(dpy, static_cast<Atom>(e.xclient.data.l[2])) : nullptr;
+      std::printf("%s %s\n", taken ? "accepted" : "refused", name ? name : "");
+      if (name) XFree(name);
+      return taken ? 0 : 1;
+    }
+  }
+  std::printf("timed out\n");
+  return 1;
+}
+
+int Target(int x, int y, int w, int h, const std::string& type, const std::string& out) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = 0x3366CC;
+  a.event_mask = PropertyChangeMask;
+  const Window win = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask,
+                                   &a);
+  const long version = 5;
+  XChangeProperty(dpy, win, A("XdndAware"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
+  XMapRaised(dpy, win);
+  XSync(dpy, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  Window source = None;
+  bool offered = false;
+  XEvent e;
+  while (Next(e, deadline)) {
+    if (e.type != ClientMessage && e.type != SelectionNotify) continue;
+    if (e.type == ClientMessage && e.xclient.message_type == A("XdndEnter")) {
+      source = static_cast<Window>(e.xclient.data.l[0]);
+      offered = false;
+      Atom actual = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* list = nullptr;
+      if ((e.xclient.data.l[1] & 1) && XGetWindowProperty(dpy, source, A("XdndTypeList"), 0, 256, False, XA_ATOM, &actual,
+                                                          &format, &count, &after, &list) == Success && list) {
+        for (unsigned long i = 0; i < count; ++i) offered |= reinterpret_cast<Atom*>(list)[i] == A(type.c_str());
+      }
+      if (list) XFree(list);
+      for (int i = 2; i < 5; ++i) offered |= static_cast<Atom>(e.xclient.data.l[i]) == A(type.c_str());
+    } else if (e.type == ClientMessage && e.xclient.message_type == A("XdndPosition")) {
+      Send(source, A("XdndStatus"), static_cast<long>(win), offered ? 1 : 0, 0, 0,
+           offered ? static_cast<long>(e.xclient.data.l[4]) : 0);
+    } else if (e.type == ClientMessage && e.xclient.message_type == A("XdndDrop")) {
+      XConvertSelection(dpy, A("XdndSelection"), A(type.c_str()), A("PEER_DROP"), win, static_cast<Time>(e.xclient.data.l[2]));
+      XFlush(dpy);
+    } else if (e.type == SelectionNotify) {
+      Atom actual = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* bytes = nullptr;
+      std::string got;
+      if (e.xselection.property != None &&
+          XGetWindowProperty(dpy, win, A("PEER_DROP"), 0, 1 << 24, True, AnyPropertyType, &actual, &format, &count, &after,
+                             &bytes) == Success &&
+          bytes)
+        got.assign(reinterpret_cast<const char*>(bytes), count);
+      if (bytes) XFree(bytes);
+      std::ofstream(out, std::ios::binary) << got;
+      Send(source, A("XdndFinished"), static_cast<long>(win), got.empty() ? 0 : 1, static_cast<long>(A("XdndActionCopy")), 0, 0);
+      return got.empty() ? 1 : 0;
+    }
+  }
+  return 1;
+}
+
+std::string ReadProperty(Window w, Atom property) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  std::string got;
+  if (XGetWindowProperty(dpy, w, property, 0, 1 << 24, True, AnyPropertyType, &actual, &format, &count, &after, &bytes) ==
+          Success &&
+      bytes && format == 8)
+    got.assign(reinterpret_cast<const char*>(bytes), count);
+  if (bytes) XFree(bytes);
+  return got;
+}
+
+int Multiple(const std::vector<std::string>& targets) {
+  std::vector<long> pairs;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    pairs.push_back(static_cast<long>(A(targets[i].c_str())));
+    pairs.push_back(static_cast<long>(A(("PEER_PART" + std::to_string(i)).c_str())));
+  }
+  XChangeProperty(dpy, self, A("PEER_MULTI"), A("ATOM_PAIR"), 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+  XConvertSelection(dpy, A("CLIPBOARD"), A("MULTIPLE"), A("PEER_MULTI"), self, CurrentTime);
+  XFlush(dpy);
+  XEvent e;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Next(e, deadline)) {
+    if (e.type != SelectionNotify) continue;
+    if (e.xselection.property == None) return 1;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* items = nullptr;
+    if (XGetWindowProperty(dpy, self, A("PEER_MULTI"), 0, 1024, True, AnyPropertyType, &actual, &format, &count, &after,
+                           &items) != Success || !items || format != 32)
+      return 1;
+    const auto* got = reinterpret_cast<const long*>(items);
+    for (unsigned long i = 0; i + 1 < count; i += 2)
+      std::printf("%s\n", got[i + 1] == None ? "(refused)" : ReadProperty(self, static_cast<Atom>(got[i + 1])).c_str());
+    XFree(items);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group" && mode != "multiple")) {
+    std::printf(
+        "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n       ludra_xpeer target X Y W H TYPE OUTFILE\n"
+        "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n");
+    return mode == "--help" ? 0 : 2;
+  }
+  dpy = XOpenDisplay(nullptr);
+  if (!dpy) return 3;
+  if (mode == "group" && argc >= 3) {
+    const bool locked = XkbLockGroup(dpy, XkbUseCoreKbd, static_cast<unsigned>(std::atoi(argv[2])));
+    XSync(dpy, False);
+    return locked ? 0 : 1;
+  }
+  self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  if (mode == "multiple") return Multiple(std::vector<std::string>(argv + 2, argv + argc));
+  if (mode == "source" && argc >= 6) {
+    std::ifstream in(argv[5], std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Source(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], data, argc > 6 && std::string(argv[6]) == "move");
+  }
+  if (mode == "target" && argc >= 8)
+    return Target(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]);
+  return 2;
+}
