@@ -80,6 +80,27 @@ TEST_F(FormTest, StayOnTopAndAlphaBlendReachTheWindow) {
   EXPECT_FALSE(GetLayeredWindowAttributes(back->Handle(), nullptr, &alpha, nullptr));
 }
 
+// A dialog opened from a window that stays on top shows above it while it is up, and takes its
+// own place again once it closes.
+TEST_F(FormTest, AModalFormOpenedFromAWindowOnTopComesAboveIt) {
+  TForm* top = NewForm({0, 0, 300, 300});
+  top->SetFormStyle(fsStayOnTop);
+  top->Show();
+  SetActiveWindow(top->Handle());
+  TForm* dialog = NewForm({50, 50, 150, 150}, bsDialog);
+  auto* timer = new TTimer(dialog);
+  timer->SetInterval(100);
+  HWND topmostMeanwhile = 0;
+  timer->OnTimer = [&](TObject*) {
+    topmostMeanwhile = GetTopWindow(0);
+    dialog->SetModalResult(mrOk);
+  };
+  dialog->ShowModal();
+  EXPECT_EQ(topmostMeanwhile, dialog->Handle());
+  EXPECT_FALSE(GetWindowLong(dialog->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetWindowLong(top->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
 TEST_F(FormTest, ShowModalDisablesTheOthersUntilTheResultIsSet) {
   TForm* main = NewForm({0, 0, 300, 300});
   main->Show();
