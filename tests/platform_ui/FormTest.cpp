@@ -101,6 +101,31 @@ TEST_F(FormTest, AModalFormOpenedFromAWindowOnTopComesAboveIt) {
   EXPECT_TRUE(GetWindowLong(top->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
 
+// A window dragged by a control of its own (the pointer let go and a system move asked for, as a
+// title strip does): the control holds the pointer no more, so the first click on another
+// control of the window is that control's.
+TEST_F(FormTest, TheFirstClickAfterADragByAControlReachesTheControlClicked) {
+  TForm* f = NewForm({0, 0, 300, 200});
+  auto* strip = new TPanel(f);
+  strip->SetParent(f);
+  strip->SetBounds(0, 0, 300, 20);
+  strip->OnMouseMove = [f](TObject*, TShiftState shift, int, int) {
+    if (!(shift & ssLeft)) return;
+    ReleaseCapture();
+    SendMessage(f->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+  };
+  auto* picture = new TLabel(f);
+  picture->SetParent(f);
+  picture->SetBounds(20, 40, 200, 100);
+  int clicks = 0;
+  picture->OnClick = [&](TObject*) { ++clicks; };
+  f->Show();
+  FDriver.Drag({100, 10}, {130, 40});
+  ASSERT_GT(f->Left(), 0) << "the strip moves the window";
+  FDriver.Click(picture->ClientToScreen({50, 50}));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FormTest, ShowModalDisablesTheOthersUntilTheResultIsSet) {
   TForm* main = NewForm({0, 0, 300, 300});
   main->Show();
