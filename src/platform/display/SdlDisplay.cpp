@@ -244,8 +244,10 @@ void TSdlDisplay::Apply(HWND hwnd) {
   if (!shown) {
     if (SDL_Window* window = MirrorOf(hwnd)) {
       if (HasXFocus(window)) SyncDesktop();
+      const bool wasShown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
       SDL_HideWindow(window);
       SyncDesktop();
+      if (wasShown) PresentUnder(FMirrors[hwnd].Bounds);
     }
     return;
   }
@@ -278,6 +280,7 @@ void TSdlDisplay::Apply(HWND hwnd) {
     m.Shaped = wantShape;
     m.Shape.reset();
     SetXWindowKind(m.Window, kind);
+    SetXWindowName(m.Window, title);
   }
   // Each of these SDL calls talks to the server, and some restack the window: only a change is
   // passed on.
@@ -318,6 +321,14 @@ void TSdlDisplay::Apply(HWND hwnd) {
   }
   SyncDesktop();
   Present(hwnd, {0, 0, r.Width(), r.Height()});
+}
+
+void TSdlDisplay::PresentUnder(const TRect& area) {
+  for (const TWindow* t : WindowSystem().Tree().TopLevelWindows()) {
+    if (!t->Visible() || (t->Style & WS_MINIMIZE) || !MirrorOf(t->Handle)) continue;
+    const TRect overlap = area.Intersect(t->Rect);
+    if (!overlap.IsEmpty()) Present(t->Handle, overlap.Offset(-t->Rect.Left, -t->Rect.Top));
+  }
 }
 
 void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {
