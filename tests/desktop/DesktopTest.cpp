@@ -90,6 +90,11 @@ private:
   std::optional<TMapped> WaitWindow(int width, int height, int milliseconds);
   bool WaitGone(int width, int height, int milliseconds);
   TShot Settled(const TBox& box, int milliseconds = 4000);
+  // A window mapped since `before` whose box fits, waited for up to milliseconds.
+  std::optional<TBox> WaitNewWindow(const std::vector<TMapped>& before, const std::function<bool(const TBox&)>& fits,
+                                    int milliseconds);
+  // Presses the left button at (x, y), takes it by (dx, dy) in ten steps as a hand does, lets go.
+  void DragBy(int x, int y, int dx, int dy);
   TBox OnMain(int x, int y, int w, int h) const { return FMain.At(x, y, w, h); }
   TBox OnMain(const TPlace& p) const { return OnMain(p.X, p.Y, p.W, p.H); }
   void ClickAt(const TBox& box, unsigned button = 1) { X.Click(box.CenterX(), box.CenterY(), button); }
@@ -325,16 +330,43 @@ bool TDesktopTest::WaitGone(int width, int height, int milliseconds) {
 
 // The screen once the box has stopped changing (a transition or an animation has ended).
 TShot TDesktopTest::Settled(const TBox& box, int milliseconds) {
-  // A transition may take a moment to start: still for three looks in a row.
+  // A transition may take a moment to start: still for three looks in a row. A focused page's
+  // blinking caret (a line of a few dozen pixels) counts as still.
+  constexpr double CaretPixels = 64;
   TShot last = X.Grab();
   int still = 0;
   for (int waited = 0; waited < milliseconds && still < 3; waited += 150) {
     Wait(150);
     TShot now = X.Grab();
-    still = now.DiffShare(last, box) == 0 ? still + 1 : 0;
+    still = now.DiffShare(last, box) * box.W * box.H <= CaretPixels ? still + 1 : 0;
     last = std::move(now);
   }
   return last;
+}
+
+std::optional<TBox> TDesktopTest::WaitNewWindow(const std::vector<TMapped>& before,
+                                                const std::function<bool(const TBox&)>& fits, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 100) {
+    Wait(100);
+    for (const TMapped& w : X.Windows()) {
+      bool old = false;
+      for (const TMapped& o : before) old = old || o.Id == w.Id;
+      if (!old && fits(w.Box)) return w.Box;
+    }
+  }
+  return std::nullopt;
+}
+
+void TDesktopTest::DragBy(int x, int y, int dx, int dy) {
+  X.Move(x, y);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 10; ++step) {
+    Wait(40);
+    X.Move(x + dx * step / 10, y + dy * step / 10);
+  }
+  Wait(200);
+  X.Press(1, false);
 }
 
 void TDesktopTest::Shot(const std::string& name, const TShot& shot) {
@@ -482,23 +514,21 @@ void TDesktopTest::QuizWheel() {
 
 // The page shown takes PgDn, and the wheel with the pointer over it, before any click on it.
 void TDesktopTest::CheckPageTakesKeys(const TBox& view, const std::string& when) {
-  // The focused page's caret blinks: a short settling is enough for a page that scrolls at once.
-  constexpr int Settle = 1200;
   X.Move(view.X + view.W - 30, view.Y + view.H / 2);
-  const TShot before = Settled(view, Settle);
+  const TShot before = Settled(view);
   X.Key(XK_Next);
-  const TShot paged = Settled(view, Settle);
+  const TShot paged = Settled(view);
   Check(paged.DiffShare(before, view) > 0.05, "PgDn scrolls the page " + when);
   X.Key(XK_Home);
-  const TShot home = Settled(view, Settle);
+  const TShot home = Settled(view);
   for (int i = 0; i < 3; ++i) {
     X.Press(5, true);
     X.Press(5, false);
   }
-  const TShot wheeled = Settled(view, Settle);
+  const TShot wheeled = Settled(view);
   Check(wheeled.DiffShare(home, view) > 0.05, "the wheel scrolls the page under the pointer " + when);
   X.Key(XK_Home);
-  Settled(view, Settle);
+  Settled(view);
 }
 
 // The quiz opened from the top menu takes the keys; answered from the keyboard (Shift+Tab from the
@@ -516,15 +546,8 @@ void TDesktopTest::KeysOnNewPage() {
   const std::vector<TMapped> windowsBefore = X.Windows();
   X.Key(XK_Tab, true);
   X.Key(XK_Return);
-  std::optional<TBox> score;
-  for (int waited = 0; waited < 3000 && !score; waited += 100) {
-    Wait(100);
-    for (const TMapped& w : X.Windows()) {
-      bool old = false;
-      for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
-      if (!old && w.Box.W >= 150 && w.Box.H >= 60 && w.Box.W < 600) score = w.Box;
-    }
-  }
+  const std::optional<TBox> score =
+      WaitNewWindow(windowsBefore, [](const TBox& b) { return b.W >= 150 && b.H >= 60 && b.W < 600; }, 3000);
   if (Check(score.has_value(), "Shift+Tab and Enter on the quiz press \"Готово\" and the score is shown")) {
     Shot("quiz-score", Settled(*score));
     X.Key(XK_Return);
@@ -544,16 +567,8 @@ void TDesktopTest::KeysOnNewPage() {
 void TDesktopTest::DragMainWindow() {
   EnsureRunning();
   const TBox start = FMain;
-  const int x = FMain.X + 580, y = FMain.Y + 60, dx = 100, dy = 50;
-  X.Move(x, y);
-  Wait(100);
-  X.Press(1, true);
-  for (int step = 1; step <= 10; ++step) {
-    Wait(40);
-    X.Move(x + dx * step / 10, y + dy * step / 10);
-  }
-  Wait(200);
-  X.Press(1, false);
+  const int dx = 100, dy = 50;
+  DragBy(FMain.X + 580, FMain.Y + 60, dx, dy);
   const std::optional<TMapped> moved = WaitWindow(MainWidth, MainHeight, 2000);
   if (!Check(moved.has_value(), "the main window stays up after a drag by its top strip")) return;
   FMain = moved->Box;
@@ -832,19 +847,19 @@ void TDesktopTest::FullScreen() {
 void TDesktopTest::KeysAfterFullScreen() {
   EnsureArticle();
   for (int round = 1; round <= 3; ++round) {
-    const TShot windowed = Settled(FMain);
     const TBox bar = OnMain(726, 160, 17, 324);
+    const TShot windowed = Settled(bar);
     ClickAt(OnMain(ArticleButtons[7]));
     if (!Check(WaitWindow(X.ScreenWidth(), X.ScreenHeight(), 4000).has_value(), "\"Во весь экран\" opens the view again"))
       return;
     Check(!X.WindowsTitled("Ludra").empty(), "the full screen view is named \"Ludra\" for task lists");
-    Settled({0, 0, X.ScreenWidth(), X.ScreenHeight()});
+    Settled({0, 0, X.ScreenWidth(), 60});
     X.Click(245 + 80, 17 + 11);
     const std::optional<TMapped> back = WaitWindow(MainWidth, MainHeight, 4000);
     if (!Check(back.has_value(), "\"Оконный режим\" brings the main window back")) return;
     FMain = back->Box;
     // The page's bar is drawn as it was, with the pointer far from it.
-    const TShot returned = Settled(FMain);
+    const TShot returned = Settled(bar);
     Check(returned.DiffShare(windowed, bar) < 0.1,
           "the page's scroll bar is drawn after leaving full screen (round " + std::to_string(round) + ")");
     CheckPageTakesKeys(OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H),
@@ -891,16 +906,7 @@ std::optional<TBox> TDesktopTest::OpenPictureViewer() {
   Settled(view);
   const std::vector<TMapped> windowsBefore = X.Windows();
   X.Click(FMain.X + 448, FMain.Y + 403);
-  std::optional<TBox> viewer;
-  for (int waited = 0; waited < 3000 && !viewer; waited += 100) {
-    Wait(100);
-    for (const TMapped& w : X.Windows()) {
-      bool old = false;
-      for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
-      if (!old && w.Box.W >= 100 && w.Box.H >= 100) viewer = w.Box;
-    }
-  }
-  return viewer;
+  return WaitNewWindow(windowsBefore, [](const TBox& b) { return b.W >= 100 && b.H >= 100; }, 3000);
 }
 
 void TDesktopTest::Picture() {
@@ -925,16 +931,7 @@ void TDesktopTest::PictureAfterDrag() {
   if (!Check(viewer.has_value(), "the picture viewer opens again")) return;
   Settled(*viewer);
   Check(!X.WindowsTitled("Просмотр картинки").empty(), "the picture viewer's window is named \"Просмотр картинки\"");
-  const int x = viewer->X + viewer->W / 2, y = viewer->Y + 8, dx = -60, dy = 40;
-  X.Move(x, y);
-  Wait(100);
-  X.Press(1, true);
-  for (int step = 1; step <= 10; ++step) {
-    Wait(40);
-    X.Move(x + dx * step / 10, y + dy * step / 10);
-  }
-  Wait(200);
-  X.Press(1, false);
+  DragBy(viewer->X + viewer->W / 2, viewer->Y + 8, -60, 40);
   Wait(400);
   std::optional<TBox> moved;
   for (const TMapped& w : X.WindowsOfSize(viewer->W, viewer->H)) moved = w.Box;
@@ -1031,6 +1028,7 @@ int TDesktopTest::RunTray() {
     return 1;
   }
   auto minimiseAndRestore = [&](const TBox& button, int width, int height, const std::string& screen) {
+    const TShot atRest = X.Grab();
     ClickAt(button);
     Check(WaitGone(width, height, 3000), "\"Свернуть\" hides the " + screen + " to the tray");
     const std::optional<TMapped> icon = WaitTrayIcon(3000);
@@ -1038,24 +1036,20 @@ int TDesktopTest::RunTray() {
     // Resting on the icon shows the program's name beside it.
     const std::vector<TMapped> windowsBefore = X.Windows();
     X.Move(icon->Box.CenterX(), icon->Box.CenterY());
-    std::optional<TBox> tip;
-    for (int waited = 0; waited < 1500 && !tip; waited += 100) {
-      Wait(100);
-      for (const TMapped& w : X.Windows()) {
-        bool old = false;
-        for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
-        if (!old && w.Box.W >= 15 && w.Box.W < 200 && w.Box.H < 40 && std::abs(w.Box.Y - icon->Box.Y) < 80) tip = w.Box;
-      }
-    }
+    const TBox at = icon->Box;
+    const std::optional<TBox> tip = WaitNewWindow(
+        windowsBefore, [&at](const TBox& b) { return b.W >= 15 && b.W < 200 && b.H < 40 && std::abs(b.Y - at.Y) < 80; },
+        1500);
     Check(tip.has_value(), "resting on the tray icon shows its tip (" + screen + ")");
     const TShot tray = X.Grab();
     Shot("tray-" + screen, tray);
     // The icon shows a picture: not one flat colour.
-    const TBox at = icon->Box;
     Check(at.W >= 8 && at.H >= 8 && 1 - tray.ColourShare(tray.At(at.X + 1, at.Y + 1), at) > 0.1,
           "the tray icon is drawn (" + Describe(at) + ")");
     X.Click(icon->Box.CenterX(), icon->Box.CenterY());
     Check(WaitWindow(width, height, 3000).has_value(), "a click on the tray icon brings the " + screen + " back");
+    // The pointer left "Свернуть" with the window: the button is back at rest, not lit.
+    Check(Settled(button).DiffShare(atRest, button) < 0.05, "\"Свернуть\" is at rest once the " + screen + " is back");
     Wait(300);
     Check(X.WindowsNamed("Ludra").size() == 0 || !WaitTrayIcon(0), "the tray icon goes once the " + screen + " is back");
   };
