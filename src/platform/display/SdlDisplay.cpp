@@ -306,11 +306,16 @@ void TSdlDisplay::Apply(HWND hwnd) {
   const float opacity = (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f;
   if (created || opacity != m.Opacity) SDL_SetWindowOpacity(m.Window, opacity);
   m.Opacity = opacity;
+  bool appeared = false;
   if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) {
     SDL_ShowWindow(m.Window);
     FStacked.clear();
+    appeared = true;
   }
-  if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.Window);
+  if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) {
+    SDL_RestoreWindow(m.Window);
+    appeared = true;
+  }
   // SDL makes a shaped window off screen and may believe it has moved it already: a new window
   // is nudged so the move really reaches the display.
   if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
@@ -321,6 +326,15 @@ void TSdlDisplay::Apply(HWND hwnd) {
   }
   SyncDesktop();
   Present(hwnd, {0, 0, r.Width(), r.Height()});
+  // A window back from the tray or the task list would light the control under the place the
+  // pointer had when it went.
+  if (appeared) SyncPointer(m.Window);
+}
+
+void TSdlDisplay::SyncPointer(SDL_Window* window) {
+  TPoint screen;
+  TInputState& input = WindowSystem().Input();
+  if (XPointerOnScreen(window, screen) && screen != input.CursorPos()) input.InjectMouseMove(screen);
 }
 
 void TSdlDisplay::PresentUnder(const TRect& area) {
