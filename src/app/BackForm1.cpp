@@ -83,16 +83,6 @@ constexpr TEffectMaker Effects[] = {
 };
 constexpr int EffectMilliseconds = 1000;
 
-// Opens the mixer's sound device; false when there is none to open.
-bool OpenDevice(audio::TDSMixer& mixer) {
-  try {
-    mixer.Open();
-    return true;
-  } catch (const platform::Exception&) {
-    return false;
-  }
-}
-
 // Opens the first of the files that opens on the channel; false when none does.
 bool OpenFirst(audio::TDSMixerChannel& channel, std::initializer_list<AnsiString> files) {
   for (const AnsiString& file : files) {
@@ -248,9 +238,9 @@ void TBackForm::soundOn() {
   if (!ClickChannelOf) ClickChannelOf = new audio::TDSMixerChannel(clickMixer);
 
   // Without a sound device the channels stay empty, and the program silent.
-  if (OpenDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {state.ProgramDir + "\\effect.WAV"});
+  if (OpenSoundDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {state.ProgramDir + "\\effect.WAV"});
   const AnsiString chosen = platform::FileExists(state.Options.MusicPach) ? state.Options.MusicPach : AnsiString();
-  if (OpenDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, state.ProgramDir + "\\music.wav"})) {
+  if (OpenSoundDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, state.ProgramDir + "\\music.wav"})) {
     try {
       MusicChannelOf->Play();
     } catch (const platform::Exception&) {
@@ -289,6 +279,15 @@ void PlayClickSound() {
   if (!Program().Options.OnSound || !ClickChannelOf || ClickChannelOf->FileName().empty()) return;
   ClickChannelOf->Stop();
   ClickChannelOf->Play();
+}
+
+bool OpenSoundDevice(audio::TDSMixer& mixer) {
+  try {
+    mixer.Open();
+    return true;
+  } catch (const platform::Exception&) {
+    return false;
+  }
 }
 
 audio::TDSMixerChannel* MusicChannel() { return MusicChannelOf; }

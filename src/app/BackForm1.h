@@ -17,6 +17,7 @@ namespace controlkit {
 class TSkinShapeHint;
 }
 namespace audio {
+class TDSMixer;
 class TDSMixerChannel;
 }
 
@@ -71,6 +72,8 @@ extern TBackForm* BackForm;
 
 // Plays the click sound from its start when OnSound is set (every skinned button calls it).
 void PlayClickSound();
+// Opens the mixer's sound device unless it is open; false when there is none to open.
+bool OpenSoundDevice(audio::TDSMixer& mixer);
 // The music and click channels; null while sound is off or not available.
 audio::TDSMixerChannel* MusicChannel();
 audio::TDSMixerChannel* ClickChannel();

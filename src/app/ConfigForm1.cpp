@@ -10,6 +10,7 @@
 #include "app/SkinButton.h"
 #include "app/Startup.h"
 #include "app/funk.h"
+#include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/controls/SkinPanelFill.h"
 #include "controlkit/hints/SkinShapeHint.h"
@@ -209,6 +210,11 @@ void TConfigForm::IzmButtClick(TObject*) {
   if (!music) return;
   // Stored as the platform writes paths; values stored with "\\" still open.
   const AnsiString chosen = NativeFileName(OpenDialog1->FileName());
+  if (!OpenSoundDevice(*music->Mixer())) {
+    // Nothing can be tried without a device: the choice is not the file's fault, and not stored.
+    Application->MessageBox(NoSoundDeviceMessage(), ApplicationTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
   const AnsiString playing = music->FileName();
   bool plays = false;
   try {
@@ -244,6 +250,8 @@ void TConfigForm::ExitButtClick(TObject*) {
   });
   Close();
 }
+
+AnsiString NoSoundDeviceMessage() { return Ru("Нет звукового устройства: музыку воспроизвести нельзя."); }
 
 void TConfigForm::Store(const std::function<void()>& write) {
   try {

@@ -83,4 +83,7 @@ private:
   bool FWriteFailed = false;  // and told
 };
 
+// What the music chooser says when the program has no sound device to play on.
+platform::AnsiString NoSoundDeviceMessage();
+
 }  // namespace app

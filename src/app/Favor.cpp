@@ -8,6 +8,7 @@
 #include "app/ProgramState.h"
 #include "app/Quiz.h"
 #include "app/SkinButton.h"
+#include "app/Startup.h"
 #include "controlkit/menus/XPMenu.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ScopeGuard.h"
@@ -122,15 +123,16 @@ void TFavForm::Label1Click() {
       break;
     case farDuplicate: Tell(DuplicateFavouriteMessage()); break;
     case farFull: Tell(FullFavouritesMessage()); break;
-    case farFailed: Tell(FavouritesWriteFailedMessage()); break;
+    case farFailed: Tell(FavouritesWriteFailedMessage(), true); break;
     case farHomePage: break;
   }
 }
 
-void TFavForm::Tell(const AnsiString& message) {
+void TFavForm::Tell(const AnsiString& message, bool failure) {
   ++FDialogs;
   TScopeGuard done([this] { --FDialogs; });
-  ShowMessage(message);
+  if (failure) Application->MessageBox(message, ApplicationTitle, MB_OK | MB_ICONERROR);
+  else ShowMessage(message);
 }
 
 int TFavForm::MenuEntry() const {
@@ -151,7 +153,7 @@ void TFavForm::N2Click() {
   const int entry = MenuEntry();
   if (entry == 0) return;
   if (!DeleteFavourite(entry)) {
-    Tell(FavouritesWriteFailedMessage());
+    Tell(FavouritesWriteFailedMessage(), true);
     return;
   }
   ReadFavourites();
@@ -167,7 +169,7 @@ void TFavForm::N3Click() {
   const AnsiString title = InputBox(Ru("Перейменовать"), Ru("Введите новое имя"), old);
   if (title.empty() || title == old) return;
   if (!RenameFavourite(entry, title)) {
-    Tell(FavouritesWriteFailedMessage());
+    Tell(FavouritesWriteFailedMessage(), true);
     return;
   }
   DocView1->SetItemText(2 * entry - 1, Program().Favourites[static_cast<size_t>(entry)].Title);

@@ -73,7 +73,8 @@ private:
   // The entry (1-based) of the menu's item, 0 when it is no title.
   int MenuEntry() const;
   // A message box of this pop-up; it takes the activation without closing the pop-up.
-  void Tell(const platform::AnsiString& message);
+  // A message box over the list; write failures carry the error icon every such box of the program has.
+  void Tell(const platform::AnsiString& message, bool failure = false);
   // Dialogs of this pop-up now open.
   int FDialogs = 0;
 };

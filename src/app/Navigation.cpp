@@ -105,7 +105,11 @@ TPageNavigator::TPageNavigator(TNavigatorKind kind, TForm* form, htmlview::Thtml
     ImageRequest(src, stream);
   };
   FView->OnFormSubmit = [this](TObject*, const AnsiString&, const AnsiString&, const AnsiString&, const AnsiString&,
-                               std::unique_ptr<TStringList> results) { QuizFormSubmit(FView, *results); };
+                               std::unique_ptr<TStringList> results) {
+    QuizFormSubmit(FView, *results);
+    // The score box took the keyboard, and the button that had it went with the old quiz.
+    TakeKeys();
+  };
   if (FBar) FBar->OnChange = [this](TObject*) { ScrollBarChanged(); };
   FTimer = new TTimer(form);
   FTimer->SetInterval(30);
@@ -191,6 +195,10 @@ void TPageNavigator::ImageRequest(const AnsiString& src, TMemoryStream*& stream)
   stream = FImageStream.get();
 }
 
+void TPageNavigator::TakeKeys() {
+  if (FView->CanFocus()) FView->SetFocus();
+}
+
 void TPageNavigator::CopySelection() { FView->CopySelectionToClipboard(); }
 
 void TPageNavigator::SpeakSelection() {
@@ -274,6 +282,7 @@ void SetUpArticleView(htmlview::ThtmlView* view, TColor hotSpotColor) {
   view->SetNoSelect(false);
   view->SetScrollBars(ssNone);
   view->SethtOptions(htmlview::htOverLinksActive | htmlview::htNoLinkUnderline | htmlview::htShowDummyCaret);
+  view->SetTabStop(true);
 }
 
 bool DragByStrip(TForm* window, TShiftState shift, int y) {

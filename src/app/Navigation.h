@@ -90,6 +90,9 @@ public:
   // The picture src names, from the open archive; no archive, no picture.
   void ImageRequest(const AnsiString& src, platform::TMemoryStream*& stream);
 
+  // The view takes the keyboard, as a page newly shown does: PgDn and the arrows scroll it at once.
+  void TakeKeys();
+
   void CopySelection();
   // Reads the selection aloud, or tells the reader that no speech engine is there.
   void SpeakSelection();
@@ -124,7 +127,8 @@ bool DecodePicture(platform::TMemoryStream& bytes, platform::TPicture& picture);
 // when the entry is no picture.
 void ShowEnlargedPicture(const AnsiString& entry);
 
-// The properties both article viewers are designed with; their link colours differ.
+// The properties both article viewers are designed with; their link colours differ. The viewer is
+// its screen's first tab stop, so the screen shown gives it the keyboard.
 void SetUpArticleView(htmlview::ThtmlView* view, platform::TColor hotSpotColor);
 
 // The window drag of the screens: with the left button down in the top 90 pixels, the capture is

@@ -9,6 +9,7 @@
 #include "app/Quiz.h"
 #include "app/ScreenActions.h"
 #include "app/SkinButton.h"
+#include "app/Startup.h"
 #include "htmlview/viewer/HtmlView.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/forms/Application.h"
@@ -39,6 +40,8 @@ TDZControl* FramePanel(TFullscreen* form, int number, TAlign align) {
 
 TFullscreen::TFullscreen(TComponent* owner) : TForm(owner) {
   SetBorderStyle(bsNone);
+  // Named as the main window it stands in for, so task lists show it.
+  SetCaption(ApplicationTitle);
   const TRect work = Screen->WorkAreaRect();
   SetBounds(work.Left, work.Top, std::max(MinWidth, work.Width()), std::max(MinHeight, work.Height()));
   FormTransitions = new transitions::TFormTransitions(this);

@@ -17,6 +17,7 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/windows/WinApi.h"
 #include "richdoc/view/CustomDocView.h"
 #include "transitions/forms/FormTransitions.h"
 
@@ -97,11 +98,28 @@ TSearchForm::TSearchForm(TComponent* owner) : TForm(owner) {
   OnMouseDown = [this](TObject*, TMouseButton button, TShiftState shift, int, int y) {
     if (button == mbLeft) DragByStrip(this, shift | ssLeft, y);
   };
+  SetKeyPreview(true);
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_RETURN) SeaPanelClick();
+    else if (key == VK_ESCAPE) Close();
+    else return;
+    key = 0;
+  };
   OnClose = [this](TObject*, TCloseAction&) {
     // The hits are kept for the next opening only when so asked.
     if (!On(RezultPanel)) ClearSearchResults();
   };
   FormCreate();
+}
+
+void TSearchForm::WndProc(TMessage& message) {
+  // A turn of the wheel over the dialog (the query, the bar) reaches the list, all there is to
+  // scroll; over the list itself the list takes it first.
+  if (message.Msg == WM_MOUSEWHEEL && DocView1 && DocView1->HandleAllocated()) {
+    message.Result = SendMessage(DocView1->Handle(), message.Msg, message.WParam, message.LParam);
+    return;
+  }
+  TForm::WndProc(message);
 }
 
 void TSearchForm::FormCreate() {

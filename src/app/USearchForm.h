@@ -32,6 +32,7 @@ class TSearchForm : public platform::TForm {
 public:
   explicit TSearchForm(platform::TComponent* owner);
   std::string ClassName() const override { return "TSearchForm"; }
+  void WndProc(platform::TMessage& message) override;
 
   platform::TEdit* SearchEdit = nullptr;
   // Toggles: picture 1 of SkinBitmapList1 off, 2 on.

@@ -117,6 +117,8 @@ void TLevel2::FullButtClick() {
   TScopeGuard back([] {
     if (BackForm) BackForm->Show();
     Program().ViewMode = nkWindowed;
+    // The page shown again takes the keys, whatever had them before the view opened.
+    if (TPageNavigator* windowed = Navigator(nkWindowed)) windowed->TakeKeys();
   });
   auto* view = TForm::Create<TFullscreen>(&*Application);
   {

@@ -358,6 +358,26 @@ TEST_F(ConfigFormSoundTest, ABadFileChangesNothingAndTellsTheReader) {
   }
 }
 
+// Without a sound device a good file cannot play: the reader is told that, not that the file is bad.
+TEST_F(ConfigFormTest, WithoutASoundDeviceTheChooserSaysSo) {
+  setenv("LUDRA_SOUND", "none", 1);
+  const WAVEFORMATEX format = PcmFormat(8000, 1, 16);
+  const std::vector<uint8_t> pcm(format.nAvgBytesPerSec);
+  SaveWaveFile(FDir.Program("tune.wav"), format, pcm.data(), pcm.size());
+  auto* main = new TBackForm(&*Application);
+  main->soundOn();
+  ASSERT_NE(MusicChannel(), nullptr);
+  Open();
+  DialogScript().Answer(mrOk, FDir.Program("tune.wav"));
+  DialogScript().Answer(mrOk);
+  FForm->IzmButtClick(FForm->IzmButt);
+  ASSERT_EQ(DialogScript().Shown().size(), 2u);
+  EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
+  EXPECT_EQ(DialogScript().Last().Text, NoSoundDeviceMessage());
+  EXPECT_EQ(Program().Options.MusicPach, "[Defaults]");
+  EXPECT_FALSE(StoredHas("MusicPach"));
+}
+
 // The demo's toggle pictures: off, half and on, one size.
 TEST(ConfigFormPictures, TheButtonToolDrawsTheThreeTogglePictures) {
   const std::filesystem::path tool = std::filesystem::path(LUDRA_BINARY_DIR) / "tools" / "makebuttons";

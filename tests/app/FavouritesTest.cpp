@@ -233,6 +233,7 @@ TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   DialogScript().Answer(IDOK);
   form->N2Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
+  EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONERROR));
   EXPECT_EQ(File(), old);
   EXPECT_EQ(state.FavouriteCount, 2);
   DialogScript().Answer(mrOk, "New");
@@ -255,6 +256,8 @@ TEST_F(FavouritesTest, WritesThatFailAreToldAndLeaveTheOldFileWhole) {
   DialogScript().Answer(IDOK);
   form->Label1Click();
   EXPECT_EQ(DialogScript().Last().Text, FavouritesWriteFailedMessage());
+  // Told as the options' write failure is.
+  EXPECT_EQ(DialogScript().Last().Icon, static_cast<int>(MB_ICONERROR));
   EXPECT_EQ(state.FavouriteCount, 0);
   EXPECT_TRUE(Application->ShownErrors().empty());
   form->Free();

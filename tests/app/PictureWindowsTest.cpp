@@ -98,6 +98,10 @@ TEST_F(ImageFormTest, DraggingTheTopStripMovesTheViewer) {
   FDriver.RunUntilIdle();
   EXPECT_EQ(FViewer->BoundsRect(), before.Offset(-40, 25));
   EXPECT_FALSE(FFreed);
+  // The first click on the picture after the drag closes the viewer.
+  FDriver.Click(CenterOf(FViewer->Image1));
+  FDriver.RunUntilIdle();
+  EXPECT_TRUE(FFreed);
 }
 
 TEST_F(ImageFormTest, TakesTheMainWindowsTransparencyAndStyle) {

@@ -250,3 +250,43 @@ TEST_F(QuizViewTest, ClearResetsTheTicksWithoutCallingTheProgram) {
   EXPECT_TRUE(DialogScript().Shown().empty());
   EXPECT_EQ(Drawn(), drawn);
 }
+
+// The quiz answered from the keyboard as a dialog's radio buttons are: Tab from the page reaches
+// the first question, the arrows tick within a question, Tab goes on to the next question (its
+// first answer, or the one ticked), space ticks, Shift+Tab comes back to the answer ticked.
+TEST_F(QuizViewTest, TheQuizIsAnsweredFromTheKeyboard) {
+  newtest(FView);
+  FDriver.RunUntilIdle();
+  FView->SetFocus();
+  auto focusedIs = [](htmlview::TRadioButtonFormControlObj* radio) { return radio && radio->RadioButton()->Focused(); };
+  FDriver.Key(VK_TAB);
+  EXPECT_TRUE(focusedIs(Radio(1, 1)));
+  EXPECT_EQ(Ticks(), 0) << "Tab only moves";
+  FDriver.Key(VK_DOWN);
+  FDriver.Key(VK_DOWN);
+  EXPECT_TRUE(focusedIs(Radio(1, 3)));
+  EXPECT_TRUE(Radio(1, 3)->Checked());
+  FDriver.Key(VK_DOWN);  // round the question
+  EXPECT_TRUE(focusedIs(Radio(1, 1)) && Radio(1, 1)->Checked() && !Radio(1, 3)->Checked());
+  FDriver.Key(VK_UP);
+  EXPECT_TRUE(focusedIs(Radio(1, 3)) && Radio(1, 3)->Checked());
+  FDriver.Key(VK_TAB);
+  EXPECT_TRUE(focusedIs(Radio(2, 1)));
+  EXPECT_FALSE(Radio(2, 1)->Checked());
+  FDriver.Key(VK_SPACE);
+  EXPECT_TRUE(Radio(2, 1)->Checked());
+  FDriver.KeyDown(VK_SHIFT);
+  FDriver.Key(VK_TAB);
+  FDriver.KeyUp(VK_SHIFT);
+  EXPECT_TRUE(focusedIs(Radio(1, 3)));
+  EXPECT_EQ(Ticks(), 2);
+  // Past the thirtieth question: "Очистить", then "Готово", which Enter presses.
+  for (int n = 1; n <= 31; ++n) FDriver.Key(VK_TAB);
+  EXPECT_TRUE(Button(htmlview::bkSubmit)->PlatformControl()->Focused());
+  const int score = RightAnswer(2) == 1 ? 1 : 0;  // the first question's right answer is 1
+  DialogScript().Answer(IDOK);
+  FDriver.Key(VK_RETURN);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(FSubmissions, 1);
+  EXPECT_EQ(Program().QuizState.LastScore, score);
+}

@@ -10,6 +10,9 @@
 #include "platform/ui/windows/WindowSystem.h"
 #include "app/FormStart1.h"
 #include "app/neny.h"
+#include "htmlview/layout/FormControls.h"
+#include "htmlview/layout/HtmlForm.h"
+#include "htmlview/viewer/HtmlView.h"
 #include "transitions/effects/RollTransition.h"
 #include "transitions/forms/FormTransitions.h"
 #include "platform/ui/forms/Timer.h"
@@ -91,11 +94,36 @@ TEST_F(ScreensTest, TheTopMenuEntriesOpenTheirSectionsAndTheQuiz) {
   EXPECT_EQ(state.SectionNo, 2);
   EXPECT_EQ(state.HistoryCount, 1);
   EXPECT_FALSE(article->BackButt->Enabled());
+  EXPECT_TRUE(article->htmlView1->Focused()) << "the page shown takes the keys";
 
   OpenTopMenu(Container(), FDriver)->EntryClick(5);
   FDriver.RunUntilIdle();
   EXPECT_EQ(state.SectionNo, QuizSectionNo);
   EXPECT_EQ(state.QuizState.Drawn.count(), 30u);
+}
+
+// "Готово" had the keys; the score box took them and the button went with the old quiz: the new
+// quiz's page takes them back.
+TEST_F(ScreensTest, TheQuizPageTakesTheKeysAfterTheScoreBox) {
+  OpenTopMenu(Container(), FDriver)->EntryClick(5);
+  FDriver.RunUntilIdle();
+  auto* quiz = dynamic_cast<TLevel2*>(Container()->CurrentForm());
+  ASSERT_NE(quiz, nullptr);
+  htmlview::TFormControlObj* done = nullptr;
+  for (const auto& control : quiz->htmlView1->SectionList().HtmlFormList().at(0)->ControlList())
+    if (auto* button = dynamic_cast<htmlview::TButtonFormControlObj*>(control.get());
+        button && button->Kind() == htmlview::bkSubmit)
+      done = button;
+  ASSERT_NE(done, nullptr);
+  quiz->htmlView1->SetScrollTop(quiz->htmlView1->GetMaxScrollTop());  // the button shows
+  FDriver.RunUntilIdle();
+  done->PlatformControl()->SetFocus();
+  FDriver.RunUntilIdle();
+  DialogScript().Answer(IDOK);
+  FDriver.Key(VK_RETURN);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(DialogScript().Shown().size(), 1u) << "the score was told";
+  EXPECT_TRUE(quiz->htmlView1->Focused());
 }
 
 // The about box stays up, the screen waiting, until it is clicked; then it is freed. The button
@@ -267,6 +295,7 @@ TEST_F(FullScreenTest, TheFrameIsTiledOverTheWorkAreaWithTheCornersAtTheEnds) {
   OpenArticle(2);
   TFullscreen* view = OpenView();
   EXPECT_EQ(view->BoundsRect(), Screen->WorkAreaRect());
+  EXPECT_EQ(view->Caption(), "Ludra") << "task lists name it";
   ExpectFrame(view);
   EXPECT_EQ(view->htmlView1->GetDocumentTitle(), "index") << "the newest history page";
   EXPECT_EQ(Program().HistoryCount, 1);
@@ -352,6 +381,7 @@ TEST_F(FullScreenTest, TheWindowedScreenWaitsHiddenAndTakesUpTheViewsLastPage) {
   EXPECT_TRUE(BackForm->Visible());
   EXPECT_EQ(Program().ViewMode, nkWindowed);
   EXPECT_EQ(screen->htmlView1->GetDocumentTitle(), "C");
+  EXPECT_TRUE(screen->htmlView1->Focused()) << "the page shown again takes the keys";
   EXPECT_EQ(ActiveNavigator(), &screen->Navigation());
   for (int i = 0; i < Application->ComponentCount(); ++i)
     EXPECT_EQ(dynamic_cast<TFullscreen*>(Application->Components(i)), nullptr) << "the view is freed";

@@ -263,6 +263,43 @@ TEST_F(SearchTest, TheBarStaysAtTheTopOfAListThatFitsAndFollowsALongOne) {
   form->Free();
 }
 
+// The dialog's keys as the platform's dialogs have them: Enter in the query searches, Escape
+// closes; the wheel, over the list or anywhere on the dialog, scrolls the hits.
+TEST_F(SearchTest, EnterSearchesEscapeClosesAndTheWheelScrollsTheHits) {
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (int i = 0; i < 40; ++i) pages.emplace_back("p" + std::to_string(i) + ".htm", "<title>T</title>wolf");
+  WriteSection(4, pages);
+  bool seen = false;
+  auto* during = new TTimer(&*Application);
+  during->SetInterval(100);
+  during->OnTimer = [&](TObject*) {
+    during->SetEnabled(false);
+    TSearchForm* form = nullptr;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* f = dynamic_cast<TSearchForm*>(Application->Components(i))) form = f;
+    ASSERT_NE(form, nullptr);
+    seen = true;
+    ClickOn(form->SearchEdit);
+    FDriver.TypeText("wolf");
+    FDriver.Key(VK_RETURN);
+    EXPECT_EQ(Program().ResultCount, 40);
+    EXPECT_TRUE(form->Visible()) << "Enter searches, it does not close";
+    ASSERT_GT(form->DocView1->GetVScrollMax(), 0);
+    FDriver.Wheel(-WHEEL_DELTA, form->DocView1->ClientToScreen({20, 20}));
+    const int afterList = form->DocView1->VPos();
+    EXPECT_GT(afterList, 0);
+    EXPECT_GT(form->DZScrollBar1->Value(), 0) << "the bar follows";
+    FDriver.Wheel(-WHEEL_DELTA, form->DZScrollBar1->ClientToScreen({5, 5}));
+    EXPECT_GT(form->DocView1->VPos(), afterList);
+    EXPECT_TRUE(form->SearchEdit->Focused()) << "the wheel leaves the keys where they were";
+    FDriver.Key(VK_ESCAPE);
+  };
+  during->SetEnabled(true);
+  EXPECT_EQ(RunSearchDialog(4), nullptr);
+  EXPECT_TRUE(seen);
+  delete during;
+}
+
 TEST_F(SearchTest, TheCallerWaitsForTheDialogAndGetsTheHitChosen) {
   bool seen = false;
   auto* during = new TTimer(&*Application);

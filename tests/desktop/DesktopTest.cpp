@@ -90,6 +90,11 @@ private:
   std::optional<TMapped> WaitWindow(int width, int height, int milliseconds);
   bool WaitGone(int width, int height, int milliseconds);
   TShot Settled(const TBox& box, int milliseconds = 4000);
+  // A window mapped since `before` whose box fits, waited for up to milliseconds.
+  std::optional<TBox> WaitNewWindow(const std::vector<TMapped>& before, const std::function<bool(const TBox&)>& fits,
+                                    int milliseconds);
+  // Presses the left button at (x, y), takes it by (dx, dy) in ten steps as a hand does, lets go.
+  void DragBy(int x, int y, int dx, int dy);
   TBox OnMain(int x, int y, int w, int h) const { return FMain.At(x, y, w, h); }
   TBox OnMain(const TPlace& p) const { return OnMain(p.X, p.Y, p.W, p.H); }
   void ClickAt(const TBox& box, unsigned button = 1) { X.Click(box.CenterX(), box.CenterY(), button); }
@@ -109,12 +114,18 @@ private:
   void HoverOn(const TPlace* places, size_t count, int milliseconds, const char* screen);
   void Article();
   void QuizWheel();
+  void CheckPageTakesKeys(const TBox& view, const std::string& when);
+  void KeysOnNewPage();
   void DragMainWindow();
   void Favourites();
   void OptionsScreen();
+  void DialogAboveOnTop();
   void FullScreen();
+  void KeysAfterFullScreen();
   void Search();
   void Picture();
+  std::optional<TBox> OpenPictureViewer();
+  void PictureAfterDrag();
   void MoreScreens();
   void Leave();
   int RunTray();
@@ -319,16 +330,43 @@ bool TDesktopTest::WaitGone(int width, int height, int milliseconds) {
 
 // The screen once the box has stopped changing (a transition or an animation has ended).
 TShot TDesktopTest::Settled(const TBox& box, int milliseconds) {
-  // A transition may take a moment to start: still for three looks in a row.
+  // A transition may take a moment to start: still for three looks in a row. A focused page's
+  // blinking caret (a line of a few dozen pixels) counts as still.
+  constexpr double CaretPixels = 64;
   TShot last = X.Grab();
   int still = 0;
   for (int waited = 0; waited < milliseconds && still < 3; waited += 150) {
     Wait(150);
     TShot now = X.Grab();
-    still = now.DiffShare(last, box) == 0 ? still + 1 : 0;
+    still = now.DiffShare(last, box) * box.W * box.H <= CaretPixels ? still + 1 : 0;
     last = std::move(now);
   }
   return last;
+}
+
+std::optional<TBox> TDesktopTest::WaitNewWindow(const std::vector<TMapped>& before,
+                                                const std::function<bool(const TBox&)>& fits, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 100) {
+    Wait(100);
+    for (const TMapped& w : X.Windows()) {
+      bool old = false;
+      for (const TMapped& o : before) old = old || o.Id == w.Id;
+      if (!old && fits(w.Box)) return w.Box;
+    }
+  }
+  return std::nullopt;
+}
+
+void TDesktopTest::DragBy(int x, int y, int dx, int dy) {
+  X.Move(x, y);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 10; ++step) {
+    Wait(40);
+    X.Move(x + dx * step / 10, y + dy * step / 10);
+  }
+  Wait(200);
+  X.Press(1, false);
 }
 
 void TDesktopTest::Shot(const std::string& name, const TShot& shot) {
@@ -474,21 +512,63 @@ void TDesktopTest::QuizWheel() {
   Restart();
 }
 
+// The page shown takes PgDn, and the wheel with the pointer over it, before any click on it.
+void TDesktopTest::CheckPageTakesKeys(const TBox& view, const std::string& when) {
+  X.Move(view.X + view.W - 30, view.Y + view.H / 2);
+  const TShot before = Settled(view);
+  X.Key(XK_Next);
+  const TShot paged = Settled(view);
+  Check(paged.DiffShare(before, view) > 0.05, "PgDn scrolls the page " + when);
+  X.Key(XK_Home);
+  const TShot home = Settled(view);
+  for (int i = 0; i < 3; ++i) {
+    X.Press(5, true);
+    X.Press(5, false);
+  }
+  const TShot wheeled = Settled(view);
+  Check(wheeled.DiffShare(home, view) > 0.05, "the wheel scrolls the page under the pointer " + when);
+  X.Key(XK_Home);
+  Settled(view);
+}
+
+// The quiz opened from the top menu takes the keys; answered from the keyboard (Shift+Tab from the
+// page reaches "Готово", Enter presses it), its score box closed by Enter, the new quiz takes them
+// again. Ends on the top menu.
+void TDesktopTest::KeysOnNewPage() {
+  EnsureRunning();
+  const TShot menu = Settled(FMain);
+  X.Click(FMain.X + 555, FMain.Y + 297);  // "Викторина"
+  const TBox view = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
+  if (!Check(Settled(FMain).DiffShare(menu, view) > 0.3, "\"Викторина\" shows the quiz")) return;
+  CheckPageTakesKeys(view, "opened from the top menu");
+  X.Key(XK_End);
+  Settled(view);
+  const std::vector<TMapped> windowsBefore = X.Windows();
+  X.Key(XK_Tab, true);
+  X.Key(XK_Return);
+  const std::optional<TBox> score =
+      WaitNewWindow(windowsBefore, [](const TBox& b) { return b.W >= 150 && b.H >= 60 && b.W < 600; }, 3000);
+  if (Check(score.has_value(), "Shift+Tab and Enter on the quiz press \"Готово\" and the score is shown")) {
+    Shot("quiz-score", Settled(*score));
+    X.Key(XK_Return);
+    Check(WaitGone(score->W, score->H, 2000), "Enter closes the score box");
+    CheckPageTakesKeys(view, "after the quiz's score box");
+  }
+  for (int i = 0; i < 3; ++i) {
+    ClickAt(OnMain(ArticleButtons[5]));
+    if (Settled(FMain).DiffShare(menu, OnMain(100, 150, 580, 300)) < 0.01) return;
+  }
+  Check(false, "\"Вверх\" leads from the quiz back to the top menu");
+  Restart();
+}
+
 // The main window follows a drag by its top strip, the pointer moved by absolute positions (as a
 // tablet or a remote desktop moves it) in steps of 10 pixels.
 void TDesktopTest::DragMainWindow() {
   EnsureRunning();
   const TBox start = FMain;
-  const int x = FMain.X + 580, y = FMain.Y + 60, dx = 100, dy = 50;
-  X.Move(x, y);
-  Wait(100);
-  X.Press(1, true);
-  for (int step = 1; step <= 10; ++step) {
-    Wait(40);
-    X.Move(x + dx * step / 10, y + dy * step / 10);
-  }
-  Wait(200);
-  X.Press(1, false);
+  const int dx = 100, dy = 50;
+  DragBy(FMain.X + 580, FMain.Y + 60, dx, dy);
   const std::optional<TMapped> moved = WaitWindow(MainWidth, MainHeight, 2000);
   if (!Check(moved.has_value(), "the main window stays up after a drag by its top strip")) return;
   FMain = moved->Box;
@@ -569,7 +649,11 @@ void TDesktopTest::Favourites() {
       for (int i = 0; i < 80; ++i) X.Key(XK_BackSpace);
       X.Type(U"Mars");
       X.Key(XK_Return);
-      Wait(500);
+      // The box's picture goes with it, not after the file is written.
+      Wait(200);
+      const TShot soon = X.Grab();
+      Wait(1300);
+      Check(soon.DiffShare(X.Grab(), input->Box) < 0.2, "the rename box leaves no picture of itself behind");
       Check(listText().find("Mars") != std::string::npos, "the favourite renamed with the mouse is stored under its new name");
     } else {
       X.Key(XK_Escape);
@@ -673,6 +757,60 @@ void TDesktopTest::OptionsScreen() {
     Check(configLine(name) != slidersBefore[name], std::string("the ") + name + " slider is written to config.ini on leaving");
 }
 
+// With "Поверх экрана" on, the options stay on top, and the file chooser their "Изменить" opens
+// must come above them and take the keys.
+void TDesktopTest::DialogAboveOnTop() {
+  EnsureRunning();
+  auto openOptions = [this]() -> std::optional<TBox> {
+    ClickAt(OnMain(TopMenuButtons[4]));
+    const std::optional<TMapped> d = WaitWindow(400, 320, 3000);
+    if (!d) return std::nullopt;
+    Settled(d->Box);
+    return d->Box;
+  };
+  auto flipOnTop = [this](const TBox& d) {
+    X.Click(d.X + 225 + 8, d.Y + 233 + 8);
+    Wait(400);
+  };
+  auto leave = [this](const TBox& d) {
+    X.Click(d.X + 256 + 40, d.Y + 13 + 10);
+    return WaitGone(400, 320, 3000);
+  };
+  std::optional<TBox> d = openOptions();
+  if (!Check(d.has_value(), "the options open to set \"Поверх экрана\"")) return;
+  flipOnTop(*d);
+  if (!Check(leave(*d), "the options close with \"Поверх экрана\" on")) return Restart();
+  d = openOptions();
+  if (!Check(d.has_value(), "the options open over the main window kept on top")) return;
+  const TShot before = X.Grab();
+  X.Click(d->X + 18 + 20, d->Y + 146 + 10);  // "Изменить"
+  std::optional<TBox> chooser;
+  for (int waited = 0; waited < 3000 && !chooser; waited += 100) {
+    Wait(100);
+    for (const TMapped& w : X.WindowsTitled("Открыть"))
+      if (w.Box.W > 200 && w.Box.H > 150) chooser = w.Box;
+  }
+  if (Check(chooser.has_value(), "\"Изменить\" opens the file chooser, its window named \"Открыть\"")) {
+    const TShot shown = Settled(*chooser);
+    Shot("file-chooser-over-options", shown);
+    // Where the chooser and the options overlap, the chooser shows.
+    const int left = std::max(chooser->X, d->X), top = std::max(chooser->Y, d->Y);
+    const TBox overlap{left, top, std::min(chooser->Right(), d->Right()) - left, std::min(chooser->Bottom(), d->Bottom()) - top};
+    Check(overlap.W > 20 && overlap.H > 20 && shown.DiffShare(before, overlap) > 0.3,
+          "the file chooser shows above the options kept on top");
+    X.Key(XK_Escape);
+    bool gone = false;
+    for (int waited = 0; waited < 2000 && !gone; waited += 100) {
+      Wait(100);
+      gone = X.WindowsTitled("Открыть").empty();
+    }
+    if (!Check(gone, "Escape closes the file chooser: it has the keys")) return Restart();
+  }
+  flipOnTop(*d);
+  if (!Check(leave(*d), "the options close after the file chooser")) Restart();
+  CheckNoXErrors("the file chooser over the options");
+}
+
 void TDesktopTest::FullScreen() {
   EnsureArticle();
   const TBox view = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
@@ -705,6 +843,30 @@ void TDesktopTest::FullScreen() {
   CheckNoXErrors("leaving full screen");
 }
 
+// Leaving full screen, three times over: each time the page shown takes PgDn without a click.
+void TDesktopTest::KeysAfterFullScreen() {
+  EnsureArticle();
+  for (int round = 1; round <= 3; ++round) {
+    const TBox bar = OnMain(726, 160, 17, 324);
+    const TShot windowed = Settled(bar);
+    ClickAt(OnMain(ArticleButtons[7]));
+    if (!Check(WaitWindow(X.ScreenWidth(), X.ScreenHeight(), 4000).has_value(), "\"Во весь экран\" opens the view again"))
+      return;
+    Check(!X.WindowsTitled("Ludra").empty(), "the full screen view is named \"Ludra\" for task lists");
+    Settled({0, 0, X.ScreenWidth(), 60});
+    X.Click(245 + 80, 17 + 11);
+    const std::optional<TMapped> back = WaitWindow(MainWidth, MainHeight, 4000);
+    if (!Check(back.has_value(), "\"Оконный режим\" brings the main window back")) return;
+    FMain = back->Box;
+    // The page's bar is drawn as it was, with the pointer far from it.
+    const TShot returned = Settled(bar);
+    Check(returned.DiffShare(windowed, bar) < 0.1,
+          "the page's scroll bar is drawn after leaving full screen (round " + std::to_string(round) + ")");
+    CheckPageTakesKeys(OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H),
+                       "after leaving full screen (round " + std::to_string(round) + ")");
+  }
+}
+
 void TDesktopTest::Search() {
   EnsureArticle();
   const TShot before = X.Grab();
@@ -733,9 +895,10 @@ void TDesktopTest::Search() {
   Check(WaitGone(400, 357, 3000), "the search's \"Выход\" closes it");
 }
 
-void TDesktopTest::Picture() {
+// "Строение Солнца" links its picture ("открыть отдельно"), which opens in the viewer: where the
+// viewer stands, once it is up.
+std::optional<TBox> TDesktopTest::OpenPictureViewer() {
   EnsureArticle();
-  // "Строение Солнца" links its picture ("открыть отдельно"), which opens in the viewer.
   ClickAt(OnMain(ArticleButtons[5]));
   const TBox view = OnMain(ArticleView.X, ArticleView.Y, ArticleView.W, ArticleView.H);
   Settled(view);
@@ -743,15 +906,11 @@ void TDesktopTest::Picture() {
   Settled(view);
   const std::vector<TMapped> windowsBefore = X.Windows();
   X.Click(FMain.X + 448, FMain.Y + 403);
-  std::optional<TBox> viewer;
-  for (int waited = 0; waited < 3000 && !viewer; waited += 100) {
-    Wait(100);
-    for (const TMapped& w : X.Windows()) {
-      bool old = false;
-      for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
-      if (!old && w.Box.W >= 100 && w.Box.H >= 100) viewer = w.Box;
-    }
-  }
+  return WaitNewWindow(windowsBefore, [](const TBox& b) { return b.W >= 100 && b.H >= 100; }, 3000);
+}
+
+void TDesktopTest::Picture() {
+  const std::optional<TBox> viewer = OpenPictureViewer();
   if (!Check(viewer.has_value(), "a click on a page's picture opens the picture viewer")) return;
   CheckOnScreen(*viewer, "the picture viewer", svAwaitingFix);
   const TShot shown = Settled(*viewer);
@@ -763,6 +922,29 @@ void TDesktopTest::Picture() {
   for (const TMapped& w : X.Windows()) gone = gone && !(w.Box.X == viewer->X && w.Box.Y == viewer->Y && w.Box.W == viewer->W);
   Check(gone, "a click on the picture closes the viewer");
   CheckNoXErrors("the picture viewer");
+}
+
+// The viewer dragged by its top strip, then clicked: the first click on the picture closes it, and
+// its title reads as it is written.
+void TDesktopTest::PictureAfterDrag() {
+  const std::optional<TBox> viewer = OpenPictureViewer();
+  if (!Check(viewer.has_value(), "the picture viewer opens again")) return;
+  Settled(*viewer);
+  Check(!X.WindowsTitled("Просмотр картинки").empty(), "the picture viewer's window is named \"Просмотр картинки\"");
+  DragBy(viewer->X + viewer->W / 2, viewer->Y + 8, -60, 40);
+  Wait(400);
+  std::optional<TBox> moved;
+  for (const TMapped& w : X.WindowsOfSize(viewer->W, viewer->H)) moved = w.Box;
+  if (!Check(moved.has_value() && (moved->X != viewer->X || moved->Y != viewer->Y),
+             "the picture viewer follows a drag by its top strip")) {
+    if (moved) X.Click(moved->CenterX(), moved->CenterY());
+    return;
+  }
+  Shot("picture-viewer-dragged", Settled(*moved));
+  X.Click(moved->CenterX(), moved->CenterY() + 9);
+  Check(WaitGone(moved->W, moved->H, 1500), "the first click on the picture after a drag closes the viewer");
+  if (!X.WindowsOfSize(moved->W, moved->H).empty()) X.Click(moved->CenterX(), moved->CenterY() + 9);
+  CheckNoXErrors("the picture viewer's drag");
 }
 
 // The section menu and the about box: each appears, is drawn, and goes as it should.
@@ -846,18 +1028,28 @@ int TDesktopTest::RunTray() {
     return 1;
   }
   auto minimiseAndRestore = [&](const TBox& button, int width, int height, const std::string& screen) {
+    const TShot atRest = X.Grab();
     ClickAt(button);
     Check(WaitGone(width, height, 3000), "\"Свернуть\" hides the " + screen + " to the tray");
     const std::optional<TMapped> icon = WaitTrayIcon(3000);
     if (!Check(icon.has_value(), "the tray host shows the program's icon (" + screen + ")")) return;
+    // Resting on the icon shows the program's name beside it.
+    const std::vector<TMapped> windowsBefore = X.Windows();
+    X.Move(icon->Box.CenterX(), icon->Box.CenterY());
+    const TBox at = icon->Box;
+    const std::optional<TBox> tip = WaitNewWindow(
+        windowsBefore, [&at](const TBox& b) { return b.W >= 15 && b.W < 200 && b.H < 40 && std::abs(b.Y - at.Y) < 80; },
+        1500);
+    Check(tip.has_value(), "resting on the tray icon shows its tip (" + screen + ")");
     const TShot tray = X.Grab();
     Shot("tray-" + screen, tray);
     // The icon shows a picture: not one flat colour.
-    const TBox at = icon->Box;
     Check(at.W >= 8 && at.H >= 8 && 1 - tray.ColourShare(tray.At(at.X + 1, at.Y + 1), at) > 0.1,
           "the tray icon is drawn (" + Describe(at) + ")");
     X.Click(icon->Box.CenterX(), icon->Box.CenterY());
     Check(WaitWindow(width, height, 3000).has_value(), "a click on the tray icon brings the " + screen + " back");
+    // The pointer left "Свернуть" with the window: the button is back at rest, not lit.
+    Check(Settled(button).DiffShare(atRest, button) < 0.05, "\"Свернуть\" is at rest once the " + screen + " is back");
     Wait(300);
     Check(X.WindowsNamed("Ludra").size() == 0 || !WaitTrayIcon(0), "the tray icon goes once the " + screen + " is back");
   };
@@ -915,13 +1107,17 @@ int TDesktopTest::Run() {
   }
   const auto started = std::chrono::steady_clock::now();
   QuizWheel();
+  KeysOnNewPage();
   DragMainWindow();
   Hover();
   Favourites();
   OptionsScreen();
+  DialogAboveOnTop();
   FullScreen();
+  KeysAfterFullScreen();
   Search();
   Picture();
+  PictureAfterDrag();
   MoreScreens();
   Leave();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();

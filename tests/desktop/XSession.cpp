@@ -161,6 +161,22 @@ std::vector<TMapped> TXSession::WindowsNamed(const std::string& name) const {
   return found;
 }
 
+std::vector<TMapped> TXSession::WindowsTitled(const std::string& utf8) const {
+  std::vector<TMapped> found;
+  for (const TMapped& w : Windows()) {
+    XTextProperty name{};
+    if (!XGetWMName(FDisplay, w.Id, &name) || !name.value) continue;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(FDisplay, &name, &list, &count) == Success && list) {
+      if (count >= 1 && utf8 == list[0]) found.push_back(w);
+      XFreeStringList(list);
+    }
+    XFree(name.value);
+  }
+  return found;
+}
+
 bool TXSession::TopLevel(Window window) const {
   Window root = 0, parent = 0;
   Window* children = nullptr;

@@ -62,6 +62,9 @@ public:
 
   // The viewable windows whose name (WM_NAME) is this one.
   std::vector<TMapped> WindowsNamed(const std::string& name) const;
+  // The viewable windows whose WM_NAME, read in its own encoding, is this UTF-8 title: a title
+  // stored as UTF-8 bytes under the STRING (Latin-1) type reads as something else.
+  std::vector<TMapped> WindowsTitled(const std::string& utf8) const;
   // Whether the window's parent is the root (not embedded nor framed).
   bool TopLevel(Window window) const;
 

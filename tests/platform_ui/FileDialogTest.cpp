@@ -57,13 +57,38 @@ TEST_F(FileDialogTest, ChoosesAFileOfTheFolderOrGivesUp) {
   EXPECT_EQ(ExtractFileName(dialog.FileName()), "two.wav");
   EXPECT_EQ(dialog.Files()->Count(), 1);
   EXPECT_EQ(DialogScript().Last().Kind, "OpenDialog");
-  EXPECT_EQ(DialogScript().Last().Items, (std::vector<AnsiString>{"TWO.WAV", "one.wav"}));  // no folders, no text
+  // The parent and the folders first, then the files of the filter (no text).
+  EXPECT_EQ(DialogScript().Last().Items, (std::vector<AnsiString>{"[..]", "[sub.wav]", "TWO.WAV", "one.wav"}));
 
   DialogScript().Answer(mrOk, "missing.wav");
   EXPECT_FALSE(dialog.Execute());
   DialogScript().Answer(mrCancel, "one.wav");
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(ExtractFileName(dialog.FileName()), "two.wav");  // unchanged
+}
+
+// A folder named in the name box (typed, picked from the list, or a path) is opened in place of
+// being taken as the file; ".." goes up.
+TEST_F(FileDialogTest, FoldersAreBrowsedNotChosen) {
+  std::ofstream(Dir / "sub.wav" / "inner.wav") << "x";
+  TOpenDialog dialog(nullptr);
+  dialog.SetFilter(Ru("Wav файла (*.wav)|*.wav|Все файлы (*.*)|*.*"));
+  dialog.SetInitialDir(FromNativePath(Dir.string()));
+  DialogScript().Answer(mrOk, "sub.wav");
+  DialogScript().Answer(mrOk, "..");
+  DialogScript().Answer(mrOk, "sub.wav");
+  DialogScript().Answer(mrOk, "inner.wav");
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(MapPath(dialog.FileName()), (Dir / "sub.wav" / "inner.wav").string());
+  EXPECT_EQ(DialogScript().Last().Items, (std::vector<AnsiString>{"[..]", "inner.wav"}));
+  EXPECT_FALSE(DialogScript().HasAnswer());
+
+  // A folder's whole path typed, then given up: no folder is ever the chosen file.
+  DialogScript().Answer(mrOk, FromNativePath((Dir / "sub.wav").string()));
+  DialogScript().Answer(mrCancel);
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(DialogScript().Last().Items, (std::vector<AnsiString>{"[..]", "inner.wav"}));
+  EXPECT_EQ(ExtractFileName(dialog.FileName()), "inner.wav");  // unchanged
 }
 
 }  // namespace platform

@@ -80,6 +80,52 @@ TEST_F(FormTest, StayOnTopAndAlphaBlendReachTheWindow) {
   EXPECT_FALSE(GetLayeredWindowAttributes(back->Handle(), nullptr, &alpha, nullptr));
 }
 
+// A dialog opened from a window that stays on top shows above it while it is up, and takes its
+// own place again once it closes.
+TEST_F(FormTest, AModalFormOpenedFromAWindowOnTopComesAboveIt) {
+  TForm* top = NewForm({0, 0, 300, 300});
+  top->SetFormStyle(fsStayOnTop);
+  top->Show();
+  SetActiveWindow(top->Handle());
+  TForm* dialog = NewForm({50, 50, 150, 150}, bsDialog);
+  auto* timer = new TTimer(dialog);
+  timer->SetInterval(100);
+  HWND topmostMeanwhile = 0;
+  timer->OnTimer = [&](TObject*) {
+    topmostMeanwhile = GetTopWindow(0);
+    dialog->SetModalResult(mrOk);
+  };
+  dialog->ShowModal();
+  EXPECT_EQ(topmostMeanwhile, dialog->Handle());
+  EXPECT_FALSE(GetWindowLong(dialog->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetWindowLong(top->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+// A window dragged by a control of its own (the pointer let go and a system move asked for, as a
+// title strip does): the control holds the pointer no more, so the first click on another
+// control of the window is that control's.
+TEST_F(FormTest, TheFirstClickAfterADragByAControlReachesTheControlClicked) {
+  TForm* f = NewForm({0, 0, 300, 200});
+  auto* strip = new TPanel(f);
+  strip->SetParent(f);
+  strip->SetBounds(0, 0, 300, 20);
+  strip->OnMouseMove = [f](TObject*, TShiftState shift, int, int) {
+    if (!(shift & ssLeft)) return;
+    ReleaseCapture();
+    SendMessage(f->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+  };
+  auto* picture = new TLabel(f);
+  picture->SetParent(f);
+  picture->SetBounds(20, 40, 200, 100);
+  int clicks = 0;
+  picture->OnClick = [&](TObject*) { ++clicks; };
+  f->Show();
+  FDriver.Drag({100, 10}, {130, 40});
+  ASSERT_GT(f->Left(), 0) << "the strip moves the window";
+  FDriver.Click(picture->ClientToScreen({50, 50}));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FormTest, ShowModalDisablesTheOthersUntilTheResultIsSet) {
   TForm* main = NewForm({0, 0, 300, 300});
   main->Show();

@@ -118,7 +118,8 @@ TEST_F(PopupMenuTest, OwnerDrawMeasuresAndDrawsThroughTheEvents) {
   }
   Menu->Popup(10, 10);
   FDriver.RunUntilIdle();
-  EXPECT_EQ(Menu->ItemScreenRect(0, 3), TRect(12, 12 + 90, 112, 12 + 120));
+  // A check mark's width (13 - 1) more than asked for, as the desktop's menus give.
+  EXPECT_EQ(Menu->ItemScreenRect(0, 3), TRect(12, 12 + 90, 112 + 12, 12 + 120));
   EXPECT_EQ(drawn, 4);
   Menu->CloseMenu();
 }

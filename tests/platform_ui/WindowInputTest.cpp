@@ -125,6 +125,30 @@ TEST_F(WindowInputTest, DraggingTheCaptionAreaMovesTheWindow) {
   EXPECT_EQ(a.Count(WM_EXITSIZEMOVE), 1);
 }
 
+// The wheel turns the window under the pointer, focused or not; over a window that waits for a
+// modal one, or with the pointer captured, it goes to the focus.
+TEST_F(WindowInputTest, TheWheelTurnsWhatIsUnderThePointer) {
+  TRecorder a, b, c;
+  HWND wa = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND focused = MakeWindow(b, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}, wa);
+  HWND other = MakeWindow(c, WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  SetFocus(focused);
+  FDriver.Wheel(-WHEEL_DELTA, {250, 50});
+  EXPECT_EQ(c.Count(WM_MOUSEWHEEL), 1);
+  EXPECT_EQ(b.Count(WM_MOUSEWHEEL), 0);
+  FDriver.Wheel(-WHEEL_DELTA, {70, 70});  // the focused child's parent, beside it
+  EXPECT_EQ(a.Count(WM_MOUSEWHEEL), 1);
+  EnableWindow(other, false);
+  FDriver.Wheel(-WHEEL_DELTA, {250, 50});
+  EXPECT_EQ(c.Count(WM_MOUSEWHEEL), 1);
+  EXPECT_EQ(b.Count(WM_MOUSEWHEEL), 1);
+  EnableWindow(other, true);
+  SetCapture(focused);
+  FDriver.Wheel(-WHEEL_DELTA, {250, 50});
+  EXPECT_EQ(b.Count(WM_MOUSEWHEEL), 2);
+  ReleaseCapture();
+}
+
 TEST_F(WindowInputTest, DisabledWindowRefusesThePointerWithABeep) {
   TRecorder a;
   HWND w = MakeWindow(a, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
@@ -148,6 +172,25 @@ TEST_F(WindowInputTest, LeaveIsReportedOnceToATrackingWindow) {
   FDriver.MoveTo({300, 300});
   FDriver.MoveTo({301, 300});
   EXPECT_EQ(a.Count(WM_MOUSELEAVE), 1);
+}
+
+// A window minimised or hidden under the pointer is left: the control the pointer was over hears
+// it at once, not when the pointer next moves over the window shown again.
+TEST_F(WindowInputTest, MinimisingOrHidingTellsTheControlUnderThePointerItWasLeft) {
+  for (const int command : {SW_MINIMIZE, SW_HIDE}) {
+    TRecorder top, child;
+    HWND w = MakeWindow(top, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    HWND c = MakeWindow(child, WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, w);
+    FDriver.MoveTo({20, 20});
+    TRACKMOUSEEVENT t;
+    t.dwFlags = TME_LEAVE;
+    t.hwndTrack = c;
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    ShowWindow(w, command);
+    FDriver.RunUntilIdle();
+    EXPECT_EQ(child.Count(WM_MOUSELEAVE), 1) << command;
+    DestroyWindow(w);
+  }
 }
 
 TEST_F(WindowInputTest, KeysGoToTheFocusAndTextArrivesInCodePage1251) {

@@ -71,6 +71,7 @@ TFormControlObj::~TFormControlObj() {
     control->OnExit = nullptr;
     control->OnClick = nullptr;
     control->OnKeyPress = nullptr;
+    control->OnKeyDown = nullptr;
   }
   // Taken off the panel while whole, so that its form lets go of the focus it may hold.
   window->SetParent(nullptr);
@@ -268,6 +269,13 @@ TRadioButtonFormControlObj::TRadioButtonFormControlObj(TSectionList* master, Tht
     if (FQuiet) return;
     Form().RadioClicked(*this);
     ObjectClick();
+  };
+  // The arrows go round the buttons of the name, which the platform would look for by parent.
+  FButton->OnKeyDown = [this](platform::TObject*, platform::WORD& key, platform::TShiftState) {
+    if (key != platform::VK_UP && key != platform::VK_DOWN && key != platform::VK_LEFT && key != platform::VK_RIGHT) return;
+    const bool forward = key == platform::VK_DOWN || key == platform::VK_RIGHT;
+    key = 0;
+    Form().RadioStep(*this, forward);
   };
   ResetValue();
 }

@@ -1,8 +1,11 @@
 #include "htmlview/layout/HtmlForm.h"
 
+#include <map>
+
 #include "htmlview/layout/FormControls.h"
 #include "htmlview/layout/SectionList.h"
 #include "platform/base/StringList.h"
+#include "platform/ui/controls/RadioButton.h"
 
 namespace htmlview {
 
@@ -53,6 +56,7 @@ void ThtmlForm::Submit(const platform::AnsiString& extra) {
 void ThtmlForm::ResetControls() {
   FControlsReset = true;
   for (auto& control : FControlList) control->ResetValue();
+  UpdateRadioTabStops();
 }
 
 void ThtmlForm::RadioClicked(const TRadioButtonFormControlObj& clicked) {
@@ -60,6 +64,37 @@ void ThtmlForm::RadioClicked(const TRadioButtonFormControlObj& clicked) {
     auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(control.get());
     if (radio && radio != &clicked && platform::SameText(radio->Name, clicked.Name)) radio->SetChecked(false);
   }
+  UpdateRadioTabStops();
+}
+
+void ThtmlForm::RadioStep(const TRadioButtonFormControlObj& from, bool forward) {
+  std::vector<TRadioButtonFormControlObj*> group;
+  size_t at = 0;
+  for (auto& control : FControlList) {
+    auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(control.get());
+    if (!radio || !platform::SameText(radio->Name, from.Name)) continue;
+    if (radio == &from) at = group.size();
+    if (radio == &from || (radio->RadioButton() && radio->RadioButton()->Enabled())) group.push_back(radio);
+  }
+  if (group.size() < 2) return;
+  TRadioButtonFormControlObj* next = group[forward ? (at + 1) % group.size() : (at + group.size() - 1) % group.size()];
+  platform::TRadioButton* button = next->RadioButton();
+  if (button->CanFocus()) button->SetFocus();
+  button->SetChecked(true);  // as a click: the group follows
+}
+
+void ThtmlForm::UpdateRadioTabStops() {
+  // Each group's stop, keyed by its name in upper case: the first button until a checked one.
+  std::map<platform::AnsiString, TRadioButtonFormControlObj*> stops;
+  for (auto& control : FControlList) {
+    auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(control.get());
+    if (!radio || !radio->RadioButton()) continue;
+    auto [it, first] = stops.try_emplace(platform::AnsiUpperCase(radio->Name), radio);
+    if (!first && radio->Checked() && !it->second->Checked()) it->second = radio;
+  }
+  for (auto& control : FControlList)
+    if (auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(control.get()); radio && radio->RadioButton())
+      radio->RadioButton()->SetTabStop(stops[platform::AnsiUpperCase(radio->Name)] == radio);
 }
 
 }  // namespace htmlview

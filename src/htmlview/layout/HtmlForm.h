@@ -35,6 +35,12 @@ public:
   TFormControlObj& InsertControl(std::unique_ptr<TFormControlObj> control);
   // Unchecks every other radio button of this form with the same name (case-insensitive).
   void RadioClicked(const TRadioButtonFormControlObj& clicked);
+  // Moves the focus from a radio button to the next (or previous) of its name, round the group,
+  // and checks it: the arrows of the platform's radio buttons.
+  void RadioStep(const TRadioButtonFormControlObj& from, bool forward);
+  // One tab stop a group of radio buttons: the checked one, or the first while none is, so Tab
+  // goes from group to group and the arrows within one.
+  void UpdateRadioTabStops();
 
   TSectionList* MasterList() const { return FMasterList; }
   const platform::AnsiString& Method() const { return FMethod; }

@@ -13,6 +13,7 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/Drawing.h"
 #include "platform/gfx/drawing/GdiBrush.h"
+#include "platform/ui/controls/StdCtrls.h"
 #include "platform/ui/windows/WinApi.h"
 
 namespace htmlview {
@@ -210,6 +211,12 @@ void ThtmlView::KeyDown(platform::WORD& key, platform::TShiftState shift) {
   platform::TWinControl::KeyDown(key, shift);
   if (FPanning) {
     EndPanning();
+    return;
+  }
+  if (key == platform::VK_TAB && !(shift & (platform::ssCtrl | platform::ssAlt))) {
+    // Tab goes on to the page's form controls, as from any control of a dialog.
+    platform::SelectNextControl(this, !(shift & platform::ssShift));
+    key = 0;
     return;
   }
   const int32_t old = GetScrollTop();

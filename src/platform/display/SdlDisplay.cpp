@@ -270,8 +270,10 @@ void TSdlDisplay::Apply(HWND hwnd) {
   if (!shown) {
     if (SDL_Window* window = MirrorOf(hwnd)) {
       if (HasXFocus(window)) SyncDesktop();
+      const bool wasShown = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
       SDL_HideWindow(window);
       SyncDesktop();
+      if (wasShown) PresentUnder(FMirrors[hwnd].Bounds);
     }
     return;
   }
@@ -307,6 +309,7 @@ void TSdlDisplay::Apply(HWND hwnd) {
     m.Title = w->Text;
     m.Shape.reset();
     SetXWindowKind(m.Window, kind);
+    SetXWindowName(m.Window, title);
   }
   // Each of these SDL calls talks to the server, and some restack the window: only a change is
   // passed on.
@@ -336,14 +339,19 @@ void TSdlDisplay::Apply(HWND hwnd) {
   const float opacity = (w->ExStyle & WS_EX_LAYERED) ? w->Alpha / 255.0f : 1.0f;
   if (created || opacity != m.Opacity) SDL_SetWindowOpacity(m.Window, opacity);
   m.Opacity = opacity;
+  bool appeared = false;
   if (!(SDL_GetWindowFlags(m.Window) & SDL_WINDOW_SHOWN)) {
     SDL_ShowWindow(m.Window);
     FStacked.clear();
     // SDL may clear a window's drop support after making it (its own drops are off): ours goes
     // on each time the window is shown.
     if (FExchange) FExchange->AcceptDrops(m.Window);
+    appeared = true;
   }
-  if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.Window);
+  if (SDL_GetWindowFlags(m.Window) & SDL_WINDOW_MINIMIZED) {
+    SDL_RestoreWindow(m.Window);
+    appeared = true;
+  }
   // SDL makes a shaped window off screen and may believe it has moved it already: a new window
   // is nudged so the move really reaches the display.
   if (created) SDL_SetWindowPosition(m.Window, r.Left + 1, r.Top);
@@ -354,6 +362,23 @@ void TSdlDisplay::Apply(HWND hwnd) {
   }
   SyncDesktop();
   Present(hwnd, {0, 0, w->Rect.Width(), w->Rect.Height()});
+  // A window back from the tray or the task list would light the control under the place the
+  // pointer had when it went.
+  if (appeared) SyncPointer(m.Window);
+}
+
+void TSdlDisplay::SyncPointer(SDL_Window* window) {
+  TPoint screen;
+  TInputState& input = WindowSystem().Input();
+  if (XPointerOnScreen(window, screen) && screen != input.CursorPos()) input.InjectMouseMove(screen);
+}
+
+void TSdlDisplay::PresentUnder(const TRect& area) {
+  for (const TWindow* t : WindowSystem().Tree().TopLevelWindows()) {
+    if (!t->Visible() || (t->Style & WS_MINIMIZE) || !MirrorOf(t->Handle)) continue;
+    const TRect overlap = area.Intersect(t->Rect);
+    if (!overlap.IsEmpty()) Present(t->Handle, overlap.Offset(-t->Rect.Left, -t->Rect.Top));
+  }
 }
 
 void TSdlDisplay::Present(HWND hwnd, const TRect& rect) {

@@ -79,6 +79,12 @@ private:
   std::vector<SDL_Window*> ShownMirrors() const;
   // Brings the desktop's stacking order and keyboard focus in line with the window system's.
   void SyncDesktop();
+  // Shows again, from their stores, the windows under the area a window just left: the desktop
+  // would otherwise show what it left there until the program next reads its events.
+  void PresentUnder(const TRect& area);
+  // Tells the window system where the pointer is now: it may have moved over other programs'
+  // windows while none of ours was there to hear of it.
+  void SyncPointer(SDL_Window* window);
   // Reads the pointer on the screen for a motion event of an SDL window.
   TPoint PointerAt(uint32_t sdlWindowId, int x, int y) const;
 

@@ -55,6 +55,18 @@ void RingXBell(SDL_Window* window) {
   XFlush(x.Dpy);
 }
 
+void SetXWindowName(SDL_Window* window, const std::string& utf8) {
+  const TXWindow x = XOf(window);
+  if (!x) return;
+  char* list[] = {const_cast<char*>(utf8.c_str())};
+  XTextProperty name{};
+  if (Xutf8TextListToTextProperty(x.Dpy, list, 1, XStdICCTextStyle, &name) < Success) return;
+  XSetWMName(x.Dpy, x.Win, &name);
+  XSetWMIconName(x.Dpy, x.Win, &name);
+  XFree(name.value);
+  XFlush(x.Dpy);
+}
+
 void InstallXErrorHandler() {
   static std::once_flag once;
   std::call_once(once, [] { XSetErrorHandler(LogXError); });

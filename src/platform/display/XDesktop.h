@@ -4,6 +4,7 @@
 // stacking order and the pointer in screen coordinates. Every call does nothing (or returns false)
 // when the window is not on X, so the display also runs on other SDL video drivers.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/base/Geometry.h"
@@ -26,6 +27,10 @@ uint64_t IgnoredXErrors();
 
 // Sets the window's type and whether the window manager may hand it the keyboard focus.
 void SetXWindowKind(SDL_Window* window, TXWindowKind kind);
+
+// Names the window (WM_NAME) as the ICCCM asks: Latin-1 as STRING, anything else as COMPOUND_TEXT,
+// never UTF-8 bytes under the STRING type.
+void SetXWindowName(SDL_Window* window, const std::string& utf8);
 
 // The window that holds the X keyboard focus is one of `ours`, or none at all, or one the server
 // gave up (focus None or PointerRoot): then the focus moves to `target`. The focus of another

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/windows/Messages.h"
@@ -27,6 +28,7 @@ struct TXTray::TX {
   int Screen = 0;
   Atom Selection = None, Opcode = None, XEmbedInfo = None;
   Window Host = None;  // the tray host we watch, once an icon is docked
+  Window Tip = None;   // the tip shown, if any
 };
 
 struct TXTray::TIcon {
@@ -34,6 +36,7 @@ struct TXTray::TIcon {
   UINT Id = 0;
   UINT Message = 0;
   Window XWindow = None;
+  std::string Tip;
 };
 
 TXTray::TXTray(std::unique_ptr<TX> x) : FX(std::move(x)) {}
@@ -58,6 +61,7 @@ TXTray::~TXTray() {
 }
 
 void TXTray::Remove(size_t index) {
+  HideTip();
   XDestroyWindow(FX->Display, FIcons[index].XWindow);
   XFlush(FX->Display);
   FIcons.erase(FIcons.begin() + static_cast<std::ptrdiff_t>(index));
@@ -76,7 +80,8 @@ bool TXTray::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
       // The icon: the program's brown with a light disc, painted on every expose.
       XSetWindowAttributes a{};
       a.background_pixel = 0x5A3A22;
-      a.event_mask = ButtonPressMask | ButtonReleaseMask | ExposureMask | StructureNotifyMask;
+      a.event_mask = ButtonPressMask | ButtonReleaseMask | ExposureMask | StructureNotifyMask | EnterWindowMask |
+                     LeaveWindowMask;
       const Window icon = XCreateWindow(d, RootWindow(d, FX->Screen), 0, 0, IconSize, IconSize, 0, CopyFromParent,
                                         InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
       const long xembed[2] = {0, XEmbedMapped};
@@ -102,13 +107,16 @@ bool TXTray::NotifyIcon(DWORD message, const NOTIFYICONDATA& data) {
       e.xclient.data.l[2] = static_cast<long>(icon);
       XSendEvent(d, host, False, NoEventMask, &e);
       XFlush(d);
-      FIcons.push_back({data.hWnd, data.uID, data.uCallbackMessage, icon});
+      FIcons.push_back({data.hWnd, data.uID, data.uCallbackMessage, icon, (data.uFlags & NIF_TIP) ? data.szTip : ""});
       return true;
     }
     case NIM_MODIFY:
       if (found == FIcons.size()) return false;
       if (data.uFlags & NIF_MESSAGE) FIcons[found].Message = data.uCallbackMessage;
-      if (data.uFlags & NIF_TIP) XStoreName(d, FIcons[found].XWindow, data.szTip);
+      if (data.uFlags & NIF_TIP) {
+        XStoreName(d, FIcons[found].XWindow, data.szTip);
+        FIcons[found].Tip = data.szTip;
+      }
       XFlush(d);
       return true;
     case NIM_DELETE:
@@ -125,9 +133,57 @@ void TXTray::WindowDestroyed(HWND hwnd) {
     if (FIcons[i].Owner == hwnd) Remove(i);
 }
 
+void TXTray::ShowTip(const TIcon& icon, int rootX, int rootY) {
+  HideTip();
+  if (icon.Tip.empty()) return;
+  Display* d = FX->Display;
+  // The server's default font: the tips are the program's name.
+  XFontStruct* font = XQueryFont(d, XGContextFromGC(DefaultGC(d, FX->Screen)));
+  if (!font) return;
+  const int length = static_cast<int>(icon.Tip.size());
+  const int width = XTextWidth(font, icon.Tip.c_str(), length) + 8;
+  const int ascent = font->ascent, height = font->ascent + font->descent + 6;
+  XFreeFontInfo(nullptr, font, 1);
+  // Below the pointer, or above it at the screen's foot; wholly on the screen.
+  const int screenWidth = DisplayWidth(d, FX->Screen), screenHeight = DisplayHeight(d, FX->Screen);
+  const int x = std::clamp(rootX, 0, std::max(0, screenWidth - width - 2));
+  const int y = rootY + 20 + height <= screenHeight ? rootY + 20 : std::max(0, rootY - 20 - height);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = 0xFFFFE1;
+  a.border_pixel = 0;
+  a.event_mask = ExposureMask;
+  FX->Tip = XCreateWindow(d, RootWindow(d, FX->Screen), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 1,
+                          CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
+                          &a);
+  XMapRaised(d, FX->Tip);
+  FTipText = icon.Tip;
+  FTipAscent = ascent;
+  DrawTip();
+}
+
+void TXTray::DrawTip() {
+  GC gc = XCreateGC(FX->Display, FX->Tip, 0, nullptr);
+  XSetForeground(FX->Display, gc, 0);
+  XDrawString(FX->Display, FX->Tip, gc, 4, 3 + FTipAscent, FTipText.c_str(), static_cast<int>(FTipText.size()));
+  XFreeGC(FX->Display, gc);
+  XFlush(FX->Display);
+}
+
+void TXTray::HideTip() {
+  if (FX->Tip == None) return;
+  XDestroyWindow(FX->Display, FX->Tip);
+  XFlush(FX->Display);
+  FX->Tip = None;
+}
+
 void TXTray::Handle(const SDL_Event& event) {
   if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& e = event.syswm.msg->msg.x11.event;
+  if (e.type == Expose && FX->Tip != None && e.xexpose.window == FX->Tip) {
+    if (e.xexpose.count == 0) DrawTip();
+    return;
+  }
   if (e.type == DestroyNotify && FX->Host != None && e.xdestroywindow.window == FX->Host) {
     // The tray host ended and took the icons along: give every window hidden behind one back, as
     // a click on it would.
@@ -147,7 +203,12 @@ void TXTray::Handle(const SDL_Event& event) {
       XFillArc(FX->Display, icon.XWindow, gc, (a.width - size) / 2, (a.height - size) / 2, static_cast<unsigned>(size),
                static_cast<unsigned>(size), 0, 360 * 64);
       XFreeGC(FX->Display, gc);
+    } else if (e.type == EnterNotify) {
+      ShowTip(icon, e.xcrossing.x_root, e.xcrossing.y_root);
+    } else if (e.type == LeaveNotify) {
+      HideTip();
     } else if (e.type == ButtonPress || e.type == ButtonRelease) {
+      HideTip();
       const bool down = e.type == ButtonPress;
       LPARAM mouse = 0;
       if (e.xbutton.button == Button1) mouse = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;

@@ -6,6 +6,7 @@
 // connection, whose events SDL passes on as window-manager events; only this file's
 // implementation includes Xlib.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/windows/WinTypes.h"
@@ -37,9 +38,15 @@ private:
   struct TX;
   explicit TXTray(std::unique_ptr<TX> x);
   void Remove(size_t index);
+  // The icon's tip, shown beside the pointer while it rests on the icon (the tray hosts show none).
+  void ShowTip(const TIcon& icon, int rootX, int rootY);
+  void HideTip();
+  void DrawTip();
 
   std::unique_ptr<TX> FX;
   std::vector<TIcon> FIcons;
+  std::string FTipText;  // what the tip shown says, drawn again when exposed
+  int FTipAscent = 0;
 };
 
 }  // namespace platform

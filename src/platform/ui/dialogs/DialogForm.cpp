@@ -114,12 +114,7 @@ void TDialogForm::Arrange() {
 int TDialogForm::Run(const AnsiString& kind) {
   Arrange();
   PostMessage(Handle(), WM_FOCUS_FIRST, 0, 0);
-  TDialogScript::TAnswer answer;
-  if (DialogScript().TakeAnswer(answer)) {
-    FScriptedResult = answer.ModalResult;
-    FScriptedValue = answer.Value;
-    PostMessage(Handle(), WM_SCRIPTED_ANSWER, 0, 0);
-  }
+  AnswerFromScript();
   const int result = ShowModal();
   TDialogRecord record;
   record.Kind = kind;
@@ -132,6 +127,14 @@ int TDialogForm::Run(const AnsiString& kind) {
   record.Items = Items();
   DialogScript().Record(std::move(record));
   return result;
+}
+
+void TDialogForm::AnswerFromScript() {
+  TDialogScript::TAnswer answer;
+  if (!DialogScript().TakeAnswer(answer)) return;
+  FScriptedResult = answer.ModalResult;
+  FScriptedValue = answer.Value;
+  PostMessage(Handle(), WM_SCRIPTED_ANSWER, 0, 0);
 }
 
 void TDialogForm::WndProc(TMessage& message) {

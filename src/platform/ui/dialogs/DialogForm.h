@@ -40,6 +40,9 @@ protected:
   // The entries of a list the dialog offers, recorded with it.
   virtual std::vector<AnsiString> Items() const { return {}; }
   TRect MessageRect() const { return FMessageRect; }
+  // Takes the next answer a test queued, to be given from inside the modal loop as a user's would;
+  // a dialog that stays open after an answer takes one more.
+  void AnswerFromScript();
 
 private:
   void PreviewKey(WORD& key);

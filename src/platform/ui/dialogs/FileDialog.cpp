@@ -49,6 +49,12 @@ bool MatchOne(const char* name, const char* mask) {
   return *mask == '\0';
 }
 
+// A name as typed into the name box, as a path: absolute as it stands, else in dir.
+AnsiString ResolveTypedName(const AnsiString& dir, const AnsiString& typed) {
+  const bool absolute = (!typed.empty() && (typed[0] == '\\' || typed[0] == '/')) || (typed.size() > 1 && typed[1] == ':');
+  return ExpandFileName(absolute ? typed : IncludeTrailingPathDelimiter(dir) + typed);
+}
+
 }  // namespace
 
 bool MatchesMask(const AnsiString& name, const AnsiString& masks) {
@@ -65,14 +71,18 @@ bool MatchesMask(const AnsiString& name, const AnsiString& masks) {
 
 namespace {
 
+// The folder shown lists its parent "[..]" and its folders "[name]" before the files that match
+// the filter. A folder chosen (double-clicked, or named in the name box, typed or picked, when
+// "Открыть" or Enter is pressed) is opened in place of closing the dialog.
 class TFileDialogForm : public TDialogForm {
 public:
   TFileDialogForm(TComponent* owner, TOpenDialog* dialog, bool saving) : TDialogForm(owner) {
-    FDir = dialog->InitialDir().empty() ? GetCurrentDir() : dialog->InitialDir();
+    FDir = ExpandFileName(dialog->InitialDir().empty() ? GetCurrentDir() : dialog->InitialDir());
     FList = new TListBox(this);
     FList->SetParent(this);
     FList->OnClick = [this](TObject*) {
-      if (FList->ItemIndex() >= 0) Edit()->SetText(FList->Items()->Strings(FList->ItemIndex()));
+      const int i = FList->ItemIndex();
+      if (i >= 0 && static_cast<size_t>(i) < FEntries.size()) Edit()->SetText(FEntries[static_cast<size_t>(i)].Name);
     };
     FList->OnDblClick = [this](TObject*) {
       if (FList->ItemIndex() >= 0) SetModalResult(mrOk);
@@ -89,11 +99,23 @@ public:
     AddButton(action, mrOk, true);
     AddButton(Ru("Отмена"), mrCancel, false)->SetCancel(true);
     SetCaption(!dialog->Title().empty() ? dialog->Title() : saving ? Ru("Сохранить как") : action);
-    SetMessage(FDir, 0);
+    SetMessage(NativeFileName(FDir), 0);
     Fill();
   }
   int Filter() const { return FTypes->ItemIndex() + 1; }
   const AnsiString& Dir() const { return FDir; }
+
+  bool CloseQuery() override {
+    if (ModalResult() == mrOk) {
+      const AnsiString typed = Trim(Edit()->Text());
+      const AnsiString path = ResolveTypedName(FDir, typed);
+      if (!typed.empty() && DirectoryExists(path)) {
+        OpenFolder(path);
+        return false;
+      }
+    }
+    return TDialogForm::CloseQuery();
+  }
 
 protected:
   std::vector<AnsiString> Items() const override {
@@ -108,12 +130,37 @@ protected:
   }
 
 private:
+  struct TEntry {
+    AnsiString Name;  // as the name box takes it
+    bool Folder = false;
+  };
+
+  void OpenFolder(const AnsiString& path) {
+    FDir = ExcludeTrailingPathDelimiter(path);
+    if (FDir.empty()) FDir = path;  // the root
+    Edit()->SetText("");
+    SetMessage(NativeFileName(FDir), 0);
+    Fill();
+    Arrange();
+    Invalidate();
+    // A test answers each step as a user would.
+    AnswerFromScript();
+  }
+
   void Fill() {
     const AnsiString masks = FTypes->ItemIndex() >= 0 ? FFilters[static_cast<size_t>(FTypes->ItemIndex())].second : AnsiString("*.*");
+    FEntries.clear();
+    const AnsiString dir = IncludeTrailingPathDelimiter(FDir);
+    if (ExpandFileName(dir + "..") != ExpandFileName(dir)) FEntries.push_back({"..", true});
+    std::vector<TEntry> files;
+    for (const AnsiString& name : ListDirectory(FDir)) {
+      if (DirectoryExists(dir + name)) FEntries.push_back({name, true});
+      else if (MatchesMask(name, masks)) files.push_back({name, false});
+    }
+    FEntries.insert(FEntries.end(), files.begin(), files.end());
     FList->Items()->BeginUpdate();
     FList->Items()->Clear();
-    for (const AnsiString& name : ListDirectory(FDir))
-      if (!DirectoryExists(IncludeTrailingPathDelimiter(FDir) + name) && MatchesMask(name, masks)) FList->Items()->Add(name);
+    for (const TEntry& e : FEntries) FList->Items()->Add(e.Folder ? "[" + e.Name + "]" : e.Name);
     FList->Items()->EndUpdate();
   }
 
@@ -121,6 +168,7 @@ private:
   TListBox* FList = nullptr;
   TComboBox* FTypes = nullptr;
   std::vector<std::pair<AnsiString, AnsiString>> FFilters;
+  std::vector<TEntry> FEntries;  // as listed
 };
 
 }  // namespace
@@ -133,10 +181,9 @@ bool TOpenDialog::Execute() {
   auto* form = TForm::Create<TFileDialogForm>(&*Application, this, FSaving);
   std::unique_ptr<TFileDialogForm> owner(form);
   if (form->Run(FSaving ? "SaveDialog" : "OpenDialog") != mrOk) return false;
-  AnsiString name = Trim(form->Edit()->Text());
-  if (name.empty()) return false;
-  const bool absolute = name.find_first_of("\\/") != AnsiString::npos || (name.size() > 1 && name[1] == ':');
-  if (!absolute) name = IncludeTrailingPathDelimiter(form->Dir()) + name;
+  const AnsiString typed = Trim(form->Edit()->Text());
+  if (typed.empty()) return false;
+  AnsiString name = ResolveTypedName(form->Dir(), typed);
   if (ExtractFileExt(name).empty() && !FDefaultExt.empty() && !FileExists(name)) name += "." + FDefaultExt;
   if ((FOptions & ofFileMustExist) && !FileExists(name)) return false;
   FFileName = name;

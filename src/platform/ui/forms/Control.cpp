@@ -243,6 +243,16 @@ void TControl::WndProc(TMessage& message) {
     case CM_HITTEST:
       message.Result = HTCLIENT;
       return;
+    case WM_CAPTURECHANGED:
+      // The window lost the pointer (let go, taken over by a system move or by another window): the
+      // control that held it through this window holds it no more and waits for no release, or
+      // the next press anywhere on the window would go to it.
+      if (TControl* held = CaptureControlRef(); held && (held == this || (!held->IsWindowed() && held->Parent() == this))) {
+        CaptureControlRef() = nullptr;
+        held->FControlState &= ~(csClicked | csLButtonDown);
+      }
+      DefaultHandler(message);
+      return;
     default:
       DefaultHandler(message);
   }
@@ -271,14 +281,12 @@ void TControl::HandleMouse(TMessage& message) {
     return;
   }
   if (button == mbLeft) {
-    FControlState &= ~csLButtonDown;
     // The pointer is let go before the click: a click that waits for another window (an about box
     // shown until clicked) must not keep it from that window.
+    const bool clicked = (FControlState & csClicked) != 0;
+    FControlState &= ~(csLButtonDown | csClicked);
     SetMouseCapture(false);
-    if (FControlState & csClicked) {
-      FControlState &= ~csClicked;
-      if (ClientRect().Contains({x, y})) Click();
-    }
+    if (clicked && ClientRect().Contains({x, y})) Click();
   }
   MouseUp(button, shift, x, y);
 }

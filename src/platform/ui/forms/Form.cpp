@@ -314,6 +314,12 @@ int TForm::ShowModal() {
   ReleaseCapture();
   FFormState |= fsModal;
   const HWND previousActive = GetActiveWindow();
+  // A dialog opened by a window that stays on top comes above it, as an owned window does, or it
+  // would wait unseen under the window it keeps disabled.
+  const bool raiseAboveOwner = FFormStyle != fsStayOnTop && IsWindow(previousActive) &&
+                               (static_cast<DWORD>(GetWindowLong(previousActive, GWL_EXSTYLE)) & WS_EX_TOPMOST);
+  if (raiseAboveOwner)
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Every other window of the application waits while the modal one is up.
   std::vector<HWND> disabled;
   for (TWindow* t : std::vector<TWindow*>(WindowSystem().Tree().TopLevelWindows()))
@@ -328,6 +334,8 @@ int TForm::ShowModal() {
       for (HWND h : disabled) EnableWindow(h, true);
       FFormState &= ~fsModal;
       Hide();
+      if (raiseAboveOwner && HandleAllocated())
+        SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     });
     Show();
     SendMessage(Handle(), CM_ACTIVATE, 0, 0);

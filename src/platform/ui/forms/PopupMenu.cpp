@@ -229,7 +229,12 @@ private:
     width = kCheckColumn + Canvas()->TextWidth(caption) + kArrowColumn;
     if (!shortcut.empty()) width += Canvas()->TextWidth(shortcut) + 16;
     height = item->IsLine() ? kSeparatorHeight : Canvas()->TextHeight("Wy") + 4;
-    if (FMenu->OwnerDraw() && item->OnMeasureItem) item->OnMeasureItem(item, Canvas(), width, height);
+    if (FMenu->OwnerDraw() && item->OnMeasureItem) {
+      item->OnMeasureItem(item, Canvas(), width, height);
+      // As the desktop's menus do, an owner-drawn item gets a check mark's width more than it asks
+      // for: painters measure their text to the pixel and would otherwise touch the border.
+      width += GetSystemMetrics(SM_CXMENUCHECK) - 1;
+    }
   }
 
   void DrawItem(HDC dc, TMenuItem* item, const TRect& r, bool selected) {

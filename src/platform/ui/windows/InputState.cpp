@@ -168,9 +168,17 @@ void TInputState::InjectMouseButton(int button, bool down, TPoint screen) {
 
 void TInputState::InjectMouseWheel(int delta, TPoint screen) {
   FCursorPos = screen;
-  // The wheel goes to the focused window, as keys do; the pointer position rides along.
-  HWND target = FFocus ? FFocus : FActive;
-  if (!target) target = FTree.WindowFromPoint(screen);
+  // The wheel turns what lies under the pointer, as the desktop's wheel does: a page scrolls
+  // without a click first. Under a capture, over a frame, over a window a modal one keeps waiting
+  // or over none of ours, it goes to the focused window, as keys do.
+  HWND target = 0;
+  if (!FCapture) {
+    int hit = HTCLIENT;
+    const HWND under = FTree.WindowFromPoint(screen, &hit);
+    TWindow* w = FTree.Find(under);
+    if (w && hit == HTCLIENT && !(w->TopLevel()->Style & WS_DISABLED)) target = under;
+  }
+  if (!target) target = FFocus ? FFocus : FActive;
   if (!target) return;
   FQueues.Post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeyState()), delta), PointToLParam(screen));
 }
@@ -379,6 +387,15 @@ void TInputState::WindowHidden(TWindow* w) {
     }
   if (FActive == hwnd) ActivateNext(hwnd);
   if (FMove.Window == hwnd) FMove = {};
+  PointerLeaves(w);
+}
+
+void TInputState::PointerLeaves(TWindow* w) {
+  for (TWindow* h = FTree.Find(FHover); h; h = h->Parent)
+    if (h == w) {
+      UpdateHover(0);
+      return;
+    }
 }
 
 void TInputState::WindowDestroying(HWND hwnd) {

@@ -64,6 +64,9 @@ public:
   bool TrackMouseEvent(TRACKMOUSEEVENT& request);
   // Focus, capture and activation leave a window that was hidden; activation passes on.
   void WindowHidden(TWindow* w);
+  // The window (hidden or minimised) is no longer under the pointer: a control of it the pointer
+  // was over hears that it left, so it does not stay lit until the pointer comes back.
+  void PointerLeaves(TWindow* w);
   // Forgets a window being destroyed; activation passes on.
   void WindowDestroying(HWND hwnd);
   // Activates the window's owner or the next window in z-order that can be activated.

@@ -262,6 +262,7 @@ bool TWindowManager::ShowWindow(HWND hwnd, int command) {
       if (!(w = FTree.Find(hwnd))) return wasVisible;
       w->Style |= WS_VISIBLE;
       SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+      if (TWindow* still = FTree.Find(hwnd)) FInput.PointerLeaves(still);
       if (FInput.ActiveWindow() == hwnd) FInput.ActivateNext(hwnd);
       if (FTree.Find(hwnd) && topLevel) FScreen.Backend().WindowChanged(hwnd);
       return wasVisible;
