@@ -5,12 +5,14 @@
 // an empty document; BM_RtfImportAndFormat formats it too; BM_RtfImportOneTable reads one long
 // table whose rows merge cells across and down. Time per byte should stay flat from 100 KB to 10 MB.
 //
-// bench_richedit_rtf_import --write-rtf=FILE writes the 1 MB document the benchmarks read (the peer
-// script bench/rtf_import_peers.sh times other readers on it) and exits; --text=FILE.rtf reads a
+// bench_richedit_rtf_import --write-rtf=FILE [--size=BYTES] writes the 1 MB document the benchmarks
+// read, or one of the size given (the peer script bench/rtf_import_peers.sh times other readers and
+// the whole docedit conversion on them) and exits; --text=FILE.rtf reads a
 // file with the same settings and prints the document's plain text in UTF-8 (what the script
 // compares with the other readers' text).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -168,9 +170,12 @@ int PrintImportedText(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  size_t size = 1 << 20;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--size=", 7) == 0) size = std::strtoul(argv[i] + 7, nullptr, 10);
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--write-rtf=", 12) == 0) {
-      std::ofstream(argv[i] + 12, std::ios::binary) << GeneratedRussianRtf(1 << 20);
+      std::ofstream(argv[i] + 12, std::ios::binary) << GeneratedRussianRtf(size);
       return 0;
     }
     if (std::strncmp(argv[i], "--text=", 7) == 0) return PrintImportedText(argv[i] + 7);

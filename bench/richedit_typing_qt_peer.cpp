@@ -1,10 +1,11 @@
 // Peer of bench_richedit_typing: one character typed with QTextCursor::insertText into the same
 // text (one paragraph of 100 KB; 1,000 to 100,000 paragraphs with the cursor in the middle one),
-// the paragraph laid out again at width 334 (offscreen platform). Built only when Qt 5 Gui is
-// found.
+// the paragraph laid out again at width 334 (offscreen platform), in the same font (Liberation
+// Sans, 13 pixels) and the same number of keystrokes. Built only when Qt 5 Gui is found.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,6 +26,13 @@ QGuiApplication& App() {
 }
 
 const QString Sentence = QStringLiteral("The encyclopedia tells of plants and animals, of countries and peoples. ");
+constexpr int TypedKeys = 1000;  // as bench_richedit_typing
+
+void UseBenchFont(QTextDocument& doc) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(13);
+  doc.setDefaultFont(font);
+}
 
 void TypeAndCount(benchmark::State& state, QTextDocument& doc, QTextCursor& cursor) {
   doc.setTextWidth(334);
@@ -41,6 +49,7 @@ void TypeAndCount(benchmark::State& state, QTextDocument& doc, QTextCursor& curs
 void BM_QtTypeInLongParagraph(benchmark::State& state) {
   App();
   QTextDocument doc;
+  UseBenchFont(doc);
   QString text;
   while (text.size() < state.range(0)) text += Sentence;
   QTextCursor cursor(&doc);
@@ -48,11 +57,12 @@ void BM_QtTypeInLongParagraph(benchmark::State& state) {
   cursor.setPosition(text.size() / 2);
   TypeAndCount(state, doc, cursor);
 }
-BENCHMARK(BM_QtTypeInLongParagraph)->Arg(100 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtTypeInLongParagraph)->Arg(100 * 1024)->Iterations(TypedKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_QtTypeInDocument(benchmark::State& state) {
   App();
   QTextDocument doc;
+  UseBenchFont(doc);
   const int n = static_cast<int>(state.range(0));
   QTextCursor cursor(&doc);
   for (int i = 0; i < n; ++i) {
@@ -63,7 +73,12 @@ void BM_QtTypeInDocument(benchmark::State& state) {
   TypeAndCount(state, doc, cursor);
   state.counters["paragraphs"] = n;
 }
-BENCHMARK(BM_QtTypeInDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtTypeInDocument)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(TypedKeys)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
-// Start-up: the time from starting the program to its main window's first paint, against a bare SDL
+// Start-up: the time from starting the program to its first window's paint, against a bare SDL
 // shaped window of the same size started and painted the same way (the floor: a process with SDL,
 // a shaped window and one paint, nothing else).
 //
 // Each run starts a process and times it from the start to the line it prints once it has painted:
 // the program with LUDRA_STARTUP_PROBE set (it prints when it first waits with the main window
-// painted, then ends), and this benchmark itself with --bare-window WIDTH HEIGHT. The program runs
-// from a copy of its folder without the start-up clip (vid\Logo.avi), so what is timed is the way
-// to the first screen. The lines also give the resident size at that moment and whether the media
+// painted, or with LUDRA_STARTUP_PROBE=first any window, then ends), and this benchmark itself with
+// --bare-window WIDTH HEIGHT. Three ways are timed: the program from a copy of its folder without
+// the start-up clip (vid\Logo.avi), so the way to the first screen (FirstPaint); as shipped, with
+// the clip, to the clip's window (FirstWindowWithClip); and as shipped to the main window after
+// the clip has played, for its resident size there (MainWindowAfterClip; its time is the clip's). The lines also give the resident size at that moment and whether the media
 // (FFmpeg) and speech (espeak-ng) libraries were loaded by then. The two are started in alternation
 // (a pair per iteration, the order swapped each time), and the end prints the medians of both and
 // of the pairs' ratios over all pairs, so that a busy machine slows both alike.
@@ -90,14 +92,14 @@ TFirstPaint Start(const std::vector<std::string>& argv, const std::vector<std::s
   return result;
 }
 
-// The program folder without the start-up clip: the program's file copied (it finds its folder
-// from its own path) and everything else linked.
+// The program folder, with or without the start-up clip: the program's file copied (it finds its
+// folder from its own path) and everything else linked.
 struct TProgramCopy {
   fs::path Root;
   std::string Exe;
   std::string Error;
 
-  TProgramCopy() {
+  explicit TProgramCopy(bool withClip) {
     const char* dir = std::getenv("LUDRA_PROGRAM_DIR");
     const fs::path program = dir ? fs::path(dir) : fs::path("ludra");
     if (!fs::exists(program / "ludra") || !fs::exists(program / "pdata")) {
@@ -108,7 +110,7 @@ struct TProgramCopy {
     fs::create_directories(Root);
     for (const auto& entry : fs::directory_iterator(program)) {
       const std::string name = entry.path().filename().string();
-      if (name == "vid") continue;
+      if (name == "vid" && !withClip) continue;
       if (name == "ludra") fs::copy_file(entry.path(), Root / name);
       else fs::create_symlink(fs::absolute(entry.path()), Root / name);
     }
@@ -120,16 +122,16 @@ struct TProgramCopy {
   }
 };
 
-TProgramCopy& Program() {
-  static TProgramCopy copy;
-  return copy;
+TProgramCopy& Program(bool withClip) {
+  static TProgramCopy without(false), with(true);
+  return withClip ? with : without;
 }
 
 std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
 
 // The main window's size, from one start of the program.
 const TFirstPaint& ProgramWindow() {
-  static const TFirstPaint first = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+  static const TFirstPaint first = Start({Program(false).Exe}, {"LUDRA_STARTUP_PROBE=1"});
   return first;
 }
 
@@ -138,17 +140,24 @@ struct TPair {
   double Ours = 0, Bare = 0;
   double OursKb = 0, BareKb = 0;  // resident at the first paint
 };
-std::vector<TPair>& Pairs() {
-  static std::vector<TPair> pairs;
-  return pairs;
+// One list of pairs per way of starting.
+enum TWay { FirstPaint, FirstWindowWithClip, MainWindowAfterClip, WayCount };
+const char* const WayNames[] = {"first paint, no clip", "first window, with the clip",
+                                "main window after the clip"};
+std::vector<TPair>& Pairs(TWay way) {
+  static std::vector<TPair> pairs[WayCount];
+  return pairs[way];
 }
 
 // Each iteration starts the program and the bare window one after the other, the order swapped
 // every iteration, so that whatever else loads the machine meets both alike; the iteration's time
 // is the program's, the bare window's and the ratio are counters.
-void BM_FirstPaintAgainstBareWindow(benchmark::State& state) {
+void BM_AgainstBareWindow(benchmark::State& state, TWay way) {
   if (!std::getenv("DISPLAY")) return state.SkipWithError("needs an X display (run under xvfb-run -a)");
-  if (!Program().Error.empty()) return state.SkipWithError(Program().Error.c_str());
+  const TProgramCopy& program = Program(way != FirstPaint);
+  if (!program.Error.empty()) return state.SkipWithError(program.Error.c_str());
+  const std::vector<std::string> probe = {way == FirstWindowWithClip ? "LUDRA_STARTUP_PROBE=first"
+                                                                      : "LUDRA_STARTUP_PROBE=1"};
   const TFirstPaint& size = ProgramWindow();
   if (!size.Ok) return state.SkipWithError("the program printed no first paint");
   const std::vector<std::string> bareArgs = {SelfPath(), "--bare-window", std::to_string(size.Width),
@@ -158,13 +167,13 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state) {
   TFirstPaint ours, bare;
   double bareMs = 0, ratios = 0;
   for (auto _ : state) {
-    const bool oursFirst = Pairs().size() % 2 == 0;
-    if (oursFirst) ours = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+    const bool oursFirst = Pairs(way).size() % 2 == 0;
+    if (oursFirst) ours = Start({program.Exe}, probe);
     bare = Start(bareArgs, {});
-    if (!oursFirst) ours = Start({Program().Exe}, {"LUDRA_STARTUP_PROBE=1"});
+    if (!oursFirst) ours = Start({program.Exe}, probe);
     if (!ours.Ok) return state.SkipWithError("the program printed no first paint");
     if (!bare.Ok) return state.SkipWithError("the bare window printed no first paint");
-    Pairs().push_back({ours.Ms, bare.Ms, static_cast<double>(ours.ResidentKb), static_cast<double>(bare.ResidentKb)});
+    Pairs(way).push_back({ours.Ms, bare.Ms, static_cast<double>(ours.ResidentKb), static_cast<double>(bare.ResidentKb)});
     bareMs += bare.Ms;
     ratios += ours.Ms / bare.Ms;
     state.SetIterationTime(ours.Ms / 1000);
@@ -177,12 +186,17 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state) {
   state.counters["media_loaded"] = ours.Media;
   state.counters["speech_loaded"] = ours.Speech;
 }
-BENCHMARK(BM_FirstPaintAgainstBareWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AgainstBareWindow, FirstPaint, FirstPaint)
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AgainstBareWindow, FirstWindowWithClip, FirstWindowWithClip)
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AgainstBareWindow, MainWindowAfterClip, MainWindowAfterClip)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The medians over all pairs started: times, ratio and resident sizes.
-void PrintMedians() {
+// The medians over all pairs started, each way: times, ratio and resident sizes.
+void PrintMedians(TWay way) {
   std::vector<double> ours, bare, ratio, oursKb, bareKb;
-  for (const TPair& pair : Pairs()) {
+  for (const TPair& pair : Pairs(way)) {
     ours.push_back(pair.Ours);
     bare.push_back(pair.Bare);
     ratio.push_back(pair.Ours / pair.Bare);
@@ -190,9 +204,10 @@ void PrintMedians() {
     bareKb.push_back(pair.BareKb);
   }
   if (ratio.empty()) return;
-  std::printf("first paint over %zu alternating pairs (medians): program %.1f ms, bare shaped window %.1f ms, "
-              "ratio %.2f; resident %.0f kB against %.0f kB\n",
-              ratio.size(), Median(ours), Median(bare), Median(ratio), Median(oursKb), Median(bareKb));
+  std::printf("%s over %zu alternating pairs (medians): program %.1f ms, bare shaped window %.1f ms, "
+              "ratio %.2f; resident %.0f kB against %.0f kB, ratio %.2f\n",
+              WayNames[way], ratio.size(), Median(ours), Median(bare), Median(ratio), Median(oursKb), Median(bareKb),
+              Median(oursKb) / Median(bareKb));
 }
 
 // The floor: a borderless shaped window (an ellipse), filled and shown, then reported as the
@@ -244,7 +259,7 @@ int main(int argc, char** argv) {
                 "gives the medians over all pairs. Google Benchmark's options follow.\n\n");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  PrintMedians();
+  for (int way = 0; way < WayCount; ++way) PrintMedians(static_cast<TWay>(way));
   benchmark::Shutdown();
   return 0;
 }

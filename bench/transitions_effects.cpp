@@ -80,6 +80,10 @@ protected:
   }
 };
 
+double Worst(const std::vector<double>& costs) {
+  return costs.empty() ? 0 : *std::max_element(costs.begin(), costs.end());
+}
+
 double Ms(TClockPoint a, TClockPoint b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // Frame i costs from its start to the last present before the next frame starts; the last frame's
@@ -143,9 +147,9 @@ void BM_MainWindowEffect(benchmark::State& state) {
   if (runs) {
     state.counters["frames"] = frames / runs;
     state.counters["cpu_median_ms"] = Median(cpu);
-    state.counters["cpu_worst_ms"] = cpu.empty() ? 0 : cpu.back();
+    state.counters["cpu_worst_ms"] = Worst(cpu);
     state.counters["wall_median_ms"] = Median(wall);
-    state.counters["wall_worst_ms"] = wall.empty() ? 0 : wall.back();
+    state.counters["wall_worst_ms"] = Worst(wall);
     state.counters["end_error_ms"] = worstError;
     state.counters["period_ms"] = period / runs;
   }

@@ -12,18 +12,33 @@
 #include "platform/display/Display.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Screen.h"
 #include "platform/ui/windows/WindowSystem.h"
 
 namespace {
 
+// The first form shown, or with mainOnly the main form, once it is shown; null before.
+platform::TForm* ShownForm(bool mainOnly) {
+  if (mainOnly) {
+    platform::TForm* main = platform::Application->MainForm();
+    return main && main->Visible() ? main : nullptr;
+  }
+  for (int i = 0; i < platform::Screen->FormCount(); ++i)
+    if (platform::TForm* form = platform::Screen->Forms(i); form->Visible()) return form;
+  return nullptr;
+}
+
 // For start-up measurements (bench_startup): with LUDRA_STARTUP_PROBE set, the program prints its
 // resident size, and whether the media and speech libraries are loaded, when it first waits with
-// the main window shown and painted, and ends there.
+// the main window shown and painted, and ends there; with LUDRA_STARTUP_PROBE=first, when it
+// first waits with any window painted (the start-up clip's, when there is one).
 void InstallStartupProbe() {
-  if (!std::getenv("LUDRA_STARTUP_PROBE")) return;
-  platform::Application->OnIdle = [](platform::TObject*, bool&) {
-    platform::TForm* main = platform::Application->MainForm();
-    if (!main || !main->Visible() || platform::WindowSystem().Loop().HasPendingWork()) return;
+  const char* probe = std::getenv("LUDRA_STARTUP_PROBE");
+  if (!probe) return;
+  const bool mainOnly = std::string(probe) != "first";
+  platform::Application->OnIdle = [mainOnly](platform::TObject*, bool&) {
+    platform::TForm* main = ShownForm(mainOnly);
+    if (!main || platform::WindowSystem().Loop().HasPendingWork()) return;
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     bool media = false, speech = false;

@@ -1,6 +1,7 @@
 // makevideo OUT.avi   draws the demo's start-up clip, an animated title in the encyclopedia's warm
 // browns and golds (320 x 240, 25 frames a second, 3 seconds) with a soft chime as its sound
-// track, and writes it as an MPEG-4 AVI.
+// track, and writes it as a Motion-JPEG AVI with PCM sound: the format the program plays without
+// loading the media libraries.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/DeviceContext.h"
 #include "platform/gfx/text/Text.h"
-#include "platform/media/VideoWriter.h"
+#include "platform/base/LittleEndian.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/media/RiffMedia.h"
 #include "ColourMix.h"
 #include "ToolArgs.h"
 
@@ -28,12 +31,14 @@ namespace {
 constexpr const char* Usage =
     "usage: makevideo OUT.avi\n"
     "  draws the demo's start-up clip (an animated title, 320 x 240, 3 s at 25 frames a second)\n"
-    "  with a soft chime as its sound track, and writes it to OUT.avi as MPEG-4 video\n";
+    "  with a soft chime as its sound track, and writes it to OUT.avi as Motion-JPEG video with PCM\n"
+    "  sound\n";
 
 constexpr int Width = 320;
 constexpr int Height = 240;
 constexpr int Fps = 25;
 constexpr int Frames = 3 * Fps;
+constexpr int JpegQuality = 85;
 
 constexpr int SoundRate = 22050;
 constexpr int SamplesPerFrame = SoundRate / Fps;
@@ -141,17 +146,19 @@ int main(int argc, char** argv) {
     sound.wBitsPerSample = 16;
     sound.nBlockAlign = 2;
     sound.nAvgBytesPerSec = SoundRate * 2;
-    TVideoWriter writer(out, Width, Height, Fps, &sound);
     TBitmap frame;
     frame.SetPixelFormat(pf32bit);
     frame.SetSize(Width, Height);
+    std::vector<std::vector<uint8_t>> pictures;
+    std::vector<uint8_t> track;
     for (int i = 0; i < Frames; ++i) {
       DrawFrame(frame, i);
-      writer.AddFrame(*frame.Dib());
+      pictures.push_back(EncodeJpeg(*frame.Dib(), JpegQuality));
       const std::vector<int16_t> pcm = FrameSound(i);
-      writer.AddSound(pcm.data(), pcm.size() * sizeof(int16_t));
+      for (const int16_t v : pcm) Put16(track, static_cast<uint16_t>(v));
     }
-    writer.Finish();
+    const std::vector<uint8_t> file = MakeMjpegAvi(Width, Height, Fps, pictures, &sound, track);
+    WriteFileAtomically(out, file.data(), file.size());
   } catch (const Exception& e) {
     std::fprintf(stderr, "makevideo: %s\n", e.Message().c_str());
     return 1;

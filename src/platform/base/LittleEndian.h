@@ -1,6 +1,6 @@
 #pragma once
-// Integers appended low byte first, as file formats and clipboard blocks store them, to any byte
-// buffer that takes push_back (std::vector<uint8_t>, std::string).
+// Integers stored low byte first, as file formats and clipboard blocks store them: appended to any
+// byte buffer that takes push_back (std::vector<uint8_t>, std::string), and read back from bytes.
 #include <cstdint>
 
 namespace platform {
@@ -17,5 +17,9 @@ void Put32(Buffer& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
+
+inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+inline uint32_t Get32(const uint8_t* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaLibraries.h"
+#include "platform/media/RiffMedia.h"
 
 namespace platform {
 namespace {
@@ -257,7 +259,57 @@ size_t TAudioDecoder::TImpl::Read(uint8_t* out, size_t size) {
   return done;
 }
 
+// PCM that lies in the file as it is played: reading is copying its spans in turn.
+struct TAudioDecoder::TPcm {
+  std::unique_ptr<TStream> Stream;
+  TPcmLayout Layout;
+  uint64_t Pos = 0;  // bytes of the sound delivered
+  size_t Span = 0;   // the span Pos lies in
+  uint64_t SpanStart = 0;
+
+  int64_t Duration() const {
+    const uint64_t frames = Layout.Bytes / Layout.Format.nBlockAlign;
+    const uint32_t rate = Layout.Format.nSamplesPerSec;  // rounded to the nearest 100 ns
+    return static_cast<int64_t>((static_cast<unsigned __int128>(frames) * 10'000'000 + rate / 2) / rate);
+  }
+  // Reads the layout again, as the media libraries open the file again to rewind it: a file that
+  // has changed under us into something else fails here.
+  void Rewind() {
+    std::optional<TPcmLayout> again;
+    try {
+      again = FindRiffPcm(*Stream);
+    } catch (const EStreamError&) {
+    }
+    if (!again) throw EMediaError(VFW_E_UNKNOWN_FILE_TYPE);
+    if (!(again->Format == Layout.Format)) throw EMediaError(MS_E_INCOMPATIBLE);
+    Layout = std::move(*again);
+  }
+  void MoveTo(uint64_t pos) {
+    Pos = std::min({pos, Layout.Bytes, kMaxOutputBytes});
+    Span = 0;
+    SpanStart = 0;
+    while (Span < Layout.Spans.size() && SpanStart + Layout.Spans[Span].Size <= Pos) SpanStart += Layout.Spans[Span++].Size;
+  }
+  size_t Read(uint8_t* out, size_t size) {
+    size_t done = 0;
+    const uint64_t end = std::min(Layout.Bytes, kMaxOutputBytes);
+    while (done < size && Pos < end && Span < Layout.Spans.size()) {
+      const TByteSpan& span = Layout.Spans[Span];
+      const uint64_t inSpan = Pos - SpanStart;
+      const auto n = static_cast<size_t>(std::min<uint64_t>({span.Size - inSpan, size - done, end - Pos}));
+      const int64_t at = span.Offset + static_cast<int64_t>(inSpan);
+      const int64_t got = Stream->Seek(at, soBeginning) == at ? Stream->Read(out + done, static_cast<int64_t>(n)) : 0;
+      if (got <= 0) break;  // the file shrank under us: the sound ends here
+      done += static_cast<size_t>(got);
+      Pos += static_cast<uint64_t>(got);
+      if (Pos - SpanStart >= span.Size) SpanStart += Layout.Spans[Span++].Size;
+    }
+    return done;
+  }
+};
+
 TAudioDecoder::TAudioDecoder(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
+TAudioDecoder::TAudioDecoder(std::unique_ptr<TPcm> pcm) : FPcm(std::move(pcm)) {}
 TAudioDecoder::~TAudioDecoder() = default;
 
 std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const AnsiString& fileName) {
@@ -272,6 +324,17 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(const AnsiString& fileName) {
 }
 
 std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
+  try {
+    // An empty one goes to the media libraries, which take its length from its header's count.
+    if (std::optional<TPcmLayout> layout = FindRiffPcm(*stream); layout && layout->Bytes > 0) {
+      auto pcm = std::make_unique<TPcm>();
+      pcm->Stream = std::move(stream);
+      pcm->Layout = std::move(*layout);
+      return std::unique_ptr<TAudioDecoder>(new TAudioDecoder(std::move(pcm)));
+    }
+  } catch (const EStreamError&) {
+    throw EMediaError(VFW_E_UNKNOWN_FILE_TYPE);
+  }
   auto impl = std::make_unique<TImpl>();
   impl->Stream = std::move(stream);
   impl->Stream->Seek(0, soBeginning);
@@ -280,20 +343,28 @@ std::unique_ptr<TAudioDecoder> TAudioDecoder::Open(std::unique_ptr<TStream> stre
   return std::unique_ptr<TAudioDecoder>(new TAudioDecoder(std::move(impl)));
 }
 
-const WAVEFORMATEX& TAudioDecoder::Format() const { return FImpl->Format; }
-int64_t TAudioDecoder::Duration() const { return FImpl->Duration; }
+const WAVEFORMATEX& TAudioDecoder::Format() const { return FPcm ? FPcm->Layout.Format : FImpl->Format; }
+int64_t TAudioDecoder::Duration() const { return FPcm ? FPcm->Duration() : FImpl->Duration; }
 
 size_t TAudioDecoder::Read(void* buffer, size_t size) {
   if (!buffer || size == 0) return 0;
+  if (FPcm) return FPcm->Read(static_cast<uint8_t*>(buffer), size);
   return FImpl->Read(static_cast<uint8_t*>(buffer), size);
 }
 
 void TAudioDecoder::Seek(int64_t time) {
-  time = std::clamp<int64_t>(time, 0, FImpl->Duration);
-  FImpl->Restart();
+  time = std::clamp<int64_t>(time, 0, Duration());
+  const WAVEFORMATEX& format = Format();
   // Whole frames up to the time, in 128-bit so a long file cannot overflow.
-  const auto frames = static_cast<unsigned __int128>(time) * FImpl->Format.nSamplesPerSec / 10'000'000;
-  FImpl->Skip = static_cast<uint64_t>(std::min<unsigned __int128>(frames * FImpl->Format.nBlockAlign, kMaxOutputBytes));
+  const auto frames = static_cast<unsigned __int128>(time) * format.nSamplesPerSec / 10'000'000;
+  const auto bytes = static_cast<uint64_t>(std::min<unsigned __int128>(frames * format.nBlockAlign, kMaxOutputBytes));
+  if (FPcm) {
+    FPcm->Rewind();
+    FPcm->MoveTo(bytes);
+    return;
+  }
+  FImpl->Restart();
+  FImpl->Skip = bytes;
 }
 
 }  // namespace platform

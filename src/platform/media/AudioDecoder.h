@@ -1,7 +1,8 @@
 #pragma once
 // A sound file decoded to PCM: the file's main audio stream in its own channel count and rate,
 // 8-bit unsigned when the source is 8-bit PCM and 16-bit signed otherwise. Any container and codec
-// the media libraries read (WAV, MP3, Ogg Vorbis, FLAC, ...). Failures raise EMediaError.
+// the media libraries read (WAV, MP3, Ogg Vorbis, FLAC, ...). Failures raise EMediaError. Wave files
+// of 8- or 16-bit PCM and the PCM sound of an AVI are read as they are, without the media libraries.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,9 +37,12 @@ public:
   static constexpr uint64_t kMaxOutputBytes = uint64_t{1} << 32;
 
 private:
-  struct TImpl;
+  struct TImpl;  // through the media libraries
+  struct TPcm;   // PCM read as it lies in a RIFF file
   explicit TAudioDecoder(std::unique_ptr<TImpl> impl);
+  explicit TAudioDecoder(std::unique_ptr<TPcm> pcm);
   std::unique_ptr<TImpl> FImpl;
+  std::unique_ptr<TPcm> FPcm;
 };
 
 }  // namespace platform

@@ -5,13 +5,16 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaLibraries.h"
+#include "platform/media/RiffMedia.h"
 
 namespace platform {
 namespace {
@@ -229,6 +232,53 @@ bool TVideoPlayer::TState::Present() {
   return true;
 }
 
+// A Motion-JPEG AVI: every picture a JPEG of its own, due at its index times the frame period.
+struct TVideoPlayer::TMjpeg {
+  std::unique_ptr<TStream> Stream;
+  TMjpegLayout Clip;
+  std::vector<uint8_t> Bytes;  // the picture being decoded
+  TBitmap Output;
+  bool HasOutput = false;
+  size_t Shown = 0;       // pictures shown so far
+  size_t Playable = 0;    // pictures up to the first that fails (all until one does)
+  bool Playing = false;
+  uint64_t StartUs = 0;
+
+  int64_t Elapsed() const { return static_cast<int64_t>(AppClock().NowMicroseconds() - StartUs); }
+  int64_t EndUs() const { return static_cast<int64_t>(Playable) * Clip.FrameUs; }
+
+  // Decodes picture i into the output; false for one that is damaged or of another size than the
+  // clip's, which ends the clip before it.
+  bool Decode(size_t i) {
+    const TByteSpan& span = Clip.Frames[i];
+    Bytes.resize(span.Size);
+    if (Stream->Seek(span.Offset, soBeginning) != span.Offset ||
+        Stream->Read(Bytes.data(), span.Size) != static_cast<int64_t>(span.Size))
+      return false;
+    std::shared_ptr<TDib> picture;
+    try {
+      picture = DecodeJpeg(Bytes.data(), Bytes.size(), int64_t{Clip.Width} * Clip.Height);
+    } catch (const EInvalidGraphic&) {
+      return false;
+    }
+    if (picture->Width() != Clip.Width || picture->Height() != Clip.Height || picture->BitsPerPixel() != 24)
+      return false;
+    TDib& out = *Output.Dib();
+    for (int y = 0; y < Clip.Height; ++y) {
+      const uint8_t* src = picture->ScanLine(y);
+      uint8_t* dst = out.ScanLine(y);
+      for (int x = 0; x < Clip.Width; ++x, src += 3, dst += 4) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        dst[3] = 0;
+      }
+    }
+    HasOutput = true;
+    return true;
+  }
+};
+
 TVideoPlayer::TVideoPlayer() = default;
 TVideoPlayer::~TVideoPlayer() = default;
 
@@ -246,6 +296,25 @@ bool TVideoPlayer::Open(const AnsiString& fileName) {
 
 bool TVideoPlayer::Open(std::unique_ptr<TStream> stream, const std::string& nameHint) {
   Close();
+  try {
+    if (std::optional<TMjpegLayout> clip = FindMjpegAvi(*stream)) {
+      // Pictures the player would scale down go to the media libraries, which do.
+      if (clip->Width > kMaxFrameSide || clip->Height > kMaxFrameSide || clip->Frames.empty()) return false;
+      auto mjpeg = std::make_unique<TMjpeg>();
+      mjpeg->Stream = std::move(stream);
+      mjpeg->Clip = std::move(*clip);
+      mjpeg->Output.SetPixelFormat(pf32bit);
+      mjpeg->Output.SetSize(mjpeg->Clip.Width, mjpeg->Clip.Height);
+      // A clip is playable once its first picture decodes.
+      if (!mjpeg->Decode(0)) return false;
+      mjpeg->HasOutput = false;
+      mjpeg->Playable = mjpeg->Clip.Frames.size();
+      FMjpeg = std::move(mjpeg);
+      return true;
+    }
+  } catch (const EStreamError&) {
+    return false;
+  }
   auto state = std::make_unique<TState>();
   state->Stream = std::move(stream);
   try {
@@ -260,19 +329,45 @@ bool TVideoPlayer::Open(std::unique_ptr<TStream> stream, const std::string& name
   return true;
 }
 
-void TVideoPlayer::Close() { FState.reset(); }
-bool TVideoPlayer::IsOpen() const { return FState != nullptr; }
-int TVideoPlayer::Width() const { return FState ? FState->Size.cx : 0; }
-int TVideoPlayer::Height() const { return FState ? FState->Size.cy : 0; }
-uint32_t TVideoPlayer::DurationMilliseconds() const { return FState ? FState->DurationMs : 0; }
+void TVideoPlayer::Close() {
+  FState.reset();
+  FMjpeg.reset();
+}
+bool TVideoPlayer::IsOpen() const { return FState || FMjpeg; }
+int TVideoPlayer::Width() const { return FMjpeg ? FMjpeg->Clip.Width : FState ? FState->Size.cx : 0; }
+int TVideoPlayer::Height() const { return FMjpeg ? FMjpeg->Clip.Height : FState ? FState->Size.cy : 0; }
+uint32_t TVideoPlayer::DurationMilliseconds() const {
+  if (FMjpeg)
+    return static_cast<uint32_t>(std::min<int64_t>(FMjpeg->EndUs() / 1000, UINT32_MAX));
+  return FState ? FState->DurationMs : 0;
+}
 
 void TVideoPlayer::Play() {
+  if (FMjpeg && !FMjpeg->Playing) {
+    FMjpeg->Playing = true;
+    FMjpeg->StartUs = AppClock().NowMicroseconds();
+  }
   if (!FState || FState->Playing) return;
   FState->Playing = true;
   FState->StartUs = AppClock().NowMicroseconds();
 }
 
 const TBitmap* TVideoPlayer::CurrentFrame() {
+  if (FMjpeg) {
+    TMjpeg& m = *FMjpeg;
+    if (!m.Playing) return nullptr;
+    // Pictures whose time has passed unseen are skipped without being decoded.
+    const int64_t now = m.Elapsed();
+    const auto due = static_cast<size_t>(std::min<int64_t>(now / m.Clip.FrameUs + 1, static_cast<int64_t>(m.Playable)));
+    if (due > m.Shown) {
+      m.Shown = due;
+      if (!m.Decode(due - 1)) {
+        // A damaged picture ends the clip where it is, the last good one still showing.
+        m.Playable = m.Shown = due - 1;
+      }
+    }
+    return m.HasOutput ? &m.Output : nullptr;
+  }
   if (!FState || !FState->Playing) return nullptr;
   TState& s = *FState;
   const int64_t now = s.Elapsed();
@@ -297,6 +392,7 @@ const TBitmap* TVideoPlayer::CurrentFrame() {
 }
 
 bool TVideoPlayer::Ended() const {
+  if (FMjpeg) return FMjpeg->Playing && FMjpeg->Elapsed() >= FMjpeg->EndUs();
   if (!FState) return true;
   if (!FState->Playing) return false;
   return !FState->HasNext && FState->Elapsed() >= FState->EndUs;

@@ -1,6 +1,8 @@
 #pragma once
 // Plays a video clip: frames decoded from the file as the application clock reaches their times.
 // The caller polls CurrentFrame (from a timer, say) and presents it; sound tracks are ignored.
+// A Motion-JPEG AVI (the start-up clip's own format) is played without the media libraries, with
+// the same rules; every other clip through them.
 //
 // The file's numbers are not trusted: a decoded picture may take about 100 MB at most (a clip of
 // larger pictures does not play), a frame is at most kMaxFrameSide pixels either way (a larger
@@ -46,8 +48,10 @@ public:
   bool Ended() const;
 
 private:
-  struct TState;
+  struct TState;  // a clip the media libraries decode
+  struct TMjpeg;  // a Motion-JPEG AVI
   std::unique_ptr<TState> FState;
+  std::unique_ptr<TMjpeg> FMjpeg;
 };
 
 }  // namespace platform
