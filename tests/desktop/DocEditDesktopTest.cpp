@@ -441,7 +441,7 @@ void TDocEditDesktopTest::ReopenSaved() {
 }
 
 void TDocEditDesktopTest::LoadErrorInABox() {
-  std::ofstream(FDir / "broken.rtf", std::ios::binary) << "{\\rtf1 cut short";
+  std::ofstream(FDir / "broken.rtf", std::ios::binary) << "{\\rtf1 \\'zz}";  // not hexadecimal after \'
   const std::vector<TMapped> before = X.Windows();
   Start({(FDir / "broken.rtf").string()});
   const std::optional<TMapped> box = WaitNewWindow(before, 10000);

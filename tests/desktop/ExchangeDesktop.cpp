@@ -90,17 +90,22 @@ private:
     if (depth > 3 || !XQueryTree(FDpy, parent, &root, &up, &children, &count)) return false;
     bool found = false;
     for (unsigned i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
+      // The name's bytes as they stand, whichever encoding the window declares for them (the
+      // prefix looked for is ASCII).
+      XTextProperty text{};
+      std::string name;
+      if (XGetWMName(FDpy, children[i], &text) && text.value && text.format == 8)
+        name.assign(reinterpret_cast<const char*>(text.value), text.nitems);
+      if (text.value) XFree(text.value);
       XWindowAttributes a;
-      if (XFetchName(FDpy, children[i], &name) && name && std::string(name).rfind(prefix, 0) == 0 &&
-          XGetWindowAttributes(FDpy, children[i], &a) && a.map_state == IsViewable) {
+      if (name.rfind(prefix, 0) == 0 && !name.empty() && XGetWindowAttributes(FDpy, children[i], &a) &&
+          a.map_state == IsViewable) {
         Window child = 0;
         XTranslateCoordinates(FDpy, children[i], DefaultRootWindow(FDpy), 0, 0, &x, &y, &child);
         w = a.width;
         h = a.height;
         found = true;
       }
-      if (name) XFree(name);
       if (!found) found = Search(children[i], prefix, x, y, w, h, depth + 1);
     }
     if (children) XFree(children);

@@ -185,9 +185,12 @@ TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {
   EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
   EXPECT_NE(DialogScript().Last().Text.find("Not a format"), AnsiString::npos);
   EXPECT_EQ(Form->FileName(), PathOf("no-such-folder/x.rtf"));
-  // A file that is not a document fails to open.
-  std::ofstream(Folder / "bad.rtf") << "{\\rtf1 cut short";
+  // A file that is not a document fails to open; one cut short opens with what it holds.
+  std::ofstream(Folder / "bad.rtf") << "{\\rtf1 \\'zz}";  // not hexadecimal after \'
   EXPECT_THROW(Form->Open(PathOf("bad.rtf")), platform::EInOutError);
+  std::ofstream(Folder / "cut.rtf") << "{\\rtf1 cut short";
+  EXPECT_TRUE(Form->Open(PathOf("cut.rtf")));
+  EXPECT_EQ(Form->Editor()->Data()->GetItemText(0), "cut short");
 }
 
 TEST_F(DocEditFormTest, AFileThatDoesNotExistYetOpensEmptyAndSavingCreatesIt) {
