@@ -65,6 +65,7 @@ enum TDVItemFlag : uint8_t {
   dvifPrintToBitmap = 3,  // printed through a bitmap the item draws (DrawForPrint)
   dvifResizable = 8,    // the user can resize it
   dvifTableCell = 12,   // answered by the table item
+  dvifLeftOut = 13,     // asked once its stored record is read: the item cannot be kept, and is left out
 };
 
 // Item flag kinds that depend on the style sheet (GetItemFlagForStyle).
