@@ -23,6 +23,7 @@
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
@@ -89,6 +90,9 @@ void LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
     platform::TColor color = platform::clNone;
     if (!richdoc::LoadDVFFromStream(*editor.Data(), stream, color, editor.Background()))
       throw platform::EInOutError("Not a document docedit can load: " + file);
+    if (editor.Data()->GetDVFWarnings() & richdoc::dvfwItemsLeftOut)
+      std::fprintf(stderr, "docedit: %s: tables nested deeper than %d were left out\n", file.c_str(),
+                   richdoc::DVMaxTableNesting);
     if (color != platform::clNone) editor.SetColor(color);
   } else {
     throw platform::EInOutError("docedit opens .dvf and .rtf files only: " + file);

@@ -295,7 +295,7 @@ private:
       binary = false;
       if (!item->ReadDVFLine(line, i, lineCount, dataFormat, text, binary)) BadDVF();
     }
-    if (item->GetItemFlag(dvifLeftOut)) {
+    if (item->LeftOutOnRead()) {
       FWarnings |= dvfwItemsLeftOut;
       return;
     }

@@ -38,7 +38,6 @@ void TDVTableItemInfo::Register() {
 
 bool TDVTableItemInfo::GetItemFlag(int kind) const {
   if (kind == richdoc::dvifTableCell || kind == richdoc::dvifReadsDVFLines) return true;
-  if (kind == richdoc::dvifLeftOut) return FLeftOut;
   return TDVFullLineItemInfo::GetItemFlag(kind);
 }
 

@@ -151,6 +151,7 @@ public:
   // --- the item in its document ----------------------------------------------------------------
   bool GetItemFlag(int kind) const override;
   bool GetItemFlagForStyle(int kind, const richdoc::TDVStyle* style) const override;
+  bool LeftOutOnRead() const override { return FLeftOut; }
   // Cells without items get one empty text item; the cells' items are told too.
   void NotifyInserting(richdoc::TCustomDVData* data, platform::AnsiString& text) override;
   void NotifyInserted(richdoc::TCustomDVData* data, int itemNo) override;
