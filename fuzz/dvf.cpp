@@ -92,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce([] {
       platform::ResetUi();
       richedit::TDVTableItemInfo::Register();
+      // Fonts are found and opened by a first paint, once for the process.
+      LayOutAndPaint("-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n");
     });
     ready = true;
   }

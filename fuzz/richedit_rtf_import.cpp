@@ -46,14 +46,8 @@ void CheckTables(const richdoc::TCustomDVData& data, int depth) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    SetUpOnce([] { platform::ResetUi(); });
-    ready = true;
-  }
+// Reads the RTF into a view of its own, checks what was built, lays it out and paints what shows.
+void ImportLayOutAndPaint(const uint8_t* data, size_t size) {
   richdoc::TDVStyle style(nullptr);
   TBitmapHostData doc(&style, 400, 300);
   richdoc::TDVRTFReaderProperties settings;
@@ -74,5 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckTables(doc, 0);
   doc.Format(true);
   doc.PaintRect(doc.Bitmap.Canvas(), platform::TRect(0, 0, doc.ViewWidth, doc.ViewHeight));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = false;
+  if (!ready) {
+    SetUpOnce([] {
+      platform::ResetUi();
+      // Fonts are found and opened by a first paint, once for the process.
+      static const char first[] = "{\\rtf1 x}";
+      ImportLayOutAndPaint(reinterpret_cast<const uint8_t*>(first), sizeof first - 1);
+    });
+    ready = true;
+  }
+  ImportLayOutAndPaint(data, size);
   return 0;
 }
