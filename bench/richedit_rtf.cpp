@@ -3,6 +3,11 @@
 // \'hh escapes under code page 1251, with bold and italic groups, \u characters with their
 // replacements, control symbols and a little binary data. Bytes per second should stay flat as the
 // size grows: the cost is linear.
+//
+// BM_RtfFontTable reads N fonts, then N paragraphs each naming one of them (\fN); BM_RtfStyleChain
+// reads a style sheet of N styles each based on the one before (\sbasedon). N runs from 4,096 to
+// 65,536: the time per font or style should stay flat, as each \f and \sbasedon finds its entry
+// without looking through the ones read before it.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,6 +54,43 @@ BENCHMARK(BM_RtfTokenizeNullSink)
     ->Arg(10 << 20)
     ->Arg(100 << 20)
     ->Unit(benchmark::kMicrosecond);
+
+// Reads rtf once per iteration and counts items (fonts or styles) per second.
+void ReadRtfCounting(benchmark::State& state, const std::string& rtf, int64_t items) {
+  platform::TMemoryStream stream;
+  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+  richedit::TDVRTFReader reader;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    const richedit::TDVRTFResult result = reader.ReadFromStream(stream);
+    if (result != richedit::rtf_ec_OK) state.SkipWithError("the generated RTF did not read");
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * items);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+
+void BM_RtfFontTable(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::string rtf = "{\\rtf1{\\fonttbl";
+  for (int64_t i = 0; i < n; ++i) rtf += "{\\f" + std::to_string(i) + "\\fswiss Font " + std::to_string(i) + ";}";
+  rtf += "}";
+  // Paragraphs name the fonts from the last back, so that a search from the front would go far.
+  for (int64_t i = n; i-- > 0;) rtf += "\\f" + std::to_string(i) + " x\\par\n";
+  rtf += "}";
+  ReadRtfCounting(state, rtf, n);
+}
+BENCHMARK(BM_RtfFontTable)->RangeMultiplier(2)->Range(4096, 65536)->Unit(benchmark::kMillisecond);
+
+void BM_RtfStyleChain(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::string rtf = "{\\rtf1{\\stylesheet{\\s0 Normal;}";
+  for (int64_t i = 1; i < n; ++i)
+    rtf += "{\\s" + std::to_string(i) + "\\sbasedon" + std::to_string(i - 1) + " Style " + std::to_string(i) + ";}";
+  rtf += "}x}";
+  ReadRtfCounting(state, rtf, n);
+}
+BENCHMARK(BM_RtfStyleChain)->RangeMultiplier(2)->Range(4096, 65536)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,12 +2,15 @@
 // The stored document format from any bytes, loaded as a whole document with every record kind
 // taken in (background, layout, style sheet, properties, pictures, controls, image lists): the
 // reader either loads or returns false, and whatever it loaded writes out, reads back and writes
-// out again to the same bytes. Tables are taken in too.
+// out again to the same bytes. Tables are taken in too. What loads is then laid out in a view
+// 400 pixels wide and its first 300 pixels painted, where hostile lengths and nesting would hang,
+// overflow or run out of stack.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "RichDocBitmapHost.h"
 #include "SetUpOnce.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "platform/ui/forms/Application.h"
@@ -68,6 +71,19 @@ bool RoundTrip(std::string_view bytes, TDVOptions options, TDVFOptions binary, s
   return ok;
 }
 
+// Loads bytes into a view of its own, lays it out and paints what shows.
+void LayOutAndPaint(std::string_view bytes) {
+  TDVStyle sheet(nullptr);
+  TBitmapHostData view(&sheet, 400, 300);
+  view.DVFOptions = Load;
+  TDVFInsertion ins;
+  ins.Index = 0;
+  ins.WholeDocument = true;
+  InsertDVF(view, bytes, ins);
+  view.Format(true);
+  view.PaintRect(view.Bitmap.Canvas(), platform::TRect(0, 0, view.ViewWidth, view.ViewHeight));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce([] {
       platform::ResetUi();
       richedit::TDVTableItemInfo::Register();
+      // Fonts are found and opened by a first paint, once for the process.
+      LayOutAndPaint("-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n");
     });
     ready = true;
   }
@@ -88,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!RoundTrip(first, options, binary, second)) std::abort();
     if (second != first) std::abort();
   }
+  LayOutAndPaint(bytes);
   return 0;
 }

@@ -2,17 +2,18 @@
 // RTF read into a document by the editor's import, tables included: the read never raises and ends
 // with one of its result codes, every table it builds (nested ones too) has a sound grid (each
 // position covered by exactly one cell, no cell without an item), and the items it reports are
-// the document's.
+// the document's. The document is then laid out in a view 400 pixels wide and its first 300
+// pixels painted, where hostile lengths and nesting would hang, overflow or run out of stack.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include "RichDocBitmapHost.h"
 #include "SetUpOnce.h"
 #include "platform/base/Stream.h"
 #include "platform/ui/forms/Application.h"
 #include "richdoc/base/DocViewError.h"
-#include "richdoc/data/PlainDVData.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/import/RTFImport.h"
@@ -45,16 +46,10 @@ void CheckTables(const richdoc::TCustomDVData& data, int depth) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    SetUpOnce([] { platform::ResetUi(); });
-    ready = true;
-  }
+// Reads the RTF into a view of its own, checks what was built, lays it out and paints what shows.
+void ImportLayOutAndPaint(const uint8_t* data, size_t size) {
   richdoc::TDVStyle style(nullptr);
-  richdoc::TPlainDVData doc(&style);
+  TBitmapHostData doc(&style, 400, 300);
   richdoc::TDVRTFReaderProperties settings;
   // The size's parity picks the style modes, so that each input is read once.
   if (size % 2 == 1) {
@@ -71,5 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r.Code >= richedit::rtf_ec_HandlerFailed || r.Code == richedit::rtf_ec_FileNotOpened) std::abort();
   if (r.Count != doc.GetItemCount()) std::abort();
   CheckTables(doc, 0);
+  doc.Format(true);
+  doc.PaintRect(doc.Bitmap.Canvas(), platform::TRect(0, 0, doc.ViewWidth, doc.ViewHeight));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = false;
+  if (!ready) {
+    SetUpOnce([] {
+      platform::ResetUi();
+      // Fonts are found and opened by a first paint, once for the process.
+      static const char first[] = "{\\rtf1 x}";
+      ImportLayOutAndPaint(reinterpret_cast<const uint8_t*>(first), sizeof first - 1);
+    });
+    ready = true;
+  }
+  ImportLayOutAndPaint(data, size);
   return 0;
 }

@@ -31,6 +31,7 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/UiDriver.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/print/CustomMainPtblDVData.h"
 #include "richdoc/styles/DVStyle.h"
@@ -106,6 +107,9 @@ void Load(richdoc::TCustomDVData& data, richdoc::TCustomDocView& view, const Ans
   platform::TColor color = platform::clNone;
   if (!richdoc::LoadDVFFromStream(data, stream, color, view.Background()))
     throw platform::EInOutError("Not a document the view can load: " + file);
+  if (data.GetDVFWarnings() & richdoc::dvfwItemsLeftOut)
+    std::fprintf(stderr, "dvfrender: %s: tables nested deeper than %d were left out\n", file.c_str(),
+                 richdoc::DVMaxTableNesting);
   if (color != platform::clNone) view.SetColor(color);
 }
 

@@ -4,6 +4,7 @@
 // refused and leave the table as it was.
 #include "TableItemFixture.h"
 #include "richedit/table/DVTablePrint.h"
+#include "richdoc/data/PlainDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
 
 namespace richedit {
@@ -260,23 +261,33 @@ std::unique_ptr<TDVTableItemInfo> NestedTables(int depth) {
   return outer;
 }
 
-TEST_F(TableItemTest, NestedTablesRoundTripUpToTheNestingLimit) {
+// The depth of tables in the first cells, from the document's first item down.
+int FirstCellTableDepth(const richdoc::TCustomDVData& data) {
+  int depth = 0;
+  for (const richdoc::TCustomDVData* at = &data; at->GetItemCount() > 0;) {
+    auto* t = dynamic_cast<const TDVTableItemInfo*>(at->GetItem(0));
+    if (!t) break;
+    ++depth;
+    at = t->GetCell(0, 0);
+  }
+  return depth;
+}
+
+TEST_F(TableItemTest, NestedTablesRoundTripUpToTheNestingLimitAndDeeperOnesAreLeftOut) {
   // Binary: in hex each level would double the bytes of the levels inside it.
-  for (int depth : {3, 34}) {
+  for (int depth : {3, richdoc::DVMaxTableNesting, richdoc::DVMaxTableNesting + 2}) {
     MakeDoc(400, 300);
     Doc->DVFOptions = richdoc::dvfoSaveBinary;
     Insert(NestedTables(depth));
+    Doc->AddText("after", 0, 0);
     const platform::AnsiString dvf = richdoc::SaveDVFToString(*Doc);
-    TTableHostData copy(Sheet.get(), 400, 300);
+    richdoc::TPlainDVData copy(Sheet.get());  // keeps the read's warnings
     int index = 0, count = 0;
-    const bool read = richdoc::InsertDVF(copy, dvf, index, count);
-    EXPECT_EQ(read, depth <= 32) << depth;
-    if (!read) continue;
-    auto* t = dynamic_cast<TDVTableItemInfo*>(copy.GetItem(0));
-    ASSERT_NE(t, nullptr);
-    auto* inner = dynamic_cast<TDVTableItemInfo*>(t->GetCell(0, 0)->GetItem(0));
-    ASSERT_NE(inner, nullptr);
-    EXPECT_NE(dynamic_cast<TDVTableItemInfo*>(inner->GetCell(0, 0)->GetItem(0)), nullptr);
+    ASSERT_TRUE(richdoc::InsertDVF(copy, dvf, index, count)) << depth;
+    EXPECT_EQ(FirstCellTableDepth(copy), std::min(depth, richdoc::DVMaxTableNesting)) << depth;
+    EXPECT_EQ((copy.GetDVFWarnings() & richdoc::dvfwItemsLeftOut) != 0, depth > richdoc::DVMaxTableNesting) << depth;
+    ASSERT_EQ(copy.GetItemCount(), 2) << depth;  // the text after the table stays
+    EXPECT_EQ(copy.GetItemTextRaw(1), "after");
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/ui/forms/Form.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
 #include "richdoc/export/HTMLFile.h"
@@ -82,6 +83,9 @@ bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
     platform::TColor color = platform::clNone;
     if (!richdoc::LoadDVFFromStream(*editor.Data(), stream, color, editor.Background()))
       throw platform::EInOutError("Not a document docedit can load: " + file);
+    if (editor.Data()->GetDVFWarnings() & richdoc::dvfwItemsLeftOut)
+      std::fprintf(stderr, "docedit: %s: tables nested deeper than %d were left out\n", platform::Cp1251ToUtf8(file).c_str(),
+                   richdoc::DVMaxTableNesting);
     if (color != platform::clNone) editor.SetColor(color);
   } else {
     throw platform::EInOutError("docedit opens .dvf and .rtf files only: " + file);

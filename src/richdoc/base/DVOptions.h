@@ -103,4 +103,9 @@ enum TDVHTMLSaveArea : uint8_t { dv_thms_Head, dv_thms_BodyAttribute, dv_thms_Bo
 // picture also has its decoder's own limit.
 constexpr int64_t DVMaxPictureBytes = int64_t{256} << 20;
 
+// Tables inside cells of tables, at most this deep wherever they come from: the RTF reader takes
+// deeper levels as this one, and a stored table deeper than this is left out of the document it
+// is read into, with a warning (the layout, painting and writers recurse once a level).
+constexpr int DVMaxTableNesting = 32;
+
 }  // namespace richdoc

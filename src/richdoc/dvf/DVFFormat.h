@@ -33,6 +33,7 @@ enum : uint32_t {
   dvfwConvFromUnicode = 1u << 5,
   dvfwInvalidPicture = 1u << 6,
   dvfwStyleReadError = 1u << 7,
+  dvfwItemsLeftOut = 1u << 8,  // items that could not be kept (tables nested too deep) were left out
 };
 
 // Record kinds that are no items.

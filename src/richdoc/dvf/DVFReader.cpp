@@ -295,6 +295,10 @@ private:
       binary = false;
       if (!item->ReadDVFLine(line, i, lineCount, dataFormat, text, binary)) BadDVF();
     }
+    if (item->LeftOutOnRead()) {
+      FWarnings |= dvfwItemsLeftOut;
+      return;
+    }
     Insert(std::move(text), std::move(item));
   }
 
@@ -681,8 +685,19 @@ private:
 
 }  // namespace
 
+namespace {
+// Documents read inside items of the one being read (table cells): their warnings join the
+// outermost read's, which is the one its caller sees.
+thread_local int DVFReadDepth = 0;
+thread_local uint32_t DVFInnerWarnings = 0;
+}  // namespace
+
 bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& insertion) {
   if (insertion.Index < 0 || insertion.Index > data.GetItemCount()) insertion.Index = data.GetItemCount();
+  const bool outermost = DVFReadDepth == 0;
+  if (outermost) DVFInnerWarnings = 0;
+  ++DVFReadDepth;
+  const platform::TScopeGuard leave([] { --DVFReadDepth; });
   data.SetDVFWarnings(0);
   insertion.FullFormat = false;
   TDVFReader reader(data, bytes, insertion);
@@ -697,7 +712,12 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, TDVFInsertion& inser
   insertion.Index = reader.StartIndex();
   insertion.Count = reader.Inserted() > 0 ? reader.Inserted() - 1 : 0;
   insertion.NoItems = reader.Inserted() == 0;
-  data.SetDVFWarnings(reader.Warnings());
+  if (outermost) {
+    data.SetDVFWarnings(reader.Warnings() | DVFInnerWarnings);
+  } else {
+    DVFInnerWarnings |= reader.Warnings();
+    data.SetDVFWarnings(reader.Warnings());
+  }
   return ok;
 }
 

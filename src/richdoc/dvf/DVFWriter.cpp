@@ -387,7 +387,9 @@ bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
   const TDVFOptions options = active.GetDVFOptions();
   AnsiString bytes;
   {
-    active.SetDVFOptions(static_cast<TDVFOptions>(options & ~dvfoSaveBack));
+    // In binary whatever the outer document's form: in hex each level of tables inside cells would
+    // double the bytes of the levels inside it (32 levels, gigabytes). Readers take either form.
+    active.SetDVFOptions(static_cast<TDVFOptions>((options & ~dvfoSaveBack) | dvfoSaveBinary));
     const platform::TScopeGuard restore([&active, options] { active.SetDVFOptions(options); });
     bytes = SaveDVFToString(active);
   }

@@ -161,6 +161,9 @@ public:
   virtual bool ReadDVFHeaderExtra(std::string_view) { return true; }
   virtual bool ReadDVFLine(std::string_view line, int lineNo, int lineCount, int dataFormat,
                            platform::AnsiString& text, bool& nextIsBinary);
+  // Asked once the record is read: a sound record of an item that cannot be kept (a table nested
+  // deeper than tables may lie); the reader leaves it out with a warning and goes on.
+  virtual bool LeftOutOnRead() const { return false; }
 
   // Marks the styles the item uses; maps them after unused styles were removed (n becomes
   // n + 1 - shift[n]).

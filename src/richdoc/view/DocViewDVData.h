@@ -26,6 +26,9 @@ public:
   void SetDVFOptions(TDVFOptions value) override;
   uint32_t GetState() const override;
   void SetState(uint32_t value) override;
+  // The warnings of the last DVF read into the view's document (DVFFormat.h).
+  uint32_t GetDVFWarnings() const override { return FDVFWarnings; }
+  void SetDVFWarnings(uint32_t value) override { FDVFWarnings = value; }
   TDVStyle* GetDVStyle() const override;
   TDVBiDiMode GetBiDiMode() override;
   TDVPaletteAction GetPaletteAction() override;
@@ -133,6 +136,7 @@ private:
   TCustomDocView* FView;
   TDVDropSource* FDragSource = nullptr;  // holds one reference
   bool FReleasingChosen = false;
+  uint32_t FDVFWarnings = 0;
 };
 
 }  // namespace richdoc

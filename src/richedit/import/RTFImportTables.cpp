@@ -407,6 +407,7 @@ void TDVRTFImport::FinishTable(TDVRTFTableInfo& info) {
   table.CellBorderWidth = m.CellBorderWidth;
   table.BorderWidth = m.BorderWidth;
   if (FSettings.AutoHideTableGridLines()) table.Options |= DVTableOpt(dvtoHideGridLines);
+  table.ClampMeasures();
   table.Changed();
 }
 

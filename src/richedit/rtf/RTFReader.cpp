@@ -14,6 +14,7 @@
 #include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/bitmaps/PictureBudget.h"
 #include "platform/gfx/metafile/MetafileBitmap.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
@@ -27,8 +28,6 @@ using namespace richdoc;  // the vocabulary's word numbers
 
 namespace {
 
-// \itap is clamped here: each missing level is an event, so a huge number would be a huge loop.
-constexpr int32_t MaxRTFTableLevel = 64;
 
 // A..Z and a..z: with bit 5 set, capitals become small letters and nothing else does (one
 // comparison a character, as this runs for every letter of every control word).
@@ -169,16 +168,20 @@ size_t RTFRowSideSlot(int32_t side) {
 }
 
 // A preferred width: negated fiftieths of a percent once the unit is percent.
-void SetRTFPreferredWidth(int32_t& width, bool inPercent, int32_t value) { width = inPercent && value != INT32_MIN ? -value : value; }
+// Both come in held to +-MaxRTFTwips, so negating them is safe.
+void SetRTFPreferredWidth(int32_t& width, bool inPercent, int32_t value) { width = inPercent ? -value : value; }
 
 void SetRTFPreferredWidthUnit(int32_t& width, bool& inPercent, int32_t unit) {
   if (unit == 2) {
-    if (!inPercent && width != INT32_MIN) width = -width;
+    if (!inPercent) width = -width;
     inPercent = true;
   } else if (unit != 3) {
     width = 0;
   }
 }
+
+// A length in twips, held to what a document can mean.
+int32_t RTFTwips(int32_t value) { return std::clamp(value, -MaxRTFTwips, MaxRTFTwips); }
 
 int RTFRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); }
 
@@ -1002,6 +1005,7 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
   TDVRTFSectionProperties& section = FState.Section;
   TDVRTFDocProperties& doc = FState.Doc;
   auto setBit = [&](uint8_t& bits, uint8_t bit) { bits = static_cast<uint8_t>(value != 0 ? bits | bit : bits & ~bit); };
+  const int32_t twips = RTFTwips(value);
   // The pending stop at the end of the tab list collects alignment and leader until \tx.
   auto pendingTab = [&]() -> TDVRTFTab& {
     TDVRTFTabList& tabs = para.Tabs();
@@ -1025,15 +1029,15 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
     case rtfpUnderline: setBit(chars.StyleBits, rtfUnderline); break;
     case rtfpStrikeOut: setBit(chars.StyleBits, rtfStrikeOut); break;
     case rtfpCaps: setBit(chars.SecondBits, rtfCaps); break;
-    case rtfpCharScaleX: chars.Scale = value; break;
-    case rtfpCharSpacing: chars.Spacing = value; break;
+    case rtfpCharScaleX: chars.Scale = std::clamp(value, 1, MaxRTFCharScale); break;
+    case rtfpCharSpacing: chars.Spacing = twips; break;
     case rtfpVShift: chars.VShift = static_cast<uint8_t>(value); break;
     case rtfpFontSize: {
       // Half-points to points, ties to even.
-      const int64_t half = value;
-      int64_t points = half / 2;
+      const int32_t half = std::clamp(value, -MaxRTFHalfPoints, MaxRTFHalfPoints);
+      int32_t points = half / 2;
       if (half % 2 != 0 && points % 2 != 0) points += half > 0 ? 1 : -1;
-      chars.Size = static_cast<int32_t>(points);
+      chars.Size = points;
       break;
     }
     case rtfpLanguage: chars.Language = value; break;
@@ -1073,20 +1077,21 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       break;
     case rtfpParaReset: para.Reset(); break;
     case rtfpSectionReset: section.Reset(); break;
-    case rtfpLineSpacing: para.LineSpacing = value; break;
+    case rtfpLineSpacing: para.LineSpacing = twips; break;
     case rtfpLineSpacingMultiple: para.LineSpacingMultiple = value != 0; break;
-    case rtfpLeftIndent: para.LeftIndent = value; break;
-    case rtfpRightIndent: para.RightIndent = value; break;
-    case rtfpFirstIndent: para.FirstIndent = value; break;
-    case rtfpSpaceBefore: para.SpaceBefore = value; break;
-    case rtfpSpaceAfter: para.SpaceAfter = value; break;
+    case rtfpLeftIndent: para.LeftIndent = twips; break;
+    case rtfpRightIndent: para.RightIndent = twips; break;
+    case rtfpFirstIndent: para.FirstIndent = twips; break;
+    case rtfpSpaceBefore: para.SpaceBefore = twips; break;
+    case rtfpSpaceAfter: para.SpaceAfter = twips; break;
     case rtfpAlignment: para.Alignment = static_cast<uint8_t>(value); break;
     case rtfpKeepTogether: para.KeepTogether = value != 0; break;
     case rtfpKeepWithNext: para.KeepWithNext = value != 0; break;
     case rtfpShading: para.Shading = value; break;
     case rtfpInTable: para.InTable = true; break;
     case rtfpNestingLevel:
-      para.NestingLevel = std::clamp(value, 0, MaxRTFTableLevel);
+      // Deeper levels are taken as the deepest a table may lie (each missing level is an event too).
+      para.NestingLevel = std::clamp(value, 0, richdoc::DVMaxTableNesting);
       if (value > 0) para.InTable = true;
       break;
     case rtfpNoOverlap: para.NoOverlap = true; break;
@@ -1109,11 +1114,11 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       if (side.Style == 0) side.Style = static_cast<uint8_t>(value);  // the first style word wins
       break;
     }
-    case rtfpBorderWidth: borderSide().Width = value; break;
+    case rtfpBorderWidth: borderSide().Width = std::max(twips, 0); break;
     case rtfpBorderColor: borderSide().Color = ColorAt(value, borderSide().Color); break;
-    case rtfpBorderSpacing: para.Border().Side(para.BorderSide).Spacing = value; break;
+    case rtfpBorderSpacing: para.Border().Side(para.BorderSide).Spacing = twips; break;
     case rtfpTabPosition:
-      pendingTab().Position = value;
+      pendingTab().Position = twips;
       para.TabPending = false;
       if (para.Tabs().size() < MaxRTFTabs) pendingTab();
       break;
@@ -1123,8 +1128,8 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
     case rtfpColumns: section.Columns = value; break;
     case rtfpPageNumberX: section.PageNumberX = value; break;
     case rtfpPageNumberY: section.PageNumberY = value; break;
-    case rtfpHeaderOffset: section.HeaderOffset = value; break;
-    case rtfpFooterOffset: section.FooterOffset = value; break;
+    case rtfpHeaderOffset: section.HeaderOffset = twips; break;
+    case rtfpFooterOffset: section.FooterOffset = twips; break;
     case rtfpSectionBreak: section.BreakType = static_cast<uint8_t>(value); break;
     case rtfpPageNumberFormat: section.PageNumberFormat = static_cast<uint8_t>(value); break;
     case rtfpPaperWidth: doc.PaperWidth = value; break;
@@ -1181,26 +1186,26 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       FRowAlignment = static_cast<uint8_t>(value);
       FRowAlignmentGiven = true;
       break;
-    case rtfpRowGap: FState.Row().Gap = value; break;
-    case rtfpRowLeft: FState.Row().Left = value; break;
-    case rtfpRowHeight: FState.Row().Height = value; break;
+    case rtfpRowGap: FState.Row().Gap = twips; break;
+    case rtfpRowLeft: FState.Row().Left = twips; break;
+    case rtfpRowHeight: FState.Row().Height = twips; break;
     case rtfpRowHeading: FState.Row().Heading = value != 0; break;
     // Sides in the order left, right, top, bottom; the arrays hold left, top, right, bottom.
     case rtfpRowPaddingLeft: case rtfpRowPaddingRight: case rtfpRowPaddingTop: case rtfpRowPaddingBottom:
-      FState.Row().Padding[RTFRowSideSlot(index - rtfpRowPaddingLeft)] = value;
+      FState.Row().Padding[RTFRowSideSlot(index - rtfpRowPaddingLeft)] = twips;
       break;
     case rtfpRowPaddingUnitLeft: case rtfpRowPaddingUnitRight: case rtfpRowPaddingUnitTop: case rtfpRowPaddingUnitBottom:
       FState.Row().PaddingInTwips[RTFRowSideSlot(index - rtfpRowPaddingUnitLeft)] = value == 3;
       break;
     case rtfpRowSpacingLeft: case rtfpRowSpacingRight: case rtfpRowSpacingTop: case rtfpRowSpacingBottom:
-      FState.Row().Spacing[RTFRowSideSlot(index - rtfpRowSpacingLeft)] = value;
+      FState.Row().Spacing[RTFRowSideSlot(index - rtfpRowSpacingLeft)] = twips;
       break;
     case rtfpRowSpacingUnitLeft: case rtfpRowSpacingUnitRight: case rtfpRowSpacingUnitTop: case rtfpRowSpacingUnitBottom:
       FState.Row().SpacingInTwips[RTFRowSideSlot(index - rtfpRowSpacingUnitLeft)] = value == 3;
       break;
-    case rtfpRowWidth: SetRTFPreferredWidth(FState.Row().BestWidth, FState.Row().WidthInPercent, value); break;
+    case rtfpRowWidth: SetRTFPreferredWidth(FState.Row().BestWidth, FState.Row().WidthInPercent, twips); break;
     case rtfpRowWidthUnit: SetRTFPreferredWidthUnit(FState.Row().BestWidth, FState.Row().WidthInPercent, value); break;
-    case rtfpCellWidth: SetRTFPreferredWidth(FState.Row().LastCell().BestWidth, FState.Row().LastCell().WidthInPercent, value); break;
+    case rtfpCellWidth: SetRTFPreferredWidth(FState.Row().LastCell().BestWidth, FState.Row().LastCell().WidthInPercent, twips); break;
     case rtfpCellWidthUnit:
       SetRTFPreferredWidthUnit(FState.Row().LastCell().BestWidth, FState.Row().LastCell().WidthInPercent, value);
       break;
@@ -1237,7 +1242,7 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       FState.Row().ExactSizes = true;
       break;
     case rtfpCellRight:
-      FState.Row().LastCell().Right = value;
+      FState.Row().LastCell().Right = twips;
       FState.Row().AddCell();
       break;
     case rtfpRowEnd: {
@@ -1289,11 +1294,11 @@ TDVRTFResult TDVRTFReader::ApplyMarkerProperty(TDVRTFMarkerProperties& marker, i
     case rtfpMarkerColor: SetMarkerColor(marker, value); break;
     case rtfpMarkerFont: SetMarkerFont(marker, value); break;
     case rtfpMarkerFontSize:
-      marker.FontSize = value / 2;
+      marker.FontSize = std::clamp(value, -MaxRTFHalfPoints, MaxRTFHalfPoints) / 2;
       marker.FixedSize = true;
       break;
-    case rtfpMarkerIndent: marker.Indent = value; break;
-    case rtfpMarkerSpace: marker.Space = value; break;
+    case rtfpMarkerIndent: marker.Indent = RTFTwips(value); break;
+    case rtfpMarkerSpace: marker.Space = RTFTwips(value); break;
     case rtfpMarkerAlignment: marker.Alignment = static_cast<uint8_t>(value); break;
     case rtfpMarkerStart: marker.Start = value; break;
     default: break;
@@ -1308,15 +1313,15 @@ void TDVRTFReader::ApplyListLevelProperty(TDVRTFListLevel97& level, int32_t inde
     case rtfpLevelNumberFormat: level.ListType = RTFLevelListType(value); break;
     case rtfpLevelAlignment: level.Alignment = static_cast<uint8_t>(value == 1 ? 2 : value == 2 ? 1 : 0); break;
     case rtfpLevelOld: level.OldStyle = value != 0; break;
-    case rtfpLevelIndent: level.Indent = value; break;
-    case rtfpLevelSpace: level.Space = value; break;
+    case rtfpLevelIndent: level.Indent = RTFTwips(value); break;
+    case rtfpLevelSpace: level.Space = RTFTwips(value); break;
     case rtfpLevelFollow: level.Follow = static_cast<uint8_t>(std::clamp(value, 0, 2)); break;
     case rtfpLevelLegal: level.Legal = value != 0; break;
     case rtfpLevelNoRestart: level.NoRestart = value != 0; break;
     // The level's own formatting and indents.
-    case rtfpLeftIndent: level.LeftIndent = value; break;
-    case rtfpFirstIndent: level.FirstIndent = value; break;
-    case rtfpTabPosition: level.TabPosition = value; break;
+    case rtfpLeftIndent: level.LeftIndent = RTFTwips(value); break;
+    case rtfpFirstIndent: level.FirstIndent = RTFTwips(value); break;
+    case rtfpTabPosition: level.TabPosition = RTFTwips(value); break;
     case rtfpBold: setBit(rtfBold); break;
     case rtfpItalic: setBit(rtfItalic); break;
     case rtfpUnderline: setBit(rtfUnderline); break;
@@ -1324,7 +1329,7 @@ void TDVRTFReader::ApplyListLevelProperty(TDVRTFListLevel97& level, int32_t inde
     case rtfpTextColor: SetMarkerColor(level, value); break;
     case rtfpFont: SetMarkerFont(level, value); break;
     case rtfpFontSize:
-      level.FontSize = value / 2;
+      level.FontSize = std::clamp(value, -MaxRTFHalfPoints, MaxRTFHalfPoints) / 2;
       level.FontSizeGiven = true;
       level.FixedSize = true;
       break;

@@ -231,20 +231,6 @@ void TDVRTFRowProperties::Finish() {
   }
 }
 
-// --- tables of the document ---------------------------------------------------------------------
-
-int TDVRTFFontList::IndexOf(int32_t number) const {
-  for (size_t i = 0; i < size(); ++i)
-    if ((*this)[i].Number == number) return static_cast<int>(i);
-  return -1;
-}
-
-int TDVRTFStyleSheet::IndexOf(int32_t styleNo) const {
-  for (size_t i = 0; i < size(); ++i)
-    if ((*this)[i].StyleNo == styleNo) return static_cast<int>(i);
-  return -1;
-}
-
 // --- the state ----------------------------------------------------------------------------------
 
 TDVRTFReaderState::TDVRTFReaderState() = default;

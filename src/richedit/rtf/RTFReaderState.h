@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,14 @@ constexpr size_t MaxRTFTabs = 256;
 constexpr size_t MaxRTFRowCells = 256;
 // Levels of one list (RTF lists have nine); \ilvl is clamped to them where it is read.
 constexpr size_t MaxRTFListLevels = 9;
+// Lengths in twips are held to +-MaxRTFTwips where they are read: some 347 inches, beyond any page
+// or table a writer makes (the system's own writes a 32767-pixel table as under 500,000), and small
+// enough that the sums and differences the import takes of them stay far inside 32 bits. Font
+// sizes (\fs, half-points) are held to +-MaxRTFHalfPoints, the largest size a text style keeps;
+// character scales (\charscalex, percent) to 1..MaxRTFCharScale likewise.
+constexpr int32_t MaxRTFTwips = 500'000;
+constexpr int32_t MaxRTFHalfPoints = 2 * 1638;
+constexpr int32_t MaxRTFCharScale = 1000;
 
 // A part of the state that a group shares with the saved states of the groups around it until
 // one of them writes to it: "{" copies a pointer, not the part. Tab stops, borders, markers and a
@@ -291,11 +300,33 @@ struct TDVRTFFont {
   uint8_t Charset = 1;
 };
 
-class TDVRTFFontList : public std::vector<TDVRTFFont> {
+// A table the reader fills at its end (fonts, style sheet entries), found by a number its entries
+// carry. Only the last entry changes while it is read, so the entries before it are indexed as
+// they settle: every \f and \sbasedon finds its entry at the same cost however many there are.
+// The first entry with a number is the one found.
+template <class TEntry, int32_t TEntry::*Number>
+class TDVRTFNumberedTable : public std::vector<TEntry> {
 public:
-  // The position of the font with that number, or -1.
-  int IndexOf(int32_t number) const;
+  // The position of the entry with that number, or -1.
+  int IndexOf(int32_t number) const {
+    const size_t count = this->size();
+    for (; FIndexed + 1 < count; ++FIndexed) FIndex.emplace((*this)[FIndexed].*Number, static_cast<int>(FIndexed));
+    if (const auto found = FIndex.find(number); found != FIndex.end()) return found->second;
+    return count > 0 && this->back().*Number == number ? static_cast<int>(count - 1) : -1;
+  }
+  // Emptying the table empties its index (the vector's own clear is hidden for that).
+  void clear() {
+    std::vector<TEntry>::clear();
+    FIndex.clear();
+    FIndexed = 0;
+  }
+
+private:
+  mutable std::unordered_map<int32_t, int> FIndex;
+  mutable size_t FIndexed = 0;  // entries [0, FIndexed) are in FIndex
 };
+
+using TDVRTFFontList = TDVRTFNumberedTable<TDVRTFFont, &TDVRTFFont::Number>;
 
 using TDVRTFColorList = std::vector<TColor>;
 
@@ -310,11 +341,7 @@ struct TDVRTFStyleSheetEntry {
   AnsiString Name;
 };
 
-class TDVRTFStyleSheet : public std::vector<TDVRTFStyleSheetEntry> {
-public:
-  // The position of the entry with that style number, or -1.
-  int IndexOf(int32_t styleNo) const;
-};
+using TDVRTFStyleSheet = TDVRTFNumberedTable<TDVRTFStyleSheetEntry, &TDVRTFStyleSheetEntry::StyleNo>;
 
 struct TDVRTFList97 {
   std::vector<TDVRTFListLevel97> Levels;

@@ -4,6 +4,7 @@
 // core asks of a nested document. It lives in one slot of a TDVTableRow, which owns it, or is
 // parked in an undo record (ParkedIn set, no row); while parked, what would reach the table goes
 // to the document that owns the record.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,9 +52,9 @@ public:
   TDVCellVAlign VAlign() const { return FVAlign; }
   void SetVAlign(TDVCellVAlign value) { FVAlign = value; }
   TDVHTMLLength BestWidth() const { return FBestWidth; }
-  void SetBestWidth(TDVHTMLLength value) { FBestWidth = value; }
+  void SetBestWidth(TDVHTMLLength value) { FBestWidth = std::clamp(value, MinTableBestPercent, MaxTableBestSize); }
   int32_t BestHeight() const { return FBestHeight; }
-  void SetBestHeight(int32_t value) { FBestHeight = value; }
+  void SetBestHeight(int32_t value) { FBestHeight = std::clamp(value, 0, MaxTableBestSize); }
   // Changing a span changes which positions the cell covers: the grid's index is renewed.
   int32_t RowSpan() const { return FRowSpan; }
   void SetRowSpan(int32_t value);

@@ -35,8 +35,8 @@ struct TDVTableItemInfo::TWidthRun {
 };
 
 int TDVTableItemInfo::GetFixedWidth() const {
-  const int cols = FRows->GetColCount();
-  return ScaleX((cols - 1) * CellHSpacing + 2 * (BorderWidth + BorderHSpacing) + cols * 2 * CellBorderWidth);
+  const int64_t cols = FRows->GetColCount();
+  return ScaleSumX((cols - 1) * CellHSpacing + 2 * (BorderWidth + BorderHSpacing) + cols * 2 * CellBorderWidth);
 }
 
 bool TDVTableItemInfo::AllColumnsFixed() const {
@@ -82,7 +82,7 @@ int TDVTableItemInfo::GetMinWidth(const richdoc::TDVScreenAndDevice* device) con
       DistributeSpanWidth(run, r, c, need, 0, true, 2);
     }
   const int64_t total = GetPaddingWidth() + GetFixedWidth() + run.MinTotal;
-  return static_cast<int>(std::max<int64_t>(total, ScaleX(BestWidth)));
+  return HoldLength(std::max<int64_t>(total, ScaleX(BestWidth)));
 }
 
 void TDVTableItemInfo::DistributeSpanWidth(TWidthRun& run, int row, int col, int need, int depth, bool minMode,
@@ -160,13 +160,16 @@ void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, pla
   }
   // The columns decide the width only for a table without a width of its own.
   const bool allFixed = BestWidth == 0 && AllColumnsFixed();
-  const int target = BestWidth > 0 ? ScaleX(BestWidth) : BestWidth < 0 ? width * -BestWidth / 100 : allFixed ? 0 : width;
+  const int target = BestWidth > 0   ? ScaleX(BestWidth)
+                     : BestWidth < 0 ? static_cast<int>(int64_t{width} * -BestWidth / 100)
+                     : allFixed      ? 0
+                                     : width;
   if (target != 0 && target == record.Width && !force && static_cast<int>(record.ColWidths.size()) == cols &&
       static_cast<int>(record.RowHeights.size()) == rows)
     return;
   record.Width = target;
-  const int base = allFixed ? 0 : record.Width - GetFixedWidth();
-  const int avail = allFixed ? 0 : base - GetPaddingWidth();
+  const int base = allFixed ? 0 : HoldLength(int64_t{record.Width} - GetFixedWidth());
+  const int avail = allFixed ? 0 : HoldLength(int64_t{base} - GetPaddingWidth());
   record.ResetCounts();
   record.ColWidths.assign(static_cast<size_t>(cols), 0);
   TWidthRun run{record.ColWidths, {}, 0, 0, base, avail, allFixed, 0};
@@ -264,7 +267,7 @@ void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, pla
     if (allFixed) {
       int64_t sum = 0;
       for (int32_t w : record.ColWidths) sum += w;
-      record.Width = static_cast<int32_t>(GetFixedWidth() + GetPaddingWidth() + sum);
+      record.Width = HoldLength(int64_t{GetFixedWidth()} + GetPaddingWidth() + sum);
     } else if (run.Extra > 0) {
       // What is left goes to the free columns; without any, to the percent columns when no column
       // has a pixel width, else to the columns that are not percent ones, by their pixel widths.
@@ -302,7 +305,7 @@ void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, pla
     }
   } else {
     // The content does not fit: the table grows past its target.
-    record.Width = static_cast<int32_t>(record.Width + run.MinTotal - avail);
+    record.Width = HoldLength(record.Width + run.MinTotal - avail);
   }
   PlaceColumns(record, canvas);
   record.RowHeights.assign(static_cast<size_t>(rows), 0);
@@ -312,10 +315,10 @@ void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, pla
     record.RowHeights[static_cast<size_t>(r)] = ScaleY(FRows->GetRow(r)->GetHeight(ignoreHeight));
     heights += record.RowHeights[static_cast<size_t>(r)];
   }
-  record.Height = static_cast<int32_t>(
-      ScaleY(2 * (CellPadding * rows + BorderWidth + BorderVSpacing) + CellVSpacing * (rows - 1) +
-             rows * 2 * CellBorderWidth) +
-      heights);
+  const int64_t rowCount = rows;
+  record.Height = HoldLength(ScaleSumY(2 * (CellPadding * rowCount + BorderWidth + BorderVSpacing) +
+                                       CellVSpacing * (rowCount - 1) + rowCount * 2 * CellBorderWidth) +
+                             heights);
   DistributeSpanHeight(record);
   PlaceRows(record);
 }
@@ -326,19 +329,19 @@ void TDVTableItemInfo::PlaceColumns(TDVTableItemFormattingInfo& record, platform
   // free) is shared evenly, so that the cells fill the table.
   int64_t sum = 0;
   for (int32_t w : record.ColWidths) sum += w;
-  int64_t left = record.Width - (GetFixedWidth() + GetPaddingWidth() + sum);
+  int64_t left = record.Width - (int64_t{GetFixedWidth()} + GetPaddingWidth() + sum);
   for (int c = 0; c < cols && left > 0; ++c) {
     const int64_t add = left / (cols - c);
     record.ColWidths[static_cast<size_t>(c)] += static_cast<int32_t>(add);
     left -= add;
   }
   record.ColStarts.assign(static_cast<size_t>(cols), 0);
-  int x = ScaleX(BorderWidth + BorderHSpacing);
+  int64_t x = ScaleX(BorderWidth + BorderHSpacing);
   const int border = ScaleX(CellBorderWidth), p2 = ScaleX(2 * CellPadding), gap = ScaleX(CellHSpacing);
   for (int c = 0; c < cols; ++c) {
     x += border;
-    record.ColStarts[static_cast<size_t>(c)] = x;
-    x += record.ColWidths[static_cast<size_t>(c)] + p2 + border + gap;
+    record.ColStarts[static_cast<size_t>(c)] = HoldLength(x);
+    x += int64_t{record.ColWidths[static_cast<size_t>(c)]} + p2 + border + gap;
   }
   if (&record != &FLayout) return;
   for (int r = 0; r < FRows->RowCount(); ++r) {
@@ -372,7 +375,7 @@ void TDVTableItemInfo::DistributeSpanHeight(TDVTableItemFormattingInfo& record) 
         have += record.RowHeights[static_cast<size_t>(k)] + ScaleY(CellVSpacing + 2 * CellPadding + 2 * CellBorderWidth);
       if (have >= need) continue;
       int64_t deficit = need - have;
-      record.Height += static_cast<int32_t>(deficit);
+      record.Height = HoldLength(record.Height + deficit);
       // Rows in which no other cell ends inside the span take it, by their heights.
       std::vector<int> take;
       for (int k = r; k < r + span; ++k)
@@ -388,7 +391,7 @@ void TDVTableItemInfo::DistributeSpanHeight(TDVTableItemFormattingInfo& record) 
                           : weight > 0         ? h * deficit / weight
                                                : deficit / static_cast<int64_t>(take.size() - i);
         weight -= h;
-        h += static_cast<int32_t>(g);
+        h = HoldLength(h + g);
         deficit -= g;
       }
     }
@@ -398,12 +401,12 @@ void TDVTableItemInfo::DistributeSpanHeight(TDVTableItemFormattingInfo& record) 
 void TDVTableItemInfo::PlaceRows(TDVTableItemFormattingInfo& record) {
   const int rows = FRows->RowCount();
   record.RowStarts.assign(static_cast<size_t>(rows), 0);
-  int y = ScaleY(BorderWidth + BorderVSpacing);
+  int64_t y = ScaleY(BorderWidth + BorderVSpacing);
   const int border = ScaleY(CellBorderWidth), p2 = ScaleY(2 * CellPadding), gap = ScaleY(CellVSpacing);
   for (int r = 0; r < rows; ++r) {
     y += border;
-    record.RowStarts[static_cast<size_t>(r)] = y;
-    y += record.RowHeights[static_cast<size_t>(r)] + p2 + border + gap;
+    record.RowStarts[static_cast<size_t>(r)] = HoldLength(y);
+    y += int64_t{record.RowHeights[static_cast<size_t>(r)]} + p2 + border + gap;
   }
   if (&record != &FLayout) return;
   for (int r = 0; r < rows; ++r) {

@@ -116,6 +116,8 @@ public:
   platform::TPoint PaintedAt() const { return FPaintedAt; }
   // A layout property changed: the next measuring formats from scratch.
   void Changed() { FNeedsReformat = true; }
+  // Holds the table's lengths to what a table keeps (DVTableTypes.h); where they are read.
+  void ClampMeasures();
 
   // --- properties (call Changed after changing one that moves the cells) ----------------------
   TDVTableOptions Options = DVTableOpt(dvtoEditing) | DVTableOpt(dvtoRowSizing) | DVTableOpt(dvtoColSizing) |
@@ -151,6 +153,7 @@ public:
   // --- the item in its document ----------------------------------------------------------------
   bool GetItemFlag(int kind) const override;
   bool GetItemFlagForStyle(int kind, const richdoc::TDVStyle* style) const override;
+  bool LeftOutOnRead() const override { return FLeftOut; }
   // Cells without items get one empty text item; the cells' items are told too.
   void NotifyInserting(richdoc::TCustomDVData* data, platform::AnsiString& text) override;
   void NotifyInserted(richdoc::TCustomDVData* data, int itemNo) override;
@@ -461,10 +464,15 @@ private:
   void CopyTableProperties(const TDVTableItemInfo& source);
   // The cells' text for AsText and AsUnicodeText; separators in the document's code page.
   platform::AnsiString CellsText(int lineWidth, const richdoc::TCustomDVData* data, bool unicode) const;
+  // A length scaled to the device; a sum over the grid's columns or rows is taken in 64 bits and
+  // held to what an int can hold (no table is that large; the layout stays defined if one is).
   int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }
   int ScaleY(int n) const { return FScale ? richdoc::YToDevice(n, *FScale) : n; }
+  int ScaleSumX(int64_t n) const { return ScaleX(HoldLength(n)); }
+  int ScaleSumY(int64_t n) const { return ScaleY(HoldLength(n)); }
+  static int HoldLength(int64_t n) { return static_cast<int>(std::clamp<int64_t>(n, -MaxTableLayoutLength, MaxTableLayoutLength)); }
   int GetFixedWidth() const;
-  int GetPaddingWidth() const { return ScaleX(FRows->GetColCount() * 2 * CellPadding); }
+  int GetPaddingWidth() const { return ScaleSumX(int64_t{FRows->GetColCount()} * 2 * CellPadding); }
   bool AllColumnsFixed() const;
   platform::TCanvas* FormatCanvas(platform::TCanvas* canvas) const;
 
@@ -520,6 +528,7 @@ private:
   int FFocusRow = -1, FFocusCol = -1, FFocusItem = -1;
   // A cell starts at (row, col).
   bool HasCellAt(int row, int col) const;
+  bool FLeftOut = false;  // read from a record nested deeper than tables may lie
   bool FCellsNeedInserted = true;
 
   // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---

@@ -33,19 +33,64 @@ void SolidPen(TCanvas& canvas, TColor color, platform::TPenStyle style = platfor
   canvas.Pen()->SetColor(color);
 }
 
-// A rule w pixels wide: w one-pixel lines centred on the position.
+// A rule w pixels wide centred on the position, from from up to to: one band in the pen's colour,
+// however wide.
 void DrawRule(TCanvas& canvas, bool vertical, int pos, int from, int to, int w) {
+  if (w <= 0 || from == to) return;
   const int first = pos - w / 2;
-  for (int k = 0; k < w; ++k) {
-    if (vertical) {
-      canvas.MoveTo(first + k, from);
-      canvas.LineTo(first + k, to);
-    } else {
-      canvas.MoveTo(from, first + k);
-      canvas.LineTo(to, first + k);
+  const int lo = std::min(from, to), hi = std::max(from, to);
+  canvas.Brush()->SetStyle(platform::bsSolid);
+  canvas.Brush()->SetColor(canvas.Pen()->Color());
+  canvas.FillRect(vertical ? TRect(first, lo, first + w, hi) : TRect(lo, first, hi, first + w));
+}
+
+// The sides of a border drawn ring by ring inward: ring k of a box is its outline moved in by k
+// across (up to widthX) and by k down (up to widthY); a left or right side has a line in the first
+// widthX rings, a top or bottom one in the first widthY. Only the rings whose line reaches into the
+// clip rectangle are drawn, and none once the rings meet in the middle: the cost is the painted
+// area's, not the width's. Lines of different rings never touch, so drawing one side's rings
+// after another's gives what drawing ring after ring would.
+class TBorderRings {
+public:
+  TBorderRings(const TRect& box, int widthX, int widthY, const TRect& clip)
+      : FBox(box), FWidthX(widthX), FWidthY(widthY), FClip(clip) {
+    // Rings up to the first that would be empty.
+    const int64_t across = (int64_t{box.Width()} + 1) / 2, down = (int64_t{box.Height()} + 1) / 2;
+    FRings = static_cast<int>(std::min<int64_t>(std::max(widthX, widthY), std::max<int64_t>(0, std::min(
+        widthX >= across ? across : INT32_MAX, widthY >= down ? down : INT32_MAX))));
+  }
+  enum TSide { sLeft, sTop, sRight, sBottom };
+  void Draw(TCanvas& canvas, TSide side) const {
+    const bool vertical = side == sLeft || side == sRight;
+    const int count = std::min(vertical ? FWidthX : FWidthY, FRings);
+    // The rings whose line lies inside the clip rectangle across the side.
+    int64_t from = 0, to = count;
+    switch (side) {
+      case sLeft: from = int64_t{FClip.Left} - FBox.Left, to = int64_t{FClip.Right} - FBox.Left; break;
+      case sTop: from = int64_t{FClip.Top} - FBox.Top, to = int64_t{FClip.Bottom} - FBox.Top; break;
+      case sRight: from = int64_t{FBox.Right} - FClip.Right, to = int64_t{FBox.Right} - FClip.Left; break;
+      case sBottom: from = int64_t{FBox.Bottom} - FClip.Bottom, to = int64_t{FBox.Bottom} - FClip.Top; break;
+    }
+    from = std::max<int64_t>(from - 1, 0);
+    to = std::min<int64_t>(to + 1, count);
+    for (auto k = static_cast<int>(from); k < to; ++k) {
+      const int inX = std::min(k, FWidthX), inY = std::min(k, FWidthY);
+      const int l = FBox.Left + inX, r = FBox.Right - 1 - inX, t = FBox.Top + inY, b = FBox.Bottom - 1 - inY;
+      switch (side) {
+        case sLeft: canvas.MoveTo(l, t), canvas.LineTo(l, b + 1); break;
+        case sTop: canvas.MoveTo(l, t), canvas.LineTo(r + 1, t); break;
+        case sRight: canvas.MoveTo(r, t), canvas.LineTo(r, b + 1); break;
+        case sBottom: canvas.MoveTo(l, b), canvas.LineTo(r + 1, b); break;
+      }
     }
   }
-}
+
+private:
+  TRect FBox;
+  int FWidthX, FWidthY;
+  TRect FClip;
+  int FRings = 0;
+};
 }  // namespace
 
 bool TDVTableItemInfo::InEditor() const {
@@ -305,7 +350,7 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
     if (!showRight) dotted(box.Right - 1, box.Top, box.Right - 1, box.Bottom);
     if (!showBottom) dotted(box.Left, box.Bottom - 1, box.Right, box.Bottom - 1);
   }
-  const int rings = std::max(widthX, widthY);
+  const TBorderRings rings(box, std::max(widthX, 0), std::max(widthY, 0), clipRect);
   if (style == dvtbColor) {
     if (color == platform::clNone) return;
     color = PrintLineColor(color);
@@ -321,28 +366,10 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
     }
     // Ring by ring (a band widthX across, widthY down), so that hidden sides leave their corners
     // to the visible ones.
-    TRect r = box;
-    for (int k = 0; k < rings; ++k) {
-      const bool across = k < widthX, down = k < widthY;
-      if (showLeft && across) {
-        canvas.MoveTo(r.Left, r.Top);
-        canvas.LineTo(r.Left, r.Bottom);
-      }
-      if (showTop && down) {
-        canvas.MoveTo(r.Left, r.Top);
-        canvas.LineTo(r.Right, r.Top);
-      }
-      if (showRight && across) {
-        canvas.MoveTo(r.Right - 1, r.Top);
-        canvas.LineTo(r.Right - 1, r.Bottom);
-      }
-      if (showBottom && down) {
-        canvas.MoveTo(r.Left, r.Bottom - 1);
-        canvas.LineTo(r.Right, r.Bottom - 1);
-      }
-      if (across) r.Left += 1, r.Right -= 1;
-      if (down) r.Top += 1, r.Bottom -= 1;
-    }
+    if (showLeft) rings.Draw(canvas, TBorderRings::sLeft);
+    if (showTop) rings.Draw(canvas, TBorderRings::sTop);
+    if (showRight) rings.Draw(canvas, TBorderRings::sRight);
+    if (showBottom) rings.Draw(canvas, TBorderRings::sBottom);
     return;
   }
   // Raised and lowered: the top-left sides in one colour, the bottom-right ones in the other.
@@ -357,41 +384,22 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
   }
   topLeft = PrintLineColor(topLeft);
   bottomRight = PrintLineColor(bottomRight);
-  int l = box.Left, t = box.Top, r = box.Right - 1, b = box.Bottom - 1;
-  int bands = rings;
   // Halftone borders printed on a device finer than the screen are a device pixel thicker and
   // reach a pixel further out, so that no paper shows at their edges.
-  if (FPrintData && FScale && (PrintOptions & DVTablePrintOpt(dvtoHalftoneBorders)) &&
-      (FScale->DeviceX > FScale->ScreenX || FScale->DeviceY > FScale->ScreenY)) {
-    ++widthX, ++widthY, ++bands;
-    --l, --t, ++r, ++b;
+  const bool halftone = FPrintData && FScale && (PrintOptions & DVTablePrintOpt(dvtoHalftoneBorders)) &&
+                        (FScale->DeviceX > FScale->ScreenX || FScale->DeviceY > FScale->ScreenY);
+  const TBorderRings bands =
+      halftone ? TBorderRings(box.Inflate(1, 1), std::max(widthX, 0) + 1, std::max(widthY, 0) + 1, clipRect) : rings;
+  // The bottom-right sides go over the top-left ones where they meet.
+  if (topLeft != platform::clNone) {
+    SolidPen(canvas, topLeft);
+    if (showLeft) bands.Draw(canvas, TBorderRings::sLeft);
+    if (showTop) bands.Draw(canvas, TBorderRings::sTop);
   }
-  for (int k = 0; k < bands; ++k) {
-    const bool across = k < widthX, down = k < widthY;
-    if (topLeft != platform::clNone) {
-      SolidPen(canvas, topLeft);
-      if (showLeft && across) {
-        canvas.MoveTo(l, t);
-        canvas.LineTo(l, b + 1);
-      }
-      if (showTop && down) {
-        canvas.MoveTo(l, t);
-        canvas.LineTo(r + 1, t);
-      }
-    }
-    if (bottomRight != platform::clNone) {
-      SolidPen(canvas, bottomRight);
-      if (showRight && across) {
-        canvas.MoveTo(r, t);
-        canvas.LineTo(r, b + 1);
-      }
-      if (showBottom && down) {
-        canvas.MoveTo(l, b);
-        canvas.LineTo(r + 1, b);
-      }
-    }
-    if (across) ++l, --r;
-    if (down) ++t, --b;
+  if (bottomRight != platform::clNone) {
+    SolidPen(canvas, bottomRight);
+    if (showRight) bands.Draw(canvas, TBorderRings::sRight);
+    if (showBottom) bands.Draw(canvas, TBorderRings::sBottom);
   }
 }
 

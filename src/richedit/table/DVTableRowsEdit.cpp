@@ -141,9 +141,10 @@ void TDVTableRows::MergeCells(int topRow, int leftCol, int colSpan, int rowSpan,
 }
 
 TDVHTMLLength TDVTableRows::GetMergedBestWidth(int row, int col, int rowCount, int colCount) const {
-  TDVHTMLLength best = 0;
+  // Sums over many columns are taken in 64 bits; the cell holds the result to its limits.
+  int64_t best = 0;
   for (int r = row; r < row + rowCount; ++r) {
-    TDVHTMLLength sum = 0;
+    int64_t sum = 0;
     for (int c = col; c < col + colCount; ++c) {
       const TDVTableCellData* cell = GetCell(r, c);
       if (!cell) continue;
@@ -151,11 +152,11 @@ TDVHTMLLength TDVTableRows::GetMergedBestWidth(int row, int col, int rowCount, i
       if (width > 0 && sum >= 0)
         sum += width;
       else if (width < 0)
-        sum = std::min(sum, 0) + width;
+        sum = std::min<int64_t>(sum, 0) + width;
     }
     if ((best >= 0 && sum < 0) || (best >= 0 && sum > best) || (best < 0 && sum < best)) best = sum;
   }
-  return best;
+  return static_cast<TDVHTMLLength>(std::clamp<int64_t>(best, MinTableBestPercent, MaxTableBestSize));
 }
 
 void TDVTableRows::DoMerge(int topRow, int leftCol, int colSpan, int rowSpan, bool adjustBestWidth,
@@ -401,10 +402,10 @@ void TDVTableRows::SplitCellHorz(int row, int col, bool adjust, int atRow) {
   part->AssignProperties(*cell, true, 1, 1);
   part->SetColSpan(cell->ColSpan());
   part->SetRowSpan(row + span - atRow);
-  part->SetBestHeight(part->RowSpan() * cell->BestHeight() / span);
+  part->SetBestHeight(static_cast<int32_t>(int64_t{part->RowSpan()} * cell->BestHeight() / span));
   const int partSpan = part->RowSpan();
   target->PutCell(col, std::move(part));
-  if (adjust) cell->SetBestHeight((span - partSpan) * cell->BestHeight() / span);
+  if (adjust) cell->SetBestHeight(static_cast<int32_t>(int64_t{span - partSpan} * cell->BestHeight() / span));
   cell->SetRowSpan(span - partSpan);
 }
 
@@ -418,10 +419,10 @@ void TDVTableRows::SplitCellVert(int row, int col, bool adjust, int atCol) {
   part->AssignProperties(*cell, true, 1, 1);
   part->SetRowSpan(cell->RowSpan());
   part->SetColSpan(col + span - atCol);
-  part->SetBestWidth(part->ColSpan() * cell->BestWidth() / span);
+  part->SetBestWidth(static_cast<int32_t>(int64_t{part->ColSpan()} * cell->BestWidth() / span));
   const int partSpan = part->ColSpan();
   slots->PutCell(atCol, std::move(part));
-  if (adjust) cell->SetBestWidth((span - partSpan) * cell->BestWidth() / span);
+  if (adjust) cell->SetBestWidth(static_cast<int32_t>(int64_t{span - partSpan} * cell->BestWidth() / span));
   cell->SetColSpan(span - partSpan);
 }
 

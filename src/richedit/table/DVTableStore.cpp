@@ -17,6 +17,7 @@
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "richdoc/base/DVOptions.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/dvf/DVFText.h"
 #include "richdoc/items/DVFRecordWriter.h"
@@ -34,8 +35,7 @@ namespace {
 
 constexpr const char* errTableCellsEnd = "Wrong end of cells list";
 constexpr const char* errTableStream = "Damaged table stream";
-// Tables stored inside cells of stored tables, at most this deep (each level reads on the stack).
-constexpr int MaxStoredTableNesting = 32;
+// How deep the table being read lies inside the cells of other stored tables.
 thread_local int StoredTableNesting = 0;
 // Slots a stored grid may have (each costs a pointer even when a merged cell covers it).
 constexpr int64_t MaxStoredTablePositions = 4'000'000;
@@ -512,7 +512,12 @@ AnsiString TDVTableItemInfo::SaveTableStream(const TDVTablePrintPart* part) cons
 // --- reading -------------------------------------------------------------------------------------
 
 void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
-  if (StoredTableNesting >= MaxStoredTableNesting) throw EReadError(errTableStream);
+  // A table deeper than tables may lie is not read: the document reading it leaves it out and
+  // keeps the rest.
+  if (StoredTableNesting >= richdoc::DVMaxTableNesting) {
+    FLeftOut = true;
+    return;
+  }
   ++StoredTableNesting;
   const platform::TScopeGuard leave([] { --StoredTableNesting; });
   TTableStreamReader in(bytes);
@@ -540,20 +545,20 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
     else if (name == "T.HeadingRowCount") read.HeadingRowCount = std::max(0, in.Int());
     else if (name == "T.TextRowSeparator") read.TextRowSeparator = AnsiString(in.LongBytes(tvkLString));
     else if (name == "T.TextColSeparator") read.TextColSeparator = AnsiString(in.LongBytes(tvkLString));
-    else if (name == "T.BorderWidth") read.BorderWidth = std::max(0, in.Int());
+    else if (name == "T.BorderWidth") read.BorderWidth = in.Int();
     else if (name == "T.BorderColor") color(read.BorderColor);
     else if (name == "T.BorderLightColor") color(read.BorderLightColor);
     else if (name == "T.BorderStyle") style(read.BorderStyle);
     else if (name == "T.BorderVSpacing") read.BorderVSpacing = in.Int();
     else if (name == "T.BorderHSpacing") read.BorderHSpacing = in.Int();
-    else if (name == "T.CellBorderWidth") read.CellBorderWidth = std::max(0, in.Int());
+    else if (name == "T.CellBorderWidth") read.CellBorderWidth = in.Int();
     else if (name == "T.CellBorderColor") color(read.CellBorderColor);
     else if (name == "T.CellBorderLightColor") color(read.CellBorderLightColor);
-    else if (name == "T.CellPadding") read.CellPadding = std::max(0, in.Int());
+    else if (name == "T.CellPadding") read.CellPadding = in.Int();
     else if (name == "T.CellBorderStyle") style(read.CellBorderStyle);
-    else if (name == "T.VRuleWidth") read.VRuleWidth = std::max(0, in.Int());
+    else if (name == "T.VRuleWidth") read.VRuleWidth = in.Int();
     else if (name == "T.VRuleColor") color(read.VRuleColor);
-    else if (name == "T.HRuleWidth") read.HRuleWidth = std::max(0, in.Int());
+    else if (name == "T.HRuleWidth") read.HRuleWidth = in.Int();
     else if (name == "T.HRuleColor") color(read.HRuleColor);
     else if (name == "T.CellVSpacing") read.CellVSpacing = in.Int();
     else if (name == "T.CellHSpacing") read.CellHSpacing = in.Int();
@@ -576,6 +581,7 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
   }
   in.Expect(tvkNull);  // no children
   if (!haveCells) throw EReadError(errTableCellsEnd);
+  read.ClampMeasures();
   CopyTableProperties(read);
   // Stored as read: loading is no change to undo.
   FBackground.reset();
@@ -585,6 +591,15 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
   FRows->SetRecorder(FUndoRecorder.get());
   FLayout = {};
   FNeedsReformat = true;
+}
+
+void TDVTableItemInfo::ClampMeasures() {
+  for (int32_t* line : {&BorderWidth, &CellBorderWidth, &VRuleWidth, &HRuleWidth})
+    *line = std::clamp(*line, 0, MaxTableLineWidth);
+  CellPadding = std::clamp(CellPadding, 0, MaxTableSpacing);
+  for (int32_t* spacing : {&BorderVSpacing, &BorderHSpacing, &CellVSpacing, &CellHSpacing})
+    *spacing = std::clamp(*spacing, -MaxTableSpacing, MaxTableSpacing);
+  BestWidth = std::clamp(BestWidth, MinTableBestPercent, MaxTableBestSize);
 }
 
 void TDVTableItemInfo::CopyTableProperties(const TDVTableItemInfo& s) {

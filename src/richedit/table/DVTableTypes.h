@@ -10,6 +10,18 @@ enum TDVCellVAlign : uint8_t { dvcTop, dvcMiddle, dvcBottom, dvcVDefault };
 // A preferred width: > 0 pixels, < 0 percent of the available width, 0 automatic.
 using TDVHTMLLength = int32_t;
 
+// The lengths a table keeps (screen pixels), held to these where they are read: stored tables,
+// the RTF import, property changes. Borders and rules are as wide as a paragraph's border may be,
+// padding and spacing as large; a preferred size is within what a view lays out, a percentage at
+// most the whole. The layout adds them up over columns and rows in 64 bits.
+constexpr int32_t MaxTableLineWidth = 1000;  // BorderWidth, CellBorderWidth, VRuleWidth, HRuleWidth
+constexpr int32_t MaxTableSpacing = 1000;    // CellPadding (not below 0), the spacings (either sign)
+constexpr int32_t MaxTableBestSize = 32767;  // BestWidth, BestHeight in pixels
+constexpr int32_t MinTableBestPercent = -100;
+// Sums the layout takes over columns and rows are held to this, so that positions built from a
+// few of them stay inside 32 bits.
+constexpr int32_t MaxTableLayoutLength = 1 << 28;
+
 // Marks the table keeps on a cell.
 enum : uint32_t {
   dvcsSelected = 0x40,         // the cell belongs to the table's cell selection
