@@ -68,6 +68,18 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
   // Straight into the buffer: a page's text is added a token at a time, without a copy of each.
   const size_t before = FBuff.Text().size();
   FBuff.Reserve(in.size());
+  if (!noBreak) {
+    // Blanks at the token's start join the blank the section ends with (none at its start); the
+    // rest goes in as it is, in one step, unless it holds NOBR blanks to turn into spaces.
+    size_t i = 0;
+    while (i < in.size() && (in[i] == ' ' || in[i] == NoBreakBlank) && (FBuff.Empty() || FBuff.Text().back() == ' '))
+      ++i;
+    if (in.find(NoBreakBlank, i) == std::string::npos) {
+      FBuff.Append(in.data() + i, pos.data() + i, in.size() - i);
+      if (FBuff.Text().size() != before) FMeasured = false;
+      return;
+    }
+  }
   auto last = [&]() -> int { return FBuff.Empty() ? -1 : static_cast<unsigned char>(FBuff.Text().back()); };
   bool afterMarker = false;  // the previous character was a NOBR blank turned into 160
   for (size_t i = 0; i < in.size(); ++i) {
@@ -205,11 +217,11 @@ void TSection::AddBreak(int32_t pos) {
 void TSection::Finish() {
   if (FFinished) return;
   FFinished = true;
-  const auto& p = FBuff.Positions();
+  const int32_t* p = FBuff.Positions().data();
+  const int n = FBuff.Length();
   FIndex.clear();
-  for (int i = 0; i < FBuff.Length(); ++i)
-    if (i == 0 || p[static_cast<size_t>(i)] != p[static_cast<size_t>(i) - 1] + 1)
-      FIndex.push_back({i, p[static_cast<size_t>(i)]});
+  for (int i = 0; i < n; ++i)
+    if (i == 0 || p[i] != p[i - 1] + 1) FIndex.push_back({i, p[i]});
   if (ParentSectionList)
     for (int r = 0; r < FFonts.Count(); ++r)
       if (!FFonts.Items(r).UrlTarget().Url.empty()) ParentSectionList->LinkList().push_back(&FFonts.Items(r));
