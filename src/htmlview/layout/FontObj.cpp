@@ -16,9 +16,18 @@ TFontObj::TFontObj(TSection* section, const TMyFont& font, int32_t pos, const TF
 }
 
 const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
+  if (FLast) {
+    const auto& [name, height, style, charset, pitch] = FLast->first;
+    if (height == font.Height() && style == font.Style() && charset == font.Charset() &&
+        pitch == static_cast<int>(font.Pitch()) && name == font.Name())
+      return FLast->second;
+  }
   TKey key{font.Name(), font.Height(), font.Style(), font.Charset(), static_cast<int>(font.Pitch())};
   auto it = FItems.find(key);
-  if (it != FItems.end()) return it->second;
+  if (it != FItems.end()) {
+    FLast = &*it;
+    return it->second;
+  }
   // A font object of the same description, measured and dropped at once.
   platform::TFont probe;
   probe.SetPixelsPerInch(font.PixelsPerInch());
@@ -34,7 +43,8 @@ const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
   m.FontHeight = tm.tmHeight + tm.tmExternalLeading;
   m.Overhang = tm.tmOverhang;
   m.Descent = tm.tmDescent;
-  return FItems.emplace(std::move(key), m).first->second;
+  FLast = &*FItems.emplace(std::move(key), m).first;
+  return FLast->second;
 }
 
 void TFontObj::FontChanged() {

@@ -30,12 +30,22 @@ struct TRunMetrics {
 // measured once instead of every run making a font object and a device context of its own.
 class TFontMetricsCache {
 public:
+  TFontMetricsCache() = default;
+  // A copy has its own entries: the one found last is looked up afresh.
+  TFontMetricsCache(const TFontMetricsCache& other) : FItems(other.FItems) {}
+  TFontMetricsCache& operator=(const TFontMetricsCache& other) {
+    FItems = other.FItems;
+    FLast = nullptr;
+    return *this;
+  }
   const TRunMetrics& Get(const platform::TFont& font);
   size_t Count() const { return FItems.size(); }
 
 private:
   using TKey = std::tuple<platform::AnsiString, int, platform::TFontStyles, platform::TFontCharset, int>;
   std::map<TKey, TRunMetrics> FItems;
+  // The entry found last: a run mostly follows a run of the same font.
+  const std::pair<const TKey, TRunMetrics>* FLast = nullptr;
 };
 
 // What a run takes from its document when the document's fonts or colours change.

@@ -147,6 +147,18 @@ int THtmlLexer::PeekChar() const {
 }
 
 void THtmlLexer::NextChar() {
+  // Most characters are ordinary ones of the main text: no line end, tab or possible comment.
+  if (FInputMode == 0 && FDocPos < FDoc.size()) {
+    const uint8_t c = static_cast<uint8_t>(FDoc[FDocPos]);
+    if (c != LF && c != CR && c != TAB && c != '<') {
+      ++FDocPos;
+      ++FSourcePos;
+      FLineEnd = 0;
+      FCh = c;
+      FUCh = FUpper[c];
+      return;
+    }
+  }
   for (;;) {
     TakeChar();
     if (FCh == EofChar) {
