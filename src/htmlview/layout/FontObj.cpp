@@ -28,12 +28,12 @@ const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
     FLast = &*it;
     return it->second;
   }
-  // A font object of the same description, measured and dropped at once.
-  platform::TFont probe;
-  probe.SetPixelsPerInch(font.PixelsPerInch());
-  probe.Assign(font);
+  // A font object of the same description, measured and kept for measuring text.
+  auto probe = std::make_shared<platform::TFont>();
+  probe->SetPixelsPerInch(font.PixelsPerInch());
+  probe->Assign(font);
   const platform::HDC dc = platform::CreateCompatibleDC(nullptr);
-  const platform::HGDIOBJ old = platform::SelectObject(dc, probe.Handle());
+  const platform::HGDIOBJ old = platform::SelectObject(dc, probe->Handle());
   platform::TEXTMETRIC tm;
   platform::GetTextMetrics(dc, &tm);
   platform::SelectObject(dc, old);
@@ -43,6 +43,8 @@ const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
   m.FontHeight = tm.tmHeight + tm.tmExternalLeading;
   m.Overhang = tm.tmOverhang;
   m.Descent = tm.tmDescent;
+  m.Handle = probe->Handle();
+  m.Font = std::move(probe);
   FLast = &*FItems.emplace(std::move(key), m).first;
   return FLast->second;
 }
@@ -53,6 +55,7 @@ void TFontObj::FontChanged() {
   FFontHeight = m.FontHeight;
   FOverhang = m.Overhang;
   FDescent = m.Descent;
+  FMeasureFont = m.Handle;
 }
 
 void TFontObj::SetLinkColor() {

@@ -23,6 +23,10 @@ struct TRunMetrics {
   int FontHeight = 0;  // character height + external leading
   int Overhang = 0;
   int Descent = 0;
+  // The font object measured, kept for measuring the runs' text: a run selects it instead of
+  // making a font object of its own.
+  std::shared_ptr<platform::TFont> Font;
+  platform::HFONT Handle = 0;
 };
 
 // The metrics of the fonts a document's runs use, by what makes the font object (name, height,
@@ -82,6 +86,8 @@ public:
   int TmHeight() const { return FTmHeight; }
   int Overhang() const { return FOverhang; }
   int Descent() const { return FDescent; }
+  // The document's font object for this run's font (colour aside), for measuring its text.
+  platform::HFONT MeasureFont() const { return FMeasureFont; }
 
   TUrlTarget& UrlTarget() { return FUrlTarget; }
   const TUrlTarget& UrlTarget() const { return FUrlTarget; }
@@ -111,6 +117,7 @@ private:
   int FTmHeight = 0;
   int FOverhang = 0;
   int FDescent = 0;
+  platform::HFONT FMeasureFont = 0;
   bool FOwnColor = false;
   TUrlTarget FUrlTarget;
   int FSScript = scriptNone;

@@ -251,18 +251,26 @@ void TSection::Measure(platform::TCanvas* canvas) {
   FRight.assign(static_cast<size_t>(n), 0);
   const char* text = FBuff.Text().data();
   int32_t base = 0;
+  // Each run is measured in the document's font object for its font, selected straight into the
+  // device context and the canvas's own put back after.
+  const platform::HDC dc = canvas->Handle();
+  platform::HGDIOBJ canvasFont = 0;
+  bool selected = false;
   for (int r = 0; r < FFonts.Count(); ++r) {
     const int s = std::clamp(FFonts.Items(r).Pos(), 0, n);
     const int e = r + 1 < FFonts.Count() ? std::clamp(FFonts.Items(r + 1).Pos(), s, n) : n;
     if (e <= s) continue;
-    SelectFont(canvas, FFonts.Items(r).TheFont());
+    const platform::HGDIOBJ previous = platform::SelectObject(dc, FFonts.Items(r).MeasureFont());
+    if (!selected) canvasFont = previous;
+    selected = true;
     int fit = 0;
     platform::TSize size;
     TextExtentCounter::Add();
-    platform::GetTextExtentExPoint(canvas->Handle(), text + s, e - s, INT_MAX, &fit, FRight.data() + s, &size);
+    platform::GetTextExtentExPoint(dc, text + s, e - s, INT_MAX, &fit, FRight.data() + s, &size);
     for (int i = s; i < e; ++i) FRight[static_cast<size_t>(i)] += base;
     base = FRight[static_cast<size_t>(e) - 1];
   }
+  if (selected) platform::SelectObject(dc, canvasFont);
   // Pictures take their box (and HSPACE) and controls their width instead of the mark's glyph.
   if (!FImages.empty() || !FFormControls.Empty()) {
     int64_t shift = 0;
