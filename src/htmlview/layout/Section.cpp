@@ -256,13 +256,18 @@ void TSection::Measure(platform::TCanvas* canvas) {
   const platform::HDC dc = canvas->Handle();
   platform::HGDIOBJ canvasFont = 0;
   bool selected = false;
+  platform::HFONT inDc = 0;
   for (int r = 0; r < FFonts.Count(); ++r) {
     const int s = std::clamp(FFonts.Items(r).Pos(), 0, n);
     const int e = r + 1 < FFonts.Count() ? std::clamp(FFonts.Items(r + 1).Pos(), s, n) : n;
     if (e <= s) continue;
-    const platform::HGDIOBJ previous = platform::SelectObject(dc, FFonts.Items(r).MeasureFont());
-    if (!selected) canvasFont = previous;
-    selected = true;
+    const platform::HFONT font = FFonts.Items(r).MeasureFont();
+    if (!selected || font != inDc) {
+      const platform::HGDIOBJ previous = platform::SelectObject(dc, font);
+      if (!selected) canvasFont = previous;
+      selected = true;
+      inDc = font;
+    }
     int fit = 0;
     platform::TSize size;
     TextExtentCounter::Add();
