@@ -341,7 +341,12 @@ TEST(HtmlLexer, BlanksCollapseOutsidePreformattedText) {
   } cases[] = {{false, false, "a \t\r\n  b", "a b"},
                {false, false, "\r\n a", " a"},
                {false, true, "a   b", "a\x05" "b"},
-               {true, false, "a \t b", "a   b"}};
+               {true, false, "a \t b", "a   b"},
+               // single blanks between words, and a blank before a comment joining the one after it
+               {false, false, "one two three", "one two three"},
+               {false, false, "a <!-- c --> b", "a b"},
+               {false, true, "a b", "a\x05" "b"},
+               {true, false, "a b  c", "a b  c"}};
   for (const Case& c : cases) {
     THtmlLexer lexer;
     lexer.BeginDocument(c.page);
@@ -366,6 +371,13 @@ TEST(HtmlLexer, TagPositionAndTextPositions) {
   EXPECT_EQ(lexer.Token().Positions(), (std::vector<int32_t>{6, 7}));
   lexer.NextSymbol();
   EXPECT_EQ(lexer.TagPos(), 8);
+}
+
+TEST(HtmlLexer, WordsAndTheirBlanksKeepTheirPositions) {
+  auto symbols = Lex("ab cd  e\r\nf");
+  ASSERT_EQ(Names(symbols), "Text Eof ");
+  EXPECT_EQ(symbols[0].text, "ab cd e f");
+  EXPECT_EQ(symbols[0].positions, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 7, 8, 10}));
 }
 
 TEST(HtmlLexer, LongTextArrivesInRunsOfAtMostHundredCharacters) {

@@ -16,15 +16,24 @@ TFontObj::TFontObj(TSection* section, const TMyFont& font, int32_t pos, const TF
 }
 
 const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
+  if (FLast) {
+    const auto& [name, height, style, charset, pitch] = FLast->first;
+    if (height == font.Height() && style == font.Style() && charset == font.Charset() &&
+        pitch == static_cast<int>(font.Pitch()) && name == font.Name())
+      return FLast->second;
+  }
   TKey key{font.Name(), font.Height(), font.Style(), font.Charset(), static_cast<int>(font.Pitch())};
   auto it = FItems.find(key);
-  if (it != FItems.end()) return it->second;
-  // A font object of the same description, measured and dropped at once.
-  platform::TFont probe;
-  probe.SetPixelsPerInch(font.PixelsPerInch());
-  probe.Assign(font);
+  if (it != FItems.end()) {
+    FLast = &*it;
+    return it->second;
+  }
+  // A font object of the same description, measured and kept for measuring text.
+  auto probe = std::make_shared<platform::TFont>();
+  probe->SetPixelsPerInch(font.PixelsPerInch());
+  probe->Assign(font);
   const platform::HDC dc = platform::CreateCompatibleDC(nullptr);
-  const platform::HGDIOBJ old = platform::SelectObject(dc, probe.Handle());
+  const platform::HGDIOBJ old = platform::SelectObject(dc, probe->Handle());
   platform::TEXTMETRIC tm;
   platform::GetTextMetrics(dc, &tm);
   platform::SelectObject(dc, old);
@@ -34,7 +43,10 @@ const TRunMetrics& TFontMetricsCache::Get(const platform::TFont& font) {
   m.FontHeight = tm.tmHeight + tm.tmExternalLeading;
   m.Overhang = tm.tmOverhang;
   m.Descent = tm.tmDescent;
-  return FItems.emplace(std::move(key), m).first->second;
+  m.Handle = probe->Handle();
+  m.Font = std::move(probe);
+  FLast = &*FItems.emplace(std::move(key), m).first;
+  return FLast->second;
 }
 
 void TFontObj::FontChanged() {
@@ -43,6 +55,7 @@ void TFontObj::FontChanged() {
   FFontHeight = m.FontHeight;
   FOverhang = m.Overhang;
   FDescent = m.Descent;
+  FMeasureFont = m.Handle;
 }
 
 void TFontObj::SetLinkColor() {

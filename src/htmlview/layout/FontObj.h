@@ -23,6 +23,10 @@ struct TRunMetrics {
   int FontHeight = 0;  // character height + external leading
   int Overhang = 0;
   int Descent = 0;
+  // The font object measured, kept for measuring the runs' text: a run selects it instead of
+  // making a font object of its own.
+  std::shared_ptr<platform::TFont> Font;
+  platform::HFONT Handle = 0;
 };
 
 // The metrics of the fonts a document's runs use, by what makes the font object (name, height,
@@ -30,12 +34,22 @@ struct TRunMetrics {
 // measured once instead of every run making a font object and a device context of its own.
 class TFontMetricsCache {
 public:
+  TFontMetricsCache() = default;
+  // A copy has its own entries: the one found last is looked up afresh.
+  TFontMetricsCache(const TFontMetricsCache& other) : FItems(other.FItems) {}
+  TFontMetricsCache& operator=(const TFontMetricsCache& other) {
+    FItems = other.FItems;
+    FLast = nullptr;
+    return *this;
+  }
   const TRunMetrics& Get(const platform::TFont& font);
   size_t Count() const { return FItems.size(); }
 
 private:
   using TKey = std::tuple<platform::AnsiString, int, platform::TFontStyles, platform::TFontCharset, int>;
   std::map<TKey, TRunMetrics> FItems;
+  // The entry found last: a run mostly follows a run of the same font.
+  const std::pair<const TKey, TRunMetrics>* FLast = nullptr;
 };
 
 // What a run takes from its document when the document's fonts or colours change.
@@ -72,6 +86,8 @@ public:
   int TmHeight() const { return FTmHeight; }
   int Overhang() const { return FOverhang; }
   int Descent() const { return FDescent; }
+  // The document's font object for this run's font (colour aside), for measuring its text.
+  platform::HFONT MeasureFont() const { return FMeasureFont; }
 
   TUrlTarget& UrlTarget() { return FUrlTarget; }
   const TUrlTarget& UrlTarget() const { return FUrlTarget; }
@@ -101,6 +117,7 @@ private:
   int FTmHeight = 0;
   int FOverhang = 0;
   int FDescent = 0;
+  platform::HFONT FMeasureFont = 0;
   bool FOwnColor = false;
   TUrlTarget FUrlTarget;
   int FSScript = scriptNone;

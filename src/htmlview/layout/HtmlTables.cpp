@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/CodePages.h"
@@ -32,33 +33,40 @@ static_assert(std::size(TagRows) == TagCount);
 // 63 rows in the table, VALUE standing twice with one symbol.
 static_assert(std::size(AttributeRows) == 62);
 
-// Rows sorted by name once, for binary search; the tables themselves never change.
-template <size_t N>
-std::array<NameRow, N> SortedByName(const NameRow (&rows)[N]) {
-  std::array<NameRow, N> sorted{};
-  std::copy(std::begin(rows), std::end(rows), sorted.begin());
-  std::sort(sorted.begin(), sorted.end(),
-            [](const NameRow& a, const NameRow& b) { return a.Name < b.Name; });
-  return sorted;
+// The rows by the first letter of their names (every name starts with A-Z), for a lookup that
+// compares a few names of the right letter instead of searching all of them.
+class TNameIndex {
+public:
+  template <size_t N>
+  explicit TNameIndex(const NameRow (&rows)[N]) {
+    for (const NameRow& r : rows) FBuckets[Bucket(r.Name)].push_back(r);
+  }
+  bool Find(std::string_view name, Symb& symbol) const {
+    if (name.empty()) return false;
+    for (const NameRow& r : FBuckets[Bucket(name)])
+      if (r.Name == name) {
+        symbol = r.Symbol;
+        return true;
+      }
+    return false;
+  }
+
+private:
+  static size_t Bucket(std::string_view name) {
+    const unsigned char c = static_cast<unsigned char>(name.front());
+    return c >= 'A' && c <= 'Z' ? c - 'A' : 26;
+  }
+  std::array<std::vector<NameRow>, 27> FBuckets;
+};
+
+const TNameIndex& TagIndex() {
+  static const TNameIndex index(TagRows);
+  return index;
 }
 
-template <size_t N>
-bool FindName(const std::array<NameRow, N>& sorted, std::string_view name, Symb& symbol) {
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                             [](const NameRow& r, std::string_view n) { return r.Name < n; });
-  if (it == sorted.end() || it->Name != name) return false;
-  symbol = it->Symbol;
-  return true;
-}
-
-const auto& SortedTags() {
-  static const auto sorted = SortedByName(TagRows);
-  return sorted;
-}
-
-const auto& SortedAttributes() {
-  static const auto sorted = SortedByName(AttributeRows);
-  return sorted;
+const TNameIndex& AttributeIndex() {
+  static const TNameIndex index(AttributeRows);
+  return index;
 }
 
 constexpr Symb TagsKeepingAttributes[] = {
@@ -93,19 +101,23 @@ std::string AlignmentKey(std::string_view value) {
 
 Symb TagSymbol(std::string_view upperName, bool endTag) {
   Symb start;
-  if (!FindName(SortedTags(), upperName, start)) return OtherSy;
+  if (!TagIndex().Find(upperName, start)) return OtherSy;
   if (!endTag) return start;
   return start < PairedTagCount ? EndSymbolOf(start) : OtherSy;
 }
 
 Symb AttributeSymbol(std::string_view upperName) {
   Symb symbol;
-  return FindName(SortedAttributes(), upperName, symbol) ? symbol : UnknownAttr;
+  return AttributeIndex().Find(upperName, symbol) ? symbol : UnknownAttr;
 }
 
 bool KeepsAttributes(Symb startTag) {
-  return std::find(std::begin(TagsKeepingAttributes), std::end(TagsKeepingAttributes),
-                   startTag) != std::end(TagsKeepingAttributes);
+  static const auto keeps = [] {
+    std::array<bool, SymbCount> k{};
+    for (Symb sy : TagsKeepingAttributes) k[sy] = true;
+    return k;
+  }();
+  return startTag < SymbCount && keeps[startTag];
 }
 
 std::string_view SymbolName(Symb sy) {

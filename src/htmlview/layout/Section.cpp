@@ -74,6 +74,18 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
   const auto& pos = token.Positions();
   // Straight into the text: a page's text is added a token at a time, without a copy of each.
   const size_t before = FText.size();
+  if (!noBreak) {
+    // Blanks at the token's start join the blank the section ends with (none at its start); the
+    // rest goes in as it is, in one step, unless it holds NOBR blanks to turn into spaces.
+    size_t i = 0;
+    while (i < in.size() && (in[i] == ' ' || in[i] == NoBreakBlank) && (FText.empty() || FText.back() == ' ')) ++i;
+    if (in.find(NoBreakBlank, i) == std::string::npos) {
+      FText.reserve(FText.size() + in.size() - i);
+      for (; i < in.size(); ++i) AddChar(in[i], pos[i]);
+      if (FText.size() != before) FMeasured = false;
+      return;
+    }
+  }
   auto last = [&]() -> int { return FText.empty() ? -1 : static_cast<unsigned char>(FText.back()); };
   bool afterMarker = false;  // the previous character was a NOBR blank turned into 160
   for (size_t i = 0; i < in.size(); ++i) {
@@ -240,18 +252,31 @@ void TSection::Measure(platform::TCanvas* canvas) {
   FRight.assign(static_cast<size_t>(n), 0);
   const char* text = FText.data();
   int32_t base = 0;
+  // Each run is measured in the document's font object for its font, selected straight into the
+  // device context and the canvas's own put back after.
+  const platform::HDC dc = canvas->Handle();
+  platform::HGDIOBJ canvasFont = 0;
+  bool selected = false;
+  platform::HFONT inDc = 0;
   for (int r = 0; r < FFonts.Count(); ++r) {
     const int s = std::clamp(FFonts.Items(r).Pos(), 0, n);
     const int e = r + 1 < FFonts.Count() ? std::clamp(FFonts.Items(r + 1).Pos(), s, n) : n;
     if (e <= s) continue;
-    SelectFont(canvas, FFonts.Items(r).TheFont());
+    const platform::HFONT font = FFonts.Items(r).MeasureFont();
+    if (!selected || font != inDc) {
+      const platform::HGDIOBJ previous = platform::SelectObject(dc, font);
+      if (!selected) canvasFont = previous;
+      selected = true;
+      inDc = font;
+    }
     int fit = 0;
     platform::TSize size;
     TextExtentCounter::Add();
-    platform::GetTextExtentExPoint(canvas->Handle(), text + s, e - s, INT_MAX, &fit, FRight.data() + s, &size);
+    platform::GetTextExtentExPoint(dc, text + s, e - s, INT_MAX, &fit, FRight.data() + s, &size);
     for (int i = s; i < e; ++i) FRight[static_cast<size_t>(i)] += base;
     base = FRight[static_cast<size_t>(e) - 1];
   }
+  if (selected) platform::SelectObject(dc, canvasFont);
   // Pictures take their box (and HSPACE) and controls their width instead of the mark's glyph.
   if (!FImages.empty() || !FFormControls.Empty()) {
     int64_t shift = 0;

@@ -148,6 +148,18 @@ int THtmlLexer::PeekChar() const {
 }
 
 void THtmlLexer::NextChar() {
+  // Most characters are ordinary ones of the main text: no line end, tab or possible comment.
+  if (FInputMode == 0 && FDocPos < FDoc.size()) {
+    const uint8_t c = static_cast<uint8_t>(FDoc[FDocPos]);
+    if (c != LF && c != CR && c != TAB && c != '<') {
+      ++FDocPos;
+      ++FSourcePos;
+      FLineEnd = 0;
+      FCh = c;
+      FUCh = FUpper[c];
+      return;
+    }
+  }
   for (;;) {
     TakeChar();
     if (FCh == EofChar || FCh != '<' || FInComment || FCommentSuppression || PeekChar() != '!') return;
@@ -404,7 +416,8 @@ void THtmlLexer::ReadEntity(TokenObj& into) {
 }
 
 // Takes the ordinary characters that follow in the main text in one go: bytes that none of
-// NextChar's rules (line ends, tabs, comments) and none of the text reader's stops apply to.
+// NextChar's rules (line ends, tabs, comments) and none of the text reader's stops apply to, and
+// single spaces between them, which the text reader would keep as they are.
 void THtmlLexer::TakePlainRun() {
   if (FInputMode != 0) return;
   const size_t room = static_cast<size_t>(MaxTextRun - FToken.Length());
@@ -412,7 +425,16 @@ void THtmlLexer::TakePlainRun() {
   size_t i = FDocPos;
   while (i < end) {
     const uint8_t b = static_cast<uint8_t>(FDoc[i]);
-    if (b <= ' ' || b == '<' || b == '&') break;
+    if (b == '<' || b == '&') break;
+    // A lone space between two ordinary characters stays as it is (a NOBR blank, or a blank
+    // before a comment the next blank would join, is left to the text reader).
+    if (b == ' ') {
+      if (FNoBreak || i + 1 >= FDoc.size()) break;
+      const uint8_t next = static_cast<uint8_t>(FDoc[i + 1]);
+      if (next <= ' ' || next == '<' || next == '&') break;
+    } else if (b < ' ') {
+      break;
+    }
     ++i;
   }
   const size_t count = i - FDocPos;

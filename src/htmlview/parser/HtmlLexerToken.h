@@ -3,6 +3,7 @@
 // cursor logic can map what is shown back to the page source.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,9 @@ public:
   // Characters from consecutive source positions, the first at firstPosition.
   void AddRun(const char* chars, size_t count, int32_t firstPosition) {
     FText.append(chars, count);
-    for (size_t i = 0; i < count; ++i) FPositions.push_back(firstPosition + static_cast<int32_t>(i));
+    const size_t at = FPositions.size();
+    FPositions.resize(at + count);
+    std::iota(FPositions.begin() + static_cast<std::ptrdiff_t>(at), FPositions.end(), firstPosition);
   }
   // Characters with their own source positions, in one step (the buffer grows once, not per
   // character).
