@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
     std::cerr << "ludra_desktop_exchange: --docedit, --peer and --work are required (see --help)\n";
     return 2;
   }
+  // docedit opens its windows on this display, whatever the test run chose for the suites.
+  unsetenv("LUDRA_DISPLAY");
   Display* dpy = nullptr;
   for (int waited = 0; !dpy && waited < 5000; waited += 100) {
     if (!(dpy = XOpenDisplay(nullptr))) Wait(100);

@@ -172,19 +172,20 @@ TEST_F(TableItemTest, ValuesAtTheEdgesOfTheirSizesReadBack) {
   // 128 is the first value that needs more than one byte.
   t.GetCell(0, 0)->SetBestWidth(128);
   t.GetCell(0, 0)->SetColor(0x000080);
-  t.GetCell(0, 0)->SetBestHeight(100);
   std::string stream = t.SaveTableStream();
   TDVTableItemInfo& copy = AddTable(1, 1);
   copy.LoadTableStream(stream);
   EXPECT_EQ(copy.GetCell(0, 0)->BestWidth(), 128);
   EXPECT_EQ(copy.GetCell(0, 0)->Color(), 0x000080u);
-  // Another writer may store a value in 16 bits: -50 as 0xFFCE.
-  const std::string height = "C.BestHeight\x02\x64";
-  const size_t at = stream.find(height);
+  // Another writer may store a value in 16 bits: a width of 50 % (-50) as 0xFFCE.
+  t.GetCell(0, 0)->SetBestWidth(100);
+  stream = t.SaveTableStream();
+  const std::string width = "C.BestWidth\x02\x64";
+  const size_t at = stream.find(width);
   ASSERT_NE(at, std::string::npos);
-  stream.replace(at + height.size() - 2, 2, std::string("\x03\xCE\xFF", 3));
+  stream.replace(at + width.size() - 2, 2, std::string("\x03\xCE\xFF", 3));
   copy.LoadTableStream(stream);
-  EXPECT_EQ(copy.GetCell(0, 0)->BestHeight(), -50);
+  EXPECT_EQ(copy.GetCell(0, 0)->BestWidth(), -50);
 }
 
 TEST_F(TableItemTest, SoundHandMadeStreamReads) {
