@@ -71,7 +71,7 @@ bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
 
 }  // namespace
 
-bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, bool format) {
   if (!platform::FileExists(file)) throw platform::EInOutError("Can't locate file: " + file);
   const TFileKind kind = KindOf(file);
   bool damaged = false;
@@ -90,7 +90,7 @@ bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
   } else {
     throw platform::EInOutError("docedit opens .dvf and .rtf files only: " + file);
   }
-  editor.FormatDocument();
+  if (format) editor.FormatDocument();
   editor.ClearUndo();
   editor.SetModified(false);
   return damaged;

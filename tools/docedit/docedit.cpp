@@ -45,15 +45,21 @@ constexpr const char* Usage =
 int Convert(const AnsiString& in, const AnsiString& out) {
   setenv("LUDRA_DISPLAY", "headless", 1);
   platform::InstallDisplay();
-  docedit::KindOf(out);  // a wrong name fails before anything is read
+  // A wrong name fails before anything is read. HTML and RTF are written from the laid-out
+  // document (its tables' column widths); the document format and text from the items alone, so
+  // for them the editor is neither shown nor laid out.
+  const docedit::TFileKind kind = docedit::KindOf(out);
+  const bool layout = kind == docedit::TFileKind::HTML || kind == docedit::TFileKind::RTF;
   auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
   form->SetBounds(0, 0, 640, 480);
   richedit::TDocViewEdit* editor = docedit::MakeEditor(form);
-  form->Show();
-  platform::TUiDriver driver;
-  driver.RunUntilIdle();
+  if (layout) {
+    form->Show();
+    platform::TUiDriver driver;
+    driver.RunUntilIdle();
+  }
   // A damaged file converts as far as it goes, and the conversion still fails.
-  const bool damaged = docedit::LoadDocument(*editor, in);
+  const bool damaged = docedit::LoadDocument(*editor, in, layout);
   docedit::SaveDocument(*editor, out);
   platform::ResetUi();
   return damaged ? 1 : 0;
