@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/version.h>
 #include <libavformat/version.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libavutil/version.h>
 #include <libswresample/version.h>
 #include <libswscale/version.h>
@@ -13,6 +14,10 @@ extern "C" {
 
 namespace platform {
 namespace {
+
+// The largest block the media libraries may allocate at once: above a picture of the player's
+// byte budget (about 100 MB) and a decoded sound frame (64 MB).
+constexpr size_t kMaxMediaBlockBytes = size_t{192} << 20;
 
 #define LUDRA_SONAME(lib, major) ("lib" #lib ".so." + std::to_string(major))
 
@@ -34,6 +39,12 @@ void* MediaSymbol(const char* name) {
                                 if (auto* setLevel = reinterpret_cast<decltype(&av_log_set_level)>(
                                         group.Find("av_log_set_level")))
                                   setLevel(AV_LOG_QUIET);
+                                // No single block larger than the biggest picture or sound frame
+                                // the players allow: a file's sizes (a tag claiming gigabytes in a
+                                // header of a few hundred bytes) cannot make them allocate more.
+                                if (auto* maxAlloc = reinterpret_cast<decltype(&av_max_alloc)>(
+                                        group.Find("av_max_alloc")))
+                                  maxAlloc(kMaxMediaBlockBytes);
                               });
   return SymbolOrRaise(ffmpeg, name, E_FAIL);
 }
