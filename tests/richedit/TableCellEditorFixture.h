@@ -8,7 +8,7 @@
 #include "DocViewEditFixture.h"
 #include "platform/gfx/bitmaps/Dib.h"
 #include "richedit/table/DVTableCellData.h"
-#include "richedit/table/DVTableInplaceEdit.h"
+#include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace richedit {

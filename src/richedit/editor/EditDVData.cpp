@@ -1,5 +1,6 @@
 #include "richedit/editor/EditDVData.h"
 
+#include "platform/base/ScopeGuard.h"
 #include "richdoc/items/CPInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/TextEncoding.h"
@@ -270,6 +271,48 @@ void TDVEditDVData::Change() {
 }
 
 TCustomDocViewEdit* TDVEditDVData::Editor() const { return dynamic_cast<TCustomDocViewEdit*>(View()); }
+
+// --- a table's host ----------------------------------------------------------------------------
+
+bool TDVEditDVData::TableCanChange() {
+  TCustomDocViewEdit* editor = Editor();
+  return editor && editor->BeforeChange(true);
+}
+
+void TDVEditDVData::ChangeItemProps(int itemNo, const std::function<void()>& change, bool dropEmptyGroup) {
+  TDVTypingEditor typing(*this);
+  int firstLine = 0, lastLine = 0;
+  typing.LinesOfItems(itemNo, itemNo, firstLine, lastLine);
+  const int oldWidth = FRecorder.ParaMinWidth(itemNo);
+  BeginUndoSequence(dvukItemProps, true);
+  SetUndoGroupMode(true);
+  {
+    const platform::TScopeGuard close([this, dropEmptyGroup] {
+      SetUndoGroupMode(false);
+      if (dropEmptyGroup) FRecorder.UndoList().DropEmptyLastGroup();
+    });
+    change();
+  }
+  typing.ReformatAfterEdit(FRecorder.WidthChanged(oldWidth, FRecorder.ParaMinWidth(itemNo)), firstLine, 0, lastLine);
+}
+
+void TDVEditDVData::TableUndoGroup(int itemNo, const std::function<void()>& change) {
+  ChangeItemProps(itemNo, change, true);
+  InvalidateControl();
+  Change();
+}
+
+void TDVEditDVData::TableChangeDone() {
+  Change();
+  InvalidateControl();
+}
+
+void TDVEditDVData::TableHyperlinkMode(bool on, bool force) {
+  if (on)
+    EnterHyperlinkMode(force);
+  else
+    LeaveHyperlinkMode();
+}
 
 // --- list markers ----------------------------------------------------------------------------
 

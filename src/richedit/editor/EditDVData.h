@@ -14,6 +14,7 @@
 #include "richedit/editor/CaretPositions.h"
 #include "richedit/editor/EditorOptions.h"
 #include "richedit/editor/EditorState.h"
+#include "richedit/table/DVTableHost.h"
 #include "richedit/undo/UndoRecorder.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ namespace richedit {
 class TCustomDocViewEdit;
 class TDVItemResizer;
 
-class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
+class TDVEditDVData : public richdoc::TDocViewDVData, public TDVTableHost, private TDVUndoHost {
 public:
   explicit TDVEditDVData(richdoc::TCustomDocView* view);
   static std::unique_ptr<richdoc::TDocViewDVData> Create(richdoc::TCustomDocView* view) {
@@ -162,6 +163,20 @@ public:
   // The editor control holding the data, null in a plain view.
   TCustomDocViewEdit* Editor() const;
 
+  // --- what a table in the document asks of its editor --------------------------------------------
+  TDVUndoRecorder& TableUndo() override { return FRecorder; }
+  bool TableCanChange() override;
+  void TableUndoGroup(int itemNo, const std::function<void()>& change) override;
+  void TableRespell(int itemNo, int offset) override { SpellAfterEdit(itemNo, offset, false); }
+  void TableChangeDone() override;
+  void TableHyperlinkMode(bool on, bool force) override;
+  void TableMouseMove(platform::TShiftState shift, int x, int y) override { MouseMove(shift, x, y); }
+  void TableMouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) override {
+    MouseUp(button, shift, x, y);
+  }
+  richdoc::TCustomDocView* TableView() override { return View(); }
+  TCustomDocViewEdit* TableEditor() override { return Editor(); }
+
   // --- list markers (ListMarkerEditor) ----------------------------------------------------------
   // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
   // false when that paragraph has no marker. fullReformat: the insertion may change the
@@ -235,6 +250,9 @@ public:
   void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
 
 private:
+  // change as one undo group of item itemNo's properties (an empty group dropped with
+  // dropEmptyGroup), the item's lines laid out again afterwards.
+  void ChangeItemProps(int itemNo, const std::function<void()>& change, bool dropEmptyGroup);
   friend class TDVCaretMover;
   friend class TDVTypingEditor;
   friend class TDVKeyEditor;

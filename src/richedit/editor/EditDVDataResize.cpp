@@ -8,7 +8,6 @@
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/EditDVData.h"
 #include "richedit/editor/ItemResizer.h"
-#include "richedit/editor/TypingEditor.h"
 
 namespace richedit {
 
@@ -65,20 +64,17 @@ void TDVEditDVData::ApplyResize(int itemNo, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (!editor->BeforeChange(false)) return;
-  TDVTypingEditor typing(*this);
-  int firstLine = 0, lastLine = 0;
-  typing.LinesOfItems(itemNo, itemNo, firstLine, lastLine);
-  const int oldWidth = FRecorder.ParaMinWidth(itemNo);
-  BeginUndoSequence(dvukItemProps, true);
-  SetUndoGroupMode(true);
-  if (dynamic_cast<richdoc::TDVControlItemInfo*>(item)) {
-    FRecorder.ResizeControlItemPrim(itemNo, width, height);
-  } else {
-    editor->SetItemExtraIntPropertyEd(itemNo, richdoc::dvipHeight, height, false);
-    editor->SetItemExtraIntPropertyEd(itemNo, richdoc::dvipWidth, width, false);
-  }
-  SetUndoGroupMode(false);
-  typing.ReformatAfterEdit(FRecorder.WidthChanged(oldWidth, FRecorder.ParaMinWidth(itemNo)), firstLine, 0, lastLine);
+  ChangeItemProps(
+      itemNo,
+      [&] {
+        if (dynamic_cast<richdoc::TDVControlItemInfo*>(item)) {
+          FRecorder.ResizeControlItemPrim(itemNo, width, height);
+        } else {
+          editor->SetItemExtraIntPropertyEd(itemNo, richdoc::dvipHeight, height, false);
+          editor->SetItemExtraIntPropertyEd(itemNo, richdoc::dvipWidth, width, false);
+        }
+      },
+      false);
   // The item stays selected, so its resizer comes back at the new size.
   SetSelectionFromItems(itemNo, GetItemStartOffset(itemNo), itemNo, GetItemEndOffset(itemNo));
   AfterSelectionSet(false);

@@ -9,6 +9,7 @@
 
 #include "richdoc/format/DVDragDropCaret.h"
 #include "richdoc/util/ItemTag.h"
+#include "richedit/table/DVTableHost.h"
 
 namespace richedit {
 
@@ -18,12 +19,6 @@ struct TDVCurrentStyles {
   // The text style chosen from the caret before a protected style took over.
   int32_t LastAutoTextStyleNo = 0;
 };
-
-// The editor's style conversion, set by the editor control for the call that converts: the new
-// style number for an old one (userData from the caller; appliedToText: the style of text in the
-// document, not the current style). newStyleNo comes in as the old number.
-using TDVStyleConversionProc =
-    std::function<void(int32_t oldStyleNo, int32_t userData, bool appliedToText, int32_t& newStyleNo)>;
 
 // The tag of the item typed into, which new text of the same style takes over.
 class TDVTypingTag {

@@ -3,17 +3,11 @@
 // styles, modify protection of partly selected text, read-only paragraphs touched only whole,
 // and paragraph checkpoints, which keep their paragraph from being merged into another and move
 // to a surviving item of their paragraph when their own item goes. One undo group per erase.
+#include "richedit/table/DVTableHost.h"
+
 namespace richedit {
 
 class TDVEditDVData;
-
-// An item holding an inner selection (a table's selected cells) that can delete what it selects.
-class TDVInnerSelectionEraser {
-public:
-  virtual ~TDVInnerSelectionEraser() = default;
-  virtual bool CanEraseInnerSelection() const = 0;
-  virtual void EraseInnerSelection() = 0;
-};
 
 class TDVSelectionEraser {
 public:

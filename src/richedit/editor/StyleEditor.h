@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "richedit/editor/EditorState.h"
+#include "richedit/table/DVTableHost.h"
 
 namespace richdoc {
 class TCustomDVItemInfo;
@@ -15,19 +16,6 @@ namespace richedit {
 
 class TDVEditDVData;
 class TDVTypingEditor;
-
-// An item whose own documents take the styles given to it (a table's cells): with selectedOnly
-// only those of its inner selection, as one undo group of their own; otherwise all of them, into
-// the group of the edit that selected the item whole. Each answers whether a document changed.
-class TDVInnerStyler {
-public:
-  virtual ~TDVInnerStyler() = default;
-  virtual bool ApplyStyleConversionToCells(int32_t userData, bool selectedOnly,
-                                           const TDVStyleConversionProc& conversion) = 0;
-  virtual bool ApplyParaStyleToCells(int32_t paraNo, bool selectedOnly) = 0;
-  virtual bool ApplyParaStyleConversionToCells(int32_t userData, bool selectedOnly,
-                                               const TDVStyleConversionProc& conversion) = 0;
-};
 
 class TDVStyleEditor {
 public:

@@ -8,7 +8,6 @@
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richdoc/view/DocViewDVData.h"
-#include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableRecorder.h"
 #include "richedit/table/DVTableRows.h"
@@ -242,7 +241,7 @@ int TDVTableCellData::TableItemNo() const {
 
 TCustomDVData* TDVTableCellData::GetActiveData() {
   const TDVTableItemInfo* table = TableItem();
-  TDVEditDVData* editor = table ? table->EditorDataOf(*this) : nullptr;
+  TCustomDVFormattedData* editor = table ? table->EditorDataOf(*this) : nullptr;
   return editor ? static_cast<TCustomDVData*>(editor) : this;
 }
 

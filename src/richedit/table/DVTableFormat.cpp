@@ -10,6 +10,7 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richedit/table/DVTableItemInfo.h"
+#include "richedit/table/DVTablePrint.h"
 
 namespace richedit {
 
@@ -48,19 +49,38 @@ bool TDVTableItemInfo::AllColumnsFixed() const {
 
 platform::TCanvas* TDVTableItemInfo::FormatCanvas(platform::TCanvas* canvas) const {
   if (canvas) return canvas;
-  auto* host = dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData());
+  richdoc::TCustomDVFormattedData* host = FormattedMain();
   return host ? host->GetCanvas() : nullptr;
+}
+
+TDVTablePrinting& TDVTableItemInfo::Printing() {
+  if (!FPrinting) FPrinting = std::make_unique<TDVTablePrinting>();
+  return *FPrinting;
+}
+
+const richdoc::TDVScreenAndDevice* TDVTableItemInfo::DeviceScale() const {
+  return FPrinting ? FPrinting->Scale : nullptr;
+}
+
+void TDVTableItemInfo::SetDeviceScale(const richdoc::TDVScreenAndDevice* scale) {
+  if (scale || FPrinting) Printing().Scale = scale;
+}
+
+int TDVTableItemInfo::ScaleX(int n) const {
+  const richdoc::TDVScreenAndDevice* scale = DeviceScale();
+  return scale ? richdoc::XToDevice(n, *scale) : n;
+}
+
+int TDVTableItemInfo::ScaleY(int n) const {
+  const richdoc::TDVScreenAndDevice* scale = DeviceScale();
+  return scale ? richdoc::YToDevice(n, *scale) : n;
 }
 
 int TDVTableItemInfo::GetMinWidth(const richdoc::TDVScreenAndDevice* device) const {
   auto* self = const_cast<TDVTableItemInfo*>(this);
-  const richdoc::TDVScreenAndDevice* saved = FScale;
-  self->FScale = device;
-  struct TRestore {
-    TDVTableItemInfo* T;
-    const richdoc::TDVScreenAndDevice* S;
-    ~TRestore() { T->FScale = S; }
-  } restore{self, saved};
+  const richdoc::TDVScreenAndDevice* saved = DeviceScale();
+  self->SetDeviceScale(device);
+  const platform::TScopeGuard restore([self, saved] { self->SetDeviceScale(saved); });
   if (FRows->IsEmpty()) return ScaleX(2 * (BorderWidth + BorderHSpacing));
   platform::TCanvas* canvas = FormatCanvas(nullptr);
   const bool ignoreContent = HasOption(dvtoIgnoreContentWidth);
@@ -149,6 +169,27 @@ void TDVTableItemInfo::DistributeSpanWidth(TWidthRun& run, int row, int col, int
   DistributeSpanWidth(run, row, col, need, depth + 1, minMode, kind);
 }
 
+namespace {
+
+// fn(row, col, cell) for every cell that spans columns, row by row.
+template <class Fn>
+void ForColumnSpans(const TDVTableRows& grid, Fn&& fn) {
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    const TDVTableRow* slots = grid.GetRow(r);
+    for (int c = 0; c < slots->Count(); ++c)
+      if (TDVTableCellData* cell = slots->GetCell(c); cell && cell->ColSpan() > 1) fn(r, c, *cell);
+  }
+}
+
+// The columns of a span at col that are still free take mark.
+void MarkSpan(std::vector<uint8_t>& marks, int col, int span, uint8_t mark) {
+  const int cols = static_cast<int>(marks.size());
+  for (int k = col; k < std::min(cols, col + span); ++k)
+    if (marks[static_cast<size_t>(k)] == colFree) marks[static_cast<size_t>(k)] = mark;
+}
+
+}  // namespace
+
 void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, platform::TCanvas* canvas, bool force) {
   canvas = FormatCanvas(canvas);
   const int rows = FRows->RowCount(), cols = FRows->GetColCount();
@@ -173,141 +214,152 @@ void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, pla
   record.ResetCounts();
   record.ColWidths.assign(static_cast<size_t>(cols), 0);
   TWidthRun run{record.ColWidths, {}, 0, 0, base, avail, allFixed, 0};
-  const bool ignoreContent = HasOption(dvtoIgnoreContentWidth);
-  for (int c = 0; c < cols; ++c) {
-    const int w = ignoreContent ? 0 : FRows->GetColumnMinWidth(c, FScale, canvas);
-    record.ColWidths[static_cast<size_t>(c)] = w;
-    run.MinTotal += w;
-  }
-  auto forSpans = [&](auto&& fn) {
-    for (int r = 0; r < rows; ++r) {
-      const TDVTableRow* slots = FRows->GetRow(r);
-      for (int c = 0; c < slots->Count(); ++c)
-        if (TDVTableCellData* cell = slots->GetCell(c); cell && cell->ColSpan() > 1) fn(r, c, *cell);
-    }
-  };
-  if (!ignoreContent)
-    forSpans([&](int r, int c, TDVTableCellData& cell) {
-      DistributeSpanWidth(run, r, c, cell.GetCellMinWidth(FScale, canvas), 0, true, 2);
-    });
-
+  MeasureMinWidths(run, canvas);
   if (allFixed || run.MinTotal < avail) {
     run.Marks.assign(static_cast<size_t>(cols), colFree);
     run.Extra = avail - run.MinTotal;
-    const int p2 = ScaleX(2 * CellPadding);
-    auto markSpan = [&](int c, const TDVTableCellData& cell, uint8_t mark) {
-      for (int k = c; k < std::min(cols, c + cell.ColSpan()); ++k)
-        if (run.Marks[static_cast<size_t>(k)] == colFree) run.Marks[static_cast<size_t>(k)] = mark;
-    };
     std::vector<int64_t> percent(static_cast<size_t>(cols), 0);
-    if (!allFixed) {
-      // Percent columns first: they grow towards their share, taking from the room left.
-      int64_t grown = 0, wanted = 0;
-      for (int c = 0; c < cols; ++c) {
-        const size_t i = static_cast<size_t>(c);
-        percent[i] = std::max<int64_t>(FRows->GetColumnPercentWidth(c, base) - p2, 0);
-        if (record.ColWidths[i] < percent[i]) {
-          run.Extra += record.ColWidths[i];
-          grown += record.ColWidths[i];
-          wanted += percent[i];
-        }
-      }
-      if (wanted > 0) {
-        wanted = std::max(wanted, run.Extra);
-        for (int c = 0; c < cols && wanted > 0; ++c) {
-          const size_t i = static_cast<size_t>(c);
-          if (percent[i] <= 0) continue;
-          if (record.ColWidths[i] >= percent[i]) {
-            run.Marks[i] = colPercent;
-            continue;
-          }
-          int64_t e = percent[i] * run.Extra / wanted;
-          if (e > 0) run.Marks[i] = colPercent;
-          e = std::min<int64_t>(e, record.ColWidths[i] + run.Extra - grown);
-          const int32_t old = record.ColWidths[i];
-          record.ColWidths[i] = static_cast<int32_t>(std::max<int64_t>(old, e));
-          run.Extra -= record.ColWidths[i];
-          grown -= old;
-          wanted -= percent[i];
-        }
-      }
-      if (run.Extra > 0)
-        forSpans([&](int r, int c, TDVTableCellData& cell) {
-          if (cell.BestWidth() >= 0) return;
-          DistributeSpanWidth(run, r, c,
-                              static_cast<int>(static_cast<int64_t>(-cell.BestWidth()) * base / 100) - p2, 0, false, 2);
-          markSpan(c, cell, colPercent);
-        });
-    }
-    if (allFixed || run.Extra > 0) {
-      for (int c = 0; c < cols; ++c) {
-        const size_t i = static_cast<size_t>(c);
-        if (run.Marks[i] != colFree) continue;
-        int64_t b = ScaleX(FRows->GetColumnPixelWidth(c));
-        if (b <= 0) continue;
-        run.Marks[i] = colPixel;
-        ++run.PixelMarked;
-        if (record.ColWidths[i] >= b) continue;
-        if (!allFixed) {
-          run.Extra += record.ColWidths[i];
-          b = std::min(b, run.Extra);
-        }
-        record.ColWidths[i] = static_cast<int32_t>(b);
-        if (!allFixed) {
-          run.Extra -= b;
-          if (run.Extra == 0) break;
-        }
-      }
-      forSpans([&](int r, int c, TDVTableCellData& cell) {
-        if (cell.BestWidth() <= 0) return;
-        DistributeSpanWidth(run, r, c, ScaleX(cell.BestWidth()), 0, false, 1);
-        markSpan(c, cell, colPixel);
-      });
-    }
+    if (!allFixed) GrowPercentColumns(run, percent);
+    if (allFixed || run.Extra > 0) GrowPixelColumns(run);
     if (allFixed) {
       int64_t sum = 0;
       for (int32_t w : record.ColWidths) sum += w;
       record.Width = HoldLength(int64_t{GetFixedWidth()} + GetPaddingWidth() + sum);
     } else if (run.Extra > 0) {
-      // What is left goes to the free columns; without any, to the percent columns when no column
-      // has a pixel width, else to the columns that are not percent ones, by their pixel widths.
-      int free = 0;
-      for (uint8_t m : run.Marks) free += m == colFree ? 1 : 0;
-      if (free > 0) {
-        for (int c = 0; c < cols && run.Extra > 0; ++c) {
-          const size_t i = static_cast<size_t>(c);
-          if (run.Marks[i] != colFree) continue;
-          const int64_t add = run.Extra / free--;
-          record.ColWidths[i] += static_cast<int32_t>(add);
-          run.Extra -= add;
-        }
-      } else {
-        std::vector<int64_t> weights(static_cast<size_t>(cols), 0);
-        int64_t total = 0;
-        for (int c = 0; c < cols; ++c) {
-          const size_t i = static_cast<size_t>(c);
-          const bool isPercent = FRows->IsPercentColumn(c);
-          if (run.PixelMarked == 0 && isPercent)
-            weights[i] = std::max<int64_t>(percent[i], 1);
-          else if (run.PixelMarked > 0 && !isPercent)
-            weights[i] = std::max(FRows->GetColumnPixelWidth(c), 1);
-          total += weights[i];
-        }
-        for (int c = 0; c < cols && total > 0; ++c) {
-          const size_t i = static_cast<size_t>(c);
-          if (weights[i] == 0) continue;
-          const int64_t add = std::min(run.Extra * weights[i] / total, run.Extra);
-          record.ColWidths[i] += static_cast<int32_t>(add);
-          run.Extra -= add;
-          total -= weights[i];
-        }
-      }
+      ShareExtraWidth(run, percent);
     }
   } else {
     // The content does not fit: the table grows past its target.
     record.Width = HoldLength(record.Width + run.MinTotal - avail);
   }
   PlaceColumns(record, canvas);
+  MeasureRows(record);
+  DistributeSpanHeight(record);
+  PlaceRows(record);
+}
+
+void TDVTableItemInfo::MeasureMinWidths(TWidthRun& run, platform::TCanvas* canvas) const {
+  if (HasOption(dvtoIgnoreContentWidth)) return;
+  const int cols = FRows->GetColCount();
+  for (int c = 0; c < cols; ++c) {
+    const int w = FRows->GetColumnMinWidth(c, DeviceScale(), canvas);
+    run.ColWidths[static_cast<size_t>(c)] = w;
+    run.MinTotal += w;
+  }
+  ForColumnSpans(*FRows, [&](int r, int c, TDVTableCellData& cell) {
+    DistributeSpanWidth(run, r, c, cell.GetCellMinWidth(DeviceScale(), canvas), 0, true, 2);
+  });
+}
+
+void TDVTableItemInfo::GrowPercentColumns(TWidthRun& run, std::vector<int64_t>& percent) const {
+  // Percent columns first: they grow towards their share, taking from the room left.
+  const int cols = FRows->GetColCount();
+  const int p2 = ScaleX(2 * CellPadding);
+  std::vector<int32_t>& widths = run.ColWidths;
+  int64_t grown = 0, wanted = 0;
+  for (int c = 0; c < cols; ++c) {
+    const size_t i = static_cast<size_t>(c);
+    percent[i] = std::max<int64_t>(FRows->GetColumnPercentWidth(c, run.Base) - p2, 0);
+    if (widths[i] < percent[i]) {
+      run.Extra += widths[i];
+      grown += widths[i];
+      wanted += percent[i];
+    }
+  }
+  if (wanted > 0) {
+    wanted = std::max(wanted, run.Extra);
+    for (int c = 0; c < cols && wanted > 0; ++c) {
+      const size_t i = static_cast<size_t>(c);
+      if (percent[i] <= 0) continue;
+      if (widths[i] >= percent[i]) {
+        run.Marks[i] = colPercent;
+        continue;
+      }
+      int64_t e = percent[i] * run.Extra / wanted;
+      if (e > 0) run.Marks[i] = colPercent;
+      e = std::min<int64_t>(e, widths[i] + run.Extra - grown);
+      const int32_t old = widths[i];
+      widths[i] = static_cast<int32_t>(std::max<int64_t>(old, e));
+      run.Extra -= widths[i];
+      grown -= old;
+      wanted -= percent[i];
+    }
+  }
+  if (run.Extra > 0)
+    ForColumnSpans(*FRows, [&](int r, int c, TDVTableCellData& cell) {
+      if (cell.BestWidth() >= 0) return;
+      DistributeSpanWidth(run, r, c, static_cast<int>(static_cast<int64_t>(-cell.BestWidth()) * run.Base / 100) - p2,
+                          0, false, 2);
+      MarkSpan(run.Marks, c, cell.ColSpan(), colPercent);
+    });
+}
+
+void TDVTableItemInfo::GrowPixelColumns(TWidthRun& run) const {
+  const int cols = FRows->GetColCount();
+  for (int c = 0; c < cols; ++c) {
+    const size_t i = static_cast<size_t>(c);
+    if (run.Marks[i] != colFree) continue;
+    int64_t b = ScaleX(FRows->GetColumnPixelWidth(c));
+    if (b <= 0) continue;
+    run.Marks[i] = colPixel;
+    ++run.PixelMarked;
+    if (run.ColWidths[i] >= b) continue;
+    if (!run.AllFixed) {
+      run.Extra += run.ColWidths[i];
+      b = std::min(b, run.Extra);
+    }
+    run.ColWidths[i] = static_cast<int32_t>(b);
+    if (!run.AllFixed) {
+      run.Extra -= b;
+      if (run.Extra == 0) break;
+    }
+  }
+  ForColumnSpans(*FRows, [&](int r, int c, TDVTableCellData& cell) {
+    if (cell.BestWidth() <= 0) return;
+    DistributeSpanWidth(run, r, c, ScaleX(cell.BestWidth()), 0, false, 1);
+    MarkSpan(run.Marks, c, cell.ColSpan(), colPixel);
+  });
+}
+
+void TDVTableItemInfo::ShareExtraWidth(TWidthRun& run, const std::vector<int64_t>& percent) const {
+  // What is left goes to the free columns; without any, to the percent columns when no column
+  // has a pixel width, else to the columns that are not percent ones, by their pixel widths.
+  const int cols = FRows->GetColCount();
+  int free = 0;
+  for (uint8_t m : run.Marks) free += m == colFree ? 1 : 0;
+  if (free > 0) {
+    for (int c = 0; c < cols && run.Extra > 0; ++c) {
+      const size_t i = static_cast<size_t>(c);
+      if (run.Marks[i] != colFree) continue;
+      const int64_t add = run.Extra / free--;
+      run.ColWidths[i] += static_cast<int32_t>(add);
+      run.Extra -= add;
+    }
+    return;
+  }
+  std::vector<int64_t> weights(static_cast<size_t>(cols), 0);
+  int64_t total = 0;
+  for (int c = 0; c < cols; ++c) {
+    const size_t i = static_cast<size_t>(c);
+    const bool isPercent = FRows->IsPercentColumn(c);
+    if (run.PixelMarked == 0 && isPercent)
+      weights[i] = std::max<int64_t>(percent[i], 1);
+    else if (run.PixelMarked > 0 && !isPercent)
+      weights[i] = std::max(FRows->GetColumnPixelWidth(c), 1);
+    total += weights[i];
+  }
+  for (int c = 0; c < cols && total > 0; ++c) {
+    const size_t i = static_cast<size_t>(c);
+    if (weights[i] == 0) continue;
+    const int64_t add = std::min(run.Extra * weights[i] / total, run.Extra);
+    run.ColWidths[i] += static_cast<int32_t>(add);
+    run.Extra -= add;
+    total -= weights[i];
+  }
+}
+
+void TDVTableItemInfo::MeasureRows(TDVTableItemFormattingInfo& record) const {
+  const int rows = FRows->RowCount();
   record.RowHeights.assign(static_cast<size_t>(rows), 0);
   const bool ignoreHeight = HasOption(dvtoIgnoreContentHeight);
   int64_t heights = 0;
@@ -319,8 +371,6 @@ void TDVTableItemInfo::Format(int width, TDVTableItemFormattingInfo& record, pla
   record.Height = HoldLength(ScaleSumY(2 * (CellPadding * rowCount + BorderWidth + BorderVSpacing) +
                                        CellVSpacing * (rowCount - 1) + rowCount * 2 * CellBorderWidth) +
                              heights);
-  DistributeSpanHeight(record);
-  PlaceRows(record);
 }
 
 void TDVTableItemInfo::PlaceColumns(TDVTableItemFormattingInfo& record, platform::TCanvas* canvas) {
@@ -426,12 +476,12 @@ void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::
                                      int& width, int& height) {
   width = height = 0;
   bool force = measureFlag;
-  if (FNeedsReformat) {
-    FNeedsReformat = false;
+  if (FLayout.Stale) {
+    FLayout.Stale = false;
     FLayout.Width = 0;
     force = true;
   }
-  auto* host = printing ? dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData()) : nullptr;
+  richdoc::TCustomDVFormattedData* host = printing ? FormattedMain() : nullptr;
   if (!host) {
     Format(lineWidth, FLayout, canvas, force);
     return;
@@ -442,17 +492,18 @@ void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::
   richdoc::TDVScreenAndDevice scale;
   host->GetDeviceScaling(scale);
   Format(richdoc::XToScreen(lineWidth, scale), FLayout, canvas, force);
-  FormatForDevice(lineWidth, scale, FMeasuredOnDevice, canvas);
-  FMeasuredScale = scale;
-  width = FMeasuredOnDevice.Width;
-  height = FMeasuredOnDevice.Height;
+  TDVTablePrinting& device = Printing();
+  FormatForDevice(lineWidth, scale, device.MeasuredOnDevice, canvas);
+  device.MeasuredScale = scale;
+  width = device.MeasuredOnDevice.Width;
+  height = device.MeasuredOnDevice.Height;
 }
 
 void TDVTableItemInfo::FormatForDevice(int width, const richdoc::TDVScreenAndDevice& scale,
                                        TDVTableItemFormattingInfo& record, platform::TCanvas* canvas) {
-  const richdoc::TDVScreenAndDevice* saved = FScale;
-  FScale = &scale;
-  const platform::TScopeGuard restore([this, saved] { FScale = saved; });
+  const richdoc::TDVScreenAndDevice* saved = DeviceScale();
+  SetDeviceScale(&scale);
+  const platform::TScopeGuard restore([this, saved] { SetDeviceScale(saved); });
   Format(width, record, canvas, true);
 }
 

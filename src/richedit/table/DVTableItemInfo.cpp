@@ -3,11 +3,14 @@
 #include <mutex>
 
 #include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/windows/SystemMetrics.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
-#include "richedit/editor/EditDVData.h"
+#include "richedit/table/DVTableCellEditing.h"
+#include "richedit/table/DVTableMouse.h"
+#include "richedit/table/DVTablePrint.h"
 #include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
@@ -48,6 +51,10 @@ bool TDVTableItemInfo::GetItemFlagForStyle(int kind, const richdoc::TDVStyle* st
   return TDVFullLineItemInfo::GetItemFlagForStyle(kind, style);
 }
 
+richdoc::TCustomDVFormattedData* TDVTableItemInfo::FormattedMain() const {
+  return dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData());
+}
+
 int TDVTableItemInfo::GetItemNo() const {
   TCustomDVData* data = MainDVData();
   return data ? data->GetItemNo(this) : -1;
@@ -68,7 +75,7 @@ void TDVTableItemInfo::NotifyInserting(TCustomDVData* data, platform::AnsiString
       }
     }
   }
-  FNeedsReformat = true;
+  FLayout.Stale = true;
   TDVFullLineItemInfo::NotifyInserting(data, text);
 }
 
@@ -108,7 +115,7 @@ void TDVTableItemInfo::NotifyMovedToUndo(int itemNo, TCustomDVData* data) {
 void TDVTableItemInfo::NotifyMovedFromUndo(int itemNo, TCustomDVData* data) {
   FRows->SetMainDVData(data);
   if (!FRows->IsEmpty()) FRows->AttachCells(0, 0, FRows->RowCount(), FRows->GetColCount());
-  FNeedsReformat = true;
+  FLayout.Stale = true;
   TDVFullLineItemInfo::NotifyMovedFromUndo(itemNo, data);
 }
 
@@ -176,7 +183,7 @@ void TDVTableItemInfo::CollectSubDocJumps(int /*x*/, int /*y*/, std::vector<rich
       TDVTableCellData* cell = FRows->GetCell(r, c);
       if (!cell) continue;
       cell->FirstJumpNo = first;
-      if (TDVEditDVData* editing = EditorDataOf(*cell)) {
+      if (richdoc::TCustomDVFormattedData* editing = EditorDataOf(*cell)) {
         // The editor numbers its links from 0 on: they stand after those collected so far.
         editing->FirstJumpNo = first + jumpNo;
         int count = 0;
@@ -194,7 +201,8 @@ bool TDVTableItemInfo::HasCellAt(int row, int col) const {
 }
 
 bool TDVTableItemInfo::FindFocusableInSubDoc(bool forward) {
-  int row = FFocusRow, col = FFocusCol, from = FFocusItem;
+  TDVTableMouse& focus = Mouse();
+  int row = focus.FocusRow, col = focus.FocusCol, from = focus.FocusItem;
   if (!HasCellAt(row, col)) {
     // From the first cell forward, from the cell covering the last position back.
     const int lastRow = FRows->RowCount() - 1;
@@ -210,9 +218,9 @@ bool TDVTableItemInfo::FindFocusableInSubDoc(bool forward) {
     TDVTableCellData& cell = *FRows->GetCell(row, col);
     const int found = cell.FindFocusableItem(from, forward);
     if (found >= 0) {
-      FFocusRow = row;
-      FFocusCol = col;
-      FFocusItem = found;
+      focus.FocusRow = row;
+      focus.FocusCol = col;
+      focus.FocusItem = found;
       return true;
     }
     int row2 = -1, col2 = -1;
@@ -221,25 +229,27 @@ bool TDVTableItemInfo::FindFocusableInSubDoc(bool forward) {
     col = col2;
     from = forward ? -1 : FRows->GetCell(row, col)->GetItemCount();
   }
-  FFocusRow = FFocusCol = FFocusItem = -1;
+  focus.FocusRow = focus.FocusCol = focus.FocusItem = -1;
   return false;
 }
 
 void TDVTableItemInfo::LoseFocus(TCustomDVData* /*data*/) {
-  if (HasCellAt(FFocusRow, FFocusCol)) FRows->GetCell(FFocusRow, FFocusCol)->UnfocusItem();
-  FFocusRow = FFocusCol = FFocusItem = -1;
+  TDVTableMouse& focus = Mouse();
+  if (HasCellAt(focus.FocusRow, focus.FocusCol)) FRows->GetCell(focus.FocusRow, focus.FocusCol)->UnfocusItem();
+  focus.FocusRow = focus.FocusCol = focus.FocusItem = -1;
 }
 
 bool TDVTableItemInfo::KeyDown(platform::WORD key, platform::TShiftState shift, TCustomDVData* /*data*/) {
-  if (!HasCellAt(FFocusRow, FFocusCol)) return false;
+  TDVTableMouse& focus = Mouse();
+  if (!HasCellAt(focus.FocusRow, focus.FocusCol)) return false;
   if (key == platform::VK_TAB && !(shift & (platform::ssCtrl | platform::ssAlt))) {
-    FRows->GetCell(FFocusRow, FFocusCol)->InvalidateControl();
+    FRows->GetCell(focus.FocusRow, focus.FocusCol)->InvalidateControl();
     return FindFocusableInSubDoc(!(shift & platform::ssShift));
   }
   if (key != platform::VK_RETURN) return false;
-  TDVTableCellData& cell = *FRows->GetCell(FFocusRow, FFocusCol);
-  if (FFocusItem < 0 || FFocusItem >= cell.GetItemCount()) return false;
-  const richdoc::TCustomDVItemInfo* item = cell.GetItem(FFocusItem);
+  TDVTableCellData& cell = *FRows->GetCell(focus.FocusRow, focus.FocusCol);
+  if (focus.FocusItem < 0 || focus.FocusItem >= cell.GetItemCount()) return false;
+  const richdoc::TCustomDVItemInfo* item = cell.GetItem(focus.FocusItem);
   if (!item->GetItemFlagForStyle(richdoc::dvisfJump, cell.GetDVStyle())) return false;
   cell.DoJump(cell.FirstJumpNo + item->JumpID);
   return true;
@@ -269,7 +279,7 @@ void TDVTableItemInfo::RenumberStyles(const std::vector<int>& textShift, const s
       richdoc::RenumberStyleNo(item->ParaNo, paraShift);
       item->RenumberStyles(textShift, paraShift);
     }
-  FNeedsReformat = true;
+  FLayout.Stale = true;
 }
 
 }  // namespace richedit

@@ -12,8 +12,7 @@
 #include "platform/gfx/drawing/Colour.h"
 #include "richdoc/items/FullLineItemInfo.h"
 #include "richdoc/util/DeviceUtils.h"
-#include "richedit/editor/SelectionEraser.h"
-#include "richedit/editor/StyleEditor.h"
+#include "richedit/table/DVTableHost.h"
 #include "richedit/table/DVTableRows.h"
 
 namespace platform {
@@ -62,6 +61,8 @@ struct TDVTableItemFormattingInfo {
   std::vector<int32_t> RowStarts;
   int32_t Width = 0;
   int32_t Height = 0;
+  // A layout property changed since: the next measuring lays the table out from scratch.
+  bool Stale = false;
   void ResetCounts() {
     ColWidths.clear();
     RowHeights.clear();
@@ -83,8 +84,12 @@ struct TDVTableBorderInfo {
 };
 using TDVTableDrawBorderEvent = std::function<void(TDVTableBorderInfo& info, bool& doDefault)>;
 
-class TDVEditDVData;
+class TDVUndoRecorder;
 class TDVTablePrintPart;
+struct TDVTablePrinting;
+class TDVTableMouse;
+struct TDVTableCellEditing;
+class TDVTableUndoRecorder;
 class TDVTableInplaceEdit;
 class TDVTableItemInfo;
 
@@ -94,6 +99,10 @@ using TDVCellEditingEvent =
     std::function<void(TDVTableItemInfo* sender, int row, int col, bool automatic, bool& allowEdit)>;
 // After a cell editor has gone; clearing when its content was given back without a reformat.
 using TDVCellEndEditEvent = std::function<void(TDVTableItemInfo* sender, int row, int col, bool clearing)>;
+
+// When set, every table's RTF allows its rows to fit their content (off unless an application sets
+// it).
+inline bool RTFAutofitAlways = false;
 
 class TDVTableItemInfo : public richdoc::TDVFullLineItemInfo,
                          public TDVOrdinalProperties,
@@ -115,7 +124,7 @@ public:
   // The left and top at which the table was last painted (client pixels of its view).
   platform::TPoint PaintedAt() const { return FPaintedAt; }
   // A layout property changed: the next measuring formats from scratch.
-  void Changed() { FNeedsReformat = true; }
+  void Changed() { FLayout.Stale = true; }
   // Holds the table's lengths to what a table keeps (DVTableTypes.h); where they are read.
   void ClampMeasures();
 
@@ -247,19 +256,16 @@ public:
   // Each is one undo group of kind 13 while the table is in an editor's document that records undo;
   // elsewhere the change is only made. A write of the value a property has records nothing. The
   // caller reformats the document afterwards, as after any change of an item's size.
-  // The editor's document data holding the table, null elsewhere (a plain view, a cell, undo).
-  TDVEditDVData* EditData() const;
-  // That data while the table's changes are recorded there (null while recording is suspended).
-  TDVEditDVData* RecordingData() const { return FUndoSuspended ? nullptr : EditData(); }
+  // The editor of the document holding the table, null elsewhere (a plain view, a cell, undo).
+  TDVTableHost* EditData() const;
+  // That editor while the table's changes are recorded there (null while recording is suspended).
+  TDVTableHost* RecordingData() const;
   // The table's item number while its editor's document records undo, else -1.
   int UndoItemNo() const;
   // While suspended the table's changes are only made, not recorded; resuming marks the table
   // for a new layout.
-  void SuspendUndoRecording() { FUndoSuspended = true; }
-  void ResumeUndoRecording() {
-    FUndoSuspended = false;
-    Changed();
-  }
+  void SuspendUndoRecording();
+  void ResumeUndoRecording();
   // The undo and redo groups of an open cell editor go into the document's lists now, the editor
   // staying open: a change of the table recorded next is undone before them.
   void FlushInnerUndo();
@@ -300,7 +306,7 @@ public:
   // Empties the cells of the slots (rows[i], cols[i]), keeping their properties.
   void ClearCells(const std::vector<int>& rows, const std::vector<int>& cols);
 
-  // --- styles given to the cells (DVTableCellStyles.cpp) -------------------------------------------
+  // --- styles given to the cells (celledit/DVTableCellStyles.cpp) -------------------------------------------
   // The text style conversion, a paragraph style or the paragraph style conversion given to every
   // cell's content (selectedOnly: the selected cells', as one undo group) through a hidden editor;
   // each cell's undo groups go into one record of the document's undo. Only with dvtoEditing.
@@ -348,9 +354,6 @@ public:
   // The colour a cell shows: its own, else the table's, else the background of the table's
   // paragraph, else the document's; clNone when none has one.
   platform::TColor CellColor(const TDVTableCellData& cell) const;
-  // When set, every table's RTF allows its rows to fit their content (off unless an application
-  // sets it).
-  inline static bool RTFAutofitAlways = false;
 
   // The vertical shift of a cell's content inside its box (its real vertical alignment).
   int GetVAlignShift(const TDVTableCellData& cell) const;
@@ -381,11 +384,11 @@ public:
   bool HasInnerSelection() const override;
   void ResetInnerSelection() override { ClearCellSelection(); }
   // The cell whose document is the chosen sub-document of the table's document (-1 when none).
-  int ChosenRow() const { return FChosenRow; }
-  int ChosenCol() const { return FChosenCol; }
+  int ChosenRow() const;
+  int ChosenCol() const;
   // While locked (around streaming) the table ignores the mouse.
-  void LockMouse() { ++FMouseLock; }
-  void UnlockMouse() { FMouseLock = std::max(0, FMouseLock - 1); }
+  void LockMouse();
+  void UnlockMouse();
   // The selection of the table's document covers the whole table item.
   bool IsInDocumentSelection() const;
   // Whether the selected cells may be emptied: never without dvtoEditing; always without a cell
@@ -412,7 +415,7 @@ public:
   bool MouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y, int itemNo,
                richdoc::TCustomDVData* data) override;
 
-  // --- in-place cell editing (DVTableEditing.cpp) ------------------------------------------------------
+  // --- in-place cell editing (celledit/DVTableEditing.cpp) -----------------------------------------------
   TDVCellEditingEvent OnCellEditing;
   TDVCellEndEditEvent OnCellEndEdit;
   // itemNo -1: the table's own number.
@@ -449,7 +452,7 @@ public:
   // A press on the edited cell goes on to its editor, (x, y) relative to the cell's content.
   void EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
   // The data of the editor while it edits cell, else null (the cell's content lives there then).
-  TDVEditDVData* EditorDataOf(const TDVTableCellData& cell) const;
+  richdoc::TCustomDVFormattedData* EditorDataOf(const TDVTableCellData& cell) const;
   // An editor open on cell shows the colour the cell shows (and whether the document shows through).
   void RefreshEditorColor(const TDVTableCellData& cell) const;
   // The height of a cell's content: its editor's while one edits it.
@@ -466,8 +469,8 @@ private:
   platform::AnsiString CellsText(int lineWidth, const richdoc::TCustomDVData* data, bool unicode) const;
   // A length scaled to the device; a sum over the grid's columns or rows is taken in 64 bits and
   // held to what an int can hold (no table is that large; the layout stays defined if one is).
-  int ScaleX(int n) const { return FScale ? richdoc::XToDevice(n, *FScale) : n; }
-  int ScaleY(int n) const { return FScale ? richdoc::YToDevice(n, *FScale) : n; }
+  int ScaleX(int n) const;
+  int ScaleY(int n) const;
   int ScaleSumX(int64_t n) const { return ScaleX(HoldLength(n)); }
   int ScaleSumY(int64_t n) const { return ScaleY(HoldLength(n)); }
   static int HoldLength(int64_t n) { return static_cast<int>(std::clamp<int64_t>(n, -MaxTableLayoutLength, MaxTableLayoutLength)); }
@@ -475,10 +478,20 @@ private:
   int GetPaddingWidth() const { return ScaleSumX(int64_t{FRows->GetColCount()} * 2 * CellPadding); }
   bool AllColumnsFixed() const;
   platform::TCanvas* FormatCanvas(platform::TCanvas* canvas) const;
+  // The formatted document holding the table (null elsewhere).
+  richdoc::TCustomDVFormattedData* FormattedMain() const;
 
   // One run of the width algorithm over FWork (see DVTableFormat.cpp).
   struct TWidthRun;
   void DistributeSpanWidth(TWidthRun& run, int row, int col, int need, int depth, bool minMode, int kind) const;
+  // Format's phases: the columns' minimum widths (with the cells spanning columns); percent columns
+  // growing towards their share (percent gets each column's share); pixel columns taking their
+  // widths; the room left shared out; the rows' heights and the table's height.
+  void MeasureMinWidths(TWidthRun& run, platform::TCanvas* canvas) const;
+  void GrowPercentColumns(TWidthRun& run, std::vector<int64_t>& percent) const;
+  void GrowPixelColumns(TWidthRun& run) const;
+  void ShareExtraWidth(TWidthRun& run, const std::vector<int64_t>& percent) const;
+  void MeasureRows(TDVTableItemFormattingInfo& record) const;
   // Lays the table out width device pixels wide into record (the cells keep their screen boxes).
   void FormatForDevice(int width, const richdoc::TDVScreenAndDevice& scale, TDVTableItemFormattingInfo& record,
                        platform::TCanvas* canvas);
@@ -505,50 +518,34 @@ private:
   // Sets the table's picture back without recording.
   friend class TDVUndoModifyBackgroundImage;
   // Connects the grid's steps to the table undo records; outlives the grid.
-  std::unique_ptr<TDVTableRecorder> FUndoRecorder;
+  std::unique_ptr<TDVTableUndoRecorder> FUndoRecorder;
   std::unique_ptr<TDVTableRows> FRows;
   TDVTableItemFormattingInfo FLayout;
-  const richdoc::TDVScreenAndDevice* FScale = nullptr;  // null on screen
   platform::TPoint FPaintedAt{0, 0};
-  // While printing: the layout in device pixels and the page the cells' content prints on.
-  const TDVTableItemFormattingInfo* FPrintLayout = nullptr;
-  richdoc::TCustomPrintableDVData* FPrintData = nullptr;
-  // While a cell's content prints: the cell and its box on the page.
-  const TDVTableCellData* FPrintCell = nullptr;
-  platform::TRect FPrintCellRect;
-  // While printing: the rows printed, in order (the repeated heading rows, then a part's rows).
-  std::vector<int> FPrintRows;
-  // The layout in device pixels of the last measuring for a printed page and its scaling: the
-  // print record made next for the table's line takes them.
-  TDVTableItemFormattingInfo FMeasuredOnDevice;
-  richdoc::TDVScreenAndDevice FMeasuredScale;
-  bool FNeedsReformat = false;
-  bool FUndoSuspended = false;
-  // The cell and its item that hold the keyboard focus (-1: none).
-  int FFocusRow = -1, FFocusCol = -1, FFocusItem = -1;
+  // The device layout and printing state (DVTablePrint.h), made on first use.
+  std::unique_ptr<TDVTablePrinting> FPrinting;
+  TDVTablePrinting& Printing();
+  // The device the layout is being made for, null on screen.
+  const richdoc::TDVScreenAndDevice* DeviceScale() const;
+  // Null on screen (the state is made only for a device).
+  void SetDeviceScale(const richdoc::TDVScreenAndDevice* scale);
+  // While printing: the page, else null.
+  richdoc::TCustomPrintableDVData* PrintPage() const;
   // A cell starts at (row, col).
   bool HasCellAt(int row, int col) const;
   bool FLeftOut = false;  // read from a record nested deeper than tables may lie
   bool FCellsNeedInserted = true;
 
-  // --- the state of cell selection and the mouse (DVTableMouse.cpp) ---
-  // The formatted document holding the table (null elsewhere).
-  richdoc::TCustomDVFormattedData* FormattedMain() const;
+  // --- cell selection and the mouse (DVTableMouse.cpp) ---
   bool SelectionAllowed() const;
-  // The cell range selected, clipped to the grid: rows top..bottom, columns left..right.
-  bool SelectedRect(int& top, int& left, int& bottom, int& right) const;
   // The point lies inside the cell less its padding on every side.
   bool InsideCellContent(const TDVTableCellData& cell, int x, int y) const;
-  void ReleaseChosenCell();
   void RepaintAndReportSelection(bool report);
   void FocusHostControl();
   // Whether the editor control over the table's document allows a change now.
   bool CanChange() const;
   // The centre of border k of the columns: 1 .. count, count the right edge.
   int ColumnBorderCentre(int k) const;
-  void DrawResizeLine(richdoc::TCustomDVFormattedData& data, int x, int y);
-  void StartBorderDrag(richdoc::TCustomDVFormattedData& data, bool column, int border, int prevStart, int centre,
-                       int pos, bool shift);
   // change (of cell sizes or contents) as one undo group of the editor; then the item is
   // reformatted, the control repainted and the change reported.
   void ChangeInUndoGroup(const std::function<void()>& change);
@@ -556,35 +553,18 @@ private:
   bool RestyleCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly, const TDVStyleConversionProc& conversion);
   // Column col's cells take the width (see ResizeColumn), the next column left as it is.
   void SetColumnWidth(int col, int width);
-  int FCachedHitRow = -1, FCachedHitCol = -1;
-  // The selection: start cell and offset to its other corner; FHasCellSelection once it spans.
-  int FSelStartRow = -1, FSelStartCol = -1, FSelRowOffset = 0, FSelColOffset = 0;
-  bool FHasCellSelection = false;
-  bool FMouseSelecting = false;
-  int FChosenRow = -1, FChosenCol = -1;
-  // A border drag: 1 + the column (row) left of (above) the border, the press, the border's
-  // centre less the press, the start of that column (row); column or row; Shift at the press.
-  int FResizeBorder = 0, FResizeStart = 0, FResizeShift = 0, FResizeMin = 0;
-  bool FResizingColumn = false, FResizeShiftHeld = false;
-  // The document position of the table's piece, taken whenever the mouse is captured.
-  int FTableLeft = 0, FTableTop = 0;
-  int FMouseLock = 0;
+  // The mouse, the cell selection and the cell holding the keyboard focus (DVTableMouse.h), made
+  // on first use.
+  friend class TDVTableMouse;
+  std::unique_ptr<TDVTableMouse> FMouse;
+  TDVTableMouse& Mouse();
 
-
-  // --- the state of in-place cell editing (DVTableEditing.cpp) ---
-  TDVTableInplaceEdit* FEditor = nullptr;
-  // The editor is being freed; the editor's change is being followed.
-  bool FDestroyingEditor = false;
-  bool FFollowingEditor = false;
-  // The minimum widths of the table's paragraph and of the editor's document when last measured.
-  int32_t FParaMinWidth = 0;
-  int32_t FEditorMinWidth = 0;
-  // The cell and selection of an editor suspended around a reformat or resize.
-  struct TSavedEditing {
-    bool Valid = false;
-    int Row = -1, Col = -1;
-    int StartItem = 0, StartOffs = 0, EndItem = 0, EndOffs = 0;
-  } FSavedEditing;
+  // --- in-place cell editing (celledit/DVTableEditing.cpp) ---
+  // Made the first time an editor opens.
+  std::unique_ptr<TDVTableCellEditing> FEditing;
+  TDVTableCellEditing& Editing();
+  // The open editor, null when none.
+  TDVTableInplaceEdit* CellEditor() const;
   // The editor's bounds over its cell (client pixels of the host view); false when the table is not
   // laid out in its document.
   bool EditorBounds(const TDVTableCellData& cell, platform::TRect& bounds) const;
@@ -592,7 +572,7 @@ private:
   platform::TRect EditorBoundsAt(const TDVTableCellData& cell, int tableLeft, int tableTop) const;
   void PlaceEditor();
   // The editor's undo and redo groups into the host's lists as one cell-edit record each.
-  void MoveEditorUndo(TDVEditDVData& host);
+  void MoveEditorUndo(TDVUndoRecorder& host);
 };
 
 }  // namespace richedit

@@ -8,10 +8,9 @@
 #include "platform/ui/forms/WinControl.h"
 #include "richdoc/base/DVResources.h"
 #include "richdoc/format/CustomDVFormattedData.h"
-#include "richedit/editor/DocViewEdit.h"
-#include "richedit/editor/EditDVData.h"
-#include "richedit/editor/TypingEditor.h"
+#include "richedit/table/DVTableHost.h"
 #include "richedit/table/DVTableItemInfo.h"
+#include "richedit/table/DVTableMouse.h"
 
 namespace richedit {
 
@@ -73,16 +72,17 @@ bool TDVTableItemInfo::FindCellAtPoint(int x, int y, int& col, int& row) const {
   return true;
 }
 
-bool TDVTableItemInfo::CellAtPoint(int x, int y, int& col, int& row) {
+bool TDVTableMouse::CellAtPoint(int x, int y, int& col, int& row) {
+  const TDVTableRows& rows = FTable.Rows();
   const int r = FCachedHitRow, c = FCachedHitCol;
-  if (r >= 0 && r < FRows->RowCount() && c >= 0 && c < FRows->GetRow(r)->Count())
-    if (const TDVTableCellData* cell = FRows->GetCell(r, c);
+  if (r >= 0 && r < rows.RowCount() && c >= 0 && c < rows.GetRow(r)->Count())
+    if (const TDVTableCellData* cell = rows.GetCell(r, c);
         cell && InMouseBox(x, y, cell->Left + 1, cell->Top + 1, cell->Width - 2, cell->Height - 2)) {
       row = r;
       col = c;
       return true;
     }
-  if (!FindCellAtPoint(x, y, col, row)) return false;
+  if (!FTable.FindCellAtPoint(x, y, col, row)) return false;
   FCachedHitRow = row;
   FCachedHitCol = col;
   return true;
@@ -94,10 +94,6 @@ bool TDVTableItemInfo::InsideCellContent(const TDVTableCellData& cell, int x, in
 }
 
 // --- the table's document ----------------------------------------------------------------------------
-
-TCustomDVFormattedData* TDVTableItemInfo::FormattedMain() const {
-  return dynamic_cast<TCustomDVFormattedData*>(MainDVData());
-}
 
 bool TDVTableItemInfo::SelectionAllowed() const {
   const TCustomDVFormattedData* data = FormattedMain();
@@ -124,37 +120,38 @@ void TDVTableItemInfo::RepaintAndReportSelection(bool report) {
 
 void TDVTableItemInfo::FocusHostControl() {
   if (!EditData()) return;
-  platform::TWinControl* control = EditData()->GetParentControl();
+  platform::TWinControl* control = MainDVData()->GetParentControl();
   if (control && control->CanFocus()) control->SetFocus();
 }
 
 bool TDVTableItemInfo::CanChange() const {
-  TDVEditDVData* data = EditData();
-  TCustomDocViewEdit* editor = data ? data->Editor() : nullptr;
+  TDVTableHost* host = EditData();
   // The table holds the mouse while the change is asked for.
-  return editor && editor->BeforeChange(true);
+  return host && host->TableCanChange();
 }
 
-void TDVTableItemInfo::ReleaseChosenCell() {
+void TDVTableMouse::ReleaseChosenCell() {
   const int r = FChosenRow, c = FChosenCol;
   FChosenRow = FChosenCol = -1;
-  if (r < 0 || r >= FRows->RowCount() || c < 0 || c >= FRows->GetRow(r)->Count()) return;
-  TDVTableCellData* cell = FRows->GetCell(r, c);
-  if (TCustomDVFormattedData* data = FormattedMain(); data && cell) data->ReleaseChosenData(cell);
+  const TDVTableRows& rows = FTable.Rows();
+  if (r < 0 || r >= rows.RowCount() || c < 0 || c >= rows.GetRow(r)->Count()) return;
+  TDVTableCellData* cell = rows.GetCell(r, c);
+  if (TCustomDVFormattedData* data = FTable.FormattedMain(); data && cell) data->ReleaseChosenData(cell);
 }
 
 // --- the cell selection ------------------------------------------------------------------------------
 
-bool TDVTableItemInfo::SelectedRect(int& top, int& left, int& bottom, int& right) const {
-  if (!FHasCellSelection || FRows->IsEmpty()) return false;
-  const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+bool TDVTableMouse::SelectedRect(int& top, int& left, int& bottom, int& right) const {
+  const TDVTableRows& grid = FTable.Rows();
+  if (!FHasCellSelection || grid.IsEmpty()) return false;
+  const int rows = grid.RowCount(), cols = grid.GetColCount();
   if (FSelStartRow < 0 || FSelStartRow >= rows || FSelStartCol < 0 || FSelStartCol >= cols) return false;
   // The far corner is kept inside the grid: rows or columns may have gone since it was set.
   const int endRow = std::clamp(FSelStartRow + FSelRowOffset, 0, rows - 1);
   const int endCol = std::clamp(FSelStartCol + FSelColOffset, 0, cols - 1);
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-  const TDVTableCellData* a = FRows->GetMainCell(FSelStartRow, FSelStartCol, c1, r1);
-  const TDVTableCellData* b = FRows->GetMainCell(endRow, endCol, c2, r2);
+  const TDVTableCellData* a = grid.GetMainCell(FSelStartRow, FSelStartCol, c1, r1);
+  const TDVTableCellData* b = grid.GetMainCell(endRow, endCol, c2, r2);
   top = std::min(r1, r2);
   left = std::min(c1, c2);
   bottom = std::max(r1 + a->RowSpan(), r2 + b->RowSpan()) - 1;
@@ -162,72 +159,67 @@ bool TDVTableItemInfo::SelectedRect(int& top, int& left, int& bottom, int& right
   return true;
 }
 
-void TDVTableItemInfo::SelectCellRange(int startRow, int startCol, int rowOffset, int colOffset) {
-  TCustomDVFormattedData* data = FormattedMain();
-  if (!data || !SelectionAllowed()) return;
-  if (startRow < 0 || startRow >= FRows->RowCount() || startCol < 0 || startCol >= FRows->GetColCount()) return;
-  data->SetInnerSelectionItem(this);
+void TDVTableMouse::SelectCellRange(int startRow, int startCol, int rowOffset, int colOffset) {
+  TCustomDVFormattedData* data = FTable.FormattedMain();
+  if (!data || !FTable.SelectionAllowed()) return;
+  const TDVTableRows& rows = FTable.Rows();
+  if (startRow < 0 || startRow >= rows.RowCount() || startCol < 0 || startCol >= rows.GetColCount()) return;
+  data->SetInnerSelectionItem(&FTable);
   FHasCellSelection = true;
   FSelStartRow = startRow;
   FSelStartCol = startCol;
   FSelRowOffset = rowOffset;
   FSelColOffset = colOffset;
   MarkSelectedCells();
-  RepaintAndReportSelection(true);
+  FTable.RepaintAndReportSelection(true);
 }
 
-void TDVTableItemInfo::SelectWholeColumns(int startCol, int colCount) {
-  SelectCellRange(0, startCol, FRows->RowCount() - 1, colCount - 1);
-}
-
-void TDVTableItemInfo::SelectWholeRows(int startRow, int rowCount) {
-  if (startRow < 0 || startRow >= FRows->RowCount()) return;
-  SelectCellRange(startRow, 0, rowCount - 1, FRows->GetRow(startRow)->Count() - 1);
-}
-
-bool TDVTableItemInfo::BeginMouseSelection(int row, int col) {
-  TCustomDVFormattedData* data = FormattedMain();
-  if (!data || !SelectionAllowed()) return false;
+bool TDVTableMouse::BeginMouseSelection(int row, int col) {
+  TCustomDVFormattedData* data = FTable.FormattedMain();
+  if (!data || !FTable.SelectionAllowed()) return false;
   FSelStartRow = row;
   FSelStartCol = col;
   FSelRowOffset = FSelColOffset = 0;
   FHasCellSelection = false;
-  data->SetInnerSelectionItem(this);
-  data->CaptureMouse(this, FTableLeft, FTableTop);
+  data->SetInnerSelectionItem(&FTable);
+  data->CaptureMouse(&FTable, FTableLeft, FTableTop);
   MarkSelectedCells();
   FMouseSelecting = true;
   return true;
 }
 
-bool TDVTableItemInfo::MouseSelecting() const { return FMouseSelecting; }
-
-void TDVTableItemInfo::ClearCellSelection() {
-  DestroyCellEditor(true);
+void TDVTableMouse::ResetSelection() {
   FHasCellSelection = false;
   FSelStartRow = FSelStartCol = -1;
   FSelRowOffset = FSelColOffset = 0;
-  MarkSelectedCells();
-  ReleaseChosenCell();
-  RepaintAndReportSelection(true);
 }
 
-bool TDVTableItemInfo::GetSelectedRange(bool useEditedCell, int& topRow, int& rowCount, int& colCount, int& leftCol) {
+void TDVTableMouse::ClearCellSelection() {
+  FTable.DestroyCellEditor(true);
+  ResetSelection();
+  MarkSelectedCells();
+  ReleaseChosenCell();
+  FTable.RepaintAndReportSelection(true);
+}
+
+bool TDVTableMouse::GetSelectedRange(bool useEditedCell, int& topRow, int& rowCount, int& colCount, int& leftCol) {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (FHasCellSelection && !SelectedRect(top, left, bottom, right)) {
     // The start went with its rows or columns: the selection is over.
     FHasCellSelection = false;
     FMouseSelecting = false;
-    if (TCustomDVFormattedData* data = FormattedMain()) {
-      data->ReleaseMouseCapture(this);
+    if (TCustomDVFormattedData* data = FTable.FormattedMain()) {
+      data->ReleaseMouseCapture(&FTable);
       data->ReleaseChosenData(data->GetChosenDVData());
     }
   }
   if (!FHasCellSelection) {
+    const TDVTableRows& rows = FTable.Rows();
     int r = -1, c = -1;
-    if (!useEditedCell || !GetEditedCell(r, c) || r < 0 || r >= FRows->RowCount() || c < 0 ||
-        c >= FRows->GetRow(r)->Count() || !FRows->GetCell(r, c))
+    if (!useEditedCell || !FTable.GetEditedCell(r, c) || r < 0 || r >= rows.RowCount() || c < 0 ||
+        c >= rows.GetRow(r)->Count() || !rows.GetCell(r, c))
       return false;
-    const TDVTableCellData& cell = *FRows->GetCell(r, c);
+    const TDVTableCellData& cell = *rows.GetCell(r, c);
     topRow = r;
     leftCol = c;
     rowCount = cell.RowSpan();
@@ -241,20 +233,22 @@ bool TDVTableItemInfo::GetSelectedRange(bool useEditedCell, int& topRow, int& ro
   return true;
 }
 
-bool TDVTableItemInfo::IsCellInSelection(int row, int col) const {
+bool TDVTableMouse::IsCellInSelection(int row, int col) const {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (!SelectedRect(top, left, bottom, right)) return false;
-  if (row < 0 || row >= FRows->RowCount() || col < 0 || col >= FRows->GetRow(row)->Count()) return false;
+  const TDVTableRows& rows = FTable.Rows();
+  if (row < 0 || row >= rows.RowCount() || col < 0 || col >= rows.GetRow(row)->Count()) return false;
   int mRow = 0, mCol = 0;
-  const TDVTableCellData* cell = FRows->GetMainCell(row, col, mCol, mRow);
+  const TDVTableCellData* cell = rows.GetMainCell(row, col, mCol, mRow);
   return mRow <= bottom && mRow + cell->RowSpan() - 1 >= top && mCol <= right && mCol + cell->ColSpan() - 1 >= left;
 }
 
-void TDVTableItemInfo::MarkSelectedCells() {
+void TDVTableMouse::MarkSelectedCells() {
   int top = 0, left = 0, bottom = -1, right = -1;
   const bool any = SelectedRect(top, left, bottom, right);
-  for (int r = 0; r < FRows->RowCount(); ++r) {
-    const TDVTableRow* row = FRows->GetRow(r);
+  const TDVTableRows& rows = FTable.Rows();
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const TDVTableRow* row = rows.GetRow(r);
     for (int c = 0; c < row->Count(); ++c) {
       TDVTableCellData* cell = row->GetCell(c);
       if (!cell) continue;
@@ -266,63 +260,63 @@ void TDVTableItemInfo::MarkSelectedCells() {
   }
 }
 
-bool TDVTableItemInfo::HasInnerSelection() const { return FHasCellSelection; }
-
-void TDVTableItemInfo::ForgetDocumentMouseState() {
-  if (TCustomDVFormattedData* data = FormattedMain()) {
-    data->UnregisterXorDrawing(this);
-    data->ReleaseMouseCapture(this);
-    if (data->GetInnerSelectionItem() == this) data->SetInnerSelectionItem(nullptr);
+void TDVTableMouse::ForgetDocumentMouseState() {
+  if (TCustomDVFormattedData* data = FTable.FormattedMain()) {
+    data->UnregisterXorDrawing(&FTable);
+    data->ReleaseMouseCapture(&FTable);
+    if (data->GetInnerSelectionItem() == &FTable) data->SetInnerSelectionItem(nullptr);
     ReleaseChosenCell();
   }
-  FHasCellSelection = FMouseSelecting = false;
-  FSelStartRow = FSelStartCol = -1;
-  FSelRowOffset = FSelColOffset = 0;
+  ResetSelection();
+  FMouseSelecting = false;
   FCachedHitRow = FCachedHitCol = -1;
   MarkSelectedCells();
 }
 
 // --- the selected cells in the editor -----------------------------------------------------------------
 
-bool TDVTableItemInfo::CanClearSelectedCells() const {
-  if (!HasOption(dvtoEditing)) return false;
-  if (!FHasCellSelection || !EditData()) return true;
-  for (int r = 0; r < FRows->RowCount(); ++r)
-    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c)
-      if (const TDVTableCellData* cell = FRows->GetCell(r, c);
+bool TDVTableMouse::CanClearSelectedCells() const {
+  if (!FTable.HasOption(dvtoEditing)) return false;
+  if (!FHasCellSelection || !FTable.EditData()) return true;
+  const TDVTableRows& rows = FTable.Rows();
+  for (int r = 0; r < rows.RowCount(); ++r)
+    for (int c = 0; c < rows.GetRow(r)->Count(); ++c)
+      if (const TDVTableCellData* cell = rows.GetCell(r, c);
           cell && (cell->CellMarks() & dvcsSelected) && cell->HasProtectedContent())
         return false;
   return true;
 }
 
-void TDVTableItemInfo::ClearSelectedCells() {
-  if (!FHasCellSelection || !CanChange()) return;
+void TDVTableMouse::ClearSelectedCells() {
+  if (!FHasCellSelection || !FTable.CanChange()) return;
+  const TDVTableRows& grid = FTable.Rows();
   std::vector<int> rows, cols;
-  for (int r = 0; r < FRows->RowCount(); ++r)
-    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
-      const TDVTableCellData* cell = FRows->GetCell(r, c);
+  for (int r = 0; r < grid.RowCount(); ++r)
+    for (int c = 0; c < grid.GetRow(r)->Count(); ++c) {
+      const TDVTableCellData* cell = grid.GetCell(r, c);
       if (!cell || !(cell->CellMarks() & dvcsSelected)) continue;
       bool allow = true;
-      if (OnCellEditing) OnCellEditing(this, r, c, true, allow);
+      if (FTable.OnCellEditing) FTable.OnCellEditing(&FTable, r, c, true, allow);
       if (!allow) continue;
       rows.push_back(r);
       cols.push_back(c);
     }
   if (rows.empty()) return;
-  ChangeInUndoGroup([&] { ClearCells(rows, cols); });
+  FTable.ChangeInUndoGroup([&] { FTable.ClearCells(rows, cols); });
 }
 
 // --- the mouse -----------------------------------------------------------------------------------------
 
-bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/, TCustomDVData* data) {
+bool TDVTableMouse::MouseMove(TShiftState shift, int x, int y, TCustomDVData* data) {
   auto* fdata = dynamic_cast<TCustomDVFormattedData*>(data);
+  TDVTableRows& rows = FTable.Rows();
   // During a border drag the document moves the table's line itself.
-  if (FRows->IsEmpty() || (fdata && fdata->IsXorDrawingRegistered(this))) return false;
-  FPaintedAt = {0, 0};
-  if (FMouseLock > 0) return true;
+  if (rows.IsEmpty() || (fdata && fdata->IsXorDrawingRegistered(&FTable))) return false;
+  FTable.FPaintedAt = {0, 0};
+  if (FLock > 0) return true;
   int row = -1, col = -1;
   if (CellAtPoint(x, y, col, row)) {
-    TDVTableCellData& cell = *FRows->GetCell(row, col);
+    TDVTableCellData& cell = *rows.GetCell(row, col);
     if (FMouseSelecting && (shift & platform::ssLeft)) {
       const int rowOffset = row - FSelStartRow, colOffset = col - FSelStartCol;
       if (rowOffset != FSelRowOffset || colOffset != FSelColOffset) {
@@ -330,47 +324,47 @@ bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/
         FSelColOffset = colOffset;
         if (rowOffset != 0 || colOffset != 0) FHasCellSelection = true;
         MarkSelectedCells();
-        RepaintAndReportSelection(true);
-        SetEditorSelectedLook(FHasCellSelection);
+        FTable.RepaintAndReportSelection(true);
+        FTable.SetEditorSelectedLook(FHasCellSelection);
       }
     }
-    if (!(FMouseSelecting && FHasCellSelection) && InsideCellContent(cell, x, y)) cell.MouseMove(shift, x, y);
+    if (!(FMouseSelecting && FHasCellSelection) && FTable.InsideCellContent(cell, x, y)) cell.MouseMove(shift, x, y);
     return true;
   }
   if (!fdata) return true;
   int prevStart = 0, centre = 0;
-  const int colBorder = FindColumnBorder(x, prevStart, centre);
-  const int rowBorder = FindRowBorder(y, prevStart, centre);
-  const bool editable = InEditor();
+  const int colBorder = FTable.FindColumnBorder(x, prevStart, centre);
+  const int rowBorder = FTable.FindRowBorder(y, prevStart, centre);
+  const bool editable = FTable.InEditor();
   platform::TCursor cursor = platform::crArrow;
-  if (colBorder == 0 && HasOption(dvtoRowSelect) && SelectionAllowed())
+  if (colBorder == 0 && FTable.HasOption(dvtoRowSelect) && FTable.SelectionAllowed())
     cursor = crTableSelectRow;
-  else if (colBorder > 0 && HasOption(dvtoColSizing) && editable)
+  else if (colBorder > 0 && FTable.HasOption(dvtoColSizing) && editable)
     cursor = platform::crHSplit;
-  else if (rowBorder == 0 && HasOption(dvtoColSelect) && SelectionAllowed())
+  else if (rowBorder == 0 && FTable.HasOption(dvtoColSelect) && FTable.SelectionAllowed())
     cursor = crTableSelectCol;
-  else if (rowBorder > 0 && HasOption(dvtoRowSizing) && editable)
+  else if (rowBorder > 0 && FTable.HasOption(dvtoRowSizing) && editable)
     cursor = platform::crVSplit;
   if (cursor == crTableSelectRow || cursor == crTableSelectCol) RegisterTableCursors();
   fdata->SetControlCursor(cursor);
   return true;
 }
 
-void TDVTableItemInfo::StartBorderDrag(TCustomDVFormattedData& data, bool column, int border, int prevStart,
-                                       int centre, int pos, bool shift) {
+void TDVTableMouse::StartBorderDrag(TCustomDVFormattedData& data, bool column, int border, int prevStart, int centre,
+                                    int pos, bool shift) {
   // A busy editor refuses (an exception) before any drag state exists.
-  SuspendCellEditing();
+  FTable.SuspendCellEditing();
   FResizeBorder = border;
   FResizeShift = centre - pos;
   FResizeStart = pos;
   FResizeMin = prevStart;
   FResizingColumn = column;
   FResizeShiftHeld = shift;
-  data.CaptureMouse(this, FTableLeft, FTableTop);
-  data.RegisterXorDrawing([this](TCustomDVFormattedData* d, int x, int y) { DrawResizeLine(*d, x, y); }, this);
+  data.CaptureMouse(&FTable, FTableLeft, FTableTop);
+  data.RegisterXorDrawing([this](TCustomDVFormattedData* d, int x, int y) { DrawResizeLine(*d, x, y); }, &FTable);
 }
 
-void TDVTableItemInfo::DrawResizeLine(TCustomDVFormattedData& data, int x, int y) {
+void TDVTableMouse::DrawResizeLine(TCustomDVFormattedData& data, int x, int y) {
   platform::TCanvas* canvas = data.GetCanvas();
   if (!canvas) return;
   platform::TPen& pen = *canvas->Pen();
@@ -391,110 +385,182 @@ void TDVTableItemInfo::DrawResizeLine(TCustomDVFormattedData& data, int x, int y
   pen.SetMode(platform::pmCopy);
 }
 
-bool TDVTableItemInfo::MouseDown(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
+bool TDVTableMouse::MouseDown(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
   auto* fdata = dynamic_cast<TCustomDVFormattedData*>(data);
-  if (FRows->IsEmpty() || FMouseLock > 0 || !fdata) return false;
-  FPaintedAt = {0, 0};
+  TDVTableItemInfo& table = FTable;
+  if (table.Rows().IsEmpty() || FLock > 0 || !fdata) return false;
+  table.FPaintedAt = {0, 0};
   const bool leftOrRight = button == platform::mbLeft || button == platform::mbRight;
   int row = -1, col = -1;
-  TDVTableCellData* cell = CellAtPoint(x, y, col, row) ? FRows->GetCell(row, col) : nullptr;
-  if (cell && leftOrRight && InEditor() && HasOption(dvtoEditing)) {
+  TDVTableCellData* cell = CellAtPoint(x, y, col, row) ? table.Rows().GetCell(row, col) : nullptr;
+  if (cell && leftOrRight && table.InEditor() && table.HasOption(dvtoEditing)) {
     // A right click keeps the selection it falls in (for a context menu).
-    if (button == platform::mbRight && (IsCellInSelection(row, col) || IsInDocumentSelection())) return true;
-    StartCellEditing(itemNo, row, col, false, button == platform::mbLeft, false, false, (shift & platform::ssCtrl) != 0);
+    if (button == platform::mbRight && (IsCellInSelection(row, col) || table.IsInDocumentSelection())) return true;
+    table.StartCellEditing(itemNo, row, col, false, button == platform::mbLeft, false, false,
+                           (shift & platform::ssCtrl) != 0);
     int editedRow = -1, editedCol = -1;
-    if (GetEditedCell(editedRow, editedCol) && editedRow == row && editedCol == col) {
-      if (platform::TWinControl* editor = GetInplaceEditor()) editor->SetMouseCapture(true);
-      EditorMouseDown(button, shift, x - cell->Left, y - cell->Top - GetVAlignShift(*cell));
+    if (table.GetEditedCell(editedRow, editedCol) && editedRow == row && editedCol == col) {
+      if (platform::TWinControl* editor = table.GetInplaceEditor()) editor->SetMouseCapture(true);
+      table.EditorMouseDown(button, shift, x - cell->Left, y - cell->Top - table.GetVAlignShift(*cell));
     }
     return true;
   }
   if (cell) {
-    DestroyCellEditor(true);
-    FocusHostControl();
+    table.DestroyCellEditor(true);
+    table.FocusHostControl();
     // The selection drag is set up first: making the table the holder of the inner selection
     // deselects the document, which must not take the press's place in the cell with it.
     const bool selecting = button == platform::mbLeft && BeginMouseSelection(row, col);
     if (leftOrRight) {
-      fdata->SetChosenData(cell, this);
-      FChosenRow = row;
-      FChosenCol = col;
+      fdata->SetChosenData(cell, &table);
+      Choose(row, col);
     }
-    if (InsideCellContent(*cell, x, y)) cell->MouseDown(button, shift, x, y);
+    if (table.InsideCellContent(*cell, x, y)) cell->MouseDown(button, shift, x, y);
     if (selecting) fdata->InvalidateControl();
     return true;
   }
-  const bool rowSelect = HasOption(dvtoRowSelect), colSelect = HasOption(dvtoColSelect);
-  const bool colSizing = InEditor() && HasOption(dvtoColSizing);
-  const bool rowSizing = InEditor() && HasOption(dvtoRowSizing);
+  const bool rowSelect = table.HasOption(dvtoRowSelect), colSelect = table.HasOption(dvtoColSelect);
+  const bool colSizing = table.InEditor() && table.HasOption(dvtoColSizing);
+  const bool rowSizing = table.InEditor() && table.HasOption(dvtoRowSizing);
   if (button == platform::mbLeft && (rowSelect || colSelect || colSizing || rowSizing)) {
     const bool shiftHeld = (shift & platform::ssShift) != 0;
     int prevCol = 0, centreX = 0, prevRow = 0, centreY = 0;
-    const int colBorder = colSizing || rowSelect ? FindColumnBorder(x, prevCol, centreX) : -1;
+    const int colBorder = colSizing || rowSelect ? table.FindColumnBorder(x, prevCol, centreX) : -1;
     if (colBorder > 0 && colSizing) {
       StartBorderDrag(*fdata, true, colBorder, prevCol, centreX, x, shiftHeld);
       return true;
     }
-    const int rowBorder = rowSizing || colSelect ? FindRowBorder(y, prevRow, centreY) : -1;
+    const int rowBorder = rowSizing || colSelect ? table.FindRowBorder(y, prevRow, centreY) : -1;
     if (rowBorder > 0 && rowSizing) {
       StartBorderDrag(*fdata, false, rowBorder, prevRow, centreY, y, shiftHeld);
       return true;
     }
     if (rowBorder == 0 && colSelect) {
-      if (const int c = GetColumnAt(x); c >= 0) SelectWholeColumns(c, 1);
+      if (const int c = table.GetColumnAt(x); c >= 0) table.SelectWholeColumns(c, 1);
     } else if (colBorder == 0 && rowSelect) {
-      if (const int r = GetRowAt(y); r >= 0) SelectWholeRows(r, 1);
+      if (const int r = table.GetRowAt(y); r >= 0) table.SelectWholeRows(r, 1);
     }
-    fdata->CaptureMouse(this, FTableLeft, FTableTop);
+    fdata->CaptureMouse(&table, FTableLeft, FTableTop);
     return true;
   }
-  DestroyCellEditor(true);
-  FocusHostControl();
+  table.DestroyCellEditor(true);
+  table.FocusHostControl();
   return false;
 }
 
-bool TDVTableItemInfo::MouseUp(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
+bool TDVTableMouse::MouseUp(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
   auto* fdata = dynamic_cast<TCustomDVFormattedData*>(data);
-  if (FRows->IsEmpty() || FMouseLock > 0 || !fdata) return false;
-  FPaintedAt = {0, 0};
+  TDVTableItemInfo& table = FTable;
+  TDVTableRows& rows = table.Rows();
+  if (rows.IsEmpty() || FLock > 0 || !fdata) return false;
+  table.FPaintedAt = {0, 0};
   int row = -1, col = -1, editedRow = -1, editedCol = -1;
-  const bool editing = GetEditedCell(editedRow, editedCol) != nullptr;
-  TDVTableCellData* cell = CellAtPoint(x, y, col, row) ? FRows->GetCell(row, col) : nullptr;
+  const bool editing = table.GetEditedCell(editedRow, editedCol) != nullptr;
+  TDVTableCellData* cell = CellAtPoint(x, y, col, row) ? rows.GetCell(row, col) : nullptr;
   if (button != platform::mbLeft) {
     if (editing || !cell) return true;
-    if (InsideCellContent(*cell, x, y)) cell->MouseUp(button, shift, x, y);
+    if (table.InsideCellContent(*cell, x, y)) cell->MouseUp(button, shift, x, y);
     const bool chosenWithSelection = row == FChosenRow && col == FChosenCol && cell->HasSelection();
     if (button == platform::mbRight && (fdata->GetOptions() & richdoc::dvoRClickDeselects) &&
-        !(cell->CellMarks() & dvcsSelected) && !IsInDocumentSelection() && !chosenWithSelection)
+        !(cell->CellMarks() & dvcsSelected) && !table.IsInDocumentSelection() && !chosenWithSelection)
       fdata->SetSelection(itemNo, 1, itemNo, 1);
     return true;
   }
-  if (fdata->IsXorDrawingRegistered(this)) {
-    fdata->UnregisterXorDrawing(this);
+  if (fdata->IsXorDrawingRegistered(&table)) {
+    fdata->UnregisterXorDrawing(&table);
     // Capture and the editor come back whatever the change does.
-    const platform::TScopeGuard finish([this, fdata] {
-      fdata->ReleaseMouseCapture(this);
-      ResumeCellEditing();
+    const platform::TScopeGuard finish([&table, fdata] {
+      fdata->ReleaseMouseCapture(&table);
+      table.ResumeCellEditing();
     });
-    if (CanChange()) {
+    if (table.CanChange()) {
       const int index = FResizeBorder - 1;
       if (FResizingColumn && x != FResizeStart)
-        ResizeColumn(index, x + FResizeShift - FResizeMin, FResizeShiftHeld);
+        table.ResizeColumn(index, x + FResizeShift - FResizeMin, FResizeShiftHeld);
       else if (!FResizingColumn && y != FResizeStart)
-        ResizeRow(index, y + FResizeShift - FResizeMin);
+        table.ResizeRow(index, y + FResizeShift - FResizeMin);
     }
     return true;
   }
   if (FMouseSelecting && !editing) {
-    if (FSelStartRow >= 0 && FSelStartRow < FRows->RowCount() && FSelStartCol >= 0 &&
-        FSelStartCol < FRows->GetRow(FSelStartRow)->Count())
-      if (TDVTableCellData* start = FRows->GetCell(FSelStartRow, FSelStartCol)) start->MouseUp(button, shift, x, y);
-  } else if (!FMouseSelecting && !editing && cell && InsideCellContent(*cell, x, y)) {
+    if (FSelStartRow >= 0 && FSelStartRow < rows.RowCount() && FSelStartCol >= 0 &&
+        FSelStartCol < rows.GetRow(FSelStartRow)->Count())
+      if (TDVTableCellData* start = rows.GetCell(FSelStartRow, FSelStartCol)) start->MouseUp(button, shift, x, y);
+  } else if (!FMouseSelecting && !editing && cell && table.InsideCellContent(*cell, x, y)) {
     cell->MouseUp(button, shift, x, y);
   }
-  fdata->ReleaseMouseCapture(this);
+  fdata->ReleaseMouseCapture(&table);
   FMouseSelecting = false;
   return true;
+}
+
+// --- the table's operations of the same names -------------------------------------------------------------
+
+TDVTableMouse& TDVTableItemInfo::Mouse() {
+  if (!FMouse) FMouse = std::make_unique<TDVTableMouse>(*this);
+  return *FMouse;
+}
+
+bool TDVTableItemInfo::CellAtPoint(int x, int y, int& col, int& row) { return Mouse().CellAtPoint(x, y, col, row); }
+
+void TDVTableItemInfo::SelectCellRange(int startRow, int startCol, int rowOffset, int colOffset) {
+  Mouse().SelectCellRange(startRow, startCol, rowOffset, colOffset);
+}
+
+void TDVTableItemInfo::SelectWholeColumns(int startCol, int colCount) {
+  SelectCellRange(0, startCol, FRows->RowCount() - 1, colCount - 1);
+}
+
+void TDVTableItemInfo::SelectWholeRows(int startRow, int rowCount) {
+  if (startRow < 0 || startRow >= FRows->RowCount()) return;
+  SelectCellRange(startRow, 0, rowCount - 1, FRows->GetRow(startRow)->Count() - 1);
+}
+
+void TDVTableItemInfo::ClearCellSelection() { Mouse().ClearCellSelection(); }
+
+bool TDVTableItemInfo::GetSelectedRange(bool useEditedCell, int& topRow, int& rowCount, int& colCount, int& leftCol) {
+  return Mouse().GetSelectedRange(useEditedCell, topRow, rowCount, colCount, leftCol);
+}
+
+bool TDVTableItemInfo::IsCellInSelection(int row, int col) const {
+  return FMouse && FMouse->IsCellInSelection(row, col);
+}
+
+void TDVTableItemInfo::MarkSelectedCells() { Mouse().MarkSelectedCells(); }
+
+bool TDVTableItemInfo::BeginMouseSelection(int row, int col) { return Mouse().BeginMouseSelection(row, col); }
+
+bool TDVTableItemInfo::MouseSelecting() const { return FMouse && FMouse->MouseSelecting(); }
+
+bool TDVTableItemInfo::HasInnerSelection() const { return FMouse && FMouse->HasCellSelection(); }
+
+int TDVTableItemInfo::ChosenRow() const { return FMouse ? FMouse->ChosenRow() : -1; }
+
+int TDVTableItemInfo::ChosenCol() const { return FMouse ? FMouse->ChosenCol() : -1; }
+
+void TDVTableItemInfo::LockMouse() { Mouse().Lock(); }
+
+void TDVTableItemInfo::UnlockMouse() { Mouse().Unlock(); }
+
+void TDVTableItemInfo::ForgetDocumentMouseState() { Mouse().ForgetDocumentMouseState(); }
+
+bool TDVTableItemInfo::CanClearSelectedCells() const {
+  return FMouse ? FMouse->CanClearSelectedCells() : HasOption(dvtoEditing);
+}
+
+void TDVTableItemInfo::ClearSelectedCells() { Mouse().ClearSelectedCells(); }
+
+bool TDVTableItemInfo::MouseDown(TMouseButton button, TShiftState shift, int x, int y, int itemNo,
+                                 TCustomDVData* data) {
+  return Mouse().MouseDown(button, shift, x, y, itemNo, data);
+}
+
+bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/, TCustomDVData* data) {
+  return Mouse().MouseMove(shift, x, y, data);
+}
+
+bool TDVTableItemInfo::MouseUp(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
+  return Mouse().MouseUp(button, shift, x, y, itemNo, data);
 }
 
 // --- resizing by the borders ----------------------------------------------------------------------------
@@ -506,31 +572,17 @@ int TDVTableItemInfo::ColumnBorderCentre(int k) const {
 }
 
 void TDVTableItemInfo::ChangeInUndoGroup(const std::function<void()>& change) {
-  TDVEditDVData* data = EditData();
-  const int itemNo = data ? GetItemNo() : -1;
+  TDVTableHost* host = EditData();
+  const int itemNo = host ? GetItemNo() : -1;
   if (itemNo < 0) {
     change();
     Changed();
     return;
   }
-  TDVTypingEditor typing(*data);
-  int firstLine = 0, lastLine = 0;
-  typing.LinesOfItems(itemNo, itemNo, firstLine, lastLine);
-  const int oldWidth = data->Recorder().ParaMinWidth(itemNo);
-  data->BeginUndoSequence(dvukItemProps, true);
-  data->SetUndoGroupMode(true);
-  {
-    const platform::TScopeGuard close([data] {
-      data->SetUndoGroupMode(false);
-      data->Recorder().UndoList().DropEmptyLastGroup();
-    });
+  host->TableUndoGroup(itemNo, [&] {
     change();
-  }
-  Changed();
-  typing.ReformatAfterEdit(data->Recorder().WidthChanged(oldWidth, data->Recorder().ParaMinWidth(itemNo)), firstLine, 0,
-                           lastLine);
-  data->InvalidateControl();
-  data->Change();
+    Changed();
+  });
 }
 
 void TDVTableItemInfo::ResizeRow(int row, int height) {

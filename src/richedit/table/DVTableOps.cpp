@@ -6,7 +6,7 @@
 
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/items/GraphicItemInfo.h"
-#include "richedit/editor/EditDVData.h"
+#include "richedit/table/DVTableHost.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableUndo.h"
 
@@ -97,31 +97,31 @@ public:
       : FTable(table), FData(table.RecordingData()) {
     if (!FData) return;
     if (keepEditor) FTable.FlushInnerUndo();
-    FData->BeginUndoSequence(dvukItemProps, !keepEditor);
-    FData->SetUndoGroupMode(true);
-    FOutermost = FData->Recorder().UndoList().GroupModeCount() == 1;
-    FGroup = FData->Recorder().UndoList().LastGroup();
+    TDVUndoRecorder& undo = FData->TableUndo();
+    undo.BeginUndoSequence(dvukItemProps, !keepEditor);
+    undo.SetUndoGroupMode(true);
+    FOutermost = undo.UndoList().GroupModeCount() == 1;
+    FGroup = undo.UndoList().LastGroup();
     FRecords = FGroup ? FGroup->Count() : 0;
   }
   ~TTableUndoFrame() {
     FTable.Changed();
     if (!FData) return;
-    FData->SetUndoGroupMode(false);
-    TDVUndoList& list = FData->Recorder().UndoList();
+    FData->TableUndo().SetUndoGroupMode(false);
+    TDVUndoList& list = FData->TableUndo().UndoList();
     const bool recorded = list.LastGroup() && (list.LastGroup() != FGroup || FGroup->Count() != FRecords);
     list.DropEmptyLastGroup();
     if (!recorded || !FOutermost) return;
-    if (const int itemNo = FTable.GetItemNo(); itemNo >= 0) FData->SpellAfterEdit(itemNo, 1, false);
-    FData->Change();
-    FData->InvalidateControl();
+    if (const int itemNo = FTable.GetItemNo(); itemNo >= 0) FData->TableRespell(itemNo, 1);
+    FData->TableChangeDone();
   }
   TTableUndoFrame(const TTableUndoFrame&) = delete;
   TTableUndoFrame& operator=(const TTableUndoFrame&) = delete;
-  TDVEditDVData* Data() const { return FData; }
+  TDVTableHost* Data() const { return FData; }
 
 private:
   TDVTableItemInfo& FTable;
-  TDVEditDVData* FData;
+  TDVTableHost* FData;
   const TDVUndoInfos* FGroup = nullptr;
   int FRecords = 0;
   bool FOutermost = false;
@@ -138,11 +138,24 @@ TDVTableCellData& CellForChange(const TDVTableRows& grid, int row, int col) {
 
 // --- the table in an editor ------------------------------------------------------------------------
 
-TDVEditDVData* TDVTableItemInfo::EditData() const { return dynamic_cast<TDVEditDVData*>(MainDVData()); }
+TDVTableHost* TableHostOf(const TCustomDVData* data) {
+  return dynamic_cast<TDVTableHost*>(const_cast<TCustomDVData*>(data));
+}
+
+TDVTableHost* TDVTableItemInfo::EditData() const { return TableHostOf(MainDVData()); }
+
+TDVTableHost* TDVTableItemInfo::RecordingData() const { return FUndoRecorder->Suspended ? nullptr : EditData(); }
+
+void TDVTableItemInfo::SuspendUndoRecording() { FUndoRecorder->Suspended = true; }
+
+void TDVTableItemInfo::ResumeUndoRecording() {
+  FUndoRecorder->Suspended = false;
+  Changed();
+}
 
 int TDVTableItemInfo::UndoItemNo() const {
-  TDVEditDVData* data = RecordingData();
-  return data && data->Recorder().UndoList().Limit() != 0 ? GetItemNo() : -1;
+  TDVTableHost* host = RecordingData();
+  return host && host->TableUndo().UndoList().Limit() != 0 ? GetItemNo() : -1;
 }
 
 // --- the table's properties ------------------------------------------------------------------------
@@ -185,7 +198,7 @@ void TDVTableItemInfo::ChangeTableIntProperty(const AnsiString& name, int32_t va
     return;
   }
   TTableUndoFrame frame(*this, true);
-  frame.Data()->Recorder().SetItemIntPropertyPrim(itemNo, nullptr, &TDVUndoModifyItemIntProperty::Make, affectsWidth,
+  frame.Data()->TableUndo().SetItemIntPropertyPrim(itemNo, nullptr, &TDVUndoModifyItemIntProperty::Make, affectsWidth,
                                                   affectsSize, value, name);
 }
 
@@ -194,7 +207,7 @@ void TDVTableItemInfo::SetBackgroundImage(const platform::TGraphic* value) {
   TTableUndoFrame frame(*this, true);
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
     if (auto* record =
-            CreateTableUndoRecord<TDVUndoModifyBackgroundImage>(frame.Data()->Recorder(), itemNo, false, false))
+            CreateTableUndoRecord<TDVUndoModifyBackgroundImage>(frame.Data()->TableUndo(), itemNo, false, false))
       if (BackgroundImage()) record->Image = richdoc::CopyGraphic(BackgroundImage());
   SetTableBackgroundImage(FBackground, value, MainDVData());
 }
@@ -220,7 +233,7 @@ void TDVTableItemInfo::ChangeCellIntProperty(const AnsiString& name, bool affect
     return;
   }
   TTableUndoFrame frame(*this, true);
-  if (auto* record = static_cast<TDVUndoModifyCellIntProperty*>(frame.Data()->Recorder().SetItemIntPropertyPrim(
+  if (auto* record = static_cast<TDVUndoModifyCellIntProperty*>(frame.Data()->TableUndo().SetItemIntPropertyPrim(
           itemNo, &cell, &TDVUndoModifyCellIntProperty::Make, affectsWidth, affectsSize, value, name))) {
     record->Row = row;
     record->Col = col;
@@ -242,7 +255,7 @@ void TDVTableItemInfo::SetCellVisibleBorders(int col, int row, bool left, bool t
   TTableUndoFrame frame(*this, true);
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
     if (auto* record =
-            CreateTableUndoRecord<TDVUndoModifyCellVisibleBorders>(frame.Data()->Recorder(), itemNo, false, false)) {
+            CreateTableUndoRecord<TDVUndoModifyCellVisibleBorders>(frame.Data()->TableUndo(), itemNo, false, false)) {
       record->Row = row;
       record->Col = col;
       record->Left = now.Left();
@@ -264,7 +277,7 @@ void TDVTableItemInfo::SetCellBackgroundImage(const platform::TGraphic* graphic,
   TTableUndoFrame frame(*this, true);
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
     if (auto* record =
-            CreateTableUndoRecord<TDVUndoModifyBackgroundImage>(frame.Data()->Recorder(), itemNo, false, false)) {
+            CreateTableUndoRecord<TDVUndoModifyBackgroundImage>(frame.Data()->TableUndo(), itemNo, false, false)) {
       record->Row = row;
       record->Col = col;
       if (cell.BackgroundImage()) record->Image = richdoc::CopyGraphic(cell.BackgroundImage());
@@ -296,7 +309,7 @@ void TDVTableItemInfo::AssignCellProperties(int row, int col, int heightDivisor,
     values.emplace_back("BestWidth", source.BestWidth() / (widthDivisor != 0 ? widthDivisor : 1));
     values.emplace_back("BestHeight", source.BestHeight() / (heightDivisor != 0 ? heightDivisor : 1));
   }
-  if (auto* record = static_cast<TDVUndoModifyCellIntProperties*>(frame.Data()->Recorder().SetItemIntPropertiesPrim(
+  if (auto* record = static_cast<TDVUndoModifyCellIntProperties*>(frame.Data()->TableUndo().SetItemIntPropertiesPrim(
           itemNo, &cell, &TDVUndoModifyCellIntProperties::Make, withSizes, withSizes, values))) {
     record->Row = row;
     record->Col = col;
@@ -383,7 +396,7 @@ void TDVTableItemInfo::ClearCells(const std::vector<int>& rows, const std::vecto
   TTableUndoFrame frame(*this);
   TDVUndoCellsClear* record = nullptr;
   if (const int itemNo = UndoItemNo(); itemNo >= 0 && frame.Data())
-    record = CreateTableUndoRecord<TDVUndoCellsClear>(frame.Data()->Recorder(), itemNo, true, true);
+    record = CreateTableUndoRecord<TDVUndoCellsClear>(frame.Data()->TableUndo(), itemNo, true, true);
   if (record) {
     record->RowList = rowList;
     record->ColList = colList;

@@ -11,8 +11,9 @@
 #include "richdoc/print/RectPtblDVData.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/ParaInfo.h"
-#include "richedit/editor/EditDVData.h"
+#include "richedit/table/DVTableHost.h"
 #include "richedit/table/DVTableItemInfo.h"
+#include "richedit/table/DVTablePrint.h"
 
 namespace richedit {
 
@@ -95,7 +96,7 @@ private:
 
 bool TDVTableItemInfo::InEditor() const {
   richdoc::TCustomDVData* data = MainDVData();
-  return data && dynamic_cast<const TDVEditDVData*>(data->GetRootData()) != nullptr;
+  return data && TableHostOf(data->GetRootData()) != nullptr;
 }
 
 void TDVTableItemInfo::PaintFullWidth(TCanvas& canvas, const TRect& rect, uint16_t drawState,
@@ -105,11 +106,12 @@ void TDVTableItemInfo::PaintFullWidth(TCanvas& canvas, const TRect& rect, uint16
 
 void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRect& clipRect, bool selected) {
   FPaintedAt = {left, top};
-  const TDVTableItemFormattingInfo& rec = FPrintLayout ? *FPrintLayout : FLayout;
+  const TDVTablePrinting* printing = FPrinting && FPrinting->Layout ? FPrinting.get() : nullptr;
+  const TDVTableItemFormattingInfo& rec = printing ? *printing->Layout : FLayout;
   const TRect box(left, top, left + rec.Width, top + rec.Height);
   if (!RectsMeet(box, clipRect)) return;
   const richdoc::TDVStyle* sheet = MainDVData() ? MainDVData()->GetDVStyle() : nullptr;
-  auto* host = dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData());
+  richdoc::TCustomDVFormattedData* host = FormattedMain();
   const bool focused = host && host->IsControlFocused();
   const TColor selColor = sheet ? (focused ? sheet->SelColor() : sheet->InactiveSelColor()) : platform::clHighlight;
 
@@ -130,12 +132,12 @@ void TDVTableItemInfo::PaintTable(TCanvas& canvas, int left, int top, const TRec
   if (rec.RowStarts.size() < static_cast<size_t>(rows) || rec.ColStarts.size() < static_cast<size_t>(cols)) return;
   // The rows painted, in order: in print those named (a part's, after the repeated heading rows),
   // on screen the rows from the first that reaches into clipRect.
-  const bool listed = FPrintLayout != nullptr;
+  const std::vector<int>* listed = printing ? &printing->Rows : nullptr;
   const int firstRow = rows == 0             ? 0
-                       : listed              ? (FPrintRows.empty() ? 0 : FPrintRows.front())
+                       : listed              ? (listed->empty() ? 0 : listed->front())
                                              : FindStartIndex(clipRect.Top - top - ScaleY(BorderWidth), rec.RowStarts);
-  const int painted = rows == 0 ? 0 : listed ? static_cast<int>(FPrintRows.size()) : rows - firstRow;
-  auto paintedRow = [&](int k) { return listed ? FPrintRows[static_cast<size_t>(k)] : firstRow + k; };
+  const int painted = rows == 0 ? 0 : listed ? static_cast<int>(listed->size()) : rows - firstRow;
+  auto paintedRow = [&](int k) { return listed ? (*listed)[static_cast<size_t>(k)] : firstRow + k; };
   const bool vRules = VRuleWidth != 0 && VRuleColor != platform::clNone;
   const bool hRules = HRuleWidth != 0 && HRuleColor != platform::clNone;
   // Rules: between columns and rows, and around with the outermost flags.
@@ -220,8 +222,9 @@ void TDVTableItemInfo::PaintInplaceBackground(TCanvas& canvas, const TRect& rect
 
 void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect& clipRect, TDVTableCellData& cell,
                                  int row, int col, bool selected, TColor selColor) {
-  TRect box = FPrintLayout ? CellBoxIn(*FPrintLayout, cell, row, col)
-                           : TRect(cell.Left, cell.Top, cell.Left + cell.Width, cell.Top + cell.Height);
+  const TDVTableItemFormattingInfo* printLayout = FPrinting ? FPrinting->Layout : nullptr;
+  TRect box = printLayout ? CellBoxIn(*printLayout, cell, row, col)
+                          : TRect(cell.Left, cell.Top, cell.Left + cell.Width, cell.Top + cell.Height);
   box = TRect(left + box.Left, top + box.Top, left + box.Right, top + box.Bottom);
   const int borderX = ScaleX(CellBorderWidth), borderY = ScaleY(CellBorderWidth);
   TColor back = selected || (cell.CellMarks() & dvcsSelected) != 0 ? selColor : platform::clNone;
@@ -243,9 +246,9 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
       canvas.FillRect(fill.Intersect(clipRect));
     }
   }
-  if (FPrintData && RectsMeet(box, clipRect)) {
+  if (richdoc::TCustomPrintableDVData* page = PrintPage(); page && RectsMeet(box, clipRect)) {
     // The content is laid out for the device in the box less its padding and printed there.
-    richdoc::TRectPtblDVData content(FPrintData->View(), FPrintData, cell);
+    richdoc::TRectPtblDVData content(page->View(), page, cell);
     const int padX = ScaleX(CellPadding), padY = ScaleY(CellPadding);
     content.X = box.Left;
     content.Y = box.Top;
@@ -257,9 +260,9 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
     // Pieces printed through bitmaps get the table's and this cell's background under them.
     content.BackgroundItem = this;
     content.BackgroundKind = 2;
-    FPrintCell = &cell;
-    FPrintCellRect = box;
-    const platform::TScopeGuard printed([this] { FPrintCell = nullptr; });
+    FPrinting->Cell = &cell;
+    FPrinting->CellRect = box;
+    const platform::TScopeGuard printed([this] { FPrinting->Cell = nullptr; });
     content.Format(false);
     const int room = content.Height - content.DocumentHeight();
     const TDVCellVAlign align = cell.GetRealVAlign();
@@ -289,18 +292,20 @@ void TDVTableItemInfo::PrintBackground(TCanvas& canvas, const TRect& rect, int k
     canvas.Brush()->SetColor(color);
     canvas.FillRect(rect);
   };
-  const TDVTableItemFormattingInfo& rec = FPrintLayout ? *FPrintLayout : FLayout;
+  const TDVTableItemFormattingInfo& rec = FPrinting && FPrinting->Layout ? *FPrinting->Layout : FLayout;
   const TColor tableColor = PrintBackColor(Color);
   if (FBackground && FBackground->HasVisibleImage())
     FBackground->Draw(canvas, rect, false, tableColor, rec.Height, rec.Width, -(clipRect.Top - FPaintedAt.Y),
                       -(clipRect.Left - FPaintedAt.X), 0, 0);
   else
     fill(tableColor);
-  if (kind == 1 || !FPrintCell) return;
-  const TColor cellColor = PrintBackColor(FPrintCell->Color());
-  if (FPrintCell->Background() && FPrintCell->Background()->HasVisibleImage())
-    FPrintCell->Background()->Draw(canvas, rect, false, cellColor, FPrintCellRect.Height(), FPrintCellRect.Width(),
-                                   -(clipRect.Top - FPrintCellRect.Top), -(clipRect.Left - FPrintCellRect.Left), 0, 0);
+  const TDVTableCellData* cell = FPrinting ? FPrinting->Cell : nullptr;
+  if (kind == 1 || !cell) return;
+  const TRect& cellRect = FPrinting->CellRect;
+  const TColor cellColor = PrintBackColor(cell->Color());
+  if (cell->Background() && cell->Background()->HasVisibleImage())
+    cell->Background()->Draw(canvas, rect, false, cellColor, cellRect.Height(), cellRect.Width(),
+                             -(clipRect.Top - cellRect.Top), -(clipRect.Left - cellRect.Left), 0, 0);
   else
     fill(cellColor);
 }
@@ -321,13 +326,13 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
                                   const richdoc::TDVBooleanRect* visible, int row, int col, const TRect& clipRect) {
   if (!RectsMeet(box, clipRect)) return;
   if (OnDrawBorder) {
-    TDVTableBorderInfo info{&canvas, box, widthX, lightColor, color, backgroundColor, style, FPrintData != nullptr,
+    TDVTableBorderInfo info{&canvas, box, widthX, lightColor, color, backgroundColor, style, PrintPage() != nullptr,
                             visible, row, col};
     bool doDefault = true;
     OnDrawBorder(info, doDefault);
     if (!doDefault) return;
   }
-  const bool gridLines = !HasOption(dvtoHideGridLines) && InEditor() && !FPrintData;
+  const bool gridLines = !HasOption(dvtoHideGridLines) && InEditor() && !PrintPage();
   const bool all = !visible || (visible->Left() && visible->Top() && visible->Right() && visible->Bottom());
   auto dotted = [&](int x1, int y1, int x2, int y2) {
     SolidPen(canvas, platform::clBtnFace, platform::psDot);
@@ -386,8 +391,9 @@ void TDVTableItemInfo::DrawBorder(TCanvas& canvas, const TRect& box, int widthX,
   bottomRight = PrintLineColor(bottomRight);
   // Halftone borders printed on a device finer than the screen are a device pixel thicker and
   // reach a pixel further out, so that no paper shows at their edges.
-  const bool halftone = FPrintData && FScale && (PrintOptions & DVTablePrintOpt(dvtoHalftoneBorders)) &&
-                        (FScale->DeviceX > FScale->ScreenX || FScale->DeviceY > FScale->ScreenY);
+  const richdoc::TDVScreenAndDevice* scale = DeviceScale();
+  const bool halftone = PrintPage() && scale && (PrintOptions & DVTablePrintOpt(dvtoHalftoneBorders)) &&
+                        (scale->DeviceX > scale->ScreenX || scale->DeviceY > scale->ScreenY);
   const TBorderRings bands =
       halftone ? TBorderRings(box.Inflate(1, 1), std::max(widthX, 0) + 1, std::max(widthY, 0) + 1, clipRect) : rings;
   // The bottom-right sides go over the top-left ones where they meet.

@@ -64,7 +64,9 @@ bool TDVTableItemInfo::HeadingRowsWhole() const {
 // --- the print record --------------------------------------------------------------------------
 
 std::unique_ptr<richdoc::TDVDrawLineInfo> TDVTableItemInfo::CreateDrawLineInfo() const {
-  return std::make_unique<TDVTablePrintInfo>(*this, FMeasuredOnDevice, FMeasuredScale);
+  static const TDVTablePrinting unmeasured;
+  const TDVTablePrinting& measured = FPrinting ? *FPrinting : unmeasured;
+  return std::make_unique<TDVTablePrintInfo>(*this, measured.MeasuredOnDevice, measured.MeasuredScale);
 }
 
 TDVTablePrintInfo::TDVTablePrintInfo(const TDVTableItemInfo& table, TDVTableItemFormattingInfo info,
@@ -164,14 +166,18 @@ void TDVTablePrintInfo::RestoreLayout() {
 
 // --- printing a part ------------------------------------------------------------------------------
 
+richdoc::TCustomPrintableDVData* TDVTableItemInfo::PrintPage() const { return FPrinting ? FPrinting->Page : nullptr; }
+
 platform::TColor TDVTableItemInfo::PrintBackColor(platform::TColor color) const {
-  if (!FPrintData || color == platform::clNone) return color;
+  richdoc::TCustomPrintableDVData* page = PrintPage();
+  if (!page || color == platform::clNone) return color;
   if (PrintOptions & DVTablePrintOpt(dvtoWhiteBackground)) return platform::clWhite;
-  return richdoc::ConvertBackColorByMode(color, FPrintData->GetColorMode());
+  return richdoc::ConvertBackColorByMode(color, page->GetColorMode());
 }
 
 platform::TColor TDVTableItemInfo::PrintLineColor(platform::TColor color) const {
-  return FPrintData ? richdoc::ConvertTextColorByMode(color, FPrintData->GetColorMode()) : color;
+  richdoc::TCustomPrintableDVData* page = PrintPage();
+  return page ? richdoc::ConvertTextColorByMode(color, page->GetColorMode()) : color;
 }
 
 void TDVTableItemInfo::Print(platform::TCanvas& canvas, int x, int y, int part, richdoc::TDVDrawLineInfo* info,
@@ -186,28 +192,29 @@ void TDVTableItemInfo::Print(platform::TCanvas& canvas, int x, int y, int part, 
   if (record && record->Info.RowStarts.size() != static_cast<size_t>(FRows->RowCount())) record = nullptr;
   richdoc::TDVScreenAndDevice scale;
   TDVTableItemFormattingInfo own;
-  const richdoc::TDVScreenAndDevice* saved = FScale;
+  TDVTablePrinting& printing = Printing();
+  const richdoc::TDVScreenAndDevice* saved = printing.Scale;
   const platform::TPoint paintedAt = FPaintedAt;
-  const platform::TScopeGuard restore([this, saved, paintedAt, record] {
-    FScale = saved;
-    FPrintLayout = nullptr;
-    FPrintData = nullptr;
-    FPrintRows.clear();
+  const platform::TScopeGuard restore([this, &printing, saved, paintedAt, record] {
+    printing.Scale = saved;
+    printing.Layout = nullptr;
+    printing.Page = nullptr;
+    printing.Rows.clear();
     FPaintedAt = paintedAt;
     if (record) record->RestoreLayout();
   });
   if (record) {
     scale = record->Scale;
-    record->PrepareLayout(part, FPrintRows);
-    FPrintLayout = &record->Info;
+    record->PrepareLayout(part, printing.Rows);
+    printing.Layout = &record->Info;
   } else {
     page->GetDeviceScaling(scale);
     FormatForDevice(info->Width, scale, own, &canvas);
-    for (int r = 0; r < FRows->RowCount(); ++r) FPrintRows.push_back(r);
-    FPrintLayout = &own;
+    for (int r = 0; r < FRows->RowCount(); ++r) printing.Rows.push_back(r);
+    printing.Layout = &own;
   }
-  FScale = &scale;
-  FPrintData = page;
+  printing.Scale = &scale;
+  printing.Page = page;
   PaintTable(canvas, x, y, canvas.ClipRect(), false);
 }
 

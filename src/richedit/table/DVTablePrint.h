@@ -3,10 +3,31 @@
 // table laid out in device pixels and the parts the table is cut into, one per page. Cuts fall
 // between bands of rows (rows joined by merged cells stay together), and every part after the
 // first repeats the table's heading rows above its own rows.
+#include <vector>
+
 #include "richdoc/support/MultiDrawItemInfo.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace richedit {
+
+// What the table keeps for a device other than the screen; made the first time it is laid out for
+// one or printed.
+struct TDVTablePrinting {
+  // The device the layout is being made for (null: the screen).
+  const richdoc::TDVScreenAndDevice* Scale = nullptr;
+  // While printing: the layout in device pixels and the page the cells' content prints on.
+  const TDVTableItemFormattingInfo* Layout = nullptr;
+  richdoc::TCustomPrintableDVData* Page = nullptr;
+  // While a cell's content prints: the cell and its box on the page.
+  const TDVTableCellData* Cell = nullptr;
+  platform::TRect CellRect;
+  // While printing: the rows printed, in order (the repeated heading rows, then a part's rows).
+  std::vector<int> Rows;
+  // The layout in device pixels of the last measuring for a printed page and its scaling: the
+  // print record made next for the table's line takes them.
+  TDVTableItemFormattingInfo MeasuredOnDevice;
+  richdoc::TDVScreenAndDevice MeasuredScale;
+};
 
 class TDVTablePrintPart : public richdoc::TDVMultiDrawItemPart {
 public:

@@ -25,6 +25,7 @@
 #include "richdoc/util/StreamText.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTablePrint.h"
+#include "richedit/table/DVTableUndo.h"
 
 namespace richedit {
 
@@ -590,7 +591,7 @@ void TDVTableItemInfo::LoadTableStream(std::string_view bytes) {
   FRows = std::move(grid);
   FRows->SetRecorder(FUndoRecorder.get());
   FLayout = {};
-  FNeedsReformat = true;
+  FLayout.Stale = true;
 }
 
 void TDVTableItemInfo::ClampMeasures() {

@@ -5,29 +5,15 @@
 #include "platform/base/Exception.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Graphic.h"
-#include "platform/ui/windows/WinApi.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/format/CustomDVFormattedData.h"
 #include "richdoc/items/GraphicItemInfo.h"
-#include "richdoc/view/DocViewDVData.h"
-#include "richedit/editor/EditDVData.h"
-#include "richedit/table/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/undo/UndoErrors.h"
 
 namespace richedit {
 
 namespace {
-
-// The cell whose slot is (row, col); a record whose cell is gone fails as undo fails.
-TDVTableCellData& UndoCell(TDVTableItemInfo& table, int row, int col) {
-  TDVTableRows& grid = table.Rows();
-  if (row < 0 || row >= grid.RowCount() || col < 0 || col >= grid.GetRow(row)->Count())
-    throw platform::Exception(errDVUndo);
-  TDVTableCellData* cell = grid.GetCell(row, col);
-  if (!cell) throw platform::Exception(errDVUndo);
-  return *cell;
-}
 
 // The document that owns a record, which parked cells ask for options and tell their events.
 richdoc::TCustomDVData* RecordDocument(const TDVUndoInfo& record) {
@@ -41,6 +27,15 @@ platform::TGraphic* BackgroundImageOf(TDVTableItemInfo& table, int row, int col)
 }
 
 }  // namespace
+
+TDVTableCellData& UndoCell(TDVTableItemInfo& table, int row, int col) {
+  TDVTableRows& grid = table.Rows();
+  if (row < 0 || row >= grid.RowCount() || col < 0 || col >= grid.GetRow(row)->Count())
+    throw platform::Exception(errDVUndo);
+  TDVTableCellData* cell = grid.GetCell(row, col);
+  if (!cell) throw platform::Exception(errDVUndo);
+  return *cell;
+}
 
 TDVTableItemInfo& UndoTable(TDVUndoRecorder& recorder, int itemNo) {
   richdoc::TCustomDVFormattedData& data = recorder.Data();
@@ -258,8 +253,8 @@ void TDVUndoMerge::Apply(TDVUndoRecorder& recorder, TDVTableItemInfo& table) {
 // --- the grid's recorder ---------------------------------------------------------------------------
 
 TDVUndoRecorder* TDVTableUndoRecorder::Recording() const {
-  TDVEditDVData* data = FTable.RecordingData();
-  return data ? &data->Recorder() : nullptr;
+  TDVTableHost* host = FTable.RecordingData();
+  return host ? &host->TableUndo() : nullptr;
 }
 
 int TDVTableUndoRecorder::UndoItemNo() { return FTable.UndoItemNo(); }
@@ -407,29 +402,6 @@ TDVTableParking* TDVTableUndoRecorder::RecordDeleteCols(int itemNo, int index, i
   return record;
 }
 
-// --- text edited in a cell ----------------------------------------------------------------------------
-
-void TDVUndoCellModify::Perform(TDVUndoRecorder& recorder) {
-  TDVTableItemInfo& table = UndoTable(recorder, ItemNo);
-  int row = -1, col = -1;
-  TDVTableInplaceEdit* editor = table.GetEditedCell(row, col);
-  if (!editor || row != Row || col != Col) {
-    table.StartCellEditing(ItemNo, Row, Col, true, false, false, true, false);
-    editor = table.GetEditedCell(row, col);
-  }
-  if (!editor || row != Row || col != Col || !editor->HandleAllocated()) throw platform::Exception(errDVUndo);
-  if (Inner) {
-    TDVUndoRecorder& target = editor->EditData().Recorder();
-    Inner->MoveGroupsTo(IsRedo ? target.RedoList() : target.UndoList());
-  }
-  TDVEditDVData& data = editor->EditData();
-  if (CaretItemNo >= 0 && CaretItemNo < data.GetItemCount())
-    data.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
-  // Nothing is typed into the editor before it has undone (redone) the groups.
-  editor->StoreReadOnly(true);
-  platform::PostMessage(editor->Handle(), IsRedo ? DVM_CELLREDO : DVM_CELLUNDO, 0, 0);
-}
-
 bool TDVUndoMultiCellsModify::WidthCheckBefore(TDVUndoRecorder& recorder) {
   OldWidth = recorder.ParaMinWidth(ItemNo);
   return OldWidth >= recorder.DocMinWidth();
@@ -438,59 +410,6 @@ bool TDVUndoMultiCellsModify::WidthCheckBefore(TDVUndoRecorder& recorder) {
 bool TDVUndoMultiCellsModify::WidthCheckAfter(TDVUndoRecorder& recorder) {
   const int now = recorder.ParaMinWidth(ItemNo);
   return now != OldWidth && now > recorder.DocMinWidth();
-}
-
-void TDVUndoMultiCellsModify::Perform(TDVUndoRecorder& recorder) {
-  TDVTableItemInfo& table = UndoTable(recorder, ItemNo);
-  TDVUndoMultiCellsModify* opposite = nullptr;
-  if (TDVUndoList* list = recorder.GetRecordingList()) {
-    auto made = std::make_unique<TDVUndoMultiCellsModify>(ItemNo, !IsRedo,
-                                                         std::make_unique<TDVUndoList>(&recorder.Data()));
-    opposite = made.get();
-    list->AddRecord(std::move(made));
-  }
-  if (!Inner) return;
-  // A hidden editor replays each cell's groups; it goes at the end, also on failure.
-  TDVTableInplaceEdit editor(nullptr);
-  const platform::TScopeGuard forget([&editor] { editor.ForgetCell(); });
-  auto* view = dynamic_cast<richdoc::TDocViewDVData*>(&recorder.Data());
-  if (view && view->View()) editor.SetParent(view->View());
-  editor.SetHost(&recorder.Data());
-  TDVEditDVData& data = editor.EditData();
-  TDVUndoRecorder& own = data.Recorder();
-  while (Inner->Count() > 0 && !RowList.empty() && !ColList.empty() && !CountList.empty()) {
-    const int row = RowList.front(), col = ColList.front();
-    const int count = std::clamp<int>(CountList.front(), 0, Inner->Count());
-    TDVTableCellData& cell = UndoCell(table, row, col);
-    data.Clear();
-    MoveCellItems(data, cell);
-    editor.SetCell(row, col, table.CellPadding, &table);
-    editor.FormatDocument();
-    // The first count groups are this cell's.
-    TDVUndoList& replay = IsRedo ? own.RedoList() : own.UndoList();
-    Inner->MoveGroupsTo(replay, count);
-    while (replay.Count() > 0) {
-      if (IsRedo)
-        replay.RedoLastGroup(own);
-      else
-        replay.UndoLastGroup(own);
-    }
-    TDVUndoList& result = IsRedo ? own.UndoList() : own.RedoList();
-    if (opposite) {
-      opposite->RowList.push_back(row);
-      opposite->ColList.push_back(col);
-      opposite->CountList.push_back(result.Count());
-      result.MoveGroupsTo(*opposite->Inner);
-    } else {
-      result.Clear();
-    }
-    MoveCellItems(cell, data);
-    if (cell.GetItemCount() == 0) cell.AddText("", 0, 0);
-    RowList.erase(RowList.begin());
-    ColList.erase(ColList.begin());
-    CountList.erase(CountList.begin());
-  }
-  table.Changed();
 }
 
 }  // namespace richedit

@@ -45,6 +45,8 @@ T* CreateTableUndoRecord(TDVUndoRecorder& recorder, int itemNo, bool affectsWidt
 
 // The table a record names; Exception "Undo error" when the item is missing or no table.
 TDVTableItemInfo& UndoTable(TDVUndoRecorder& recorder, int itemNo);
+// The cell whose slot is (row, col); Exception "Undo error" when it is gone.
+TDVTableCellData& UndoCell(TDVTableItemInfo& table, int row, int col);
 
 // --- property records ------------------------------------------------------------------------------
 
@@ -363,6 +365,8 @@ public:
                                const std::vector<TDVTableMergedCell>& absorbed) override;
   TDVTableParking* RecordDeleteRows(int itemNo, int index, int count) override;
   TDVTableParking* RecordDeleteCols(int itemNo, int index, int count) override;
+  // While suspended the table's changes are only made.
+  bool Suspended = false;
 
 private:
   // The recorder of the editor's document holding the table (null outside one).

@@ -1,4 +1,4 @@
-#include "richedit/table/DVTableInplaceEdit.h"
+#include "richedit/celledit/DVTableInplaceEdit.h"
 
 #include "platform/base/Clock.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/table/DVTableCellData.h"
+#include "richedit/table/DVTableHost.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace richedit {
@@ -118,12 +119,12 @@ void TDVTableInplaceDVData::DoDVMouseUp(TMouseButton button, TShiftState shift, 
 }
 
 int TDVTableInplaceDVData::EnterHyperlinkMode(bool force) {
-  if (auto* host = Editor ? dynamic_cast<TDVEditDVData*>(Editor->HostData()) : nullptr) host->EnterHyperlinkMode(force);
+  if (TDVTableHost* host = Editor ? TableHostOf(Editor->HostData()) : nullptr) host->TableHyperlinkMode(true, force);
   return -100;
 }
 
 void TDVTableInplaceDVData::LeaveHyperlinkMode() {
-  if (auto* host = Editor ? dynamic_cast<TDVEditDVData*>(Editor->HostData()) : nullptr) host->LeaveHyperlinkMode();
+  if (TDVTableHost* host = Editor ? TableHostOf(Editor->HostData()) : nullptr) host->TableHyperlinkMode(false, false);
   TDVEditDVData::LeaveHyperlinkMode();
 }
 
@@ -176,13 +177,13 @@ void TDVTableInplaceEdit::SetCell(int row, int col, int padding, TDVTableItemInf
 }
 
 richdoc::TCustomDocView* TDVTableInplaceEdit::HostView() const {
-  auto* data = dynamic_cast<TDocViewDVData*>(FHostData);
-  return data ? data->View() : nullptr;
+  TDVTableHost* host = TableHostOf(FHostData);
+  return host ? host->TableView() : nullptr;
 }
 
 TCustomDocViewEdit* TDVTableInplaceEdit::HostEditor() const {
-  if (!dynamic_cast<TDVEditDVData*>(FHostData)) return nullptr;
-  return dynamic_cast<TCustomDocViewEdit*>(HostView());
+  TDVTableHost* host = TableHostOf(FHostData);
+  return host ? host->TableEditor() : nullptr;
 }
 
 bool TDVTableInplaceEdit::TakeAreaChanged() { return std::exchange(InplaceData().AreaChanged, false); }
@@ -378,7 +379,7 @@ void TDVTableInplaceEdit::MouseDown(TMouseButton button, TShiftState shift, int 
 void TDVTableInplaceEdit::MouseMove(TShiftState shift, int x, int y) {
   // The host's document follows a selection drag that started here (into other cells).
   if ((shift & ssLeft) && InplaceData().IsSelecting())
-    if (auto* host = dynamic_cast<TDocViewDVData*>(FHostData)) host->MouseMove(shift, x + Left(), y + Top());
+    if (TDVTableHost* host = TableHostOf(FHostData)) host->TableMouseMove(shift, x + Left(), y + Top());
   TDocViewEdit::MouseMove(shift, x, y);
 }
 
@@ -388,7 +389,7 @@ void TDVTableInplaceEdit::MouseUp(TMouseButton button, TShiftState shift, int x,
   if (button != mbLeft) return;
   MouseSelecting = false;
   if (FTable && FTable->MouseSelecting())
-    if (auto* host = dynamic_cast<TDocViewDVData*>(FHostData)) host->MouseUp(button, shift, x + Left(), y + Top());
+    if (TDVTableHost* host = TableHostOf(FHostData)) host->TableMouseUp(button, shift, x + Left(), y + Top());
   // A selection spread over several cells: the editor goes.
   if (SelectedLook())
     PostMessage(Handle(), DVM_CELLCLOSE, 0, 0);

@@ -98,6 +98,8 @@ public:
   richdoc::TCustomDVData* HostData() const { return FHostData; }
   // The view showing the table, null when the host document is not a view's.
   richdoc::TCustomDocView* HostView() const;
+  // The host editor, null when the host document is not an editor's.
+  TCustomDocViewEdit* HostEditor() const;
   TDVTableItemInfo* Table() const { return FTable; }
   TDVTableCellData* Cell() const { return FCell; }
   int Row() const { return FRow; }
@@ -157,8 +159,6 @@ protected:
   void RefreshWithEnclosing(bool refresh) override;
 
 private:
-  // The host editor, null when the host document is not an editor's.
-  TCustomDocViewEdit* HostEditor() const;
   // Editor client coordinates in the outermost view's.
   platform::TPoint ToRootClient(int x, int y);
   // A drop on the editor (the source) or the end of a drag from it (the target).

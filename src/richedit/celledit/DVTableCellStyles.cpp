@@ -7,7 +7,8 @@
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableCellData.h"
-#include "richedit/table/DVTableInplaceEdit.h"
+#include "richedit/table/DVTableHost.h"
+#include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableUndo.h"
 
@@ -17,7 +18,7 @@ bool TDVTableItemInfo::ApplyToCells(TDVCellStyleKind kind, int32_t argument, boo
                                     const TDVStyleConversionProc& conversion) {
   if (!HasOption(dvtoEditing) || !EditData()) return false;
   if (!selectedOnly) return RestyleCells(kind, argument, false, conversion);
-  if (!FHasCellSelection || !CanChange()) return false;
+  if (!HasInnerSelection() || !CanChange()) return false;
   bool changed = false;
   ChangeInUndoGroup([&] { changed = RestyleCells(kind, argument, true, conversion); });
   return changed;
@@ -25,9 +26,9 @@ bool TDVTableItemInfo::ApplyToCells(TDVCellStyleKind kind, int32_t argument, boo
 
 bool TDVTableItemInfo::RestyleCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly,
                                     const TDVStyleConversionProc& conversion) {
-  TDVEditDVData* host = EditData();
+  TDVTableHost* host = EditData();
   if (!host) return false;
-  TCustomDocViewEdit* hostEditor = host->Editor();
+  TCustomDocViewEdit* hostEditor = host->TableEditor();
   // The hidden editor is freed on every way out; it gives each cell its content back itself.
   TDVTableInplaceEdit editor(nullptr);
   const platform::TScopeGuard forget([&editor] { editor.ForgetCell(); });
@@ -36,11 +37,12 @@ bool TDVTableItemInfo::RestyleCells(TDVCellStyleKind kind, int32_t argument, boo
     editor.SetEditorOptions(hostEditor->EditorOptions());
     editor.SetUndoLimit(hostEditor->UndoLimit() != 0 ? -1 : 0);
   }
-  editor.SetHost(host);
+  editor.SetHost(MainDVData());
   TDVEditDVData& data = editor.EditData();
   data.StyleConversion() = conversion;
   TDVUndoList& groups = data.Recorder().UndoList();
-  auto record = std::make_unique<TDVUndoMultiCellsModify>(UndoItemNo(), false, std::make_unique<TDVUndoList>(host));
+  auto record = std::make_unique<TDVUndoMultiCellsModify>(UndoItemNo(), false,
+                                                          std::make_unique<TDVUndoList>(&host->TableUndo().Data()));
   const bool recording = groups.Limit() != 0;
   bool changed = false;
   for (int r = 0; r < FRows->RowCount(); ++r)
@@ -78,8 +80,8 @@ bool TDVTableItemInfo::RestyleCells(TDVCellStyleKind kind, int32_t argument, boo
   if (!changed) return false;
   Changed();
   if (record->Inner->Count() > 0 && record->ItemNo >= 0)
-    if (TDVUndoList* list = host->Recorder().GetRecordingList()) list->AddRecord(std::move(record));
-  if (kind == dvcskTextConversion) host->SpellAfterEdit(GetItemNo(), 0, false);
+    if (TDVUndoList* list = host->TableUndo().GetRecordingList()) list->AddRecord(std::move(record));
+  if (kind == dvcskTextConversion) host->TableRespell(GetItemNo(), 0);
   return true;
 }
 

@@ -10,7 +10,10 @@
 #include "richdoc/styles/ParaInfo.h"
 #include "richedit/editor/EditDVData.h"
 #include "richedit/table/DVTableCellData.h"
-#include "richedit/table/DVTableInplaceEdit.h"
+#include "richedit/table/DVTableCellEditing.h"
+#include "richedit/table/DVTableHost.h"
+#include "richedit/table/DVTableMouse.h"
+#include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTableUndo.h"
 
@@ -37,6 +40,13 @@ bool CoveringCell(const TDVTableRows& rows, int row, int col, int& mainRow, int&
 
 }  // namespace
 
+TDVTableCellEditing& TDVTableItemInfo::Editing() {
+  if (!FEditing) FEditing = std::make_unique<TDVTableCellEditing>();
+  return *FEditing;
+}
+
+TDVTableInplaceEdit* TDVTableItemInfo::CellEditor() const { return FEditing ? FEditing->Editor : nullptr; }
+
 void MoveCellItems(TCustomDVData& dest, TCustomDVData& source) {
   const int first = dest.GetItemCount();
   dest.MoveItemsFrom(source);
@@ -46,44 +56,44 @@ void MoveCellItems(TCustomDVData& dest, TCustomDVData& source) {
 
 // --- what the cell and the formatting ask ---------------------------------------------------------------
 
-TDVEditDVData* TDVTableItemInfo::EditorDataOf(const TDVTableCellData& cell) const {
-  return FEditor && FEditor->Cell() == &cell ? &FEditor->EditData() : nullptr;
+TCustomDVFormattedData* TDVTableItemInfo::EditorDataOf(const TDVTableCellData& cell) const {
+  return CellEditor() && CellEditor()->Cell() == &cell ? &CellEditor()->EditData() : nullptr;
 }
 
 int TDVTableItemInfo::CellContentHeight(const TDVTableCellData& cell) const {
-  if (const TDVEditDVData* data = EditorDataOf(cell)) return std::max(0, data->DocumentHeight() - 2 * CellPadding);
+  if (const TCustomDVFormattedData* data = EditorDataOf(cell)) return std::max(0, data->DocumentHeight() - 2 * CellPadding);
   return cell.DocumentHeight();
 }
 
 void TDVTableItemInfo::RefreshEditorColor(const TDVTableCellData& cell) const {
-  if (!FEditor || FEditor->Cell() != &cell) return;
-  FEditor->SetColor(CellColor(cell));
+  if (!CellEditor() || CellEditor()->Cell() != &cell) return;
+  CellEditor()->SetColor(CellColor(cell));
   // Nothing of the cell, the table or the table's paragraph has a colour: the document shows.
   bool paraColor = false;
   if (const TCustomDVData* data = MainDVData())
     if (const richdoc::TDVStyle* sheet = data->GetDVStyle(); sheet && ParaNo >= 0 && ParaNo < sheet->ParaStyles().Count())
       paraColor = sheet->ParaStyles().Items(ParaNo)->Background().Color() != platform::clNone;
-  FEditor->Transparent = cell.Color() == platform::clNone && Color == platform::clNone && !paraColor;
-  FEditor->Invalidate();
+  CellEditor()->Transparent = cell.Color() == platform::clNone && Color == platform::clNone && !paraColor;
+  CellEditor()->Invalidate();
 }
 
 TDVTableInplaceEdit* TDVTableItemInfo::GetEditedCell(int& row, int& col) const {
-  if (!FEditor) return nullptr;
-  row = FEditor->Row();
-  col = FEditor->Col();
-  return FEditor;
+  if (!CellEditor()) return nullptr;
+  row = CellEditor()->Row();
+  col = CellEditor()->Col();
+  return CellEditor();
 }
 
-platform::TWinControl* TDVTableItemInfo::GetInplaceEditor() const { return FEditor; }
+platform::TWinControl* TDVTableItemInfo::GetInplaceEditor() const { return CellEditor(); }
 
-bool TDVTableItemInfo::EditorBusy() const { return FEditor && FEditor->MouseSelecting; }
+bool TDVTableItemInfo::EditorBusy() const { return CellEditor() && CellEditor()->MouseSelecting; }
 
 void TDVTableItemInfo::SetEditorSelectedLook(bool on) {
-  if (FEditor) FEditor->SetSelectedLook(on);
+  if (CellEditor()) CellEditor()->SetSelectedLook(on);
 }
 
 void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y) {
-  if (!FEditor || !FEditor->HandleAllocated()) return;
+  if (!CellEditor() || !CellEditor()->HandleAllocated()) return;
   // (x, y) is relative to the content, which starts inside the editor's margins.
   const int px = x + CellPadding, py = y + CellPadding;
   const platform::WPARAM keys = (button == platform::mbLeft ? platform::MK_LBUTTON : 0) |
@@ -94,18 +104,18 @@ void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::
                                                            : platform::WM_MBUTTONDOWN;
   // The press that opened the editor is no second press of a double click: the time it keeps is
   // for the next one.
-  const uint32_t startClick = std::exchange(FEditor->StartClickTime, 0);
-  TDVTableInplaceEdit* editor = FEditor;
+  const uint32_t startClick = std::exchange(CellEditor()->StartClickTime, 0);
+  TDVTableInplaceEdit* editor = CellEditor();
   editor->Perform(msg, keys,
                   static_cast<platform::LPARAM>((static_cast<uint32_t>(py & 0xFFFF) << 16) |
                                                 static_cast<uint32_t>(px & 0xFFFF)));
-  if (FEditor == editor) editor->StartClickTime = startClick;
+  if (CellEditor() == editor) editor->StartClickTime = startClick;
 }
 
 // --- where the editor lies ----------------------------------------------------------------------------------
 
 bool TDVTableItemInfo::EditorBounds(const TDVTableCellData& cell, TRect& bounds) const {
-  auto* host = dynamic_cast<TCustomDVFormattedData*>(MainDVData());
+  TCustomDVFormattedData* host = FormattedMain();
   const int itemNo = GetItemNo();
   int left = 0, top = 0;
   if (!host || itemNo < 0 || !host->GetItemClientPos(itemNo, left, top)) return false;
@@ -120,14 +130,14 @@ TRect TDVTableItemInfo::EditorBoundsAt(const TDVTableCellData& cell, int tableLe
 }
 
 void TDVTableItemInfo::PlaceAt(int left, int top, TCustomDVData* /*data*/) {
-  if (FEditor && FEditor->Cell()) {
-    const TRect bounds = EditorBoundsAt(*FEditor->Cell(), left, top);
+  if (CellEditor() && CellEditor()->Cell()) {
+    const TRect bounds = EditorBoundsAt(*CellEditor()->Cell(), left, top);
     // The tag keeps the true top; the window is held where the platform can place it.
-    FEditor->SetTag(bounds.Top);
+    CellEditor()->SetTag(bounds.Top);
     const int shownTop = std::clamp(bounds.Top, -10000, 10000);
-    if (FEditor->Left() != bounds.Left || FEditor->Top() != shownTop || FEditor->Width() != bounds.Width() ||
-        FEditor->Height() != bounds.Height())
-      FEditor->SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
+    if (CellEditor()->Left() != bounds.Left || CellEditor()->Top() != shownTop || CellEditor()->Width() != bounds.Width() ||
+        CellEditor()->Height() != bounds.Height())
+      CellEditor()->SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
   }
   FPaintedAt = {left, top};
   std::vector<TCustomDVData*> cells;
@@ -138,31 +148,32 @@ void TDVTableItemInfo::PlaceAt(int left, int top, TCustomDVData* /*data*/) {
 }
 
 bool TDVTableItemInfo::OwnsInplaceEditor(const platform::TControl* control) const {
-  return control && control == FEditor;
+  return control && control == CellEditor();
 }
 
 void TDVTableItemInfo::FlushInnerUndo() {
-  if (!FEditor) return;
-  if (TDVEditDVData* host = RecordingData()) MoveEditorUndo(*host);
+  if (!CellEditor()) return;
+  if (TDVTableHost* host = RecordingData()) MoveEditorUndo(host->TableUndo());
 }
 
 void TDVTableItemInfo::PlaceEditor() {
-  if (!FEditor || !FEditor->Cell()) return;
+  if (!CellEditor() || !CellEditor()->Cell()) return;
   TRect bounds;
-  if (!EditorBounds(*FEditor->Cell(), bounds)) return;
-  if (FEditor->BoundsRect() != bounds) {
-    FEditor->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    FEditor->SetTag(bounds.Top);
-    FEditor->Invalidate();
+  if (!EditorBounds(*CellEditor()->Cell(), bounds)) return;
+  if (CellEditor()->BoundsRect() != bounds) {
+    CellEditor()->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    CellEditor()->SetTag(bounds.Top);
+    CellEditor()->Invalidate();
   }
-  FEditor->Overflow = FEditor->EditData().DocumentHeight() > FEditor->ClientHeight();
+  CellEditor()->Overflow = CellEditor()->EditData().DocumentHeight() > CellEditor()->ClientHeight();
 }
 
 // --- starting to edit -----------------------------------------------------------------------------------------
 
 void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipEvent, bool rememberClick,
                                         bool caretToEnd, bool caretToStart, bool jumpMode) {
-  auto* host = dynamic_cast<TDVEditDVData*>(MainDVData());
+  TDVTableHost* editHost = EditData();
+  TCustomDVFormattedData* host = editHost ? FormattedMain() : nullptr;
   if (!host || row < 0 || row >= FRows->RowCount() || col < 0 || col >= FRows->GetRow(row)->Count()) return;
   TDVTableCellData* cell = GetCell(row, col);
   if (!cell) return;
@@ -173,7 +184,7 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   }
   if (itemNo < 0 || itemNo >= host->GetItemCount() || host->GetItem(itemNo) != this) itemNo = GetItemNo();
   if (itemNo < 0) return;
-  richdoc::TCustomDocView* view = host->View();
+  richdoc::TCustomDocView* view = editHost->TableView();
   TRect bounds;
   if (!view || !EditorBounds(*cell, bounds)) return;
 
@@ -182,9 +193,9 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   // The document's own selection collapses to just after the table.
   host->SetInnerSelectionItem(nullptr);
   host->SetSelectionFromItems(itemNo, 1, itemNo, 1);
-  auto* hostEditor = dynamic_cast<TCustomDocViewEdit*>(view);
+  TCustomDocViewEdit* hostEditor = editHost->TableEditor();
   if (hostEditor && hostEditor->GetReadOnly()) jumpMode = true;
-  FParaMinWidth = host->GetParaMinWidth(itemNo);
+  Editing().ParaMinWidth = host->GetParaMinWidth(itemNo);
 
   auto editor = std::make_unique<TDVTableInplaceEdit>(nullptr);
   TDVTableInplaceEdit& ed = *editor;
@@ -206,7 +217,7 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   ed.SetTag(bounds.Top);
   ed.SetHost(host);
   MoveCellItems(ed.EditData(), *cell);
-  FEditor = editor.release();
+  Editing().Editor = editor.release();
   ed.SetCell(row, col, CellPadding, this);
   RefreshEditorColor(*cell);
   // From here on the editor's destruction gives the content back.
@@ -226,10 +237,9 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   if (jumpMode) ed.EnterHyperlinkMode(true);
   ed.SetVisible(true);
   host->SetChosenData(cell, this);
-  FChosenRow = row;
-  FChosenCol = col;
+  Mouse().Choose(row, col);
   TDVEditDVData& data = ed.EditData();
-  FEditorMinWidth = data.GetDocumentMinWidth(data.GetCanvas(), nullptr);
+  FEditing->EditorMinWidth = data.GetDocumentMinWidth(data.GetCanvas(), nullptr);
   if (caretToEnd && data.GetItemCount() > 0) {
     const int last = data.GetItemCount() - 1;
     data.SetSelectionBounds(last, data.GetItemEndOffset(last), last, data.GetItemEndOffset(last));
@@ -280,8 +290,8 @@ bool TDVTableItemInfo::EditCellByCommand(int kind, int x) {
   }
   if (!CoveringCell(*FRows, row, col, mainRow, mainCol)) return false;
   EditCellUnchecked(mainRow, mainCol, false);
-  if (FEditor && FEditor->Row() == mainRow && FEditor->Col() == mainCol && toEnd) {
-    TDVEditDVData& data = FEditor->EditData();
+  if (CellEditor() && CellEditor()->Row() == mainRow && CellEditor()->Col() == mainCol && toEnd) {
+    TDVEditDVData& data = CellEditor()->EditData();
     const int last = data.GetItemCount() - 1;
     if (last >= 0) data.SetSelectionBounds(last, data.GetItemEndOffset(last), last, data.GetItemEndOffset(last));
   }
@@ -294,62 +304,62 @@ bool TDVTableItemInfo::TakeCaret(richdoc::TDVCaretMove direction, int x) {
   if ((direction == richdoc::dvcmDown || direction == richdoc::dvcmUp) && !FLayout.ColStarts.empty())
     x = FLayout.ColStarts[static_cast<size_t>(FindStartIndex(x + 1, FLayout.ColStarts))];
   // The directions are the command kinds: first cell, last cell, top and bottom of a column.
-  return EditCellByCommand(direction, x) && FEditor != nullptr;
+  return EditCellByCommand(direction, x) && CellEditor() != nullptr;
 }
 
 // --- ending editing ------------------------------------------------------------------------------------------
 
 void TDVTableItemInfo::DestroyCellEditor(bool commit) {
-  if (!FEditor || FDestroyingEditor) return;
-  FDestroyingEditor = true;
-  const platform::TScopeGuard done([this] { FDestroyingEditor = false; });
-  if (!commit) FEditor->MarkClosing();
+  if (!CellEditor() || FEditing->DestroyingEditor) return;
+  FEditing->DestroyingEditor = true;
+  const platform::TScopeGuard done([this] { FEditing->DestroyingEditor = false; });
+  if (!commit) CellEditor()->MarkClosing();
   // The editor's destruction gives the content back (FinishCellEditing).
-  delete FEditor;
-  FEditor = nullptr;
+  delete FEditing->Editor;
+  FEditing->Editor = nullptr;
 }
 
-void TDVTableItemInfo::MoveEditorUndo(TDVEditDVData& host) {
-  TDVUndoRecorder& recorder = FEditor->EditData().Recorder();
+void TDVTableItemInfo::MoveEditorUndo(TDVUndoRecorder& host) {
+  TDVUndoRecorder& recorder = CellEditor()->EditData().Recorder();
   const int itemNo = GetItemNo();
   int caretItem = -1, caretOffs = 0;
-  FEditor->EditData().GetCaretPos(caretItem, caretOffs);
-  const TDVUndoDestination destination = host.Recorder().Destination();
+  CellEditor()->EditData().GetCaretPos(caretItem, caretOffs);
+  const TDVUndoDestination destination = host.Destination();
   for (const bool redo : {false, true}) {
     TDVUndoList& list = redo ? recorder.RedoList() : recorder.UndoList();
     if (list.Count() == 0 || itemNo < 0) {
       list.Clear();
       // A group opened for what the editor would bring stays empty: it goes.
-      (redo ? host.Recorder().RedoList() : host.Recorder().UndoList()).DropEmptyLastGroup();
+      (redo ? host.RedoList() : host.UndoList()).DropEmptyLastGroup();
       continue;
     }
     const bool opened = redo ? host.BeginRedoSequence(dvukItemProps, {}) : host.BeginUndoSequence(dvukItemProps, false);
-    TDVUndoList* target = host.Recorder().GetRecordingList();
+    TDVUndoList* target = host.GetRecordingList();
     if (!opened || !target) {
       list.Clear();
       continue;
     }
     // The records' document is the host's: it outlives the editor they came from.
-    auto inner = std::make_unique<TDVUndoList>(&host);
+    auto inner = std::make_unique<TDVUndoList>(&host.Data());
     inner->SetLimit(list.Limit());
     list.MoveGroupsTo(*inner);
-    target->AddRecord(std::make_unique<TDVUndoCellModify>(itemNo, redo, std::move(inner), FEditor->Row(),
-                                                          FEditor->Col(), caretItem, caretOffs));
+    target->AddRecord(std::make_unique<TDVUndoCellModify>(itemNo, redo, std::move(inner), CellEditor()->Row(),
+                                                          CellEditor()->Col(), caretItem, caretOffs));
   }
-  host.Recorder().SetDestination(destination);
+  host.SetDestination(destination);
 }
 
 void TDVTableItemInfo::FinishCellEditing(bool editorGoing) {
-  if (!FEditor) return;
-  TDVTableInplaceEdit& ed = *FEditor;
+  if (!CellEditor()) return;
+  TDVTableInplaceEdit& ed = *CellEditor();
   TDVTableCellData* cell = ed.Cell();
-  auto* hostData = dynamic_cast<TCustomDVFormattedData*>(MainDVData());
+  TCustomDVFormattedData* hostData = FormattedMain();
   richdoc::TCustomDocView* view = ed.HostView();
   TCustomDVData* root = hostData ? hostData->GetOuterRootData() : nullptr;
   const bool clearing = editorGoing || (root && (root->GetState() & 0x80000000u) != 0) || !view ||
                         !view->HandleAllocated();
   const int row = ed.Row(), col = ed.Col();
-  if (auto* host = dynamic_cast<TDVEditDVData*>(MainDVData()); host && !clearing) MoveEditorUndo(*host);
+  if (TDVTableHost* host = EditData(); host && !clearing) MoveEditorUndo(host->TableUndo());
   TDVEditDVData& data = ed.EditData();
   int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
   data.GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
@@ -358,7 +368,7 @@ void TDVTableItemInfo::FinishCellEditing(bool editorGoing) {
     // A cell is never without an item.
     if (cell->GetItemCount() == 0) cell->AddText("", 0, 0);
   }
-  FEditor = nullptr;
+  FEditing->Editor = nullptr;
   if (!clearing && cell && hostData) {
     Changed();
     const int itemNo = GetItemNo();
@@ -371,7 +381,7 @@ void TDVTableItemInfo::FinishCellEditing(bool editorGoing) {
     if (startItem >= 0 && startItem < count && endItem >= 0 && endItem < count)
       cell->SetSelectionBounds(startItem, startOffs, endItem, endOffs);
     hostData->InvalidateControl();
-    if (auto* hostEditor = dynamic_cast<TCustomDocViewEdit*>(view)) {
+    if (TCustomDocViewEdit* hostEditor = ed.HostEditor()) {
       if (hostEditor->GetReadOnly()) hostEditor->EnterHyperlinkMode(true);
       // The document's caret shows again where it was left.
       if (hostEditor->Focused() && hostEditor->Style()) hostEditor->EditData().ApplyCaret(false, false, true);
@@ -383,49 +393,49 @@ void TDVTableItemInfo::FinishCellEditing(bool editorGoing) {
 // --- suspending around a reformat -------------------------------------------------------------------------------
 
 void TDVTableItemInfo::SuspendCellEditing() {
-  if (!FEditor) return;
+  if (!CellEditor()) return;
   if (EditorBusy()) throw EDVTableInplaceError("Cannot destroy cell inplace editor at this time");
-  TSavedEditing saved;
+  TDVTableCellEditing::TSaved saved;
   saved.Valid = true;
-  saved.Row = FEditor->Row();
-  saved.Col = FEditor->Col();
-  FEditor->EditData().GetSelectionItemRange(false, saved.StartItem, saved.StartOffs, saved.EndItem, saved.EndOffs);
+  saved.Row = CellEditor()->Row();
+  saved.Col = CellEditor()->Col();
+  CellEditor()->EditData().GetSelectionItemRange(false, saved.StartItem, saved.StartOffs, saved.EndItem, saved.EndOffs);
   DestroyCellEditor(true);
-  FSavedEditing = saved;
+  FEditing->Saved = saved;
 }
 
 void TDVTableItemInfo::ResumeCellEditing() {
-  if (!FSavedEditing.Valid) return;
-  const TSavedEditing saved = std::exchange(FSavedEditing, TSavedEditing{});
+  if (!FEditing || !FEditing->Saved.Valid) return;
+  const TDVTableCellEditing::TSaved saved = std::exchange(FEditing->Saved, TDVTableCellEditing::TSaved{});
   StartCellEditing(-1, saved.Row, saved.Col, true, false, false, true, false);
-  if (!FEditor) return;
-  TDVEditDVData& data = FEditor->EditData();
+  if (!CellEditor()) return;
+  TDVEditDVData& data = CellEditor()->EditData();
   const int count = data.GetItemCount();
   if (saved.StartItem >= 0 && saved.StartItem < count && saved.EndItem >= 0 && saved.EndItem < count)
     data.SetSelectionBounds(saved.StartItem, saved.StartOffs, saved.EndItem, saved.EndOffs);
-  FEditor->Invalidate();
+  CellEditor()->Invalidate();
 }
 
 // --- the editor's content changed --------------------------------------------------------------------------------
 
 void TDVTableItemInfo::CellEditorChanged(bool passChange, bool clearRedo) {
-  if (!FEditor || FFollowingEditor) return;
-  TDVTableInplaceEdit* editor = FEditor;
-  auto* host = dynamic_cast<TCustomDVFormattedData*>(MainDVData());
+  if (!CellEditor() || FEditing->FollowingEditor) return;
+  TDVTableInplaceEdit* editor = CellEditor();
+  TCustomDVFormattedData* host = FormattedMain();
   if (host && editor->TakeAreaChanged()) {
-    FFollowingEditor = true;
-    const platform::TScopeGuard done([this] { FFollowingEditor = false; });
+    FEditing->FollowingEditor = true;
+    const platform::TScopeGuard done([this] { FEditing->FollowingEditor = false; });
     Changed();
     bool full = false;
     TDVEditDVData& data = editor->EditData();
     const int minWidth = data.GetDocumentMinWidth(data.GetCanvas(), nullptr);
     const int itemNo = GetItemNo();
-    if (minWidth != FEditorMinWidth && itemNo >= 0) {
-      FEditorMinWidth = minWidth;
+    if (minWidth != FEditing->EditorMinWidth && itemNo >= 0) {
+      FEditing->EditorMinWidth = minWidth;
       const int para = host->GetParaMinWidth(itemNo);
       const int width = host->TextWidth();
-      full = !(para == FParaMinWidth || (width >= para && FParaMinWidth < width));
-      FParaMinWidth = para;
+      full = !(para == FEditing->ParaMinWidth || (width >= para && FEditing->ParaMinWidth < width));
+      FEditing->ParaMinWidth = para;
     }
     int line = -1, offs = 0;
     if (full || itemNo < 0 || !host->ItemPosToDrawLinePos(itemNo, 0, line, offs))
@@ -436,7 +446,7 @@ void TDVTableItemInfo::CellEditorChanged(bool passChange, bool clearRedo) {
     host->InvalidateControl();
   }
   if (!passChange) return;
-  if (auto* hostEditor = dynamic_cast<TCustomDocViewEdit*>(editor->HostView())) hostEditor->Change(clearRedo);
+  if (TCustomDocViewEdit* hostEditor = editor->HostEditor()) hostEditor->Change(clearRedo);
 }
 
 // --- moving between cells --------------------------------------------------------------------------------------
