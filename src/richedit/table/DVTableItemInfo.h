@@ -463,6 +463,13 @@ public:
 
 private:
   std::unique_ptr<richdoc::TDVBackground> FBackground;
+  // Each made on first use, and declared before the grid so that they outlive its cells: the
+  // device layout and printing state (DVTablePrint.h), the mouse, the cell selection and the
+  // cell holding the keyboard focus (DVTableMouse.h), and an open cell editor
+  // (DVTableCellEditing.h).
+  std::unique_ptr<TDVTablePrinting> FPrinting;
+  std::unique_ptr<TDVTableMouse> FMouse;
+  std::unique_ptr<TDVTableCellEditing> FEditing;
   void InitDefaults(int rowCount, int colCount);
   void CopyTableProperties(const TDVTableItemInfo& source);
   // The cells' text for AsText and AsUnicodeText; separators in the document's code page.
@@ -522,8 +529,7 @@ private:
   std::unique_ptr<TDVTableRows> FRows;
   TDVTableItemFormattingInfo FLayout;
   platform::TPoint FPaintedAt{0, 0};
-  // The device layout and printing state (DVTablePrint.h), made on first use.
-  std::unique_ptr<TDVTablePrinting> FPrinting;
+  // The device state, made on first use.
   TDVTablePrinting& Printing();
   // The device the layout is being made for, null on screen.
   const richdoc::TDVScreenAndDevice* DeviceScale() const;
@@ -553,15 +559,10 @@ private:
   bool RestyleCells(TDVCellStyleKind kind, int32_t argument, bool selectedOnly, const TDVStyleConversionProc& conversion);
   // Column col's cells take the width (see ResizeColumn), the next column left as it is.
   void SetColumnWidth(int col, int width);
-  // The mouse, the cell selection and the cell holding the keyboard focus (DVTableMouse.h), made
-  // on first use.
   friend class TDVTableMouse;
-  std::unique_ptr<TDVTableMouse> FMouse;
   TDVTableMouse& Mouse();
 
   // --- in-place cell editing (celledit/DVTableEditing.cpp) ---
-  // Made the first time an editor opens.
-  std::unique_ptr<TDVTableCellEditing> FEditing;
   TDVTableCellEditing& Editing();
   // The open editor, null when none.
   TDVTableInplaceEdit* CellEditor() const;
