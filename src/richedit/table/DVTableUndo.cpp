@@ -1,9 +1,6 @@
 #include "richedit/table/DVTableUndo.h"
 
-#include <algorithm>
-
 #include "platform/base/Exception.h"
-#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/format/CustomDVFormattedData.h"
