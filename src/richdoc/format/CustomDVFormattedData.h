@@ -459,6 +459,11 @@ private:
   };
   platform::AnsiString FragmentText(int line) const;  // display text of a text piece
   void PaintFragments(platform::TCanvas& canvas, int first, int last, int dx, int dy);
+  struct TPiecePaint;
+  void PaintItemPiece(platform::TCanvas& canvas, const TPiecePaint& piece);
+  void PaintTextPiece(platform::TCanvas& canvas, const TPiecePaint& piece, int styleNo,
+                      const platform::AnsiString& text);
+  void PaintWordMarks(platform::TCanvas& canvas, const TPiecePaint& piece, const platform::AnsiString& text);
   void PaintParagraphs(platform::TCanvas& canvas, int first, int last, int dx, int dy);
   // Set while PaintLineRange prints.
   bool FPrinting = false;
