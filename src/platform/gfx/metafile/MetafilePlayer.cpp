@@ -797,6 +797,203 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
 
 // ---- Old-style metafiles ----
 
+// One old-style record, played by the group of its function. Words past the record read 0.
+struct TWmfRecord {
+  TPlayer& P;
+  const uint8_t* R;
+  size_t Size;
+  size_t At;  // its offset in the metafile, which keys its decoded bitmap
+  uint16_t Function;
+  size_t Words;  // 16-bit parameters
+
+  int16_t W(size_t i) const { return i < Words ? Load<int16_t>(R + 6 + 2 * i) : 0; }
+  TColor Color(size_t i) const { return i + 1 < Words ? RGB(R[6 + 2 * i], R[7 + 2 * i], R[8 + 2 * i]) : TColor{0}; }
+  TPoint Pt(size_t yAt, size_t xAt) const { return P.Point(W(xAt), W(yAt)); }
+  // Rectangles stand as bottom, right, top, left.
+  TRect Box(size_t at4) const {
+    const TPoint a = P.Point(W(at4 + 3), W(at4 + 2)), c = P.Point(W(at4 + 1), W(at4));
+    return TRect(a.X, a.Y, c.X, c.Y);
+  }
+  std::vector<TPoint> Points(size_t from, size_t n) const {
+    std::vector<TPoint> out;
+    n = std::min(n, (Words - std::min(Words, from)) / 2);
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(P.Point(W(from + 2 * i), W(from + 2 * i + 1)));
+    return out;
+  }
+  bool PlayState() const;
+  bool PlayObject() const;
+  bool PlayLines() const;
+  bool PlayShape() const;
+  bool PlayText() const;
+  bool PlayBitmap() const;
+  // Each type belongs to one group; types of none change nothing drawn here (comments, palettes, ...).
+  void Play() const { PlayState() || PlayObject() || PlayLines() || PlayShape() || PlayText() || PlayBitmap(); }
+};
+
+// The mapping, modes, colours, saved states and clipping.
+bool TWmfRecord::PlayState() const {
+  switch (Function) {
+    case 0x020B: P.Map.WinY = W(0), P.Map.WinX = W(1); break;                                      // window origin
+    case 0x020C: P.SetExtent(P.Map.WinH, W(0)), P.SetExtent(P.Map.WinW, W(1)); break;                // window extent
+    case 0x0201: SetBkColor(P.DC(), Color(0)); break;
+    case 0x0209: SetTextColor(P.DC(), Color(0)); break;
+    case 0x0102: SetBkMode(P.DC(), W(0) == U_TRANSPARENT ? TRANSPARENT : OPAQUE); break;
+    case 0x0106: P.SetFillMode(W(0)); break;
+    case 0x012E: SetTextAlign(P.DC(), static_cast<uint16_t>(W(0))); break;
+    case 0x001E: P.SaveState(); break;
+    case 0x0127: P.RestoreState(W(0)); break;
+    case 0x0416: {
+      const TRect c = Box(0);
+      IntersectClipRect(P.DC(), std::min(c.Left, c.Right), std::min(c.Top, c.Bottom), std::max(c.Left, c.Right),
+                        std::max(c.Top, c.Bottom));
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+// The object table: objects made, selected and deleted.
+bool TWmfRecord::PlayObject() const {
+  switch (Function) {
+    case 0x02FA:  // pen: style, width, (height), colour
+      P.StoreFirstFree(P.Pen(static_cast<uint16_t>(W(0)), W(1), Color(3)));
+      break;
+    case 0x02FC:  // brush: style, colour, hatch
+      P.StoreFirstFree(P.Brush(static_cast<uint16_t>(W(0)), Color(1), static_cast<uint16_t>(W(3))));
+      break;
+    case 0x02FB: {  // font
+      if (Words < 9) break;
+      LOGFONT font;
+      font.lfHeight = W(0), font.lfWidth = W(1), font.lfEscapement = W(2), font.lfOrientation = W(3);
+      font.lfWeight = W(4);
+      const uint8_t* flags = R + 6 + 10;
+      font.lfItalic = flags[0], font.lfUnderline = flags[1], font.lfStrikeOut = flags[2], font.lfCharSet = flags[3];
+      char16_t face[32] = {};
+      const size_t faceBytes = std::min<size_t>(32, Size - 6 - 18);
+      for (size_t i = 0; i < faceBytes; ++i) face[i] = R[6 + 18 + i];
+      P.StoreFirstFree(P.Font(font, face, faceBytes));
+      break;
+    }
+    case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:  // palette, patterns, region: numbered only
+      P.StoreFirstFree(0);
+      break;
+    case 0x012D: P.Select(static_cast<uint16_t>(W(0))); break;
+    case 0x01F0: P.Delete(static_cast<uint16_t>(W(0))); break;
+    default: return false;
+  }
+  return true;
+}
+
+// Lines and polygons.
+bool TWmfRecord::PlayLines() const {
+  switch (Function) {
+    case 0x0214: P.MoveTo(Pt(0, 1)); break;
+    case 0x0213: P.LineTo(Pt(0, 1)); break;
+    case 0x0324: P.Figure(Points(1, static_cast<uint16_t>(W(0))), true); break;   // polygon
+    case 0x0325: P.Figure(Points(1, static_cast<uint16_t>(W(0))), false); break;  // polyline
+    case 0x0538: {                                                                  // polypolygon
+      const size_t polys = static_cast<uint16_t>(W(0));
+      size_t from = 1 + polys;
+      std::vector<std::vector<TPoint>> figures;
+      for (size_t k = 0; k < polys && from < Words; ++k) {
+        const size_t n = static_cast<uint16_t>(W(1 + k));
+        figures.push_back(Points(from, n));
+        from += 2 * n;
+      }
+      P.PolyFigures(std::move(figures));
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+// Rectangles, ellipses and arcs.
+bool TWmfRecord::PlayShape() const {
+  switch (Function) {
+    case 0x041B:
+    case 0x0418: {
+      TRect b = Box(0);
+      if (!P.Spend(4) || !P.ShapeBox(b, Function == 0x0418)) break;
+      if (Function == 0x041B) Rectangle(P.DC(), b.Left, b.Top, b.Right, b.Bottom);
+      else Ellipse(P.DC(), b.Left, b.Top, b.Right, b.Bottom);
+      break;
+    }
+    case 0x061C: {
+      TRect b = Box(2);
+      if (P.Spend(4) && P.ShapeBox(b, true)) RoundRect(P.DC(), b.Left, b.Top, b.Right, b.Bottom, P.Length(W(1)), P.Length(W(0)));
+      break;
+    }
+    case 0x0817:
+    case 0x081A:
+    case 0x0830: {  // arc, pie, chord
+      TRect b = Box(4);
+      const TPoint s = Pt(2, 3), e = Pt(0, 1);
+      if (!P.Spend(4) || !P.ShapeBox(b, true)) break;
+      if (Function == 0x0817) Arc(P.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
+      else Pie(P.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+// Text.
+bool TWmfRecord::PlayText() const {
+  switch (Function) {
+    case 0x0521: {  // text: count, characters, y, x
+      const size_t n = std::min<size_t>(static_cast<uint16_t>(W(0)), 2 * Words);
+      const size_t after = 1 + (n + 1) / 2;
+      if (after + 2 > Words) break;
+      const TPoint at = Pt(after, after + 1);
+      if (P.Spend(n)) TextOutA(P.DC(), at.X, at.Y, reinterpret_cast<const char*>(R + 8), static_cast<int>(n));
+      break;
+    }
+    case 0x0A32: {  // y, x, count, options, [rectangle], characters
+      const size_t n = static_cast<uint16_t>(W(2));
+      const size_t textAt = 4 + ((W(3) & (ETO_OPAQUE | ETO_CLIPPED)) ? 4 : 0);
+      if (textAt * 2 + n > Words * 2) break;
+      const TPoint at = Pt(0, 1);
+      if (P.Spend(n)) TextOutA(P.DC(), at.X, at.Y, reinterpret_cast<const char*>(R + 6 + 2 * textAt), static_cast<int>(n));
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+// Bitmaps.
+bool TWmfRecord::PlayBitmap() const {
+  switch (Function) {
+    case 0x0F43: {  // stretch DIB: rop (2 words), usage, source h w y x, destination h w y x, DIB
+      if (Words < 11) break;
+      const TRect dest = [&] {
+        const TPoint a = Pt(9, 10), c = P.Point(double(W(10)) + W(8), double(W(9)) + W(7));
+        return TRect(a.X, a.Y, c.X, c.Y);
+      }();
+      P.Bitmap(R, Size, At, 6 + 22, SIZE_MAX, dest, TRect(W(6), W(5), W(6) + W(4), W(5) + W(3)));
+      break;
+    }
+    case 0x0B41: {  // DIB stretch blit: rop, source h w y x, destination h w y x, DIB
+      if (Words < 11) break;  // without a bitmap it only fills
+      const TPoint a = Pt(8, 9), c = P.Point(double(W(9)) + W(7), double(W(8)) + W(6));
+      P.Bitmap(R, Size, At, 6 + 20, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect(W(5), W(4), W(5) + W(3), W(4) + W(2)));
+      break;
+    }
+    case 0x0D33: {  // set DIB to device: usage, scans, start, source y x, height, width, destination y x, DIB
+      if (Words < 10) break;
+      const TPoint a = Pt(7, 8), c = P.Point(double(W(8)) + W(6), double(W(7)) + W(5));
+      P.Bitmap(R, Size, At, 6 + 18, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect());
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
 void PlayWmf(TPlayer& p, const uint8_t* bytes, size_t size) {
   U_WMRPLACEABLE placeable{};
   U_WMRHEADER header{};
@@ -823,143 +1020,8 @@ void PlayWmf(TPlayer& p, const uint8_t* bytes, size_t size) {
     if (recordSize < 6 || recordSize > size - at) return;
     const uint8_t* r = bytes + at;
     const uint16_t function = Load<uint16_t>(r + 4);
-    const size_t words = (recordSize - 6) / 2;
-    auto w = [r, words](size_t i) -> int16_t { return i < words ? Load<int16_t>(r + 6 + 2 * i) : 0; };
-    auto color = [r, words](size_t i) {
-      return i + 1 < words ? RGB(r[6 + 2 * i], r[7 + 2 * i], r[8 + 2 * i]) : TColor{0};
-    };
-    auto pt = [&p, &w](size_t yAt, size_t xAt) { return p.Point(w(xAt), w(yAt)); };
-    // Rectangles stand as bottom, right, top, left.
-    auto box = [&p, &w](size_t at4) {
-      const TPoint a = p.Point(w(at4 + 3), w(at4 + 2)), c = p.Point(w(at4 + 1), w(at4));
-      return TRect(a.X, a.Y, c.X, c.Y);
-    };
-    auto points = [&](size_t from, size_t n) {
-      std::vector<TPoint> out;
-      n = std::min(n, (words - std::min(words, from)) / 2);
-      out.reserve(n);
-      for (size_t i = 0; i < n; ++i) out.push_back(p.Point(w(from + 2 * i), w(from + 2 * i + 1)));
-      return out;
-    };
-    switch (function) {
-      case 0x0000: return;  // end of file
-      case 0x020B: p.Map.WinY = w(0), p.Map.WinX = w(1); break;                                      // window origin
-      case 0x020C: p.SetExtent(p.Map.WinH, w(0)), p.SetExtent(p.Map.WinW, w(1)); break;                // window extent
-      case 0x0201: SetBkColor(p.DC(), color(0)); break;
-      case 0x0209: SetTextColor(p.DC(), color(0)); break;
-      case 0x0102: SetBkMode(p.DC(), w(0) == U_TRANSPARENT ? TRANSPARENT : OPAQUE); break;
-      case 0x0106: p.SetFillMode(w(0)); break;
-      case 0x012E: SetTextAlign(p.DC(), static_cast<uint16_t>(w(0))); break;
-      case 0x001E: p.SaveState(); break;
-      case 0x0127: p.RestoreState(w(0)); break;
-      case 0x0214: p.MoveTo(pt(0, 1)); break;
-      case 0x0213: p.LineTo(pt(0, 1)); break;
-      case 0x0416: {
-        const TRect c = box(0);
-        IntersectClipRect(p.DC(), std::min(c.Left, c.Right), std::min(c.Top, c.Bottom), std::max(c.Left, c.Right),
-                          std::max(c.Top, c.Bottom));
-        break;
-      }
-      case 0x0324: p.Figure(points(1, static_cast<uint16_t>(w(0))), true); break;   // polygon
-      case 0x0325: p.Figure(points(1, static_cast<uint16_t>(w(0))), false); break;  // polyline
-      case 0x0538: {                                                                  // polypolygon
-        const size_t polys = static_cast<uint16_t>(w(0));
-        size_t from = 1 + polys;
-        std::vector<std::vector<TPoint>> figures;
-        for (size_t k = 0; k < polys && from < words; ++k) {
-          const size_t n = static_cast<uint16_t>(w(1 + k));
-          figures.push_back(points(from, n));
-          from += 2 * n;
-        }
-        p.PolyFigures(std::move(figures));
-        break;
-      }
-      case 0x041B:
-      case 0x0418: {
-        TRect b = box(0);
-        if (!p.Spend(4) || !p.ShapeBox(b, function == 0x0418)) break;
-        if (function == 0x041B) Rectangle(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
-        else Ellipse(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
-        break;
-      }
-      case 0x061C: {
-        TRect b = box(2);
-        if (p.Spend(4) && p.ShapeBox(b, true)) RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(w(1)), p.Length(w(0)));
-        break;
-      }
-      case 0x0817:
-      case 0x081A:
-      case 0x0830: {  // arc, pie, chord
-        TRect b = box(4);
-        const TPoint s = pt(2, 3), e = pt(0, 1);
-        if (!p.Spend(4) || !p.ShapeBox(b, true)) break;
-        if (function == 0x0817) Arc(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
-        else Pie(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
-        break;
-      }
-      case 0x0521: {  // text: count, characters, y, x
-        const size_t n = std::min<size_t>(static_cast<uint16_t>(w(0)), 2 * words);
-        const size_t after = 1 + (n + 1) / 2;
-        if (after + 2 > words) break;
-        const TPoint at = pt(after, after + 1);
-        if (p.Spend(n)) TextOutA(p.DC(), at.X, at.Y, reinterpret_cast<const char*>(r + 8), static_cast<int>(n));
-        break;
-      }
-      case 0x0A32: {  // y, x, count, options, [rectangle], characters
-        const size_t n = static_cast<uint16_t>(w(2));
-        const size_t textAt = 4 + ((w(3) & (ETO_OPAQUE | ETO_CLIPPED)) ? 4 : 0);
-        if (textAt * 2 + n > words * 2) break;
-        const TPoint at = pt(0, 1);
-        if (p.Spend(n)) TextOutA(p.DC(), at.X, at.Y, reinterpret_cast<const char*>(r + 6 + 2 * textAt), static_cast<int>(n));
-        break;
-      }
-      case 0x02FA:  // pen: style, width, (height), colour
-        p.StoreFirstFree(p.Pen(static_cast<uint16_t>(w(0)), w(1), color(3)));
-        break;
-      case 0x02FC:  // brush: style, colour, hatch
-        p.StoreFirstFree(p.Brush(static_cast<uint16_t>(w(0)), color(1), static_cast<uint16_t>(w(3))));
-        break;
-      case 0x02FB: {  // font
-        if (words < 9) break;
-        LOGFONT font;
-        font.lfHeight = w(0), font.lfWidth = w(1), font.lfEscapement = w(2), font.lfOrientation = w(3);
-        font.lfWeight = w(4);
-        const uint8_t* flags = r + 6 + 10;
-        font.lfItalic = flags[0], font.lfUnderline = flags[1], font.lfStrikeOut = flags[2], font.lfCharSet = flags[3];
-        char16_t face[32] = {};
-        const size_t faceBytes = std::min<size_t>(32, recordSize - 6 - 18);
-        for (size_t i = 0; i < faceBytes; ++i) face[i] = r[6 + 18 + i];
-        p.StoreFirstFree(p.Font(font, face, faceBytes));
-        break;
-      }
-      case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:  // palette, patterns, region: numbered only
-        p.StoreFirstFree(0);
-        break;
-      case 0x012D: p.Select(static_cast<uint16_t>(w(0))); break;
-      case 0x01F0: p.Delete(static_cast<uint16_t>(w(0))); break;
-      case 0x0F43: {  // stretch DIB: rop (2 words), usage, source h w y x, destination h w y x, DIB
-        if (words < 11) break;
-        const TRect dest = [&] {
-          const TPoint a = pt(9, 10), c = p.Point(double(w(10)) + w(8), double(w(9)) + w(7));
-          return TRect(a.X, a.Y, c.X, c.Y);
-        }();
-        p.Bitmap(r, recordSize, at, 6 + 22, SIZE_MAX, dest, TRect(w(6), w(5), w(6) + w(4), w(5) + w(3)));
-        break;
-      }
-      case 0x0B41: {  // DIB stretch blit: rop, source h w y x, destination h w y x, DIB
-        if (words < 11) break;  // without a bitmap it only fills
-        const TPoint a = pt(8, 9), c = p.Point(double(w(9)) + w(7), double(w(8)) + w(6));
-        p.Bitmap(r, recordSize, at, 6 + 20, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect(w(5), w(4), w(5) + w(3), w(4) + w(2)));
-        break;
-      }
-      case 0x0D33: {  // set DIB to device: usage, scans, start, source y x, height, width, destination y x, DIB
-        if (words < 10) break;
-        const TPoint a = pt(7, 8), c = p.Point(double(w(8)) + w(6), double(w(7)) + w(5));
-        p.Bitmap(r, recordSize, at, 6 + 18, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect());
-        break;
-      }
-      default: break;
-    }
+    if (function == 0x0000) return;  // end of file
+    TWmfRecord{p, r, recordSize, at, function, (recordSize - 6) / 2}.Play();
     at += recordSize;
   }
 }
