@@ -1000,15 +1000,15 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
 }
 
 TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
-  // The first group that knows the word applies it.
+  // The first group that knows the word applies it; the groups met most often come first.
   if (const auto code = ApplyCharProperty(index, value)) return *code;
-  if (const auto code = ApplyTextProperty(index, value)) return *code;
   if (const auto code = ApplyParaProperty(index, value)) return *code;
-  if (const auto code = ApplyBorderProperty(index, value)) return *code;
-  if (const auto code = ApplyTabProperty(index, value)) return *code;
-  if (const auto code = ApplyListProperty(index, value)) return *code;
-  if (const auto code = ApplySectionProperty(index, value)) return *code;
   if (const auto code = ApplyTableProperty(index, value)) return *code;
+  if (const auto code = ApplyTextProperty(index, value)) return *code;
+  if (const auto code = ApplyListProperty(index, value)) return *code;
+  if (const auto code = ApplyTabProperty(index, value)) return *code;
+  if (const auto code = ApplyBorderProperty(index, value)) return *code;
+  if (const auto code = ApplySectionProperty(index, value)) return *code;
   return rtf_ec_OK;  // the words of tables, lists, pictures and objects the reader does not collect
 }
 
