@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,6 +200,15 @@ private:
   TDVRTFResult ChangeDestination(int32_t index);
   TDVRTFResult ApplyProperty(int32_t index, int32_t value);
   TDVRTFResult ApplyGeneralProperty(int32_t index, int32_t value);
+  // The groups of ApplyGeneralProperty: none when the word is not the group's.
+  std::optional<TDVRTFResult> ApplyCharProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyTextProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyParaProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyBorderProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyTabProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyListProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplySectionProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyTableProperty(int32_t index, int32_t value);
   TDVRTFResult EndDestination(uint8_t destination);
   TDVRTFResult SyncTableLevel(bool allowClose);
   TDVRTFResult AddDataByte(std::vector<uint8_t>& data, uint8_t c);
