@@ -63,6 +63,7 @@ enum TDVItemFlag : uint8_t {
   dvifHasContent = 1,   // its object (picture, control, image list) is present
   dvifReadsDVFLines = 2,
   dvifPrintToBitmap = 3,  // printed through a bitmap the item draws (DrawForPrint)
+  dvifControl = 7,      // an embedded control
   dvifResizable = 8,    // the user can resize it
   dvifTableCell = 12,   // answered by the table item
 };
@@ -191,6 +192,13 @@ public:
   virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
   // Whether a document inside the item holds the control.
   virtual bool OwnsControl(const platform::TControl* /*control*/) const { return false; }
+  // The control took the keyboard focus: when a document inside the item holds it (in an item
+  // of its own that is a control), the item remembers where the focus stands and answers that
+  // document and the control's item there.
+  virtual bool CollectFocusableControl(const platform::TControl* /*control*/, TCustomDVFormattedData*& /*data*/,
+                                       int& /*itemNo*/) {
+    return false;
+  }
   // Whether the control is the editor the item keeps open on one of its nested documents.
   virtual bool OwnsInplaceEditor(const platform::TControl* /*control*/) const { return false; }
   // The editor the item keeps open on one of its nested documents (a table's cell editor), null

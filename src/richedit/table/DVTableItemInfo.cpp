@@ -230,6 +230,35 @@ void TDVTableItemInfo::LoseFocus(TCustomDVData* /*data*/) {
   FFocusRow = FFocusCol = FFocusItem = -1;
 }
 
+bool TDVTableItemInfo::CollectFocusableControl(const platform::TControl* control,
+                                               richdoc::TCustomDVFormattedData*& data, int& itemNo) {
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
+      TDVTableCellData* cell = FRows->GetCell(r, c);
+      const int found = cell ? cell->FindControlItemNo(control) : -1;
+      if (found < 0) continue;
+      FFocusRow = r;
+      FFocusCol = c;
+      FFocusItem = found;
+      richdoc::TCustomDVItemInfo* item = cell->GetItem(found);
+      if (item->CollectFocusableControl(control, data, itemNo)) return true;
+      if (!item->GetItemFlag(richdoc::dvifControl)) return false;
+      data = cell;
+      itemNo = found;
+      return true;
+    }
+  return false;
+}
+
+void TDVTableItemInfo::SetFocusedItem(int row, int col, int itemNo) {
+  if (!HasCellAt(row, col)) return;
+  FFocusRow = row;
+  FFocusCol = col;
+  FFocusItem = itemNo;
+  if (auto* main = dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData()); main && GetItemNo() >= 0)
+    main->SetFocusedItemNo(GetItemNo());
+}
+
 bool TDVTableItemInfo::KeyDown(platform::WORD key, platform::TShiftState shift, TCustomDVData* /*data*/) {
   if (!HasCellAt(FFocusRow, FFocusCol)) return false;
   if (key == platform::VK_TAB && !(shift & (platform::ssCtrl | platform::ssAlt))) {
