@@ -77,9 +77,10 @@ TEST_F(TableLinksTest, ALinkInACellLightsUnderTheMouseAndGoesOutWhenLeft) {
   EXPECT_EQ(Count(*Shot(), link, richdoc::LinkHover), 0);
   Driver.MoveTo(At(p.X, p.Y));
   EXPECT_GT(Count(*Shot(), link, richdoc::LinkHover), 0) << "lit where it stands";
-  // Off the link in its cell, then over the other cell.
+  // Off the link in its cell, over the other cell, off the table.
   const int cellShift = table.GetCell(0, 1)->Left - table.GetCell(0, 0)->Left;
-  for (const platform::TPoint off : {platform::TPoint{p.X + 4 * 8, p.Y}, platform::TPoint{p.X - cellShift, p.Y}}) {
+  for (const platform::TPoint off :
+       {platform::TPoint{p.X + 4 * 8, p.Y}, platform::TPoint{p.X - cellShift, p.Y}, platform::TPoint{p.X, p.Y + 40}}) {
     Driver.MoveTo(At(p.X, p.Y));
     ASSERT_GT(Count(*Shot(), link, richdoc::LinkHover), 0);
     Driver.MoveTo(At(off.X, off.Y));
@@ -142,6 +143,37 @@ TEST_F(TableLinksTest, AClickOnAControlInACellFocusesItAndTabGoesOnFromThere) {
   Driver.Key(platform::VK_RETURN);
   Driver.RunUntilIdle();
   EXPECT_EQ(jumps, (std::vector<int>{0, 1})) << "Tab from the view goes on from the control too";
+}
+
+TEST_F(TableLinksTest, AClickOnAControlInANestedTableFocusesTheOuterTableAtIt) {
+  TDVTableItemInfo& table = Load();
+  auto inner = std::make_unique<TDVTableItemInfo>(1, 1);
+  TDVTableItemInfo& nested = *inner;
+  auto button = std::make_unique<platform::TButton>(nullptr);
+  button->SetBounds(0, 0, 30, 12);
+  button->SetParent(View);
+  platform::TButton& shown = *button;
+  nested.GetCell(0, 0)->Clear();
+  nested.GetCell(0, 0)->AddItem("", std::make_unique<richdoc::TDVControlItemInfo>(std::move(button), 0));
+  TDVTableCellData& cell = *table.GetCell(0, 0);
+  cell.Clear();
+  platform::AnsiString text;
+  inner->NotifyInserting(&cell, text);
+  cell.AddItem(text, std::move(inner));
+  nested.NotifyInserted(&cell, 0);
+  table.Changed();
+  View->FormatDocument();
+  Driver.RunUntilIdle();
+  Driver.Click(shown.ClientToScreen({4, 4}));
+  Driver.RunUntilIdle();
+  ASSERT_EQ(platform::GetFocus(), shown.Handle());
+  EXPECT_EQ(View->Data()->FocusedItemNo(), 1);
+  std::vector<int> jumps;
+  View->OnJump = [&](platform::TObject*, int id) { jumps.push_back(id); };
+  View->Data()->DoTabNavigation(true, &shown);
+  Driver.Key(platform::VK_RETURN);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(jumps, (std::vector<int>{1})) << "on from the nested table to the link in the next cell";
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ public:
   void CollectSubDocuments(std::vector<TCustomDVData*>& out) const;
   // The nested document under a point of the item (relative to its piece); none at the base.
   virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
-  // Whether a document inside the item holds the control.
+  // Whether a document inside the item (or an item nested there) holds the control.
   virtual bool OwnsControl(const platform::TControl* /*control*/) const { return false; }
   // The control took the keyboard focus: when a document inside the item holds it (in an item
   // of its own that is a control), the item remembers where the focus stands and answers that
@@ -223,6 +223,8 @@ public:
   }
   // At the base the item's control takes the item's hint.
   virtual bool MouseMove(platform::TShiftState shift, int x, int y, int itemNo, TCustomDVData* data);
+  // The mouse moved off the item's piece (or out of the view).
+  virtual void MouseLeave(TCustomDVData* /*data*/) {}
   virtual bool MouseUp(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/, int /*y*/,
                        int /*itemNo*/, TCustomDVData* /*data*/) {
     return false;

@@ -434,6 +434,7 @@ void TCustomDocView::WndProc(TMessage& message) {
       return;
     case CM_MOUSELEAVE:
       Data()->ClearHover();
+      Data()->SetMouseItem(-1);
       break;
     case CM_FOCUSCHANGED:
       // One of the controls the document embeds took the focus.

@@ -5,6 +5,7 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richedit/editor/EditDVData.h"
@@ -163,8 +164,12 @@ richdoc::TCustomDVFormattedData* TDVTableItemInfo::GetSubDocAt(int x, int y) {
 bool TDVTableItemInfo::OwnsControl(const platform::TControl* control) const {
   std::vector<TCustomDVData*> cells;
   CollectSubDocuments(cells);
-  for (TCustomDVData* cell : cells)
+  for (TCustomDVData* cell : cells) {
     if (cell->FindControlItemNo(control) >= 0) return true;
+    // A table nested in the cell.
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+      if (cell->GetItem(i)->OwnsControl(control)) return true;
+  }
   return false;
 }
 
@@ -235,17 +240,20 @@ bool TDVTableItemInfo::CollectFocusableControl(const platform::TControl* control
   for (int r = 0; r < FRows->RowCount(); ++r)
     for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
       TDVTableCellData* cell = FRows->GetCell(r, c);
-      const int found = cell ? cell->FindControlItemNo(control) : -1;
-      if (found < 0) continue;
-      FFocusRow = r;
-      FFocusCol = c;
-      FFocusItem = found;
-      richdoc::TCustomDVItemInfo* item = cell->GetItem(found);
-      if (item->CollectFocusableControl(control, data, itemNo)) return true;
-      if (!item->GetItemFlag(richdoc::dvifControl)) return false;
-      data = cell;
-      itemNo = found;
-      return true;
+      for (int i = 0; cell && i < cell->GetItemCount(); ++i) {
+        richdoc::TCustomDVItemInfo* item = cell->GetItem(i);
+        // The control's own item, or an item (a nested table) holding it deeper down.
+        const bool deeper = item->CollectFocusableControl(control, data, itemNo);
+        if (!deeper && !(item->GetItemFlag(richdoc::dvifControl) && richdoc::ItemWinControl(item) == control)) continue;
+        FFocusRow = r;
+        FFocusCol = c;
+        FFocusItem = i;
+        if (!deeper) {
+          data = cell;
+          itemNo = i;
+        }
+        return true;
+      }
     }
   return false;
 }

@@ -193,6 +193,8 @@ public:
   // While the table holds the focus: Tab (Shift+Tab) goes on to the next (previous) focusable
   // item of its cells, Enter follows the focused link.
   bool KeyDown(platform::WORD key, platform::TShiftState shift, richdoc::TCustomDVData* data) override;
+  // A link lit in a cell goes out.
+  void MouseLeave(richdoc::TCustomDVData* data) override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 

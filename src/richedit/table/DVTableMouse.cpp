@@ -370,6 +370,8 @@ bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/
   return true;
 }
 
+void TDVTableItemInfo::MouseLeave(TCustomDVData* /*data*/) { PutOutLinksOutside(*this, nullptr); }
+
 void TDVTableItemInfo::StartBorderDrag(TCustomDVFormattedData& data, bool column, int border, int prevStart,
                                        int centre, int pos, bool shift) {
   // A busy editor refuses (an exception) before any drag state exists.
