@@ -86,7 +86,7 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FSelStartOffs = FSelEndOffs = 0;
   FSelecting = FLineSelecting = false;
   FWordRecord.reset();
-  FHoverId = FHoverIndex = FPressedJump = -1;
+  FHoverId = FHoverIndex = FPressedJump = FMouseItemNo = -1;
   FReportedCP = nullptr;
   FCaptureItem = nullptr;
   FInnerSelectionItem = nullptr;

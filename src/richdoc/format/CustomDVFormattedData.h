@@ -260,6 +260,8 @@ public:
   // Lights the hyperlink under a client point, or none; ClearHover unlights.
   void UpdateHover(int x, int y);
   void ClearHover();
+  // The item under the mouse (-1: none); the one that had it before is told it moved off.
+  void SetMouseItem(int itemNo);
   // Lights the hyperlink whose id is id as the mouse over it would, or unlights with -1 (an
   // editor's caret on a link lights it).
   void LightJump(int id);
@@ -494,6 +496,7 @@ private:
   bool FHoverLit = false;
   int32_t FHoverId = -1;
   int32_t FHoverIndex = -1;
+  int32_t FMouseItemNo = -1;
   TDVCPInfo* FReportedCP = nullptr;  // compared only, never read  // one area of the lit link in the jump list
   int32_t FPressedJump = -1;
   std::unique_ptr<TWordRecord> FWordRecord;

@@ -51,7 +51,9 @@ TDVEditDVData* TDVTableItemInfo::EditorDataOf(const TDVTableCellData& cell) cons
 }
 
 int TDVTableItemInfo::CellContentHeight(const TDVTableCellData& cell) const {
-  if (const TDVEditDVData* data = EditorDataOf(cell)) return std::max(0, data->DocumentHeight() - 2 * CellPadding);
+  // The editor's margins are the padding it was laid out with (a new one reaches it once placed).
+  if (const TDVEditDVData* data = EditorDataOf(cell))
+    return std::max(0, data->DocumentHeight() - FEditor->TopMargin() - FEditor->BottomMargin());
   return cell.DocumentHeight();
 }
 
@@ -104,11 +106,15 @@ void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::
 
 // --- where the editor lies ----------------------------------------------------------------------------------
 
-bool TDVTableItemInfo::EditorBounds(const TDVTableCellData& cell, TRect& bounds) const {
+bool TDVTableItemInfo::GetClientPos(int& left, int& top) const {
   auto* host = dynamic_cast<TCustomDVFormattedData*>(MainDVData());
   const int itemNo = GetItemNo();
+  return host && itemNo >= 0 && host->GetItemClientPos(itemNo, left, top);
+}
+
+bool TDVTableItemInfo::EditorBounds(const TDVTableCellData& cell, TRect& bounds) const {
   int left = 0, top = 0;
-  if (!host || itemNo < 0 || !host->GetItemClientPos(itemNo, left, top)) return false;
+  if (!GetClientPos(left, top)) return false;
   bounds = EditorBoundsAt(cell, left, top);
   return true;
 }
@@ -125,9 +131,12 @@ void TDVTableItemInfo::PlaceAt(int left, int top, TCustomDVData* /*data*/) {
     // The tag keeps the true top; the window is held where the platform can place it.
     FEditor->SetTag(bounds.Top);
     const int shownTop = std::clamp(bounds.Top, -10000, 10000);
+    // A new padding moves the text inside the editor: its document is laid out anew at the new size.
+    const bool padded = FEditor->SetPadding(CellPadding);
     if (FEditor->Left() != bounds.Left || FEditor->Top() != shownTop || FEditor->Width() != bounds.Width() ||
         FEditor->Height() != bounds.Height())
       FEditor->SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
+    if (padded && FEditor->Style()) FEditor->FormatDocument();
   }
   FPaintedAt = {left, top};
   std::vector<TCustomDVData*> cells;

@@ -169,10 +169,17 @@ void TDVTableInplaceEdit::SetCell(int row, int col, int padding, TDVTableItemInf
   FTable = table;
   FCell = table->GetCell(row, col);
   FItemNo = FHostData ? FHostData->GetItemNo(table) : -1;
+  SetPadding(padding);
+}
+
+bool TDVTableInplaceEdit::SetPadding(int padding) {
+  if (LeftMargin() == padding && TopMargin() == padding && RightMargin() == padding && BottomMargin() == padding)
+    return false;
   SetLeftMargin(padding);
   SetTopMargin(padding);
   SetRightMargin(padding);
   SetBottomMargin(padding);
+  return true;
 }
 
 richdoc::TCustomDocView* TDVTableInplaceEdit::HostView() const {

@@ -89,6 +89,8 @@ public:
   void SetHost(richdoc::TCustomDVData* hostData);
   // Binds it to the cell (row, col) of table; the padding becomes its four margins.
   void SetCell(int row, int col, int padding, TDVTableItemInfo* table);
+  // The cell's padding as the four margins; whether they changed (the document is not laid out).
+  bool SetPadding(int padding);
   // A hidden editor that only worked on cells' content: its going ends no editing of the table
   // (the table's open editor, the document's chosen cell and the focus stay).
   void ForgetCell() {

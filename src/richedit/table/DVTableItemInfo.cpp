@@ -5,6 +5,7 @@
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richedit/editor/EditDVData.h"
@@ -163,8 +164,12 @@ richdoc::TCustomDVFormattedData* TDVTableItemInfo::GetSubDocAt(int x, int y) {
 bool TDVTableItemInfo::OwnsControl(const platform::TControl* control) const {
   std::vector<TCustomDVData*> cells;
   CollectSubDocuments(cells);
-  for (TCustomDVData* cell : cells)
+  for (TCustomDVData* cell : cells) {
     if (cell->FindControlItemNo(control) >= 0) return true;
+    // A table nested in the cell.
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+      if (cell->GetItem(i)->OwnsControl(control)) return true;
+  }
   return false;
 }
 
@@ -228,6 +233,38 @@ bool TDVTableItemInfo::FindFocusableInSubDoc(bool forward) {
 void TDVTableItemInfo::LoseFocus(TCustomDVData* /*data*/) {
   if (HasCellAt(FFocusRow, FFocusCol)) FRows->GetCell(FFocusRow, FFocusCol)->UnfocusItem();
   FFocusRow = FFocusCol = FFocusItem = -1;
+}
+
+bool TDVTableItemInfo::CollectFocusableControl(const platform::TControl* control,
+                                               richdoc::TCustomDVFormattedData*& data, int& itemNo) {
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
+      TDVTableCellData* cell = FRows->GetCell(r, c);
+      for (int i = 0; cell && i < cell->GetItemCount(); ++i) {
+        richdoc::TCustomDVItemInfo* item = cell->GetItem(i);
+        // The control's own item, or an item (a nested table) holding it deeper down.
+        const bool deeper = item->CollectFocusableControl(control, data, itemNo);
+        if (!deeper && !(item->GetItemFlag(richdoc::dvifControl) && richdoc::ItemWinControl(item) == control)) continue;
+        FFocusRow = r;
+        FFocusCol = c;
+        FFocusItem = i;
+        if (!deeper) {
+          data = cell;
+          itemNo = i;
+        }
+        return true;
+      }
+    }
+  return false;
+}
+
+void TDVTableItemInfo::SetFocusedItem(int row, int col, int itemNo) {
+  if (!HasCellAt(row, col)) return;
+  FFocusRow = row;
+  FFocusCol = col;
+  FFocusItem = itemNo;
+  if (auto* main = dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData()); main && GetItemNo() >= 0)
+    main->SetFocusedItemNo(GetItemNo());
 }
 
 bool TDVTableItemInfo::KeyDown(platform::WORD key, platform::TShiftState shift, TCustomDVData* /*data*/) {

@@ -1,6 +1,7 @@
 // The table under the mouse: hit tests, the cell selection, border drags and the cursor.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -21,6 +22,16 @@ using richdoc::TCustomDVData;
 using richdoc::TCustomDVFormattedData;
 
 namespace {
+
+// A link lit in a cell goes out once the mouse is over another cell (or none).
+void PutOutLinksOutside(const TDVTableItemInfo& table, const TCustomDVData* under) {
+  std::vector<TCustomDVData*> cells;
+  table.CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    if (auto* formatted = dynamic_cast<TCustomDVFormattedData*>(cell);
+        formatted && cell != under && formatted->HoverJumpId() >= 0)
+      formatted->ClearHover();
+}
 
 // The cursors over a table's left edge (select the row) and top edge (select the column).
 constexpr platform::TCursor crTableSelectRow = 104;
@@ -334,9 +345,12 @@ bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/
         SetEditorSelectedLook(FHasCellSelection);
       }
     }
-    if (!(FMouseSelecting && FHasCellSelection) && InsideCellContent(cell, x, y)) cell.MouseMove(shift, x, y);
+    const bool inside = !(FMouseSelecting && FHasCellSelection) && InsideCellContent(cell, x, y);
+    PutOutLinksOutside(*this, inside ? &cell : nullptr);
+    if (inside) cell.MouseMove(shift, x, y);
     return true;
   }
+  PutOutLinksOutside(*this, nullptr);
   if (!fdata) return true;
   int prevStart = 0, centre = 0;
   const int colBorder = FindColumnBorder(x, prevStart, centre);
@@ -355,6 +369,8 @@ bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/
   fdata->SetControlCursor(cursor);
   return true;
 }
+
+void TDVTableItemInfo::MouseLeave(TCustomDVData* /*data*/) { PutOutLinksOutside(*this, nullptr); }
 
 void TDVTableItemInfo::StartBorderDrag(TCustomDVFormattedData& data, bool column, int border, int prevStart,
                                        int centre, int pos, bool shift) {
