@@ -17,10 +17,7 @@ protected:
     int itemNo = -1, offs = 0;
     Ed().GetCaretPos(itemNo, offs);
     const bool unicode = richdoc::IsUnicodeItem(Ed().GetItem(itemNo)->ItemOptions);
-    AnsiString text = Ed().GetItemTextRaw(itemNo);
-    richdoc::ItemTextInsert(ToRaw(std::string(1, ch), unicode), text, offs, Ed().GetItem(itemNo)->ItemOptions);
-    Rec().UndoList().AddTyping(itemNo, offs, unicode);
-    Ed().SetItemTextRaw(itemNo, text);
+    Rec().TypeCharPrim(itemNo, offs, ToRaw(std::string(1, ch), unicode));
     Ed().Format(false);
     Ed().SetSelectionBounds(itemNo, offs + 1, itemNo, offs + 1);
   }
