@@ -79,6 +79,25 @@ TEST_F(UndoListTest, TypingElsewhereStartsAnotherGroup) {
   EXPECT_EQ(Caret(), "0:1");
 }
 
+TEST_F(UndoListTest, TypingRightAfterAnUndoOrARedoGoesOnInTheUndoListsRun) {
+  Load(R"(0 "xy")", 0, 2);
+  Type('a');
+  Type('b');
+  Ed().Undo();  // the redo list took the last records
+  Type('c');
+  EXPECT_EQ(Text0(), "xacy");
+  EXPECT_EQ(Rec().UndoList().Count(), 1);
+  Rec().RedoList().Clear();
+  Ed().Undo();
+  Ed().Redo();  // the character redone rejoins the run, and so does the next one typed
+  Type('d');
+  EXPECT_EQ(Text0(), "xacdy");
+  EXPECT_EQ(Rec().UndoList().Count(), 1);
+  for (int i = 0; i < 3; ++i) Ed().Undo();
+  EXPECT_EQ(Text0(), "xy");
+  EXPECT_FALSE(Ed().CanUndo());
+}
+
 TEST_F(UndoListTest, AGroupModeEditIsUndoneWholeAndRestoresTheCaret) {
   Load(R"(0 "ab" | 0 "cd" | 0 "ef")", 1, 2);
   bool full = false;
