@@ -41,7 +41,10 @@ TCustomDocView::~TCustomDocView() {
 TDocViewDVDataClass TCustomDocView::GetDataClass() const { return &TDocViewDVData::Create; }
 
 TDocViewDVData* TCustomDocView::Data() const {
-  if (!FData) FData = GetDataClass()(const_cast<TCustomDocView*>(this));
+  if (!FData) {
+    FData = GetDataClass()(const_cast<TCustomDocView*>(this));
+    const_cast<TCustomDocView*>(this)->DataMade(*FData);
+  }
   return FData.get();
 }
 

@@ -12,6 +12,7 @@
 
 #include "richdoc/view/DocViewDVData.h"
 #include "richedit/editor/CaretPositions.h"
+#include "richedit/editor/EditEvents.h"
 #include "richedit/editor/EditorOptions.h"
 #include "richedit/editor/EditorState.h"
 #include "richedit/undo/UndoRecorder.h"
@@ -22,7 +23,6 @@ class TStream;
 
 namespace richedit {
 
-class TCustomDocViewEdit;
 class TDVItemResizer;
 
 class TDVEditDVData : public richdoc::TDocViewDVData, private TDVUndoHost {
@@ -160,7 +160,8 @@ public:
   // holding the data reports the change).
   void Change();
   // The editor control holding the data, null in a plain view.
-  TCustomDocViewEdit* Editor() const;
+  TDVEditEvents* Events() const { return FEvents; }
+  void SetEvents(TDVEditEvents* events) { FEvents = events; }
 
   // --- list markers (ListMarkerEditor) ----------------------------------------------------------
   // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
@@ -246,9 +247,11 @@ private:
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;
   void AfterGroupPerformed(int first, int last) override;
+  void CharTyped(int itemNo, char16_t ch, int position) override;
   TDVEditDVData* RootEditData();
 
   TDVUndoRecorder FRecorder;
+  TDVEditEvents* FEvents = nullptr;
   TDVCaretState FCaret;
   TDVCurrentStyles FStyles;
   TDVTypingTag FTypingTag;

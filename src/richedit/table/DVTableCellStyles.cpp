@@ -27,14 +27,14 @@ bool TDVTableItemInfo::RestyleCells(TDVCellStyleKind kind, int32_t argument, boo
                                     const TDVStyleConversionProc& conversion) {
   TDVEditDVData* host = EditData();
   if (!host) return false;
-  TCustomDocViewEdit* hostEditor = host->Editor();
+  platform::TWinControl* hostEditor = host->Events() ? host->GetParentControl() : nullptr;
   // The hidden editor is freed on every way out; it gives each cell its content back itself.
   TDVTableInplaceEdit editor(nullptr);
   const platform::TScopeGuard forget([&editor] { editor.ForgetCell(); });
   if (hostEditor) {
     editor.SetParent(hostEditor);
-    editor.SetEditorOptions(hostEditor->EditorOptions());
-    editor.SetUndoLimit(hostEditor->UndoLimit() != 0 ? -1 : 0);
+    editor.SetEditorOptions(host->EditorSettings().Options);
+    editor.SetUndoLimit(host->GetUndoLimit() != 0 ? -1 : 0);
   }
   editor.SetHost(host);
   TDVEditDVData& data = editor.EditData();

@@ -141,7 +141,7 @@ void TDVTableItemInfo::FocusHostControl() {
 
 bool TDVTableItemInfo::CanChange() const {
   TDVEditDVData* data = EditData();
-  TCustomDocViewEdit* editor = data ? data->Editor() : nullptr;
+  TDVEditEvents* editor = data ? data->Events() : nullptr;
   // The table holds the mouse while the change is asked for.
   return editor && editor->BeforeChange(true);
 }
