@@ -1,6 +1,6 @@
 // docedit: the rich-text editor in a window, or a converter between the formats it reads and
 // writes.
-//   docedit [FILE.dvf|FILE.rtf] [--save-as OUT]
+//   docedit [FILE.dvf|FILE.rtf|FILE.txt] [--save-as OUT]
 //   docedit --convert IN OUT
 // The window (TDocEditForm) holds one editor with the default style sheet, the document of FILE
 // loaded into it (an empty one when FILE does not exist yet). Ctrl+S saves it to OUT, or back to
@@ -33,13 +33,13 @@ using platform::AnsiString;
 namespace {
 
 constexpr const char* Usage =
-    "usage: docedit [FILE.dvf|FILE.rtf] [--save-as OUT]\n"
+    "usage: docedit [FILE.dvf|FILE.rtf|FILE.txt] [--save-as OUT]\n"
     "       docedit --convert IN OUT\n"
     "Opens a window with a rich-text editor holding FILE (an empty document without one, or when\n"
     "FILE does not exist yet). Ctrl+S saves it to OUT, or back to FILE, and asks for a name when\n"
     "there is none; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+A selects all, F10 opens the menu.\n"
     "Closing a modified document asks whether to save it. The format follows the file name's\n"
-    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf and .rtf can be opened).\n"
+    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf, .rtf and .txt can be opened).\n"
     "--convert loads IN and saves it as OUT the same way, without a window.\n";
 
 int Convert(const AnsiString& in, const AnsiString& out) {
