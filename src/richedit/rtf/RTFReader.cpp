@@ -294,10 +294,12 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
         break;
       default:
         if (FState.InputMode == rtf_im_Normal) {
-          if (FSkipCount > 0)
+          if (FSkipCount > 0) {
             --FSkipCount;
-          else
+          } else {
             code = ProcessChar(c);
+            if (code == rtf_ec_OK && FState.Destination == rtf_ds_Text) TakePlainText();
+          }
         } else if (FState.InputMode == rtf_im_Hex) {
           const int digit = RTFHexDigit(c);
           if (digit < 0) return rtf_ec_BadHex;
@@ -395,6 +397,25 @@ TDVRTFResult TDVRTFReader::ParseControlWord() {
   uint8_t c = 0;
   if (!NextChar(c)) return rtf_ec_EndAfterBackslash;
   if (!IsRTFLetter(c)) {
+    // \'hh, the symbol 8-bit text is written in, is read here when both digits are in the block,
+    // as the hex input mode would read them.
+    if (c == '\'' && FState.Destination != rtf_ds_Skip && FBufLen - FBufPos >= 2) {
+      const int high = RTFHexDigit(FBuffer[FBufPos]);
+      const int low = RTFHexDigit(FBuffer[FBufPos + 1]);
+      if (high >= 0 && low >= 0) {
+        FBufPos += 2;
+        FSkipNextUnknown = false;
+        FState.InputMode = rtf_im_Normal;
+        FHexHigh = -1;
+        if (FSkipCount > 0) {
+          --FSkipCount;
+          return rtf_ec_OK;
+        }
+        const TDVRTFResult code = ProcessChar(static_cast<uint8_t>(high * 16 + low));
+        if (code == rtf_ec_OK && FState.Destination == rtf_ds_Text) TakePlainText();
+        return code;
+      }
+    }
     // A control symbol: dispatched at once, whatever the skip count.
     const char symbol = static_cast<char>(c);
     return DispatchKeyword(FindRTFKeyword(std::string_view(&symbol, 1)), 0, false);
@@ -830,6 +851,29 @@ TDVRTFResult TDVRTFReader::OutputChar(uint8_t c, bool allowClose, bool sync) {
   const TDVRTFResult code = ReportText(kind, merged);
   if (!merged) FNextPosition = kind;
   return code;
+}
+
+void TDVRTFReader::TakePlainText() {
+  // A character OutputChar only appends: not one that breaks or cuts the text.
+  const auto appended = [this](uint8_t c) { return c != 0 && c != '\r' && c != '\n' && (c != '\t' || !TabsAsSeparateRuns); };
+  size_t pos = FBufPos;
+  for (;;) {
+    size_t end = pos;
+    while (end < FBufLen && appended(FBuffer[end]) && FBuffer[end] != '\\' && FBuffer[end] != '{' && FBuffer[end] != '}')
+      ++end;
+    FPendingText.append(reinterpret_cast<const char*>(FBuffer.data() + pos), end - pos);
+    pos = end;
+    // \'hh goes the same way, as ParseControlWord reads it.
+    if (FBufLen - pos < 4 || FBuffer[pos] != '\\' || FBuffer[pos + 1] != '\'') break;
+    const int high = RTFHexDigit(FBuffer[pos + 2]);
+    const int low = RTFHexDigit(FBuffer[pos + 3]);
+    if (high < 0 || low < 0 || !appended(static_cast<uint8_t>(high * 16 + low))) break;
+    FPendingText += static_cast<char>(high * 16 + low);
+    FSkipNextUnknown = false;
+    FHexHigh = -1;
+    pos += 4;
+  }
+  FBufPos = pos;
 }
 
 TDVRTFResult TDVRTFReader::ReportText(TDVRTFPosition breakKind, bool& merged) {
