@@ -1,6 +1,7 @@
 #include "richedit/rtf/RTFReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <type_traits>
@@ -33,12 +34,32 @@ namespace {
 // comparison a character, as this runs for every letter of every control word).
 bool IsRTFLetter(uint8_t c) { return static_cast<uint8_t>((c | 0x20) - 'a') < 26; }
 
-int RTFHexDigit(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+constexpr auto HexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[static_cast<size_t>(c)] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                : -1);
+  return digits;
+}();
+
+int RTFHexDigit(uint8_t c) { return HexDigits[c]; }
+
+// What a byte is to the text: one OutputChar only appends (not a NUL or a line break; a tab only
+// when tabs are not runs of their own), and of those one that is text as it stands in the input
+// (not a backslash or a brace). One table for each way of taking tabs.
+enum : uint8_t { tbAppended = 1, tbPlainInInput = 2 };
+constexpr std::array<uint8_t, 256> TextByteKinds(bool tabsApart) {
+  std::array<uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == 0 || c == '\r' || c == '\n' || (c == '\t' && tabsApart)) continue;
+    kinds[static_cast<size_t>(c)] = c == '\\' || c == '{' || c == '}' ? tbAppended : tbAppended | tbPlainInInput;
+  }
+  return kinds;
 }
+constexpr auto TextBytesTabsInRuns = TextByteKinds(false);
+constexpr auto TextBytesTabsApart = TextByteKinds(true);
 
 // The fixed colours of \highlight1..16 (colour references); clNone for any other number.
 TColor RTFHighlightColor(int32_t n) {
@@ -854,25 +875,37 @@ TDVRTFResult TDVRTFReader::OutputChar(uint8_t c, bool allowClose, bool sync) {
 }
 
 void TDVRTFReader::TakePlainText() {
-  // A character OutputChar only appends: not one that breaks or cuts the text.
-  const auto appended = [this](uint8_t c) { return c != 0 && c != '\r' && c != '\n' && (c != '\t' || !TabsAsSeparateRuns); };
+  const std::array<uint8_t, 256>& kinds = TabsAsSeparateRuns ? TextBytesTabsApart : TextBytesTabsInRuns;
+  // Characters of \'hh gather here and go to the pending text together.
+  char decoded[64];
+  size_t decodedCount = 0;
   size_t pos = FBufPos;
   for (;;) {
     size_t end = pos;
-    while (end < FBufLen && appended(FBuffer[end]) && FBuffer[end] != '\\' && FBuffer[end] != '{' && FBuffer[end] != '}')
-      ++end;
-    FPendingText.append(reinterpret_cast<const char*>(FBuffer.data() + pos), end - pos);
-    pos = end;
+    while (end < FBufLen && (kinds[FBuffer[end]] & tbPlainInInput)) ++end;
+    if (end > pos) {
+      FPendingText.append(decoded, decodedCount);
+      decodedCount = 0;
+      FPendingText.append(reinterpret_cast<const char*>(FBuffer.data() + pos), end - pos);
+      pos = end;
+    }
     // \'hh goes the same way, as ParseControlWord reads it.
     if (FBufLen - pos < 4 || FBuffer[pos] != '\\' || FBuffer[pos + 1] != '\'') break;
     const int high = RTFHexDigit(FBuffer[pos + 2]);
     const int low = RTFHexDigit(FBuffer[pos + 3]);
-    if (high < 0 || low < 0 || !appended(static_cast<uint8_t>(high * 16 + low))) break;
-    FPendingText += static_cast<char>(high * 16 + low);
+    if (high < 0 || low < 0) break;
+    const auto c = static_cast<uint8_t>(high * 16 + low);
+    if (!(kinds[c] & tbAppended)) break;
+    if (decodedCount == sizeof decoded) {
+      FPendingText.append(decoded, decodedCount);
+      decodedCount = 0;
+    }
+    decoded[decodedCount++] = static_cast<char>(c);
     FSkipNextUnknown = false;
     FHexHigh = -1;
     pos += 4;
   }
+  FPendingText.append(decoded, decodedCount);
   FBufPos = pos;
 }
 
