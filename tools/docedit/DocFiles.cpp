@@ -114,8 +114,10 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
       richdoc::TDVFSaveOptions options;
       options.Background = editor.Background();
       options.Color = editor.Color();
-      written = richdoc::SaveDVFToStream(data, stream, options);
-      break;
+      // Written as it was made: a copy through a stream would hold the document's bytes twice.
+      const AnsiString bytes = richdoc::SaveDVFToString(data, options);
+      platform::WriteFileAtomically(file, bytes.data(), bytes.size());
+      return;
     }
     case TFileKind::RTF:
       written = data.SaveRTFToStream(stream, platform::ExtractFilePath(file), nullptr, 0, editor.EffectiveColor(), false);

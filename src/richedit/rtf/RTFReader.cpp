@@ -1,6 +1,7 @@
 #include "richedit/rtf/RTFReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <type_traits>
@@ -33,12 +34,32 @@ namespace {
 // comparison a character, as this runs for every letter of every control word).
 bool IsRTFLetter(uint8_t c) { return static_cast<uint8_t>((c | 0x20) - 'a') < 26; }
 
-int RTFHexDigit(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+constexpr auto HexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[static_cast<size_t>(c)] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                : -1);
+  return digits;
+}();
+
+int RTFHexDigit(uint8_t c) { return HexDigits[c]; }
+
+// What a byte is to the text: one OutputChar only appends (not a NUL or a line break; a tab only
+// when tabs are not runs of their own), and of those one that is text as it stands in the input
+// (not a backslash or a brace). One table for each way of taking tabs.
+enum : uint8_t { tbAppended = 1, tbPlainInInput = 2 };
+constexpr std::array<uint8_t, 256> TextByteKinds(bool tabsApart) {
+  std::array<uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == 0 || c == '\r' || c == '\n' || (c == '\t' && tabsApart)) continue;
+    kinds[static_cast<size_t>(c)] = c == '\\' || c == '{' || c == '}' ? tbAppended : tbAppended | tbPlainInInput;
+  }
+  return kinds;
 }
+constexpr auto TextBytesTabsInRuns = TextByteKinds(false);
+constexpr auto TextBytesTabsApart = TextByteKinds(true);
 
 // The fixed colours of \highlight1..16 (colour references); clNone for any other number.
 TColor RTFHighlightColor(int32_t n) {
@@ -294,10 +315,12 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
         break;
       default:
         if (FState.InputMode == rtf_im_Normal) {
-          if (FSkipCount > 0)
+          if (FSkipCount > 0) {
             --FSkipCount;
-          else
+          } else {
             code = ProcessChar(c);
+            if (code == rtf_ec_OK && FState.Destination == rtf_ds_Text) TakePlainText();
+          }
         } else if (FState.InputMode == rtf_im_Hex) {
           const int digit = RTFHexDigit(c);
           if (digit < 0) return rtf_ec_BadHex;
@@ -395,6 +418,25 @@ TDVRTFResult TDVRTFReader::ParseControlWord() {
   uint8_t c = 0;
   if (!NextChar(c)) return rtf_ec_EndAfterBackslash;
   if (!IsRTFLetter(c)) {
+    // \'hh, the symbol 8-bit text is written in, is read here when both digits are in the block,
+    // as the hex input mode would read them.
+    if (c == '\'' && FState.Destination != rtf_ds_Skip && FBufLen - FBufPos >= 2) {
+      const int high = RTFHexDigit(FBuffer[FBufPos]);
+      const int low = RTFHexDigit(FBuffer[FBufPos + 1]);
+      if (high >= 0 && low >= 0) {
+        FBufPos += 2;
+        FSkipNextUnknown = false;
+        FState.InputMode = rtf_im_Normal;
+        FHexHigh = -1;
+        if (FSkipCount > 0) {
+          --FSkipCount;
+          return rtf_ec_OK;
+        }
+        const TDVRTFResult code = ProcessChar(static_cast<uint8_t>(high * 16 + low));
+        if (code == rtf_ec_OK && FState.Destination == rtf_ds_Text) TakePlainText();
+        return code;
+      }
+    }
     // A control symbol: dispatched at once, whatever the skip count.
     const char symbol = static_cast<char>(c);
     return DispatchKeyword(FindRTFKeyword(std::string_view(&symbol, 1)), 0, false);
@@ -830,6 +872,41 @@ TDVRTFResult TDVRTFReader::OutputChar(uint8_t c, bool allowClose, bool sync) {
   const TDVRTFResult code = ReportText(kind, merged);
   if (!merged) FNextPosition = kind;
   return code;
+}
+
+void TDVRTFReader::TakePlainText() {
+  const std::array<uint8_t, 256>& kinds = TabsAsSeparateRuns ? TextBytesTabsApart : TextBytesTabsInRuns;
+  // Characters of \'hh gather here and go to the pending text together.
+  char decoded[64];
+  size_t decodedCount = 0;
+  size_t pos = FBufPos;
+  for (;;) {
+    size_t end = pos;
+    while (end < FBufLen && (kinds[FBuffer[end]] & tbPlainInInput)) ++end;
+    if (end > pos) {
+      FPendingText.append(decoded, decodedCount);
+      decodedCount = 0;
+      FPendingText.append(reinterpret_cast<const char*>(FBuffer.data() + pos), end - pos);
+      pos = end;
+    }
+    // \'hh goes the same way, as ParseControlWord reads it.
+    if (FBufLen - pos < 4 || FBuffer[pos] != '\\' || FBuffer[pos + 1] != '\'') break;
+    const int high = RTFHexDigit(FBuffer[pos + 2]);
+    const int low = RTFHexDigit(FBuffer[pos + 3]);
+    if (high < 0 || low < 0) break;
+    const auto c = static_cast<uint8_t>(high * 16 + low);
+    if (!(kinds[c] & tbAppended)) break;
+    if (decodedCount == sizeof decoded) {
+      FPendingText.append(decoded, decodedCount);
+      decodedCount = 0;
+    }
+    decoded[decodedCount++] = static_cast<char>(c);
+    FSkipNextUnknown = false;
+    FHexHigh = -1;
+    pos += 4;
+  }
+  FPendingText.append(decoded, decodedCount);
+  FBufPos = pos;
 }
 
 TDVRTFResult TDVRTFReader::ReportText(TDVRTFPosition breakKind, bool& merged) {

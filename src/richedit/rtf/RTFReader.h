@@ -196,6 +196,10 @@ private:
   TDVRTFResult AddUnicodeChar(char16_t code);
   TDVRTFResult OutputChar(uint8_t c, bool allowClose, bool sync);
   TDVRTFResult FlushText(bool allowClose, bool sync) { return OutputChar(0, allowClose, sync); }
+  // After a character of the text: the plain characters (and \'hh of them) that follow it in the
+  // block go to the pending text at once. Each would take the same way the one before took, which
+  // synced the table level and reported pending Unicode text.
+  void TakePlainText();
   TDVRTFResult ReportText(TDVRTFPosition breakKind, bool& merged);
   TDVRTFResult ChangeDestination(int32_t index);
   TDVRTFResult ApplyProperty(int32_t index, int32_t value);
