@@ -22,6 +22,7 @@ public:
   void FinishInplaceEditing() override {}
   bool IsInplaceEditorActive() override { return false; }
   void AfterGroupPerformed(int, int) override {}
+  void CharTyped(int, char16_t, int) override {}
 };
 
 void BM_UndoDeleteOfAllItems(benchmark::State& state) {

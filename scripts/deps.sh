@@ -13,7 +13,7 @@ LUDRA_PACKAGES=(
   libuemf-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth libx11-6 libxtst6 libxtst-dev openbox trayer unrtf xclip x11-xkb-utils
-  fp-utils xdg-utils
+  fp-utils xdg-utils universal-ctags
 )
 
 ludra_install_deps() {

@@ -50,13 +50,6 @@ TBackForm* BackForm = nullptr;
 
 namespace {
 
-// The sound and speech of the program; the channels belong to their mixers, which the main window
-// owns.
-audio::TDSMixerChannel* MusicChannelOf = nullptr;
-audio::TDSMixerChannel* ClickChannelOf = nullptr;
-std::unique_ptr<platform::TSpeechEngine> Speech;  // null: no voice selected
-AnsiString SpeechMode;                            // the selected voice's name
-
 // The main window's outline, which is also the top menu's background.
 constexpr const char* OutlineFile = "lev1.bmp";
 
@@ -140,10 +133,11 @@ TBackForm::~TBackForm() {
   if (BackForm == this) BackForm = nullptr;
   OfferPdataBitmap({}, nullptr);
   // The mixers go with the window, and their channels with them.
-  MusicChannelOf = nullptr;
-  ClickChannelOf = nullptr;
-  Speech.reset();
-  SpeechMode.clear();
+  TProgramState& state = Program();
+  state.MusicChannel = nullptr;
+  state.ClickChannel = nullptr;
+  state.Speech.reset();
+  state.SpeechMode.clear();
 }
 
 void TBackForm::FormCreate(TObject*) {
@@ -204,11 +198,11 @@ void TBackForm::OpenSoundAndSpeech() {
       const size_t index = state.Options.Speesh - 1u;
       if (index < voices.size()) {
         engine->Select(index);
-        SpeechMode = voices[index];
-        Speech = std::move(engine);
+        state.SpeechMode = voices[index];
+        state.Speech = std::move(engine);
       }
     } catch (const std::exception&) {
-      Speech.reset();
+      state.Speech.reset();
     }
   }
 }
@@ -228,27 +222,29 @@ void TBackForm::FormClose(TObject*, platform::TCloseAction& action) {
 void TBackForm::soundOn() {
   TProgramState& state = Program();
   auto* musicMixer = new audio::TDSMixer(this);
-  if (!MusicChannelOf) {
-    MusicChannelOf = new audio::TDSMixerChannel(musicMixer);
+  if (!state.MusicChannel) {
+    state.MusicChannel = new audio::TDSMixerChannel(musicMixer);
     // The music plays again from the start whenever it ends.
-    MusicChannelOf->OnPlayEnd = [](TObject* sender) { static_cast<audio::TDSMixerChannel*>(sender)->Play(); };
-    MusicChannelOf->OnFadeEnd = [](TObject*) {};
+    state.MusicChannel->OnPlayEnd = [](TObject* sender) { static_cast<audio::TDSMixerChannel*>(sender)->Play(); };
+    state.MusicChannel->OnFadeEnd = [](TObject*) {};
   }
+  audio::TDSMixerChannel& music = *state.MusicChannel;
   auto* clickMixer = new audio::TDSMixer(this);
-  if (!ClickChannelOf) ClickChannelOf = new audio::TDSMixerChannel(clickMixer);
+  if (!state.ClickChannel) state.ClickChannel = new audio::TDSMixerChannel(clickMixer);
+  audio::TDSMixerChannel& click = *state.ClickChannel;
 
   // Without a sound device the channels stay empty, and the program silent.
-  if (OpenSoundDevice(*ClickChannelOf->Mixer())) OpenFirst(*ClickChannelOf, {state.ProgramDir + "\\effect.WAV"});
+  if (OpenSoundDevice(*click.Mixer())) OpenFirst(click, {state.ProgramDir + "\\effect.WAV"});
   const AnsiString chosen = platform::FileExists(state.Options.MusicPach) ? state.Options.MusicPach : AnsiString();
-  if (OpenSoundDevice(*MusicChannelOf->Mixer()) && OpenFirst(*MusicChannelOf, {chosen, state.ProgramDir + "\\music.wav"})) {
+  if (OpenSoundDevice(*music.Mixer()) && OpenFirst(music, {chosen, state.ProgramDir + "\\music.wav"})) {
     try {
-      MusicChannelOf->Play();
+      music.Play();
     } catch (const platform::Exception&) {
       // The device refused the sound: the program runs without music.
     }
   }
-  MusicChannelOf->SetVolume(ChannelVolume(state.Options.MusicVol));
-  ClickChannelOf->SetVolume(ChannelVolume(state.Options.EffectVol));
+  music.SetVolume(ChannelVolume(state.Options.MusicVol));
+  click.SetVolume(ChannelVolume(state.Options.EffectVol));
 }
 
 void TBackForm::MinimizeApp() { FTray.MinimizeApp(this); }
@@ -276,9 +272,11 @@ transitions::TTransitionEffect* TBackForm::RandomTransition() const {
 }
 
 void PlayClickSound() {
-  if (!Program().Options.OnSound || !ClickChannelOf || ClickChannelOf->FileName().empty()) return;
-  ClickChannelOf->Stop();
-  ClickChannelOf->Play();
+  const TProgramState& state = Program();
+  audio::TDSMixerChannel* click = state.ClickChannel;
+  if (!state.Options.OnSound || !click || click->FileName().empty()) return;
+  click->Stop();
+  click->Play();
 }
 
 bool OpenSoundDevice(audio::TDSMixer& mixer) {
@@ -290,8 +288,8 @@ bool OpenSoundDevice(audio::TDSMixer& mixer) {
   }
 }
 
-audio::TDSMixerChannel* MusicChannel() { return MusicChannelOf; }
-audio::TDSMixerChannel* ClickChannel() { return ClickChannelOf; }
+audio::TDSMixerChannel* MusicChannel() { return Program().MusicChannel; }
+audio::TDSMixerChannel* ClickChannel() { return Program().ClickChannel; }
 
 int32_t ChannelVolume(int percent) { return static_cast<int32_t>(platform::Round(percent * 100 / 2.0)) - 5000; }
 
@@ -312,12 +310,13 @@ void OpenHelp(platform::HWND parent) {
     platform::Application->MessageBox(problem, ApplicationTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
-bool SpeechSelected() { return Speech != nullptr; }
+bool SpeechSelected() { return Program().Speech != nullptr; }
 
 void SpeakText(const AnsiString& text) {
-  if (!Speech) return;
+  platform::TSpeechEngine* speech = Program().Speech.get();
+  if (!speech) return;
   try {
-    Speech->Speak(text);
+    speech->Speak(text);
   } catch (const std::exception&) {
     // Speech that fails is simply not heard.
   }

@@ -25,10 +25,6 @@ using namespace platform;
 
 namespace {
 
-std::unique_ptr<TDZFile> OpenedArchive;
-int OpenedSection = 0;
-TPageNavigator* Navigators[3] = {};
-
 void Report(const AnsiString& text) { Application->MessageBox(text, ApplicationTitle, MB_OK); }
 
 // Why section n's archive would not open, in the reader's words: the missing file by name, else
@@ -46,8 +42,8 @@ AnsiString ArchiveFailure(int n) {
 
 // --- The section archive --------------------------------------------------------------------------
 
-TDZFile* Archive() { return OpenedArchive.get(); }
-int ArchiveSection() { return OpenedArchive ? OpenedSection : 0; }
+TDZFile* Archive() { return Program().OpenedArchive.get(); }
+int ArchiveSection() { return Program().OpenedArchive ? Program().OpenedSection : 0; }
 
 AnsiString SectionFileName(int n) { return Program().ContentRoot + "\\data\\" + IntToStr(n) + ".dbi"; }
 
@@ -64,9 +60,10 @@ bool OpenArchive(int n) {
     Report(Ru("Не удалось открыть раздел ") + IntToStr(n) + ": " + ArchiveFailure(n));
     return false;
   }
-  if (OpenedArchive) OpenedArchive->Close();
-  OpenedArchive = std::move(archive);
-  OpenedSection = n;
+  TProgramState& state = Program();
+  if (state.OpenedArchive) state.OpenedArchive->Close();
+  state.OpenedArchive = std::move(archive);
+  state.OpenedSection = n;
   return true;
 }
 
@@ -77,9 +74,8 @@ bool OpenSection(int n) {
 }
 
 void CloseArchive() {
-  if (OpenedArchive) OpenedArchive->Close();
-  OpenedArchive.reset();
-  OpenedSection = 0;
+  Program().OpenedArchive.reset();
+  Program().OpenedSection = 0;
 }
 
 // --- History ----------------------------------------------------------------------------------------
@@ -115,11 +111,12 @@ TPageNavigator::TPageNavigator(TNavigatorKind kind, TForm* form, htmlview::Thtml
   FTimer->SetInterval(30);
   FTimer->OnTimer = [this](TObject*) { SyncScrollBar(); };
   FTimer->SetEnabled(true);
-  Navigators[kind] = this;
+  Program().Navigators[kind] = this;
 }
 
 TPageNavigator::~TPageNavigator() {
-  if (Navigators[FKind] == this) Navigators[FKind] = nullptr;
+  TPageNavigator*& registered = Program().Navigators[FKind];
+  if (registered == this) registered = nullptr;
   // The viewer, bar and timer belong to the form and may outlive this by a moment.
   FTimer->OnTimer = nullptr;
   if (FBar) FBar->OnChange = nullptr;
@@ -224,11 +221,12 @@ void TPageNavigator::ScrollBarChanged() {
   FView->SetScrollTop(static_cast<int32_t>(PositionForBarValue(max, FBar->Value())));
 }
 
-TPageNavigator* Navigator(TNavigatorKind kind) { return Navigators[kind]; }
+TPageNavigator* Navigator(TNavigatorKind kind) { return Program().Navigators[kind]; }
 
 TPageNavigator* ActiveNavigator() {
-  if (Program().ViewMode == nkFullScreen && Navigators[nkFullScreen]) return Navigators[nkFullScreen];
-  return Navigators[nkWindowed];
+  TProgramState& state = Program();
+  if (state.ViewMode == nkFullScreen && state.Navigators[nkFullScreen]) return state.Navigators[nkFullScreen];
+  return state.Navigators[nkWindowed];
 }
 
 // --- Pictures, views, window drag -------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #pragma once
 // The program's state in one place: the settings read at start-up, the navigation the article
-// screens share, the favourites, the search hits and the quiz shown. The screens reach it through
-// Program(); Reset() puts all of it back as at start-up (tests).
+// screens share with the open section archive, the favourites, the search hits, the quiz shown,
+// the sound channels and the speech voice. The screens reach it through Program(); Reset() puts
+// all of it back as at start-up (tests).
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -13,11 +15,20 @@
 #include "platform/base/AnsiString.h"
 
 namespace platform {
+class TBitmap;
 class TComponent;
 class TForm;
+class TInstanceGuard;
+class TSpeechEngine;
 }  // namespace platform
+namespace audio {
+class TDSMixerChannel;
+}
 
 namespace app {
+
+class TDZFile;
+class TPageNavigator;
 
 using platform::AnsiString;
 
@@ -51,12 +62,21 @@ constexpr int HistoryCapacity = 10000;
 
 struct TProgramState {
   TProgramState();
+  ~TProgramState();
   TProgramState(const TProgramState&) = delete;
   TProgramState& operator=(const TProgramState&) = delete;
 
-  // Back to the state at program start: default options, no directories, no history, no
-  // favourites, no hits, no quiz drawn.
+  // Back to the state at program start: default options, no directories, no history, no archive
+  // open, no navigators, no favourites, no hits, no quiz drawn, no sound channels, no voice, the
+  // single-instance name not held.
   void Reset();
+
+  // --- Start-up ---
+  // The single-instance name once this copy holds it; kept until the program ends.
+  std::unique_ptr<platform::TInstanceGuard> InstanceGuard;
+  // A "\pdata\" picture read already, handed to the next LoadPdataBitmap that asks for it by name.
+  AnsiString OfferedBitmapName;
+  std::unique_ptr<platform::TBitmap> OfferedBitmap;
 
   // --- Settings ---
   AnsiString ProgramDir;   // no trailing separator
@@ -74,6 +94,11 @@ struct TProgramState {
   int ViewMode = 1;          // 1 the windowed article screen, 2 the full-screen view
   // The form class the main window shows first (the top menu); tests put a light form there.
   platform::TForm* (*TopMenuClass)(platform::TComponent* owner) = nullptr;
+  // The section archive the article views read, and its section (0 while none is open).
+  std::unique_ptr<TDZFile> OpenedArchive;
+  int OpenedSection = 0;
+  // Each article view's navigator while it exists, indexed by TNavigatorKind (slot 0 unused).
+  TPageNavigator* Navigators[3] = {};
 
   // --- Favourites, as read from "vaf.dat" ---
   // Used 1-based: entries 1..FavouriteCount are in use (entry 0 is never used).
@@ -93,6 +118,13 @@ struct TProgramState {
 
   // --- The quiz shown ---
   TQuizState QuizState;
+
+  // --- Sound and speech, opened by the main window ---
+  // The music and click channels; they belong to their mixers, which the main window owns.
+  audio::TDSMixerChannel* MusicChannel = nullptr;
+  audio::TDSMixerChannel* ClickChannel = nullptr;
+  std::unique_ptr<platform::TSpeechEngine> Speech;  // null: no voice selected
+  AnsiString SpeechMode;                            // the selected voice's name
 };
 
 // The program's one state.

@@ -2,6 +2,7 @@
 
 #include "app/BackForm1.h"
 #include "app/Options.h"
+#include "app/ProgramState.h"
 #include "app/funk.h"
 #include "controlkit/controls/SkinBevel.h"
 #include "platform/base/AnsiString.h"
@@ -65,28 +66,19 @@ void TMenuEntry::Step() {
   }
 }
 
-namespace {
-
-struct TOfferedPdataBitmap {
-  AnsiString Name;
-  std::unique_ptr<TBitmap> Bitmap;
-};
-
-TOfferedPdataBitmap& OfferedPdataBitmap() {
-  static TOfferedPdataBitmap offered;
-  return offered;
-}
-
-}  // namespace
-
 void OfferPdataBitmap(const AnsiString& name, std::unique_ptr<TBitmap> bitmap) {
-  OfferedPdataBitmap() = {bitmap ? name : AnsiString(), std::move(bitmap)};
+  TProgramState& state = Program();
+  state.OfferedBitmapName = bitmap ? name : AnsiString();
+  state.OfferedBitmap = std::move(bitmap);
 }
 
 std::unique_ptr<TBitmap> LoadPdataBitmap(const AnsiString& name) {
-  TOfferedPdataBitmap offered = std::move(OfferedPdataBitmap());
-  OfferedPdataBitmap() = {};
-  if (offered.Bitmap && offered.Name == name) return std::move(offered.Bitmap);
+  // The offer is for the next load only, whichever picture it asks for.
+  TProgramState& state = Program();
+  std::unique_ptr<TBitmap> offered = std::move(state.OfferedBitmap);
+  const bool taken = offered && state.OfferedBitmapName == name;
+  state.OfferedBitmapName.clear();
+  if (taken) return offered;
   auto bitmap = std::make_unique<TBitmap>();
   try {
     bitmap->LoadFromFile(PDataFileName(name));

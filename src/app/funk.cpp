@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ProgramState.h"
 #include "controlkit/controls/SkinCustomControl.h"
 #include "platform/base/InstanceGuard.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
@@ -17,23 +18,22 @@ AnsiString ReplaceAll(std::string_view source, std::string_view oldText, std::st
   return platform::StringReplaceAll(source, oldText, newText);
 }
 
-namespace {
-// Held until the process ends, never released.
-std::unique_ptr<platform::TInstanceGuard> HeldName;
-}  // namespace
-
 bool CheckSingleInstance() {
-  if (HeldName) return true;
+  std::unique_ptr<platform::TInstanceGuard>& held = Program().InstanceGuard;
+  if (held) return true;
   auto guard = std::make_unique<platform::TInstanceGuard>("ludr_dor");
   if (guard->State() == platform::igsHeldElsewhere) {
     guard->Knock();
     return true;
   }
-  if (guard->State() == platform::igsAcquired) HeldName = std::move(guard);
+  if (guard->State() == platform::igsAcquired) held = std::move(guard);
   return false;
 }
 
-bool AnotherCopyKnocked() { return HeldName && HeldName->Knocked(); }
+bool AnotherCopyKnocked() {
+  const std::unique_ptr<platform::TInstanceGuard>& held = Program().InstanceGuard;
+  return held && held->Knocked();
+}
 
 void RegionFromBitmap(platform::TWinControl* window, platform::TGraphic* graphic) {
   if (!window) return;

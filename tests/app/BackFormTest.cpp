@@ -12,6 +12,8 @@
 #include "TempDir.h"
 #include "app/BackForm1.h"
 #include "app/Lever1.h"
+#include "app/Navigation.h"
+#include "app/archive/DZPack.h"
 #include "app/Options.h"
 #include "app/ProgramState.h"
 #include "app/VidForm.h"
@@ -19,6 +21,7 @@
 #include "audio/DSMixer.h"
 #include "audio/DSMixerChannel.h"
 #include "controlkit/hints/SkinShapeHint.h"
+#include "htmlview/viewer/HtmlView.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/InstanceGuard.h"
@@ -580,24 +583,58 @@ TEST_F(BackFormTest, ClosingTheWindowEndsTheProgram) {
   EXPECT_TRUE(platform::Application->ProcessMessage() && platform::Application->Terminated());
 }
 
-TEST_F(BackFormTest, ProgramStateResets) {
+// Whatever the program opens or remembers while it runs lives in its state: Reset() lets go of all
+// of it, and what used it finds nothing open.
+TEST_F(BackFormTest, ResetPutsTheProgramBackAsAtStart) {
   TProgramState& state = Program();
-  state.SectionNo = 3;
-  state.PageName = "index.htm";
-  state.CurrentPage = "a.htm";
-  state.CurrentTitle = "A";
+  state.ContentRoot = state.ProgramDir;
+  FDir.Write("prog/data/x", "");
+  const std::string page = "<html><head><title>index</title></head><body>1</body></html>";
+  WriteDZArchive(FDir.Program("prog/data/1.dbi"), {{"index.htm", std::vector<uint8_t>(page.begin(), page.end())}});
+  TOptions options;
+  options.Speesh = 1;
+  TBackForm* form = Start(options);
+  CheckSingleInstance();
+  ASSERT_TRUE(OpenSection(1));
+  auto* view = new htmlview::ThtmlView(form);
+  view->SetParent(form);
+  TPageNavigator navigator(nkWindowed, form, view, nullptr, nullptr);
+  navigator.LoadSectionIndex();
   state.ViewMode = 2;
-  state.HistoryCount = 2;
-  state.History[1] = {"3", "index.htm"};
-  state.History[2] = {"3", "a.htm"};
+  PlayClickSound();
+  SpeakText("a");
+  ASSERT_NE(Archive(), nullptr);
+  ASSERT_EQ(ArchiveSection(), 1);
+  ASSERT_EQ(ActiveNavigator(), &navigator);
+  ASSERT_TRUE(MusicChannel() && ClickChannel() && SpeechSelected());
+  ASSERT_EQ(state.SpeechMode, "ru");
+  ASSERT_NE(state.OfferedBitmap, nullptr) << "the outline waits for the top menu, which does not take it here";
+  ASSERT_EQ(state.HistoryCount, 1);
+
   state.Reset();
+  EXPECT_EQ(Archive(), nullptr);
+  EXPECT_EQ(ArchiveSection(), 0);
+  EXPECT_EQ(Navigator(nkWindowed), nullptr);
+  EXPECT_EQ(ActiveNavigator(), nullptr);
+  EXPECT_EQ(MusicChannel(), nullptr);
+  EXPECT_EQ(ClickChannel(), nullptr);
+  EXPECT_FALSE(SpeechSelected());
+  EXPECT_EQ(state.SpeechMode, "");
+  EXPECT_EQ(state.OfferedBitmap, nullptr);
+  EXPECT_EQ(state.OfferedBitmapName, "");
+  EXPECT_EQ(state.InstanceGuard, nullptr);
+  EXPECT_FALSE(AnotherCopyKnocked());
   EXPECT_EQ(state.HistoryCount, 0);
-  EXPECT_EQ(state.History[2].Page, "");
+  EXPECT_EQ(state.History[1].Page, "");
   EXPECT_EQ(state.SectionNo, 0);
-  EXPECT_EQ(state.PageName, "");
   EXPECT_EQ(state.CurrentPage, "");
   EXPECT_EQ(state.CurrentTitle, "");
   EXPECT_EQ(state.ViewMode, 1);
+  // What used them finds nothing: no click, no voice, no page.
+  PlayClickSound();
+  SpeakText("b");
+  EXPECT_EQ(FSpeech.Spoken, std::vector<AnsiString>{"a"});
+  navigator.ShowPage("index.htm", "index.htm");
 }
 
 // --- The start-up video window ---

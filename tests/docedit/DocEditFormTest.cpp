@@ -18,6 +18,7 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/MenuBar.h"
 #include "platform/ui/forms/PopupMenu.h"
+#include "platform/ui/windows/KeyboardLayout.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/items/CustomItemInfo.h"
@@ -165,6 +166,29 @@ TEST_F(DocEditFormTest, SavingANewDocumentAsksForANameAndKeepsIt) {
   EXPECT_EQ(Form->FileName(), PathOf("second.txt"));
   const std::string text = Saved(PathOf("second.txt"));
   EXPECT_TRUE(text.find('!') != std::string::npos && text.find("rtf") == std::string::npos) << text;
+}
+
+// Russian letters reach a text file in code page 1251, typed (on any layout, into 8-bit or Unicode
+// text) or read from RTF, and come back when the text file is opened.
+TEST_F(DocEditFormTest, RussianTextSavedAsTextKeepsItsLetters) {
+  const std::string word = Ru("Привет");
+  Show();
+  richdoc::TFontInfo& normal = *Form->Editor()->Style()->TextStyles().Items(0);
+  for (const char* layout : {"ru", "us"})
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::string(layout) + (unicode ? " Unicode" : " 8-bit"));
+      Form->Open(PathOf("typed.rtf"));
+      normal.SetUnicode(unicode);
+      platform::SwitchKeyboardLayout(platform::KeyboardLayoutOfXkbName(layout));
+      Type("Привет");
+      SaveDocument(*Form->Editor(), PathOf("typed.txt"));
+      EXPECT_EQ(Saved(PathOf("typed.txt")), word);
+    }
+  EXPECT_EQ(Reloaded(PathOf("typed.txt")), "Привет");
+  std::ofstream(Folder / "cp.rtf") << "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}";
+  Form->Open(PathOf("cp.rtf"));
+  SaveDocument(*Form->Editor(), PathOf("cp.txt"));
+  EXPECT_EQ(Saved(PathOf("cp.txt")), word);
 }
 
 TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/CodePage.h"
+#include "platform/ui/windows/KeyboardLayout.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/text/TextEncoding.h"
 
@@ -39,7 +40,12 @@ TEST(TextEncoding, ConversionsFallBackToTheSystemCodePageAndThenToQuestionMarks)
       {1251, "", u""},
   };
   for (const Case& c : toWide) EXPECT_EQ(AnsiToRawUnicode(c.codePage, c.ansi), Raw(c.wide)) << c.codePage;
-  EXPECT_EQ(KeyboardAnsiToRawUnicode(Ru("Ж")), Raw(u"\u0416"));
+  // Typed characters come in the system code page whatever layout is reported.
+  for (const char* layout : {"ru", "us", "gr"}) {
+    platform::SwitchKeyboardLayout(platform::KeyboardLayoutOfXkbName(layout));
+    EXPECT_EQ(KeyboardAnsiToRawUnicode(Ru("Ж")), Raw(u"\u0416")) << layout;
+  }
+  platform::ResetKeyboardLayout();
 
   struct Back {
     int codePage;

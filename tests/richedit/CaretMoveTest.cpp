@@ -86,16 +86,22 @@ TEST_F(CaretMoveTest, PageUpLooksThreeQuartersOfAViewUpAndPageDownPutsTheCaretsL
   Load(doc);
   const richdoc::TDVDrawLines& lines = Ed().DrawLines();
   ASSERT_EQ(lines.Count(), 80);
+  auto lineAt = [&](int y) {
+    int line = 0;
+    while (line + 1 < lines.Count() && lines.Items(line + 1)->Top <= y) ++line;
+    return line;
+  };
   for (int i = 0; i < 2; ++i) {
+    // A page is three quarters of a view: nothing between the old view and the new top is skipped.
+    const int below = lineAt(Ed().GetVScrollPos() + Ed().GetViewHeight() * 3 / 4);
     Ed().MoveCaretPageDown(false);
-    ASSERT_GT(Ed().GetCaretItemNo(), 0);
+    EXPECT_EQ(Ed().GetCaretItemNo(), below);
     EXPECT_EQ(Ed().GetVScrollPos(), lines.Items(Ed().GetCaretItemNo())->Top);
   }
   const int caretLine = Ed().GetCaretItemNo();
   const int y = Ed().GetVScrollPos() - Ed().GetViewHeight() * 3 / 4;
   ASSERT_GT(y, 0);
-  int expected = 0;
-  while (expected + 1 < lines.Count() && lines.Items(expected + 1)->Top <= y) ++expected;
+  const int expected = lineAt(y);
   ASSERT_LT(expected, caretLine);
   Ed().MoveCaretPageUp(false);
   EXPECT_EQ(Ed().GetCaretItemNo(), expected);

@@ -69,6 +69,9 @@ const TTokenizerCase TokenizerCases[] = {
     {"HexCharacter", "{\\rtf1 \\'41\\'e4}", false, rtf_ec_OK, {"N:A\xE4"}},
     {"BadHexDigit", "{\\rtf1 a\\par \\'4G}", false, rtf_ec_BadHex, {"N:a"}},
     {"GroupBetweenHexDigitsKeepsTheFirst", "{\\rtf1 \\'4{}1}", false, rtf_ec_OK, {"N:A"}},
+    // Within a run of text: a line break, an escaped brace and backslash, a replacement skipped.
+    {"HexCharactersAmidText", "{\\rtf1 ab\\'e4\\'0dcd\\'5c\\'7b\\'09e}", false, rtf_ec_OK, {"N:ab\xE4", "L:cd\\{\te"}},
+    {"HexReplacementAmidText", "{\\rtf1 ab\\u1078\\'e6\\'e6cd}", true, rtf_ec_OK, {"N:ab", "U C:\xD0\xB6", "C:\xE6" "cd"}},
     // Binary input.
     {"BinaryDataIsText", "{\\rtf1 \\bin3 {}\\x}", false, rtf_ec_OK, {"N:{}\\x"}},
     {"BinZeroIsNotBinary", "{\\rtf1 {\\bin0 }a}", false, rtf_ec_OK, {"N:a"}},

@@ -40,6 +40,33 @@ TEST_F(TableCellEditorTest, AnOpenEditorStaysOverItsCellWhenTheTableIsLaidOutAne
   EXPECT_EQ(Editor()->BoundsRect(), CellOnScreen(Ed(), table, 1, 1));
 }
 
+TEST_F(TableCellEditorTest, AnOpenEditorTakesANewPaddingAtOnceAndTheOldOneBackOnUndo) {
+  TDVTableItemInfo& table = LoadTable(2, 2);
+  table.EditCell(1, 1);
+  Pump();
+  ASSERT_NE(Editor(), nullptr);
+  const int padding = table.CellPadding;
+  auto expectPadding = [&](int expected) {
+    ASSERT_EQ(EditedCell(table), "1,1");
+    TDVTableInplaceEdit& editor = *Editor();
+    EXPECT_EQ(std::vector<int>({editor.LeftMargin(), editor.TopMargin(), editor.RightMargin(), editor.BottomMargin()}),
+              std::vector<int>(4, expected));
+    EXPECT_EQ(editor.BoundsRect(), CellOnScreen(Ed(), table, 1, 1));
+    const richdoc::TDVDrawLineInfo& line = *editor.EditData().DrawLines().GetItem(0);
+    EXPECT_EQ(std::make_pair(line.Left, line.Top), std::make_pair(expected, expected)) << "the text inside the padding";
+    EXPECT_EQ(editor.EditData().DocumentHeight(), table.GetCell(1, 1)->Height) << "the cell fits the editor's text";
+  };
+  table.SetTableProperty("CellPadding", padding + 6);
+  ReformatTable(Ed(), table);
+  expectPadding(padding + 6);
+  // The undo ends the editing; the cell opened again has the old padding.
+  Edit->Undo();
+  Pump();
+  EXPECT_EQ(table.CellPadding, padding);
+  table.EditCell(1, 1);
+  expectPadding(padding);
+}
+
 TEST_F(TableCellEditorTest, ControlsInCellsMoveWithTheirCells) {
   TDVTableItemInfo& table = LoadTable(1, 2);
   auto button = std::make_unique<platform::TButton>(nullptr);

@@ -17,6 +17,7 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/text/ItemText.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/import/RTFImport.h"
 
 namespace richedit {
 
@@ -31,6 +32,7 @@ class EditDataTest : public richdoc::DocViewTest {
 protected:
   void SetUp() override {
     DocViewTest::SetUp();
+    TDVRTFImport::Register();  // RTF goes in through the import
     Editor = new TEditTestView(Form);
     Editor->SetParent(Form);
     Editor->SetBorderStyle(platform::bsNone);

@@ -17,10 +17,7 @@ protected:
     int itemNo = -1, offs = 0;
     Ed().GetCaretPos(itemNo, offs);
     const bool unicode = richdoc::IsUnicodeItem(Ed().GetItem(itemNo)->ItemOptions);
-    AnsiString text = Ed().GetItemTextRaw(itemNo);
-    richdoc::ItemTextInsert(ToRaw(std::string(1, ch), unicode), text, offs, Ed().GetItem(itemNo)->ItemOptions);
-    Rec().UndoList().AddTyping(itemNo, offs, unicode);
-    Ed().SetItemTextRaw(itemNo, text);
+    Rec().TypeCharPrim(itemNo, offs, ToRaw(std::string(1, ch), unicode));
     Ed().Format(false);
     Ed().SetSelectionBounds(itemNo, offs + 1, itemNo, offs + 1);
   }
@@ -80,6 +77,25 @@ TEST_F(UndoListTest, TypingElsewhereStartsAnotherGroup) {
   Ed().Undo();
   EXPECT_EQ(Text0(), "xy");
   EXPECT_EQ(Caret(), "0:1");
+}
+
+TEST_F(UndoListTest, TypingRightAfterAnUndoOrARedoGoesOnInTheUndoListsRun) {
+  Load(R"(0 "xy")", 0, 2);
+  Type('a');
+  Type('b');
+  Ed().Undo();  // the redo list took the last records
+  Type('c');
+  EXPECT_EQ(Text0(), "xacy");
+  EXPECT_EQ(Rec().UndoList().Count(), 1);
+  Rec().RedoList().Clear();
+  Ed().Undo();
+  Ed().Redo();  // the character redone rejoins the run, and so does the next one typed
+  Type('d');
+  EXPECT_EQ(Text0(), "xacdy");
+  EXPECT_EQ(Rec().UndoList().Count(), 1);
+  for (int i = 0; i < 3; ++i) Ed().Undo();
+  EXPECT_EQ(Text0(), "xy");
+  EXPECT_FALSE(Ed().CanUndo());
 }
 
 TEST_F(UndoListTest, AGroupModeEditIsUndoneWholeAndRestoresTheCaret) {

@@ -17,6 +17,7 @@
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
+#include "richedit/import/RTFImport.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace docedit {
@@ -67,6 +68,8 @@ std::string NewTableRtf() {
 }  // namespace
 
 TDocEditForm::TDocEditForm(platform::TComponent* owner) : TForm(owner) {
+  // Tables come in, and RTF is pasted and dropped, through the import.
+  richedit::TDVRTFImport::Register();
   SetBounds(40, 40, 720, 520);
   SetKeyPreview(true);
   FMenu = new platform::TMainMenu(this);

@@ -19,6 +19,7 @@
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
+#include "richedit/editor/EditDVData.h"
 #include "richedit/import/RTFImport.h"
 
 namespace docedit {
@@ -87,8 +88,15 @@ bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
       std::fprintf(stderr, "docedit: %s: tables nested deeper than %d were left out\n", platform::Cp1251ToUtf8(file).c_str(),
                    richdoc::DVMaxTableNesting);
     if (color != platform::clNone) editor.SetColor(color);
+  } else if (kind == TFileKind::Text) {
+    // 8-bit text in the system code page, as docedit saves it: a paragraph a line.
+    platform::TMemoryStream stream;
+    stream.LoadFromFile(file);
+    editor.ClearDocument();
+    if (!editor.EditData().InsertTextFromStream(stream, false, false))
+      throw platform::EInOutError("Not a text docedit can load: " + file);
   } else {
-    throw platform::EInOutError("docedit opens .dvf and .rtf files only: " + file);
+    throw platform::EInOutError("docedit opens .dvf, .rtf and .txt files only: " + file);
   }
   if (format) editor.FormatDocument();
   editor.ClearUndo();
@@ -106,8 +114,10 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
       richdoc::TDVFSaveOptions options;
       options.Background = editor.Background();
       options.Color = editor.Color();
-      written = richdoc::SaveDVFToStream(data, stream, options);
-      break;
+      // Written as it was made: a copy through a stream would hold the document's bytes twice.
+      const AnsiString bytes = richdoc::SaveDVFToString(data, options);
+      platform::WriteFileAtomically(file, bytes.data(), bytes.size());
+      return;
     }
     case TFileKind::RTF:
       written = data.SaveRTFToStream(stream, platform::ExtractFilePath(file), nullptr, 0, editor.EffectiveColor(), false);

@@ -1,6 +1,6 @@
 // docedit: the rich-text editor in a window, or a converter between the formats it reads and
 // writes.
-//   docedit [FILE.dvf|FILE.rtf] [--save-as OUT]
+//   docedit [FILE.dvf|FILE.rtf|FILE.txt] [--save-as OUT]
 //   docedit --convert IN OUT
 // The window (TDocEditForm) holds one editor with the default style sheet, the document of FILE
 // loaded into it (an empty one when FILE does not exist yet). Ctrl+S saves it to OUT, or back to
@@ -33,16 +33,17 @@ using platform::AnsiString;
 namespace {
 
 constexpr const char* Usage =
-    "usage: docedit [FILE.dvf|FILE.rtf] [--save-as OUT]\n"
+    "usage: docedit [FILE.dvf|FILE.rtf|FILE.txt] [--save-as OUT]\n"
     "       docedit --convert IN OUT\n"
     "Opens a window with a rich-text editor holding FILE (an empty document without one, or when\n"
     "FILE does not exist yet). Ctrl+S saves it to OUT, or back to FILE, and asks for a name when\n"
     "there is none; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+A selects all, F10 opens the menu.\n"
     "Closing a modified document asks whether to save it. The format follows the file name's\n"
-    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf and .rtf can be opened).\n"
+    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf, .rtf and .txt can be opened).\n"
     "--convert loads IN and saves it as OUT the same way, without a window.\n";
 
-int Convert(const AnsiString& in, const AnsiString& out) {
+// Ends the process when the file is written; a failure is thrown.
+[[noreturn]] void Convert(const AnsiString& in, const AnsiString& out) {
   setenv("LUDRA_DISPLAY", "headless", 1);
   platform::InstallDisplay();
   // A wrong name fails before anything is read. HTML and RTF are written from the laid-out
@@ -61,8 +62,10 @@ int Convert(const AnsiString& in, const AnsiString& out) {
   // A damaged file converts as far as it goes, and the conversion still fails.
   const bool damaged = docedit::LoadDocument(*editor, in, layout);
   docedit::SaveDocument(*editor, out);
-  platform::ResetUi();
-  return damaged ? 1 : 0;
+  // The file is written and the process ends: freeing the document item by item would cost a
+  // twentieth of the conversion and touch every page it holds once more.
+  std::fflush(nullptr);
+  std::_Exit(damaged ? 1 : 0);
 }
 
 int Edit(const AnsiString& file, const AnsiString& saveAs) {
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
   if (!convert && args.Names().size() > 1) return args.Fail("too many arguments");
   richedit::TDVTableItemInfo::Register();  // tables load, show and save like any other item
   try {
-    if (convert) return Convert(platform::FromNativePath(args.Names()[0]), platform::FromNativePath(args.Names()[1]));
+    if (convert) Convert(platform::FromNativePath(args.Names()[0]), platform::FromNativePath(args.Names()[1]));
     const char* saveAs = args.Value("--save-as");
     return Edit(args.Names().empty() ? AnsiString() : platform::FromNativePath(args.Names()[0]),
                 saveAs ? platform::FromNativePath(saveAs) : AnsiString());

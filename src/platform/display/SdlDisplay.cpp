@@ -1,8 +1,5 @@
 #include "platform/display/SdlDisplay.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_shape.h>
-
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/CodePage.h"
+#include "platform/display/DisplayLibraries.h"
 #include "platform/display/XDesktop.h"
 #include "platform/display/XExchange.h"
 #include "platform/display/XTray.h"
@@ -115,6 +113,7 @@ TXWindowKind KindOf(const TWindow& w) {
 }  // namespace
 
 std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
+  if (!DisplayLibrariesPresent()) return nullptr;
   // Backing stores are copied to a plain window surface; a renderer behind the surface would make
   // SDL remake windows and lose the place of shaped ones.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

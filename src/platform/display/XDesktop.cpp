@@ -1,18 +1,12 @@
 #include "platform/display/XDesktop.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/shape.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "platform/display/XLibraries.h"
 #include "platform/gfx/bitmaps/Dib.h"
 
 namespace platform {

@@ -1,11 +1,5 @@
 #include "platform/display/XExchange.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <X11/XKBlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <poll.h>
 
 #include <algorithm>
@@ -14,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/display/XLibraries.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/DataObject.h"
 #include "platform/ui/windows/DragDrop.h"

@@ -1,14 +1,9 @@
 #include "platform/display/XTray.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <string>
 
+#include "platform/display/XLibraries.h"
 #include "platform/ui/windows/Messages.h"
 #include "platform/ui/windows/ShellApi.h"
 #include "platform/ui/windows/WinApi.h"

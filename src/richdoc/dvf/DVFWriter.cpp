@@ -1,6 +1,7 @@
 // Writing the stored format: the version, the background, the style sheet, the layout and the
 // document properties, then the items of the document or of its selection.
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -224,8 +225,23 @@ private:
   AnsiString HeaderStart(const TCustomDVItemInfo& item, int lineCount, int dataFormat, bool forceContinue) const {
     int options = item.ItemOptions & 15;
     if (forceContinue) options = (options | dvioJoinsPrevious) & ~(dvioPageBreak | dvioNewLineInPara);
-    return StyleNoText(item.StyleNo) + " " + std::to_string(lineCount) + " " + ParaNoText(item, forceContinue) + " " +
-           std::to_string(options) + " " + std::to_string(dataFormat) + " " + TagToDVFText(item.Tag, FPChars);
+    // Grown in place: every item of a document has a header.
+    AnsiString header = StyleNoText(item.StyleNo);
+    AddNumber(header, lineCount);
+    header += ' ';
+    header += ParaNoText(item, forceContinue);
+    AddNumber(header, options);
+    AddNumber(header, dataFormat);
+    header += ' ';
+    header += TagToDVFText(item.Tag, FPChars);
+    return header;
+  }
+
+  // Appends a space and the number.
+  static void AddNumber(AnsiString& s, int n) {
+    char digits[12];
+    s += ' ';
+    s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
   }
 
   void WriteCheckpoint(const TDVCPInfo* cp) {

@@ -86,7 +86,7 @@ void TCustomDVFormattedData::ClearDrawLines() {
   FSelStartOffs = FSelEndOffs = 0;
   FSelecting = FLineSelecting = false;
   FWordRecord.reset();
-  FHoverId = FHoverIndex = FPressedJump = -1;
+  FHoverId = FHoverIndex = FPressedJump = FMouseItemNo = -1;
   FReportedCP = nullptr;
   FCaptureItem = nullptr;
   FInnerSelectionItem = nullptr;
@@ -372,22 +372,8 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   FTextItem = -1;
 
   // The start: below the screen line before the range.
-  int startY = SY(GetTopMargin());
-  if (oldCount > 0 && firstLine > 0) {
-    int i = firstLine - 1;
-    while (i > 0 && !FLines.GetItem(i)->FromNewLine) --i;
-    startY = 0;
-    for (; i < firstLine; ++i) {
-      const TDVDrawLineInfo& d = *FLines.GetItem(i);
-      startY = std::max(startY, d.Top + d.Height + d.ExtraSpaceBelow);
-    }
-  }
-  int oldNextTop = -1;
-  if (oldCount > 0 && lastLine + 1 < oldCount) {
-    oldNextTop = FLines.GetItem(lastLine + 1)->Top;
-    for (int i = lastLine + 2; i < oldCount && !FLines.GetItem(i)->FromNewLine; ++i)
-      oldNextTop = std::min(oldNextTop, FLines.GetItem(i)->Top);
-  }
+  const int startY = oldCount > 0 && firstLine > 0 ? BottomOfLinesBefore(firstLine) : SY(GetTopMargin());
+  const int oldNextTop = oldCount > 0 && lastLine + 1 < oldCount ? TopOfLinesFrom(lastLine + 1) : -1;
   const int vpos = GetVScrollPos();
   FRepaintBand = platform::TRect(0, startY - 10 - vpos, GetViewWidth(), startY - vpos);
 
@@ -449,17 +435,64 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   FLines.FinishReuse();
   PlaceJumps(0);
   jumps.swap(FJumps);
-  // In place when their number stayed, as it mostly does.
   const auto newJumps = static_cast<std::ptrdiff_t>(jumps.size());
-  if (newJumps == oldJumps) {
-    std::copy(jumps.begin(), jumps.end(), FJumps.begin() + jumpPos);
-  } else {
-    FJumps.erase(FJumps.begin() + jumpPos, FJumps.begin() + jumpPos + oldJumps);
-    FJumps.insert(FJumps.begin() + jumpPos, jumps.begin(), jumps.end());
-  }
+  ReplaceJumps(jumpPos, oldJumps, jumps);
   FRepaintBand.Bottom = std::max(FRepaintBand.Bottom, (resync.Done ? FLineTop : newBottom) - vpos);
 
   const int lineDelta = placed - (oldCount > 0 ? lastLine - firstLine + 1 : 0);
+  const int oldHeight = FDocumentHeight;
+  ShiftLinesBelow(itemDelta, lineDelta, newBottom, oldNextTop, vpos, jumpPos + newJumps);
+  FLastFormattedItem = itemCount - 1;
+  if (FDocumentHeight != oldHeight) {
+    AdjustVerticalStep();
+    FIgnoreNextFormat = true;
+    SetDocumentAreaSize(SX(GetLeftMargin()) + FAreaWidth + SX(GetRightMargin()), FDocumentHeight, false);
+    FIgnoreNextFormat = false;
+    if (GetVScrollPos() != vpos) InvalidateControl();
+  }
+  if ((FState & dvstKeepControls) == 0 && FHasControls) PlaceControls();
+  InvalidateRect(FRepaintBand);
+  UpdateControl();
+  AfterFormatPartial(firstItem, lastItem, true);
+}
+
+// The bottom of the screen line that ends before line.
+int TCustomDVFormattedData::BottomOfLinesBefore(int line) const {
+  int i = line - 1;
+  while (i > 0 && !FLines.GetItem(i)->FromNewLine) --i;
+  int bottom = 0;
+  for (; i < line; ++i) {
+    const TDVDrawLineInfo& d = *FLines.GetItem(i);
+    bottom = std::max(bottom, d.Top + d.Height + d.ExtraSpaceBelow);
+  }
+  return bottom;
+}
+
+// The top of the screen line that starts at line.
+int TCustomDVFormattedData::TopOfLinesFrom(int line) const {
+  int top = FLines.GetItem(line)->Top;
+  for (int i = line + 1; i < FLines.Count() && !FLines.GetItem(i)->FromNewLine; ++i)
+    top = std::min(top, FLines.GetItem(i)->Top);
+  return top;
+}
+
+// The jump areas of the new lines take the place of the count old ones from pos; in place when
+// their number stayed, as it mostly does.
+void TCustomDVFormattedData::ReplaceJumps(std::ptrdiff_t pos, std::ptrdiff_t count,
+                                          const std::vector<TDVJumpInfo>& jumps) {
+  if (static_cast<std::ptrdiff_t>(jumps.size()) == count) {
+    std::copy(jumps.begin(), jumps.end(), FJumps.begin() + pos);
+  } else {
+    FJumps.erase(FJumps.begin() + pos, FJumps.begin() + pos + count);
+    FJumps.insert(FJumps.begin() + pos, jumps.begin(), jumps.end());
+  }
+}
+
+// The lines after the reformatted ones (from FInsertAt) and their jump areas (from jumpsBelow)
+// move by as much as the range's bottom did and take their new numbers; the document's height
+// and the band to repaint follow.
+void TCustomDVFormattedData::ShiftLinesBelow(int itemDelta, int lineDelta, int newBottom, int oldNextTop, int vpos,
+                                             std::ptrdiff_t jumpsBelow) {
   const int oldHeight = FDocumentHeight;
   int shift = 0;
   if (oldNextTop < 0) {
@@ -480,23 +513,11 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     FRepaintBand.Bottom = std::min(std::max(FRepaintBand.Bottom, bottom), GetViewHeight());
   }
   if (lineDelta != 0 || shift != 0) {
-    for (auto j = FJumps.begin() + jumpPos + newJumps; j != FJumps.end(); ++j) {
+    for (auto j = FJumps.begin() + jumpsBelow; j != FJumps.end(); ++j) {
       j->DrawLineNo += lineDelta;
       j->Top += shift;
     }
   }
-  FLastFormattedItem = itemCount - 1;
-  if (FDocumentHeight != oldHeight) {
-    AdjustVerticalStep();
-    FIgnoreNextFormat = true;
-    SetDocumentAreaSize(SX(GetLeftMargin()) + FAreaWidth + SX(GetRightMargin()), FDocumentHeight, false);
-    FIgnoreNextFormat = false;
-    if (GetVScrollPos() != vpos) InvalidateControl();
-  }
-  if ((FState & dvstKeepControls) == 0 && FHasControls) PlaceControls();
-  InvalidateRect(FRepaintBand);
-  UpdateControl();
-  AfterFormatPartial(firstItem, lastItem, true);
 }
 
 // --- lines --------------------------------------------------------------------------------------

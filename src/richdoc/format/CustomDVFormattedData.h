@@ -7,6 +7,7 @@
 // What the layout depends on (the room, the margins, the scroll position, the canvas) is asked
 // through the abstract operations below: the view's data answers them from the view, item
 // sub-documents and printed pages answer their own.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -259,6 +260,8 @@ public:
   // Lights the hyperlink under a client point, or none; ClearHover unlights.
   void UpdateHover(int x, int y);
   void ClearHover();
+  // The item under the mouse (-1: none); the one that had it before is told it moved off.
+  void SetMouseItem(int itemNo);
   // Lights the hyperlink whose id is id as the mouse over it would, or unlights with -1 (an
   // editor's caret on a link lights it).
   void LightJump(int id);
@@ -426,6 +429,11 @@ private:
   struct TTextEditHint;
   int ContinueBeforeEdit(const TTextEditHint& edit, int itemDelta, int& firstLine, int lastLine,
                          int& firstItem);
+  int BottomOfLinesBefore(int line) const;
+  int TopOfLinesFrom(int line) const;
+  void ReplaceJumps(std::ptrdiff_t pos, std::ptrdiff_t count, const std::vector<TDVJumpInfo>& jumps);
+  void ShiftLinesBelow(int itemDelta, int lineDelta, int newBottom, int oldNextTop, int vpos,
+                       std::ptrdiff_t jumpsBelow);
   void EndLineText();
   void FinishPendingTab();
   void FinishLine(bool paraEnds);
@@ -459,6 +467,11 @@ private:
   };
   platform::AnsiString FragmentText(int line) const;  // display text of a text piece
   void PaintFragments(platform::TCanvas& canvas, int first, int last, int dx, int dy);
+  struct TPiecePaint;
+  void PaintItemPiece(platform::TCanvas& canvas, const TPiecePaint& piece);
+  void PaintTextPiece(platform::TCanvas& canvas, const TPiecePaint& piece, int styleNo,
+                      const platform::AnsiString& text);
+  void PaintWordMarks(platform::TCanvas& canvas, const TPiecePaint& piece, const platform::AnsiString& text);
   void PaintParagraphs(platform::TCanvas& canvas, int first, int last, int dx, int dy);
   // Set while PaintLineRange prints.
   bool FPrinting = false;
@@ -483,6 +496,7 @@ private:
   bool FHoverLit = false;
   int32_t FHoverId = -1;
   int32_t FHoverIndex = -1;
+  int32_t FMouseItemNo = -1;
   TDVCPInfo* FReportedCP = nullptr;  // compared only, never read  // one area of the lit link in the jump list
   int32_t FPressedJump = -1;
   std::unique_ptr<TWordRecord> FWordRecord;

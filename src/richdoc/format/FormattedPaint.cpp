@@ -162,6 +162,18 @@ void TCustomDVFormattedData::PaintSoftPageBreaks(TCanvas& canvas, int first, int
   }
 }
 
+// What a paint pass holds for all its pieces, and the piece being painted.
+struct TCustomDVFormattedData::TPiecePaint {
+  TDVStyle& Sheet;
+  TDVOptions Options;
+  bool Focused, HoverLit;
+  bool Lines;  // the selection fills the bands of whole lines
+  int Dx, Dy;
+  int Line = 0;
+  int Top = 0, Bottom = 0;     // the band a selection fills
+  int SelFrom = 0, SelTo = 0;  // selected characters: [SelFrom, SelTo) in piece offsets
+};
+
 void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last, int dx, int dy) {
   TDVStyle& sheet = *GetDVStyle();
   TDVOptions options = GetOptions();
@@ -169,8 +181,8 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
   int sl = -1, so = 0, el = -1, eo = 0;
   if (!FPrinting) GetNormalizedSelection(sl, so, el, eo);
   if (FPrinting) options &= ~(dvoShowPageBreaks | dvoShowCheckpoints);
-  const bool hoverLit = FHoverLit && !FPrinting;
-  const bool lines = sheet.SelectionStyle() == dvssLines && sl >= 0;
+  TPiecePaint piece{sheet, options, focused, FHoverLit && !FPrinting, sheet.SelectionStyle() == dvssLines && sl >= 0,
+                    dx, dy};
   int bandTop = 0, bandBottom = 0;
   int selectedStyle = -1;  // the text style selected on the canvas
   for (int i = first; i <= last; ++i) {
@@ -186,54 +198,16 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
     if (firstPiece && (options & dvoShowCheckpoints) && item.Checkpoint())
       sheet.DrawCheckpoint(canvas, d.Left + dx, d.Top + dy, d.ItemNo, -dx, item.Checkpoint()->RaiseEvent,
                            GetParentControl());
-    const int top = lines ? bandTop : d.Top;
-    const int bottom = lines ? bandBottom : d.Top + d.Height;
-    // Selected characters of this piece: [selFrom, selTo) in piece offsets.
-    int selFrom = 0, selTo = 0;
+    piece.Line = i;
+    piece.Top = piece.Lines ? bandTop : d.Top;
+    piece.Bottom = piece.Lines ? bandBottom : d.Top + d.Height;
+    piece.SelFrom = piece.SelTo = 0;
     if (sl >= 0 && i >= sl && i <= el) {
-      selFrom = i == sl ? so : (item.StyleNo >= 0 ? 1 : 0);
-      selTo = i == el ? eo : (item.StyleNo >= 0 ? d.Length + 1 : 1);
-    }
-    if (item.StyleNo < 0 && FPrinting && PrintItemPiece(canvas, i, dx, dy)) {
-      selectedStyle = -1;
-      continue;
+      piece.SelFrom = i == sl ? so : (item.StyleNo >= 0 ? 1 : 0);
+      piece.SelTo = i == el ? eo : (item.StyleNo >= 0 ? d.Length + 1 : 1);
     }
     if (item.StyleNo < 0) {
-      const bool selected = selTo > selFrom;
-      uint16_t state = selected ? dvidsSelected : 0;
-      if (!FPrinting && &item == GetInnerSelectionItem()) state |= dvidsCurrentInner;
-      if (hoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
-      if (focused) state |= dvidsFocused;
-      if (GetState() & 0x400) state |= dvidsStateBit10;
-      if (GetParaBiDiMode(item.ParaNo) == dvbdRightToLeft) state |= dvidsRightToLeft;
-      if (options & dvoShowSpecialCharacters) state |= dvidsSpecialCharacters;
-      if (item.GetItemFlag(dvifFullLine)) {
-        int right;
-        if (options & dvoClientTextWidth) {
-          right = GetViewWidth();
-        } else {
-          right = GetAreaWidth();
-          if (GetMaxTextWidth() > 0) right = std::min(right, GetLeftMargin() + GetMaxTextWidth() + GetRightMargin());
-        }
-        right -= GetRightMargin();
-        item.PaintFullWidth(canvas, TRect(d.Left + dx, d.Top + dy, right + dx, d.Top + d.Height + dy), state, this);
-      } else {
-        if (selected && item.StyleNo != dvsListMarker) {
-          const TColor back = focused ? sheet.SelColor() : sheet.InactiveSelColor();
-          if (back != platform::clNone) {
-            canvas.Brush()->SetStyle(platform::bsSolid);
-            canvas.Brush()->SetColor(back);
-            canvas.FillRect(TRect(d.Left + dx, top + dy, d.Left + d.Width + dx, bottom + dy));
-          }
-        }
-        const TRect box(d.Left + dx, d.Top + dy, d.Left + d.Width + dx, d.Top + d.Height + dy);
-        if (const auto* tab = item.StyleNo == dvsTab ? dynamic_cast<const TDVTabItemInfo*>(&item) : nullptr)
-          PaintTabItem(canvas, *tab, box, state, sheet, GetBiDiMode(), FPrintColorMode, FPrinting);
-        else
-          item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
-        if (item.StyleNo != dvsListMarker && dynamic_cast<const TDVRectItemInfo*>(&item))
-          PaintRectItemFrames(canvas, box, state, sheet);
-      }
+      if (!FPrinting || !PrintItemPiece(canvas, i, dx, dy)) PaintItemPiece(canvas, piece);
       // The item may have changed the canvas font.
       selectedStyle = -1;
       continue;
@@ -243,72 +217,9 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
       sheet.ApplyStyle(canvas, styleNo, GetBiDiMode(), false);
       selectedStyle = styleNo;
     }
-    const TFontInfo& font = *sheet.TextStyles().Items(styleNo);
-    TDVTextDrawStates base = focused ? dvtsControlFocused : 0;
-    if (options & dvoShowSpecialCharacters) base |= dvtsSpecialCharacters;
-    if (font.Jump() && hoverLit && item.JumpID == FHoverId) base |= dvtsHover;
     const platform::AnsiString text = FragmentText(i);
-    const TDVItemOptions itemOptions = item.ItemOptions;
-    const size_t unit = IsUnicodeItem(itemOptions) ? 2 : 1;
-    // Part boundaries (0-based characters of the piece); empty parts are skipped.
-    const int n = d.Length;
-    const int a = std::clamp(selFrom - 1, 0, n), b = std::clamp(selTo - 1, 0, n);
-    const bool anySelected = selTo > selFrom && b > a;
-    struct TPart {
-      int From, To;
-      bool Selected;
-    } parts[3] = {{0, anySelected ? a : n, false}, {a, b, true}, {anySelected ? b : n, n, false}};
-    // An empty piece (an empty text item) still gets drawn once, for its background.
-    const bool empty = n == 0;
-    for (const TPart& part : parts) {
-      if (!(part.To > part.From || (empty && &part == &parts[0]))) continue;
-      if (part.Selected && !anySelected) continue;
-      const std::string_view all(text);
-      const std::string_view before = all.substr(0, static_cast<size_t>(part.From) * unit);
-      const std::string_view piece =
-          all.substr(static_cast<size_t>(part.From) * unit, static_cast<size_t>(part.To - part.From) * unit);
-      const int x = d.Left + (part.From > 0 ? d.SpaceExtra + GetItemTextExtent(canvas, before, itemOptions).cx : 0);
-      const int width = part.From == 0 && part.To == n ? d.Width
-                                                        : GetItemTextExtent(canvas, piece, itemOptions).cx +
-                                                              (part.From == 0 ? d.SpaceExtra : 0);
-      TDVTextDrawStates state = base | (part.Selected ? dvtsSelected : 0);
-      if (sheet.OnDrawStyleText) {
-        if (part.From == 0) state |= dvtsDrawItemStart | (d.Offs <= 1 ? dvtsItemStart : 0);
-        if (part.To == n) {
-          state |= dvtsDrawItemEnd;
-          if (d.Offs + d.Length > ItemTextLength(GetItemTextRaw(d.ItemNo), itemOptions)) state |= dvtsItemEnd;
-        }
-      }
-      if (sheet.OnDrawTextBack) sheet.DrawTextBack(canvas, styleNo, x + dx, d.Top + dy, width, d.Height, state);
-      sheet.ApplyStyleColor(canvas, styleNo, state, FPrintColorMode, FPrinting);
-      if (part.Selected && lines) {
-        // The selection fills the line's band, a pixel wider on each side.
-        canvas.FillRect(TRect(x + dx - 1, top + dy, x + width + dx + 1, bottom + dy));
-      } else if (canvas.Brush()->Style() != platform::bsClear) {
-        canvas.FillRect(TRect(x + dx, d.Top + dy, x + width + dx, d.Top + d.Height + dy));
-      }
-      const platform::AnsiString pieceText(piece);
-      sheet.DrawStyleText(pieceText, canvas, d.ItemNo, d.Offs + part.From, this, styleNo,
-                          part.From == 0 ? d.SpaceExtra : 0, x + dx, d.Top + dy, width, d.Height, state, 0,
-                          FPrintColorMode, GetBiDiMode());
-    }
-    if (const auto* painters = item.WordPainters()) {
-      // Marked words: each painter over the characters of its range that lie in this piece.
-      const std::string_view all(text);
-      const auto edge = [&](int chars) {
-        return d.Left + d.SpaceExtra +
-               GetItemTextExtent(canvas, all.substr(0, static_cast<size_t>(chars) * unit), itemOptions).cx;
-      };
-      for (const auto& painter : *painters) {
-        const auto* mark = dynamic_cast<const TDVWordMisspellPainter*>(painter.get());
-        if (!mark) continue;
-        const int from = std::max(mark->WordStart, d.Offs) - d.Offs;
-        const int to = std::min(mark->WordStart + mark->WordLength, d.Offs + n) - d.Offs;
-        if (to <= from) continue;
-        const int left = from == 0 ? d.Left : edge(from);
-        painter->Paint(canvas, TRect(left + dx, d.Top + dy, edge(to) + dx, d.Top + d.Height + dy), sheet);
-      }
-    }
+    PaintTextPiece(canvas, piece, styleNo, text);
+    if (item.WordPainters()) PaintWordMarks(canvas, piece, text);
     if ((options & dvoShowSpecialCharacters) != 0) {
       const bool lastOfLine = i + 1 >= FLines.Count() || FLines.GetItem(i + 1)->FromNewLine;
       if (lastOfLine) {
@@ -317,6 +228,131 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
         selectedStyle = -1;
       }
     }
+  }
+}
+
+// A piece of an item that is not text: the item paints itself in the state the view gives it.
+void TCustomDVFormattedData::PaintItemPiece(TCanvas& canvas, const TPiecePaint& piece) {
+  const TDVDrawLineInfo& d = *FLines.GetItem(piece.Line);
+  TCustomDVItemInfo& item = *GetItem(d.ItemNo);
+  TDVStyle& sheet = piece.Sheet;
+  const int dx = piece.Dx, dy = piece.Dy;
+  const bool selected = piece.SelTo > piece.SelFrom;
+  uint16_t state = selected ? dvidsSelected : 0;
+  if (!FPrinting && &item == GetInnerSelectionItem()) state |= dvidsCurrentInner;
+  if (piece.HoverLit && item.JumpID == FHoverId && item.GetItemFlagForStyle(dvisfJump, &sheet)) state |= dvidsHover;
+  if (piece.Focused) state |= dvidsFocused;
+  if (GetState() & 0x400) state |= dvidsStateBit10;
+  if (GetParaBiDiMode(item.ParaNo) == dvbdRightToLeft) state |= dvidsRightToLeft;
+  if (piece.Options & dvoShowSpecialCharacters) state |= dvidsSpecialCharacters;
+  if (item.GetItemFlag(dvifFullLine)) {
+    int right;
+    if (piece.Options & dvoClientTextWidth) {
+      right = GetViewWidth();
+    } else {
+      right = GetAreaWidth();
+      if (GetMaxTextWidth() > 0) right = std::min(right, GetLeftMargin() + GetMaxTextWidth() + GetRightMargin());
+    }
+    right -= GetRightMargin();
+    item.PaintFullWidth(canvas, TRect(d.Left + dx, d.Top + dy, right + dx, d.Top + d.Height + dy), state, this);
+    return;
+  }
+  if (selected && item.StyleNo != dvsListMarker) {
+    const TColor back = piece.Focused ? sheet.SelColor() : sheet.InactiveSelColor();
+    if (back != platform::clNone) {
+      canvas.Brush()->SetStyle(platform::bsSolid);
+      canvas.Brush()->SetColor(back);
+      canvas.FillRect(TRect(d.Left + dx, piece.Top + dy, d.Left + d.Width + dx, piece.Bottom + dy));
+    }
+  }
+  const TRect box(d.Left + dx, d.Top + dy, d.Left + d.Width + dx, d.Top + d.Height + dy);
+  if (const auto* tab = item.StyleNo == dvsTab ? dynamic_cast<const TDVTabItemInfo*>(&item) : nullptr)
+    PaintTabItem(canvas, *tab, box, state, sheet, GetBiDiMode(), FPrintColorMode, FPrinting);
+  else
+    item.Paint(canvas, d.Left + dx, d.Top + dy, state, this);
+  if (item.StyleNo != dvsListMarker && dynamic_cast<const TDVRectItemInfo*>(&item))
+    PaintRectItemFrames(canvas, box, state, sheet);
+}
+
+// A text piece in style styleNo (selected on the canvas), in up to three parts: before, in and
+// after the selection.
+void TCustomDVFormattedData::PaintTextPiece(TCanvas& canvas, const TPiecePaint& piece, int styleNo,
+                                            const platform::AnsiString& text) {
+  const TDVDrawLineInfo& d = *FLines.GetItem(piece.Line);
+  const TCustomDVItemInfo& item = *GetItem(d.ItemNo);
+  TDVStyle& sheet = piece.Sheet;
+  const int dx = piece.Dx, dy = piece.Dy;
+  const TFontInfo& font = *sheet.TextStyles().Items(styleNo);
+  TDVTextDrawStates base = piece.Focused ? dvtsControlFocused : 0;
+  if (piece.Options & dvoShowSpecialCharacters) base |= dvtsSpecialCharacters;
+  if (font.Jump() && piece.HoverLit && item.JumpID == FHoverId) base |= dvtsHover;
+  const TDVItemOptions itemOptions = item.ItemOptions;
+  const size_t unit = IsUnicodeItem(itemOptions) ? 2 : 1;
+  // Part boundaries (0-based characters of the piece); empty parts are skipped.
+  const int n = d.Length;
+  const int a = std::clamp(piece.SelFrom - 1, 0, n), b = std::clamp(piece.SelTo - 1, 0, n);
+  const bool anySelected = piece.SelTo > piece.SelFrom && b > a;
+  struct TPart {
+    int From, To;
+    bool Selected;
+  } parts[3] = {{0, anySelected ? a : n, false}, {a, b, true}, {anySelected ? b : n, n, false}};
+  // An empty piece (an empty text item) still gets drawn once, for its background.
+  const bool empty = n == 0;
+  for (const TPart& part : parts) {
+    if (!(part.To > part.From || (empty && &part == &parts[0]))) continue;
+    if (part.Selected && !anySelected) continue;
+    const std::string_view all(text);
+    const std::string_view before = all.substr(0, static_cast<size_t>(part.From) * unit);
+    const std::string_view chars =
+        all.substr(static_cast<size_t>(part.From) * unit, static_cast<size_t>(part.To - part.From) * unit);
+    const int x = d.Left + (part.From > 0 ? d.SpaceExtra + GetItemTextExtent(canvas, before, itemOptions).cx : 0);
+    const int width = part.From == 0 && part.To == n ? d.Width
+                                                      : GetItemTextExtent(canvas, chars, itemOptions).cx +
+                                                            (part.From == 0 ? d.SpaceExtra : 0);
+    TDVTextDrawStates state = base | (part.Selected ? dvtsSelected : 0);
+    if (sheet.OnDrawStyleText) {
+      if (part.From == 0) state |= dvtsDrawItemStart | (d.Offs <= 1 ? dvtsItemStart : 0);
+      if (part.To == n) {
+        state |= dvtsDrawItemEnd;
+        if (d.Offs + d.Length > ItemTextLength(GetItemTextRaw(d.ItemNo), itemOptions)) state |= dvtsItemEnd;
+      }
+    }
+    if (sheet.OnDrawTextBack) sheet.DrawTextBack(canvas, styleNo, x + dx, d.Top + dy, width, d.Height, state);
+    sheet.ApplyStyleColor(canvas, styleNo, state, FPrintColorMode, FPrinting);
+    if (part.Selected && piece.Lines) {
+      // The selection fills the line's band, a pixel wider on each side.
+      canvas.FillRect(TRect(x + dx - 1, piece.Top + dy, x + width + dx + 1, piece.Bottom + dy));
+    } else if (canvas.Brush()->Style() != platform::bsClear) {
+      canvas.FillRect(TRect(x + dx, d.Top + dy, x + width + dx, d.Top + d.Height + dy));
+    }
+    const platform::AnsiString partText(chars);
+    sheet.DrawStyleText(partText, canvas, d.ItemNo, d.Offs + part.From, this, styleNo,
+                        part.From == 0 ? d.SpaceExtra : 0, x + dx, d.Top + dy, width, d.Height, state, 0,
+                        FPrintColorMode, GetBiDiMode());
+  }
+}
+
+// Marked words: each painter over the characters of its range that lie in this text piece.
+void TCustomDVFormattedData::PaintWordMarks(TCanvas& canvas, const TPiecePaint& piece,
+                                            const platform::AnsiString& text) {
+  const TDVDrawLineInfo& d = *FLines.GetItem(piece.Line);
+  const TCustomDVItemInfo& item = *GetItem(d.ItemNo);
+  const int dx = piece.Dx, dy = piece.Dy, n = d.Length;
+  const TDVItemOptions itemOptions = item.ItemOptions;
+  const size_t unit = IsUnicodeItem(itemOptions) ? 2 : 1;
+  const std::string_view all(text);
+  const auto edge = [&](int chars) {
+    return d.Left + d.SpaceExtra +
+           GetItemTextExtent(canvas, all.substr(0, static_cast<size_t>(chars) * unit), itemOptions).cx;
+  };
+  for (const auto& painter : *item.WordPainters()) {
+    const auto* mark = dynamic_cast<const TDVWordMisspellPainter*>(painter.get());
+    if (!mark) continue;
+    const int from = std::max(mark->WordStart, d.Offs) - d.Offs;
+    const int to = std::min(mark->WordStart + mark->WordLength, d.Offs + n) - d.Offs;
+    if (to <= from) continue;
+    const int left = from == 0 ? d.Left : edge(from);
+    painter->Paint(canvas, TRect(left + dx, d.Top + dy, edge(to) + dx, d.Top + d.Height + dy), piece.Sheet);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Stream.h"
@@ -359,6 +360,11 @@ void TCustomDVFormattedData::ClearHover() {
   DoDVMouseMove(-1);
 }
 
+void TCustomDVFormattedData::SetMouseItem(int itemNo) {
+  const int last = std::exchange(FMouseItemNo, itemNo);
+  if (last != itemNo && last >= 0 && last < GetItemCount()) GetItem(last)->MouseLeave(this);
+}
+
 void TCustomDVFormattedData::LightJump(int id) {
   if (id < 0 ? FHoverId < 0 && !FHoverLit : FHoverLit && id == FHoverId) return;
   FHoverId = id;
@@ -568,16 +574,16 @@ void TCustomDVFormattedData::MouseMove(TShiftState shift, int x, int y) {
     GetItemDocPos(GetItemNo(FCaptureItem), left, top);
     FCaptureItem->MouseMove(shift, docX - left, docY - top, GetItemNo(FCaptureItem), this);
   } else {
+    int line = -1, px = 0, py = 0;
+    const bool piece = !FSelecting && PieceAt(docX, docY, line, px, py);
+    const int itemNo = piece ? FLines.GetItem(line)->ItemNo : -1;
+    // The item the mouse left hears of it first: what it puts out goes before what lights here.
+    SetMouseItem(itemNo);
     UpdateHover(x, y);
-    if (FSelecting) {
+    if (FSelecting)
       ExtendSelectionTo(docX, docY);
-    } else {
-      int line = -1, px = 0, py = 0;
-      if (PieceAt(docX, docY, line, px, py)) {
-        const int itemNo = FLines.GetItem(line)->ItemNo;
-        GetItem(itemNo)->MouseMove(shift, px, py, itemNo, this);
-      }
-    }
+    else if (piece)
+      GetItem(itemNo)->MouseMove(shift, px, py, itemNo, this);
   }
   if (FXorFigure.Registered()) MoveXorDrawing(x, y);
 }

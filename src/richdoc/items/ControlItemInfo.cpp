@@ -33,7 +33,7 @@ bool TDVControlItemInfo::GetItemFlag(int kind) const {
   switch (kind) {
     case dvifHasContent: return FControl != nullptr;
     case dvifPrintToBitmap:
-    case 7:
+    case dvifControl:
     case 9: return true;
     case dvifResizable: return ResizableControl && !HasPercentWidth();
     default: return TDVRectItemInfo::GetItemFlag(kind);

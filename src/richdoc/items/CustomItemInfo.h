@@ -63,6 +63,7 @@ enum TDVItemFlag : uint8_t {
   dvifHasContent = 1,   // its object (picture, control, image list) is present
   dvifReadsDVFLines = 2,
   dvifPrintToBitmap = 3,  // printed through a bitmap the item draws (DrawForPrint)
+  dvifControl = 7,      // an embedded control
   dvifResizable = 8,    // the user can resize it
   dvifTableCell = 12,   // answered by the table item
 };
@@ -189,8 +190,15 @@ public:
   void CollectSubDocuments(std::vector<TCustomDVData*>& out) const;
   // The nested document under a point of the item (relative to its piece); none at the base.
   virtual TCustomDVFormattedData* GetSubDocAt(int /*x*/, int /*y*/) { return nullptr; }
-  // Whether a document inside the item holds the control.
+  // Whether a document inside the item (or an item nested there) holds the control.
   virtual bool OwnsControl(const platform::TControl* /*control*/) const { return false; }
+  // The control took the keyboard focus: when a document inside the item holds it (in an item
+  // of its own that is a control), the item remembers where the focus stands and answers that
+  // document and the control's item there.
+  virtual bool CollectFocusableControl(const platform::TControl* /*control*/, TCustomDVFormattedData*& /*data*/,
+                                       int& /*itemNo*/) {
+    return false;
+  }
   // Whether the control is the editor the item keeps open on one of its nested documents.
   virtual bool OwnsInplaceEditor(const platform::TControl* /*control*/) const { return false; }
   // The editor the item keeps open on one of its nested documents (a table's cell editor), null
@@ -215,6 +223,8 @@ public:
   }
   // At the base the item's control takes the item's hint.
   virtual bool MouseMove(platform::TShiftState shift, int x, int y, int itemNo, TCustomDVData* data);
+  // The mouse moved off the item's piece (or out of the view).
+  virtual void MouseLeave(TCustomDVData* /*data*/) {}
   virtual bool MouseUp(platform::TMouseButton /*button*/, platform::TShiftState /*shift*/, int /*x*/, int /*y*/,
                        int /*itemNo*/, TCustomDVData* /*data*/) {
     return false;

@@ -2,9 +2,8 @@
 // The RTF vocabulary both the writer and the reader speak: every control word and control symbol
 // this system knows, what kind of thing it stands for (a character, a destination, a property or a
 // tokenizer switch), the property or destination it names, the value it gives when it carries no
-// parameter, and which pending text it cuts off. The table is ordered by byte value so that a
-// lookup is a binary search; the order is checked when the code compiles.
-#include <algorithm>
+// parameter, and which pending text it cuts off. The table is ordered by byte value, each word
+// once (checked when the code compiles); a lookup goes through a hash table built from it then.
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -586,29 +585,41 @@ constexpr bool StrictlyOrdered() {
   return true;
 }
 
-// Rows [FirstRow[b], FirstRow[b + 1]) are the words that begin with byte b: a lookup searches
-// only those.
-inline constexpr auto FirstRow = [] {
-  std::array<int16_t, 257> first{};
-  int row = 0;
-  for (int b = 0; b <= 256; ++b) {
-    while (row < RTFKeywordCount && static_cast<unsigned char>(RTFKeywords[row].Keyword[0]) < b) ++row;
-    first[static_cast<size_t>(b)] = static_cast<int16_t>(row);
+// A word's hash, the same at compile time and when a document is read.
+constexpr uint32_t KeywordHash(std::string_view word) {
+  uint32_t h = 2166136261u;
+  for (const char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+// An open-addressed table of rows by hash, at most half full: a lookup hashes the word once and
+// compares it with the one or two words it finds, where a search through the rows of its first
+// letter made several comparisons for every control word of a document.
+inline constexpr size_t SlotCount = [] {
+  size_t n = 1;
+  while (n < 2 * static_cast<size_t>(RTFKeywordCount)) n *= 2;
+  return n;
+}();
+inline constexpr auto Slots = [] {
+  std::array<int16_t, SlotCount> slots{};
+  for (int16_t& slot : slots) slot = -1;
+  for (int row = 0; row < RTFKeywordCount; ++row) {
+    size_t i = KeywordHash(RTFKeywords[row].Keyword) & (SlotCount - 1);
+    while (slots[i] >= 0) i = (i + 1) & (SlotCount - 1);
+    slots[i] = static_cast<int16_t>(row);
   }
-  return first;
+  return slots;
 }();
 }  // namespace rtf_keywords_detail
 static_assert(rtf_keywords_detail::StrictlyOrdered(), "RTFKeywords must be in byte order, each word once");
 
 // The row of a word, or -1 for a word this system does not know.
 constexpr int FindRTFKeyword(std::string_view word) {
-  if (word.empty()) return -1;
-  const auto b = static_cast<unsigned char>(word[0]);
-  const TDVRTFSymbol* begin = RTFKeywords + rtf_keywords_detail::FirstRow[b];
-  const TDVRTFSymbol* end = RTFKeywords + rtf_keywords_detail::FirstRow[b + 1u];
-  const TDVRTFSymbol* at =
-      std::lower_bound(begin, end, word, [](const TDVRTFSymbol& s, std::string_view w) { return s.Keyword < w; });
-  return at != end && at->Keyword == word ? static_cast<int>(at - RTFKeywords) : -1;
+  using namespace rtf_keywords_detail;
+  for (size_t i = KeywordHash(word) & (SlotCount - 1);; i = (i + 1) & (SlotCount - 1)) {
+    const int row = Slots[i];
+    if (row < 0 || RTFKeywords[row].Keyword == word) return row;
+  }
 }
 
 // The word the writer uses for a character of the text, or an empty view when it has none: the

@@ -114,10 +114,9 @@ bool CanConvertToCodePage(int codePage, std::string_view raw) {
   return !ToAnsi(codePage, w, &usedDefault).empty() && !usedDefault;
 }
 
-// One keyboard layout here: the system's.
 int GetKeyboardCodePage() { return KeyboardLayoutCodePage(GetKeyboardLayout(0)); }
 
-AnsiString KeyboardAnsiToRawUnicode(std::string_view s) { return AnsiToRawUnicode(GetKeyboardCodePage(), s); }
+AnsiString KeyboardAnsiToRawUnicode(std::string_view s) { return AnsiToRawUnicode(CP_ACP, s); }
 
 AnsiString RawUnicodeToHTML(std::string_view raw, bool noEscape) {
   const WideString w = RawUnicodeToWide(raw);

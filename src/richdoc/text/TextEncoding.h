@@ -28,8 +28,10 @@ AnsiString RawUnicodeToAnsi(int codePage, std::string_view raw);
 // True when raw converts to the code page without a default character (and for empty text).
 bool CanConvertToCodePage(int codePage, std::string_view raw);
 
-// The ANSI code page of the keyboard layout's locale; text typed on it converts with it.
+// The ANSI code page of the keyboard layout's locale.
 int GetKeyboardCodePage();
+// Typed 8-bit characters as raw Unicode. They arrive in the system code page whatever the layout
+// (a character it lacks comes as Unicode), so they are read in it, not in the layout's.
 AnsiString KeyboardAnsiToRawUnicode(std::string_view s);
 
 // Raw Unicode as HTML: characters from 128 up become decimal character references (a surrogate

@@ -41,7 +41,10 @@ TCustomDocView::~TCustomDocView() {
 TDocViewDVDataClass TCustomDocView::GetDataClass() const { return &TDocViewDVData::Create; }
 
 TDocViewDVData* TCustomDocView::Data() const {
-  if (!FData) FData = GetDataClass()(const_cast<TCustomDocView*>(this));
+  if (!FData) {
+    FData = GetDataClass()(const_cast<TCustomDocView*>(this));
+    const_cast<TCustomDocView*>(this)->DataMade(*FData);
+  }
   return FData.get();
 }
 
@@ -434,7 +437,13 @@ void TCustomDocView::WndProc(TMessage& message) {
       return;
     case CM_MOUSELEAVE:
       Data()->ClearHover();
+      Data()->SetMouseItem(-1);
       break;
+    case CM_FOCUSCHANGED:
+      // One of the controls the document embeds took the focus.
+      if (auto* control = reinterpret_cast<const platform::TControl*>(message.LParam); control && control != this)
+        Data()->ControlFocused(control);
+      return;
     case WM_DESTROY:
       StopScrollTimer();
       break;

@@ -241,6 +241,10 @@ protected:
   // Deferred drag-and-drop events (kinds 7 and 8).
   virtual void DragDrop(platform::TObject* source, int x, int y);
   virtual void DoEndDrag(platform::TObject* target, int x, int y);
+  // The data was just made (on first use): a derived view connects itself to it here.
+  virtual void DataMade(TDocViewDVData& /*data*/) {}
+  // The data, null while it is not made yet.
+  TDocViewDVData* MadeData() const { return FData.get(); }
 
 private:
   void SetOptionBit(TDVOptions bit, bool value) { FOptions = value ? (FOptions | bit) : (FOptions & ~bit); }

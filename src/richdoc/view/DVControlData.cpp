@@ -48,7 +48,9 @@ void TDVControlData::ForgetFocus() {
 }
 
 void TDVControlData::SetFocusedItem(TCustomDVFormattedData* data, int itemNo) {
-  if (FFocusedData && FFocusedInDataNo >= 0 && FFocusedInDataNo < FFocusedData->GetItemCount())
+  // An item focused again keeps what it knows of its focus (a table its cell).
+  const bool same = data == FFocusedData && itemNo == FFocusedInDataNo;
+  if (!same && FFocusedData && FFocusedInDataNo >= 0 && FFocusedInDataNo < FFocusedData->GetItemCount())
     FFocusedData->GetItem(FFocusedInDataNo)->LoseFocus(FFocusedData);
   if (!data || itemNo < 0 || itemNo >= data->GetItemCount()) {
     ForgetFocus();
@@ -89,12 +91,21 @@ void TDVControlData::DoTabNavigation(bool forward, TWinControl* control) {
   int from = FFocusedItemNo;
   if (control && control != GetParentControl()) {
     // The control's own item, or the item whose nested documents (or editor over them) hold it.
-    for (int i = 0; i < GetItemCount(); ++i)
-      if (ItemWinControl(GetItem(i)) == control || GetItem(i)->OwnsControl(control) ||
-          GetItem(i)->OwnsInplaceEditor(control)) {
+    for (int i = 0; i < GetItemCount(); ++i) {
+      TCustomDVItemInfo* item = GetItem(i);
+      if (ItemWinControl(item) == control || item->OwnsInplaceEditor(control)) {
         from = i;
         break;
       }
+      if (item->OwnsControl(control)) {
+        if (item->FindFocusableInSubDoc(forward)) {
+          FocusItem(i);
+          return;
+        }
+        from = i;
+        break;
+      }
+    }
   }
   if (from < 0) from = forward ? -1 : GetItemCount();
   int next = FindFocusableItem(from, forward);
@@ -109,6 +120,19 @@ void TDVControlData::DoTabNavigation(bool forward, TWinControl* control) {
     if (next < 0) return;
   }
   FocusItem(next);
+}
+
+void TDVControlData::ControlFocused(const platform::TControl* control) {
+  for (int i = 0; i < GetItemCount(); ++i) {
+    TCustomDVItemInfo* item = GetItem(i);
+    TCustomDVFormattedData* data = this;
+    int itemNo = i;
+    if (ItemWinControl(item) != control && !item->CollectFocusableControl(control, data, itemNo)) continue;
+    InvalidateFocusFrame();
+    // A nested document passes the focus up through the items holding it.
+    data->SetFocusedItemNo(itemNo);
+    return;
+  }
 }
 
 void TDVControlData::FocusItem(int itemNo) {

@@ -23,14 +23,18 @@ public:
   int FocusedItemNoInData() const { return FFocusedInDataNo; }
   TCustomDVFormattedData* FocusedData() const { return FFocusedData; }
   uint32_t ControlDataFlags() const { return FFlags; }
-  // The item focused before loses focus when it still exists; then (data, itemNo) is stored
-  // (null data or -1: none).
+  // The item focused before loses focus when it still exists and is another; then (data, itemNo)
+  // is stored (null data or -1: none).
   void SetFocusedItem(TCustomDVFormattedData* data, int itemNo);
   // Moves the focus to the next (previous) focusable item after the one holding it (or the item
   // of control when control is one of the document's embedded controls) and shows it; past the
   // last one to the next tab stop of the form outside the document, and failing that round to the
   // document's first (last). Nothing changes when nothing can take the focus.
+  // A control inside an item (a table's cell) goes on inside that item first.
   void DoTabNavigation(bool forward, platform::TWinControl* control);
+  // One of the document's controls took the keyboard focus (a click on it, say): its item, in
+  // this document or one nested in an item, becomes the focused one.
+  void ControlFocused(const platform::TControl* control);
   // Enter on the focused item: a hyperlink fires its jump.
   void ExecuteFocusedItem();
   // The focus frame's rectangles (client coordinates), one pixel outside every draw line of the

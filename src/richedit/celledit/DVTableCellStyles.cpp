@@ -28,7 +28,7 @@ bool TDVTableItemInfo::RestyleCells(TDVCellStyleKind kind, int32_t argument, boo
                                     const TDVStyleConversionProc& conversion) {
   TDVTableHost* host = EditData();
   if (!host) return false;
-  TCustomDocViewEdit* hostEditor = host->TableEditor();
+  TCustomDocViewEdit* hostEditor = EditorControlOf(host);
   // The hidden editor is freed on every way out; it gives each cell its content back itself.
   TDVTableInplaceEdit editor(nullptr);
   const platform::TScopeGuard forget([&editor] { editor.ForgetCell(); });

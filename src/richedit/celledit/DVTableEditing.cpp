@@ -61,7 +61,9 @@ TCustomDVFormattedData* TDVTableItemInfo::EditorDataOf(const TDVTableCellData& c
 }
 
 int TDVTableItemInfo::CellContentHeight(const TDVTableCellData& cell) const {
-  if (const TCustomDVFormattedData* data = EditorDataOf(cell)) return std::max(0, data->DocumentHeight() - 2 * CellPadding);
+  // The editor's margins are the padding it was laid out with (a new one reaches it once placed).
+  if (const TCustomDVFormattedData* data = EditorDataOf(cell))
+    return std::max(0, data->DocumentHeight() - CellEditor()->TopMargin() - CellEditor()->BottomMargin());
   return cell.DocumentHeight();
 }
 
@@ -115,10 +117,8 @@ void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::
 // --- where the editor lies ----------------------------------------------------------------------------------
 
 bool TDVTableItemInfo::EditorBounds(const TDVTableCellData& cell, TRect& bounds) const {
-  TCustomDVFormattedData* host = FormattedMain();
-  const int itemNo = GetItemNo();
   int left = 0, top = 0;
-  if (!host || itemNo < 0 || !host->GetItemClientPos(itemNo, left, top)) return false;
+  if (!GetClientPos(left, top)) return false;
   bounds = EditorBoundsAt(cell, left, top);
   return true;
 }
@@ -135,9 +135,12 @@ void TDVTableItemInfo::PlaceAt(int left, int top, TCustomDVData* /*data*/) {
     // The tag keeps the true top; the window is held where the platform can place it.
     CellEditor()->SetTag(bounds.Top);
     const int shownTop = std::clamp(bounds.Top, -10000, 10000);
-    if (CellEditor()->Left() != bounds.Left || CellEditor()->Top() != shownTop || CellEditor()->Width() != bounds.Width() ||
-        CellEditor()->Height() != bounds.Height())
-      CellEditor()->SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
+    // A new padding moves the text inside the editor: its document is laid out anew at the new size.
+    TDVTableInplaceEdit& ed = *CellEditor();
+    const bool padded = ed.SetPadding(CellPadding);
+    if (ed.Left() != bounds.Left || ed.Top() != shownTop || ed.Width() != bounds.Width() || ed.Height() != bounds.Height())
+      ed.SetBounds(bounds.Left, shownTop, bounds.Width(), bounds.Height());
+    if (padded && ed.Style()) ed.FormatDocument();
   }
   FPaintedAt = {left, top};
   std::vector<TCustomDVData*> cells;
@@ -193,7 +196,7 @@ void TDVTableItemInfo::StartCellEditing(int itemNo, int row, int col, bool skipE
   // The document's own selection collapses to just after the table.
   host->SetInnerSelectionItem(nullptr);
   host->SetSelectionFromItems(itemNo, 1, itemNo, 1);
-  TCustomDocViewEdit* hostEditor = editHost->TableEditor();
+  TCustomDocViewEdit* hostEditor = EditorControlOf(editHost);
   if (hostEditor && hostEditor->GetReadOnly()) jumpMode = true;
   Editing().ParaMinWidth = host->GetParaMinWidth(itemNo);
 

@@ -170,10 +170,17 @@ void TDVTableInplaceEdit::SetCell(int row, int col, int padding, TDVTableItemInf
   FTable = table;
   FCell = table->GetCell(row, col);
   FItemNo = FHostData ? FHostData->GetItemNo(table) : -1;
+  SetPadding(padding);
+}
+
+bool TDVTableInplaceEdit::SetPadding(int padding) {
+  if (LeftMargin() == padding && TopMargin() == padding && RightMargin() == padding && BottomMargin() == padding)
+    return false;
   SetLeftMargin(padding);
   SetTopMargin(padding);
   SetRightMargin(padding);
   SetBottomMargin(padding);
+  return true;
 }
 
 richdoc::TCustomDocView* TDVTableInplaceEdit::HostView() const {
@@ -181,10 +188,11 @@ richdoc::TCustomDocView* TDVTableInplaceEdit::HostView() const {
   return host ? host->TableView() : nullptr;
 }
 
-TCustomDocViewEdit* TDVTableInplaceEdit::HostEditor() const {
-  TDVTableHost* host = TableHostOf(FHostData);
-  return host ? host->TableEditor() : nullptr;
+TCustomDocViewEdit* EditorControlOf(TDVTableHost* host) {
+  return host ? dynamic_cast<TCustomDocViewEdit*>(host->TableView()) : nullptr;
 }
+
+TCustomDocViewEdit* TDVTableInplaceEdit::HostEditor() const { return EditorControlOf(TableHostOf(FHostData)); }
 
 bool TDVTableInplaceEdit::TakeAreaChanged() { return std::exchange(InplaceData().AreaChanged, false); }
 

@@ -37,6 +37,8 @@ constexpr uint32_t dvstNoMouseSelection = 0x2000000;
 // Moves every item of source to the end of dest (a cell's content into its editor and back); the
 // tables among them live in dest from now on.
 void MoveCellItems(richdoc::TCustomDVData& dest, richdoc::TCustomDVData& source);
+// The editor control showing host's document, null when its view is no editor.
+TCustomDocViewEdit* EditorControlOf(TDVTableHost* host);
 
 class TDVTableInplaceDVData : public TDVEditDVData {
 public:
@@ -89,6 +91,8 @@ public:
   void SetHost(richdoc::TCustomDVData* hostData);
   // Binds it to the cell (row, col) of table; the padding becomes its four margins.
   void SetCell(int row, int col, int padding, TDVTableItemInfo* table);
+  // The cell's padding as the four margins; whether they changed (the document is not laid out).
+  bool SetPadding(int padding);
   // A hidden editor that only worked on cells' content: its going ends no editing of the table
   // (the table's open editor, the document's chosen cell and the focus stay).
   void ForgetCell() {

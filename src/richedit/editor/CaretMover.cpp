@@ -475,7 +475,7 @@ void TDVCaretMover::MovePageDown(bool shift) {
   if (C.CaretDrawItemNo < 0) return;
   const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
   const int x = p.X, height = D.GetViewHeight(), docHeight = D.DocumentHeight();
-  int y = D.GetVScrollPos() + height * 3 / 4 + height;
+  int y = D.GetVScrollPos() + height * 3 / 4;
   while (y < docHeight) {
     int line = 0, offs = 0;
     D.FindDrawLineAt(x, y, line, offs, false);

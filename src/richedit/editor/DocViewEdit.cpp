@@ -39,11 +39,15 @@ TCustomDocViewEdit::TCustomDocViewEdit(TComponent* owner) : TCustomDocView(owner
 
 TCustomDocViewEdit::~TCustomDocViewEdit() {
   FDestroying = true;
+  // The data outlives this part of the view: from now on it reports to no one.
+  if (richdoc::TDocViewDVData* data = MadeData()) static_cast<TDVEditDVData&>(*data).SetEvents(nullptr);
   if (FDropTarget) {
     FDropTarget->Detach();
     FDropTarget->Release();
   }
 }
+
+void TCustomDocViewEdit::DataMade(richdoc::TDocViewDVData& data) { static_cast<TDVEditDVData&>(data).SetEvents(this); }
 
 // --- properties -----------------------------------------------------------------------------------
 

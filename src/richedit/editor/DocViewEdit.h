@@ -13,6 +13,7 @@
 #include "platform/base/AnsiString.h"
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/EditDVData.h"
+#include "richedit/editor/EditEvents.h"
 #include "richedit/editor/EditorOptions.h"
 
 namespace platform {
@@ -69,7 +70,7 @@ constexpr uint32_t dvstHyperlinksLive = 0x01;
 // Data may be dropped on the editor while it is read-only.
 constexpr uint32_t dvstDropOnReadOnly = 0x200;
 
-class TCustomDocViewEdit : public richdoc::TCustomDocView {
+class TCustomDocViewEdit : public richdoc::TCustomDocView, public TDVEditEvents {
 public:
   explicit TCustomDocViewEdit(platform::TComponent* owner);
   ~TCustomDocViewEdit() override;
@@ -98,8 +99,8 @@ public:
   // --- the gate and the report of every edit ------------------------------------------------------
   // False (with the refusal beep) when read-only, without a style sheet, while an item holds the
   // mouse (unless allowed) or when OnChanging says no.
-  virtual bool BeforeChange(bool allowWhileCaptured);
-  virtual void Change(bool clearRedo);
+  bool BeforeChange(bool allowWhileCaptured) override;
+  void Change(bool clearRedo) override;
   virtual void DoCurParaStyleChanged();
   virtual void DoCurTextStyleChanged();
 
@@ -114,7 +115,7 @@ public:
   bool InsertPictureItem(const platform::AnsiString& name, std::unique_ptr<platform::TGraphic> graphic, uint8_t vAlign);
   // Changes an item's extra integer property as one undo group (kind 13); autoReformat also
   // reformats the item and reports the change.
-  void SetItemExtraIntPropertyEd(int itemNo, int prop, int32_t value, bool autoReformat);
+  void SetItemExtraIntPropertyEd(int itemNo, int prop, int32_t value, bool autoReformat) override;
   virtual void DeleteSelection();
   void Cut();
   // A plain text file at the caret; true also when refused.
@@ -165,7 +166,7 @@ public:
   bool InsertDropData(platform::IDataObject* data, platform::UINT format);
   // The drag of the selection ended (moved: the data went elsewhere, and leaves here unless this
   // editor's own drop moved it already).
-  void DragSourceForgotten(bool moved);
+  void DragSourceForgotten(bool moved) override;
 
   // --- undo ---------------------------------------------------------------------------------------
   virtual void Undo();
@@ -220,6 +221,8 @@ protected:
   void DoVScrolled() override;
   void DoHScrolled() override;
   bool DoChanging();
+  // The data reports to this control.
+  void DataMade(richdoc::TDocViewDVData& data) override;
 
 private:
   // The insertion template: erase the selection in an insertion group; false (with the beep) when

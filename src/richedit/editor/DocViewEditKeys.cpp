@@ -50,9 +50,9 @@ bool TCustomDocViewEdit::CaretGetOut(TDVGetOutDirection direction) {
   return true;
 }
 
-// Keys arrive in the keyboard's code page (the system's here), so every layout has an ANSI code
-// page and the translation of keys to Unicode is never needed: characters outside it come as
-// WM_UNICHAR. Only the flag of the character already handled is reset.
+// Characters arrive in the system code page whatever the layout, and those outside it as
+// WM_UNICHAR, so the translation of keys to Unicode is never needed. Only the flag of the
+// character already handled is reset.
 bool TCustomDocViewEdit::UnicodeKeyDown(WORD /*key*/) {
   FCharHandled = false;
   return false;

@@ -7,7 +7,6 @@
 #include "richdoc/view/CustomDocView.h"
 #include "richedit/editor/CaretMover.h"
 #include "richedit/editor/InsertEditor.h"
-#include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/KeyEditor.h"
 #include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/SelectionEraser.h"
@@ -264,19 +263,17 @@ bool TDVEditDVData::InsertItem(int& index, platform::AnsiString text, TCustomDVI
 
 void TDVEditDVData::Change() {
   FTypingTag.Drop();
-  if (TCustomDocViewEdit* editor = Editor())
-    editor->Change(true);
+  if (FEvents)
+    FEvents->Change(true);
   else
     FRecorder.RedoList().Clear();
 }
 
-TCustomDocViewEdit* TDVEditDVData::Editor() const { return dynamic_cast<TCustomDocViewEdit*>(View()); }
-
 // --- a table's host ----------------------------------------------------------------------------
 
 bool TDVEditDVData::TableCanChange() {
-  TCustomDocViewEdit* editor = Editor();
-  return editor && editor->BeforeChange(true);
+  TDVEditEvents* events = Events();
+  return events && events->BeforeChange(true);
 }
 
 void TDVEditDVData::ChangeItemProps(int itemNo, const std::function<void()>& change, bool dropEmptyGroup) {
@@ -421,7 +418,7 @@ void TDVEditDVData::ForgetDragSource(bool moved) {
   const bool dragging = IsDragging();
   TDocViewDVData::ForgetDragSource(moved);
   if (dragging)
-    if (TCustomDocViewEdit* editor = Editor()) editor->DragSourceForgotten(moved);
+    if (FEvents) FEvents->DragSourceForgotten(moved);
 }
 
 void TDVEditDVData::GetSearchStart(bool down, int& itemNo, int& offs) {
@@ -511,5 +508,9 @@ void TDVEditDVData::ReleaseChosenData(richdoc::TCustomDVData* data) {
 bool TDVEditDVData::IsInplaceEditorActive() { return View() && View()->GetInplaceEditor() != nullptr; }
 
 void TDVEditDVData::AfterGroupPerformed(int first, int /*last*/) { SpellAfterEdit(first, 1, false); }
+
+void TDVEditDVData::CharTyped(int itemNo, char16_t ch, int position) {
+  if (View()) View()->AdjustMisspellingsOnInsert(GetSourceData(), itemNo, ch, position);
+}
 
 }  // namespace richedit

@@ -12,6 +12,7 @@
 
 #include "richdoc/view/DocViewDVData.h"
 #include "richedit/editor/CaretPositions.h"
+#include "richedit/editor/EditEvents.h"
 #include "richedit/editor/EditorOptions.h"
 #include "richedit/editor/EditorState.h"
 #include "richedit/table/DVTableHost.h"
@@ -23,7 +24,6 @@ class TStream;
 
 namespace richedit {
 
-class TCustomDocViewEdit;
 class TDVItemResizer;
 
 class TDVEditDVData : public richdoc::TDocViewDVData, public TDVTableHost, private TDVUndoHost {
@@ -161,7 +161,8 @@ public:
   // holding the data reports the change).
   void Change();
   // The editor control holding the data, null in a plain view.
-  TCustomDocViewEdit* Editor() const;
+  TDVEditEvents* Events() const { return FEvents; }
+  void SetEvents(TDVEditEvents* events) { FEvents = events; }
 
   // --- what a table in the document asks of its editor --------------------------------------------
   TDVUndoRecorder& TableUndo() override { return FRecorder; }
@@ -175,7 +176,6 @@ public:
     MouseUp(button, shift, x, y);
   }
   richdoc::TCustomDocView* TableView() override { return View(); }
-  TCustomDocViewEdit* TableEditor() override { return Editor(); }
 
   // --- list markers (ListMarkerEditor) ----------------------------------------------------------
   // A copy of the marker that leads fromItem's paragraph goes in at toIndex (recorded or not);
@@ -264,9 +264,11 @@ private:
   void FinishInplaceEditing() override;
   bool IsInplaceEditorActive() override;
   void AfterGroupPerformed(int first, int last) override;
+  void CharTyped(int itemNo, char16_t ch, int position) override;
   TDVEditDVData* RootEditData();
 
   TDVUndoRecorder FRecorder;
+  TDVEditEvents* FEvents = nullptr;
   TDVCaretState FCaret;
   TDVCurrentStyles FStyles;
   TDVTypingTag FTypingTag;

@@ -5,7 +5,6 @@
 #include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/support/DrawLineInfo.h"
-#include "richedit/editor/DocViewEdit.h"
 #include "richedit/editor/EditDVData.h"
 #include "richedit/editor/ItemResizer.h"
 
@@ -21,7 +20,7 @@ void TDVEditDVData::UpdateResizer() {
   FResizer.Free();
   FResizerPressed = false;
   // Only an editor applies a new size.
-  if (!Editor() || FSettings.ReadOnly || (FSettings.Options & dvoNoImageResize)) return;
+  if (!FEvents || FSettings.ReadOnly || (FSettings.Options & dvoNoImageResize)) return;
   const int itemNo = GetSingleSelectedItem();
   if (itemNo < 0 || GetItemStyle(itemNo) >= 0) return;
   TCustomDVItemInfo* item = GetItem(itemNo);
@@ -54,7 +53,7 @@ bool TDVEditDVData::CancelResize() {
 }
 
 void TDVEditDVData::ApplyResize(int itemNo, int width, int height) {
-  TCustomDocViewEdit* editor = Editor();
+  TDVEditEvents* editor = FEvents;
   if (!editor || itemNo < 0 || itemNo >= GetItemCount()) return;
   TCustomDVItemInfo* item = GetItem(itemNo);
   if (const auto* rect = dynamic_cast<const richdoc::TDVRectItemInfo*>(item)) {
@@ -83,7 +82,7 @@ void TDVEditDVData::ApplyResize(int itemNo, int width, int height) {
 }
 
 void TDVEditDVData::SetControlCursor(int16_t cursor) {
-  TDocViewDVData::SetControlCursor(cursor == platform::crDefault && Editor() ? int16_t{platform::crIBeam} : cursor);
+  TDocViewDVData::SetControlCursor(cursor == platform::crDefault && FEvents ? int16_t{platform::crIBeam} : cursor);
 }
 
 void TDVEditDVData::DrawAfterPaint(platform::TCanvas& canvas, int hScroll, int lastLine, int firstLine, int vScroll) {

@@ -21,7 +21,6 @@
 #include "richedit/editor/EditDVData.h"
 #include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/TypingEditor.h"
-#include "richedit/import/RTFImport.h"
 
 namespace richedit {
 
@@ -314,24 +313,31 @@ bool TDVInsertEditor::InsertDVF(platform::TStream& stream) {
   return FinishStreamInsertion(start, insertion.Index, insertion.Count, insertion.FullFormat, ok);
 }
 
+namespace {
+
+TDVRTFInserter RTFInserter = nullptr;
+
+}  // namespace
+
+void RegisterRTFInserter(TDVRTFInserter inserter) { RTFInserter = inserter; }
+
+TDVRTFInserter RegisteredRTFInserter() { return RTFInserter; }
+
 bool TDVInsertEditor::InsertRTF(platform::TStream& stream) {
   if (stream.Size() - stream.Position() <= 0) return true;
-  richdoc::TDVRTFReaderProperties* settings = D.GetRTFReadProperties();
-  if (!settings) return false;
+  if (!D.GetRTFReadProperties() || !RTFInserter) return false;
   const int index = InsertionIndex();
   D.BeginUndoSequence(dvukInsert, true);
   const TDVStreamInsertStart start = BeginStreamInsertion();
-  TDVRTFImport import(*settings);
   D.SetInsertingAtCaret(true);
   const platform::TScopeGuard atCaret([this] { D.SetInsertingAtCaret(false); });
-  const TDVRTFImportResult result = import.ReadRTFIntoData(stream, D, index);
-  settings->ErrorCode = static_cast<uint8_t>(result.Code);
-  const bool ok = result.Code == rtf_ec_OK && !result.Aborted;
+  const TDVRTFInsertion result = RTFInserter(stream, D, index);
   if (!D.InsertionStarted() || result.Count == 0) {
     D.Recorder().UndoList().DropEmptyLastGroup();
-    return ok;
+    return result.Ok;
   }
-  return FinishStreamInsertion(start, result.FirstItemNo, result.Count - 1, result.FullReformat, ok) && ok;
+  return FinishStreamInsertion(start, result.FirstItemNo, result.Count - 1, result.FullReformat, result.Ok) &&
+         result.Ok;
 }
 
 TDVStreamInsertStart TDVInsertEditor::BeginStreamInsertion() {

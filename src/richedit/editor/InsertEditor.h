@@ -13,9 +13,28 @@ namespace platform {
 class TStream;
 }
 
+namespace richdoc {
+class TCustomDVData;
+}
+
 namespace richedit {
 
 class TDVEditDVData;
+
+// What an RTF read put into a document: items FirstItemNo .. FirstItemNo + Count - 1 (the first
+// went in through the document's InsertItem); Ok false when the read failed or was refused.
+struct TDVRTFInsertion {
+  bool Ok = false;
+  int FirstItemNo = -1;
+  int Count = 0;
+  bool FullReformat = false;
+};
+// Reads the rest of an RTF stream into data at index with the RTF settings of data's view.
+using TDVRTFInserter = TDVRTFInsertion (*)(platform::TStream& stream, richdoc::TCustomDVData& data, int index);
+// The editor knows no RTF reader: the import registers its own (TDVRTFImport::Register), as the
+// table registers its item kind with the core. Until one is registered, RTF is not inserted.
+void RegisterRTFInserter(TDVRTFInserter inserter);
+TDVRTFInserter RegisteredRTFInserter();
 
 // An item position that follows the merges of MergeItemsTracked.
 struct TDVTrackedPos {
@@ -46,7 +65,8 @@ public:
   bool InsertTextFromFile(const platform::AnsiString& fileName, bool oemText, bool useTypingTag);
   // Each one undo group of insertion; false when the data was refused or damaged.
   bool InsertDVF(platform::TStream& stream);
-  // An empty rest gives true; no RTF reading settings (the view's), false.
+  // An empty rest gives true; no RTF reading settings (the view's) or no registered reader,
+  // false.
   bool InsertRTF(platform::TStream& stream);
 
   // Where a stream's items go: the caret item, or the one after it when the caret stands after

@@ -81,189 +81,238 @@ bool TDVSelectionEraser::CanEraseSelection() {
   return s >= 0 && RangeMayGo(s, so, e, eo);
 }
 
+// One erase under way: the selection's ends (normalised), what goes of them, and where the caret
+// and a drop position end up.
+struct TDVSelectionEraser::TErase {
+  int S = -1, SO = 0, E = -1, EO = 0;
+  int Count = 0;      // items before anything went
+  int EStart = 0;     // the end item's start offset
+  bool SWhole = false, EWhole = false, ERemains = false, ReplaceS = false;
+  int After = 0;      // the first item after the ones that go whole, as numbered before
+  bool Full = false;  // the document's minimum width may change
+  bool Step = false;
+  std::optional<richdoc::TDVTag> Tag;  // the end item's, for an empty item left in its place
+  int CaretItem = -1, CaretOffs = 0;
+  int MergedAt = -1, MergedShift = 0;
+  richdoc::TDVDragDropCaretInfo* Drop = nullptr;  // a drop position in this document
+
+  void Took(bool step) { Full = Full || step; }
+};
+
 bool TDVSelectionEraser::EraseSelection() {
-  if (!D.HasSelection()) {
-    TCustomDVItemInfo* holder = D.GetInnerSelectionItem();
-    if (!holder) return true;
-    auto* eraser = dynamic_cast<TDVInnerSelectionEraser*>(holder);
-    if (eraser && eraser->CanEraseInnerSelection()) {
-      eraser->EraseInnerSelection();
-      return true;
-    }
-    D.Beep();
-    return false;
-  }
+  if (!D.HasSelection()) return EraseInnerSelection();
   if (ErasedNestedData(D) || !CanEraseSelection()) {
     D.Beep();
     return false;
   }
-  int s = -1, so = 0, e = -1, eo = 0;
-  D.GetSelectionItemRange(true, s, so, e, eo);
+  TErase x;
+  D.GetSelectionItemRange(true, x.S, x.SO, x.E, x.EO);
   richdoc::TDVDragDropCaretInfo* drop = D.GetDragDropCaretInfo();
-  const bool dropHere = drop && drop->Data == &D && drop->ItemNo >= 0;
-  if (dropHere && DropPositionBefore(s, so, drop->ItemNo, drop->ItemOffs) &&
-      DropPositionBefore(drop->ItemNo, drop->ItemOffs, e, eo)) {
+  if (drop && drop->Data == &D && drop->ItemNo >= 0) x.Drop = drop;
+  if (x.Drop && DropPositionBefore(x.S, x.SO, drop->ItemNo, drop->ItemOffs) &&
+      DropPositionBefore(drop->ItemNo, drop->ItemOffs, x.E, x.EO)) {
     D.Beep();
     return false;
   }
 
   TDVEditGroup group(D, dvukDelete);
-  TDVUndoRecorder& rec = D.Recorder();
   TDVTypingEditor typing(D);
-  const int countBefore = D.GetItemCount();
-  int paraFirst = s, paraLast = e;
+  x.Count = D.GetItemCount();
+  int paraFirst = x.S, paraLast = x.E;
   D.GetParaRangeForReformat(paraFirst, paraLast);
   int firstLine = 0, lastLine = 0;
   typing.LinesOfItems(paraFirst, paraLast, firstLine, lastLine);
-  bool full = D.GetRangeMinWidth(s, e) >= D.DocumentMinWidth();
-  std::optional<richdoc::TDVTag> tag;
-  if (D.GetItemStyle(e) == D.CurrentStyles().TextStyleNo) tag = D.GetItemTag(e);
+  x.Full = D.GetRangeMinWidth(x.S, x.E) >= D.DocumentMinWidth();
+  if (D.GetItemStyle(x.E) == D.CurrentStyles().TextStyleNo) x.Tag = D.GetItemTag(x.E);
   D.SetSelectionLines(-1, 0, -1, 0);
 
-  // A start at the head of an item continuing a line is the end of the item before; ends on a
-  // marker are the start of its paragraph's text.
-  if (s < e && s > 0 && so <= D.GetItemStartOffset(s) && D.GetItem(s)->JoinsPrevious() && !IsMarker(s - 1)) {
-    --s;
-    so = D.GetItemEndOffset(s);
-  }
-  const int count = D.GetItemCount();
-  if (IsMarker(s) && s + 1 < count) {
-    ++s;
-    so = D.GetItemStartOffset(s);
-  }
-  if (IsMarker(e) && e + 1 < count) {
-    ++e;
-    eo = D.GetItemStartOffset(e);
-  }
-  if (e < s || (e == s && eo <= so)) {
+  if (!NormaliseEnds(x)) {
     // Only a marker was selected: nothing of the text goes.
-    D.PlaceCaretAtItem(s, so, false);
+    D.PlaceCaretAtItem(x.S, x.SO, false);
     return true;
   }
-  const std::vector<int32_t> lists = TDVListMarkerEditor(D).ListsOfMarkers(s, e);
-
-  const bool sWhole = so <= D.GetItemStartOffset(s) && (s < e || eo >= D.GetItemEndOffset(s));
-  const bool eWhole = s < e && eo >= D.GetItemEndOffset(e);
-  const bool eRemains = s < e && !eWhole;
-  // The first item after the ones that go whole, as numbered now.
-  const int after = s < e ? (eWhole ? e + 1 : e) : s + 1;
-  const bool lineGoesOn = after < count && (eRemains || D.GetItem(after)->JoinsPrevious());
-  const bool replaceS = sWhole && ((!D.GetItem(s)->JoinsPrevious() && !lineGoesOn) || IsMarker(s - 1));
-
-  // A paragraph checkpoint on an item that goes moves to the item that stands for it afterwards.
-  const int lastWhole = eWhole ? e : e - 1;
-  for (int i = sWhole ? s : s + 1; i <= lastWhole; ++i) {
-    if (i > s && D.IsParaStart(i)) break;
-    if (!D.HasParaCheckpoint(i)) continue;
-    int target = s;
-    if (sWhole && !replaceS) target = D.IsParaStart(s) ? after : s - 1;
-    if (target != i && target >= 0 && target < count && !D.GetItemCheckpoint(target)) rec.MoveCheckpointPrim(i, target);
-    break;
-  }
-
-  bool step = false;
-  const int eStart = D.GetItemStartOffset(e);
-  if (s < e) {
-    if (eWhole) {
-      rec.DeleteItemPrim(e, step);
-    } else if (eo > eStart) {
-      rec.DeleteSubstringPrim(e, eStart, eo - eStart);
-    }
-    full = full || step;
-    if (e - 1 >= s + 1) rec.DeleteItemsPrim(s + 1, e - 1, step);
-    full = full || step;
-  }
-  // The end item's rest continues the line the selection started in.
-  auto joinRest = [&](int itemNo) {
-    if (eRemains && itemNo < D.GetItemCount()) rec.SetJoinsPreviousPrim(itemNo, true, step, -1);
-    full = full || step;
-  };
-  int caretItem = s, caretOffs = so;
-  if (!sWhole) {
-    const int to = s < e ? D.GetItemEndOffset(s) : eo;
-    if (to > so && D.GetItemStyle(s) >= 0) rec.DeleteSubstringPrim(s, so, to - so);
-    joinRest(s + 1);
-  } else if (replaceS) {
-    // The line stays, empty, in the current text style with the end item's tag.
-    const TCustomDVItemInfo& si = *D.GetItem(s);
-    auto empty = typing.CreateTextItem(D.CurrentStyles().TextStyleNo, si.ParaNo, si.NewLineInPara(), si.JoinsPrevious());
-    empty->ItemOptions |= si.ItemOptions & richdoc::dvioPageBreak;
-    if (tag) empty->Tag = *tag;
-    AnsiString text;
-    rec.InsertItemPrim(s + 1, text, step, true, std::move(empty));
-    if (D.HasParaCheckpoint(s)) rec.MoveCheckpointPrim(s, s + 1);
-    rec.DeleteItemPrim(s, step);
-    full = full || step;
-    joinRest(s + 1);
-    caretOffs = 1;
-  } else {
-    const TCustomDVItemInfo& si = *D.GetItem(s);
-    const bool joined = si.JoinsPrevious();
-    const richdoc::TDVItemOptions bits = si.ItemOptions;
-    const int32_t paraNo = si.ParaNo;
-    rec.DeleteItemPrim(s, step);
-    full = full || step;
-    if (s < D.GetItemCount()) {
-      if (joined) {
-        joinRest(s);
-      } else if (!D.IsItemProtected(s, richdoc::dvprParaStartProtect)) {
-        // The next item takes over the line (paragraph) start.
-        rec.SetJoinsPreviousPrim(s, false, step, paraNo);
-        full = full || step;
-        rec.SetNewLineInParaPrim(s, (bits & richdoc::dvioNewLineInPara) != 0, step);
-        full = full || step;
-        if ((bits & richdoc::dvioPageBreak) != 0) rec.SetPageBreakPrim(s, true);
-      }
-    }
-    if (joined || s >= D.GetItemCount()) {
-      caretItem = s - 1;
-      caretOffs = D.GetItemEndOffset(caretItem);
-    } else {
-      caretOffs = D.GetItemStartOffset(s);
-    }
-  }
-  // Where the end item's rest went (for a drop position in it).
-  const int restItem = eRemains ? s + (sWhole && !replaceS ? 0 : 1) : -1;
-  int mergedAt = -1, mergedShift = 0;
-  if (caretItem + 1 < D.GetItemCount() && D.CanMergeTextItems(caretItem, false)) {
-    mergedAt = caretItem + 1;
-    mergedShift = D.GetItemEndOffset(caretItem) - 1;
-    rec.MergeWithNextItem(caretItem);
-  }
-  // The paragraph the caret is in has one paragraph style: its first item's.
-  int pf = caretItem, pl = caretItem;
-  D.ExpandToPara(caretItem, caretItem, pf, pl);
-  rec.ApplyParaNoToRange(pf, pl, step, D.GetItemPara(pf));
-  full = full || step;
-
-  const int delta = D.GetItemCount() - countBefore;
-  if (dropHere && drop->ItemNo >= e) {
-    // A drop position after the selection follows the text it was in.
-    if (drop->ItemNo > e) {
-      drop->ItemNo += delta + (mergedAt >= 0 ? 1 : 0);
-    } else if (eRemains) {
-      drop->ItemNo = restItem;
-      drop->ItemOffs -= eo - eStart;
-    } else if (s == e && !sWhole) {
-      drop->ItemOffs -= eo - so;
-    } else {
-      drop->ItemNo = caretItem;
-      drop->ItemOffs = caretOffs;
-    }
-    if (drop->ItemNo == mergedAt) {
-      drop->ItemNo = caretItem;
-      drop->ItemOffs += mergedShift;
-    } else if (mergedAt >= 0 && drop->ItemNo > mergedAt) {
-      --drop->ItemNo;
-    }
-  }
-  D.SpellAfterEdit(caretItem, caretOffs, false);
-  typing.ReformatAfterEdit(full, firstLine, delta, lastLine);
-  D.UpdateListNumbering(caretItem, lists);
-  D.PlaceCaretAtItem(caretItem, caretOffs, false);
+  const std::vector<int32_t> lists = TDVListMarkerEditor(D).ListsOfMarkers(x.S, x.E);
+  PlanEnds(x);
+  SaveParaCheckpoint(x);
+  DeleteEndAndMiddle(x);
+  DeleteFromStart(x);
+  MergeAtCaret(x);
+  const int delta = D.GetItemCount() - x.Count;
+  FollowDropPosition(x, delta);
+  D.SpellAfterEdit(x.CaretItem, x.CaretOffs, false);
+  typing.ReformatAfterEdit(x.Full, firstLine, delta, lastLine);
+  D.UpdateListNumbering(x.CaretItem, lists);
+  D.PlaceCaretAtItem(x.CaretItem, x.CaretOffs, false);
   D.Change();
   D.DoSelect();
   return true;
+}
+
+bool TDVSelectionEraser::EraseInnerSelection() {
+  TCustomDVItemInfo* holder = D.GetInnerSelectionItem();
+  if (!holder) return true;
+  auto* eraser = dynamic_cast<TDVInnerSelectionEraser*>(holder);
+  if (eraser && eraser->CanEraseInnerSelection()) {
+    eraser->EraseInnerSelection();
+    return true;
+  }
+  D.Beep();
+  return false;
+}
+
+bool TDVSelectionEraser::NormaliseEnds(TErase& x) const {
+  // A start at the head of an item continuing a line is the end of the item before; ends on a
+  // marker are the start of its paragraph's text.
+  if (x.S < x.E && x.S > 0 && x.SO <= D.GetItemStartOffset(x.S) && D.GetItem(x.S)->JoinsPrevious() &&
+      !IsMarker(x.S - 1)) {
+    --x.S;
+    x.SO = D.GetItemEndOffset(x.S);
+  }
+  if (IsMarker(x.S) && x.S + 1 < x.Count) {
+    ++x.S;
+    x.SO = D.GetItemStartOffset(x.S);
+  }
+  if (IsMarker(x.E) && x.E + 1 < x.Count) {
+    ++x.E;
+    x.EO = D.GetItemStartOffset(x.E);
+  }
+  return !(x.E < x.S || (x.E == x.S && x.EO <= x.SO));
+}
+
+void TDVSelectionEraser::PlanEnds(TErase& x) const {
+  const int s = x.S, e = x.E;
+  x.SWhole = x.SO <= D.GetItemStartOffset(s) && (s < e || x.EO >= D.GetItemEndOffset(s));
+  x.EWhole = s < e && x.EO >= D.GetItemEndOffset(e);
+  x.ERemains = s < e && !x.EWhole;
+  x.After = s < e ? (x.EWhole ? e + 1 : e) : s + 1;
+  const bool lineGoesOn = x.After < x.Count && (x.ERemains || D.GetItem(x.After)->JoinsPrevious());
+  x.ReplaceS = x.SWhole && ((!D.GetItem(s)->JoinsPrevious() && !lineGoesOn) || IsMarker(s - 1));
+  x.EStart = D.GetItemStartOffset(e);
+  x.CaretItem = s;
+  x.CaretOffs = x.SO;
+}
+
+void TDVSelectionEraser::SaveParaCheckpoint(const TErase& x) {
+  // A paragraph checkpoint on an item that goes moves to the item that stands for it afterwards.
+  const int s = x.S;
+  const int lastWhole = x.EWhole ? x.E : x.E - 1;
+  for (int i = x.SWhole ? s : s + 1; i <= lastWhole; ++i) {
+    if (i > s && D.IsParaStart(i)) break;
+    if (!D.HasParaCheckpoint(i)) continue;
+    int target = s;
+    if (x.SWhole && !x.ReplaceS) target = D.IsParaStart(s) ? x.After : s - 1;
+    if (target != i && target >= 0 && target < x.Count && !D.GetItemCheckpoint(target))
+      D.Recorder().MoveCheckpointPrim(i, target);
+    break;
+  }
+}
+
+void TDVSelectionEraser::DeleteEndAndMiddle(TErase& x) {
+  if (x.S >= x.E) return;
+  TDVUndoRecorder& rec = D.Recorder();
+  if (x.EWhole) {
+    rec.DeleteItemPrim(x.E, x.Step);
+  } else if (x.EO > x.EStart) {
+    rec.DeleteSubstringPrim(x.E, x.EStart, x.EO - x.EStart);
+  }
+  x.Took(x.Step);
+  if (x.E - 1 >= x.S + 1) rec.DeleteItemsPrim(x.S + 1, x.E - 1, x.Step);
+  x.Took(x.Step);
+}
+
+void TDVSelectionEraser::JoinEndRest(TErase& x, int itemNo) {
+  // The end item's rest continues the line the selection started in.
+  if (x.ERemains && itemNo < D.GetItemCount()) D.Recorder().SetJoinsPreviousPrim(itemNo, true, x.Step, -1);
+  x.Took(x.Step);
+}
+
+void TDVSelectionEraser::DeleteFromStart(TErase& x) {
+  TDVUndoRecorder& rec = D.Recorder();
+  const int s = x.S;
+  if (!x.SWhole) {
+    const int to = s < x.E ? D.GetItemEndOffset(s) : x.EO;
+    if (to > x.SO && D.GetItemStyle(s) >= 0) rec.DeleteSubstringPrim(s, x.SO, to - x.SO);
+    JoinEndRest(x, s + 1);
+    return;
+  }
+  if (x.ReplaceS) {
+    // The line stays, empty, in the current text style with the end item's tag.
+    const TCustomDVItemInfo& si = *D.GetItem(s);
+    auto empty = TDVTypingEditor(D).CreateTextItem(D.CurrentStyles().TextStyleNo, si.ParaNo, si.NewLineInPara(),
+                                                   si.JoinsPrevious());
+    empty->ItemOptions |= si.ItemOptions & richdoc::dvioPageBreak;
+    if (x.Tag) empty->Tag = *x.Tag;
+    AnsiString text;
+    rec.InsertItemPrim(s + 1, text, x.Step, true, std::move(empty));
+    if (D.HasParaCheckpoint(s)) rec.MoveCheckpointPrim(s, s + 1);
+    rec.DeleteItemPrim(s, x.Step);
+    x.Took(x.Step);
+    JoinEndRest(x, s + 1);
+    x.CaretOffs = 1;
+    return;
+  }
+  const TCustomDVItemInfo& si = *D.GetItem(s);
+  const bool joined = si.JoinsPrevious();
+  const richdoc::TDVItemOptions bits = si.ItemOptions;
+  const int32_t paraNo = si.ParaNo;
+  rec.DeleteItemPrim(s, x.Step);
+  x.Took(x.Step);
+  if (s < D.GetItemCount()) {
+    if (joined) {
+      JoinEndRest(x, s);
+    } else if (!D.IsItemProtected(s, richdoc::dvprParaStartProtect)) {
+      // The next item takes over the line (paragraph) start.
+      rec.SetJoinsPreviousPrim(s, false, x.Step, paraNo);
+      x.Took(x.Step);
+      rec.SetNewLineInParaPrim(s, (bits & richdoc::dvioNewLineInPara) != 0, x.Step);
+      x.Took(x.Step);
+      if ((bits & richdoc::dvioPageBreak) != 0) rec.SetPageBreakPrim(s, true);
+    }
+  }
+  if (joined || s >= D.GetItemCount()) {
+    x.CaretItem = s - 1;
+    x.CaretOffs = D.GetItemEndOffset(x.CaretItem);
+  } else {
+    x.CaretOffs = D.GetItemStartOffset(s);
+  }
+}
+
+void TDVSelectionEraser::MergeAtCaret(TErase& x) {
+  TDVUndoRecorder& rec = D.Recorder();
+  if (x.CaretItem + 1 < D.GetItemCount() && D.CanMergeTextItems(x.CaretItem, false)) {
+    x.MergedAt = x.CaretItem + 1;
+    x.MergedShift = D.GetItemEndOffset(x.CaretItem) - 1;
+    rec.MergeWithNextItem(x.CaretItem);
+  }
+  // The paragraph the caret is in has one paragraph style: its first item's.
+  int pf = x.CaretItem, pl = x.CaretItem;
+  D.ExpandToPara(x.CaretItem, x.CaretItem, pf, pl);
+  rec.ApplyParaNoToRange(pf, pl, x.Step, D.GetItemPara(pf));
+  x.Took(x.Step);
+}
+
+void TDVSelectionEraser::FollowDropPosition(const TErase& x, int delta) const {
+  richdoc::TDVDragDropCaretInfo* drop = x.Drop;
+  if (!drop || drop->ItemNo < x.E) return;
+  // A drop position after the selection follows the text it was in.
+  if (drop->ItemNo > x.E) {
+    drop->ItemNo += delta + (x.MergedAt >= 0 ? 1 : 0);
+  } else if (x.ERemains) {
+    // Where the end item's rest went.
+    drop->ItemNo = x.S + (x.SWhole && !x.ReplaceS ? 0 : 1);
+    drop->ItemOffs -= x.EO - x.EStart;
+  } else if (x.S == x.E && !x.SWhole) {
+    drop->ItemOffs -= x.EO - x.SO;
+  } else {
+    drop->ItemNo = x.CaretItem;
+    drop->ItemOffs = x.CaretOffs;
+  }
+  if (drop->ItemNo == x.MergedAt) {
+    drop->ItemNo = x.CaretItem;
+    drop->ItemOffs += x.MergedShift;
+  } else if (x.MergedAt >= 0 && drop->ItemNo > x.MergedAt) {
+    --drop->ItemNo;
+  }
 }
 
 }  // namespace richedit

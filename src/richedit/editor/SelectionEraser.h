@@ -18,6 +18,23 @@ public:
   bool EraseSelection();
 
 private:
+  struct TErase;
+
+  // No selection: an item holding an inner selection erases its own.
+  bool EraseInnerSelection();
+  // The phases of an erase, in order. False: only a list marker was selected.
+  bool NormaliseEnds(TErase& x) const;
+  void PlanEnds(TErase& x) const;
+  void SaveParaCheckpoint(const TErase& x);
+  // The end item's head (or all of it) and the items between the ends.
+  void DeleteEndAndMiddle(TErase& x);
+  // The start item's tail, or the whole of it (an empty item left where its line would go).
+  void DeleteFromStart(TErase& x);
+  void JoinEndRest(TErase& x, int itemNo);
+  // The caret's item joined with the next where they may merge, and its paragraph given one style.
+  void MergeAtCaret(TErase& x);
+  void FollowDropPosition(const TErase& x, int delta) const;
+
   bool IsMarker(int itemNo) const;
   // The part from..to of the item may be deleted (an empty part always).
   bool PartMayGo(int itemNo, int from, int to) const;

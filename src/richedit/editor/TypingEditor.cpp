@@ -119,20 +119,11 @@ void TDVTypingEditor::TypeText(const AnsiString& text) {
   int firstLine = 0, lastLine = 0;
   LinesOfItems(target, target, firstLine, lastLine);
   const int oldWidth = D.Recorder().ParaMinWidth(target);
-  TCustomDVItemInfo* item = D.GetItem(target);
   // Only the item's text changes (an empty item takes the paragraph style, which is more).
   if (D.GetItemLength(target) > 0) D.SetTextEditHint(target, offs + length, length);
   if (length < 2) {
-    D.Recorder().UndoList().AddTyping(target, offs, richdoc::IsUnicodeItem(item->ItemOptions));
-    if (D.GetItemLength(target) == 0) item->ParaNo = D.CurrentStyles().ParaStyleNo;
-    AnsiString s = D.GetItemTextRaw(target);
-    richdoc::ItemTextInsert(text, s, offs, item->ItemOptions);
-    if (richdoc::TCustomDocView* view = D.View()) {
-      const char16_t ch = unicode ? richdoc::RawUnicodeChar(text, 1) : static_cast<unsigned char>(text[0]);
-      view->AdjustMisspellingsOnInsert(D.GetSourceData(), target, ch, offs);
-    }
-    D.ItemAction(richdoc::dviaTextModifying, item, s, &D);
-    D.SetItemTextRaw(target, s);
+    if (D.GetItemLength(target) == 0) D.GetItem(target)->ParaNo = D.CurrentStyles().ParaStyleNo;
+    D.Recorder().TypeCharPrim(target, offs, text);
   } else {
     D.BeginUndoSequence(dvukEnter, true);
     D.Recorder().InsertSubstringPrim(target, offs, text);

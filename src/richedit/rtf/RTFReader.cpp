@@ -1,6 +1,7 @@
 #include "richedit/rtf/RTFReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <type_traits>
@@ -33,12 +34,32 @@ namespace {
 // comparison a character, as this runs for every letter of every control word).
 bool IsRTFLetter(uint8_t c) { return static_cast<uint8_t>((c | 0x20) - 'a') < 26; }
 
-int RTFHexDigit(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+constexpr auto HexDigits = [] {
+  std::array<int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c)
+    digits[static_cast<size_t>(c)] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                : -1);
+  return digits;
+}();
+
+int RTFHexDigit(uint8_t c) { return HexDigits[c]; }
+
+// What a byte is to the text: one OutputChar only appends (not a NUL or a line break; a tab only
+// when tabs are not runs of their own), and of those one that is text as it stands in the input
+// (not a backslash or a brace). One table for each way of taking tabs.
+enum : uint8_t { tbAppended = 1, tbPlainInInput = 2 };
+constexpr std::array<uint8_t, 256> TextByteKinds(bool tabsApart) {
+  std::array<uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == 0 || c == '\r' || c == '\n' || (c == '\t' && tabsApart)) continue;
+    kinds[static_cast<size_t>(c)] = c == '\\' || c == '{' || c == '}' ? tbAppended : tbAppended | tbPlainInInput;
+  }
+  return kinds;
 }
+constexpr auto TextBytesTabsInRuns = TextByteKinds(false);
+constexpr auto TextBytesTabsApart = TextByteKinds(true);
 
 // The fixed colours of \highlight1..16 (colour references); clNone for any other number.
 TColor RTFHighlightColor(int32_t n) {
@@ -294,10 +315,12 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
         break;
       default:
         if (FState.InputMode == rtf_im_Normal) {
-          if (FSkipCount > 0)
+          if (FSkipCount > 0) {
             --FSkipCount;
-          else
+          } else {
             code = ProcessChar(c);
+            if (code == rtf_ec_OK && FState.Destination == rtf_ds_Text) TakePlainText();
+          }
         } else if (FState.InputMode == rtf_im_Hex) {
           const int digit = RTFHexDigit(c);
           if (digit < 0) return rtf_ec_BadHex;
@@ -395,6 +418,25 @@ TDVRTFResult TDVRTFReader::ParseControlWord() {
   uint8_t c = 0;
   if (!NextChar(c)) return rtf_ec_EndAfterBackslash;
   if (!IsRTFLetter(c)) {
+    // \'hh, the symbol 8-bit text is written in, is read here when both digits are in the block,
+    // as the hex input mode would read them.
+    if (c == '\'' && FState.Destination != rtf_ds_Skip && FBufLen - FBufPos >= 2) {
+      const int high = RTFHexDigit(FBuffer[FBufPos]);
+      const int low = RTFHexDigit(FBuffer[FBufPos + 1]);
+      if (high >= 0 && low >= 0) {
+        FBufPos += 2;
+        FSkipNextUnknown = false;
+        FState.InputMode = rtf_im_Normal;
+        FHexHigh = -1;
+        if (FSkipCount > 0) {
+          --FSkipCount;
+          return rtf_ec_OK;
+        }
+        const TDVRTFResult code = ProcessChar(static_cast<uint8_t>(high * 16 + low));
+        if (code == rtf_ec_OK && FState.Destination == rtf_ds_Text) TakePlainText();
+        return code;
+      }
+    }
     // A control symbol: dispatched at once, whatever the skip count.
     const char symbol = static_cast<char>(c);
     return DispatchKeyword(FindRTFKeyword(std::string_view(&symbol, 1)), 0, false);
@@ -832,6 +874,41 @@ TDVRTFResult TDVRTFReader::OutputChar(uint8_t c, bool allowClose, bool sync) {
   return code;
 }
 
+void TDVRTFReader::TakePlainText() {
+  const std::array<uint8_t, 256>& kinds = TabsAsSeparateRuns ? TextBytesTabsApart : TextBytesTabsInRuns;
+  // Characters of \'hh gather here and go to the pending text together.
+  char decoded[64];
+  size_t decodedCount = 0;
+  size_t pos = FBufPos;
+  for (;;) {
+    size_t end = pos;
+    while (end < FBufLen && (kinds[FBuffer[end]] & tbPlainInInput)) ++end;
+    if (end > pos) {
+      FPendingText.append(decoded, decodedCount);
+      decodedCount = 0;
+      FPendingText.append(reinterpret_cast<const char*>(FBuffer.data() + pos), end - pos);
+      pos = end;
+    }
+    // \'hh goes the same way, as ParseControlWord reads it.
+    if (FBufLen - pos < 4 || FBuffer[pos] != '\\' || FBuffer[pos + 1] != '\'') break;
+    const int high = RTFHexDigit(FBuffer[pos + 2]);
+    const int low = RTFHexDigit(FBuffer[pos + 3]);
+    if (high < 0 || low < 0) break;
+    const auto c = static_cast<uint8_t>(high * 16 + low);
+    if (!(kinds[c] & tbAppended)) break;
+    if (decodedCount == sizeof decoded) {
+      FPendingText.append(decoded, decodedCount);
+      decodedCount = 0;
+    }
+    decoded[decodedCount++] = static_cast<char>(c);
+    FSkipNextUnknown = false;
+    FHexHigh = -1;
+    pos += 4;
+  }
+  FPendingText.append(decoded, decodedCount);
+  FBufPos = pos;
+}
+
 TDVRTFResult TDVRTFReader::ReportText(TDVRTFPosition breakKind, bool& merged) {
   merged = false;
   const bool pending = !FPendingText.empty() || !FPendingUnicode.empty() || FForceReport;
@@ -1000,29 +1077,23 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
 }
 
 TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
+  // The first group that knows the word applies it; the groups met most often come first.
+  if (const auto code = ApplyCharProperty(index, value)) return *code;
+  if (const auto code = ApplyParaProperty(index, value)) return *code;
+  if (const auto code = ApplyTableProperty(index, value)) return *code;
+  if (const auto code = ApplyTextProperty(index, value)) return *code;
+  if (const auto code = ApplyListProperty(index, value)) return *code;
+  if (const auto code = ApplyTabProperty(index, value)) return *code;
+  if (const auto code = ApplyBorderProperty(index, value)) return *code;
+  if (const auto code = ApplySectionProperty(index, value)) return *code;
+  return rtf_ec_OK;  // the words of tables, lists, pictures and objects the reader does not collect
+}
+
+// Character formatting.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyCharProperty(int32_t index, int32_t value) {
   TDVRTFCharProperties& chars = FState.Chars;
-  TDVRTFParaProperties& para = FState.Para;
-  TDVRTFSectionProperties& section = FState.Section;
-  TDVRTFDocProperties& doc = FState.Doc;
   auto setBit = [&](uint8_t& bits, uint8_t bit) { bits = static_cast<uint8_t>(value != 0 ? bits | bit : bits & ~bit); };
   const int32_t twips = RTFTwips(value);
-  // The pending stop at the end of the tab list collects alignment and leader until \tx.
-  auto pendingTab = [&]() -> TDVRTFTab& {
-    TDVRTFTabList& tabs = para.Tabs();
-    if (!para.TabPending) {
-      // Beyond the bound the last stop is taken again (and dropped when the paragraph is reported).
-      if (tabs.empty() || tabs.size() < MaxRTFTabs) tabs.emplace_back();
-      para.TabPending = true;
-    }
-    return tabs.back();
-  };
-  auto borderSide = [&]() -> TDVRTFBorderSide& {
-    switch (FState.BorderTarget) {
-      case rtf_bt_Row: return FState.Row().Border.Side(FState.Row().BorderSide);
-      case rtf_bt_Cell: return FState.Row().LastCell().Border.Side(FState.Row().LastCell().BorderSide);
-      default: return para.Border().Side(para.BorderSide);
-    }
-  };
   switch (index) {
     case rtfpBold: setBit(chars.StyleBits, rtfBold); break;
     case rtfpItalic: setBit(chars.StyleBits, rtfItalic); break;
@@ -1075,72 +1146,15 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
         FState.DefFontIndex = -1;
       }
       break;
-    case rtfpParaReset: para.Reset(); break;
-    case rtfpSectionReset: section.Reset(); break;
-    case rtfpLineSpacing: para.LineSpacing = twips; break;
-    case rtfpLineSpacingMultiple: para.LineSpacingMultiple = value != 0; break;
-    case rtfpLeftIndent: para.LeftIndent = twips; break;
-    case rtfpRightIndent: para.RightIndent = twips; break;
-    case rtfpFirstIndent: para.FirstIndent = twips; break;
-    case rtfpSpaceBefore: para.SpaceBefore = twips; break;
-    case rtfpSpaceAfter: para.SpaceAfter = twips; break;
-    case rtfpAlignment: para.Alignment = static_cast<uint8_t>(value); break;
-    case rtfpKeepTogether: para.KeepTogether = value != 0; break;
-    case rtfpKeepWithNext: para.KeepWithNext = value != 0; break;
-    case rtfpShading: para.Shading = value; break;
-    case rtfpInTable: para.InTable = true; break;
-    case rtfpNestingLevel:
-      // Deeper levels are taken as the deepest a table may lie (each missing level is an event too).
-      para.NestingLevel = std::clamp(value, 0, richdoc::DVMaxTableNesting);
-      if (value > 0) para.InTable = true;
-      break;
-    case rtfpNoOverlap: para.NoOverlap = true; break;
-    case rtfpParaBackColor: para.BackColor = ColorAt(value, para.BackColor); break;
-    case rtfpParaForeColor: para.ForeColor = ColorAt(value, para.ForeColor); break;
-    case rtfpBorderSide:
-      FState.BorderTarget = rtf_bt_Para;
-      para.BorderSide = static_cast<uint8_t>(value);
-      break;
-    case rtfpRowBorderSide:
-      FState.BorderTarget = rtf_bt_Row;
-      FState.Row().BorderSide = static_cast<uint8_t>(value);
-      break;
-    case rtfpCellBorderSide:
-      FState.BorderTarget = rtf_bt_Cell;
-      FState.Row().LastCell().BorderSide = static_cast<uint8_t>(value);
-      break;
-    case rtfpBorderStyle: {
-      TDVRTFBorderSide& side = borderSide();
-      if (side.Style == 0) side.Style = static_cast<uint8_t>(value);  // the first style word wins
-      break;
-    }
-    case rtfpBorderWidth: borderSide().Width = std::max(twips, 0); break;
-    case rtfpBorderColor: borderSide().Color = ColorAt(value, borderSide().Color); break;
-    case rtfpBorderSpacing: para.Border().Side(para.BorderSide).Spacing = twips; break;
-    case rtfpTabPosition:
-      pendingTab().Position = twips;
-      para.TabPending = false;
-      if (para.Tabs().size() < MaxRTFTabs) pendingTab();
-      break;
-    case rtfpTabAlignment: pendingTab().Align = static_cast<uint8_t>(value); break;
-    case rtfpTabLeader: pendingTab().Leader = static_cast<uint8_t>(value); break;
-    case rtfpListTab: pendingTab().ListTab = true; break;
-    case rtfpColumns: section.Columns = value; break;
-    case rtfpPageNumberX: section.PageNumberX = value; break;
-    case rtfpPageNumberY: section.PageNumberY = value; break;
-    case rtfpHeaderOffset: section.HeaderOffset = twips; break;
-    case rtfpFooterOffset: section.FooterOffset = twips; break;
-    case rtfpSectionBreak: section.BreakType = static_cast<uint8_t>(value); break;
-    case rtfpPageNumberFormat: section.PageNumberFormat = static_cast<uint8_t>(value); break;
-    case rtfpPaperWidth: doc.PaperWidth = value; break;
-    case rtfpPaperHeight: doc.PaperHeight = value; break;
-    case rtfpLeftMargin: doc.LeftMargin = value; break;
-    case rtfpRightMargin: doc.RightMargin = value; break;
-    case rtfpTopMargin: doc.TopMargin = value; break;
-    case rtfpBottomMargin: doc.BottomMargin = value; break;
-    case rtfpPageNumberStart: doc.PageNumberStart = value; break;
-    case rtfpFacingPages: doc.FacingPages = value != 0; break;
-    case rtfpLandscape: doc.Landscape = value != 0; break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// The code page, Unicode characters and required page breaks.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyTextProperty(int32_t index, int32_t value) {
+  switch (index) {
     case rtfpAnsiCodePage: FCodePage = static_cast<uint32_t>(value); break;
     case rtfpUnicodeSkip: FState.UnicodeSkip = value; break;
     case rtfpUnicode: {
@@ -1165,6 +1179,115 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
         return FireNotify(OnRequiredPageBreak);
       }
       break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// Paragraph formatting.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyParaProperty(int32_t index, int32_t value) {
+  TDVRTFParaProperties& para = FState.Para;
+  const int32_t twips = RTFTwips(value);
+  switch (index) {
+    case rtfpParaReset: para.Reset(); break;
+    case rtfpLineSpacing: para.LineSpacing = twips; break;
+    case rtfpLineSpacingMultiple: para.LineSpacingMultiple = value != 0; break;
+    case rtfpLeftIndent: para.LeftIndent = twips; break;
+    case rtfpRightIndent: para.RightIndent = twips; break;
+    case rtfpFirstIndent: para.FirstIndent = twips; break;
+    case rtfpSpaceBefore: para.SpaceBefore = twips; break;
+    case rtfpSpaceAfter: para.SpaceAfter = twips; break;
+    case rtfpAlignment: para.Alignment = static_cast<uint8_t>(value); break;
+    case rtfpKeepTogether: para.KeepTogether = value != 0; break;
+    case rtfpKeepWithNext: para.KeepWithNext = value != 0; break;
+    case rtfpShading: para.Shading = value; break;
+    case rtfpInTable: para.InTable = true; break;
+    case rtfpNestingLevel:
+      // Deeper levels are taken as the deepest a table may lie (each missing level is an event too).
+      para.NestingLevel = std::clamp(value, 0, richdoc::DVMaxTableNesting);
+      if (value > 0) para.InTable = true;
+      break;
+    case rtfpNoOverlap: para.NoOverlap = true; break;
+    case rtfpParaBackColor: para.BackColor = ColorAt(value, para.BackColor); break;
+    case rtfpParaForeColor: para.ForeColor = ColorAt(value, para.ForeColor); break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// The borders of paragraphs, rows and cells: a side word picks the side the others set.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyBorderProperty(int32_t index, int32_t value) {
+  TDVRTFParaProperties& para = FState.Para;
+  const int32_t twips = RTFTwips(value);
+  auto borderSide = [&]() -> TDVRTFBorderSide& {
+    switch (FState.BorderTarget) {
+      case rtf_bt_Row: return FState.Row().Border.Side(FState.Row().BorderSide);
+      case rtf_bt_Cell: return FState.Row().LastCell().Border.Side(FState.Row().LastCell().BorderSide);
+      default: return para.Border().Side(para.BorderSide);
+    }
+  };
+  switch (index) {
+    case rtfpBorderSide:
+      FState.BorderTarget = rtf_bt_Para;
+      para.BorderSide = static_cast<uint8_t>(value);
+      break;
+    case rtfpRowBorderSide:
+      FState.BorderTarget = rtf_bt_Row;
+      FState.Row().BorderSide = static_cast<uint8_t>(value);
+      break;
+    case rtfpCellBorderSide:
+      FState.BorderTarget = rtf_bt_Cell;
+      FState.Row().LastCell().BorderSide = static_cast<uint8_t>(value);
+      break;
+    case rtfpBorderStyle: {
+      TDVRTFBorderSide& side = borderSide();
+      if (side.Style == 0) side.Style = static_cast<uint8_t>(value);  // the first style word wins
+      break;
+    }
+    case rtfpBorderWidth: borderSide().Width = std::max(twips, 0); break;
+    case rtfpBorderColor: borderSide().Color = ColorAt(value, borderSide().Color); break;
+    case rtfpBorderSpacing: para.Border().Side(para.BorderSide).Spacing = twips; break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// Tab stops.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyTabProperty(int32_t index, int32_t value) {
+  TDVRTFParaProperties& para = FState.Para;
+  const int32_t twips = RTFTwips(value);
+  // The pending stop at the end of the tab list collects alignment and leader until \tx.
+  auto pendingTab = [&]() -> TDVRTFTab& {
+    TDVRTFTabList& tabs = para.Tabs();
+    if (!para.TabPending) {
+      // Beyond the bound the last stop is taken again (and dropped when the paragraph is reported).
+      if (tabs.empty() || tabs.size() < MaxRTFTabs) tabs.emplace_back();
+      para.TabPending = true;
+    }
+    return tabs.back();
+  };
+  switch (index) {
+    case rtfpTabPosition:
+      pendingTab().Position = twips;
+      para.TabPending = false;
+      if (para.Tabs().size() < MaxRTFTabs) pendingTab();
+      break;
+    case rtfpTabAlignment: pendingTab().Align = static_cast<uint8_t>(value); break;
+    case rtfpTabLeader: pendingTab().Leader = static_cast<uint8_t>(value); break;
+    case rtfpListTab: pendingTab().ListTab = true; break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// The list a paragraph belongs to, and the numbering of sections.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyListProperty(int32_t index, int32_t value) {
+  TDVRTFParaProperties& para = FState.Para;
+  switch (index) {
     case rtfpListOverride: {
       const auto found = std::find_if(FListOverrides.begin(), FListOverrides.end(),
                                       [value](const TDVRTFListOverride97& o) { return o.Number == value; });
@@ -1181,6 +1304,45 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
         FState.Destination = rtf_ds_Skip;
       }
       break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// Section and document formatting.
+std::optional<TDVRTFResult> TDVRTFReader::ApplySectionProperty(int32_t index, int32_t value) {
+  TDVRTFSectionProperties& section = FState.Section;
+  TDVRTFDocProperties& doc = FState.Doc;
+  const int32_t twips = RTFTwips(value);
+  switch (index) {
+    case rtfpSectionReset: section.Reset(); break;
+    case rtfpColumns: section.Columns = value; break;
+    case rtfpPageNumberX: section.PageNumberX = value; break;
+    case rtfpPageNumberY: section.PageNumberY = value; break;
+    case rtfpHeaderOffset: section.HeaderOffset = twips; break;
+    case rtfpFooterOffset: section.FooterOffset = twips; break;
+    case rtfpSectionBreak: section.BreakType = static_cast<uint8_t>(value); break;
+    case rtfpPageNumberFormat: section.PageNumberFormat = static_cast<uint8_t>(value); break;
+    case rtfpPaperWidth: doc.PaperWidth = value; break;
+    case rtfpPaperHeight: doc.PaperHeight = value; break;
+    case rtfpLeftMargin: doc.LeftMargin = value; break;
+    case rtfpRightMargin: doc.RightMargin = value; break;
+    case rtfpTopMargin: doc.TopMargin = value; break;
+    case rtfpBottomMargin: doc.BottomMargin = value; break;
+    case rtfpPageNumberStart: doc.PageNumberStart = value; break;
+    case rtfpFacingPages: doc.FacingPages = value != 0; break;
+    case rtfpLandscape: doc.Landscape = value != 0; break;
+    default:
+      return std::nullopt;
+  }
+  return rtf_ec_OK;
+}
+
+// Table rows and cells, and the ends of both.
+std::optional<TDVRTFResult> TDVRTFReader::ApplyTableProperty(int32_t index, int32_t value) {
+  const int32_t twips = RTFTwips(value);
+  switch (index) {
     case rtfpRowReset: FState.Row().Reset(); break;
     case rtfpRowAlignment:
       FRowAlignment = static_cast<uint8_t>(value);
@@ -1262,7 +1424,7 @@ TDVRTFResult TDVRTFReader::ApplyGeneralProperty(int32_t index, int32_t value) {
       return FireTableEvent(dvf_tbl_CellEnd);
     }
     default:
-      break;  // the words of tables, lists, pictures and objects the reader does not collect
+      return std::nullopt;
   }
   return rtf_ec_OK;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,10 +196,23 @@ private:
   TDVRTFResult AddUnicodeChar(char16_t code);
   TDVRTFResult OutputChar(uint8_t c, bool allowClose, bool sync);
   TDVRTFResult FlushText(bool allowClose, bool sync) { return OutputChar(0, allowClose, sync); }
+  // After a character of the text: the plain characters (and \'hh of them) that follow it in the
+  // block go to the pending text at once. Each would take the same way the one before took, which
+  // synced the table level and reported pending Unicode text.
+  void TakePlainText();
   TDVRTFResult ReportText(TDVRTFPosition breakKind, bool& merged);
   TDVRTFResult ChangeDestination(int32_t index);
   TDVRTFResult ApplyProperty(int32_t index, int32_t value);
   TDVRTFResult ApplyGeneralProperty(int32_t index, int32_t value);
+  // The groups of ApplyGeneralProperty: none when the word is not the group's.
+  std::optional<TDVRTFResult> ApplyCharProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyTextProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyParaProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyBorderProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyTabProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyListProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplySectionProperty(int32_t index, int32_t value);
+  std::optional<TDVRTFResult> ApplyTableProperty(int32_t index, int32_t value);
   TDVRTFResult EndDestination(uint8_t destination);
   TDVRTFResult SyncTableLevel(bool allowClose);
   TDVRTFResult AddDataByte(std::vector<uint8_t>& data, uint8_t c);

@@ -297,6 +297,21 @@ void TDVTableCellData::ShowRect(int x, int y, int w, int h) {
   host->ShowRect(x + origin.X, y + origin.Y, w, h);
 }
 
+void TDVTableCellData::InvalidateRect(const platform::TRect& rect) {
+  const TDVTableItemInfo* table = TableItem();
+  auto* host = dynamic_cast<TCustomDVFormattedData*>(HostData());
+  int left = 0, top = 0;
+  if (FParkedIn || !table || !host || !table->GetClientPos(left, top)) return;
+  host->InvalidateRect(rect.Offset(left - table->PaintedAt().X, top - table->PaintedAt().Y));
+}
+
+void TDVTableCellData::SetFocusedItemNo(int itemNo) {
+  const TDVTableRows* rows = GetRows();
+  auto* table = rows ? dynamic_cast<TDVTableItemInfo*>(rows->Table()) : nullptr;
+  int row = -1, col = -1;
+  if (table && GetCellPosition(row, col)) table->SetFocusedItem(row, col, itemNo);
+}
+
 void TDVTableCellData::GetParentInfo(int& parentItemNo, TCustomDVItemInfo*& location) const {
   parentItemNo = TableItemNo();
   const TDVTableRows* rows = GetRows();

@@ -138,6 +138,11 @@ public:
   platform::TWinControl* GetParentControl() override;
   platform::TCanvas* GetCanvas() override;
   void ShowRect(int x, int y, int w, int h) override;
+  // The rectangle comes where the table was last painted (the table's mouse events make that its
+  // own origin); the document holding the table repaints it where the table stands now.
+  void InvalidateRect(const platform::TRect& rect) override;
+  // The focus standing at one of the cell's items is the table's, at this cell.
+  void SetFocusedItemNo(int itemNo) override;
   // A link in the cell is followed, reported and shows its cursor as one of the outermost
   // document's.
   void DoJump(int id) override;

@@ -14,7 +14,6 @@ class TCustomDocView;
 
 namespace richedit {
 
-class TCustomDocViewEdit;
 class TDVUndoRecorder;
 
 // The editor's style conversion, set by the editor control for the call that converts: the new
@@ -64,10 +63,8 @@ public:
   // A cell editor's mouse moves and releases, in the host view's coordinates.
   virtual void TableMouseMove(platform::TShiftState shift, int x, int y) = 0;
   virtual void TableMouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) = 0;
-  // The view showing the document, and the same as an editor control (null when none or no
-  // editor): a cell editor lies in the view and takes the editor's settings.
+  // The view showing the document (null when none): a cell editor lies in it.
   virtual richdoc::TCustomDocView* TableView() = 0;
-  virtual TCustomDocViewEdit* TableEditor() = 0;
 };
 
 // The host of the document data, null when data is no editor's.

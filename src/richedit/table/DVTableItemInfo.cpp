@@ -6,6 +6,7 @@
 #include "platform/ui/windows/SystemMetrics.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/items/ControlItemInfo.h"
 #include "richdoc/items/ItemFactory.h"
 #include "richdoc/lists/MarkerItem.h"
 #include "richedit/table/DVTableCellEditing.h"
@@ -53,6 +54,12 @@ bool TDVTableItemInfo::GetItemFlagForStyle(int kind, const richdoc::TDVStyle* st
 
 richdoc::TCustomDVFormattedData* TDVTableItemInfo::FormattedMain() const {
   return dynamic_cast<richdoc::TCustomDVFormattedData*>(MainDVData());
+}
+
+bool TDVTableItemInfo::GetClientPos(int& left, int& top) const {
+  richdoc::TCustomDVFormattedData* host = FormattedMain();
+  const int itemNo = GetItemNo();
+  return host && itemNo >= 0 && host->GetItemClientPos(itemNo, left, top);
 }
 
 int TDVTableItemInfo::GetItemNo() const {
@@ -170,8 +177,12 @@ richdoc::TCustomDVFormattedData* TDVTableItemInfo::GetSubDocAt(int x, int y) {
 bool TDVTableItemInfo::OwnsControl(const platform::TControl* control) const {
   std::vector<TCustomDVData*> cells;
   CollectSubDocuments(cells);
-  for (TCustomDVData* cell : cells)
+  for (TCustomDVData* cell : cells) {
     if (cell->FindControlItemNo(control) >= 0) return true;
+    // A table nested in the cell.
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+      if (cell->GetItem(i)->OwnsControl(control)) return true;
+  }
   return false;
 }
 
@@ -237,6 +248,40 @@ void TDVTableItemInfo::LoseFocus(TCustomDVData* /*data*/) {
   TDVTableMouse& focus = Mouse();
   if (HasCellAt(focus.FocusRow, focus.FocusCol)) FRows->GetCell(focus.FocusRow, focus.FocusCol)->UnfocusItem();
   focus.FocusRow = focus.FocusCol = focus.FocusItem = -1;
+}
+
+bool TDVTableItemInfo::CollectFocusableControl(const platform::TControl* control,
+                                               richdoc::TCustomDVFormattedData*& data, int& itemNo) {
+  for (int r = 0; r < FRows->RowCount(); ++r)
+    for (int c = 0; c < FRows->GetRow(r)->Count(); ++c) {
+      TDVTableCellData* cell = FRows->GetCell(r, c);
+      for (int i = 0; cell && i < cell->GetItemCount(); ++i) {
+        richdoc::TCustomDVItemInfo* item = cell->GetItem(i);
+        // The control's own item, or an item (a nested table) holding it deeper down.
+        const bool deeper = item->CollectFocusableControl(control, data, itemNo);
+        if (!deeper && !(item->GetItemFlag(richdoc::dvifControl) && richdoc::ItemWinControl(item) == control)) continue;
+        TDVTableMouse& focus = Mouse();
+        focus.FocusRow = r;
+        focus.FocusCol = c;
+        focus.FocusItem = i;
+        if (!deeper) {
+          data = cell;
+          itemNo = i;
+        }
+        return true;
+      }
+    }
+  return false;
+}
+
+void TDVTableItemInfo::SetFocusedItem(int row, int col, int itemNo) {
+  if (!HasCellAt(row, col)) return;
+  TDVTableMouse& focus = Mouse();
+  focus.FocusRow = row;
+  focus.FocusCol = col;
+  focus.FocusItem = itemNo;
+  if (richdoc::TCustomDVFormattedData* main = FormattedMain(); main && GetItemNo() >= 0)
+    main->SetFocusedItemNo(GetItemNo());
 }
 
 bool TDVTableItemInfo::KeyDown(platform::WORD key, platform::TShiftState shift, TCustomDVData* /*data*/) {

@@ -123,6 +123,9 @@ public:
   const TDVTableItemFormattingInfo& Layout() const { return FLayout; }
   // The left and top at which the table was last painted (client pixels of its view).
   platform::TPoint PaintedAt() const { return FPaintedAt; }
+  // Where the table's piece stands now in the client area of its document's control; false when
+  // it is not laid out there.
+  bool GetClientPos(int& left, int& top) const;
   // A layout property changed: the next measuring formats from scratch.
   void Changed() { FLayout.Stale = true; }
   // Holds the table's lengths to what a table keeps (DVTableTypes.h); where they are read.
@@ -191,9 +194,16 @@ public:
   // on, in reading order; false when none is left (the focus leaves the table).
   bool FindFocusableInSubDoc(bool forward) override;
   void LoseFocus(richdoc::TCustomDVData* data) override;
+  // A control in a cell (or in a table nested there) took the focus: the focus stands at its item.
+  bool CollectFocusableControl(const platform::TControl* control, richdoc::TCustomDVFormattedData*& data,
+                               int& itemNo) override;
+  // The focus stands at item itemNo of cell (row, col); the document holding the table focuses it.
+  void SetFocusedItem(int row, int col, int itemNo);
   // While the table holds the focus: Tab (Shift+Tab) goes on to the next (previous) focusable
   // item of its cells, Enter follows the focused link.
   bool KeyDown(platform::WORD key, platform::TShiftState shift, richdoc::TCustomDVData* data) override;
+  // A link lit in a cell goes out.
+  void MouseLeave(richdoc::TCustomDVData* data) override;
   void CollectUsedStyles(std::vector<bool>& textStylesInUse, std::vector<bool>& paraStylesInUse) const override;
   void RenumberStyles(const std::vector<int>& textShift, const std::vector<int>& paraShift) override;
 

@@ -1,6 +1,7 @@
 // The table under the mouse: hit tests, the cell selection, border drags and the cursor.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -20,6 +21,16 @@ using richdoc::TCustomDVData;
 using richdoc::TCustomDVFormattedData;
 
 namespace {
+
+// A link lit in a cell goes out once the mouse is over another cell (or none).
+void PutOutLinksOutside(const TDVTableItemInfo& table, const TCustomDVData* under) {
+  std::vector<TCustomDVData*> cells;
+  table.CollectSubDocuments(cells);
+  for (TCustomDVData* cell : cells)
+    if (auto* formatted = dynamic_cast<TCustomDVFormattedData*>(cell);
+        formatted && cell != under && formatted->HoverJumpId() >= 0)
+      formatted->ClearHover();
+}
 
 // The cursors over a table's left edge (select the row) and top edge (select the column).
 constexpr platform::TCursor crTableSelectRow = 104;
@@ -328,9 +339,12 @@ bool TDVTableMouse::MouseMove(TShiftState shift, int x, int y, TCustomDVData* da
         FTable.SetEditorSelectedLook(FHasCellSelection);
       }
     }
-    if (!(FMouseSelecting && FHasCellSelection) && FTable.InsideCellContent(cell, x, y)) cell.MouseMove(shift, x, y);
+    const bool inside = !(FMouseSelecting && FHasCellSelection) && FTable.InsideCellContent(cell, x, y);
+    PutOutLinksOutside(FTable, inside ? &cell : nullptr);
+    if (inside) cell.MouseMove(shift, x, y);
     return true;
   }
+  PutOutLinksOutside(FTable, nullptr);
   if (!fdata) return true;
   int prevStart = 0, centre = 0;
   const int colBorder = FTable.FindColumnBorder(x, prevStart, centre);
@@ -562,6 +576,8 @@ bool TDVTableItemInfo::MouseMove(TShiftState shift, int x, int y, int /*itemNo*/
 bool TDVTableItemInfo::MouseUp(TMouseButton button, TShiftState shift, int x, int y, int itemNo, TCustomDVData* data) {
   return Mouse().MouseUp(button, shift, x, y, itemNo, data);
 }
+
+void TDVTableItemInfo::MouseLeave(TCustomDVData* /*data*/) { PutOutLinksOutside(*this, nullptr); }
 
 // --- resizing by the borders ----------------------------------------------------------------------------
 

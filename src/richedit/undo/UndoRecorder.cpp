@@ -198,6 +198,44 @@ void TDVUndoRecorder::InsertSubstringPrim(int itemNo, int position, std::string_
   FData.SetItemTextRaw(itemNo, s);
 }
 
+// --- typing -----------------------------------------------------------------------------------
+
+void TDVUndoRecorder::InsertCharText(int itemNo, int position, std::string_view ch, bool notify) {
+  TCustomDVItemInfo* item = FData.GetItem(itemNo);
+  AnsiString s = FData.GetItemTextRaw(itemNo);
+  richdoc::ItemTextInsert(ch, s, position, item->ItemOptions);
+  if (notify) {
+    const bool unicode = richdoc::IsUnicodeItem(item->ItemOptions);
+    FHost.CharTyped(itemNo, unicode ? richdoc::RawUnicodeChar(ch, 1) : static_cast<unsigned char>(ch[0]), position);
+    FData.ItemAction(richdoc::dviaTextModifying, item, s, &FData);
+  }
+  FData.SetItemTextRaw(itemNo, s);
+}
+
+void TDVUndoRecorder::TypeCharPrim(int itemNo, int position, std::string_view ch) {
+  if (ch.empty()) return;
+  // Typing always extends the undo list, whichever list took the last records.
+  FUndoList.AddTyping(itemNo, position, richdoc::IsUnicodeItem(FData.GetItem(itemNo)->ItemOptions));
+  InsertCharText(itemNo, position, ch, true);
+}
+
+void TDVUndoRecorder::UntypeCharPrim(int itemNo, int position) {
+  const richdoc::TDVItemOptions options = FData.GetItem(itemNo)->ItemOptions;
+  AnsiString text = FData.GetItemTextRaw(itemNo);
+  if (richdoc::IsUnicodeItem(options)) richdoc::CheckUnicodeLength(text.size());
+  if (position > richdoc::ItemTextLength(text, options)) throw platform::Exception(errDVUndo);
+  const AnsiString ch = richdoc::ItemTextCopy(text, position, 1, options);
+  richdoc::ItemTextDelete(text, position, 1, options);
+  FData.SetItemTextRaw(itemNo, text);
+  if (TDVUndoList* list = GetRecordingList()) list->AddRedoTyping(ch, itemNo, position + 1);
+}
+
+void TDVUndoRecorder::RetypeCharPrim(int itemNo, int position, std::string_view ch) {
+  if (ch.empty()) return;
+  InsertCharText(itemNo, position, ch, false);
+  if (TDVUndoList* list = GetRecordingList()) list->AddTyping(itemNo, position, ch.size() > 1);
+}
+
 // --- paragraphs and lines ---------------------------------------------------------------------
 
 int TDVUndoRecorder::FindParaEnd(int itemNo) const {

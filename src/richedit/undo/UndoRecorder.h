@@ -37,6 +37,9 @@ public:
   virtual bool IsInplaceEditorActive() = 0;
   // A group was undone or redone: items first..last changed.
   virtual void AfterGroupPerformed(int first, int last) = 0;
+  // A character was typed at position of item itemNo (its text not yet changed): live spelling
+  // shifts its marks.
+  virtual void CharTyped(int itemNo, char16_t ch, int position) = 0;
 };
 
 // Items with their strings, as deletion keeps them and insertion takes them.
@@ -96,6 +99,15 @@ public:
   void InsertItemsPrim(int itemNo, TDVHeldItems items, bool& full, bool notify);
   // A missing or non-text item raises Exception "Undo error".
   void InsertSubstringPrim(int itemNo, int position, std::string_view text);
+  // Typing: one character (a byte, or two bytes of UTF-16 in a Unicode item) typed at position of
+  // a text item. It joins the undo list's typing run ending there (or opens a typing group), the
+  // host hears of it for live spelling, and the item's text takes it.
+  void TypeCharPrim(int itemNo, int position, std::string_view ch);
+  // Undoing typing: the character at position goes and is held by the recording list's run of
+  // characters taken away. A position past the text raises Exception "Undo error".
+  void UntypeCharPrim(int itemNo, int position);
+  // Redoing typing: ch goes back in at position, recorded as typing in the recording list.
+  void RetypeCharPrim(int itemNo, int position, std::string_view ch);
   void SetJoinsPreviousPrim(int itemNo, bool joins, bool& full, int paraNo);
   void SetNewLineInParaPrim(int itemNo, bool br, bool& full);
   void SetParaNoRange(int first, int last, bool& full, int paraNo);
@@ -136,6 +148,8 @@ public:
 
 private:
   bool TagsAreStrings() const;
+  // ch into the item's text at position (no record).
+  void InsertCharText(int itemNo, int position, std::string_view ch, bool notify);
 
   richdoc::TCustomDVFormattedData& FData;
   TDVUndoHost& FHost;

@@ -75,18 +75,9 @@ void TDVUndoTypingInfo::Perform(TDVUndoRecorder& recorder) {
   CheckUndoItemNo(recorder, ItemNo);
   if (Length <= 0) return;
   Measure(recorder);
-  richdoc::TCustomDVFormattedData& data = recorder.Data();
-  const richdoc::TDVItemOptions options = data.GetItem(ItemNo)->ItemOptions;
-  AnsiString text = data.GetItemTextRaw(ItemNo);
-  if (richdoc::IsUnicodeItem(options)) richdoc::CheckUnicodeLength(text.size());
   // The last character of the run goes.
-  const int at = Position + Length - 1;
-  if (at > richdoc::ItemTextLength(text, options)) throw platform::Exception(errDVUndo);
-  const AnsiString ch = richdoc::ItemTextCopy(text, at, 1, options);
-  richdoc::ItemTextDelete(text, at, 1, options);
+  recorder.UntypeCharPrim(ItemNo, Position + Length - 1);
   --Length;
-  data.SetItemTextRaw(ItemNo, text);
-  if (TDVUndoList* list = recorder.GetRecordingList()) list->AddRedoTyping(ch, ItemNo, Position + Length + 1);
 }
 
 int TDVRedoTypingInfo::HeldCount() const {
@@ -104,11 +95,8 @@ void TDVRedoTypingInfo::Perform(TDVUndoRecorder& recorder) {
   const int position = End - held;
   const size_t width = Unicode ? 2 : 1;
   const AnsiString ch = Chars.substr(Chars.size() - width);
-  AnsiString text = recorder.Data().GetItemTextRaw(ItemNo);
-  richdoc::ItemTextInsert(ch, text, position, recorder.Data().GetItem(ItemNo)->ItemOptions);
-  recorder.Data().SetItemTextRaw(ItemNo, text);
+  recorder.RetypeCharPrim(ItemNo, position, ch);
   Chars.erase(Chars.size() - width);
-  if (TDVUndoList* list = recorder.GetRecordingList()) list->AddTyping(ItemNo, position, Unicode);
 }
 
 void TDVUndoStyleNoInfo::Perform(TDVUndoRecorder& recorder) {

@@ -475,6 +475,283 @@ size_t Fitting(size_t count, size_t offset, size_t element, size_t recordSize) {
   return offset > recordSize ? 0 : std::min({count, (recordSize - offset) / element, MetafileMaxPoints});
 }
 
+// One enhanced record, checked against its fixed size, played by the group of its type.
+struct TEmfRecord {
+  TPlayer& P;
+  const uint8_t* R;
+  U_EMR Emr;
+  size_t At;  // its offset in the metafile, which keys its decoded bitmap
+
+  template <typename T>
+  const T* As() const {
+    return reinterpret_cast<const T*>(R);
+  }
+  TPoint Pt(const U_POINTL& q) const { return P.Point(q.x, q.y); }
+  TRect Box(const U_RECTL& b) const {
+    const TPoint a = P.Point(b.left, b.top), c = P.Point(b.right, b.bottom);
+    return TRect(a.X, a.Y, c.X, c.Y);
+  }
+
+  // The mapping, modes, colours, saved states and clipping.
+  bool PlayState() const {
+    switch (Emr.iType) {
+      case U_EMR_SETWINDOWEXTEX:
+      case U_EMR_SETVIEWPORTEXTEX: {
+        const auto* e = As<U_EMRSETWINDOWEXTEX>();
+        if (Emr.iType == U_EMR_SETWINDOWEXTEX) P.SetExtent(P.Map.WinW, e->szlExtent.cx), P.SetExtent(P.Map.WinH, e->szlExtent.cy);
+        else P.SetExtent(P.Map.ViewW, e->szlExtent.cx), P.SetExtent(P.Map.ViewH, e->szlExtent.cy);
+        break;
+      }
+      case U_EMR_SETWINDOWORGEX:
+      case U_EMR_SETVIEWPORTORGEX: {
+        const auto* e = As<U_EMRSETWINDOWORGEX>();
+        if (Emr.iType == U_EMR_SETWINDOWORGEX) P.Map.WinX = e->ptlOrigin.x, P.Map.WinY = e->ptlOrigin.y;
+        else P.Map.ViewX = e->ptlOrigin.x, P.Map.ViewY = e->ptlOrigin.y;
+        break;
+      }
+      case U_EMR_SETMAPMODE:
+        P.Map.Scaled = As<U_EMRSETMAPMODE>()->iMode != U_MM_TEXT;
+        break;
+      case U_EMR_SETBKMODE: SetBkMode(P.DC(), As<U_EMRSETBKMODE>()->iMode == U_TRANSPARENT ? TRANSPARENT : OPAQUE); break;
+      case U_EMR_SETPOLYFILLMODE: P.SetFillMode(static_cast<int>(As<U_EMRSETPOLYFILLMODE>()->iMode)); break;
+      case U_EMR_SETTEXTALIGN: SetTextAlign(P.DC(), As<U_EMRSETTEXTALIGN>()->iMode); break;
+      case U_EMR_SETTEXTCOLOR: SetTextColor(P.DC(), ColorOf(As<U_EMRSETTEXTCOLOR>()->crColor)); break;
+      case U_EMR_SETBKCOLOR: SetBkColor(P.DC(), ColorOf(As<U_EMRSETBKCOLOR>()->crColor)); break;
+      case U_EMR_SAVEDC: P.SaveState(); break;
+      case U_EMR_RESTOREDC: P.RestoreState(As<U_EMRRESTOREDC>()->iRelative); break;
+      case U_EMR_INTERSECTCLIPRECT: {
+        const TRect c = Box(As<U_EMRINTERSECTCLIPRECT>()->rclClip);
+        IntersectClipRect(P.DC(), std::min(c.Left, c.Right), std::min(c.Top, c.Bottom), std::max(c.Left, c.Right),
+                          std::max(c.Top, c.Bottom));
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // The object table: objects made, selected and deleted.
+  bool PlayObject() const {
+    switch (Emr.iType) {
+      case U_EMR_SELECTOBJECT: {
+        const uint32_t index = As<U_EMRSELECTOBJECT>()->ihObject;
+        if (index & U_STOCK_OBJECT) {
+          const uint32_t stock = index & ~U_STOCK_OBJECT;
+          if (stock <= NULL_PEN) P.SelectStock(GetStockObject(static_cast<int>(stock)));
+        } else {
+          P.Select(index);
+        }
+        break;
+      }
+      case U_EMR_DELETEOBJECT: P.Delete(As<U_EMRDELETEOBJECT>()->ihObject); break;
+      case U_EMR_CREATEPEN: {
+        const auto* e = As<U_EMRCREATEPEN>();
+        P.Store(e->ihPen, P.Pen(e->lopn.lopnStyle, e->lopn.lopnWidth.x, ColorOf(e->lopn.lopnColor)));
+        break;
+      }
+      case U_EMR_EXTCREATEPEN: {
+        const auto* e = As<U_EMREXTCREATEPEN>();
+        const bool geometric = (e->elp.elpPenStyle & U_PS_GEOMETRIC) != 0;
+        P.Store(e->ihPen, e->elp.elpBrushStyle == U_BS_NULL
+                              ? CreatePen(PS_NULL, 0, 0)
+                              : P.Pen(e->elp.elpPenStyle, geometric ? e->elp.elpWidth : 0, ColorOf(e->elp.elpColor)));
+        break;
+      }
+      case U_EMR_CREATEBRUSHINDIRECT: {
+        const auto* e = As<U_EMRCREATEBRUSHINDIRECT>();
+        P.Store(e->ihBrush, P.Brush(e->lb.lbStyle, ColorOf(e->lb.lbColor), e->lb.lbHatch));
+        break;
+      }
+      case U_EMR_EXTCREATEFONTINDIRECTW: {
+        const auto* e = As<U_EMREXTCREATEFONTINDIRECTW>();
+        const U_LOGFONT& l = e->elfw.elfLogFont;
+        LOGFONT font;
+        font.lfHeight = l.lfHeight, font.lfWidth = l.lfWidth, font.lfEscapement = l.lfEscapement;
+        font.lfOrientation = l.lfOrientation, font.lfWeight = l.lfWeight, font.lfItalic = l.lfItalic;
+        font.lfUnderline = l.lfUnderline, font.lfStrikeOut = l.lfStrikeOut, font.lfCharSet = l.lfCharSet;
+        char16_t face[U_LF_FACESIZE];
+        std::memcpy(face, l.lfFaceName, sizeof face);
+        P.Store(e->ihFont, P.Font(font, face, U_LF_FACESIZE));
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Lines, polygons, curves and paths.
+  bool PlayLines() const {
+    switch (Emr.iType) {
+      case U_EMR_MOVETOEX: P.MoveTo(Pt(As<U_EMRMOVETOEX>()->ptl)); break;
+      case U_EMR_LINETO: P.LineTo(Pt(As<U_EMRLINETO>()->ptl)); break;
+      case U_EMR_POLYGON:
+      case U_EMR_POLYLINE:
+      case U_EMR_POLYBEZIER:
+      case U_EMR_POLYBEZIERTO:
+      case U_EMR_POLYLINETO: {
+        const auto* e = As<U_EMRPOLYLINE>();
+        std::vector<TPoint> points;
+        const size_t n = Fitting(e->cptl, offsetof(U_EMRPOLYLINE, aptl), sizeof(U_POINTL), Emr.nSize);
+        points.reserve(n);
+        for (size_t i = 0; i < n; ++i) points.push_back(Pt(Load<U_POINTL>(R + offsetof(U_EMRPOLYLINE, aptl) + i * sizeof(U_POINTL))));
+        if (Emr.iType == U_EMR_POLYBEZIER || Emr.iType == U_EMR_POLYBEZIERTO) points = P.Bezier(points, Emr.iType == U_EMR_POLYBEZIERTO);
+        if (Emr.iType == U_EMR_POLYLINETO || Emr.iType == U_EMR_POLYBEZIERTO) {
+          for (size_t i = Emr.iType == U_EMR_POLYBEZIERTO ? 1 : 0; i < points.size(); ++i) P.LineTo(points[i]);
+        } else {
+          P.Figure(std::move(points), Emr.iType == U_EMR_POLYGON);
+        }
+        break;
+      }
+      case U_EMR_POLYGON16:
+      case U_EMR_POLYLINE16:
+      case U_EMR_POLYBEZIER16:
+      case U_EMR_POLYBEZIERTO16:
+      case U_EMR_POLYLINETO16: {
+        const auto* e = As<U_EMRPOLYLINE16>();
+        std::vector<TPoint> points;
+        const size_t n = Fitting(e->cpts, offsetof(U_EMRPOLYLINE16, apts), sizeof(U_POINT16), Emr.nSize);
+        points.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+          const U_POINT16 q = Load<U_POINT16>(R + offsetof(U_EMRPOLYLINE16, apts) + i * sizeof(U_POINT16));
+          points.push_back(P.Point(q.x, q.y));
+        }
+        const bool to = Emr.iType == U_EMR_POLYLINETO16 || Emr.iType == U_EMR_POLYBEZIERTO16;
+        if (Emr.iType == U_EMR_POLYBEZIER16 || Emr.iType == U_EMR_POLYBEZIERTO16) points = P.Bezier(points, to);
+        if (to) {
+          for (size_t i = Emr.iType == U_EMR_POLYBEZIERTO16 ? 1 : 0; i < points.size(); ++i) P.LineTo(points[i]);
+        } else {
+          P.Figure(std::move(points), Emr.iType == U_EMR_POLYGON16);
+        }
+        break;
+      }
+      case U_EMR_POLYPOLYGON:
+      case U_EMR_POLYPOLYGON16:
+      case U_EMR_POLYPOLYLINE:
+      case U_EMR_POLYPOLYLINE16: {
+        const bool small = Emr.iType == U_EMR_POLYPOLYGON16 || Emr.iType == U_EMR_POLYPOLYLINE16;
+        const auto* e = As<U_EMRPOLYPOLYLINE>();
+        const size_t polys = Fitting(e->nPolys, offsetof(U_EMRPOLYPOLYLINE, aPolyCounts), sizeof(U_POLYCOUNTS), Emr.nSize);
+        size_t pointAt = offsetof(U_EMRPOLYPOLYLINE, aPolyCounts) + polys * sizeof(U_POLYCOUNTS);
+        const size_t pointSize = small ? sizeof(U_POINT16) : sizeof(U_POINTL);
+        std::vector<std::vector<TPoint>> figures;
+        for (size_t k = 0; k < polys; ++k) {
+          const uint32_t count = Load<uint32_t>(R + offsetof(U_EMRPOLYPOLYLINE, aPolyCounts) + k * 4);
+          if (count > (Emr.nSize - std::min<size_t>(pointAt, Emr.nSize)) / pointSize) break;
+          std::vector<TPoint> points;
+          points.reserve(count);
+          for (uint32_t i = 0; i < count; ++i, pointAt += pointSize) {
+            if (small) {
+              const U_POINT16 q = Load<U_POINT16>(R + pointAt);
+              points.push_back(P.Point(q.x, q.y));
+            } else {
+              points.push_back(Pt(Load<U_POINTL>(R + pointAt)));
+            }
+          }
+          figures.push_back(std::move(points));
+        }
+        if (Emr.iType == U_EMR_POLYPOLYGON || Emr.iType == U_EMR_POLYPOLYGON16) P.PolyFigures(std::move(figures));
+        else
+          for (auto& figure : figures) P.Figure(std::move(figure), false);
+        break;
+      }
+      case U_EMR_BEGINPATH: P.BeginPath(); break;
+      case U_EMR_ENDPATH: P.EndPath(); break;
+      case U_EMR_CLOSEFIGURE: P.CloseFigure(); break;
+      case U_EMR_FILLPATH: P.DrawPath(true, false); break;
+      case U_EMR_STROKEANDFILLPATH: P.DrawPath(true, true); break;
+      case U_EMR_STROKEPATH: P.DrawPath(false, true); break;
+      default: return false;
+    }
+    return true;
+  }
+
+  // Rectangles, ellipses and arcs.
+  bool PlayShape() const {
+    switch (Emr.iType) {
+      case U_EMR_RECTANGLE:
+      case U_EMR_ELLIPSE: {
+        TRect b = Box(As<U_EMRRECTANGLE>()->rclBox);
+        if (!P.Spend(4) || !P.ShapeBox(b, Emr.iType == U_EMR_ELLIPSE)) break;
+        if (Emr.iType == U_EMR_RECTANGLE) Rectangle(P.DC(), b.Left, b.Top, b.Right, b.Bottom);
+        else Ellipse(P.DC(), b.Left, b.Top, b.Right, b.Bottom);
+        break;
+      }
+      case U_EMR_ROUNDRECT: {
+        const auto* e = As<U_EMRROUNDRECT>();
+        TRect b = Box(e->rclBox);
+        if (P.Spend(4) && P.ShapeBox(b, true))
+          RoundRect(P.DC(), b.Left, b.Top, b.Right, b.Bottom, P.Length(e->szlCorner.cx), P.Length(e->szlCorner.cy));
+        break;
+      }
+      case U_EMR_ARC:
+      case U_EMR_PIE:
+      case U_EMR_CHORD: {
+        const auto* e = As<U_EMRARC>();
+        TRect b = Box(e->rclBox);
+        const TPoint s = Pt(e->ptlStart), t = Pt(e->ptlEnd);
+        if (!P.Spend(4) || !P.ShapeBox(b, true)) break;
+        if (Emr.iType == U_EMR_ARC) Arc(P.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, t.X, t.Y);
+        else Pie(P.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, t.X, t.Y);
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Text.
+  bool PlayText() const {
+    switch (Emr.iType) {
+      case U_EMR_EXTTEXTOUTW: {
+        const auto* e = As<U_EMREXTTEXTOUTW>();
+        const U_EMRTEXT& t = e->emrtext;
+        const size_t chars = t.nChars;
+        if (t.offString > Emr.nSize || chars > (Emr.nSize - t.offString) / 2) break;
+        std::u16string text(chars, u'\0');
+        std::memcpy(text.data(), R + t.offString, chars * 2);
+        const TPoint at = Pt(t.ptlReference);
+        if (P.Spend(chars)) ExtTextOutW(P.DC(), at.X, at.Y, 0, nullptr, text.data(), static_cast<uint32_t>(chars), nullptr);
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Bitmaps and pattern fills.
+  bool PlayBitmap() const {
+    switch (Emr.iType) {
+      case U_EMR_STRETCHDIBITS: {
+        const auto* e = As<U_EMRSTRETCHDIBITS>();
+        if (e->cbBmiSrc == 0 || e->cbBitsSrc == 0) break;
+        const TPoint a = Pt(e->Dest), c = P.Point(double(e->Dest.x) + e->cDest.x, double(e->Dest.y) + e->cDest.y);
+        P.Bitmap(R, Emr.nSize, At, e->offBmiSrc, e->offBitsSrc, TRect(a.X, a.Y, c.X, c.Y),
+                 SourceRect(e->Src.x, e->Src.y, e->cSrc.x, e->cSrc.y));
+        break;
+      }
+      case U_EMR_STRETCHBLT:
+      case U_EMR_BITBLT: {
+        const auto* e = As<U_EMRSTRETCHBLT>();
+        const bool stretch = Emr.iType == U_EMR_STRETCHBLT;
+        const TPoint a = Pt(e->Dest), c = P.Point(double(e->Dest.x) + e->cDest.x, double(e->Dest.y) + e->cDest.y);
+        if (e->cbBmiSrc == 0) {  // a pattern fill with the brush
+          TRect fill(a.X, a.Y, c.X, c.Y);
+          if (P.Spend(4) && P.ShapeBox(fill, false)) PatBlt(P.DC(), fill.Left, fill.Top, fill.Width(), fill.Height(), e->dwRop);
+          break;
+        }
+        const TRect src = SourceRect(e->Src.x, e->Src.y, stretch ? e->cSrc.x : e->cDest.x, stretch ? e->cSrc.y : e->cDest.y);
+        P.Bitmap(R, Emr.nSize, At, e->offBmiSrc, e->offBitsSrc, TRect(a.X, a.Y, c.X, c.Y), src);
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Each type belongs to one group; types of none change nothing drawn here (comments, palettes, ...).
+  void Play() const { PlayState() || PlayObject() || PlayLines() || PlayShape() || PlayText() || PlayBitmap(); }
+};
+
 void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
   const auto* header = reinterpret_cast<const U_EMRHEADER*>(bytes);
   if (size < U_SIZE_EMRHEADER_MIN || header->emr.nSize < U_SIZE_EMRHEADER_MIN || header->emr.nSize > size) return;
@@ -507,229 +784,205 @@ void PlayEmf(TPlayer& p, const uint8_t* bytes, size_t size) {
       continue;
     }
     if (!U_emf_record_safe(reinterpret_cast<const char*>(r))) return;
-    auto rec = [r]<typename T>(const T*) { return reinterpret_cast<const T*>(r); };
-    auto pt = [&p](const U_POINTL& q) { return p.Point(q.x, q.y); };
-    auto box = [&p](const U_RECTL& b) {
-      const TPoint a = p.Point(b.left, b.top), c = p.Point(b.right, b.bottom);
-      return TRect(a.X, a.Y, c.X, c.Y);
-    };
-    switch (emr.iType) {
-      case U_EMR_EOF: return;
-      case U_EMR_SETWINDOWEXTEX:
-      case U_EMR_SETVIEWPORTEXTEX: {
-        const auto* e = rec(static_cast<const U_EMRSETWINDOWEXTEX*>(nullptr));
-        if (emr.iType == U_EMR_SETWINDOWEXTEX) p.SetExtent(p.Map.WinW, e->szlExtent.cx), p.SetExtent(p.Map.WinH, e->szlExtent.cy);
-        else p.SetExtent(p.Map.ViewW, e->szlExtent.cx), p.SetExtent(p.Map.ViewH, e->szlExtent.cy);
-        break;
-      }
-      case U_EMR_SETWINDOWORGEX:
-      case U_EMR_SETVIEWPORTORGEX: {
-        const auto* e = rec(static_cast<const U_EMRSETWINDOWORGEX*>(nullptr));
-        if (emr.iType == U_EMR_SETWINDOWORGEX) p.Map.WinX = e->ptlOrigin.x, p.Map.WinY = e->ptlOrigin.y;
-        else p.Map.ViewX = e->ptlOrigin.x, p.Map.ViewY = e->ptlOrigin.y;
-        break;
-      }
-      case U_EMR_SETMAPMODE:
-        p.Map.Scaled = rec(static_cast<const U_EMRSETMAPMODE*>(nullptr))->iMode != U_MM_TEXT;
-        break;
-      case U_EMR_SETBKMODE: SetBkMode(p.DC(), rec(static_cast<const U_EMRSETBKMODE*>(nullptr))->iMode == U_TRANSPARENT ? TRANSPARENT : OPAQUE); break;
-      case U_EMR_SETPOLYFILLMODE: p.SetFillMode(static_cast<int>(rec(static_cast<const U_EMRSETPOLYFILLMODE*>(nullptr))->iMode)); break;
-      case U_EMR_SETTEXTALIGN: SetTextAlign(p.DC(), rec(static_cast<const U_EMRSETTEXTALIGN*>(nullptr))->iMode); break;
-      case U_EMR_SETTEXTCOLOR: SetTextColor(p.DC(), ColorOf(rec(static_cast<const U_EMRSETTEXTCOLOR*>(nullptr))->crColor)); break;
-      case U_EMR_SETBKCOLOR: SetBkColor(p.DC(), ColorOf(rec(static_cast<const U_EMRSETBKCOLOR*>(nullptr))->crColor)); break;
-      case U_EMR_SAVEDC: p.SaveState(); break;
-      case U_EMR_RESTOREDC: p.RestoreState(rec(static_cast<const U_EMRRESTOREDC*>(nullptr))->iRelative); break;
-      case U_EMR_MOVETOEX: p.MoveTo(pt(rec(static_cast<const U_EMRMOVETOEX*>(nullptr))->ptl)); break;
-      case U_EMR_LINETO: p.LineTo(pt(rec(static_cast<const U_EMRLINETO*>(nullptr))->ptl)); break;
-      case U_EMR_INTERSECTCLIPRECT: {
-        const TRect c = box(rec(static_cast<const U_EMRINTERSECTCLIPRECT*>(nullptr))->rclClip);
-        IntersectClipRect(p.DC(), std::min(c.Left, c.Right), std::min(c.Top, c.Bottom), std::max(c.Left, c.Right),
-                          std::max(c.Top, c.Bottom));
-        break;
-      }
-      case U_EMR_SELECTOBJECT: {
-        const uint32_t index = rec(static_cast<const U_EMRSELECTOBJECT*>(nullptr))->ihObject;
-        if (index & U_STOCK_OBJECT) {
-          const uint32_t stock = index & ~U_STOCK_OBJECT;
-          if (stock <= NULL_PEN) p.SelectStock(GetStockObject(static_cast<int>(stock)));
-        } else {
-          p.Select(index);
-        }
-        break;
-      }
-      case U_EMR_DELETEOBJECT: p.Delete(rec(static_cast<const U_EMRDELETEOBJECT*>(nullptr))->ihObject); break;
-      case U_EMR_CREATEPEN: {
-        const auto* e = rec(static_cast<const U_EMRCREATEPEN*>(nullptr));
-        p.Store(e->ihPen, p.Pen(e->lopn.lopnStyle, e->lopn.lopnWidth.x, ColorOf(e->lopn.lopnColor)));
-        break;
-      }
-      case U_EMR_EXTCREATEPEN: {
-        const auto* e = rec(static_cast<const U_EMREXTCREATEPEN*>(nullptr));
-        const bool geometric = (e->elp.elpPenStyle & U_PS_GEOMETRIC) != 0;
-        p.Store(e->ihPen, e->elp.elpBrushStyle == U_BS_NULL
-                              ? CreatePen(PS_NULL, 0, 0)
-                              : p.Pen(e->elp.elpPenStyle, geometric ? e->elp.elpWidth : 0, ColorOf(e->elp.elpColor)));
-        break;
-      }
-      case U_EMR_CREATEBRUSHINDIRECT: {
-        const auto* e = rec(static_cast<const U_EMRCREATEBRUSHINDIRECT*>(nullptr));
-        p.Store(e->ihBrush, p.Brush(e->lb.lbStyle, ColorOf(e->lb.lbColor), e->lb.lbHatch));
-        break;
-      }
-      case U_EMR_EXTCREATEFONTINDIRECTW: {
-        const auto* e = rec(static_cast<const U_EMREXTCREATEFONTINDIRECTW*>(nullptr));
-        const U_LOGFONT& l = e->elfw.elfLogFont;
-        LOGFONT font;
-        font.lfHeight = l.lfHeight, font.lfWidth = l.lfWidth, font.lfEscapement = l.lfEscapement;
-        font.lfOrientation = l.lfOrientation, font.lfWeight = l.lfWeight, font.lfItalic = l.lfItalic;
-        font.lfUnderline = l.lfUnderline, font.lfStrikeOut = l.lfStrikeOut, font.lfCharSet = l.lfCharSet;
-        char16_t face[U_LF_FACESIZE];
-        std::memcpy(face, l.lfFaceName, sizeof face);
-        p.Store(e->ihFont, p.Font(font, face, U_LF_FACESIZE));
-        break;
-      }
-      case U_EMR_RECTANGLE:
-      case U_EMR_ELLIPSE: {
-        TRect b = box(rec(static_cast<const U_EMRRECTANGLE*>(nullptr))->rclBox);
-        if (!p.Spend(4) || !p.ShapeBox(b, emr.iType == U_EMR_ELLIPSE)) break;
-        if (emr.iType == U_EMR_RECTANGLE) Rectangle(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
-        else Ellipse(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
-        break;
-      }
-      case U_EMR_ROUNDRECT: {
-        const auto* e = rec(static_cast<const U_EMRROUNDRECT*>(nullptr));
-        TRect b = box(e->rclBox);
-        if (p.Spend(4) && p.ShapeBox(b, true))
-          RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(e->szlCorner.cx), p.Length(e->szlCorner.cy));
-        break;
-      }
-      case U_EMR_ARC:
-      case U_EMR_PIE:
-      case U_EMR_CHORD: {
-        const auto* e = rec(static_cast<const U_EMRARC*>(nullptr));
-        TRect b = box(e->rclBox);
-        const TPoint s = pt(e->ptlStart), t = pt(e->ptlEnd);
-        if (!p.Spend(4) || !p.ShapeBox(b, true)) break;
-        if (emr.iType == U_EMR_ARC) Arc(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, t.X, t.Y);
-        else Pie(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, t.X, t.Y);
-        break;
-      }
-      case U_EMR_POLYGON:
-      case U_EMR_POLYLINE:
-      case U_EMR_POLYBEZIER:
-      case U_EMR_POLYBEZIERTO:
-      case U_EMR_POLYLINETO: {
-        const auto* e = rec(static_cast<const U_EMRPOLYLINE*>(nullptr));
-        std::vector<TPoint> points;
-        const size_t n = Fitting(e->cptl, offsetof(U_EMRPOLYLINE, aptl), sizeof(U_POINTL), emr.nSize);
-        points.reserve(n);
-        for (size_t i = 0; i < n; ++i) points.push_back(pt(Load<U_POINTL>(r + offsetof(U_EMRPOLYLINE, aptl) + i * sizeof(U_POINTL))));
-        if (emr.iType == U_EMR_POLYBEZIER || emr.iType == U_EMR_POLYBEZIERTO) points = p.Bezier(points, emr.iType == U_EMR_POLYBEZIERTO);
-        if (emr.iType == U_EMR_POLYLINETO || emr.iType == U_EMR_POLYBEZIERTO) {
-          for (size_t i = emr.iType == U_EMR_POLYBEZIERTO ? 1 : 0; i < points.size(); ++i) p.LineTo(points[i]);
-        } else {
-          p.Figure(std::move(points), emr.iType == U_EMR_POLYGON);
-        }
-        break;
-      }
-      case U_EMR_POLYGON16:
-      case U_EMR_POLYLINE16:
-      case U_EMR_POLYBEZIER16:
-      case U_EMR_POLYBEZIERTO16:
-      case U_EMR_POLYLINETO16: {
-        const auto* e = rec(static_cast<const U_EMRPOLYLINE16*>(nullptr));
-        std::vector<TPoint> points;
-        const size_t n = Fitting(e->cpts, offsetof(U_EMRPOLYLINE16, apts), sizeof(U_POINT16), emr.nSize);
-        points.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-          const U_POINT16 q = Load<U_POINT16>(r + offsetof(U_EMRPOLYLINE16, apts) + i * sizeof(U_POINT16));
-          points.push_back(p.Point(q.x, q.y));
-        }
-        const bool to = emr.iType == U_EMR_POLYLINETO16 || emr.iType == U_EMR_POLYBEZIERTO16;
-        if (emr.iType == U_EMR_POLYBEZIER16 || emr.iType == U_EMR_POLYBEZIERTO16) points = p.Bezier(points, to);
-        if (to) {
-          for (size_t i = emr.iType == U_EMR_POLYBEZIERTO16 ? 1 : 0; i < points.size(); ++i) p.LineTo(points[i]);
-        } else {
-          p.Figure(std::move(points), emr.iType == U_EMR_POLYGON16);
-        }
-        break;
-      }
-      case U_EMR_POLYPOLYGON:
-      case U_EMR_POLYPOLYGON16:
-      case U_EMR_POLYPOLYLINE:
-      case U_EMR_POLYPOLYLINE16: {
-        const bool small = emr.iType == U_EMR_POLYPOLYGON16 || emr.iType == U_EMR_POLYPOLYLINE16;
-        const auto* e = rec(static_cast<const U_EMRPOLYPOLYLINE*>(nullptr));
-        const size_t polys = Fitting(e->nPolys, offsetof(U_EMRPOLYPOLYLINE, aPolyCounts), sizeof(U_POLYCOUNTS), emr.nSize);
-        size_t pointAt = offsetof(U_EMRPOLYPOLYLINE, aPolyCounts) + polys * sizeof(U_POLYCOUNTS);
-        const size_t pointSize = small ? sizeof(U_POINT16) : sizeof(U_POINTL);
-        std::vector<std::vector<TPoint>> figures;
-        for (size_t k = 0; k < polys; ++k) {
-          const uint32_t count = Load<uint32_t>(r + offsetof(U_EMRPOLYPOLYLINE, aPolyCounts) + k * 4);
-          if (count > (emr.nSize - std::min<size_t>(pointAt, emr.nSize)) / pointSize) break;
-          std::vector<TPoint> points;
-          points.reserve(count);
-          for (uint32_t i = 0; i < count; ++i, pointAt += pointSize) {
-            if (small) {
-              const U_POINT16 q = Load<U_POINT16>(r + pointAt);
-              points.push_back(p.Point(q.x, q.y));
-            } else {
-              points.push_back(pt(Load<U_POINTL>(r + pointAt)));
-            }
-          }
-          figures.push_back(std::move(points));
-        }
-        if (emr.iType == U_EMR_POLYPOLYGON || emr.iType == U_EMR_POLYPOLYGON16) p.PolyFigures(std::move(figures));
-        else
-          for (auto& figure : figures) p.Figure(std::move(figure), false);
-        break;
-      }
-      case U_EMR_BEGINPATH: p.BeginPath(); break;
-      case U_EMR_ENDPATH: p.EndPath(); break;
-      case U_EMR_CLOSEFIGURE: p.CloseFigure(); break;
-      case U_EMR_FILLPATH: p.DrawPath(true, false); break;
-      case U_EMR_STROKEANDFILLPATH: p.DrawPath(true, true); break;
-      case U_EMR_STROKEPATH: p.DrawPath(false, true); break;
-      case U_EMR_EXTTEXTOUTW: {
-        const auto* e = rec(static_cast<const U_EMREXTTEXTOUTW*>(nullptr));
-        const U_EMRTEXT& t = e->emrtext;
-        const size_t chars = t.nChars;
-        if (t.offString > emr.nSize || chars > (emr.nSize - t.offString) / 2) break;
-        std::u16string text(chars, u'\0');
-        std::memcpy(text.data(), r + t.offString, chars * 2);
-        const TPoint at = pt(t.ptlReference);
-        if (p.Spend(chars)) ExtTextOutW(p.DC(), at.X, at.Y, 0, nullptr, text.data(), static_cast<uint32_t>(chars), nullptr);
-        break;
-      }
-      case U_EMR_STRETCHDIBITS: {
-        const auto* e = rec(static_cast<const U_EMRSTRETCHDIBITS*>(nullptr));
-        if (e->cbBmiSrc == 0 || e->cbBitsSrc == 0) break;
-        const TPoint a = pt(e->Dest), c = p.Point(double(e->Dest.x) + e->cDest.x, double(e->Dest.y) + e->cDest.y);
-        p.Bitmap(r, emr.nSize, at, e->offBmiSrc, e->offBitsSrc, TRect(a.X, a.Y, c.X, c.Y),
-                 SourceRect(e->Src.x, e->Src.y, e->cSrc.x, e->cSrc.y));
-        break;
-      }
-      case U_EMR_STRETCHBLT:
-      case U_EMR_BITBLT: {
-        const auto* e = rec(static_cast<const U_EMRSTRETCHBLT*>(nullptr));
-        const bool stretch = emr.iType == U_EMR_STRETCHBLT;
-        const TPoint a = pt(e->Dest), c = p.Point(double(e->Dest.x) + e->cDest.x, double(e->Dest.y) + e->cDest.y);
-        if (e->cbBmiSrc == 0) {  // a pattern fill with the brush
-          TRect fill(a.X, a.Y, c.X, c.Y);
-          if (p.Spend(4) && p.ShapeBox(fill, false)) PatBlt(p.DC(), fill.Left, fill.Top, fill.Width(), fill.Height(), e->dwRop);
-          break;
-        }
-        const TRect src = SourceRect(e->Src.x, e->Src.y, stretch ? e->cSrc.x : e->cDest.x, stretch ? e->cSrc.y : e->cDest.y);
-        p.Bitmap(r, emr.nSize, at, e->offBmiSrc, e->offBitsSrc, TRect(a.X, a.Y, c.X, c.Y), src);
-        break;
-      }
-      default: break;  // records that change nothing drawn here (comments, palettes, ...)
-    }
+    if (emr.iType == U_EMR_EOF) return;
+    TEmfRecord{p, r, emr, at}.Play();
     at += emr.nSize;
   }
 }
 
 // ---- Old-style metafiles ----
+
+// One old-style record, played by the group of its function. Words past the record read 0.
+struct TWmfRecord {
+  TPlayer& P;
+  const uint8_t* R;
+  size_t Size;
+  size_t At;  // its offset in the metafile, which keys its decoded bitmap
+  uint16_t Function;
+  size_t Words;  // 16-bit parameters
+
+  int16_t W(size_t i) const { return i < Words ? Load<int16_t>(R + 6 + 2 * i) : 0; }
+  TColor Color(size_t i) const { return i + 1 < Words ? RGB(R[6 + 2 * i], R[7 + 2 * i], R[8 + 2 * i]) : TColor{0}; }
+  TPoint Pt(size_t yAt, size_t xAt) const { return P.Point(W(xAt), W(yAt)); }
+  // Rectangles stand as bottom, right, top, left.
+  TRect Box(size_t at4) const {
+    const TPoint a = P.Point(W(at4 + 3), W(at4 + 2)), c = P.Point(W(at4 + 1), W(at4));
+    return TRect(a.X, a.Y, c.X, c.Y);
+  }
+  std::vector<TPoint> Points(size_t from, size_t n) const {
+    std::vector<TPoint> out;
+    n = std::min(n, (Words - std::min(Words, from)) / 2);
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(P.Point(W(from + 2 * i), W(from + 2 * i + 1)));
+    return out;
+  }
+
+  // The mapping, modes, colours, saved states and clipping.
+  bool PlayState() const {
+    switch (Function) {
+      case 0x020B: P.Map.WinY = W(0), P.Map.WinX = W(1); break;                                      // window origin
+      case 0x020C: P.SetExtent(P.Map.WinH, W(0)), P.SetExtent(P.Map.WinW, W(1)); break;                // window extent
+      case 0x0201: SetBkColor(P.DC(), Color(0)); break;
+      case 0x0209: SetTextColor(P.DC(), Color(0)); break;
+      case 0x0102: SetBkMode(P.DC(), W(0) == U_TRANSPARENT ? TRANSPARENT : OPAQUE); break;
+      case 0x0106: P.SetFillMode(W(0)); break;
+      case 0x012E: SetTextAlign(P.DC(), static_cast<uint16_t>(W(0))); break;
+      case 0x001E: P.SaveState(); break;
+      case 0x0127: P.RestoreState(W(0)); break;
+      case 0x0416: {
+        const TRect c = Box(0);
+        IntersectClipRect(P.DC(), std::min(c.Left, c.Right), std::min(c.Top, c.Bottom), std::max(c.Left, c.Right),
+                          std::max(c.Top, c.Bottom));
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // The object table: objects made, selected and deleted.
+  bool PlayObject() const {
+    switch (Function) {
+      case 0x02FA:  // pen: style, width, (height), colour
+        P.StoreFirstFree(P.Pen(static_cast<uint16_t>(W(0)), W(1), Color(3)));
+        break;
+      case 0x02FC:  // brush: style, colour, hatch
+        P.StoreFirstFree(P.Brush(static_cast<uint16_t>(W(0)), Color(1), static_cast<uint16_t>(W(3))));
+        break;
+      case 0x02FB: {  // font
+        if (Words < 9) break;
+        LOGFONT font;
+        font.lfHeight = W(0), font.lfWidth = W(1), font.lfEscapement = W(2), font.lfOrientation = W(3);
+        font.lfWeight = W(4);
+        const uint8_t* flags = R + 6 + 10;
+        font.lfItalic = flags[0], font.lfUnderline = flags[1], font.lfStrikeOut = flags[2], font.lfCharSet = flags[3];
+        char16_t face[32] = {};
+        const size_t faceBytes = std::min<size_t>(32, Size - 6 - 18);
+        for (size_t i = 0; i < faceBytes; ++i) face[i] = R[6 + 18 + i];
+        P.StoreFirstFree(P.Font(font, face, faceBytes));
+        break;
+      }
+      case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:  // palette, patterns, region: numbered only
+        P.StoreFirstFree(0);
+        break;
+      case 0x012D: P.Select(static_cast<uint16_t>(W(0))); break;
+      case 0x01F0: P.Delete(static_cast<uint16_t>(W(0))); break;
+      default: return false;
+    }
+    return true;
+  }
+
+  // Lines and polygons.
+  bool PlayLines() const {
+    switch (Function) {
+      case 0x0214: P.MoveTo(Pt(0, 1)); break;
+      case 0x0213: P.LineTo(Pt(0, 1)); break;
+      case 0x0324: P.Figure(Points(1, static_cast<uint16_t>(W(0))), true); break;   // polygon
+      case 0x0325: P.Figure(Points(1, static_cast<uint16_t>(W(0))), false); break;  // polyline
+      case 0x0538: {                                                                  // polypolygon
+        const size_t polys = static_cast<uint16_t>(W(0));
+        size_t from = 1 + polys;
+        std::vector<std::vector<TPoint>> figures;
+        for (size_t k = 0; k < polys && from < Words; ++k) {
+          const size_t n = static_cast<uint16_t>(W(1 + k));
+          figures.push_back(Points(from, n));
+          from += 2 * n;
+        }
+        P.PolyFigures(std::move(figures));
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Rectangles, ellipses and arcs.
+  bool PlayShape() const {
+    switch (Function) {
+      case 0x041B:
+      case 0x0418: {
+        TRect b = Box(0);
+        if (!P.Spend(4) || !P.ShapeBox(b, Function == 0x0418)) break;
+        if (Function == 0x041B) Rectangle(P.DC(), b.Left, b.Top, b.Right, b.Bottom);
+        else Ellipse(P.DC(), b.Left, b.Top, b.Right, b.Bottom);
+        break;
+      }
+      case 0x061C: {
+        TRect b = Box(2);
+        if (P.Spend(4) && P.ShapeBox(b, true)) RoundRect(P.DC(), b.Left, b.Top, b.Right, b.Bottom, P.Length(W(1)), P.Length(W(0)));
+        break;
+      }
+      case 0x0817:
+      case 0x081A:
+      case 0x0830: {  // arc, pie, chord
+        TRect b = Box(4);
+        const TPoint s = Pt(2, 3), e = Pt(0, 1);
+        if (!P.Spend(4) || !P.ShapeBox(b, true)) break;
+        if (Function == 0x0817) Arc(P.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
+        else Pie(P.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Text.
+  bool PlayText() const {
+    switch (Function) {
+      case 0x0521: {  // text: count, characters, y, x
+        const size_t n = std::min<size_t>(static_cast<uint16_t>(W(0)), 2 * Words);
+        const size_t after = 1 + (n + 1) / 2;
+        if (after + 2 > Words) break;
+        const TPoint at = Pt(after, after + 1);
+        if (P.Spend(n)) TextOutA(P.DC(), at.X, at.Y, reinterpret_cast<const char*>(R + 8), static_cast<int>(n));
+        break;
+      }
+      case 0x0A32: {  // y, x, count, options, [rectangle], characters
+        const size_t n = static_cast<uint16_t>(W(2));
+        const size_t textAt = 4 + ((W(3) & (ETO_OPAQUE | ETO_CLIPPED)) ? 4 : 0);
+        if (textAt * 2 + n > Words * 2) break;
+        const TPoint at = Pt(0, 1);
+        if (P.Spend(n)) TextOutA(P.DC(), at.X, at.Y, reinterpret_cast<const char*>(R + 6 + 2 * textAt), static_cast<int>(n));
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Bitmaps.
+  bool PlayBitmap() const {
+    switch (Function) {
+      case 0x0F43: {  // stretch DIB: rop (2 words), usage, source h w y x, destination h w y x, DIB
+        if (Words < 11) break;
+        const TRect dest = [&] {
+          const TPoint a = Pt(9, 10), c = P.Point(double(W(10)) + W(8), double(W(9)) + W(7));
+          return TRect(a.X, a.Y, c.X, c.Y);
+        }();
+        P.Bitmap(R, Size, At, 6 + 22, SIZE_MAX, dest, TRect(W(6), W(5), W(6) + W(4), W(5) + W(3)));
+        break;
+      }
+      case 0x0B41: {  // DIB stretch blit: rop, source h w y x, destination h w y x, DIB
+        if (Words < 11) break;  // without a bitmap it only fills
+        const TPoint a = Pt(8, 9), c = P.Point(double(W(9)) + W(7), double(W(8)) + W(6));
+        P.Bitmap(R, Size, At, 6 + 20, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect(W(5), W(4), W(5) + W(3), W(4) + W(2)));
+        break;
+      }
+      case 0x0D33: {  // set DIB to device: usage, scans, start, source y x, height, width, destination y x, DIB
+        if (Words < 10) break;
+        const TPoint a = Pt(7, 8), c = P.Point(double(W(8)) + W(6), double(W(7)) + W(5));
+        P.Bitmap(R, Size, At, 6 + 18, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect());
+        break;
+      }
+      default: return false;
+    }
+    return true;
+  }
+
+  // Each type belongs to one group; types of none change nothing drawn here (comments, palettes, ...).
+  void Play() const { PlayState() || PlayObject() || PlayLines() || PlayShape() || PlayText() || PlayBitmap(); }
+};
 
 void PlayWmf(TPlayer& p, const uint8_t* bytes, size_t size) {
   U_WMRPLACEABLE placeable{};
@@ -757,143 +1010,8 @@ void PlayWmf(TPlayer& p, const uint8_t* bytes, size_t size) {
     if (recordSize < 6 || recordSize > size - at) return;
     const uint8_t* r = bytes + at;
     const uint16_t function = Load<uint16_t>(r + 4);
-    const size_t words = (recordSize - 6) / 2;
-    auto w = [r, words](size_t i) -> int16_t { return i < words ? Load<int16_t>(r + 6 + 2 * i) : 0; };
-    auto color = [r, words](size_t i) {
-      return i + 1 < words ? RGB(r[6 + 2 * i], r[7 + 2 * i], r[8 + 2 * i]) : TColor{0};
-    };
-    auto pt = [&p, &w](size_t yAt, size_t xAt) { return p.Point(w(xAt), w(yAt)); };
-    // Rectangles stand as bottom, right, top, left.
-    auto box = [&p, &w](size_t at4) {
-      const TPoint a = p.Point(w(at4 + 3), w(at4 + 2)), c = p.Point(w(at4 + 1), w(at4));
-      return TRect(a.X, a.Y, c.X, c.Y);
-    };
-    auto points = [&](size_t from, size_t n) {
-      std::vector<TPoint> out;
-      n = std::min(n, (words - std::min(words, from)) / 2);
-      out.reserve(n);
-      for (size_t i = 0; i < n; ++i) out.push_back(p.Point(w(from + 2 * i), w(from + 2 * i + 1)));
-      return out;
-    };
-    switch (function) {
-      case 0x0000: return;  // end of file
-      case 0x020B: p.Map.WinY = w(0), p.Map.WinX = w(1); break;                                      // window origin
-      case 0x020C: p.SetExtent(p.Map.WinH, w(0)), p.SetExtent(p.Map.WinW, w(1)); break;                // window extent
-      case 0x0201: SetBkColor(p.DC(), color(0)); break;
-      case 0x0209: SetTextColor(p.DC(), color(0)); break;
-      case 0x0102: SetBkMode(p.DC(), w(0) == U_TRANSPARENT ? TRANSPARENT : OPAQUE); break;
-      case 0x0106: p.SetFillMode(w(0)); break;
-      case 0x012E: SetTextAlign(p.DC(), static_cast<uint16_t>(w(0))); break;
-      case 0x001E: p.SaveState(); break;
-      case 0x0127: p.RestoreState(w(0)); break;
-      case 0x0214: p.MoveTo(pt(0, 1)); break;
-      case 0x0213: p.LineTo(pt(0, 1)); break;
-      case 0x0416: {
-        const TRect c = box(0);
-        IntersectClipRect(p.DC(), std::min(c.Left, c.Right), std::min(c.Top, c.Bottom), std::max(c.Left, c.Right),
-                          std::max(c.Top, c.Bottom));
-        break;
-      }
-      case 0x0324: p.Figure(points(1, static_cast<uint16_t>(w(0))), true); break;   // polygon
-      case 0x0325: p.Figure(points(1, static_cast<uint16_t>(w(0))), false); break;  // polyline
-      case 0x0538: {                                                                  // polypolygon
-        const size_t polys = static_cast<uint16_t>(w(0));
-        size_t from = 1 + polys;
-        std::vector<std::vector<TPoint>> figures;
-        for (size_t k = 0; k < polys && from < words; ++k) {
-          const size_t n = static_cast<uint16_t>(w(1 + k));
-          figures.push_back(points(from, n));
-          from += 2 * n;
-        }
-        p.PolyFigures(std::move(figures));
-        break;
-      }
-      case 0x041B:
-      case 0x0418: {
-        TRect b = box(0);
-        if (!p.Spend(4) || !p.ShapeBox(b, function == 0x0418)) break;
-        if (function == 0x041B) Rectangle(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
-        else Ellipse(p.DC(), b.Left, b.Top, b.Right, b.Bottom);
-        break;
-      }
-      case 0x061C: {
-        TRect b = box(2);
-        if (p.Spend(4) && p.ShapeBox(b, true)) RoundRect(p.DC(), b.Left, b.Top, b.Right, b.Bottom, p.Length(w(1)), p.Length(w(0)));
-        break;
-      }
-      case 0x0817:
-      case 0x081A:
-      case 0x0830: {  // arc, pie, chord
-        TRect b = box(4);
-        const TPoint s = pt(2, 3), e = pt(0, 1);
-        if (!p.Spend(4) || !p.ShapeBox(b, true)) break;
-        if (function == 0x0817) Arc(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
-        else Pie(p.DC(), b.Left, b.Top, b.Right, b.Bottom, s.X, s.Y, e.X, e.Y);
-        break;
-      }
-      case 0x0521: {  // text: count, characters, y, x
-        const size_t n = std::min<size_t>(static_cast<uint16_t>(w(0)), 2 * words);
-        const size_t after = 1 + (n + 1) / 2;
-        if (after + 2 > words) break;
-        const TPoint at = pt(after, after + 1);
-        if (p.Spend(n)) TextOutA(p.DC(), at.X, at.Y, reinterpret_cast<const char*>(r + 8), static_cast<int>(n));
-        break;
-      }
-      case 0x0A32: {  // y, x, count, options, [rectangle], characters
-        const size_t n = static_cast<uint16_t>(w(2));
-        const size_t textAt = 4 + ((w(3) & (ETO_OPAQUE | ETO_CLIPPED)) ? 4 : 0);
-        if (textAt * 2 + n > words * 2) break;
-        const TPoint at = pt(0, 1);
-        if (p.Spend(n)) TextOutA(p.DC(), at.X, at.Y, reinterpret_cast<const char*>(r + 6 + 2 * textAt), static_cast<int>(n));
-        break;
-      }
-      case 0x02FA:  // pen: style, width, (height), colour
-        p.StoreFirstFree(p.Pen(static_cast<uint16_t>(w(0)), w(1), color(3)));
-        break;
-      case 0x02FC:  // brush: style, colour, hatch
-        p.StoreFirstFree(p.Brush(static_cast<uint16_t>(w(0)), color(1), static_cast<uint16_t>(w(3))));
-        break;
-      case 0x02FB: {  // font
-        if (words < 9) break;
-        LOGFONT font;
-        font.lfHeight = w(0), font.lfWidth = w(1), font.lfEscapement = w(2), font.lfOrientation = w(3);
-        font.lfWeight = w(4);
-        const uint8_t* flags = r + 6 + 10;
-        font.lfItalic = flags[0], font.lfUnderline = flags[1], font.lfStrikeOut = flags[2], font.lfCharSet = flags[3];
-        char16_t face[32] = {};
-        const size_t faceBytes = std::min<size_t>(32, recordSize - 6 - 18);
-        for (size_t i = 0; i < faceBytes; ++i) face[i] = r[6 + 18 + i];
-        p.StoreFirstFree(p.Font(font, face, faceBytes));
-        break;
-      }
-      case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:  // palette, patterns, region: numbered only
-        p.StoreFirstFree(0);
-        break;
-      case 0x012D: p.Select(static_cast<uint16_t>(w(0))); break;
-      case 0x01F0: p.Delete(static_cast<uint16_t>(w(0))); break;
-      case 0x0F43: {  // stretch DIB: rop (2 words), usage, source h w y x, destination h w y x, DIB
-        if (words < 11) break;
-        const TRect dest = [&] {
-          const TPoint a = pt(9, 10), c = p.Point(double(w(10)) + w(8), double(w(9)) + w(7));
-          return TRect(a.X, a.Y, c.X, c.Y);
-        }();
-        p.Bitmap(r, recordSize, at, 6 + 22, SIZE_MAX, dest, TRect(w(6), w(5), w(6) + w(4), w(5) + w(3)));
-        break;
-      }
-      case 0x0B41: {  // DIB stretch blit: rop, source h w y x, destination h w y x, DIB
-        if (words < 11) break;  // without a bitmap it only fills
-        const TPoint a = pt(8, 9), c = p.Point(double(w(9)) + w(7), double(w(8)) + w(6));
-        p.Bitmap(r, recordSize, at, 6 + 20, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect(w(5), w(4), w(5) + w(3), w(4) + w(2)));
-        break;
-      }
-      case 0x0D33: {  // set DIB to device: usage, scans, start, source y x, height, width, destination y x, DIB
-        if (words < 10) break;
-        const TPoint a = pt(7, 8), c = p.Point(double(w(8)) + w(6), double(w(7)) + w(5));
-        p.Bitmap(r, recordSize, at, 6 + 18, SIZE_MAX, TRect(a.X, a.Y, c.X, c.Y), TRect());
-        break;
-      }
-      default: break;
-    }
+    if (function == 0x0000) return;  // end of file
+    TWmfRecord{p, r, recordSize, at, function, (recordSize - 6) / 2}.Play();
     at += recordSize;
   }
 }

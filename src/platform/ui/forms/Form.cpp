@@ -257,6 +257,10 @@ void TForm::SetFocusedControl(TWinControl* control) {
   if (Screen) Screen->SetActiveControl(control);
   if (old && old != this) old->Perform(CM_EXIT, 0, 0);
   if (control && control != this && FFocusedControl == control) control->Perform(CM_ENTER, 0, 0);
+  // The controls round the focused one hear of it (a document keeps track of the controls it embeds).
+  for (TWinControl* p = control && control != this ? control->Parent() : nullptr; p && FFocusedControl == control;
+       p = p->Parent())
+    p->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
 }
 
 void TForm::ControlRemoved(TWinControl* control) {

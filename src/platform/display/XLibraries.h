@@ -1,0 +1,66 @@
+#pragma once
+// Xlib and its extensions for the X side of the SDL2 back end, opened with SDL2 on first use
+// (DisplayLibraries.h). For use inside platform/display only; no X header may come after it.
+#include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include "platform/display/DisplayLibraries.h"
+
+#define SDL_GetWindowWMInfo LUDRA_LAZY(DisplaySymbol, SDL_GetWindowWMInfo)
+#define XBell LUDRA_LAZY(DisplaySymbol, XBell)
+#define XChangeProperty LUDRA_LAZY(DisplaySymbol, XChangeProperty)
+#define XCheckIfEvent LUDRA_LAZY(DisplaySymbol, XCheckIfEvent)
+#define XCloseDisplay LUDRA_LAZY(DisplaySymbol, XCloseDisplay)
+#define XConvertSelection LUDRA_LAZY(DisplaySymbol, XConvertSelection)
+#define XCreateGC LUDRA_LAZY(DisplaySymbol, XCreateGC)
+#define XCreateWindow LUDRA_LAZY(DisplaySymbol, XCreateWindow)
+#define XDeleteProperty LUDRA_LAZY(DisplaySymbol, XDeleteProperty)
+#define XDestroyWindow LUDRA_LAZY(DisplaySymbol, XDestroyWindow)
+#define XDrawString LUDRA_LAZY(DisplaySymbol, XDrawString)
+#define XExtendedMaxRequestSize LUDRA_LAZY(DisplaySymbol, XExtendedMaxRequestSize)
+#define XFillArc LUDRA_LAZY(DisplaySymbol, XFillArc)
+#define XFlush LUDRA_LAZY(DisplaySymbol, XFlush)
+#define XFree LUDRA_LAZY(DisplaySymbol, XFree)
+#define XFreeFontInfo LUDRA_LAZY(DisplaySymbol, XFreeFontInfo)
+#define XFreeGC LUDRA_LAZY(DisplaySymbol, XFreeGC)
+#define XGContextFromGC LUDRA_LAZY(DisplaySymbol, XGContextFromGC)
+#define XGetAtomName LUDRA_LAZY(DisplaySymbol, XGetAtomName)
+#define XGetErrorText LUDRA_LAZY(DisplaySymbol, XGetErrorText)
+#define XGetImage LUDRA_LAZY(DisplaySymbol, XGetImage)
+#define XGetInputFocus LUDRA_LAZY(DisplaySymbol, XGetInputFocus)
+#define XGetSelectionOwner LUDRA_LAZY(DisplaySymbol, XGetSelectionOwner)
+#define XGetWMHints LUDRA_LAZY(DisplaySymbol, XGetWMHints)
+#define XGetWindowAttributes LUDRA_LAZY(DisplaySymbol, XGetWindowAttributes)
+#define XGetWindowProperty LUDRA_LAZY(DisplaySymbol, XGetWindowProperty)
+#define XInternAtom LUDRA_LAZY(DisplaySymbol, XInternAtom)
+#define XMapRaised LUDRA_LAZY(DisplaySymbol, XMapRaised)
+#define XMaxRequestSize LUDRA_LAZY(DisplaySymbol, XMaxRequestSize)
+#define XNextEvent LUDRA_LAZY(DisplaySymbol, XNextEvent)
+#define XOpenDisplay LUDRA_LAZY(DisplaySymbol, XOpenDisplay)
+#define XPending LUDRA_LAZY(DisplaySymbol, XPending)
+#define XQueryFont LUDRA_LAZY(DisplaySymbol, XQueryFont)
+#define XQueryPointer LUDRA_LAZY(DisplaySymbol, XQueryPointer)
+#define XReconfigureWMWindow LUDRA_LAZY(DisplaySymbol, XReconfigureWMWindow)
+#define XSelectInput LUDRA_LAZY(DisplaySymbol, XSelectInput)
+#define XSendEvent LUDRA_LAZY(DisplaySymbol, XSendEvent)
+#define XSetErrorHandler LUDRA_LAZY(DisplaySymbol, XSetErrorHandler)
+#define XSetForeground LUDRA_LAZY(DisplaySymbol, XSetForeground)
+#define XSetInputFocus LUDRA_LAZY(DisplaySymbol, XSetInputFocus)
+#define XSetSelectionOwner LUDRA_LAZY(DisplaySymbol, XSetSelectionOwner)
+#define XSetWMHints LUDRA_LAZY(DisplaySymbol, XSetWMHints)
+#define XSetWMIconName LUDRA_LAZY(DisplaySymbol, XSetWMIconName)
+#define XSetWMName LUDRA_LAZY(DisplaySymbol, XSetWMName)
+#define XSetWMNormalHints LUDRA_LAZY(DisplaySymbol, XSetWMNormalHints)
+#define XStoreName LUDRA_LAZY(DisplaySymbol, XStoreName)
+#define XTextWidth LUDRA_LAZY(DisplaySymbol, XTextWidth)
+#define XTranslateCoordinates LUDRA_LAZY(DisplaySymbol, XTranslateCoordinates)
+#define XkbGetState LUDRA_LAZY(DisplaySymbol, XkbGetState)
+#define XkbQueryExtension LUDRA_LAZY(DisplaySymbol, XkbQueryExtension)
+#define XkbSelectEventDetails LUDRA_LAZY(DisplaySymbol, XkbSelectEventDetails)
+#define Xutf8TextListToTextProperty LUDRA_LAZY(DisplaySymbol, Xutf8TextListToTextProperty)
+#define XShapeCombineRectangles LUDRA_LAZY(DisplaySymbol, XShapeCombineRectangles)
+#define XShapeQueryExtension LUDRA_LAZY(DisplaySymbol, XShapeQueryExtension)
