@@ -8,7 +8,6 @@ MAX_LINES=150
 # empty it once they are split, and add nothing to it.
 LONG_FUNCTIONS_TO_SPLIT=(
   "EraseSelection|src/richedit/editor/SelectionEraser.cpp"
-  "Format|src/richedit/table/DVTableFormat.cpp"
 )
 
 if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
