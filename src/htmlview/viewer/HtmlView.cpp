@@ -364,7 +364,7 @@ void ThtmlView::AddVisitedLink(const AnsiString& name) {
 }
 
 void ThtmlView::CheckVisitedLinks() {
-  if (FVisitedMaxCount <= 0) return;
+  if (FVisitedMaxCount <= 0 || FVisited.Count() == 0) return;
   for (TFontObj* link : FSectionList->LinkList()) {
     const AnsiString full = FullLinkName(link->UrlTarget().Url);
     for (int i = 0; i < FVisited.Count(); ++i)
