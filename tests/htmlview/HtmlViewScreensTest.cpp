@@ -1,5 +1,7 @@
 #include "HtmlViewFixture.h"
 
+#include <functional>
+
 namespace htmlview {
 namespace {
 
@@ -70,6 +72,51 @@ TEST_F(HtmlViewScreensTest, ANarrowerViewPaintsTheNewLayout) {
   Driver.RunUntilIdle();
   const auto moved = Driver.WindowShot(View->PaintPanel()->Handle());
   ExpectSameShot(*moved, *FirstPaintAt(page, 300), "after narrowing");
+}
+
+// A load lays out what the first screen shows. The rest follows the first paint, or comes as soon
+// as anything asks for what lies below, with the answers a whole layout gives.
+TEST_F(HtmlViewScreensTest, TheRestOfAPageIsLaidOutAfterTheFirstPaintOrWhenAskedFor) {
+  AnsiString page = Lines(40) + "<table><tr>";
+  for (int i = 0; i < 201; ++i) page += "<td>x";
+  page += "</table>" + Lines(40) + "<a name=end>end</a>";
+  AnsiString reported;
+  View->SectionList().OnLayoutError = [&](const AnsiString& m) { reported = m; };
+  auto loadOnly = [&] {
+    View->SetScrollTop(0);
+    Driver.RunUntilIdle();
+    reported.clear();
+    platform::TMemoryStream stream;
+    stream.Write(page.data(), static_cast<int64_t>(page.size()));
+    View->LoadFromStream(stream, "page.htm");
+  };
+  loadOnly();
+  EXPECT_EQ(reported, "");  // the table lies below the first screen
+  Driver.RunUntilIdle();
+  EXPECT_EQ(reported, "Table has too many Columns");
+  const int32_t height = View->DocumentHeight();
+  ASSERT_TRUE(View->PositionTo("end"));
+  const int32_t end = View->GetScrollTop();
+  ASSERT_GT(end, 40 * 18);
+
+  const struct {
+    const char* What;
+    std::function<int32_t()> Ask;
+    int32_t Expected;
+  } asks[] = {
+      {"height", [&] { return View->DocumentHeight(); }, height},
+      {"anchor", [&] { return View->PositionTo("end") ? View->GetScrollTop() : -1; }, end},
+      {"scroll", [&] { View->SetScrollTop(end); return View->GetScrollTop(); }, end},
+      {"bottom", [&] {
+         const int32_t max = View->GetMaxScrollTop();
+         return max + View->PaintPanel()->Height();
+       }, height},
+  };
+  for (const auto& ask : asks) {
+    loadOnly();
+    EXPECT_EQ(ask.Ask(), ask.Expected) << ask.What;
+    EXPECT_EQ(reported, "Table has too many Columns") << ask.What;
+  }
 }
 
 }  // namespace

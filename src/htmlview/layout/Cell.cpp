@@ -55,7 +55,8 @@ int TCell::FindSectionAtY(int32_t y, int32_t& top) const {
   return -1;
 }
 
-int32_t TCell::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width) {
+int32_t TCell::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width,
+                      int32_t until) {
   TNestingGuard guard(FOwner);
   FIMgr.Clear();
   FIMgr.Reset(0, width);
@@ -63,36 +64,60 @@ int32_t TCell::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32
   FWidth = width;
   FYValue = y;
   FStartCurs = curs;
-  maxWidth = 0;
+  FLaidHeight = 0;
+  FLaidMaxWidth = 0;
   if (guard.TooDeep()) {
+    FLaidOut = FSections.size();
     FLen = 0;
+    maxWidth = 0;
     return 0;
   }
-  int32_t h = 0;
-  for (size_t i = 0; i < FSections.size();) {
-    TSectionBase& s = *FSections[i];
+  FLaidOut = 0;
+  return LayOutSections(canvas, curs, maxWidth, until);
+}
+
+int32_t TCell::LayOutRest(platform::TCanvas* canvas, int32_t& curs, int32_t& maxWidth) {
+  curs = FStartCurs + FLen;
+  if (LaidOut()) {
+    maxWidth = FLaidMaxWidth;
+    return std::max(FLaidHeight, FIMgr.GetClearY() - FYValue);
+  }
+  TNestingGuard guard(FOwner);
+  FIMgr.Reset(0, FWidth);
+  FIMgr.SetCurrentID(FLaidCurrentID);
+  return LayOutSections(canvas, curs, maxWidth, INT32_MAX);
+}
+
+int32_t TCell::LayOutSections(platform::TCanvas* canvas, int32_t& curs, int32_t& maxWidth, int32_t until) {
+  FPaintValid = false;
+  int32_t h = FLaidHeight;
+  while (FLaidOut < FSections.size() && Clamp32(int64_t{FYValue} + h) < until) {
+    TSectionBase& s = *FSections[FLaidOut];
     int32_t sectionMax = 0;
     try {
-      s.YValue = Clamp32(int64_t{y} + h);
+      s.YValue = Clamp32(int64_t{FYValue} + h);
       h = Clamp32(int64_t{h} + s.LayOut(canvas, s.YValue, curs, sectionMax, FIMgr));
     } catch (const EProcessError& e) {
       // The section cannot be shown: say so, drop it and lay out the rest.
       if (FOwner) FOwner->ReportLayoutError(e.what());
-      FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(i));
+      FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(FLaidOut));
       continue;
     }
-    maxWidth = std::max(maxWidth, sectionMax);
-    ++i;
+    FLaidMaxWidth = std::max(FLaidMaxWidth, sectionMax);
+    ++FLaidOut;
   }
+  FLaidHeight = h;
+  FLaidCurrentID = FIMgr.CurrentID();
+  maxWidth = FLaidMaxWidth;
   FLen = curs - FStartCurs;
-  return std::max(h, FIMgr.GetClearY() - y);
+  return std::max(h, FIMgr.GetClearY() - FYValue);
 }
 
 int32_t TCell::Paint(platform::TCanvas* canvas, const platform::TRect& clip, int32_t y, int32_t x) {
   TNestingGuard guard(FOwner);
   if (guard.TooDeep()) return y;
   FIMgr.Reset(x, x + FWidth);
-  const size_t n = FSections.size();
+  const size_t n = std::min(FLaidOut, FSections.size());
   if (!FPaintValid || y != FPaintY || FPaintTops.size() != n) {
     FPaintTops.resize(n);
     FPaintReach.resize(n);

@@ -1,6 +1,7 @@
 #pragma once
 // TCell: an ordered list of sections that lays out top to bottom (the document body, a table
 // cell, a table caption). The cell owns its sections.
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
   // Frees every section.
   void ClearSections() {
     FSections.clear();
+    FLaidOut = 0;
     FPaintValid = false;
   }
   TSectionList* Owner() const { return FOwner; }
@@ -32,7 +34,16 @@ public:
   // The section whose band (by summed heights) holds y, with the band's top; -1 when none.
   int FindSectionAtY(int32_t y, int32_t& top) const;
 
-  int32_t LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width);
+  // Lays the sections out from y down. With `until` given, stops after the first section that
+  // reaches it, so a long page shows its top before the rest is laid out (LayOutRest); returns
+  // the height laid out.
+  int32_t LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width,
+                 int32_t until = INT32_MAX);
+  // Lays out the sections LayOut left, as one whole layout would have; returns the whole height.
+  int32_t LayOutRest(platform::TCanvas* canvas, int32_t& curs, int32_t& maxWidth);
+  bool LaidOut() const { return FLaidOut >= FSections.size(); }
+  // The document Y the sections laid out so far reach down to (floats hanging below aside).
+  int32_t LaidOutTo() const { return Clamp32(int64_t{FYValue} + FLaidHeight); }
   int32_t Paint(platform::TCanvas* canvas, const platform::TRect& clip, int32_t y, int32_t x);
   bool LinkAt(int32_t x, int32_t y, TLinkHit& hit);
   bool ObjectAt(int32_t x, int32_t y, platform::TObject*& obj);
@@ -63,6 +74,8 @@ protected:
   std::vector<std::unique_ptr<TSectionBase>> FSections;
 
 private:
+  int32_t LayOutSections(platform::TCanvas* canvas, int32_t& curs, int32_t& maxWidth, int32_t until);
+
   TSectionList* FOwner = nullptr;
   int32_t FYValue = 0;
   int32_t FStartCurs = 0;
@@ -71,6 +84,12 @@ private:
   bool FBkGnd = false;
   platform::TColor FBkColor = platform::clNone;
   IndentManagerBasic FIMgr;
+  // How far the last layout got: the sections laid out, their height and widest line, and the
+  // indent level the next section starts from (painting resets the manager's edges and level).
+  size_t FLaidOut = 0;
+  int32_t FLaidHeight = 0;
+  int32_t FLaidMaxWidth = 0;
+  int32_t FLaidCurrentID = 0;
   // Where every section stood in the last paint that visited them all, for later paints from the
   // same y: those visit only the sections reaching into their clip, so painting a long page a
   // screen at a time does not walk the whole cell per screen. Laying out starts a new record.

@@ -55,16 +55,27 @@ std::vector<int> TSection::LineStarts() const {
   return starts;
 }
 
-void TSection::AddChar(char c, int32_t position) {
-  const int i = static_cast<int>(FText.size());
-  FText.push_back(c);
+void TSection::AddChar(char c, int32_t position) { AddChars(&c, &position, 1); }
+
+void TSection::AddChars(const char* text, const int32_t* positions, size_t count) {
+  if (count == 0) return;
+  const int start = static_cast<int>(FText.size());
+  FText.append(text, count);
   // A character from the source position after the last one's continues its run.
-  if (FIndex.empty() || position != FIndex.back().Index + (i - FIndex.back().Pos)) FIndex.push_back({i, position});
+  bool inRun = !FIndex.empty();
+  int64_t next = inRun ? int64_t{FIndex.back().Index} + (start - FIndex.back().Pos) : 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (!inRun || positions[k] != next) {
+      FIndex.push_back({start + static_cast<int>(k), positions[k]});
+      inRun = true;
+    }
+    next = int64_t{positions[k]} + 1;
+  }
 }
 
 void TSection::Append(const char* text, const int32_t* positions, int count) {
   if (FFinished || count <= 0) return;
-  for (int i = 0; i < count; ++i) AddChar(text[i], positions[i]);
+  AddChars(text, positions, static_cast<size_t>(count));
   FMeasured = false;
 }
 
@@ -80,8 +91,7 @@ void TSection::AddText(const TokenObj& token, bool noBreak) {
     size_t i = 0;
     while (i < in.size() && (in[i] == ' ' || in[i] == NoBreakBlank) && (FText.empty() || FText.back() == ' ')) ++i;
     if (in.find(NoBreakBlank, i) == std::string::npos) {
-      FText.reserve(FText.size() + in.size() - i);
-      for (; i < in.size(); ++i) AddChar(in[i], pos[i]);
+      AddChars(in.data() + i, pos.data() + i, in.size() - i);
       if (FText.size() != before) FMeasured = false;
       return;
     }

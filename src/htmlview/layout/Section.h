@@ -121,8 +121,9 @@ protected:
   }
   // Appends raw characters with their positions (no blank rules).
   void Append(const char* text, const int32_t* positions, int count);
-  // One character from source position position.
+  // One character from source position position; count characters from theirs.
   void AddChar(char c, int32_t position);
+  void AddChars(const char* text, const int32_t* positions, size_t count);
   void SelectFont(platform::TCanvas* canvas, const TMyFont& font);
   int32_t Indent() const { return FIndent; }
   void SetIndent(int32_t value) { FIndent = value; }

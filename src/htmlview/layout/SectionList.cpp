@@ -67,7 +67,7 @@ void TSectionList::SetBackgroundName(const platform::AnsiString& name) {
 }
 
 int32_t TSectionList::DoLayout(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth,
-                               int32_t width) {
+                               int32_t width, int32_t until) {
   if (FTimer) FTimer->SetEnabled(false);
   for (auto& form : FHtmlFormList) {
     for (auto& control : form->ControlList()) control->FitControl(canvas);
@@ -75,7 +75,7 @@ int32_t TSectionList::DoLayout(platform::TCanvas* canvas, int32_t y, int32_t& cu
     // keeps what the reader entered.
     if (!form->ControlsReset()) form->ResetControls();
   }
-  const int32_t height = LayOut(canvas, y, curs, maxWidth, width);
+  const int32_t height = LayOut(canvas, y, curs, maxWidth, width, until);
   for (TGIFImage* gif : FAGifList) gif->SetCurrentFrame(1);
   StartTimer();
   HideControls();

@@ -40,7 +40,9 @@ public:
                   platform::TColor background, int fontSize);
   void SetBackground(platform::TColor value);
 
-  int32_t DoLayout(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width);
+  // Lays the document out (down to `until` only, when given: see TCell::LayOut).
+  int32_t DoLayout(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width,
+                   int32_t until = INT32_MAX);
   int32_t DoPaint(platform::TCanvas* canvas, const platform::TRect& clip, int32_t x);
   // The 50 ms animation step: every animated picture drawn in the last paint moves on.
   void AnimationTick();

@@ -236,7 +236,8 @@ void ThtmlView::Parse(const AnsiString& text, THtmlFileType type) {
     FTitle = FParser->Title();
     FBase = FParser->Base();
     FBaseTarget = FParser->BaseTarget();
-    DoLayout();
+    // The part a screen shows (where the view stands, for a reload of the same page) first.
+    DoLayout(Clamp32(int64_t{GetScrollTop()} + Height()));
     FPaintPanel->Invalidate();
   }
 }
@@ -294,6 +295,7 @@ AnsiString ThtmlView::ResolveLinkPath(const AnsiString& src) {
 }
 
 bool ThtmlView::PositionTo(AnsiString dest) {
+  FinishLayout();
   if (!dest.empty() && dest[0] == '#') dest.erase(0, 1);
   dest = platform::AnsiUpperCase(dest);
   int index = -1;
@@ -362,7 +364,7 @@ void ThtmlView::AddVisitedLink(const AnsiString& name) {
 }
 
 void ThtmlView::CheckVisitedLinks() {
-  if (FVisitedMaxCount <= 0) return;
+  if (FVisitedMaxCount <= 0 || FVisited.Count() == 0) return;
   for (TFontObj* link : FSectionList->LinkList()) {
     const AnsiString full = FullLinkName(link->UrlTarget().Url);
     for (int i = 0; i < FVisited.Count(); ++i)

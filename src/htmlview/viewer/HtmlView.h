@@ -31,6 +31,8 @@ enum : ThtOptions { htOverLinksActive = 0x01, htNoLinkUnderline = 0x02, htShowDu
 // The posted messages: a form submission, and a pass of auto-scroll.
 constexpr platform::UINT WM_FORMSUBMIT = platform::WM_USER + 100;
 constexpr platform::UINT WM_MOUSESCROLL = platform::WM_USER + 102;
+// Posted by the first paint of a page whose top alone is laid out: lay out the rest.
+constexpr platform::UINT WM_LAYOUTREST = platform::WM_USER + 103;
 
 // What a right click found; made for the event and freed after it.
 class TRightClickParameters : public platform::TObject {
@@ -108,15 +110,23 @@ public:
   // Scrolling and selection.
   int32_t GetScrollTop() const;
   void SetScrollTop(int32_t y);
-  int32_t GetMaxScrollTop() const;
+  int32_t GetMaxScrollTop();
   int32_t GetScrollLeft() const;
   // The section at the view top in the high word, the offset into it in the low word.
   int32_t GetPosition() const;
   void SetPosition(int32_t value);
   platform::AnsiString GetSelectedText();
   void CopySelectionToClipboard();
-  int32_t DocumentHeight() const { return FDocHeight; }
-  int32_t MaxHorzExtent() const { return FMaxHorzExtent; }
+  // A load lays out the page's first screen; the rest follows after its first paint, or as soon
+  // as anything asks for what lies below (these accessors, scrolling, anchors, the mouse).
+  int32_t DocumentHeight() {
+    FinishLayout();
+    return FDocHeight;
+  }
+  int32_t MaxHorzExtent() {
+    FinishLayout();
+    return FMaxHorzExtent;
+  }
 
   // Links.
   virtual platform::AnsiString ResolveLinkPath(const platform::AnsiString& src);
@@ -136,10 +146,19 @@ public:
                   std::unique_ptr<platform::TStringList> results);
 
   // Access for tools and tests.
-  TSectionList& SectionList() { return *FSectionList; }
+  TSectionList& SectionList() {
+    FinishLayout();
+    return *FSectionList;
+  }
   TPaintPanel* PaintPanel() const { return FPaintPanel; }
-  T32ScrollBar* VScrollBar() const { return FVScrollBar; }
-  platform::TScrollBar* HScrollBar() const { return FHScrollBar; }
+  T32ScrollBar* VScrollBar() {
+    FinishLayout();
+    return FVScrollBar;
+  }
+  platform::TScrollBar* HScrollBar() {
+    FinishLayout();
+    return FHScrollBar;
+  }
   TBorderPanel* BorderPanel() const { return FBorderPanel; }
   platform::TTimer* HoverTimer() const { return FHoverTimer; }
 
@@ -243,8 +262,12 @@ private:
   void DeliverFormSubmit(platform::WPARAM id);
   void FormControlEnter(TFormControlObj* control);
 
-  // Layout and scrolling.
-  void DoLayout();
+  // Layout and scrolling. DoLayout lays out the page, or with `until` given its part down to that
+  // document Y; FinishLayout lays out the rest; LayOutDownTo does when the part ends above bottom.
+  void DoLayout(int32_t until = INT32_MAX);
+  void FinishLayout();
+  void LayOutDownTo(int32_t bottom);
+  void TakeLayout(int32_t height, int32_t maxWidth);
   void ReLayout();
   void ArrangeScrollBars();
   void ScrollTo(int32_t y);
@@ -301,6 +324,7 @@ private:
   int32_t FMaxHorzExtent = 0;
   bool FProcessing = false;
   bool FLayingOut = false;
+  bool FLayoutRestPosted = false;
   bool FCreating = true;
   int32_t FScrollWidth = 16;
   int FMarginWidthX = 10;

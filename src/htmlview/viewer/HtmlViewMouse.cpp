@@ -46,6 +46,7 @@ void ThtmlView::SetPanelCursor(platform::TCursor cursor) {
 // --- Selection -----------------------------------------------------------------------------------
 
 platform::AnsiString ThtmlView::GetSelectedText() {
+  FinishLayout();
   const int length = FSectionList->SelectionLength();
   if (length <= 0) return {};
   AnsiString buffer(static_cast<size_t>(length) + 1, '\0');
@@ -102,6 +103,7 @@ platform::AnsiString ThtmlView::WordAt(int x, int y, int32_t& start, int32_t& en
 // --- Mouse ---------------------------------------------------------------------------------------
 
 void ThtmlView::PanelMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y) {
+  FinishLayout();
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
   if (CanFocus()) SetFocus();
   FHotSpotFollowed = false;
@@ -126,6 +128,7 @@ void ThtmlView::PanelMouseDown(platform::TMouseButton button, platform::TShiftSt
 }
 
 void ThtmlView::PanelMouseMove(platform::TShiftState shift, int x, int y) {
+  FinishLayout();
   if (OnMouseMove) OnMouseMove(this, shift, x, y);
   if (FPanning) {
     if (!FMouseScrolling && std::abs(y - FPanStartY) > PanThreshold)
@@ -166,6 +169,7 @@ void ThtmlView::PanelMouseMove(platform::TShiftState shift, int x, int y) {
 }
 
 void ThtmlView::PanelMouseUp(platform::TMouseButton button, platform::TShiftState shift, int x, int y) {
+  FinishLayout();
   if (FPanning) {
     if (button != platform::mbMiddle || y != FPanStartY) EndPanning();
     return;
@@ -220,6 +224,7 @@ void ThtmlView::PanelMouseUp(platform::TMouseButton button, platform::TShiftStat
 }
 
 void ThtmlView::PanelDoubleClick(platform::TShiftState shift, int x, int y) {
+  FinishLayout();
   if (FProcessing || FHotSpotFollowed) return;
   if (!FNoSelect) {
     int32_t start = 0, end = 0;

@@ -25,7 +25,7 @@ constexpr int32_t MaxLayoutWidth = 6000;
 int32_t ThtmlView::PanelHeight() const { return FPaintPanel->Height(); }
 int32_t ThtmlView::PanelWidth() const { return FPaintPanel->Width(); }
 
-void ThtmlView::DoLayout() {
+void ThtmlView::DoLayout(int32_t until) {
   const int allowance = FBorderStyle == htNone ? 1 : 3;
   const bool vertical = FScrollBars == platform::ssVertical || FScrollBars == platform::ssBoth;
   int32_t width = Width() - allowance - 2 * FMarginWidthX - (vertical ? FScrollWidth : 0);
@@ -36,12 +36,34 @@ void ThtmlView::DoLayout() {
   {
     FLayingOut = true;
     platform::TScopeGuard layingOut([this] { FLayingOut = false; });
-    height = FSectionList->DoLayout(&FPaintPanel->BackBuffer().Canvas(), FMarginHeightX, curs, maxWidth, width);
+    height = FSectionList->DoLayout(&FPaintPanel->BackBuffer().Canvas(), FMarginHeightX, curs, maxWidth, width,
+                                    until);
   }
+  TakeLayout(height, maxWidth);
+  if (Cursor() == platform::crIBeam) SetCursor(2);
+}
+
+void ThtmlView::FinishLayout() {
+  if (FLayingOut || FSectionList->LaidOut()) return;
+  int32_t curs = 0, maxWidth = 0;
+  int32_t height = 0;
+  {
+    FLayingOut = true;
+    platform::TScopeGuard layingOut([this] { FLayingOut = false; });
+    height = FSectionList->LayOutRest(&FPaintPanel->BackBuffer().Canvas(), curs, maxWidth);
+  }
+  TakeLayout(height, maxWidth);
+}
+
+void ThtmlView::LayOutDownTo(int32_t bottom) {
+  if (bottom > FSectionList->LaidOutTo()) FinishLayout();
+}
+
+void ThtmlView::TakeLayout(int32_t height, int32_t maxWidth) {
+  const bool vertical = FScrollBars == platform::ssVertical || FScrollBars == platform::ssBoth;
   FDocHeight = height + (vertical ? 2 : 1) * FMarginHeightX;
   FMaxHorzExtent = std::min(maxWidth + 2 * FMarginWidthX, MaxLayoutWidth);
   ArrangeScrollBars();
-  if (Cursor() == platform::crIBeam) SetCursor(2);
 }
 
 void ThtmlView::ReLayout() {
@@ -120,13 +142,18 @@ int32_t ThtmlView::GetScrollTop() const { return FVScrollBar->Position32(); }
 int32_t ThtmlView::GetScrollLeft() const { return FHScrollBar->Position(); }
 
 void ThtmlView::SetScrollTop(int32_t y) {
+  LayOutDownTo(Clamp32(int64_t{y} + PanelHeight()));
   y = std::min(std::max(y, 0), FVScrollBar->Max32());
   if (y != GetScrollTop()) ScrollTo(y);
 }
 
-int32_t ThtmlView::GetMaxScrollTop() const { return FDocHeight - PanelHeight(); }
+int32_t ThtmlView::GetMaxScrollTop() {
+  FinishLayout();
+  return FDocHeight - PanelHeight();
+}
 
 void ThtmlView::ScrollTo(int32_t y) {
+  LayOutDownTo(Clamp32(int64_t{y} + PanelHeight()));
   y = std::max(std::min(y, FDocHeight - PanelHeight()), 0);
   FVScrollBar->SetPosition32(y);
   FSectionList->SetScrollOffset(y);
@@ -161,6 +188,7 @@ int32_t ThtmlView::GetPosition() const {
 }
 
 void ThtmlView::SetPosition(int32_t value) {
+  FinishLayout();
   const int index = static_cast<int>(static_cast<uint32_t>(value) >> 16);
   if (index >= FSectionList->Count()) return;
   ScrollTo(Clamp32(int64_t{FSectionList->GetHeightOf(index)} + (value & 0xFFFF)));
@@ -168,6 +196,7 @@ void ThtmlView::SetPosition(int32_t value) {
 
 void ThtmlView::FormControlEnter(TFormControlObj* control) {
   if (!control) return;
+  FinishLayout();
   // The control's top in the document: its section's top and its place there; a control the
   // top level does not hold (one in a table) has it from its window, when painted.
   int32_t top = -1;
@@ -186,6 +215,7 @@ void ThtmlView::FormControlEnter(TFormControlObj* control) {
 }
 
 void ThtmlView::VScroll(platform::TScrollCode code, int32_t trackPos) {
+  FinishLayout();
   if (CanFocus()) SetFocus();
   int32_t pos = GetScrollTop();
   switch (code) {
@@ -209,6 +239,7 @@ void ThtmlView::HScroll(int& pos) {
 
 void ThtmlView::KeyDown(platform::WORD& key, platform::TShiftState shift) {
   platform::TWinControl::KeyDown(key, shift);
+  FinishLayout();
   if (FPanning) {
     EndPanning();
     return;
@@ -253,6 +284,10 @@ void ThtmlView::WndProc(platform::TMessage& message) {
   switch (message.Msg) {
     case WM_FORMSUBMIT: DeliverFormSubmit(message.WParam); return;
     case WM_MOUSESCROLL: StartAutoScroll(); return;
+    case WM_LAYOUTREST:
+      FLayoutRestPosted = false;
+      FinishLayout();
+      return;
     case platform::WM_GETDLGCODE: message.Result = platform::DLGC_WANTARROWS; return;
     case platform::WM_ERASEBKGND:
       // The border panel, or the paint panel and the bars, cover the client area; only the corner
@@ -277,6 +312,7 @@ void ThtmlView::WndProc(platform::TMessage& message) {
       }
       break;
     case platform::WM_MOUSEWHEEL: {
+      FinishLayout();
       // Three lines a notch, as the system's wheel setting has it.
       platform::UINT lines = 3;
       platform::SystemParametersInfo(platform::SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -374,6 +410,11 @@ void ThtmlView::PaintBackground(platform::TCanvas& canvas, const platform::TRect
 void ThtmlView::PaintDocument(platform::TCanvas& canvas, const platform::TRect& clip) {
   if (FLayingOut) return;
   FSectionList->DoPaint(&canvas, clip, FMarginWidthX - GetScrollLeft());
+  // The page's top is on the screen: the rest is laid out once the paint is done.
+  if (!FSectionList->LaidOut() && !FLayoutRestPosted && HandleAllocated()) {
+    FLayoutRestPosted = true;
+    platform::PostMessage(Handle(), WM_LAYOUTREST, 0, 0);
+  }
 }
 
 }  // namespace htmlview
