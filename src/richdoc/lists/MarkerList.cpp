@@ -160,66 +160,85 @@ struct TPlaced {
 }  // namespace
 
 // One pass over the markers before position gathers what the counting of the markers from there
-// on needs: the nearest marker of every level, the deepest level met, and the chain of nearest
-// markers of ever lower levels. Walking on, each marker updates the three, so the whole count is
-// linear in the markers.
-void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style) {
+// on needs, for each list counted: the nearest marker of every level, the deepest level met, and
+// the chain of nearest markers of ever lower levels. Walking on, each marker updates the three, so
+// the whole count is linear in the markers, however many lists are counted at once.
+void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style,
+                          std::span<const int32_t> listNos) {
   if (position < 0 || position >= list.Count()) return;
-  const int32_t listNo = list.Items(position)->ListNo;
-  if (listNo < 0) return;
-  const TDVListInfo* info = listNo < style.ListStyles().Count() ? style.ListStyles().Items(listNo) : nullptr;
+  struct TCount {
+    const TDVListInfo* Info = nullptr;
+    // The levels the markers to count have. Once the walk back has met a marker of each of them
+    // and a marker of level 0, nothing further back changes a count (the deepest level only
+    // matters for a level met nowhere before), so appending a marker does not walk the whole list.
+    std::unordered_set<int32_t> LevelsToCount;
+    size_t LevelsMissing = 0;
+    std::unordered_map<int32_t, TPlaced> Nearest;  // by Level
+    int32_t Deepest = -1, Threshold = INT32_MAX;
+    std::vector<TPlaced> Chain;  // levels rising from the bottom; the top is the nearest marker
+  };
+  std::unordered_map<int32_t, TCount> counts;
+  for (const int32_t listNo : listNos)
+    if (listNo >= 0)
+      counts[listNo].Info = listNo < style.ListStyles().Count() ? style.ListStyles().Items(listNo) : nullptr;
+  if (counts.empty()) return;
+  const auto countOf = [&counts](const TDVMarkerItemInfo* m) -> TCount* {
+    if (m->Level < 0) return nullptr;
+    const auto found = counts.find(m->ListNo);
+    return found == counts.end() ? nullptr : &found->second;
+  };
 
-  // The levels the markers to count have. Once the walk back has met a marker of each of them
-  // and a marker of level 0, nothing further back changes a count (the deepest level only
-  // matters for a level met nowhere before), so appending a marker does not walk the whole list.
-  std::unordered_set<int32_t> levelsToCount;
   for (int i = position; i < list.Count(); ++i)
-    if (const TDVMarkerItemInfo* m = list.Items(i); m->ListNo == listNo && m->Level >= 0) levelsToCount.insert(m->Level);
-  size_t levelsMissing = levelsToCount.size();
-
-  std::unordered_map<int32_t, TPlaced> nearest;  // by Level
-  int32_t deepest = -1;
-  std::vector<TPlaced> chain;  // levels rising from the bottom; the top is the nearest marker
-  for (int i = position - 1, threshold = INT32_MAX; i >= 0; --i) {
-    const TDVMarkerItemInfo* m = list.Items(i);
-    if (m->ListNo != listNo || m->Level < 0) continue;
-    if (nearest.try_emplace(m->Level, TPlaced{m, i}).second && levelsToCount.count(m->Level)) --levelsMissing;
-    deepest = std::max(deepest, m->Level);
-    if (m->Level < threshold) {
-      chain.push_back({m, i});
-      threshold = m->Level;
-    }
-    if (threshold == 0 && levelsMissing == 0) break;
+    if (const TDVMarkerItemInfo* m = list.Items(i); TCount* c = countOf(m)) c->LevelsToCount.insert(m->Level);
+  size_t walking = 0;  // the lists whose walk back has not ended yet
+  for (auto& [listNo, c] : counts) {
+    c.LevelsMissing = c.LevelsToCount.size();
+    ++walking;
   }
-  std::reverse(chain.begin(), chain.end());
+  for (int i = position - 1; i >= 0 && walking > 0; --i) {
+    const TDVMarkerItemInfo* m = list.Items(i);
+    TCount* c = countOf(m);
+    if (!c || (c->Threshold == 0 && c->LevelsMissing == 0)) continue;
+    if (c->Nearest.try_emplace(m->Level, TPlaced{m, i}).second && c->LevelsToCount.count(m->Level)) --c->LevelsMissing;
+    c->Deepest = std::max(c->Deepest, m->Level);
+    if (m->Level < c->Threshold) {
+      c->Chain.push_back({m, i});
+      c->Threshold = m->Level;
+    }
+    if (c->Threshold == 0 && c->LevelsMissing == 0) --walking;
+  }
+  for (auto& [listNo, c] : counts) std::reverse(c.Chain.begin(), c.Chain.end());
 
   std::vector<const TDVMarkerItemInfo*> ancestors;
   for (int i = position; i < list.Count(); ++i) {
     TDVMarkerItemInfo* m = list.Items(i);
-    if (m->ListNo != listNo) continue;
+    const auto found = counts.find(m->ListNo);
+    if (found == counts.end()) continue;
     if (m->Level < 0) {
       m->DisplayString.clear();
       continue;
     }
-    const TDVListLevel* level = info ? info->LevelFor(m->Level) : nullptr;
+    TCount& c = found->second;
+    std::vector<TPlaced>& chain = c.Chain;
+    const TDVListLevel* level = c.Info ? c.Info->LevelFor(m->Level) : nullptr;
     const int32_t startFrom = level ? level->StartFrom() : 1;
     while (!chain.empty() && chain.back().Marker->Level >= m->Level) chain.pop_back();
     if (m->Reset) {
       m->Counter = m->ResetTo;
     } else {
-      const auto same = nearest.find(m->Level);
+      const auto same = c.Nearest.find(m->Level);
       const TPlaced* lower = chain.empty() ? nullptr : &chain.back();
       const bool levelReset = level && (level->Options() & dvloLevelReset);
       // Walking back: a marker of the same level continues its count; with the level's reset a
       // lower one that comes first restarts it; a deeper one met on the way (and nothing else)
       // makes this the second of its level.
-      if (same != nearest.end() && !(levelReset && lower && lower->Position > same->second.Position))
+      if (same != c.Nearest.end() && !(levelReset && lower && lower->Position > same->second.Position))
         m->Counter = static_cast<int32_t>(std::min<int64_t>(int64_t{same->second.Marker->Counter} + 1, INT32_MAX));
       else if (levelReset && lower)
         m->Counter = startFrom;
       else
         m->Counter =
-            static_cast<int32_t>(std::min<int64_t>(int64_t{startFrom} + (deepest > m->Level ? 1 : 0), INT32_MAX));
+            static_cast<int32_t>(std::min<int64_t>(int64_t{startFrom} + (c.Deepest > m->Level ? 1 : 0), INT32_MAX));
     }
     ancestors.clear();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) ancestors.push_back(it->Marker);
@@ -233,9 +252,15 @@ void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& sty
     }
     m->UpdateDisplayString(style, ancestors);
     chain.push_back({m, i});
-    nearest[m->Level] = {m, i};
-    deepest = std::max(deepest, m->Level);
+    c.Nearest[m->Level] = {m, i};
+    c.Deepest = std::max(c.Deepest, m->Level);
   }
+}
+
+void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style) {
+  if (position < 0 || position >= list.Count()) return;
+  const int32_t listNo = list.Items(position)->ListNo;
+  RecalcMarkerCounters(list, position, style, std::span(&listNo, 1));
 }
 
 }  // namespace richdoc

@@ -1056,11 +1056,7 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
     case rtf_ds_ListOverride:
       if (FListOverrides.empty()) return rtf_ec_OK;
       switch (index) {
-        case rtfpListId: {
-          const auto found = std::find_if(FListTable.begin(), FListTable.end(), [value](const TDVRTFList97& list) { return list.ListId == value; });
-          FListOverrides.back().ListIndex = found == FListTable.end() ? -1 : static_cast<int32_t>(found - FListTable.begin());
-          break;
-        }
+        case rtfpListId: FListOverrides.back().ListIndex = FListTable.IndexOf(value); break;
         case rtfpListOverrideCount: FListOverrides.back().OverrideCount = value; break;
         case rtfpListOverride: FListOverrides.back().Number = value; break;
         default: break;
@@ -1288,12 +1284,7 @@ std::optional<TDVRTFResult> TDVRTFReader::ApplyTabProperty(int32_t index, int32_
 std::optional<TDVRTFResult> TDVRTFReader::ApplyListProperty(int32_t index, int32_t value) {
   TDVRTFParaProperties& para = FState.Para;
   switch (index) {
-    case rtfpListOverride: {
-      const auto found = std::find_if(FListOverrides.begin(), FListOverrides.end(),
-                                      [value](const TDVRTFListOverride97& o) { return o.Number == value; });
-      para.ListOverride = found == FListOverrides.end() ? -1 : static_cast<int32_t>(found - FListOverrides.begin());
-      break;
-    }
+    case rtfpListOverride: para.ListOverride = FListOverrides.IndexOf(value); break;
     case rtfpListLevel: para.ListLevel = std::clamp<int32_t>(value, 0, static_cast<int32_t>(MaxRTFListLevels) - 1); break;
     case rtfpMarkerSectionLevel:
       // Sections have default markers for levels 1-11 only; any other level's group is skipped.
