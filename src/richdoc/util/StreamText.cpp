@@ -34,9 +34,7 @@ int32_t ReadBlockLength(platform::TStream& stream) {
   if (left < 4) throw platform::EReadError("Stream read error");
   uint8_t head[4];
   stream.ReadBuffer(head, 4);
-  const auto length = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | (static_cast<uint32_t>(head[1]) << 8) |
-                                           (static_cast<uint32_t>(head[2]) << 16) |
-                                           (static_cast<uint32_t>(head[3]) << 24));
+  const int32_t length = platform::GetI32(head);
   if (length < 0 || length > left - 4) throw platform::EReadError("Stream read error");
   return length;
 }

@@ -18,15 +18,8 @@ class TReader {
 public:
   TReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
   uint8_t U8(size_t at) const { return Need(at, 1)[0]; }
-  uint16_t U16(size_t at) const {
-    const uint8_t* p = Need(at, 2);
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-  }
-  uint32_t U32(size_t at) const {
-    const uint8_t* p = Need(at, 4);
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-  }
+  uint16_t U16(size_t at) const { return Get16(Need(at, 2)); }
+  uint32_t U32(size_t at) const { return Get32(Need(at, 4)); }
   int32_t I32(size_t at) const { return static_cast<int32_t>(U32(at)); }
   const uint8_t* Need(size_t at, size_t count) const {
     if (at > FSize || count > FSize - at) Invalid();
