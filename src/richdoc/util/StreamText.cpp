@@ -53,6 +53,13 @@ void ReadGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic) {
 
 namespace richdoc {
 
+platform::AnsiString GraphicBytes(platform::TGraphic& graphic) {
+  platform::TMemoryStream stream;
+  graphic.SaveToStream(stream);
+  const std::vector<uint8_t>& bytes = stream.Bytes();
+  return platform::AnsiString(bytes.begin(), bytes.end());
+}
+
 platform::AnsiString ReadStreamRest(platform::TStream& stream) {
   const int64_t left = stream.Size() - stream.Position();
   platform::AnsiString bytes(static_cast<size_t>(std::max<int64_t>(left, 0)), '\0');
