@@ -13,6 +13,7 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
+#include "richdoc/text/TextEncoding.h"
 
 namespace richdoc {
 
