@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/lists/ListInfo.h"
@@ -62,14 +63,7 @@ void TDVMarkerList::Clear() {
 
 namespace {
 
-void PutInt32(AnsiString& out, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-int32_t GetInt32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-}
+void PutInt32(AnsiString& out, int32_t value) { platform::Put32(out, static_cast<uint32_t>(value)); }
 
 [[noreturn]] void Invalid() { throw EDocViewError(errDVInvalidDVF); }
 
@@ -98,10 +92,10 @@ void TDVMarkerList::LoadFromStream(TStream& stream, bool withSize) {
   if (available < headSize) Invalid();
   stream.ReadBuffer(head.data(), headSize);
   const uint8_t* fields = withSize ? head.data() + 4 : head.data();
-  const int64_t count = GetInt32(fields + 4);
+  const int64_t count = platform::GetI32(fields + 4);
   // The count may not promise more records than the data holds.
   if (count < 0 || count * DVMarkerRecordSize > available - headSize) Invalid();
-  if (withSize && GetInt32(head.data()) != count * DVMarkerRecordSize + 8) Invalid();
+  if (withSize && platform::GetI32(head.data()) != count * DVMarkerRecordSize + 8) Invalid();
   std::vector<uint8_t> records(static_cast<size_t>(count * DVMarkerRecordSize));
   stream.ReadBuffer(records.data(), static_cast<int64_t>(records.size()));
   FItems.reserve(static_cast<size_t>(count));
@@ -109,11 +103,11 @@ void TDVMarkerList::LoadFromStream(TStream& stream, bool withSize) {
   for (size_t at = 0; at < records.size(); at += DVMarkerRecordSize) {
     const uint8_t* r = records.data() + at;
     auto marker = std::make_unique<TDVMarkerItemInfo>();
-    marker->ListNo = std::max(GetInt32(r), -1);
-    marker->Level = std::clamp(GetInt32(r + 4), -1, DVMaxListLevels - 1);
+    marker->ListNo = std::max(platform::GetI32(r), -1);
+    marker->Level = std::clamp(platform::GetI32(r + 4), -1, DVMaxListLevels - 1);
     marker->Reset = r[8] != 0;
-    marker->ResetTo = GetInt32(r + 9);
-    marker->Counter = GetInt32(r + 13);
+    marker->ResetTo = platform::GetI32(r + 9);
+    marker->Counter = platform::GetI32(r + 13);
     Add(marker.get());
     FOwned.push_back(std::move(marker));
   }

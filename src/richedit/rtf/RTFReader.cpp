@@ -8,6 +8,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -110,26 +111,20 @@ uint8_t RTFLevelListType(int32_t nfc) {
   }
 }
 
-uint32_t RTFLoadLE(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 // The 14-byte file header in front of a device-independent bitmap (dib: the header, palette and
 // bits; out: 14 bytes). The pixels begin after the header, the palette and the bit-field masks.
 void WriteRTFBitmapFileHeader(uint8_t* out, const uint8_t* dib, size_t dibSize) {
   uint64_t offset = 14;
   if (dibSize >= 16) {
-    const uint32_t headerSize = RTFLoadLE(dib, 4);
+    const uint32_t headerSize = platform::Get32(dib);
     offset += headerSize;
     if (headerSize == 12) {
-      const uint32_t bits = RTFLoadLE(dib + 10, 2);
+      const uint32_t bits = platform::Get16(dib + 10);
       if (bits <= 8) offset += 3ull << bits;
     } else if (dibSize >= 20) {
-      const uint32_t bits = RTFLoadLE(dib + 14, 2);
-      const uint32_t compression = RTFLoadLE(dib + 16, 4);
-      const uint32_t used = headerSize >= 36 && dibSize >= 36 ? RTFLoadLE(dib + 32, 4) : 0;
+      const uint32_t bits = platform::Get16(dib + 14);
+      const uint32_t compression = platform::Get32(dib + 16);
+      const uint32_t used = headerSize >= 36 && dibSize >= 36 ? platform::Get32(dib + 32) : 0;
       offset += 4ull * (used != 0 ? std::min<uint32_t>(used, 256) : bits <= 8 ? 1u << bits : 0);
       if (compression == 3 && headerSize == 40) offset += 12;  // the three masks
     }
