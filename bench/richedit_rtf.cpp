@@ -33,8 +33,9 @@ std::string GeneratedRtf(size_t size) {
   return rtf;
 }
 
-void BM_RtfTokenizeNullSink(benchmark::State& state) {
-  const std::string rtf = GeneratedRtf(static_cast<size_t>(state.range(0)));
+// Reads rtf once per iteration, counting its bytes and, when there are any, its items (fonts or
+// styles) per second.
+void ReadRtfCounting(benchmark::State& state, const std::string& rtf, int64_t items = 0) {
   platform::TMemoryStream stream;
   stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
   richedit::TDVRTFReader reader;
@@ -44,7 +45,12 @@ void BM_RtfTokenizeNullSink(benchmark::State& state) {
     if (result != richedit::rtf_ec_OK) state.SkipWithError("the generated RTF did not read");
     benchmark::DoNotOptimize(result);
   }
+  if (items > 0) state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * items);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+
+void BM_RtfTokenizeNullSink(benchmark::State& state) {
+  ReadRtfCounting(state, GeneratedRtf(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_RtfTokenizeNullSink)
     ->Arg(1 << 10)
@@ -54,21 +60,6 @@ BENCHMARK(BM_RtfTokenizeNullSink)
     ->Arg(10 << 20)
     ->Arg(100 << 20)
     ->Unit(benchmark::kMicrosecond);
-
-// Reads rtf once per iteration and counts items (fonts or styles) per second.
-void ReadRtfCounting(benchmark::State& state, const std::string& rtf, int64_t items) {
-  platform::TMemoryStream stream;
-  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-  richedit::TDVRTFReader reader;
-  for (auto _ : state) {
-    stream.SetPosition(0);
-    const richedit::TDVRTFResult result = reader.ReadFromStream(stream);
-    if (result != richedit::rtf_ec_OK) state.SkipWithError("the generated RTF did not read");
-    benchmark::DoNotOptimize(result);
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * items);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
-}
 
 void BM_RtfFontTable(benchmark::State& state) {
   const int64_t n = state.range(0);

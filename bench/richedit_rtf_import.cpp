@@ -4,6 +4,7 @@
 // needed and Unicode text kept where the font's code page cannot hold it. BM_RtfImport reads into
 // an empty document; BM_RtfImportAndFormat formats it too; BM_RtfImportOneTable reads one long
 // table whose rows merge cells across and down. Time per byte should stay flat from 100 KB to 10 MB.
+// BM_RtfImportManyLists reads N lists of one item each: the time per list should stay flat.
 //
 // bench_richedit_rtf_import --write-rtf=FILE [--size=BYTES] writes the 1 MB document the benchmarks
 // read, or one of the size given (the peer script bench/rtf_import_peers.sh times other readers and
@@ -117,10 +118,8 @@ struct TImportBench {
   }
 };
 
-void RunImport(benchmark::State& state, bool format, bool oneTable = false) {
+void RunImport(benchmark::State& state, const std::string& rtf, bool format) {
   platform::ResetUi();
-  const size_t size = static_cast<size_t>(state.range(0));
-  const std::string rtf = oneTable ? GeneratedTableRtf(size) : GeneratedRussianRtf(size);
   platform::TMemoryStream stream;
   stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
   TImportBench bench;
@@ -140,12 +139,35 @@ void RunImport(benchmark::State& state, bool format, bool oneTable = false) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
 }
 
-void BM_RtfImport(benchmark::State& state) { RunImport(state, false); }
-void BM_RtfImportAndFormat(benchmark::State& state) { RunImport(state, true); }
+size_t Size(const benchmark::State& state) { return static_cast<size_t>(state.range(0)); }
+
+void BM_RtfImport(benchmark::State& state) { RunImport(state, GeneratedRussianRtf(Size(state)), false); }
+void BM_RtfImportAndFormat(benchmark::State& state) { RunImport(state, GeneratedRussianRtf(Size(state)), true); }
 BENCHMARK(BM_RtfImport)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfImportAndFormat)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-void BM_RtfImportOneTable(benchmark::State& state) { RunImport(state, false, true); }
+void BM_RtfImportOneTable(benchmark::State& state) { RunImport(state, GeneratedTableRtf(Size(state)), false); }
 BENCHMARK(BM_RtfImportOneTable)->Arg(100 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// N lists, each with its override and one numbered paragraph, the paragraphs naming them from the
+// last back: every list is met once, so counting each list's markers apart would walk all of them
+// for each.
+std::string GeneratedManyListsRtf(size_t n) {
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable";
+  for (size_t i = 1; i <= n; ++i)
+    rtf += "{\\list\\listtemplateid" + std::to_string(i) + "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid" +
+           std::to_string(i) + "}";
+  rtf += "}{\\*\\listoverridetable";
+  for (size_t i = 1; i <= n; ++i)
+    rtf += "{\\listoverride\\listid" + std::to_string(i) + "\\listoverridecount0\\ls" + std::to_string(i) + "}";
+  rtf += "}";
+  for (size_t i = n; i >= 1; --i) rtf += "\\pard\\ls" + std::to_string(i) + "\\ilvl0 item\\par\n";
+  return rtf + "}";
+}
+void BM_RtfImportManyLists(benchmark::State& state) {
+  RunImport(state, GeneratedManyListsRtf(Size(state)), false);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RtfImportManyLists)->RangeMultiplier(2)->Range(2048, 32768)->Unit(benchmark::kMillisecond);
 
 // The plain text of an RTF file read as the benchmarks read (list markers before their paragraphs).
 int PrintImportedText(const char* path) {

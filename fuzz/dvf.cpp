@@ -10,10 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "RichDocBitmapHost.h"
-#include "SetUpOnce.h"
+#include "PaintLoaded.h"
 #include "platform/gfx/bitmaps/Graphic.h"
-#include "platform/ui/forms/Application.h"
 #include "richdoc/background/DVBackground.h"
 #include "richdoc/data/PlainDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -73,30 +71,22 @@ bool RoundTrip(std::string_view bytes, TDVOptions options, TDVFOptions binary, s
 
 // Loads bytes into a view of its own, lays it out and paints what shows.
 void LayOutAndPaint(std::string_view bytes) {
-  TDVStyle sheet(nullptr);
-  TBitmapHostData view(&sheet, 400, 300);
-  view.DVFOptions = Load;
-  TDVFInsertion ins;
-  ins.Index = 0;
-  ins.WholeDocument = true;
-  InsertDVF(view, bytes, ins);
-  view.Format(true);
-  view.PaintRect(view.Bitmap.Canvas(), platform::TRect(0, 0, view.ViewWidth, view.ViewHeight));
+  PaintLoaded([bytes](TBitmapHostData& view) {
+    view.DVFOptions = Load;
+    TDVFInsertion ins;
+    ins.Index = 0;
+    ins.WholeDocument = true;
+    InsertDVF(view, bytes, ins);
+  });
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    SetUpOnce([] {
-      platform::ResetUi();
-      richedit::TDVTableItemInfo::Register();
-      // Fonts are found and opened by a first paint, once for the process.
-      LayOutAndPaint("-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n");
-    });
-    ready = true;
-  }
+  SetUpPaintingOnce([] {
+    richedit::TDVTableItemInfo::Register();
+    LayOutAndPaint("-8 1 3\r\n0 1 0 0 0 0\r\nx\r\n");
+  });
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   int round = 0;
   for (TDVOptions options : {TDVOptions(0), TDVOptions(dvoTagsArePChars)}) {

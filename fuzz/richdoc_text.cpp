@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RawUnicodeToAnsi(codePage, s);
     CanConvertToCodePage(codePage, s);
   }
-  RawUnicodeToHTML(s, false);
+  RawUnicodeToHTML(s, THTMLSpaces::Kept);
+  RawUnicodeToHTML(s, THTMLSpaces::Plain, true);
   if (DecodeURLEscapes(s).size() > s.size()) std::abort();
   MakeHTMLText(s, false);
   MakeRTFFieldText(s);

@@ -9,13 +9,10 @@
 #include <memory>
 #include <string_view>
 
-#include "RichDocBitmapHost.h"
-#include "SetUpOnce.h"
+#include "PaintLoaded.h"
 #include "platform/base/Stream.h"
-#include "platform/ui/forms/Application.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
-#include "richdoc/styles/DVStyle.h"
 #include "richedit/import/RTFImport.h"
 #include "richedit/table/DVTableItemInfo.h"
 
@@ -48,41 +45,33 @@ void CheckTables(const richdoc::TCustomDVData& data, int depth) {
 
 // Reads the RTF into a view of its own, checks what was built, lays it out and paints what shows.
 void ImportLayOutAndPaint(const uint8_t* data, size_t size) {
-  richdoc::TDVStyle style(nullptr);
-  TBitmapHostData doc(&style, 400, 300);
-  richdoc::TDVRTFReaderProperties settings;
-  // The size's parity picks the style modes, so that each input is read once.
-  if (size % 2 == 1) {
-    settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
-    settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
-    settings.SetUnicodeMode(richdoc::dvruMixed);
-  }
-  platform::TMemoryStream stream;
-  stream.WriteBuffer(data, static_cast<int64_t>(size));
-  stream.SetPosition(0);
-  richedit::TDVRTFImport import(settings);
-  const richedit::TDVRTFImportResult r = import.ReadRTFIntoData(stream, doc, 0);
-  // Code 11 would be an exception out of the import itself.
-  if (r.Code >= richedit::rtf_ec_HandlerFailed || r.Code == richedit::rtf_ec_FileNotOpened) std::abort();
-  if (r.Count != doc.GetItemCount()) std::abort();
-  CheckTables(doc, 0);
-  doc.Format(true);
-  doc.PaintRect(doc.Bitmap.Canvas(), platform::TRect(0, 0, doc.ViewWidth, doc.ViewHeight));
+  PaintLoaded([data, size](TBitmapHostData& doc) {
+    richdoc::TDVRTFReaderProperties settings;
+    // The size's parity picks the style modes, so that each input is read once.
+    if (size % 2 == 1) {
+      settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+      settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+      settings.SetUnicodeMode(richdoc::dvruMixed);
+    }
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(data, static_cast<int64_t>(size));
+    stream.SetPosition(0);
+    richedit::TDVRTFImport import(settings);
+    const richedit::TDVRTFImportResult r = import.ReadRTFIntoData(stream, doc, 0);
+    // Code 11 would be an exception out of the import itself.
+    if (r.Code >= richedit::rtf_ec_HandlerFailed || r.Code == richedit::rtf_ec_FileNotOpened) std::abort();
+    if (r.Count != doc.GetItemCount()) std::abort();
+    CheckTables(doc, 0);
+  });
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = false;
-  if (!ready) {
-    SetUpOnce([] {
-      platform::ResetUi();
-      // Fonts are found and opened by a first paint, once for the process.
-      static const char first[] = "{\\rtf1 x}";
-      ImportLayOutAndPaint(reinterpret_cast<const uint8_t*>(first), sizeof first - 1);
-    });
-    ready = true;
-  }
+  SetUpPaintingOnce([] {
+    static const char first[] = "{\\rtf1 x}";
+    ImportLayOutAndPaint(reinterpret_cast<const uint8_t*>(first), sizeof first - 1);
+  });
   ImportLayOutAndPaint(data, size);
   return 0;
 }

@@ -129,8 +129,13 @@ inline void SettleUnderX(TUiDriver& driver, int rounds = 20) {
 }
 
 // Inside the smoke test's X server: a fresh window system on the SDL2 display. False, with a skip
-// verdict written, when SDL cannot open the X display.
-inline bool StartSdlInsideX(std::ofstream& verdict) {
+// verdict written, when SDL cannot open the X display, or when withXclip asks for xclip (the other
+// program of the clipboard tests) and it is not installed.
+inline bool StartSdlInsideX(std::ofstream& verdict, bool withXclip = false) {
+  if (withXclip && std::system("command -v xclip > /dev/null 2>&1") != 0) {
+    verdict << "skip: xclip is not installed";
+    return false;
+  }
   ResetUi();
   setenv("LUDRA_DISPLAY", "sdl", 1);
   if (std::string(InstallDisplay()) == "sdl2") return true;

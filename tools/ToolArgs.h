@@ -121,4 +121,20 @@ private:
   int FStatus = 0;
 };
 
+// Text for a terminal, to stand between quotes: control characters, quotes and backslashes as \xNN,
+// the rest converted from code page 1251 to UTF-8.
+inline std::string Printable(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 32 || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += platform::Cp1251ToUtf8(std::string(1, static_cast<char>(c)));
+    }
+  }
+  return out;
+}
+
 }  // namespace tools

@@ -29,26 +29,13 @@
 #include "richedit/table/DVTableItemInfo.h"
 #include "ToolArgs.h"
 
+using tools::Printable;
+
 namespace {
 
 const char* const Usage =
     "usage: dvfdump [--string-tags] [--unknown-styles-to-zero] FILE\n"
     "  prints the records of a DVF file and the document it loads\n";
-
-// Control characters and quotes as \xNN, the rest converted to UTF-8.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 32 || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += platform::Cp1251ToUtf8(std::string(1, static_cast<char>(c)));
-    }
-  }
-  return out;
-}
 
 std::string TagText(const richdoc::TDVTag& tag, bool strings) {
   if (!strings) return std::to_string(tag.Value);

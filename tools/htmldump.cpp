@@ -31,22 +31,9 @@
 
 using namespace htmlview;
 
-namespace {
+using tools::Printable;
 
-// Token text for a terminal: control characters as \xNN, the rest converted to UTF-8.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 32 || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += platform::Cp1251ToUtf8(std::string(1, static_cast<char>(c)));
-    }
-  }
-  return out;
-}
+namespace {
 
 void PrintSymbol(const THtmlLexer& lexer) {
   const Symb sy = lexer.Sy();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/LittleEndian.h"
+
 using namespace controlkit;
 using platform::TMemoryStream;
 using Bytes = std::vector<uint8_t>;
@@ -158,9 +160,7 @@ Bytes Unframe(const Bytes& framing) {
   return out.Bytes();
 }
 
-int32_t Int32At(const Bytes& b, size_t at) {
-  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-}
+int32_t Int32At(const Bytes& b, size_t at) { return platform::GetI32(b.data() + at); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 
 namespace cktest {
@@ -20,9 +21,7 @@ inline Bytes StreamBytes(platform::TStream& s) {
   return b;
 }
 
-inline int32_t Int32At(const Bytes& b, size_t at) {
-  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
-}
+inline int32_t Int32At(const Bytes& b, size_t at) { return platform::GetI32(b.data() + at); }
 
 inline void PutInt32(Bytes& b, size_t at, int32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));

@@ -37,7 +37,6 @@ using namespace desktop;
 
 namespace {
 
-constexpr int SkipCode = 77;
 constexpr uint32_t Teal = 0x008080;
 constexpr int MainWidth = 780, MainHeight = 570;
 
@@ -1157,23 +1156,8 @@ int main(int argc, char** argv) {
     std::cerr << "ludra_desktop: --program and --work are required (see --help)\n";
     return 2;
   }
-  // The server may name its display a moment before it takes connections.
-  std::optional<TXSession> x = TXSession::Open();
-  for (int waited = 0; !x && waited < 5000; waited += 100) {
-    Wait(100);
-    x.reset();
-    if (std::optional<TXSession> again = TXSession::Open()) x.emplace(std::move(*again));
-  }
-  if (!x || !x->HasXTest()) {
-    std::cout << "skipped: no X display with XTest\n";
-    return SkipCode;
-  }
-  if (options.WaitWindowManager) {
-    for (int waited = 0; waited < 10000 && !x->WindowManagerRunning(); waited += 50) Wait(50);
-    if (!x->WindowManagerRunning()) {
-      std::cerr << "FAILED: the window manager did not start\n";
-      return 1;
-    }
-  }
+  int status = 0;
+  std::optional<TXSession> x = StartDesktopSession(options.WaitWindowManager, status);
+  if (!x) return status;
   return TDesktopTest(*x, options).Run();
 }

@@ -36,8 +36,6 @@ using namespace desktop;
 
 namespace {
 
-constexpr int SkipCode = 77;
-
 // The document opened first: a heading, a bulleted list, a table of two rows and a last line.
 constexpr const char* ListAndTable =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\n"
@@ -525,21 +523,8 @@ int main(int argc, char** argv) {
     std::cerr << "docedit_desktop: --program and --work are required (see --help)\n";
     return 2;
   }
-  std::optional<TXSession> x = TXSession::Open();
-  for (int waited = 0; !x && waited < 5000; waited += 100) {
-    Wait(100);
-    if (std::optional<TXSession> again = TXSession::Open()) x.emplace(std::move(*again));
-  }
-  if (!x || !x->HasXTest()) {
-    std::cout << "skipped: no X display with XTest\n";
-    return SkipCode;
-  }
-  if (options.WaitWindowManager) {
-    for (int waited = 0; waited < 10000 && !x->WindowManagerRunning(); waited += 50) Wait(50);
-    if (!x->WindowManagerRunning()) {
-      std::cerr << "FAILED: the window manager did not start\n";
-      return 1;
-    }
-  }
+  int status = 0;
+  std::optional<TXSession> x = StartDesktopSession(options.WaitWindowManager, status);
+  if (!x) return status;
   return TDocEditDesktopTest(*x, options).Run();
 }

@@ -193,8 +193,9 @@ int main(int argc, char** argv) {
     check(Run("xclip -i -selection clipboard -t text/rtf '" + work + "/bold.rtf'") == 0 && XclipOwns(work, "text/rtf"),
           "xclip holds RTF");
     desk.Key(XK_v, true);
-    // The paste must be done before the clipboard changes hands again.
-    Wait(1000);
+    // The paste must be done before the clipboard changes hands again (CI runs this beside a
+    // sanitizer build on two cores).
+    Wait(2500);
     platform::TDib dot(6, 4, 24);
     const std::vector<uint8_t> png = platform::EncodePng(dot);
     Spit(work + "/dot.png", std::string(png.begin(), png.end()));
@@ -202,8 +203,9 @@ int main(int argc, char** argv) {
               !Contains(Slurp(work + "/owner"), "text/rtf"),
           "xclip holds a PNG");
     desk.Key(XK_v, true);
-    // The paste must be done before the clipboard changes hands again.
-    Wait(1000);
+    // The paste must be done before the clipboard changes hands again (CI runs this beside a
+    // sanitizer build on two cores).
+    Wait(2500);
 
     // A file dropped from another program at the editor's middle.
     Spit(work + "/dropped.txt", "Dropped text");
@@ -221,17 +223,16 @@ int main(int argc, char** argv) {
     check(taken, "docedit takes a dropped file (" + Slurp(work + "/peer.out") + ")");
     Wait(300);
 
-    // Two layouts, the Russian group locked: the keys type Cyrillic.
-    if (Run("setxkbmap -layout us,ru 2> /dev/null && '" + peer + "' group 1") == 0) {
+    // Two layouts, the Russian group locked: the keys type Cyrillic, and Ctrl+S still saves.
+    const bool russian = Run("setxkbmap -layout us,ru 2> /dev/null && '" + peer + "' group 1") == 0;
+    if (russian) {
       Wait(300);
       desk.Key(XK_End, true);
       for (KeySym k : {XK_g, XK_h, XK_b, XK_d, XK_t, XK_n}) desk.Key(k);
-      Run("'" + peer + "' group 0");
-      Wait(300);
     }
-
     desk.Key(XK_s, true);
-    for (int waited = 0; waited < 5000 && Slurp(out).empty(); waited += 100) Wait(100);
+    for (int waited = 0; waited < 30000 && Slurp(out).empty(); waited += 100) Wait(100);
+    if (russian) Run("'" + peer + "' group 0");
     const std::string saved = Slurp(out);
     check(Contains(saved, "Bold paste") && Contains(saved, "\\b"), "the pasted RTF keeps its bold");
     check(Contains(saved, "\\pict"), "the pasted PNG is a picture");

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "platform/gfx/bitmaps/Dib.h"
@@ -255,5 +256,27 @@ void TXSession::Type(const std::u32string& text) {
 }
 
 void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+std::optional<TXSession> StartDesktopSession(bool waitWindowManager, int& status) {
+  std::optional<TXSession> x = TXSession::Open();
+  for (int waited = 0; !x && waited < 5000; waited += 100) {
+    Wait(100);
+    if (std::optional<TXSession> again = TXSession::Open()) x.emplace(std::move(*again));
+  }
+  if (!x || !x->HasXTest()) {
+    std::cout << "skipped: no X display with XTest\n";
+    status = SkipCode;
+    return std::nullopt;
+  }
+  if (waitWindowManager) {
+    for (int waited = 0; waited < 10000 && !x->WindowManagerRunning(); waited += 50) Wait(50);
+    if (!x->WindowManagerRunning()) {
+      std::cerr << "FAILED: the window manager did not start\n";
+      status = 1;
+      return std::nullopt;
+    }
+  }
+  return x;
+}
 
 }  // namespace desktop

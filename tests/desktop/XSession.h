@@ -87,4 +87,14 @@ private:
 // Sleeps this many milliseconds (the desktop test runs in real time).
 void Wait(int milliseconds);
 
+// The exit status of a scenario that cannot run here (the tests' SKIP_RETURN_CODE).
+constexpr int SkipCode = 77;
+
+// The session a desktop scenario drives: the display DISPLAY names (waited for up to 5 s, as the
+// server may name it a moment before it takes connections), with XTest, and with a window manager
+// running when asked (waited for up to 10 s). Empty when the scenario cannot run, the reason
+// printed and status set to the exit code: SkipCode without a display or XTest, 1 without the
+// window manager.
+std::optional<TXSession> StartDesktopSession(bool waitWindowManager, int& status);
+
 }  // namespace desktop

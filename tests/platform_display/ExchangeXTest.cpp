@@ -115,11 +115,7 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  if (std::system("command -v xclip > /dev/null 2>&1") != 0) {
-    verdict << "skip: xclip is not installed";
-    return;
-  }
-  if (!StartSdlInsideX(verdict)) return;
+  if (!StartSdlInsideX(verdict, true)) return;
   TUiDriver driver;
   auto* form = TForm::Create<TForm>(&*Application);
   form->SetBorderStyle(bsNone);

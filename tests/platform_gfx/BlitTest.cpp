@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "PixelArt.h"
@@ -204,6 +205,32 @@ TEST(BlitTest, StretchDibitsCountsBottomUpSourceRowsFromTheBottom) {
   TDeviceContext dest(Filled(1, 1, clBlack));
   EXPECT_EQ(StretchDIBits(&dest, 0, 0, 1, 1, 0, 0, 1, 1, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
   EXPECT_EQ(dest.Surface()->PixelColor(0, 0), clBlue);
+}
+
+// The colour table and the bit-field masks follow the 40-byte header as callers hand them over.
+TEST(BlitTest, StretchDibitsReadsTheColourTableAndMasksItIsGiven) {
+  BITMAPINFO paletted;
+  paletted.bmiHeader.biWidth = 1;
+  paletted.bmiHeader.biHeight = 1;
+  paletted.bmiHeader.biBitCount = 8;
+  paletted.bmiHeader.biClrUsed = 2;
+  paletted.bmiColors[0] = {0, 0, 255, 0};  // red
+  paletted.bmiColors[1] = {0, 255, 0, 0};  // green
+  const uint8_t index[4] = {1};
+  TDeviceContext dest(Filled(1, 1, clBlack));
+  EXPECT_EQ(StretchDIBits(&dest, 0, 0, 1, 1, 0, 0, 1, 1, index, &paletted, DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(dest.Surface()->PixelColor(0, 0), clLime);
+
+  BITMAPINFO fields;
+  fields.bmiHeader.biWidth = 1;
+  fields.bmiHeader.biHeight = 1;
+  fields.bmiHeader.biBitCount = 16;
+  fields.bmiHeader.biCompression = BI_BITFIELDS;
+  const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};  // 5-6-5
+  std::memcpy(fields.bmiColors, masks, sizeof masks);
+  const uint16_t pixel[2] = {0xF800};
+  EXPECT_EQ(StretchDIBits(&dest, 0, 0, 1, 1, 0, 0, 1, 1, pixel, &fields, DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(dest.Surface()->PixelColor(0, 0), clRed);
 }
 
 }  // namespace

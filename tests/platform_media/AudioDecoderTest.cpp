@@ -12,6 +12,7 @@
 
 #include "SoundFiles.h"
 #include "TempDir.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/WaveFile.h"
@@ -212,7 +213,7 @@ TEST(WaveFile, HeaderDescribesThePcm) {
   const uint8_t data[3] = {1, 2, 3};
   const std::vector<uint8_t> file = MakeWaveFile(PcmFormat(22050, 1, 8), data, 3);
   ASSERT_EQ(file.size(), 48u) << "an odd data chunk is padded";
-  auto u32 = [&](size_t at) { return uint32_t(file[at]) | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24; };
+  auto u32 = [&](size_t at) { return platform::Get32(file.data() + at); };
   EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
   EXPECT_EQ(u32(4), 40u);
   EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 16), "WAVEfmt ");

@@ -17,6 +17,7 @@ extern "C" {
 
 #include "TempDir.h"
 #include "platform/base/Clock.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/media/VideoWriter.h"
@@ -306,8 +307,7 @@ TEST_F(VideoPlayerTest, APictureOfAnotherSizeEndsTheClip) {
   MakeClip(FDir.Program("b.avi"), 32, 32, 3, 25, 3);
   const auto frames = [](const std::string& clip) {
     const size_t movi = clip.find("movi");
-    const uint32_t size = uint8_t(clip[movi - 4]) | uint8_t(clip[movi - 3]) << 8 | uint8_t(clip[movi - 2]) << 16 |
-                          uint32_t(uint8_t(clip[movi - 1])) << 24;
+    const uint32_t size = platform::Get32(clip.data() + movi - 4);
     return std::pair{movi, clip.substr(movi + 4, size - 4)};
   };
   const std::string a = FDir.Read("a.avi");

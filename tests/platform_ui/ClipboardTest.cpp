@@ -13,17 +13,7 @@ using namespace std::string_literals;
 
 namespace platform {
 
-class ClipboardTest : public UiTest {
-protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetClipboard();
-  }
-  void TearDown() override {
-    ResetClipboard();
-    UiTest::TearDown();
-  }
-};
+using ClipboardTest = ClipboardUiTest;
 
 TEST_F(ClipboardTest, EveryFormatRoundTripsInTheOrderSet) {
   const UINT dvf = RegisterClipboardFormat("DocView Format");

@@ -17,16 +17,8 @@ using namespace std::string_literals;
 
 namespace platform {
 
-class ExchangeFormatsTest : public UiTest {
+class ExchangeFormatsTest : public ClipboardUiTest {
 protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ResetClipboard();
-  }
-  void TearDown() override {
-    ResetClipboard();
-    UiTest::TearDown();
-  }
   static TDisplayBackend& Display() { return WindowSystem().Backend(); }
   // A black 24-bit picture with one pixel at its bottom right in the colour.
   static std::unique_ptr<TBitmap> Dot(int width, int height, TColor colour) {

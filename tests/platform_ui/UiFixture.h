@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Exception.h"
 #include "platform/ui/forms/Application.h"
+#include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/DisplayBackend.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
@@ -57,6 +58,19 @@ protected:
 
   TVirtualClockScope FClock;
   TUiDriver FDriver;
+};
+
+// A window test that starts and ends with an empty clipboard.
+class ClipboardUiTest : public UiTest {
+protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ResetClipboard();
+  }
+  void TearDown() override {
+    ResetClipboard();
+    UiTest::TearDown();
+  }
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DocViewFixture.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -775,7 +776,7 @@ TEST_F(DocViewTest, CopiesTheFormatsTheOptionsAskFor) {
       }
       if (f == CF_DVF()) {
         ASSERT_GE(bytes.size(), 4u);
-        const uint32_t n = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
+        const uint32_t n = platform::Get32(bytes.data());
         EXPECT_EQ(n, bytes.size() - 4);
         TDVFSaveOptions options;
         options.SelectionOnly = true;

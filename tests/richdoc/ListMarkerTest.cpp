@@ -167,6 +167,36 @@ TEST_F(ListMarkerTest, RestartsStartValuesAndOtherLists) {
   EXPECT_EQ(markers.Owned[3]->DisplayString, AnsiString(100, 'M'));
 }
 
+TEST_F(ListMarkerTest, ListsCountedInOneWalkNumberAsEachCountedAlone) {
+  AddList({dvlstDecimal, dvlstDecimal});
+  AddList({dvlstDecimal, dvlstLowerAlpha}, dvloContinuous);
+  AddList({dvlstDecimal});
+  // Three lists interleaved, with nested levels and a restart, counted from the middle.
+  const struct {
+    int ListNo, Level;
+    bool Reset;
+  } layout[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {2, 0, false}, {1, 1, false}, {0, 0, true},
+                {1, 1, false}, {2, 0, false}, {0, 1, false}, {1, 0, false}, {0, 1, false}, {2, 0, false}};
+  TMarkers alone, together;
+  for (const auto& m : layout) {
+    alone.Add(m.ListNo, m.Level, m.Reset, 3);
+    together.Add(m.ListNo, m.Level, m.Reset, 3);
+  }
+  RecalcMarkerCounters(alone.List, 0, *Sheet);
+  RecalcMarkerCounters(alone.List, 1, *Sheet);
+  RecalcMarkerCounters(alone.List, 3, *Sheet);
+  RecalcMarkerCounters(together.List, 0, *Sheet);  // list 0 only: the others are counted below
+  const int32_t lists[] = {2, 1, 2};
+  RecalcMarkerCounters(together.List, 1, *Sheet, lists);
+  EXPECT_EQ(together.Counters(), alone.Counters());
+  EXPECT_EQ(together.Texts(), alone.Texts());
+  // Counted again from the middle, all at once, nothing changes.
+  for (size_t i = 4; i < together.Owned.size(); ++i) together.Owned[i]->Counter = 77;
+  const int32_t all[] = {0, 1, 2};
+  RecalcMarkerCounters(together.List, 4, *Sheet, all);
+  EXPECT_EQ(together.Counters(), alone.Counters());
+}
+
 TEST_F(ListMarkerTest, TextsOfNestedLevels) {
   AddList({dvlstUpperRoman, dvlstDecimal});
   TMarkers markers;

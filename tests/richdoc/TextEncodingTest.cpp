@@ -66,20 +66,27 @@ TEST(TextEncoding, ConversionsFallBackToTheSystemCodePageAndThenToQuestionMarks)
 }
 
 TEST(TextEncoding, HTMLOfRawUnicode) {
+  constexpr THTMLSpaces kept = THTMLSpaces::Kept, plain = THTMLSpaces::Plain;
   struct Case {
     std::u16string text;
+    THTMLSpaces spaces;
     bool noEscape;
     std::string html;
   } cases[] = {
-      {u"a b", false, "a b"},
-      {u"a  b", false, "a &nbsp;b"},
-      {u"a   b", false, "a &nbsp; b"},
-      {u"a ", false, "a&nbsp;"},
-      {u"<&>", false, "&lt;&amp;&gt;"},
-      {u"\u0416 ", false, "&#1046;&nbsp;"},
-      {u"\U0001F600", false, "&#128512;"},  // one reference for a surrogate pair
-      {u"\xD83D!", false, "&#55357;!"},     // a lone surrogate stays one unit
-      {u"<a  >", true, "<a  >"},
+      {u"a b", kept, false, "a b"},
+      {u"a  b", kept, false, "a &nbsp;b"},
+      {u"a   b", kept, false, "a &nbsp; b"},
+      {u"a ", kept, false, "a&nbsp;"},
+      {u"<&>", kept, false, "&lt;&amp;&gt;"},
+      {u"\u0416 ", kept, false, "&#1046;&nbsp;"},
+      {u"\U0001F600", kept, false, "&#128512;"},  // one reference for a surrogate pair
+      {u"\xD83D!", kept, false, "&#55357;!"},     // a lone surrogate stays one unit
+      {u"<a  >", kept, true, "<a  >"},
+      {u"a  b ", plain, false, "a  b "},
+      {u"<\u0416 &>", plain, false, "&lt;&#1046; &amp;&gt;"},
+      {std::u16string(u"a\0b", 3), plain, false, "ab"},  // NUL never reaches the page
+      {std::u16string(u"a\0 ", 3), kept, false, "a&nbsp;"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RawUnicodeToHTML(Raw(c.text), c.noEscape), c.html);
+  for (const Case& c : cases)
+    EXPECT_EQ(RawUnicodeToHTML(Raw(c.text), c.spaces, c.noEscape), c.html) << c.html;
 }

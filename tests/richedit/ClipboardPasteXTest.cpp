@@ -21,11 +21,7 @@ TEST(ClipboardPasteXSmoke, PasteFromAnotherProgramInsideX) {
   const char* verdictPath = std::getenv("LUDRA_SMOKE_VERDICT");
   if (!verdictPath) GTEST_SKIP() << "runs only under the smoke test's X server";
   std::ofstream verdict(verdictPath);
-  if (std::system("command -v xclip > /dev/null 2>&1") != 0) {
-    verdict << "skip: xclip is not installed";
-    return;
-  }
-  if (!platform::StartSdlInsideX(verdict)) return;
+  if (!platform::StartSdlInsideX(verdict, true)) return;
   platform::TUiDriver driver;
   auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
   form->SetBorderStyle(platform::bsNone);

@@ -7,6 +7,7 @@
 #include "app/archive/PageScan.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Path.h"
 #include "platform/base/ScopeGuard.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int32_t TitleBlock = 1024;
 constexpr int32_t SampleBytes = 64 * 1024;
-
-int32_t ReadInt32LE(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
 
 using ByteMap = std::array<uint8_t, 256>;
 
@@ -198,8 +195,8 @@ void TDZFile::LoadIndex(TStream& index, int64_t dataSize) {
     TDZEntry& e = FEntries[i];
     size_t len = std::min<size_t>(rec[0], DZNameLength);
     e.Name = AnsiUpperCase(std::string_view(reinterpret_cast<const char*>(rec + 1), len));
-    e.Offset = ReadInt32LE(rec + 84);
-    e.Size = ReadInt32LE(rec + 88);
+    e.Offset = GetI32(rec + 84);
+    e.Size = GetI32(rec + 88);
     // Every entry must lie inside the data file, so no later read can go astray.
     if (e.Offset < 0 || e.Size < 0 || int64_t(e.Offset) + e.Size > dataSize)
       throw EInOutError(Format("Archive entry \"%s\" (offset %d, size %d) lies outside the data file of %lld bytes",

@@ -19,7 +19,14 @@ void Put32(Buffer& out, uint32_t v) {
 }
 
 inline uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 inline uint32_t Get32(const uint8_t* p) { return Get16(p) | (static_cast<uint32_t>(Get16(p + 2)) << 16); }
+inline int16_t GetI16(const uint8_t* p) { return static_cast<int16_t>(Get16(p)); }
+inline int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(Get32(p)); }
+
+// The same over text bytes (std::string, std::string_view data).
+inline uint16_t Get16(const char* p) { return Get16(reinterpret_cast<const uint8_t*>(p)); }
+inline uint32_t Get32(const char* p) { return Get32(reinterpret_cast<const uint8_t*>(p)); }
+inline int16_t GetI16(const char* p) { return static_cast<int16_t>(Get16(p)); }
+inline int32_t GetI32(const char* p) { return static_cast<int32_t>(Get32(p)); }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/base/Exception.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/gfx/bitmaps/Bmp.h"
 
 namespace platform {
 namespace {
@@ -325,14 +326,11 @@ std::vector<uint8_t> MakeMjpegAvi(int width, int height, int framesPerSecond,
   const size_t video = OpenChunk(out, Tag("LIST"), Tag("strl"));
   streamHeader(Tag("vids"), Tag("MJPG"), 1, static_cast<uint32_t>(framesPerSecond), frames, 0, true);
   const size_t bih = OpenChunk(out, Tag("strf"));
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width));
-  Put32(out, static_cast<uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, 24);
-  PutTag(out, Tag("MJPG"));
-  Put32(out, static_cast<uint32_t>(uint64_t(width) * height * 3));
-  PutZeros(out, 16);
+  PutBmpInfoHeader(out, {.Width = width,
+                         .Height = height,
+                         .BitCount = 24,
+                         .Compression = Tag("MJPG"),
+                         .ImageSize = static_cast<uint32_t>(uint64_t(width) * height * 3)});
   CloseChunk(out, bih);
   CloseChunk(out, video);
 

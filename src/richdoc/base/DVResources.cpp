@@ -1,12 +1,8 @@
 #include "richdoc/base/DVResources.h"
 
-#include <array>
-
 #include "platform/gfx/bitmaps/Bitmap.h"
-#include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/drawing/Canvas.h"
-#include "platform/gfx/drawing/GdiObject.h"
-#include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/PatternCursor.h"
 
 namespace richdoc {
 
@@ -14,54 +10,30 @@ using namespace platform;
 
 namespace {
 
-// 16 x 16 patterns: '#' black, '.' white, ' ' transparent.
-using TPattern = std::array<std::string_view, 16>;
-
-constexpr TPattern kJump = {"     ##         ", "    #..#        ", "    #..#        ", "    #..#        ",
-                            "    #..###      ", "    #..#..###   ", " ## #..#..#..## ", "#..##........# ",
-                            "#...#........# ",  " #...........# ",  "  #..........# ",  "  #.........#  ",
-                            "   #........#  ",  "   #.......#   ",  "    #......#   ",  "    ########   "};
 // The arrow pointing up and to the right, as over a line's left margin.
-constexpr TPattern kFlipArrow = {"           #    ", "          ##    ", "         #.#    ", "        #..#    ",
-                                 "       #...#    ", "      #....#    ", "     #.....#    ", "    #......#    ",
-                                 "   #.......#    ", "  #....#####    ", "     #.#        ", "    #..#        ",
-                                 "    #.#         ", "   #..#         ", "   ###          ", "                "};
+constexpr TCursorPattern kFlipArrow = {"           #    ", "          ##    ", "         #.#    ", "        #..#    ",
+                                       "       #...#    ", "      #....#    ", "     #.....#    ", "    #......#    ",
+                                       "   #.......#    ", "  #....#####    ", "     #.#        ", "    #..#        ",
+                                       "    #.#         ", "   #..#         ", "   ###          ", "                "};
 
 // A black arrow pointing right, as over the left edge of a table (selects the row), and one
 // pointing down, as over its top edge (selects the column).
-constexpr TPattern kSelectRow = {"                ", "                ", "                ", "                ",
-                                 "          #     ", "          ##    ", "          #.#   ", " ##########..#  ",
-                                 " #...........#  ", " ##########..#  ", "          #.#   ", "          ##    ",
-                                 "          #     ", "                ", "                ", "                "};
-constexpr TPattern kSelectCol = {"      ###       ", "      #.#       ", "      #.#       ", "      #.#       ",
-                                 "      #.#       ", "      #.#       ", "      #.#       ", "      #.#       ",
-                                 "      #.#       ", "  #####.#####   ", "   #.......#    ", "    #.....#     ",
-                                 "     #...#      ", "      #.#       ", "       #        ", "                "};
-
-HCURSOR FromPattern(const TPattern& pattern, TPoint hotSpot) {
-  auto color = TDib::Create(16, 16, 24);
-  auto mask = TDib::Create(16, 16, 1);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const char c = pattern[static_cast<size_t>(y)][static_cast<size_t>(x)];
-      color->SetPixelValue(x, y, color->ColorToValue(c == '.' ? clWhite : clBlack));
-      mask->SetPixelValue(x, y, c == ' ' ? 1 : 0);  // 1 keeps the screen
-    }
-  const HBITMAP colorHandle = RegisterGdiObject(color);
-  const HBITMAP maskHandle = RegisterGdiObject(mask);
-  const HCURSOR cursor = CreateBitmapCursor(colorHandle, maskHandle, hotSpot);
-  DeleteObject(colorHandle);
-  DeleteObject(maskHandle);
-  return cursor;
-}
+constexpr TCursorPattern kSelectRow = {"                ", "                ", "                ", "                ",
+                                       "          #     ", "          ##    ", "          #.#   ", " ##########..#  ",
+                                       " #...........#  ", " ##########..#  ", "          #.#   ", "          ##    ",
+                                       "          #     ", "                ", "                ", "                "};
+constexpr TCursorPattern kSelectCol = {"      ###       ", "      #.#       ", "      #.#       ", "      #.#       ",
+                                       "      #.#       ", "      #.#       ", "      #.#       ", "      #.#       ",
+                                       "      #.#       ", "  #####.#####   ", "   #.......#    ", "    #.....#     ",
+                                       "     #...#      ", "      #.#       ", "       #        ", "                "};
 
 }  // namespace
 
 HCURSOR LoadDVCursor(std::string_view name) {
-  if (name == "DV_JUMP_CURSOR") return FromPattern(kJump, {5, 0});
-  if (name == "DV_FLIPARROW_CURSOR") return FromPattern(kFlipArrow, {11, 0});
-  if (name == "DV_SELECTROW_CURSOR") return FromPattern(kSelectRow, {13, 8});
-  if (name == "DV_SELECTCOL_CURSOR") return FromPattern(kSelectCol, {7, 14});
+  if (name == "DV_JUMP_CURSOR") return CreateHandCursor();
+  if (name == "DV_FLIPARROW_CURSOR") return CreatePatternCursor(kFlipArrow, {11, 0});
+  if (name == "DV_SELECTROW_CURSOR") return CreatePatternCursor(kSelectRow, {13, 8});
+  if (name == "DV_SELECTCOL_CURSOR") return CreatePatternCursor(kSelectCol, {7, 14});
   return 0;
 }
 

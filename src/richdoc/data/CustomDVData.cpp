@@ -855,13 +855,11 @@ void TCustomDVData::AddMarkersOfItems(int first, int count) {
   }
   const TDVStyle* style = GetDVStyle();
   if (!style) return;
-  // Each list is counted once, from its first new marker on.
-  std::vector<int32_t> counted;
-  for (size_t i = 0; i < markers.size(); ++i) {
-    if (std::find(counted.begin(), counted.end(), markers[i]->ListNo) != counted.end()) continue;
-    counted.push_back(markers[i]->ListNo);
-    RecalcMarkerCounters(*list, position + static_cast<int>(i), *style);
-  }
+  // Each list is counted once, from the first new marker on (none of its own markers stands
+  // between that and its first new one), all of them in one walk.
+  std::vector<int32_t> lists;
+  for (const TDVMarkerItemInfo* marker : markers) lists.push_back(marker->ListNo);
+  RecalcMarkerCounters(*list, position, *style, lists);
 }
 
 void TCustomDVData::RemoveMarkerFromList(TDVMarkerItemInfo* marker, bool clearing) {
@@ -885,7 +883,7 @@ void TCustomDVData::RemoveMarkersOfItems(int first, int count) {
   std::vector<int32_t> lists;
   for (const TDVMarkerItemInfo* marker : markers) {
     gone.insert(marker);
-    if (std::find(lists.begin(), lists.end(), marker->ListNo) == lists.end()) lists.push_back(marker->ListNo);
+    lists.push_back(marker->ListNo);
   }
   TDVMarkerList* list = gone.empty() ? nullptr : GetMarkers(false);
   if (!list) return;
@@ -898,15 +896,9 @@ void TCustomDVData::RemoveMarkersOfItems(int first, int count) {
   const TDVStyle* style = GetDVStyle();
   if (!style || index >= list->Count()) return;
   // As when they leave one by one: the lists of the markers gone and of the one now in their
-  // place count again, each from its first marker there on.
-  const int32_t next = list->Items(index)->ListNo;
-  if (std::find(lists.begin(), lists.end(), next) == lists.end()) lists.push_back(next);
-  for (int i = index; i < list->Count() && !lists.empty(); ++i) {
-    const auto it = std::find(lists.begin(), lists.end(), list->Items(i)->ListNo);
-    if (it == lists.end()) continue;
-    lists.erase(it);
-    RecalcMarkerCounters(*list, i, *style);
-  }
+  // place count again from there on.
+  lists.push_back(list->Items(index)->ListNo);
+  RecalcMarkerCounters(*list, index, *style, lists);
 }
 
 void TCustomDVData::RenumberFromMarker(TDVMarkerItemInfo* marker) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/ScopeGuard.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -107,7 +108,7 @@ private:
     if (mode == TLineMode::RawUnicode) {
       size_t i = 0;
       while (i + 1 < rest.size()) {
-        const auto u = static_cast<char16_t>(static_cast<uint8_t>(rest[i]) | (static_cast<uint8_t>(rest[i + 1]) << 8));
+        const char16_t u = platform::Get16(rest.data() + i);
         if (u == DVFUnicodeLineEnd || u == 0) break;
         i += 2;
       }

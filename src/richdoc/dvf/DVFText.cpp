@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/base/LittleEndian.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/ParaInfo.h"
 
@@ -55,16 +56,9 @@ AnsiString DVFDecodeProperty(std::string_view s) {
   return out;
 }
 
-void DVFPutInt32(AnsiString& out, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
-}
+void DVFPutInt32(AnsiString& out, int32_t value) { platform::Put32(out, static_cast<uint32_t>(value)); }
 
-int32_t DVFGetInt32(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(k)]);
-  return static_cast<int32_t>(v);
-}
+int32_t DVFGetInt32(std::string_view s, size_t at) { return platform::GetI32(s.data() + at); }
 
 bool TDVFFieldReader::Token(std::string_view& out) {
   const size_t start = FPos;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/ScopeGuard.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -24,6 +25,7 @@
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/support/CustomImageList.h"
 #include "richdoc/util/HexText.h"
+#include "richdoc/util/StreamText.h"
 
 namespace richdoc {
 
@@ -35,19 +37,13 @@ namespace {
 AnsiString SafeUnicodeLine(std::string_view s) {
   AnsiString out(s.substr(0, s.size() & ~size_t(1)));
   for (size_t i = 0; i + 1 < out.size(); i += 2) {
-    const auto u = static_cast<char16_t>(static_cast<uint8_t>(out[i]) | (static_cast<uint8_t>(out[i + 1]) << 8));
+    const char16_t u = platform::Get16(out.data() + i);
     if (u == '\r' || u == '\n' || u == 0 || u == DVFUnicodeLineEnd) {
       out[i] = ' ';
       out[i + 1] = 0;
     }
   }
   return out;
-}
-
-AnsiString GraphicBytes(platform::TGraphic& graphic) {
-  platform::TMemoryStream stream;
-  graphic.SaveToStream(stream);
-  return AnsiString(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
 }
 
 int32_t ImageListTag(const TCustomImageList* list) { return list ? static_cast<int32_t>(list->Tag()) : 0; }

@@ -43,28 +43,6 @@ AnsiString PageCharsetName(const TDVStyle& style) {
       ResolvedCharset(style.TextStyles().Items(0)->Charset(), ResolvedCodePage(style.DefCodePage())));
 }
 
-AnsiString RawUnicodeToHTML(std::string_view raw) {
-  const platform::WideString text = RawUnicodeToWide(raw);
-  AnsiString out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t ch = text[i];
-    if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-      ch = 0x10000 + ((ch - 0xD800) << 10) + (text[++i] - 0xDC00);
-    if (ch >= 0x80) {
-      out += Format("&#%u;", ch);
-    } else if (ch == '&') {
-      out += "&amp;";
-    } else if (ch == '<') {
-      out += "&lt;";
-    } else if (ch == '>') {
-      out += "&gt;";
-    } else if (ch != 0) {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out;
-}
-
 AnsiString HTMLAttributeList(std::initializer_list<AnsiString> attributes) {
   AnsiString s = " ";
   for (const AnsiString& a : attributes)
@@ -419,7 +397,7 @@ void THTMLWriter::WriteText(int itemNo, int styleNo) {
   if (platform::SameText(font.FontName(), "Symbol"))
     text = SymbolTextToHTML(raw, item.ItemOptions);
   else if (IsUnicodeItem(item.ItemOptions))
-    text = code ? RawUnicodeToAnsi(FData.GetStyleCodePage(styleNo), raw) : RawUnicodeToHTML(raw);
+    text = code ? RawUnicodeToAnsi(FData.GetStyleCodePage(styleNo), raw) : RawUnicodeToHTML(raw, THTMLSpaces::Plain);
   else
     text = MakeHTMLText(raw, code);
   if (raw.empty() && FData.IsFromNewLine(itemNo) &&

@@ -28,9 +28,6 @@ TDVHTMLFont HTMLFontOf(const TFontInfo& style);
 // has the default charset.
 platform::AnsiString PageCharsetName(const TDVStyle& style);
 
-// Raw UTF-16LE text as HTML: ASCII escaped as text, everything else as character references.
-platform::AnsiString RawUnicodeToHTML(std::string_view raw);
-
 // " " followed by each attribute and a space: the attribute part of the IMG tags.
 platform::AnsiString HTMLAttributeList(std::initializer_list<platform::AnsiString> attributes);
 

@@ -13,6 +13,7 @@
 #include "richdoc/lists/MarkerItem.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/text/ItemText.h"
+#include "richdoc/text/TextEncoding.h"
 
 namespace richdoc {
 
@@ -112,7 +113,7 @@ void TDVMarkerItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
   const bool wingdings = platform::SameText(font.Name(), "Wingdings");
   AnsiString text;
   if (level->ListType() == dvlstUnicodeBullet)
-    text = RawUnicodeToHTML(WideToRawUnicode(level->FormatStringW()), false);
+    text = RawUnicodeToHTML(WideToRawUnicode(level->FormatStringW()), THTMLSpaces::Kept);
   else if (wingdings)
     text = WingdingsTextToHTML(DisplayString);
   else if (symbol)

@@ -9,6 +9,7 @@
 #include "richdoc/support/CustomImageList.h"
 #include "richdoc/text/ItemText.h"
 #include "richdoc/util/HexText.h"
+#include "richdoc/util/StreamText.h"
 
 namespace richdoc {
 
@@ -84,17 +85,6 @@ void TDVListLevel::SetFont(const TFont* value) {
   }
   if (value != FFont.get()) Font()->Assign(*value);
 }
-
-namespace {
-
-AnsiString GraphicBytes(TGraphic& graphic) {
-  TMemoryStream stream;
-  graphic.SaveToStream(stream);
-  const auto& bytes = stream.Bytes();
-  return AnsiString(bytes.begin(), bytes.end());
-}
-
-}  // namespace
 
 bool TDVListLevel::IsPictureEqual(const TDVListLevel& other) const {
   const bool mine = HasPicture(), theirs = other.HasPicture();

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/lists/ListInfo.h"
@@ -62,14 +63,7 @@ void TDVMarkerList::Clear() {
 
 namespace {
 
-void PutInt32(AnsiString& out, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-int32_t GetInt32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-}
+void PutInt32(AnsiString& out, int32_t value) { platform::Put32(out, static_cast<uint32_t>(value)); }
 
 [[noreturn]] void Invalid() { throw EDocViewError(errDVInvalidDVF); }
 
@@ -98,10 +92,10 @@ void TDVMarkerList::LoadFromStream(TStream& stream, bool withSize) {
   if (available < headSize) Invalid();
   stream.ReadBuffer(head.data(), headSize);
   const uint8_t* fields = withSize ? head.data() + 4 : head.data();
-  const int64_t count = GetInt32(fields + 4);
+  const int64_t count = platform::GetI32(fields + 4);
   // The count may not promise more records than the data holds.
   if (count < 0 || count * DVMarkerRecordSize > available - headSize) Invalid();
-  if (withSize && GetInt32(head.data()) != count * DVMarkerRecordSize + 8) Invalid();
+  if (withSize && platform::GetI32(head.data()) != count * DVMarkerRecordSize + 8) Invalid();
   std::vector<uint8_t> records(static_cast<size_t>(count * DVMarkerRecordSize));
   stream.ReadBuffer(records.data(), static_cast<int64_t>(records.size()));
   FItems.reserve(static_cast<size_t>(count));
@@ -109,11 +103,11 @@ void TDVMarkerList::LoadFromStream(TStream& stream, bool withSize) {
   for (size_t at = 0; at < records.size(); at += DVMarkerRecordSize) {
     const uint8_t* r = records.data() + at;
     auto marker = std::make_unique<TDVMarkerItemInfo>();
-    marker->ListNo = std::max(GetInt32(r), -1);
-    marker->Level = std::clamp(GetInt32(r + 4), -1, DVMaxListLevels - 1);
+    marker->ListNo = std::max(platform::GetI32(r), -1);
+    marker->Level = std::clamp(platform::GetI32(r + 4), -1, DVMaxListLevels - 1);
     marker->Reset = r[8] != 0;
-    marker->ResetTo = GetInt32(r + 9);
-    marker->Counter = GetInt32(r + 13);
+    marker->ResetTo = platform::GetI32(r + 9);
+    marker->Counter = platform::GetI32(r + 13);
     Add(marker.get());
     FOwned.push_back(std::move(marker));
   }
@@ -160,66 +154,85 @@ struct TPlaced {
 }  // namespace
 
 // One pass over the markers before position gathers what the counting of the markers from there
-// on needs: the nearest marker of every level, the deepest level met, and the chain of nearest
-// markers of ever lower levels. Walking on, each marker updates the three, so the whole count is
-// linear in the markers.
-void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style) {
+// on needs, for each list counted: the nearest marker of every level, the deepest level met, and
+// the chain of nearest markers of ever lower levels. Walking on, each marker updates the three, so
+// the whole count is linear in the markers, however many lists are counted at once.
+void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style,
+                          std::span<const int32_t> listNos) {
   if (position < 0 || position >= list.Count()) return;
-  const int32_t listNo = list.Items(position)->ListNo;
-  if (listNo < 0) return;
-  const TDVListInfo* info = listNo < style.ListStyles().Count() ? style.ListStyles().Items(listNo) : nullptr;
+  struct TCount {
+    const TDVListInfo* Info = nullptr;
+    // The levels the markers to count have. Once the walk back has met a marker of each of them
+    // and a marker of level 0, nothing further back changes a count (the deepest level only
+    // matters for a level met nowhere before), so appending a marker does not walk the whole list.
+    std::unordered_set<int32_t> LevelsToCount;
+    size_t LevelsMissing = 0;
+    std::unordered_map<int32_t, TPlaced> Nearest;  // by Level
+    int32_t Deepest = -1, Threshold = INT32_MAX;
+    std::vector<TPlaced> Chain;  // levels rising from the bottom; the top is the nearest marker
+  };
+  std::unordered_map<int32_t, TCount> counts;
+  for (const int32_t listNo : listNos)
+    if (listNo >= 0)
+      counts[listNo].Info = listNo < style.ListStyles().Count() ? style.ListStyles().Items(listNo) : nullptr;
+  if (counts.empty()) return;
+  const auto countOf = [&counts](const TDVMarkerItemInfo* m) -> TCount* {
+    if (m->Level < 0) return nullptr;
+    const auto found = counts.find(m->ListNo);
+    return found == counts.end() ? nullptr : &found->second;
+  };
 
-  // The levels the markers to count have. Once the walk back has met a marker of each of them
-  // and a marker of level 0, nothing further back changes a count (the deepest level only
-  // matters for a level met nowhere before), so appending a marker does not walk the whole list.
-  std::unordered_set<int32_t> levelsToCount;
   for (int i = position; i < list.Count(); ++i)
-    if (const TDVMarkerItemInfo* m = list.Items(i); m->ListNo == listNo && m->Level >= 0) levelsToCount.insert(m->Level);
-  size_t levelsMissing = levelsToCount.size();
-
-  std::unordered_map<int32_t, TPlaced> nearest;  // by Level
-  int32_t deepest = -1;
-  std::vector<TPlaced> chain;  // levels rising from the bottom; the top is the nearest marker
-  for (int i = position - 1, threshold = INT32_MAX; i >= 0; --i) {
-    const TDVMarkerItemInfo* m = list.Items(i);
-    if (m->ListNo != listNo || m->Level < 0) continue;
-    if (nearest.try_emplace(m->Level, TPlaced{m, i}).second && levelsToCount.count(m->Level)) --levelsMissing;
-    deepest = std::max(deepest, m->Level);
-    if (m->Level < threshold) {
-      chain.push_back({m, i});
-      threshold = m->Level;
-    }
-    if (threshold == 0 && levelsMissing == 0) break;
+    if (const TDVMarkerItemInfo* m = list.Items(i); TCount* c = countOf(m)) c->LevelsToCount.insert(m->Level);
+  size_t walking = 0;  // the lists whose walk back has not ended yet
+  for (auto& [listNo, c] : counts) {
+    c.LevelsMissing = c.LevelsToCount.size();
+    ++walking;
   }
-  std::reverse(chain.begin(), chain.end());
+  for (int i = position - 1; i >= 0 && walking > 0; --i) {
+    const TDVMarkerItemInfo* m = list.Items(i);
+    TCount* c = countOf(m);
+    if (!c || (c->Threshold == 0 && c->LevelsMissing == 0)) continue;
+    if (c->Nearest.try_emplace(m->Level, TPlaced{m, i}).second && c->LevelsToCount.count(m->Level)) --c->LevelsMissing;
+    c->Deepest = std::max(c->Deepest, m->Level);
+    if (m->Level < c->Threshold) {
+      c->Chain.push_back({m, i});
+      c->Threshold = m->Level;
+    }
+    if (c->Threshold == 0 && c->LevelsMissing == 0) --walking;
+  }
+  for (auto& [listNo, c] : counts) std::reverse(c.Chain.begin(), c.Chain.end());
 
   std::vector<const TDVMarkerItemInfo*> ancestors;
   for (int i = position; i < list.Count(); ++i) {
     TDVMarkerItemInfo* m = list.Items(i);
-    if (m->ListNo != listNo) continue;
+    const auto found = counts.find(m->ListNo);
+    if (found == counts.end()) continue;
     if (m->Level < 0) {
       m->DisplayString.clear();
       continue;
     }
-    const TDVListLevel* level = info ? info->LevelFor(m->Level) : nullptr;
+    TCount& c = found->second;
+    std::vector<TPlaced>& chain = c.Chain;
+    const TDVListLevel* level = c.Info ? c.Info->LevelFor(m->Level) : nullptr;
     const int32_t startFrom = level ? level->StartFrom() : 1;
     while (!chain.empty() && chain.back().Marker->Level >= m->Level) chain.pop_back();
     if (m->Reset) {
       m->Counter = m->ResetTo;
     } else {
-      const auto same = nearest.find(m->Level);
+      const auto same = c.Nearest.find(m->Level);
       const TPlaced* lower = chain.empty() ? nullptr : &chain.back();
       const bool levelReset = level && (level->Options() & dvloLevelReset);
       // Walking back: a marker of the same level continues its count; with the level's reset a
       // lower one that comes first restarts it; a deeper one met on the way (and nothing else)
       // makes this the second of its level.
-      if (same != nearest.end() && !(levelReset && lower && lower->Position > same->second.Position))
+      if (same != c.Nearest.end() && !(levelReset && lower && lower->Position > same->second.Position))
         m->Counter = static_cast<int32_t>(std::min<int64_t>(int64_t{same->second.Marker->Counter} + 1, INT32_MAX));
       else if (levelReset && lower)
         m->Counter = startFrom;
       else
         m->Counter =
-            static_cast<int32_t>(std::min<int64_t>(int64_t{startFrom} + (deepest > m->Level ? 1 : 0), INT32_MAX));
+            static_cast<int32_t>(std::min<int64_t>(int64_t{startFrom} + (c.Deepest > m->Level ? 1 : 0), INT32_MAX));
     }
     ancestors.clear();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) ancestors.push_back(it->Marker);
@@ -233,9 +246,15 @@ void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& sty
     }
     m->UpdateDisplayString(style, ancestors);
     chain.push_back({m, i});
-    nearest[m->Level] = {m, i};
-    deepest = std::max(deepest, m->Level);
+    c.Nearest[m->Level] = {m, i};
+    c.Deepest = std::max(c.Deepest, m->Level);
   }
+}
+
+void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style) {
+  if (position < 0 || position >= list.Count()) return;
+  const int32_t listNo = list.Items(position)->ListNo;
+  RecalcMarkerCounters(list, position, style, std::span(&listNo, 1));
 }
 
 }  // namespace richdoc

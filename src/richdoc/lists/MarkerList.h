@@ -61,6 +61,9 @@ constexpr int DVMarkerRecordSize = 17;
 // Numbers the markers of the list of the marker at position and every one after it, and updates
 // their texts. Markers of other lists are not touched.
 void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style);
+// The same for the markers of each of listNos (which may repeat) from position on, in one walk.
+void RecalcMarkerCounters(TDVMarkerList& list, int position, const TDVStyle& style,
+                          std::span<const int32_t> listNos);
 
 // The nearest marker before position of marker's list with a smaller Level, searching this list
 // and then the lists before it; null (foundPosition -1, foundList null) when there is none.

@@ -200,15 +200,10 @@ void TDVWordEnumThread::Synchronize() {
 
 std::u16string TDVWordEnumThread::ItemChars(const TCustomDVData& data, int itemNo) {
   const platform::AnsiString& raw = data.GetItemTextRaw(itemNo);
+  if (IsUnicodeItem(data.GetItem(itemNo)->ItemOptions)) return RawUnicodeToWide(raw);
   std::u16string chars;
-  if (IsUnicodeItem(data.GetItem(itemNo)->ItemOptions)) {
-    chars.reserve(raw.size() / 2);
-    for (size_t i = 0; i + 1 < raw.size(); i += 2)
-      chars.push_back(static_cast<char16_t>(static_cast<uint8_t>(raw[i]) | (static_cast<uint8_t>(raw[i + 1]) << 8)));
-  } else {
-    chars.reserve(raw.size());
-    for (char c : raw) chars.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
-  }
+  chars.reserve(raw.size());
+  for (char c : raw) chars.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
   return chars;
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/base/LittleEndian.h"
 #include "richdoc/base/DocViewError.h"
 
 namespace richdoc {
@@ -11,7 +12,7 @@ namespace {
 
 // Code unit i (0-based) of raw Unicode text holding at least i + 1 of them.
 char16_t UnitAt(std::string_view raw, size_t i) {
-  return static_cast<char16_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
+  return platform::Get16(raw.data() + 2 * i);
 }
 
 }  // namespace

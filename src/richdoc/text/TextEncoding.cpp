@@ -118,7 +118,7 @@ int GetKeyboardCodePage() { return KeyboardLayoutCodePage(GetKeyboardLayout(0));
 
 AnsiString KeyboardAnsiToRawUnicode(std::string_view s) { return AnsiToRawUnicode(CP_ACP, s); }
 
-AnsiString RawUnicodeToHTML(std::string_view raw, bool noEscape) {
+AnsiString RawUnicodeToHTML(std::string_view raw, THTMLSpaces spaces, bool noEscape) {
   const WideString w = RawUnicodeToWide(raw);
   AnsiString out;
   out.reserve(w.size());
@@ -133,6 +133,7 @@ AnsiString RawUnicodeToHTML(std::string_view raw, bool noEscape) {
       plainSpace = false;
       continue;
     }
+    if (c == 0) continue;
     if (noEscape) {
       out += static_cast<char>(c);
       continue;
@@ -142,7 +143,7 @@ AnsiString RawUnicodeToHTML(std::string_view raw, bool noEscape) {
       case u'<': out += "&lt;"; break;
       case u'>': out += "&gt;"; break;
       case u' ':
-        if (plainSpace || i + 1 == w.size()) {
+        if (spaces == THTMLSpaces::Kept && (plainSpace || i + 1 == w.size())) {
           out += "&nbsp;";
           plainSpace = false;
         } else {

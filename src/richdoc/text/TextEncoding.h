@@ -34,9 +34,13 @@ int GetKeyboardCodePage();
 // (a character it lacks comes as Unicode), so they are read in it, not in the layout's.
 AnsiString KeyboardAnsiToRawUnicode(std::string_view s);
 
+// How RawUnicodeToHTML writes spaces. Plain: each as a space (a browser shows a run as one).
+// Kept: the second space of a run and a last space become "&nbsp;", so every one shows.
+enum class THTMLSpaces { Plain, Kept };
+
 // Raw Unicode as HTML: characters from 128 up become decimal character references (a surrogate
-// pair makes one reference); the rest is escaped ("&", "<", ">", and a space that would collapse
-// becomes "&nbsp;") unless noEscape is set.
-AnsiString RawUnicodeToHTML(std::string_view raw, bool noEscape);
+// pair makes one reference); NUL characters are dropped; the rest is escaped ("&", "<", ">", and
+// spaces as asked) unless noEscape is set.
+AnsiString RawUnicodeToHTML(std::string_view raw, THTMLSpaces spaces, bool noEscape = false);
 
 }  // namespace richdoc

@@ -34,9 +34,7 @@ int32_t ReadBlockLength(platform::TStream& stream) {
   if (left < 4) throw platform::EReadError("Stream read error");
   uint8_t head[4];
   stream.ReadBuffer(head, 4);
-  const auto length = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | (static_cast<uint32_t>(head[1]) << 8) |
-                                           (static_cast<uint32_t>(head[2]) << 16) |
-                                           (static_cast<uint32_t>(head[3]) << 24));
+  const int32_t length = platform::GetI32(head);
   if (length < 0 || length > left - 4) throw platform::EReadError("Stream read error");
   return length;
 }
@@ -54,6 +52,13 @@ void ReadGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic) {
 }  // namespace richdoc
 
 namespace richdoc {
+
+platform::AnsiString GraphicBytes(platform::TGraphic& graphic) {
+  platform::TMemoryStream stream;
+  graphic.SaveToStream(stream);
+  const std::vector<uint8_t>& bytes = stream.Bytes();
+  return platform::AnsiString(bytes.begin(), bytes.end());
+}
 
 platform::AnsiString ReadStreamRest(platform::TStream& stream) {
   const int64_t left = stream.Size() - stream.Position();

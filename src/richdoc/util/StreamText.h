@@ -25,6 +25,9 @@ void WriteGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic);
 // that does not decode raises its decoder's error (both carry the bad-data mark).
 void ReadGraphicBinary(platform::TStream& stream, platform::TGraphic& graphic);
 
+// The bytes the picture writes to a stream of its own (its file image).
+platform::AnsiString GraphicBytes(platform::TGraphic& graphic);
+
 // The bytes from the stream's position to its end (the stream then stands at its end).
 platform::AnsiString ReadStreamRest(platform::TStream& stream);
 

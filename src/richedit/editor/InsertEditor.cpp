@@ -7,6 +7,7 @@
 
 #include "platform/base/CodePages.h"
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -48,7 +49,7 @@ std::vector<TInsPiece> CutInsertedText(std::string_view text, bool unicode, bool
   const size_t unit = unicode ? 2 : 1;
   auto charAt = [&](size_t i) -> char16_t {
     if (!unicode) return static_cast<unsigned char>(text[i]);
-    return static_cast<char16_t>(static_cast<uint8_t>(text[i]) | (static_cast<uint8_t>(text[i + 1]) << 8));
+    return platform::Get16(text.data() + i);
   };
   auto emit = [&] {
     pieces.push_back({current, false, pending});

@@ -8,6 +8,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -110,26 +111,20 @@ uint8_t RTFLevelListType(int32_t nfc) {
   }
 }
 
-uint32_t RTFLoadLE(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 // The 14-byte file header in front of a device-independent bitmap (dib: the header, palette and
 // bits; out: 14 bytes). The pixels begin after the header, the palette and the bit-field masks.
 void WriteRTFBitmapFileHeader(uint8_t* out, const uint8_t* dib, size_t dibSize) {
   uint64_t offset = 14;
   if (dibSize >= 16) {
-    const uint32_t headerSize = RTFLoadLE(dib, 4);
+    const uint32_t headerSize = platform::Get32(dib);
     offset += headerSize;
     if (headerSize == 12) {
-      const uint32_t bits = RTFLoadLE(dib + 10, 2);
+      const uint32_t bits = platform::Get16(dib + 10);
       if (bits <= 8) offset += 3ull << bits;
     } else if (dibSize >= 20) {
-      const uint32_t bits = RTFLoadLE(dib + 14, 2);
-      const uint32_t compression = RTFLoadLE(dib + 16, 4);
-      const uint32_t used = headerSize >= 36 && dibSize >= 36 ? RTFLoadLE(dib + 32, 4) : 0;
+      const uint32_t bits = platform::Get16(dib + 14);
+      const uint32_t compression = platform::Get32(dib + 16);
+      const uint32_t used = headerSize >= 36 && dibSize >= 36 ? platform::Get32(dib + 32) : 0;
       offset += 4ull * (used != 0 ? std::min<uint32_t>(used, 256) : bits <= 8 ? 1u << bits : 0);
       if (compression == 3 && headerSize == 40) offset += 12;  // the three masks
     }
@@ -1056,11 +1051,7 @@ TDVRTFResult TDVRTFReader::ApplyProperty(int32_t index, int32_t value) {
     case rtf_ds_ListOverride:
       if (FListOverrides.empty()) return rtf_ec_OK;
       switch (index) {
-        case rtfpListId: {
-          const auto found = std::find_if(FListTable.begin(), FListTable.end(), [value](const TDVRTFList97& list) { return list.ListId == value; });
-          FListOverrides.back().ListIndex = found == FListTable.end() ? -1 : static_cast<int32_t>(found - FListTable.begin());
-          break;
-        }
+        case rtfpListId: FListOverrides.back().ListIndex = FListTable.IndexOf(value); break;
         case rtfpListOverrideCount: FListOverrides.back().OverrideCount = value; break;
         case rtfpListOverride: FListOverrides.back().Number = value; break;
         default: break;
@@ -1288,12 +1279,7 @@ std::optional<TDVRTFResult> TDVRTFReader::ApplyTabProperty(int32_t index, int32_
 std::optional<TDVRTFResult> TDVRTFReader::ApplyListProperty(int32_t index, int32_t value) {
   TDVRTFParaProperties& para = FState.Para;
   switch (index) {
-    case rtfpListOverride: {
-      const auto found = std::find_if(FListOverrides.begin(), FListOverrides.end(),
-                                      [value](const TDVRTFListOverride97& o) { return o.Number == value; });
-      para.ListOverride = found == FListOverrides.end() ? -1 : static_cast<int32_t>(found - FListOverrides.begin());
-      break;
-    }
+    case rtfpListOverride: para.ListOverride = FListOverrides.IndexOf(value); break;
     case rtfpListLevel: para.ListLevel = std::clamp<int32_t>(value, 0, static_cast<int32_t>(MaxRTFListLevels) - 1); break;
     case rtfpMarkerSectionLevel:
       // Sections have default markers for levels 1-11 only; any other level's group is skipped.

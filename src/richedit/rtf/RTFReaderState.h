@@ -300,7 +300,7 @@ struct TDVRTFFont {
   uint8_t Charset = 1;
 };
 
-// A table the reader fills at its end (fonts, style sheet entries), found by a number its entries
+// A table the reader fills at its end (fonts, style sheet entries, lists and their overrides), found by a number its entries
 // carry. Only the last entry changes while it is read, so the entries before it are indexed as
 // they settle: every \f and \sbasedon finds its entry at the same cost however many there are.
 // The first entry with a number is the one found.
@@ -349,7 +349,7 @@ struct TDVRTFList97 {
   bool Simple = false;
   AnsiString Name;
 };
-using TDVRTFListTable97 = std::vector<TDVRTFList97>;
+using TDVRTFListTable97 = TDVRTFNumberedTable<TDVRTFList97, &TDVRTFList97::ListId>;
 
 struct TDVRTFListOverrideLevel97 {
   bool StartAtOverride = false;
@@ -362,7 +362,7 @@ struct TDVRTFListOverride97 {
   int32_t Number = 0;      // \ls
   int32_t OverrideCount = 0;
 };
-using TDVRTFListOverrideTable97 = std::vector<TDVRTFListOverride97>;
+using TDVRTFListOverrideTable97 = TDVRTFNumberedTable<TDVRTFListOverride97, &TDVRTFListOverride97::Number>;
 
 struct TDVRTFPicture {
   uint8_t Type = 0;  // 0 EMF, 1 PNG, 2 JPEG, 3 PICT, 4 OS/2 metafile, 5 WMF, 6 DIB, 7 DDB

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/base/Exception.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
@@ -122,10 +123,7 @@ public:
   int32_t Int() {
     switch (Byte()) {
       case tvkInt8: return static_cast<int8_t>(Byte());
-      case tvkInt16: {
-        const std::string_view s = Take(2);
-        return static_cast<int16_t>(static_cast<uint8_t>(s[0]) | (static_cast<uint8_t>(s[1]) << 8));
-      }
+      case tvkInt16: return platform::GetI16(Take(2).data());
       case tvkInt32: return Int32Raw();
       default: throw EReadError(errTableStream);
     }

@@ -79,11 +79,11 @@ void CopyArea(TBitmap* dest, TBitmap* source, TBitmap* mask, const TRect& inner,
                   [&](const TRect& band) { CopyBand<TPixels>(dest, source, mask, band); });
 }
 
+}  // namespace
+
 bool HasBits(TBitmap* bitmap, int bitsPerPixel) {
   return bitmap && !bitmap->Empty() && bitmap->Dib()->BitsPerPixel() == bitsPerPixel;
 }
-
-}  // namespace
 
 void MaskedCopy(TBitmap* dest, TBitmap* source, TBitmap* mask, const TRect& inner, const TRect& outer,
                 TPixelFormat pixelFormat) {

@@ -35,6 +35,9 @@ void ForEachAreaBand(const platform::TRect& inner, const platform::TRect& outer,
   if (out.Right > in.Right) band(platform::TRect{in.Right, in.Top, out.Right, in.Bottom});
 }
 
+// True for a bitmap with pixels of that many bits a pixel; the routines leave any other alone.
+bool HasBits(platform::TBitmap* bitmap, int bitsPerPixel);
+
 // Copies source pixels into dest where the mask bit is 0. Dest and source share the pixel format
 // (4, 8, 15, 16, 24 or 32 bits; other formats copy nothing); pixels beyond any of the three
 // bitmaps are left alone. 4-bit pixels change by halves of a byte.

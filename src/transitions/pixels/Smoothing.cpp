@@ -28,10 +28,6 @@ void MixRowPortable(uint32_t* dest, const uint32_t* newRow, const uint32_t* oldR
   }
 }
 
-bool HasBits(TBitmap* bitmap, int bitsPerPixel) {
-  return bitmap && !bitmap->Empty() && bitmap->Dib()->BitsPerPixel() == bitsPerPixel;
-}
-
 uint8_t Aged(uint8_t grey, int age, bool toZero) {
   if (toZero || grey <= age) return 0;
   return static_cast<uint8_t>(grey - age);

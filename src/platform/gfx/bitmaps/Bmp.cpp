@@ -18,15 +18,8 @@ class TReader {
 public:
   TReader(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
   uint8_t U8(size_t at) const { return Need(at, 1)[0]; }
-  uint16_t U16(size_t at) const {
-    const uint8_t* p = Need(at, 2);
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-  }
-  uint32_t U32(size_t at) const {
-    const uint8_t* p = Need(at, 4);
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-  }
+  uint16_t U16(size_t at) const { return Get16(Need(at, 2)); }
+  uint32_t U32(size_t at) const { return Get32(Need(at, 4)); }
   int32_t I32(size_t at) const { return static_cast<int32_t>(U32(at)); }
   const uint8_t* Need(size_t at, size_t count) const {
     if (at > FSize || count > FSize - at) Invalid();
@@ -229,15 +222,11 @@ std::shared_ptr<TDib> DibFromBits(const BITMAPINFO& info, const void* bits, size
   // Lay the header out as the file holds it and decode with the same code as files.
   std::vector<uint8_t> header;
   const BITMAPINFOHEADER& h = info.bmiHeader;
-  Put32(header, 40);
-  Put32(header, static_cast<uint32_t>(h.biWidth));
-  Put32(header, static_cast<uint32_t>(h.biHeight));
-  Put16(header, 1);
-  Put16(header, h.biBitCount);
-  Put32(header, h.biCompression);
-  for (int i = 0; i < 4; ++i) Put32(header, 0);
-  Put32(header, h.biBitCount <= 8 ? std::min<uint32_t>(h.biClrUsed, 256) : 0);
-  Put32(header, 0);
+  PutBmpInfoHeader(header, {.Width = h.biWidth,
+                            .Height = h.biHeight,
+                            .BitCount = h.biBitCount,
+                            .Compression = h.biCompression,
+                            .ColorsUsed = h.biBitCount <= 8 ? std::min<uint32_t>(h.biClrUsed, 256) : 0});
   if (h.biCompression == BI_BITFIELDS) {
     const auto* words = reinterpret_cast<const uint8_t*>(info.bmiColors);
     header.insert(header.end(), words, words + 12);
@@ -275,6 +264,10 @@ void PutBmpFileHeader(std::vector<uint8_t>& out, const TBmpFileHeader& header) {
   Put32(out, offBits + header.ImageSize);
   Put32(out, 0);
   Put32(out, offBits);
+  PutBmpInfoHeader(out, header);
+}
+
+void PutBmpInfoHeader(std::vector<uint8_t>& out, const TBmpFileHeader& header) {
   Put32(out, 40);
   Put32(out, static_cast<uint32_t>(header.Width));
   Put32(out, static_cast<uint32_t>(header.Height));

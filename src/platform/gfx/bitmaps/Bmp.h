@@ -34,5 +34,7 @@ struct TBmpFileHeader {
 };
 // Appends the file header ("BM") and the 40-byte info header.
 void PutBmpFileHeader(std::vector<uint8_t>& out, const TBmpFileHeader& header);
+// Appends the 40-byte info header alone (TableBytes is not written).
+void PutBmpInfoHeader(std::vector<uint8_t>& out, const TBmpFileHeader& header);
 
 }  // namespace platform

@@ -1,26 +1,21 @@
 #include "platform/gfx/metafile/MetafileBitmap.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/gfx/metafile/MetafileHeader.h"
 
 namespace platform {
 namespace {
 
-uint32_t LoadLE(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 TMetafileBitmapPart OldStyleOnlyBitmap(std::span<const uint8_t> wmf) {
   size_t pos = 0;
-  if (wmf.size() >= MetafilePlaceableHeaderSize && LoadLE(wmf.data(), 4) == 0x9AC6CDD7u)
+  if (wmf.size() >= MetafilePlaceableHeaderSize && Get32(wmf.data()) == 0x9AC6CDD7u)
     pos = MetafilePlaceableHeaderSize;
   if (wmf.size() < pos + 18) return {};
-  pos += 2 * static_cast<size_t>(LoadLE(wmf.data() + pos + 2, 2));
+  pos += 2 * static_cast<size_t>(Get16(wmf.data() + pos + 2));
   TMetafileBitmapPart bitmap;
   while (pos + 6 <= wmf.size()) {
-    const uint64_t size = 2ull * LoadLE(wmf.data() + pos, 4);
-    const uint32_t function = LoadLE(wmf.data() + pos + 4, 2);
+    const uint64_t size = 2ull * Get32(wmf.data() + pos);
+    const uint32_t function = Get16(wmf.data() + pos + 4);
     if (size < 6 || size > wmf.size() - pos) return {};
     size_t dibAt = 0;
     switch (function) {
@@ -45,8 +40,8 @@ TMetafileBitmapPart EnhancedOnlyBitmap(std::span<const uint8_t> emf) {
   TMetafileBitmapPart bitmap;
   size_t pos = 0;
   while (pos + 8 <= emf.size()) {
-    const uint32_t type = LoadLE(emf.data() + pos, 4);
-    const uint32_t size = LoadLE(emf.data() + pos + 4, 4);
+    const uint32_t type = Get32(emf.data() + pos);
+    const uint32_t size = Get32(emf.data() + pos + 4);
     if (size < 8 || size > emf.size() - pos) return {};
     const uint8_t* record = emf.data() + pos;
     switch (type) {
@@ -57,8 +52,8 @@ TMetafileBitmapPart EnhancedOnlyBitmap(std::span<const uint8_t> emf) {
       case 80:    // set DIB bits to device
       case 81: {  // stretch DIB bits: both keep the bitmap's offsets and sizes at 48
         if (bitmap.Found() || size < 64) return {};
-        const uint32_t infoAt = LoadLE(record + 48, 4), infoSize = LoadLE(record + 52, 4);
-        const uint32_t bitsAt = LoadLE(record + 56, 4), bitsSize = LoadLE(record + 60, 4);
+        const uint32_t infoAt = Get32(record + 48), infoSize = Get32(record + 52);
+        const uint32_t bitsAt = Get32(record + 56), bitsSize = Get32(record + 60);
         if (infoSize < 12 || infoAt > size || infoSize > size - infoAt || bitsSize == 0 || bitsAt > size ||
             bitsSize > size - bitsAt)
           return {};

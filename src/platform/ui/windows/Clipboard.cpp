@@ -320,12 +320,6 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 
-uint32_t ReadU32(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-  return v;
-}
-
 }  // namespace
 
 std::string PackedDibFromDib(const TDib& dib) {
@@ -343,10 +337,10 @@ std::shared_ptr<TDib> DibFromPackedDib(std::string_view block) {
   if (block.size() < 40) return nullptr;
   // A file header in front lets the file reader take the block; the bits follow the info
   // header, the bit-field masks and the colour table.
-  const uint32_t headerSize = ReadU32(block, 0);
-  const uint32_t bitCount = static_cast<uint8_t>(block[14]) | (static_cast<uint8_t>(block[15]) << 8);
-  const uint32_t compression = ReadU32(block, 16);
-  const uint32_t used = ReadU32(block, 32);
+  const uint32_t headerSize = Get32(block.data());
+  const uint32_t bitCount = Get16(block.data() + 14);
+  const uint32_t compression = Get32(block.data() + 16);
+  const uint32_t used = Get32(block.data() + 32);
   uint64_t colours = used != 0 ? used : (bitCount <= 8 ? (uint64_t{1} << bitCount) : 0);
   const uint64_t masks = (compression == 3 && headerSize == 40) ? 12 : 0;
   const uint64_t offset = kFileHeaderSize + uint64_t{headerSize} + masks + colours * 4;

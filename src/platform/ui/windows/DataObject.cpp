@@ -163,16 +163,6 @@ HRESULT TDataObject::EnumDAdvise(IUnknown** result) {
 
 // --- file drops ------------------------------------------------------------------------------------
 
-namespace {
-
-uint32_t GetU32(std::string_view s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
-  return v;
-}
-
-}  // namespace
-
 std::string MakeDropFilesBlock(const std::vector<AnsiString>& files, bool wide) {
   std::string out;
   const DROPFILES header;
@@ -201,8 +191,8 @@ namespace {
 template <class F>
 void ForEachDropFileName(std::string_view block, F&& f) {
   if (block.size() < 20) return;
-  const size_t start = GetU32(block, 0);
-  const bool wide = GetU32(block, 16) != 0;
+  const size_t start = Get32(block.data());
+  const bool wide = Get32(block.data() + 16) != 0;
   if (start > block.size()) return;
   if (wide) {
     size_t begin = start;
@@ -226,7 +216,7 @@ AnsiString DropFileName(std::string_view name, bool wide) {
   if (!wide) return AnsiString(name);
   WideString w(name.size() / 2, u'\0');
   for (size_t k = 0; k < w.size(); ++k)
-    w[k] = static_cast<char16_t>(static_cast<uint8_t>(name[2 * k]) | (static_cast<uint8_t>(name[2 * k + 1]) << 8));
+    w[k] = Get16(name.data() + 2 * k);
   return WideToCp1251(w);
 }
 
