@@ -60,6 +60,16 @@ void DVFPutInt32(AnsiString& out, int32_t value) {
   for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
+size_t DVFBeginFrame(AnsiString& out) {
+  DVFPutInt32(out, 0);
+  return out.size();
+}
+
+void DVFEndFrame(AnsiString& out, size_t start) {
+  const auto v = static_cast<uint32_t>(out.size() - start);
+  for (size_t k = 0; k < 4; ++k) out[start - 4 + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
 int32_t DVFGetInt32(std::string_view s, size_t at) {
   uint32_t v = 0;
   for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<uint8_t>(s[at + static_cast<size_t>(k)]);

@@ -2,6 +2,7 @@
 // document properties, then the items of the document or of its selection.
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,8 +55,9 @@ int32_t ImageListTag(const TCustomImageList* list) { return list ? static_cast<i
 
 class TDVFWriter {
 public:
-  TDVFWriter(TCustomDVData& data, const TDVFSaveOptions& options)
-      : FData(data),
+  TDVFWriter(TCustomDVData& data, AnsiString& out, const TDVFSaveOptions& options)
+      : Out(out),
+        FData(data),
         FSaveOptions(options),
         FPChars((data.GetOptions() & dvoTagsArePChars) != 0),
         FOptions(data.GetDVFOptions()),
@@ -82,7 +84,7 @@ public:
       if (TCustomDVData* chosen = FData.GetChosenDVData(); chosen && chosen != &FData) {
         TDVFSaveOptions nested;
         nested.SelectionOnly = true;
-        Out += SaveDVFToString(*chosen, nested);
+        AppendDVF(*chosen, Out, nested);
         return;
       }
     }
@@ -99,7 +101,7 @@ public:
     if (!selection) WriteCheckpoint(FData.NotAddedCP());
   }
 
-  AnsiString Out;
+  AnsiString& Out;
 
 private:
   void Line(std::string_view s) {
@@ -114,6 +116,18 @@ private:
       DVFPutInt32(Out, static_cast<int32_t>(bytes.size()));
       Out += bytes;
     } else {
+      Line(BytesToHex(bytes));
+    }
+  }
+
+  void DataLine(const std::function<void(AnsiString&)>& append) {
+    if (FBinary) {
+      const size_t start = DVFBeginFrame(Out);
+      append(Out);
+      DVFEndFrame(Out, start);
+    } else {
+      AnsiString bytes;
+      append(bytes);
       Line(BytesToHex(bytes));
     }
   }
@@ -365,6 +379,7 @@ private:
     }
     void Line(std::string_view text) override { FWriter.Line(DVFSafeLine(text)); }
     void DataLine(std::string_view bytes) override { FWriter.DataLine(bytes); }
+    void DataLine(const std::function<void(AnsiString&)>& append) override { FWriter.DataLine(append); }
 
   private:
     TDVFWriter& FWriter;
@@ -383,10 +398,14 @@ private:
 
 }  // namespace
 
+void AppendDVF(TCustomDVData& data, AnsiString& out, const TDVFSaveOptions& options) {
+  TDVFWriter(data, out, options).Save();
+}
+
 AnsiString SaveDVFToString(TCustomDVData& data, const TDVFSaveOptions& options) {
-  TDVFWriter writer(data, options);
-  writer.Save();
-  return std::move(writer.Out);
+  AnsiString out;
+  AppendDVF(data, out, options);
+  return out;
 }
 
 bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, const TDVFSaveOptions& options) {
@@ -398,20 +417,21 @@ bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, const TDVFS
   return true;
 }
 
-bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
+void AppendSubDocumentDVF(TCustomDVData& data, AnsiString& out) {
   TCustomDVData& active = *data.GetActiveData();
   const TDVFOptions options = active.GetDVFOptions();
-  AnsiString bytes;
-  {
-    // In binary whatever the outer document's form: in hex each level of tables inside cells would
-    // double the bytes of the levels inside it (32 levels, gigabytes). Readers take either form.
-    active.SetDVFOptions(static_cast<TDVFOptions>((options & ~dvfoSaveBack) | dvfoSaveBinary));
-    const platform::TScopeGuard restore([&active, options] { active.SetDVFOptions(options); });
-    bytes = SaveDVFToString(active);
-  }
+  // In binary whatever the outer document's form: in hex each level of tables inside cells would
+  // double the bytes of the levels inside it (32 levels, gigabytes). Readers take either form.
+  active.SetDVFOptions(static_cast<TDVFOptions>((options & ~dvfoSaveBack) | dvfoSaveBinary));
+  const platform::TScopeGuard restore([&active, options] { active.SetDVFOptions(options); });
+  const size_t start = DVFBeginFrame(out);
+  AppendDVF(active, out);
+  DVFEndFrame(out, start);
+}
+
+bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
   AnsiString framed;
-  DVFPutInt32(framed, static_cast<int32_t>(bytes.size()));
-  framed += bytes;
+  AppendSubDocumentDVF(data, framed);
   try {
     stream.WriteString(framed);
   } catch (const platform::EStreamError&) {
