@@ -109,6 +109,15 @@ private:
     Out += "\r\n";
   }
 
+  // Line(DVFSafeLine(s)) without the copy.
+  void SafeLine(std::string_view s) {
+    const size_t start = Out.size();
+    Out += s;
+    for (size_t i = start; i < Out.size(); ++i)
+      if (Out[i] == '\r' || Out[i] == '\n' || Out[i] == '\0') Out[i] = ' ';
+    Out += "\r\n";
+  }
+
   // The last data line of a record: hex on a line, or a binary block right after the CR LF of the
   // line before it.
   void DataLine(std::string_view bytes) {
@@ -144,13 +153,13 @@ private:
       return;
     }
     Line("-7 2 0 0 " + std::to_string(DataFormat()) + " 0 " + style + " " + color);
-    Line(DVFSafeLine(image->ClassName()));
+    SafeLine(image->ClassName());
     DataLine(GraphicBytes(*image));
   }
 
   void WriteStyles(TDVFBlock block, const AnsiString& data) {
     Line("-9 2 0 0 " + std::to_string(DataFormat()) + " 0 " + std::to_string(block));
-    Line(DVFSafeLine(FStyle->Name()));
+    SafeLine(FStyle->Name());
     DataLine(data);
   }
 
@@ -224,45 +233,63 @@ private:
     }
   }
 
-  AnsiString StyleNoText(int32_t styleNo) const {
+  void AddStyleNo(AnsiString& out, int32_t styleNo) const {
     if ((FOptions & dvfoUseStyleNames) && FStyle && styleNo >= 0 && styleNo != DVDefaultTextStyleNo &&
         styleNo < FStyle->TextStyles().Count())
-      return DVFQuoted(FStyle->TextStyles().Items(styleNo)->StyleName());
-    return std::to_string(styleNo);
+      out += DVFQuoted(FStyle->TextStyles().Items(styleNo)->StyleName());
+    else
+      AddDigits(out, styleNo);
   }
 
-  AnsiString ParaNoText(const TCustomDVItemInfo& item, bool forceContinue) const {
-    if (forceContinue || item.JoinsPrevious()) return "-1";
-    return ParaNoToDVFText(FStyle, (FOptions & dvfoUseStyleNames) != 0, item.ParaNo);
+  void AddParaNo(AnsiString& out, const TCustomDVItemInfo& item, bool forceContinue) const {
+    if (forceContinue || item.JoinsPrevious())
+      out += "-1";
+    else if ((FOptions & dvfoUseStyleNames) && FStyle)
+      out += ParaNoToDVFText(FStyle, true, item.ParaNo);
+    else
+      AddDigits(out, item.ParaNo);
+  }
+
+  // Every item of a document has a header: it is grown in place.
+  void AddHeaderStart(AnsiString& out, const TCustomDVItemInfo& item, int lineCount, int dataFormat,
+                      bool forceContinue) const {
+    int options = item.ItemOptions & 15;
+    if (forceContinue) options = (options | dvioJoinsPrevious) & ~(dvioPageBreak | dvioNewLineInPara);
+    AddStyleNo(out, item.StyleNo);
+    AddNumber(out, lineCount);
+    out += ' ';
+    AddParaNo(out, item, forceContinue);
+    AddNumber(out, options);
+    AddNumber(out, dataFormat);
+    out += ' ';
+    if (FPChars)
+      out += TagToDVFText(item.Tag, true);
+    else
+      AddDigits(out, item.Tag.Value);
   }
 
   AnsiString HeaderStart(const TCustomDVItemInfo& item, int lineCount, int dataFormat, bool forceContinue) const {
-    int options = item.ItemOptions & 15;
-    if (forceContinue) options = (options | dvioJoinsPrevious) & ~(dvioPageBreak | dvioNewLineInPara);
-    // Grown in place: every item of a document has a header.
-    AnsiString header = StyleNoText(item.StyleNo);
-    AddNumber(header, lineCount);
-    header += ' ';
-    header += ParaNoText(item, forceContinue);
-    AddNumber(header, options);
-    AddNumber(header, dataFormat);
-    header += ' ';
-    header += TagToDVFText(item.Tag, FPChars);
+    AnsiString header;
+    AddHeaderStart(header, item, lineCount, dataFormat, forceContinue);
     return header;
+  }
+
+  static void AddDigits(AnsiString& s, int n) {
+    char digits[12];
+    s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
   }
 
   // Appends a space and the number.
   static void AddNumber(AnsiString& s, int n) {
-    char digits[12];
     s += ' ';
-    s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    AddDigits(s, n);
   }
 
   void WriteCheckpoint(const TDVCPInfo* cp) {
     if (!cp) return;
     Line("-2 1 0 0 0 " + TagToDVFText(cp->Tag, FPChars) + " " + (cp->RaiseEvent ? "1" : "0") + " " +
          (cp->Persistent ? "1" : "0"));
-    Line(DVFSafeLine(cp->Name));
+    SafeLine(cp->Name);
   }
 
   void WriteTextRun(int first, int last, const std::optional<AnsiString>& piece, bool forceContinue) {
@@ -272,13 +299,16 @@ private:
     WriteCheckpoint(item.Checkpoint());
     const bool unicode = IsUnicodeItem(item.ItemOptions);
     const int format = unicode && !FBinary ? 3 : 0;
-    AnsiString header = HeaderStart(item, last - first + 1, format, forceContinue);
-    if (!item.Hint.empty()) header += " " + DVFQuoted(item.Hint);
-    Line(header);
+    AddHeaderStart(Out, item, last - first + 1, format, forceContinue);
+    if (!item.Hint.empty()) {
+      Out += ' ';
+      Out += DVFQuoted(item.Hint);
+    }
+    Out += "\r\n";
     for (int i = first; i <= last; ++i) {
       const AnsiString& text = piece ? *piece : FData.GetItemTextRaw(i);
       if (!unicode) {
-        Line(DVFSafeLine(text));
+        SafeLine(text);
       } else if (format == 3) {
         Line(BytesToHex(std::string_view(text).substr(0, text.size() & ~size_t(1))));
       } else {
@@ -295,7 +325,7 @@ private:
   }
 
   void PutLines(const platform::TStringList& lines) {
-    for (int i = 0; i < lines.Count(); ++i) Line(DVFSafeLine(lines[i]));
+    for (int i = 0; i < lines.Count(); ++i) SafeLine(lines[i]);
   }
 
   // A picture or control: with its body the name, the class, the properties and the data; without
@@ -306,13 +336,13 @@ private:
     const AnsiString extra = " " + std::to_string(vAlign);
     if (!className) {
       Line(HeaderStart(item, props.Count() + 1, 1, forceContinue) + extra);
-      Line(DVFSafeLine(name));
+      SafeLine(name);
       PutLines(props);
       return;
     }
     Line(HeaderStart(item, props.Count() + 3, DataFormat(), forceContinue) + extra);
-    Line(DVFSafeLine(name));
-    Line(DVFSafeLine(className));
+    SafeLine(name);
+    SafeLine(className);
     PutLines(props);
     DataLine(body());
   }
@@ -347,7 +377,7 @@ private:
                           std::to_string(ImageListTag(bullet->ImageList)) + " " + std::to_string(bullet->ImageIndex);
       if (auto* hot = dynamic_cast<const TDVHotspotItemInfo*>(&item)) header += " " + std::to_string(hot->HotImageIndex);
       Line(header);
-      Line(DVFSafeLine(name));
+      SafeLine(name);
       PutLines(props);
     } else if (auto* marker = dynamic_cast<const TDVMarkerItemInfo*>(&item)) {
       // In a selection a marker restarts at its counter, so that the piece numbers as it did here.
@@ -377,7 +407,7 @@ private:
       item.GetDVFHeaderExtra(FWriter.FData, header);
       return header;
     }
-    void Line(std::string_view text) override { FWriter.Line(DVFSafeLine(text)); }
+    void Line(std::string_view text) override { FWriter.SafeLine(text); }
     void DataLine(std::string_view bytes) override { FWriter.DataLine(bytes); }
     void DataLine(const std::function<void(AnsiString&)>& append) override { FWriter.DataLine(append); }
 
