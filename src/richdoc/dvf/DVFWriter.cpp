@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
@@ -347,21 +350,46 @@ private:
     DataLine(body());
   }
 
+  enum class TNonTextKind { Break, Tab, Picture, Control, Bullet, Hotspot, Marker, Own };
+
+  // The kind depends on the item's class alone; it is found once per class, as a failed
+  // dynamic_cast through a deep hierarchy costs hundreds of instructions.
+  TNonTextKind KindOf(const TCustomDVItemInfo& item) {
+    const std::type_info& type = typeid(item);
+    for (const auto& [known, kind] : FKinds)
+      if (*known == type) return kind;
+    TNonTextKind kind = TNonTextKind::Own;
+    if (dynamic_cast<const TDVBreakItemInfo*>(&item)) kind = TNonTextKind::Break;
+    else if (dynamic_cast<const TDVTabItemInfo*>(&item)) kind = TNonTextKind::Tab;
+    else if (dynamic_cast<const TDVGraphicItemInfo*>(&item)) kind = TNonTextKind::Picture;
+    else if (dynamic_cast<const TDVControlItemInfo*>(&item)) kind = TNonTextKind::Control;
+    else if (dynamic_cast<const TDVHotspotItemInfo*>(&item)) kind = TNonTextKind::Hotspot;
+    else if (dynamic_cast<const TDVBulletItemInfo*>(&item)) kind = TNonTextKind::Bullet;
+    else if (dynamic_cast<const TDVMarkerItemInfo*>(&item)) kind = TNonTextKind::Marker;
+    FKinds.emplace_back(&type, kind);
+    return kind;
+  }
+
   void WriteNonText(int itemNo, bool forceContinue) {
     const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
     const AnsiString& name = FData.GetItemTextRaw(itemNo);
     WriteCheckpoint(item.Checkpoint());
-    if (auto* br = dynamic_cast<const TDVBreakItemInfo*>(&item)) {
+    const TNonTextKind kind = KindOf(item);
+    if (kind == TNonTextKind::Break) {
+      const auto* br = static_cast<const TDVBreakItemInfo*>(&item);
       Line(HeaderStart(item, 0, 0, forceContinue) + " " + std::to_string(static_cast<int32_t>(br->Color)) + " " +
            std::to_string(br->Style) + " " + std::to_string(br->LineWidth));
-    } else if (auto* tab = dynamic_cast<const TDVTabItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Tab) {
+      const auto* tab = static_cast<const TDVTabItemInfo*>(&item);
       Line(HeaderStart(item, 0, 0, forceContinue) + " " + std::to_string(tab->TextStyleNo));
-    } else if (auto* pic = dynamic_cast<const TDVGraphicItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Picture) {
+      const auto* pic = static_cast<const TDVGraphicItemInfo*>(&item);
       platform::TGraphic* image = pic->Image();
       const bool body = (FOptions & dvfoSavePicturesBody) && image;
       WriteObjectItem(item, name, forceContinue, pic->VAlign, body ? image->ClassName() : nullptr,
                       [image] { return GraphicBytes(*image); });
-    } else if (auto* ctrl = dynamic_cast<const TDVControlItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Control) {
+      const auto* ctrl = static_cast<const TDVControlItemInfo*>(&item);
       platform::TControl* control = ctrl->Control();
       const bool body = (FOptions & dvfoSaveControlsBody) && control;
       const std::string className = control ? control->ClassName() : std::string();
@@ -371,15 +399,18 @@ private:
         FData.ControlAction(dvcaAfterDVFSave, itemNo);
         return bytes;
       });
-    } else if (auto* bullet = dynamic_cast<const TDVBulletItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Bullet || kind == TNonTextKind::Hotspot) {
+      const auto* bullet = static_cast<const TDVBulletItemInfo*>(&item);
       const platform::TStringList props = PropertyLines(item);
       AnsiString header = HeaderStart(item, props.Count() + 1, 0, forceContinue) + " " +
                           std::to_string(ImageListTag(bullet->ImageList)) + " " + std::to_string(bullet->ImageIndex);
-      if (auto* hot = dynamic_cast<const TDVHotspotItemInfo*>(&item)) header += " " + std::to_string(hot->HotImageIndex);
+      if (kind == TNonTextKind::Hotspot)
+        header += " " + std::to_string(static_cast<const TDVHotspotItemInfo*>(&item)->HotImageIndex);
       Line(header);
       SafeLine(name);
       PutLines(props);
-    } else if (auto* marker = dynamic_cast<const TDVMarkerItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Marker) {
+      const auto* marker = static_cast<const TDVMarkerItemInfo*>(&item);
       // In a selection a marker restarts at its counter, so that the piece numbers as it did here.
       const bool restart = FSaveOptions.SelectionOnly;
       const platform::TStringList props = PropertyLines(item);
@@ -424,6 +455,7 @@ private:
   bool FBinary;
   const TDVStyle* FStyle;
   bool FContinueNext = false;
+  std::vector<std::pair<const std::type_info*, TNonTextKind>> FKinds;
 };
 
 }  // namespace
