@@ -104,7 +104,7 @@ bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
   return damaged;
 }
 
-void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
+void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, size_t sizeHint) {
   const TFileKind kind = KindOf(file);
   richdoc::TDocViewDVData& data = *editor.Data();
   platform::TMemoryStream stream;
@@ -115,7 +115,11 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file) 
       options.Background = editor.Background();
       options.Color = editor.Color();
       // Written as it was made: a copy through a stream would hold the document's bytes twice.
-      const AnsiString bytes = richdoc::SaveDVFToString(data, options);
+      // A buffer grown by doubling touches about twice its size in fresh pages; room reserved
+      // and never written costs no memory.
+      AnsiString bytes;
+      bytes.reserve(sizeHint);
+      richdoc::AppendDVF(data, bytes, options);
       platform::WriteFileAtomically(file, bytes.data(), bytes.size());
       return;
     }

@@ -24,8 +24,9 @@ TFileKind KindOf(const platform::AnsiString& file);
 // then, the file is damaged (said on stderr).
 bool LoadDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file, bool format = true);
 // Writes the document whole in the format of the name (replacing the file at once, never half);
-// EInOutError when it cannot be written.
-void SaveDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file);
+// EInOutError when it cannot be written. sizeHint: the bytes the file may take (a converted
+// source's size); the document format takes that room at once instead of growing into it.
+void SaveDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file, size_t sizeHint = 0);
 // An editor filling the form, with the default style sheet and the options files need.
 richedit::TDocViewEdit* MakeEditor(platform::TForm* form);
 

@@ -13,6 +13,8 @@
 // says so (--convert writes it and ends with 1).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "DocEditForm.h"
 #include "DocFiles.h"
@@ -61,7 +63,9 @@ constexpr const char* Usage =
   }
   // A damaged file converts as far as it goes, and the conversion still fails.
   const bool damaged = docedit::LoadDocument(*editor, in, layout);
-  docedit::SaveDocument(*editor, out);
+  std::error_code error;
+  const std::uintmax_t inSize = std::filesystem::file_size(platform::MapPath(in), error);
+  docedit::SaveDocument(*editor, out, error ? 0 : static_cast<size_t>(inSize));
   // The file is written and the process ends: freeing the document item by item would cost a
   // twentieth of the conversion and touch every page it holds once more.
   std::fflush(nullptr);

@@ -19,10 +19,14 @@ void TDVItemList::InsertObject(int index, platform::AnsiString s, TCustomDVItemI
 
 void TDVItemList::InsertObjects(int index, std::vector<std::pair<platform::AnsiString, TCustomDVItemInfo*>> slots) {
   if (index < 0 || index > Count()) throw platform::EListError("List index out of bounds");
-  std::vector<TSlot> added;
-  added.reserve(slots.size());
-  for (auto& [text, item] : slots) added.push_back(TSlot{std::move(text), item});
-  FItems.insert(FItems.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  // Moved into place without a copy of the slots between: a document read takes all its items
+  // at once.
+  const auto at = static_cast<size_t>(index);
+  const size_t count = slots.size();
+  FItems.resize(FItems.size() + count);
+  std::move_backward(FItems.begin() + static_cast<std::ptrdiff_t>(at),
+                     FItems.end() - static_cast<std::ptrdiff_t>(count), FItems.end());
+  for (size_t i = 0; i < count; ++i) FItems[at + i] = TSlot{std::move(slots[i].first), slots[i].second};
 }
 
 void TDVItemList::DeleteRange(int index, int count) {

@@ -77,6 +77,8 @@ struct TDVFSaveOptions {
 
 // The document (or its selection) as DVF; empty for a document without items.
 platform::AnsiString SaveDVFToString(TCustomDVData& data, const TDVFSaveOptions& options = {});
+// The same appended to out.
+void AppendDVF(TCustomDVData& data, platform::AnsiString& out, const TDVFSaveOptions& options = {});
 // False when writing raised.
 bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, const TDVFSaveOptions& options = {});
 
@@ -118,6 +120,8 @@ bool LoadDVFFromStream(TCustomDVData& data, platform::TStream& stream, platform:
 // the stream holds fewer) as a whole document, flagged as nested so that its items' after-load
 // actions are not run.
 bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream);
+// The same appended to out (raises what writing raises).
+void AppendSubDocumentDVF(TCustomDVData& data, platform::AnsiString& out);
 bool LoadSubDocumentDVF(TCustomDVData& data, platform::TStream& stream);
 
 }  // namespace richdoc

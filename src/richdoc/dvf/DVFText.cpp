@@ -60,6 +60,16 @@ void DVFPutInt32(AnsiString& out, int32_t value) { platform::Put32(out, static_c
 
 int32_t DVFGetInt32(std::string_view s, size_t at) { return platform::GetI32(s.data() + at); }
 
+size_t DVFBeginFrame(AnsiString& out) {
+  DVFPutInt32(out, 0);
+  return out.size();
+}
+
+void DVFEndFrame(AnsiString& out, size_t start) {
+  const auto v = static_cast<uint32_t>(out.size() - start);
+  for (size_t k = 0; k < 4; ++k) out[start - 4 + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
 bool TDVFFieldReader::Token(std::string_view& out) {
   const size_t start = FPos;
   while (FPos < FLine.size() && FLine[FPos] != ' ') ++FPos;

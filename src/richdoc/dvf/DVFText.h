@@ -36,6 +36,10 @@ platform::AnsiString DVFEncodeProperty(std::string_view s);
 platform::AnsiString DVFDecodeProperty(std::string_view s);
 
 void DVFPutInt32(platform::AnsiString& out, int32_t value);
+// A length-framed block written in place: DVFBeginFrame appends a 4-byte count and returns where
+// the block starts; DVFEndFrame sets the count to the bytes appended since.
+size_t DVFBeginFrame(platform::AnsiString& out);
+void DVFEndFrame(platform::AnsiString& out, size_t start);
 // The caller has checked that four bytes are there.
 int32_t DVFGetInt32(std::string_view s, size_t at);
 

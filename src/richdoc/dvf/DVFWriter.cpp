@@ -2,8 +2,12 @@
 // document properties, then the items of the document or of its selection.
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/LittleEndian.h"
@@ -50,8 +54,9 @@ int32_t ImageListTag(const TCustomImageList* list) { return list ? static_cast<i
 
 class TDVFWriter {
 public:
-  TDVFWriter(TCustomDVData& data, const TDVFSaveOptions& options)
-      : FData(data),
+  TDVFWriter(TCustomDVData& data, AnsiString& out, const TDVFSaveOptions& options)
+      : Out(out),
+        FData(data),
         FSaveOptions(options),
         FPChars((data.GetOptions() & dvoTagsArePChars) != 0),
         FOptions(data.GetDVFOptions()),
@@ -78,7 +83,7 @@ public:
       if (TCustomDVData* chosen = FData.GetChosenDVData(); chosen && chosen != &FData) {
         TDVFSaveOptions nested;
         nested.SelectionOnly = true;
-        Out += SaveDVFToString(*chosen, nested);
+        AppendDVF(*chosen, Out, nested);
         return;
       }
     }
@@ -95,11 +100,20 @@ public:
     if (!selection) WriteCheckpoint(FData.NotAddedCP());
   }
 
-  AnsiString Out;
+  AnsiString& Out;
 
 private:
   void Line(std::string_view s) {
     Out += s;
+    Out += "\r\n";
+  }
+
+  // Line(DVFSafeLine(s)) without the copy.
+  void SafeLine(std::string_view s) {
+    const size_t start = Out.size();
+    Out += s;
+    for (size_t i = start; i < Out.size(); ++i)
+      if (Out[i] == '\r' || Out[i] == '\n' || Out[i] == '\0') Out[i] = ' ';
     Out += "\r\n";
   }
 
@@ -110,6 +124,18 @@ private:
       DVFPutInt32(Out, static_cast<int32_t>(bytes.size()));
       Out += bytes;
     } else {
+      Line(BytesToHex(bytes));
+    }
+  }
+
+  void DataLine(const std::function<void(AnsiString&)>& append) {
+    if (FBinary) {
+      const size_t start = DVFBeginFrame(Out);
+      append(Out);
+      DVFEndFrame(Out, start);
+    } else {
+      AnsiString bytes;
+      append(bytes);
       Line(BytesToHex(bytes));
     }
   }
@@ -126,13 +152,13 @@ private:
       return;
     }
     Line("-7 2 0 0 " + std::to_string(DataFormat()) + " 0 " + style + " " + color);
-    Line(DVFSafeLine(image->ClassName()));
+    SafeLine(image->ClassName());
     DataLine(GraphicBytes(*image));
   }
 
   void WriteStyles(TDVFBlock block, const AnsiString& data) {
     Line("-9 2 0 0 " + std::to_string(DataFormat()) + " 0 " + std::to_string(block));
-    Line(DVFSafeLine(FStyle->Name()));
+    SafeLine(FStyle->Name());
     DataLine(data);
   }
 
@@ -206,45 +232,63 @@ private:
     }
   }
 
-  AnsiString StyleNoText(int32_t styleNo) const {
+  void AddStyleNo(AnsiString& out, int32_t styleNo) const {
     if ((FOptions & dvfoUseStyleNames) && FStyle && styleNo >= 0 && styleNo != DVDefaultTextStyleNo &&
         styleNo < FStyle->TextStyles().Count())
-      return DVFQuoted(FStyle->TextStyles().Items(styleNo)->StyleName());
-    return std::to_string(styleNo);
+      out += DVFQuoted(FStyle->TextStyles().Items(styleNo)->StyleName());
+    else
+      AddDigits(out, styleNo);
   }
 
-  AnsiString ParaNoText(const TCustomDVItemInfo& item, bool forceContinue) const {
-    if (forceContinue || item.JoinsPrevious()) return "-1";
-    return ParaNoToDVFText(FStyle, (FOptions & dvfoUseStyleNames) != 0, item.ParaNo);
+  void AddParaNo(AnsiString& out, const TCustomDVItemInfo& item, bool forceContinue) const {
+    if (forceContinue || item.JoinsPrevious())
+      out += "-1";
+    else if ((FOptions & dvfoUseStyleNames) && FStyle)
+      out += ParaNoToDVFText(FStyle, true, item.ParaNo);
+    else
+      AddDigits(out, item.ParaNo);
+  }
+
+  // Every item of a document has a header: it is grown in place.
+  void AddHeaderStart(AnsiString& out, const TCustomDVItemInfo& item, int lineCount, int dataFormat,
+                      bool forceContinue) const {
+    int options = item.ItemOptions & 15;
+    if (forceContinue) options = (options | dvioJoinsPrevious) & ~(dvioPageBreak | dvioNewLineInPara);
+    AddStyleNo(out, item.StyleNo);
+    AddNumber(out, lineCount);
+    out += ' ';
+    AddParaNo(out, item, forceContinue);
+    AddNumber(out, options);
+    AddNumber(out, dataFormat);
+    out += ' ';
+    if (FPChars)
+      out += TagToDVFText(item.Tag, true);
+    else
+      AddDigits(out, item.Tag.Value);
   }
 
   AnsiString HeaderStart(const TCustomDVItemInfo& item, int lineCount, int dataFormat, bool forceContinue) const {
-    int options = item.ItemOptions & 15;
-    if (forceContinue) options = (options | dvioJoinsPrevious) & ~(dvioPageBreak | dvioNewLineInPara);
-    // Grown in place: every item of a document has a header.
-    AnsiString header = StyleNoText(item.StyleNo);
-    AddNumber(header, lineCount);
-    header += ' ';
-    header += ParaNoText(item, forceContinue);
-    AddNumber(header, options);
-    AddNumber(header, dataFormat);
-    header += ' ';
-    header += TagToDVFText(item.Tag, FPChars);
+    AnsiString header;
+    AddHeaderStart(header, item, lineCount, dataFormat, forceContinue);
     return header;
+  }
+
+  static void AddDigits(AnsiString& s, int n) {
+    char digits[12];
+    s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
   }
 
   // Appends a space and the number.
   static void AddNumber(AnsiString& s, int n) {
-    char digits[12];
     s += ' ';
-    s.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    AddDigits(s, n);
   }
 
   void WriteCheckpoint(const TDVCPInfo* cp) {
     if (!cp) return;
     Line("-2 1 0 0 0 " + TagToDVFText(cp->Tag, FPChars) + " " + (cp->RaiseEvent ? "1" : "0") + " " +
          (cp->Persistent ? "1" : "0"));
-    Line(DVFSafeLine(cp->Name));
+    SafeLine(cp->Name);
   }
 
   void WriteTextRun(int first, int last, const std::optional<AnsiString>& piece, bool forceContinue) {
@@ -254,13 +298,16 @@ private:
     WriteCheckpoint(item.Checkpoint());
     const bool unicode = IsUnicodeItem(item.ItemOptions);
     const int format = unicode && !FBinary ? 3 : 0;
-    AnsiString header = HeaderStart(item, last - first + 1, format, forceContinue);
-    if (!item.Hint.empty()) header += " " + DVFQuoted(item.Hint);
-    Line(header);
+    AddHeaderStart(Out, item, last - first + 1, format, forceContinue);
+    if (!item.Hint.empty()) {
+      Out += ' ';
+      Out += DVFQuoted(item.Hint);
+    }
+    Out += "\r\n";
     for (int i = first; i <= last; ++i) {
       const AnsiString& text = piece ? *piece : FData.GetItemTextRaw(i);
       if (!unicode) {
-        Line(DVFSafeLine(text));
+        SafeLine(text);
       } else if (format == 3) {
         Line(BytesToHex(std::string_view(text).substr(0, text.size() & ~size_t(1))));
       } else {
@@ -277,7 +324,7 @@ private:
   }
 
   void PutLines(const platform::TStringList& lines) {
-    for (int i = 0; i < lines.Count(); ++i) Line(DVFSafeLine(lines[i]));
+    for (int i = 0; i < lines.Count(); ++i) SafeLine(lines[i]);
   }
 
   // A picture or control: with its body the name, the class, the properties and the data; without
@@ -288,32 +335,57 @@ private:
     const AnsiString extra = " " + std::to_string(vAlign);
     if (!className) {
       Line(HeaderStart(item, props.Count() + 1, 1, forceContinue) + extra);
-      Line(DVFSafeLine(name));
+      SafeLine(name);
       PutLines(props);
       return;
     }
     Line(HeaderStart(item, props.Count() + 3, DataFormat(), forceContinue) + extra);
-    Line(DVFSafeLine(name));
-    Line(DVFSafeLine(className));
+    SafeLine(name);
+    SafeLine(className);
     PutLines(props);
     DataLine(body());
+  }
+
+  enum class TNonTextKind { Break, Tab, Picture, Control, Bullet, Hotspot, Marker, Own };
+
+  // The kind depends on the item's class alone; it is found once per class, as a failed
+  // dynamic_cast through a deep hierarchy costs hundreds of instructions.
+  TNonTextKind KindOf(const TCustomDVItemInfo& item) {
+    const std::type_info& type = typeid(item);
+    for (const auto& [known, kind] : FKinds)
+      if (*known == type) return kind;
+    TNonTextKind kind = TNonTextKind::Own;
+    if (dynamic_cast<const TDVBreakItemInfo*>(&item)) kind = TNonTextKind::Break;
+    else if (dynamic_cast<const TDVTabItemInfo*>(&item)) kind = TNonTextKind::Tab;
+    else if (dynamic_cast<const TDVGraphicItemInfo*>(&item)) kind = TNonTextKind::Picture;
+    else if (dynamic_cast<const TDVControlItemInfo*>(&item)) kind = TNonTextKind::Control;
+    else if (dynamic_cast<const TDVHotspotItemInfo*>(&item)) kind = TNonTextKind::Hotspot;
+    else if (dynamic_cast<const TDVBulletItemInfo*>(&item)) kind = TNonTextKind::Bullet;
+    else if (dynamic_cast<const TDVMarkerItemInfo*>(&item)) kind = TNonTextKind::Marker;
+    FKinds.emplace_back(&type, kind);
+    return kind;
   }
 
   void WriteNonText(int itemNo, bool forceContinue) {
     const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
     const AnsiString& name = FData.GetItemTextRaw(itemNo);
     WriteCheckpoint(item.Checkpoint());
-    if (auto* br = dynamic_cast<const TDVBreakItemInfo*>(&item)) {
+    const TNonTextKind kind = KindOf(item);
+    if (kind == TNonTextKind::Break) {
+      const auto* br = static_cast<const TDVBreakItemInfo*>(&item);
       Line(HeaderStart(item, 0, 0, forceContinue) + " " + std::to_string(static_cast<int32_t>(br->Color)) + " " +
            std::to_string(br->Style) + " " + std::to_string(br->LineWidth));
-    } else if (auto* tab = dynamic_cast<const TDVTabItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Tab) {
+      const auto* tab = static_cast<const TDVTabItemInfo*>(&item);
       Line(HeaderStart(item, 0, 0, forceContinue) + " " + std::to_string(tab->TextStyleNo));
-    } else if (auto* pic = dynamic_cast<const TDVGraphicItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Picture) {
+      const auto* pic = static_cast<const TDVGraphicItemInfo*>(&item);
       platform::TGraphic* image = pic->Image();
       const bool body = (FOptions & dvfoSavePicturesBody) && image;
       WriteObjectItem(item, name, forceContinue, pic->VAlign, body ? image->ClassName() : nullptr,
                       [image] { return GraphicBytes(*image); });
-    } else if (auto* ctrl = dynamic_cast<const TDVControlItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Control) {
+      const auto* ctrl = static_cast<const TDVControlItemInfo*>(&item);
       platform::TControl* control = ctrl->Control();
       const bool body = (FOptions & dvfoSaveControlsBody) && control;
       const std::string className = control ? control->ClassName() : std::string();
@@ -323,15 +395,18 @@ private:
         FData.ControlAction(dvcaAfterDVFSave, itemNo);
         return bytes;
       });
-    } else if (auto* bullet = dynamic_cast<const TDVBulletItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Bullet || kind == TNonTextKind::Hotspot) {
+      const auto* bullet = static_cast<const TDVBulletItemInfo*>(&item);
       const platform::TStringList props = PropertyLines(item);
       AnsiString header = HeaderStart(item, props.Count() + 1, 0, forceContinue) + " " +
                           std::to_string(ImageListTag(bullet->ImageList)) + " " + std::to_string(bullet->ImageIndex);
-      if (auto* hot = dynamic_cast<const TDVHotspotItemInfo*>(&item)) header += " " + std::to_string(hot->HotImageIndex);
+      if (kind == TNonTextKind::Hotspot)
+        header += " " + std::to_string(static_cast<const TDVHotspotItemInfo*>(&item)->HotImageIndex);
       Line(header);
-      Line(DVFSafeLine(name));
+      SafeLine(name);
       PutLines(props);
-    } else if (auto* marker = dynamic_cast<const TDVMarkerItemInfo*>(&item)) {
+    } else if (kind == TNonTextKind::Marker) {
+      const auto* marker = static_cast<const TDVMarkerItemInfo*>(&item);
       // In a selection a marker restarts at its counter, so that the piece numbers as it did here.
       const bool restart = FSaveOptions.SelectionOnly;
       const platform::TStringList props = PropertyLines(item);
@@ -359,8 +434,9 @@ private:
       item.GetDVFHeaderExtra(FWriter.FData, header);
       return header;
     }
-    void Line(std::string_view text) override { FWriter.Line(DVFSafeLine(text)); }
+    void Line(std::string_view text) override { FWriter.SafeLine(text); }
     void DataLine(std::string_view bytes) override { FWriter.DataLine(bytes); }
+    void DataLine(const std::function<void(AnsiString&)>& append) override { FWriter.DataLine(append); }
 
   private:
     TDVFWriter& FWriter;
@@ -375,14 +451,19 @@ private:
   bool FBinary;
   const TDVStyle* FStyle;
   bool FContinueNext = false;
+  std::vector<std::pair<const std::type_info*, TNonTextKind>> FKinds;
 };
 
 }  // namespace
 
+void AppendDVF(TCustomDVData& data, AnsiString& out, const TDVFSaveOptions& options) {
+  TDVFWriter(data, out, options).Save();
+}
+
 AnsiString SaveDVFToString(TCustomDVData& data, const TDVFSaveOptions& options) {
-  TDVFWriter writer(data, options);
-  writer.Save();
-  return std::move(writer.Out);
+  AnsiString out;
+  AppendDVF(data, out, options);
+  return out;
 }
 
 bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, const TDVFSaveOptions& options) {
@@ -394,20 +475,21 @@ bool SaveDVFToStream(TCustomDVData& data, platform::TStream& stream, const TDVFS
   return true;
 }
 
-bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
+void AppendSubDocumentDVF(TCustomDVData& data, AnsiString& out) {
   TCustomDVData& active = *data.GetActiveData();
   const TDVFOptions options = active.GetDVFOptions();
-  AnsiString bytes;
-  {
-    // In binary whatever the outer document's form: in hex each level of tables inside cells would
-    // double the bytes of the levels inside it (32 levels, gigabytes). Readers take either form.
-    active.SetDVFOptions(static_cast<TDVFOptions>((options & ~dvfoSaveBack) | dvfoSaveBinary));
-    const platform::TScopeGuard restore([&active, options] { active.SetDVFOptions(options); });
-    bytes = SaveDVFToString(active);
-  }
+  // In binary whatever the outer document's form: in hex each level of tables inside cells would
+  // double the bytes of the levels inside it (32 levels, gigabytes). Readers take either form.
+  active.SetDVFOptions(static_cast<TDVFOptions>((options & ~dvfoSaveBack) | dvfoSaveBinary));
+  const platform::TScopeGuard restore([&active, options] { active.SetDVFOptions(options); });
+  const size_t start = DVFBeginFrame(out);
+  AppendDVF(active, out);
+  DVFEndFrame(out, start);
+}
+
+bool SaveSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
   AnsiString framed;
-  DVFPutInt32(framed, static_cast<int32_t>(bytes.size()));
-  framed += bytes;
+  AppendSubDocumentDVF(data, framed);
   try {
     stream.WriteString(framed);
   } catch (const platform::EStreamError&) {

@@ -1,6 +1,7 @@
 #pragma once
 // What an item that stores itself in DVF is given by the writer: the item's place, the header as
 // the writer makes it for every record, and the lines of the record.
+#include <functional>
 #include <string_view>
 
 #include "platform/base/AnsiString.h"
@@ -23,6 +24,9 @@ public:
   // The record's last line: the bytes as hex, or with DataFormat 2 a 4-byte length and the bytes
   // right after the line before.
   virtual void DataLine(std::string_view bytes) = 0;
+  // The same with the bytes appended by `append` to the buffer it is given (in binary form the
+  // writer's own output, so that large data is not copied).
+  virtual void DataLine(const std::function<void(platform::AnsiString&)>& append) = 0;
 };
 
 }  // namespace richdoc

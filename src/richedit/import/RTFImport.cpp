@@ -170,7 +170,8 @@ int TDVRTFImport::FontCodePage() const {
   return codePage != 0 ? codePage : static_cast<int>(FReader->CodePage());
 }
 
-void TDVRTFImport::AddText(AnsiString text, bool unicodeText, TDVRTFPosition position) {
+void TDVRTFImport::AddText(std::string_view text, bool unicodeText, TDVRTFPosition position) {
+  AnsiString converted;
   if (FSettings.LineBreaksAsParagraphs() && position == rtf_ts_NewLine) position = rtf_ts_NewPara;
   const TCustomDVItemInfo* previous = PreviousItem();
   if (position == rtf_ts_ContinuePara && previous && previous->StyleNo >= 0) {
@@ -180,7 +181,8 @@ void TDVRTFImport::AddText(AnsiString text, bool unicodeText, TDVRTFPosition pos
     // item, and no 8-bit twin of the style).
     if (!unicodeText && FSettings.UnicodeMode() == richdoc::dvruMixed && richdoc::IsUnicodeItem(previous->ItemOptions) &&
         text != "\t") {
-      text = richdoc::AnsiToRawUnicode(FontCodePage(), text);
+      converted = richdoc::AnsiToRawUnicode(FontCodePage(), text);
+      text = converted;
       unicodeText = true;
     }
   }
@@ -205,13 +207,11 @@ void TDVRTFImport::AddText(AnsiString text, bool unicodeText, TDVRTFPosition pos
   }
   const bool styleUnicode = FStyle && styleNo >= 0 && styleNo < FStyle->TextStyles().Count() &&
                             FStyle->TextStyles().Items(styleNo)->Unicode();
-  AnsiString bytes;
-  if (unicodeText == styleUnicode) {
-    bytes = text;
-  } else if (unicodeText) {
-    bytes = richdoc::RawUnicodeToAnsi(FCurrent->GetStyleCodePage(styleNo), text);
-  } else {
-    bytes = richdoc::AnsiToRawUnicode(FontCodePage(), text);
+  // Text in the style's form is taken as it stands.
+  if (unicodeText != styleUnicode) {
+    converted = unicodeText ? richdoc::RawUnicodeToAnsi(FCurrent->GetStyleCodePage(styleNo), text)
+                            : richdoc::AnsiToRawUnicode(FontCodePage(), text);
+    text = converted;
   }
   std::unique_ptr<TCustomDVItemInfo> item = richdoc::CreateItemByStyleNo(styleNo);
   if (!item) item = richdoc::CreateItemByStyleNo(0);
@@ -219,7 +219,7 @@ void TDVRTFImport::AddText(AnsiString text, bool unicodeText, TDVRTFPosition pos
   item->ParaNo = paraNo;
   item->Tag = std::move(tag);
   item->Hint = hint;
-  PlaceItem(FCurrent->ReplaceTabs(bytes, styleNo), std::move(item), position, true);
+  PlaceItem(FCurrent->ReplaceTabs(text, styleNo), std::move(item), position, true);
 }
 
 bool TDVRTFImport::InsideHyperlink() const {

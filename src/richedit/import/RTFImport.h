@@ -99,7 +99,7 @@ private:
   void FinishReading();
   void OnText(TDVRTFReader& reader, const AnsiString& text, TDVRTFPosition position);
   void OnUnicodeText(TDVRTFReader& reader, const std::u16string& text, TDVRTFPosition position);
-  void AddText(AnsiString text, bool unicodeText, TDVRTFPosition position);
+  void AddText(std::string_view text, bool unicodeText, TDVRTFPosition position);
   void OnPicture(TDVRTFReader& reader, const TDVRTFPicture* picture, std::unique_ptr<platform::TGraphic>& graphic,
                  TDVRTFPosition position, bool& inserted);
   void OnHeaderFooter(TDVRTFReader& reader, TDVRTFHeaderFooterType type, bool starting, bool& supported);

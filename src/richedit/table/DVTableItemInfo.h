@@ -350,6 +350,7 @@ public:
   // With part, a printed page's share: the heading rows (at most the row count), then the part's
   // rows; a merged cell is cut at the end of the rows saved with it.
   platform::AnsiString SaveTableStream(const TDVTablePrintPart* part = nullptr) const;
+  void AppendTableStream(platform::AnsiString& out, const TDVTablePrintPart* part = nullptr) const;
   void LoadTableStream(std::string_view bytes);
 
   // --- export (DVTableExport.cpp) ------------------------------------------------------------------

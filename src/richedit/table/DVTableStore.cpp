@@ -60,7 +60,8 @@ enum TTableValueKind : uint8_t {
 
 class TTableStreamWriter {
 public:
-  AnsiString Bytes;
+  explicit TTableStreamWriter(AnsiString& bytes) : Bytes(bytes) {}
+  AnsiString& Bytes;
   void Byte(uint8_t b) { Bytes.push_back(static_cast<char>(b)); }
   void Short(std::string_view s) {
     Byte(static_cast<uint8_t>(std::min<size_t>(s.size(), 255)));
@@ -298,11 +299,12 @@ void WriteTableCell(TTableStreamWriter& out, TDVTableCellData& cell) {
     out.String(cell.BackgroundImageFileName());
   }
   WriteTableBackgroundImg(out, "C.BackgroundImg", cell.Background());
-  platform::TMemoryStream content;
-  // The content lives in the cell's editor while one is open on it.
-  richdoc::SaveSubDocumentDVF(*cell.GetActiveData(), content);
+  // The content lives in the cell's editor while one is open on it; it is written in place.
   out.Property("C.Data");
-  out.Binary(std::string_view(reinterpret_cast<const char*>(content.Memory()), static_cast<size_t>(content.Size())));
+  out.Byte(tvkBinary);
+  const size_t start = richdoc::DVFBeginFrame(out.Bytes);
+  richdoc::AppendSubDocumentDVF(*cell.GetActiveData(), out.Bytes);
+  richdoc::DVFEndFrame(out.Bytes, start);
   out.Byte(0);  // end of properties
   out.Byte(0);  // no children
 }
@@ -399,7 +401,13 @@ void ReadStoredTableCells(TTableStreamReader& in, TDVTableRows& grid) {
 // --- writing -------------------------------------------------------------------------------------
 
 AnsiString TDVTableItemInfo::SaveTableStream(const TDVTablePrintPart* part) const {
-  TTableStreamWriter out;
+  AnsiString bytes;
+  AppendTableStream(bytes, part);
+  return bytes;
+}
+
+void TDVTableItemInfo::AppendTableStream(AnsiString& bytes, const TDVTablePrintPart* part) const {
+  TTableStreamWriter out(bytes);
   out.Bytes += "TPF0";
   out.Short("TDVTableSW");
   out.Short("");
@@ -505,7 +513,6 @@ AnsiString TDVTableItemInfo::SaveTableStream(const TDVTablePrintPart* part) cons
   }
   out.Byte(0);  // end of properties
   out.Byte(0);  // no children
-  return std::move(out.Bytes);
 }
 
 // --- reading -------------------------------------------------------------------------------------
@@ -657,7 +664,7 @@ void TDVTableItemInfo::SaveDVF(richdoc::TDVFRecordWriter& writer) const {
   writer.Line(writer.Data().GetItemTextRaw(writer.ItemNo()));
   for (int i = 0; i < props.Count(); ++i) writer.Line(props.Strings(i));
   writer.Line("1");
-  writer.DataLine(SaveTableStream());
+  writer.DataLine([this](AnsiString& out) { AppendTableStream(out); });
 }
 
 bool TDVTableItemInfo::ReadDVFLine(std::string_view line, int lineNo, int lineCount, int dataFormat, AnsiString& text,
