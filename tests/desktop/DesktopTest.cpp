@@ -851,7 +851,10 @@ void TDesktopTest::KeysAfterFullScreen() {
     ClickAt(OnMain(ArticleButtons[7]));
     if (!Check(WaitWindow(X.ScreenWidth(), X.ScreenHeight(), 4000).has_value(), "\"Во весь экран\" opens the view again"))
       return;
-    Check(!X.WindowsTitled("Ludra").empty(), "the full screen view is named \"Ludra\" for task lists");
+    // The screen-sized window found first may still be the transition's: the view's comes with it.
+    bool titled = false;
+    for (int waited = 0; !(titled = !X.WindowsTitled("Ludra").empty()) && waited < 4000; waited += 100) Wait(100);
+    Check(titled, "the full screen view is named \"Ludra\" for task lists");
     Settled({0, 0, X.ScreenWidth(), 60});
     X.Click(245 + 80, 17 + 11);
     const std::optional<TMapped> back = WaitWindow(MainWidth, MainHeight, 4000);
