@@ -100,7 +100,11 @@ inline std::string SmokeVerdictUnderX(const std::string& filter, const std::stri
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "fail: cannot find the test program";
   std::remove(verdictPath.c_str());
-  const std::string command = "LUDRA_SMOKE_VERDICT='" + verdictPath + "' xvfb-run -a -s '-screen 0 " + screen + "' '" +
+  // Suites run side by side, and two servers looking for a free number from the same one can
+  // both take it: each test program starts its search from a number of its own.
+  const std::string firstServer = std::to_string(100 + getpid() % 800);
+  const std::string command = "LUDRA_SMOKE_VERDICT='" + verdictPath + "' xvfb-run -a -n " + firstServer + " -s '-screen 0 " +
+                              screen + "' '" +
                               std::string(self) + "' --gtest_filter=" + filter + " > /dev/null 2>&1";
   if (std::system(command.c_str()) == -1) return "skip: cannot run xvfb-run";
   std::ifstream in(verdictPath);
