@@ -6,13 +6,15 @@
 // table whose rows merge cells across and down. Time per byte should stay flat from 100 KB to 10 MB.
 // BM_RtfImportManyLists reads N lists of one item each: the time per list should stay flat.
 //
-// bench_richedit_rtf_import --write-rtf=FILE [--size=BYTES] writes the 1 MB document the benchmarks
-// read, or one of the size given (the peer script bench/rtf_import_peers.sh times other readers and
-// the whole docedit conversion on them) and exits; --text=FILE.rtf reads a
+// bench_richedit_rtf_import --write-rtf=FILE [--size=BYTES] [--plain] writes the 1 MB document the
+// benchmarks read, or one of the size given, or with --plain one of plain paragraphs only, and exits
+// (bench/rtf_import_peers.sh times other readers on them, bench/rtf_convert_peer.sh the whole docedit
+// conversion beside unrtf); --text=FILE.rtf reads a
 // file with the same settings and prints the document's plain text in UTF-8 (what the script
 // compares with the other readers' text).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -97,6 +99,40 @@ std::string GeneratedTableRtf(size_t size) {
                             cell + "\\cell " + cell + "\\cell " + cell + "\\cell\\row\n";
   while (rtf.size() < size) rtf += merged + plain;
   rtf += "\\pard\\par}";
+  return rtf;
+}
+
+// Plain paragraphs of English words with now and then a bold run or a Russian word: what a
+// converter meets in a letter or a report, without lists or tables.
+std::string GeneratedPlainRtf(size_t size) {
+  static const char* const words[] = {"what", "also", "is", "for", "do", "as", "if", "like", "these", "which", "to",
+                                      "with", "than", "about", "were", "any", "into", "was", "now", "at", "most",
+                                      "such", "one", "my", "this", "we", "had", "first", "been", "must", "or", "on",
+                                      "made", "have", "out", "where", "that", "even", "they", "time", "has", "other"};
+  const std::string russian = Rtf1251(u"Москва");
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\fs24\n";
+  uint32_t seed = 1;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int paragraph = 0; rtf.size() < size; ++paragraph) {
+    rtf += "\\pard";
+    const uint32_t count = 20 + next(40);
+    for (uint32_t i = 0; i < count; ++i) {
+      rtf += ' ';
+      if (paragraph % 17 == 3 && i == 5) {
+        rtf += "{\\b " + std::string(words[next(std::size(words))]) + "}";
+      } else if (paragraph % 11 == 7 && i == 9) {
+        rtf += russian;
+      } else {
+        rtf += words[next(std::size(words))];
+      }
+      if (i % 9 == 8) rtf += '.';
+    }
+    rtf += ".\\par\n";
+  }
+  rtf += "}";
   return rtf;
 }
 
@@ -193,11 +229,14 @@ int PrintImportedText(const char* path) {
 
 int main(int argc, char** argv) {
   size_t size = 1 << 20;
-  for (int i = 1; i < argc; ++i)
+  bool plain = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--size=", 7) == 0) size = std::strtoul(argv[i] + 7, nullptr, 10);
+    if (std::strcmp(argv[i], "--plain") == 0) plain = true;
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--write-rtf=", 12) == 0) {
-      std::ofstream(argv[i] + 12, std::ios::binary) << GeneratedRussianRtf(size);
+      std::ofstream(argv[i] + 12, std::ios::binary) << (plain ? GeneratedPlainRtf(size) : GeneratedRussianRtf(size));
       return 0;
     }
     if (std::strncmp(argv[i], "--text=", 7) == 0) return PrintImportedText(argv[i] + 7);

@@ -46,8 +46,8 @@ constexpr richdoc::TDVFOptions FileOptions =
 // the file, \u characters read (LibreOffice writes Cyrillic that way). A file cut short or with a
 // group never closed opens with what it holds: true, the file is damaged.
 bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
-  platform::TMemoryStream stream;
-  stream.LoadFromFile(file);
+  // The reader takes the file a buffer at a time; it need not be held whole.
+  platform::TFileStream stream(file, platform::fmOpenRead);
   richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
   settings.SetUnicodeMode(richdoc::dvruMixed);
   // A file opened for editing keeps its look: the styles it needs are added to the sheet.

@@ -11,6 +11,8 @@
 // that cannot be written) are printed (in the window's case shown in a message box as well) and end
 // the program with 1; wrong arguments with 2. An RTF file cut short opens with what it holds, and
 // says so (--convert writes it and ends with 1).
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "ToolArgs.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/HeapPages.h"
 #include "platform/base/Path.h"
 #include "platform/display/Display.h"
 #include "platform/ui/forms/Application.h"
@@ -44,6 +47,9 @@ constexpr const char* Usage =
     "extension: .dvf, .rtf, .htm or .html, .txt (.dvf, .rtf and .txt can be opened).\n"
     "--convert loads IN and saves it as OUT the same way, without a window.\n";
 
+// What a conversion's document and output take, at most, for each byte of the input.
+constexpr size_t HeapPerInputByte = 8;
+
 // Ends the process when the file is written; a failure is thrown.
 [[noreturn]] void Convert(const AnsiString& in, const AnsiString& out) {
   setenv("LUDRA_DISPLAY", "headless", 1);
@@ -61,11 +67,14 @@ constexpr const char* Usage =
     platform::TUiDriver driver;
     driver.RunUntilIdle();
   }
+  std::error_code error;
+  const std::uintmax_t fileSize = std::filesystem::file_size(platform::MapPath(in), error);
+  const size_t inSize = error ? 0 : static_cast<size_t>(std::min<std::uintmax_t>(fileSize, SIZE_MAX / HeapPerInputByte));
+  // The document and the file written from it take a few times the input's size.
+  platform::PreferLargeHeapPages(inSize * HeapPerInputByte);
   // A damaged file converts as far as it goes, and the conversion still fails.
   const bool damaged = docedit::LoadDocument(*editor, in, layout);
-  std::error_code error;
-  const std::uintmax_t inSize = std::filesystem::file_size(platform::MapPath(in), error);
-  docedit::SaveDocument(*editor, out, error ? 0 : static_cast<size_t>(inSize));
+  docedit::SaveDocument(*editor, out, inSize);
   // The file is written and the process ends: freeing the document item by item would cost a
   // twentieth of the conversion and touch every page it holds once more.
   std::fflush(nullptr);
