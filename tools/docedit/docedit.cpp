@@ -50,8 +50,8 @@ constexpr const char* Usage =
 // What a conversion's document and output take, at most, for each byte of the input.
 constexpr size_t HeapPerInputByte = 8;
 
-// Ends the process when the file is written; a failure is thrown.
-[[noreturn]] void Convert(const AnsiString& in, const AnsiString& out) {
+// The exit status once the file is written; a failure is thrown.
+int Convert(const AnsiString& in, const AnsiString& out) {
   setenv("LUDRA_DISPLAY", "headless", 1);
   platform::InstallDisplay();
   // A wrong name fails before anything is read. HTML and RTF are written from the laid-out
@@ -75,10 +75,17 @@ constexpr size_t HeapPerInputByte = 8;
   // A damaged file converts as far as it goes, and the conversion still fails.
   const bool damaged = docedit::LoadDocument(*editor, in, layout);
   docedit::SaveDocument(*editor, out, inSize);
+  const int status = damaged ? 1 : 0;
+#if defined(__SANITIZE_ADDRESS__)
+  // Freed as everywhere else, so that the leak check sees the conversion.
+  platform::ResetUi();
+  return status;
+#else
   // The file is written and the process ends: freeing the document item by item would cost a
   // twentieth of the conversion and touch every page it holds once more.
   std::fflush(nullptr);
-  std::_Exit(damaged ? 1 : 0);
+  std::_Exit(status);
+#endif
 }
 
 int Edit(const AnsiString& file, const AnsiString& saveAs) {
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
   if (!convert && args.Names().size() > 1) return args.Fail("too many arguments");
   richedit::TDVTableItemInfo::Register();  // tables load, show and save like any other item
   try {
-    if (convert) Convert(platform::FromNativePath(args.Names()[0]), platform::FromNativePath(args.Names()[1]));
+    if (convert) return Convert(platform::FromNativePath(args.Names()[0]), platform::FromNativePath(args.Names()[1]));
     const char* saveAs = args.Value("--save-as");
     return Edit(args.Names().empty() ? AnsiString() : platform::FromNativePath(args.Names()[0]),
                 saveAs ? platform::FromNativePath(saveAs) : AnsiString());

@@ -22,6 +22,12 @@ constexpr int HeapBlockLimit = 32 << 20;
 // The room is reserved in blocks a little under that limit, at most this many.
 constexpr size_t ReserveBlock = HeapBlockLimit - LargePage;
 constexpr size_t MaxReserveBlocks = 32;
+// A sanitizer's allocator keeps freed blocks aside rather than handing them out again.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizerAllocator = true;
+#else
+constexpr bool SanitizerAllocator = false;
+#endif
 
 // Marks the large pages that lie wholly inside [p, p + size); false where the system has none.
 bool AdviseLargePages([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
@@ -39,9 +45,8 @@ bool AdviseLargePages([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 
 bool PreferLargeHeapPages([[maybe_unused]] size_t bytes) {
   bool marked = false;
-// A sanitizer's allocator keeps freed blocks aside rather than handing them out again.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  if (::mallopt(M_MMAP_THRESHOLD, HeapBlockLimit) == 0) return false;
+#if defined(__GLIBC__)
+  if (SanitizerAllocator || ::mallopt(M_MMAP_THRESHOLD, HeapBlockLimit) == 0) return false;
   ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
   // The blocks lie one above the other at the heap's top; freed from the top down they join it
   // again, so what the heap hands out next lies in the marked room.
