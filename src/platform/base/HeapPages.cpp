@@ -46,7 +46,7 @@ bool AdviseLargePages([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
 bool PreferLargeHeapPages([[maybe_unused]] size_t bytes) {
   bool marked = false;
 #if defined(__GLIBC__)
-  if (SanitizerAllocator || ::mallopt(M_MMAP_THRESHOLD, HeapBlockLimit) == 0) return false;
+  if (bytes == 0 || SanitizerAllocator || ::mallopt(M_MMAP_THRESHOLD, HeapBlockLimit) == 0) return false;
   ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
   // The blocks lie one above the other at the heap's top; freed from the top down they join it
   // again, so what the heap hands out next lies in the marked room.

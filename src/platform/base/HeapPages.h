@@ -11,7 +11,7 @@ namespace platform {
 // given the room back untouched: what is never used is never backed. Blocks up to the largest
 // size the allocator allows stay in the heap rather than in mappings of their own, and the heap
 // keeps what it grew by until the process ends. Where the allocator or the system cannot do this
-// nothing changes; false then.
+// the pages stay small: false then.
 bool PreferLargeHeapPages(size_t bytes);
 
 }  // namespace platform
