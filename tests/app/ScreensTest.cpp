@@ -251,7 +251,7 @@ protected:
         {"DZControl3.Picture2", {{64, 48}, RGB(200, 0, 200)}}, // top-right corner
         {"DZControl4.Picture1", {{8, 12}, RGB(90, 90, 90)}},   // bottom tile
         {"DZControl4.Picture2", {{32, 12}, RGB(250, 120, 0)}}, // bottom-right corner
-        {"DZControl5.Picture1", {{200, 48}, RGB(0, 90, 250)}}, // title plate
+        {"DZControl5.Picture1", {{200, 48}, RGB(0, 90, 250)}}, // under the row of buttons
     };
     for (const auto& [name, picture] : pictures)
       FDir.Write(std::string("pdata/TFullscreen.") + name + ".bmp",
