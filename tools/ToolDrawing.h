@@ -53,6 +53,21 @@ inline void Bevel(platform::TDib& p, const platform::TRect& r, platform::TColor 
   Fill(p, {r.Right - 1, r.Top, r.Right, r.Bottom}, dark);
 }
 
+// A recessed plate: dark on its top and left edges, light at the bottom and right.
+inline void Plate(platform::TDib& p, const platform::TRect& r, platform::TColor face) {
+  Fill(p, r, face);
+  Bevel(p, r, Mid, Light);
+  Bevel(p, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, MixColour(Mid, face, 0.5), MixColour(Light, face, 0.5));
+}
+
+// The bed a skinned button sits in: a shallow groove SlotMargin pixels larger than the button on
+// every side, so the button's corners (the page colour) never lie on a dark or busy picture.
+constexpr int SlotMargin = 3;
+inline platform::TColor SlotFace() { return MixColour(Page, Mid, 0.35); }
+inline void Slot(platform::TDib& p, int left, int top, int width, int height) {
+  Plate(p, {left - SlotMargin, top - SlotMargin, left + width + SlotMargin, top + height + SlotMargin}, SlotFace());
+}
+
 // Writes folder\name.bmp, whole or not at all.
 inline void SaveBmp(const platform::AnsiString& folder, const std::string& name, const platform::TDib& p) {
   const std::vector<uint8_t> bytes = platform::WriteBmp(p);

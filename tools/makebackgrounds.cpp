@@ -88,17 +88,8 @@ public:
     }
   }
 
-  // A recessed plate: dark on its top and left edges, light at the bottom and right.
-  void Plate(const TRect& r, TColor face) {
-    Fill(Dib(), r, face);
-    Bevel(Dib(), r, Mid, Light);
-    Bevel(Dib(), {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, MixColour(Mid, face, 0.5),
-          MixColour(Light, face, 0.5));
-  }
-  // The place of a button: a shallow groove a few pixels larger than the button.
-  void Slot(int left, int top, int width, int height) {
-    Plate({left - 3, top - 3, left + width + 3, top + height + 3}, MixColour(Page, Mid, 0.35));
-  }
+  void Plate(const TRect& r, TColor face) { tools::Plate(Dib(), r, face); }
+  void Slot(int left, int top, int width, int height) { tools::Slot(Dib(), left, top, width, height); }
 
   void Text(int x, int y, const char* utf8, int height, TColor color, bool bold = false,
             const char* face = "Times New Roman") {

@@ -95,12 +95,27 @@ Picture Ornamented(Picture p, int cx, int cy, int radius) {
   return p;
 }
 
-Picture TitlePlate(int width, int height) {
-  Picture p = Strip(width, height, false, true);
-  const TRect plate{6, 8, width - 6, height - 10};
-  Fill(*p, plate, Page);
-  Bevel(*p, plate, Dark, Light);
+// The full-screen view's buttons stand on its top frame: six in a row from x 67 to 771 and the
+// menu button 52 pixels from the right edge, all at y 17 and 23 high.
+constexpr int RowLeft = 67, RowRight = 771, ButtonTop = 17, ButtonHeight = 23;
+constexpr int MenuFromRight = 52, MenuWidth = 37;
+
+// The picture drawn right after the top-left corner: the top strip with one groove for the whole
+// row, since the buttons stand only 4 pixels apart.
+Picture ButtonRow(int cornerWidth, int height) {
+  Picture p = Strip(RowRight + tools::SlotMargin - cornerWidth, height, false, true);
+  tools::Slot(*p, RowLeft - cornerWidth, ButtonTop, RowRight - RowLeft, ButtonHeight);
   return p;
+}
+
+// The top-right corner: the menu button's slot, and a small diamond beside it where the button
+// cannot hide it.
+Picture TopRightCorner(int width, int height) {
+  Picture p = Strip(width, height, false, true);
+  const int menuLeft = width - MenuFromRight;
+  tools::Slot(*p, menuLeft, ButtonTop, MenuWidth, ButtonHeight);
+  const int besideSlot = menuLeft + MenuWidth + tools::SlotMargin;
+  return Ornamented(p, (besideSlot + width) / 2, ButtonTop + ButtonHeight / 2, 4);
 }
 
 Picture GripStrip(int width, int height) {
@@ -133,21 +148,21 @@ void SaveAll(const AnsiString& folder) {
   SaveSlider(folder, "TConfigForm.DZScrollBarGor3", 292, 14);
   // The full-screen view's three-piece bar and its frame: top (corner and tile), left (tile and
   // bottom-left corner), right (tile and top-right corner), bottom (tile and bottom-right corner)
-  // and the holder's title plate.
+  // and the holder's groove under the row of buttons.
   Save(folder, "TFullscreen.DZScrollBarGor21.Line", Groove(15, 24, true, false));
   Save(folder, "TFullscreen.DZScrollBarGor21.Line2", Groove(15, 16, false, false));
   Save(folder, "TFullscreen.DZScrollBarGor21.Line3", Groove(15, 24, false, true));
   Save(folder, "TFullscreen.DZScrollBarGor21.Scroll", Thumb(15, 40));
-  constexpr int TopHeight = 48, Side = 12, RightSide = 30, BottomHeight = 12;
-  Save(folder, "TFullscreen.DZControl1.Picture1", Ornamented(Strip(64, TopHeight, false, true), 30, 24, 12));
+  constexpr int TopHeight = 48, Corner = 64, Side = 12, RightSide = 30, BottomHeight = 12;
+  Save(folder, "TFullscreen.DZControl1.Picture1", Ornamented(Strip(Corner, TopHeight, false, true), 30, 24, 12));
   Save(folder, "TFullscreen.DZControl1.Picture2", Strip(8, TopHeight, false, true));
   Save(folder, "TFullscreen.DZControl2.Picture1", Strip(Side, 8, true, true));
   Save(folder, "TFullscreen.DZControl2.Picture2", Ornamented(Strip(32, BottomHeight, false, false), 6, 6, 4));
   Save(folder, "TFullscreen.DZControl3.Picture1", Strip(RightSide, 8, true, false));
-  Save(folder, "TFullscreen.DZControl3.Picture2", Ornamented(Strip(64, TopHeight, false, true), 34, 24, 12));
+  Save(folder, "TFullscreen.DZControl3.Picture2", TopRightCorner(Corner, TopHeight));
   Save(folder, "TFullscreen.DZControl4.Picture1", Strip(8, BottomHeight, false, false));
   Save(folder, "TFullscreen.DZControl4.Picture2", Ornamented(Strip(32, BottomHeight, false, false), 25, 6, 4));
-  Save(folder, "TFullscreen.DZControl5.Picture1", TitlePlate(200, TopHeight));
+  Save(folder, "TFullscreen.DZControl5.Picture1", ButtonRow(Corner, TopHeight));
   // The picture viewer's drag strip.
   Save(folder, "TimageForm.DZControl1.Picture1", GripStrip(8, 18));
 }

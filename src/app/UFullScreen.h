@@ -30,7 +30,7 @@ public:
   static constexpr int MinWidth = 870;
   static constexpr int MinHeight = 600;
 
-  // Top, left, right and bottom of the frame, and the holder of the title plate.
+  // Top, left, right and bottom of the frame, and the holder of the picture under the row of buttons.
   TDZControl *DZControl1 = nullptr, *DZControl2 = nullptr, *DZControl3 = nullptr, *DZControl4 = nullptr,
              *DZControl5 = nullptr;
   htmlview::ThtmlView* htmlView1 = nullptr;

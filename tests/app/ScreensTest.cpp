@@ -1,4 +1,7 @@
 // The top menu's entries, the section menu and the full-screen view's frame.
+#include <cstdlib>
+#include <filesystem>
+
 #include "ScreenFixture.h"
 #include "app/Lever1.h"
 #include "app/ProgramState.h"
@@ -248,7 +251,7 @@ protected:
         {"DZControl3.Picture2", {{64, 48}, RGB(200, 0, 200)}}, // top-right corner
         {"DZControl4.Picture1", {{8, 12}, RGB(90, 90, 90)}},   // bottom tile
         {"DZControl4.Picture2", {{32, 12}, RGB(250, 120, 0)}}, // bottom-right corner
-        {"DZControl5.Picture1", {{200, 48}, RGB(0, 90, 250)}}, // title plate
+        {"DZControl5.Picture1", {{200, 48}, RGB(0, 90, 250)}}, // under the row of buttons
     };
     for (const auto& [name, picture] : pictures)
       FDir.Write(std::string("pdata/TFullscreen.") + name + ".bmp",
@@ -324,6 +327,38 @@ TEST_F(FullScreenTest, ItIsNeverSmallerThan870By600) {
   view->SetBounds(0, 0, 871, 601);
   EXPECT_EQ(view->Width(), 871);
   EXPECT_EQ(view->Height(), 601);
+}
+
+// The demo's frame: above the buttons the top strip shows only its own shading (no plate pokes out
+// over them), and every button sits in a groove that shows one colour all round it.
+TEST_F(FullScreenTest, TheDemoFrameSeatsEveryButtonInAGrooveOfTheTopStrip) {
+  const std::filesystem::path tool = std::filesystem::path(LUDRA_BINARY_DIR) / "tools" / "makepictures";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "the picture tool is not built";
+  ASSERT_EQ(std::system(("'" + tool.string() + "' '" + FDir.Native("pdata") + "'").c_str()), 0);
+  OpenArticle(2);
+  TFullscreen* view = OpenView();
+  const std::shared_ptr<TDib> shot = FDriver.WindowShot(view->Handle());
+  TCanvas& tile = view->DZControl1->Picture2()->Canvas();
+  const int corner = view->DZControl1->Picture1()->Width();
+  // The grooves reach 3 pixels beyond their buttons.
+  for (int y = 0; y < view->BackButt->Top() - 3; ++y)
+    for (int x = corner; x < view->Width() - corner; ++x)
+      ASSERT_EQ(shot->PixelColor(x, y), tile.Pixels(0, y)) << "at " << x << ", " << y;
+  for (TSkinButton* button : {view->BackButt, view->UpButt, view->FullButt, view->FavoritButt, view->MiniButt,
+                              view->ExitButt, view->MinuButt}) {
+    SCOPED_TRACE(button->Name());
+    const TRect r = button->BoundsRect();
+    const TColor groove = shot->PixelColor(r.Left - 1, r.Top - 1);
+    EXPECT_NE(groove, tile.Pixels(0, r.Top - 1));
+    for (int x = r.Left - 1; x <= r.Right; ++x) {
+      ASSERT_EQ(shot->PixelColor(x, r.Top - 1), groove) << "above, at x " << x;
+      ASSERT_EQ(shot->PixelColor(x, r.Bottom), groove) << "below, at x " << x;
+    }
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      ASSERT_EQ(shot->PixelColor(r.Left - 1, y), groove) << "left, at y " << y;
+      ASSERT_EQ(shot->PixelColor(r.Right, y), groove) << "right, at y " << y;
+    }
+  }
 }
 
 TEST_F(FullScreenTest, ItNavigatesLikeTheArticleScreenButUpStaysOnTheHomePage) {
