@@ -336,6 +336,30 @@ TEST(SectionTest, ASectionThatCannotBeLaidOutIsReportedAndDropped) {
   EXPECT_EQ(doc.List.Count(), 2);
 }
 
+// A section of the height a test gives it.
+class TTallSection : public TSectionBase {
+public:
+  TTallSection(TSectionList* owner, int32_t height) : TSectionBase(owner), FHeight(height) {}
+  int32_t LayOut(platform::TCanvas*, int32_t, int32_t&, int32_t&, IndentManagerBasic&) override {
+    SectionHeight = DrawHeight = FHeight;
+    return FHeight;
+  }
+
+private:
+  int32_t FHeight;
+};
+
+// A page taller than a layout can count is still laid out to its end: what lies past the count
+// stands at its last Y.
+TEST(SectionTest, APageTallerThanTheLayoutCountsIsLaidOutWhole) {
+  TDoc doc;
+  for (int i = 0; i < 3; ++i) doc.List.Add(std::make_unique<TTallSection>(&doc.List, INT32_MAX / 2));
+  TSection& end = doc.AddText("end");
+  EXPECT_EQ(doc.LayOut(200), INT32_MAX);
+  EXPECT_TRUE(doc.List.LaidOut());
+  EXPECT_EQ(end.YValue, INT32_MAX);
+}
+
 // A section that holds a cell, as a table does, to nest cells.
 class TNestSection : public TSectionBase {
 public:

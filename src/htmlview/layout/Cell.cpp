@@ -91,7 +91,9 @@ int32_t TCell::LayOutRest(platform::TCanvas* canvas, int32_t& curs, int32_t& max
 int32_t TCell::LayOutSections(platform::TCanvas* canvas, int32_t& curs, int32_t& maxWidth, int32_t until) {
   FPaintValid = false;
   int32_t h = FLaidHeight;
-  while (FLaidOut < FSections.size() && Clamp32(int64_t{FYValue} + h) < until) {
+  // INT32_MAX bounds nothing: a page as tall as the sums can count is still laid out to its end.
+  const bool bounded = until != INT32_MAX;
+  while (FLaidOut < FSections.size() && (!bounded || Clamp32(int64_t{FYValue} + h) < until)) {
     TSectionBase& s = *FSections[FLaidOut];
     int32_t sectionMax = 0;
     try {

@@ -34,9 +34,9 @@ public:
   // The section whose band (by summed heights) holds y, with the band's top; -1 when none.
   int FindSectionAtY(int32_t y, int32_t& top) const;
 
-  // Lays the sections out from y down. With `until` given, stops after the first section that
-  // reaches it, so a long page shows its top before the rest is laid out (LayOutRest); returns
-  // the height laid out.
+  // Lays the sections out from y down. With `until` given (below INT32_MAX), stops after the
+  // first section that reaches it, so a long page shows its top before the rest is laid out
+  // (LayOutRest); returns the height laid out.
   int32_t LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, int32_t& maxWidth, int32_t width,
                  int32_t until = INT32_MAX);
   // Lays out the sections LayOut left, as one whole layout would have; returns the whole height.

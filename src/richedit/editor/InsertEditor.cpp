@@ -322,8 +322,6 @@ TDVRTFInserter RTFInserter = nullptr;
 
 void RegisterRTFInserter(TDVRTFInserter inserter) { RTFInserter = inserter; }
 
-TDVRTFInserter RegisteredRTFInserter() { return RTFInserter; }
-
 bool TDVInsertEditor::InsertRTF(platform::TStream& stream) {
   if (stream.Size() - stream.Position() <= 0) return true;
   if (!D.GetRTFReadProperties() || !RTFInserter) return false;

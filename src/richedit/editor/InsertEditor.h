@@ -34,7 +34,6 @@ using TDVRTFInserter = TDVRTFInsertion (*)(platform::TStream& stream, richdoc::T
 // The editor knows no RTF reader: the import registers its own (TDVRTFImport::Register), as the
 // table registers its item kind with the core. Until one is registered, RTF is not inserted.
 void RegisterRTFInserter(TDVRTFInserter inserter);
-TDVRTFInserter RegisteredRTFInserter();
 
 // An item position that follows the merges of MergeItemsTracked.
 struct TDVTrackedPos {
