@@ -29,9 +29,10 @@ function(run)
 endfunction()
 
 # expect(TOOL STATUS ERR_REGEX LEFT ARGS...): STATUS is a number or NONZERO; ERR_REGEX must match
-# standard error ("" for anything); LEFT is what the run may leave in the current folder.
+# standard error ("" for anything); LEFT is what the run may leave in the current folder. The
+# command line in the variable launcher, when set, runs the tool.
 function(expect tool want_status err_regex want_left)
-  run(${TOOLS_DIR}/${tool} ${ARGN})
+  run(${launcher} ${TOOLS_DIR}/${tool} ${ARGN})
   set(what "${tool} ${ARGN}")
   set(problems "")
   if(NOT status MATCHES "^[0-9]+$")
@@ -257,6 +258,31 @@ if("dvfdump" IN_LIST tools)
 endif()
 if("htmldump" IN_LIST tools)
   expect(htmldump 2 "exclude each other" "" --sections --plain page.htm)
+endif()
+
+# Without the picture and font libraries (each a file the loader refuses, found first): a picture
+# is dropped as a damaged one is, text is shown in the built-in font, and a PNG is not written;
+# each says which library is missing.
+if("docedit" IN_LIST tools AND "htmlrender" IN_LIST tools)
+  set(nolibs ${SCRATCH}-nolibs)
+  foreach(soname libjpeg.so.62 libpng16.so.16 libfreetype.so.6 libfontconfig.so.1)
+    file(WRITE ${nolibs}/${soname} "")
+  endforeach()
+  set(launcher ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${nolibs})
+  file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 before {\\pict\\jpegblip\\picw8\\pich8 ffd8ffe000104a464946} after\\par}")
+  expect(docedit 0 "^docedit: 1 picture[(]s[)] in [^\n]*in.rtf could not be read\n$" "out.txt"
+         --convert ${SCRATCH}-in.rtf out.txt)
+  file(READ ${SCRATCH}/out.txt text)
+  if(NOT text MATCHES "^before +after")
+    string(APPEND failures "docedit without libjpeg: the text around the picture is lost:\n${text}\n")
+  endif()
+  set(page ${SCRATCH}-page.htm)
+  file(WRITE ${page} "<p>A page")
+  expect(htmlrender 1 "^ludra: [^\n]*libfreetype.so.6: [^\n]*: text is shown in the built-in font\nhtmlrender: [^\n]*libpng16.so.16"
+         "" ${page} out.png)
+  unset(launcher)
+  file(REMOVE_RECURSE ${nolibs})
+  file(REMOVE ${SCRATCH}-in.rtf ${page})
 endif()
 
 # contentcheck from another current folder finds build/ludra beside build/tools.

@@ -23,12 +23,16 @@ public:
   void* Symbol(const char* name);
   // The same without opening them.
   void* Find(const char* name) const;
+  // Why Symbol(name) gave null, for the message of the error that follows: the loader's reason
+  // for a library that did not open, or the function the libraries lack.
+  std::string MissingReason(const char* name) const;
 
 private:
   std::vector<std::string> FSonames;
   void (*FOpened)(TLazyLibraries&);
   std::once_flag FOpen;
   std::vector<void*> FHandles;  // kept open for the life of the process
+  std::string FOpenError;       // the loader's message when one of them did not open
 };
 
 }  // namespace platform

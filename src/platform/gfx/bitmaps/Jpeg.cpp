@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
-
+#include "platform/gfx/bitmaps/JpegLibrary.h"
 #include "platform/gfx/drawing/Canvas.h"
 
 namespace platform {
+
+void* JpegSymbol(const char* name) {
+  // libjpeg-turbo names its library after the interface it keeps, that of libjpeg 6.2.
+  static TLazyLibraries libjpeg({"libjpeg.so.62"});
+  if (void* symbol = libjpeg.Symbol(name)) return symbol;
+  // Raised as for damaged data, so every reader drops the picture as it drops a damaged one.
+  throw EBadData<EJPEG>(libjpeg.MissingReason(name));
+}
 
 namespace {
 

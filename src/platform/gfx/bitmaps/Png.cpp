@@ -1,15 +1,20 @@
 #include "platform/gfx/bitmaps/Png.h"
 
-#include <csetjmp>
 #include <cstdio>
-
-#include <png.h>
 
 #include "platform/base/Exception.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/PngLibrary.h"
 
 namespace platform {
+
+void* PngSymbol(const char* name) {
+  // The 1.6 series keeps its major version in the name.
+  static TLazyLibraries libpng({"libpng16.so.16"});
+  if (void* symbol = libpng.Symbol(name)) return symbol;
+  throw EPNG(libpng.MissingReason(name));
+}
 
 namespace {
 

@@ -1,20 +1,32 @@
 #include "platform/gfx/text/FontEngine.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
 #include "platform/base/AnsiString.h"
+#include "platform/base/Exception.h"
+#include "platform/gfx/text/FontLibraries.h"
 #include "platform/gfx/text/TestFont.h"
 
 namespace platform {
+namespace {
+
+TLazyLibraries& FontLibraries() {
+  // Both have kept these sonames through their 2.x releases.
+  static TLazyLibraries libraries({"libfreetype.so.6", "libfontconfig.so.1"});
+  return libraries;
+}
+
+}  // namespace
+
+void* FontSymbol(const char* name) {
+  if (void* symbol = FontLibraries().Symbol(name)) return symbol;
+  throw Exception(FontLibraries().MissingReason(name));
+}
+
 namespace {
 
 // Face names the program uses, and the installed families that share their metrics.
@@ -89,7 +101,15 @@ bool IsBold(const LOGFONT& lf) { return lf.lfWeight >= FW_SEMIBOLD; }
 
 struct TFtLibrary {
   FT_Library Library = nullptr;
-  TFtLibrary() { FT_Init_FreeType(&Library); }
+  // Without the libraries no face loads, and every font falls back to the built-in one as it does
+  // when no font file is found.
+  TFtLibrary() {
+    if (FontLibraries().Symbol("FT_Init_FreeType"))
+      FT_Init_FreeType(&Library);
+    else
+      std::fprintf(stderr, "ludra: %s: text is shown in the built-in font\n",
+                   FontLibraries().MissingReason("FT_Init_FreeType").c_str());
+  }
   ~TFtLibrary() {
     if (Library) FT_Done_FreeType(Library);
   }
@@ -241,7 +261,9 @@ struct TFontEngine::TImpl {
   std::map<TFaceKey, std::shared_ptr<TFontFace>> Faces;
   std::map<TResolveKey, TResolvedFace> Resolved;
 
-  TImpl() { Config = FcInitLoadConfigAndFonts(); }
+  TImpl() {
+    if (Library->Library) Config = FcInitLoadConfigAndFonts();
+  }
   ~TImpl() {
     Faces.clear();
     if (Config) FcConfigDestroy(Config);
