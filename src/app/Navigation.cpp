@@ -263,8 +263,7 @@ void ShowEnlargedPicture(const AnsiString& entry) {
   if (!DecodePicture(*bytes, picture)) return;
   auto* viewer = TForm::Create<TimageForm>(&*Application);
   if (viewer->Image1) viewer->Image1->SetPicture(&picture);
-  viewer->SetWidth(picture.Width() + 6);
-  viewer->SetHeight(picture.Height() + 18);
+  viewer->SizeToPicture();
   viewer->Show();
 }
 

@@ -23,6 +23,10 @@ public:
   TDZControl* DZControl4 = nullptr;    // right side
 
   void DZControl1Paint(platform::TObject* sender);
+  // Sizes the window to its picture and frame: width + 6, height + 18. A picture that would take
+  // the window past the desktop's work area is shrunk whole, in its proportions, into the largest
+  // window the work area holds.
+  void SizeToPicture();
 
 private:
   void FormCreate();

@@ -1,6 +1,8 @@
 // A reader's session over the demo content the build lays out in build/ludra/: the top menu, a
 // section, links inside and across sections, an enlarged picture, the section menu, Up, the quiz and
 // the full-screen view. Screenshots of each screen are left in build/screens/.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ScreenFixture.h"
@@ -11,6 +13,7 @@
 #include "app/img.h"
 #include "app/neny.h"
 #include "platform/base/CodePage.h"
+#include "platform/ui/forms/Screen.h"
 
 namespace apptest {
 namespace {
@@ -125,8 +128,15 @@ TEST_F(DemoSessionTest, AReaderGoesThroughEveryScreen) {
   ASSERT_TRUE(ClickLink(article->htmlView1, "bigorbity.gif"));
   TimageForm* viewer = Shown<TimageForm>();
   ASSERT_NE(viewer, nullptr);
-  EXPECT_EQ(viewer->Width(), picture.Width() + 6);
-  EXPECT_EQ(viewer->Height(), picture.Height() + 18);
+  // The picture is taller than the virtual screen: the viewer holds it whole inside the work area,
+  // shrunk in its proportions.
+  const TRect work = Screen->WorkAreaRect();
+  ASSERT_GT(picture.Height() + 18, work.Height());
+  EXPECT_EQ(viewer->BoundsRect().Intersect(work), viewer->BoundsRect());
+  EXPECT_EQ(viewer->Height(), work.Height());
+  const TRect shown = viewer->Image1->BoundsRect();
+  EXPECT_LT(std::abs(shown.Width() * picture.Height() - shown.Height() * picture.Width()),
+            std::max(picture.Width(), picture.Height()));
   EXPECT_FALSE(fs::exists(fs::path(LUDRA_BINARY_DIR) / "ludra" / "img.gif"));
   Shot("picture-viewer");
   viewer->Close();

@@ -1,11 +1,16 @@
-// The picture viewer (its frame, its size for a picture, what closes it) and the about box (its
-// outline, its picture, what closes it).
+// The picture viewer (its frame, its size for a picture and for one larger than the screen, what
+// closes it) and the about box (its outline, its picture, what closes it).
+#include <algorithm>
+#include <cstdlib>
+
 #include "FormsFixture.h"
 #include "app/BackForm1.h"
 #include "app/DZControl.h"
 #include "app/FormStart1.h"
 #include "app/img.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Screen.h"
+#include "platform/ui/windows/WindowSystem.h"
 #include "transitions/engine/TransitionList.h"
 #include "transitions/forms/FormTransitions.h"
 
@@ -27,12 +32,12 @@ protected:
     SavePicture("TimageForm.DZControl1.Picture1.bmp", *strip);
   }
   // A viewer showing a picture, sized to it and shown as the article screen does.
-  TimageForm* Open(int width, int height) {
+  TimageForm* Open(int width, int height) { return Open(*Solid(width, height, RGB(30, 120, 200))); }
+  TimageForm* Open(TBitmap& picture) {
     FViewer = TForm::Create<TimageForm>(&*Application);
     FViewer->OnDestroy = [this](TObject*) { FFreed = true; };
-    FViewer->Image1->Picture()->SetGraphic(Solid(width, height, RGB(30, 120, 200)).get());
-    FViewer->SetWidth(width + 6);
-    FViewer->SetHeight(height + 18);
+    FViewer->Image1->Picture()->SetGraphic(&picture);
+    FViewer->SizeToPicture();
     FViewer->Show();
     FDriver.RunUntilIdle();
     return FViewer;
@@ -53,6 +58,57 @@ TEST_F(ImageFormTest, AViewerOf306By218HoldsAPictureOf300By200InsideItsFrame) {
   EXPECT_EQ(FViewer->Image1->BoundsRect(), Bounds(3, 18, 300, 197));
   EXPECT_EQ(FViewer->Caption(), Ru("Просмотр картинки"));
   EXPECT_TRUE(FViewer->KeyPreview());
+}
+
+TEST_F(ImageFormTest, APictureTooLargeForTheWorkAreaShrinksInItsProportionsIntoTheLargestViewerThatFits) {
+  struct Case {
+    TSize Picture;
+    TRect Work;
+    TRect Viewer;  // centred in the work area
+  };
+  const Case cases[] = {
+      {{800, 800}, {0, 0, 1024, 768}, Bounds(135, 0, 753, 768)},    // 747 x 747 shown
+      {{800, 800}, {0, 30, 1024, 768}, Bounds(150, 30, 723, 738)},  // a panel above: 717 x 717
+      {{2000, 300}, {0, 0, 1024, 768}, Bounds(0, 297, 1024, 173)},  // 1018 x 152
+      {{1018, 750}, {0, 0, 1024, 768}, Bounds(0, 0, 1024, 768)},    // just fits: the usual size
+      {{1018, 751}, {0, 0, 1024, 768}, Bounds(3, 0, 1018, 768)},    // 1 pixel too tall: 1012 x 747
+  };
+  for (const Case& c : cases) {
+    WindowSystem().Screen().SetWorkArea(c.Work);
+    Open(c.Picture.cx, c.Picture.cy);
+    EXPECT_EQ(FViewer->BoundsRect(), c.Viewer) << c.Picture.cx << "x" << c.Picture.cy;
+    const TRect shown = FViewer->Image1->BoundsRect();
+    EXPECT_EQ(shown.Left, 3);
+    EXPECT_EQ(shown.Top, 18);
+    if (c.Picture.cx + 6 > c.Work.Width() || c.Picture.cy + 18 > c.Work.Height()) {
+      EXPECT_EQ(FViewer->Height() - shown.Bottom, 3) << "the bottom edge hides none of it";
+      EXPECT_LT(std::abs(shown.Width() * c.Picture.cy - shown.Height() * c.Picture.cx), std::max(c.Picture.cx, c.Picture.cy))
+          << "proportions kept to the pixel";
+    }
+    FViewer->Close();
+    FDriver.RunUntilIdle();
+  }
+}
+
+TEST_F(ImageFormTest, AShrunkPictureShowsWholeAndAveraged) {
+  // Red on its last column and row, the rest striped black and white a pixel at a time.
+  auto picture = Solid(1600, 1600, clWhite);
+  auto& canvas = picture->Canvas();
+  canvas.Brush()->SetColor(clBlack);
+  for (int y = 0; y < 1600; y += 2) canvas.FillRect({0, y, 1600, y + 1});
+  canvas.Brush()->SetColor(clRed);
+  canvas.FillRect({1599, 0, 1600, 1600});
+  canvas.FillRect({0, 1599, 1600, 1600});
+  Open(*picture);
+  const TRect shown = FViewer->Image1->BoundsRect();
+  ASSERT_EQ(shown, Bounds(3, 18, 747, 747));
+  auto shot = FDriver.WindowShot(FViewer->Handle());
+  // Each pixel now averages more than one stripe: grey, not a lone black or white row.
+  const TColor middle = shot->PixelColor(shown.Left + 200, shown.Top + 200);
+  EXPECT_GT(GetRValue(middle), 40);
+  EXPECT_LT(GetRValue(middle), 215);
+  EXPECT_GT(GetRValue(shot->PixelColor(shown.Right - 1, shown.Top + 100)), GetGValue(shot->PixelColor(shown.Right - 1, shown.Top + 100)));
+  EXPECT_GT(GetRValue(shot->PixelColor(shown.Left + 100, shown.Bottom - 1)), GetGValue(shot->PixelColor(shown.Left + 100, shown.Bottom - 1)));
 }
 
 TEST_F(ImageFormTest, TheTopStripIsTiledAcrossAndTheSidesShowTheFrameColour) {

@@ -914,7 +914,7 @@ std::optional<TBox> TDesktopTest::OpenPictureViewer() {
 void TDesktopTest::Picture() {
   const std::optional<TBox> viewer = OpenPictureViewer();
   if (!Check(viewer.has_value(), "a click on a page's picture opens the picture viewer")) return;
-  CheckOnScreen(*viewer, "the picture viewer", svAwaitingFix);
+  CheckOnScreen(*viewer, "the picture viewer", svFatal);
   const TShot shown = Settled(*viewer);
   Shot("picture-viewer", shown);
   CheckNoTeal(shown, *viewer, "the picture viewer", svFatal);

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/Image.h"
 
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/drawing/DeviceContext.h"
 
 namespace platform {
 
@@ -24,7 +25,10 @@ void TImage::Paint() {
   if (!graphic || graphic->Empty()) return;
   const bool wasTransparent = graphic->Transparent();
   graphic->SetTransparent(FTransparent);
+  // A stretched picture is averaged, so one shrunk to the control keeps its thin lines and text.
+  const int oldMode = FStretch ? SetStretchBltMode(Canvas()->Handle(), HALFTONE) : 0;
   Canvas()->StretchDraw(DestRect(), graphic);
+  if (FStretch) SetStretchBltMode(Canvas()->Handle(), oldMode);
   graphic->SetTransparent(wasTransparent);
 }
 
