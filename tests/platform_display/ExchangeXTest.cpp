@@ -61,10 +61,12 @@ int RunServing(TUiDriver& driver, const std::string& command) {
 }
 
 // xclip leaves for the background before it takes the clipboard: waits until another program
-// offers the format.
-bool OfferedByAnother(TUiDriver& driver, UINT format) {
-  for (int i = 0; i < 100 && !IsClipboardFormatAvailable(format); ++i) SettleUnderX(driver, 1);
-  return IsClipboardFormatAvailable(format);
+// offers the format, and no longer the one the xclip before it offered (a slow machine may take
+// seconds).
+bool OfferedByAnother(TUiDriver& driver, UINT format, UINT before = 0) {
+  auto offered = [&] { return IsClipboardFormatAvailable(format) && !(before && IsClipboardFormatAvailable(before)); };
+  for (int i = 0; i < 500 && !offered(); ++i) SettleUnderX(driver, 1);
+  return offered();
 }
 
 // Takes any drop, noting the files and the point.
@@ -180,14 +182,15 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   CloseClipboard();
   Spit(dir + "/in.png", png);
   check(std::system(("xclip -i -selection clipboard -t image/png " + dir + "/in.png").c_str()) == 0, "xclip took no PNG");
-  check(OfferedByAnother(driver, CF_DIB) && !IsClipboardFormatAvailable(rtf), "no picture to paste");
+  check(OfferedByAnother(driver, CF_DIB, rtf), "no picture to paste");
   TBitmap pasted;
   check(Clipboard()->AssignTo(pasted) && pasted.Width() == 4 && pasted.Canvas().Pixels(3, 2) == clRed,
         "the PNG did not paste as its picture");
   Spit(dir + "/big.txt", big);
   check(std::system(("xclip -i -selection clipboard -t UTF8_STRING " + dir + "/big.txt").c_str()) == 0, "xclip took no text");
-  for (int i = 0; i < 100 && IsClipboardFormatAvailable(CF_DIB); ++i) SettleUnderX(driver, 1);
-  check(Clipboard()->AsText().size() == big.size(), "large text pasted with " + std::to_string(Clipboard()->AsText().size()) + " bytes");
+  check(OfferedByAnother(driver, CF_TEXT, CF_DIB), "no text to paste");
+  const size_t pastedBytes = Clipboard()->AsText().size();
+  check(pastedBytes == big.size(), "large text pasted with " + std::to_string(pastedBytes) + " bytes");
 
   // A drop from another program: a file list at a point of our window.
   auto target = TComPtr<TFileTarget>::Adopt(new TFileTarget);

@@ -51,6 +51,7 @@ struct TXExchange::TX {
   std::map<std::string, Atom> Atoms;
 
   size_t Chunk = kChunkBytes;  // the INCR piece: what one request of this server carries
+  unsigned GivenUp = 0;        // requests for another program's data we stopped waiting for
 
   // The clipboard we own.
   bool OwnsClipboard = false;
@@ -144,28 +145,29 @@ struct TXExchange::TX {
   // One target of a selection through our window: the property read whole, or piece by piece
   // when the owner sends INCR; nullopt when refused, timed out or larger than we take.
   std::optional<std::string> Fetch(Atom selection, const std::string& target, Time time) {
-    const Atom property = A("LUDRA_SELECTION");
+    const Atom property = A("LUDRA_SELECTION" + (GivenUp ? std::to_string(GivenUp) : std::string()));
+    const Atom wantedTarget = A(target);
     XDeleteProperty(Dpy, Win, property);
-    XConvertSelection(Dpy, selection, A(target), property, Win, time);
+    XConvertSelection(Dpy, selection, wantedTarget, property, Win, time);
     XEvent e;
     if (!WaitFor(
             [&](const XEvent& ev) {
-              return ev.type == SelectionNotify && ev.xselection.requestor == Win && ev.xselection.selection == selection;
+              // A late answer to a request given up names its own property.
+              return ev.type == SelectionNotify && ev.xselection.requestor == Win && ev.xselection.selection == selection &&
+                     ev.xselection.target == wantedTarget &&
+                     (ev.xselection.property == property || ev.xselection.property == None);
             },
             e))
-      return std::nullopt;
+      return GiveUp();
     if (e.xselection.property == None) return std::nullopt;
     Atom type = None;
     std::string data;
-    if (!ReadProperty(property, type, data)) return std::nullopt;
+    if (!ReadProperty(property, type, data)) return GiveUp();
     if (type != A("INCR")) return data;
-    // The property's deletion asked for the first piece; notices from before it are stale.
-    XEvent stale;
-    auto isOurs = [](::Display*, XEvent* ev, XPointer arg) -> Bool {
-      return ev->type == PropertyNotify && ev->xproperty.window == *reinterpret_cast<Window*>(arg) ? True : False;
-    };
-    while (XCheckIfEvent(Dpy, &stale, isOurs, reinterpret_cast<XPointer>(&Win))) {
-    }
+    // Deleting the INCR property (ReadProperty did) asked for the first piece. Notices from before
+    // that are still queued, yet none may be skipped: the owner writes a piece only once, and it
+    // may be quick enough for its notice to come among them. A stale notice finds the property
+    // gone (no type) or holding the next piece, which is as good.
     std::string whole;
     for (;;) {
       if (!WaitFor(
@@ -174,20 +176,26 @@ struct TXExchange::TX {
                        ev.xproperty.state == PropertyNewValue;
               },
               e))
-        return std::nullopt;
+        return GiveUp();
       std::string piece;
-      if (!ReadProperty(property, type, piece)) return std::nullopt;
+      if (!ReadProperty(property, type, piece)) return GiveUp();
       if (type == None) continue;
       if (piece.empty()) return whole;
-      if (whole.size() + piece.size() > kMaxExchangeBytes) {
-        XDeleteProperty(Dpy, Win, property);
-        return std::nullopt;
-      }
+      if (whole.size() + piece.size() > kMaxExchangeBytes) return GiveUp();
       whole += piece;
     }
   }
 
-  // Reads and deletes a property of our window; false when it is larger than we take.
+  // An owner we stop waiting for may still answer, or write its next piece when the property is
+  // deleted again: later requests use another property, so nothing late lands in their data.
+  std::nullopt_t GiveUp() {
+    ++GivenUp;
+    return std::nullopt;
+  }
+
+  // Reads and deletes a property of our window; false when it is larger than we take. The request
+  // that reads to the end deletes it too: a deletion of its own could meet a newer value, such as
+  // an INCR piece written after a read that found nothing, and lose it unread.
   bool ReadProperty(Atom property, Atom& type, std::string& data) {
     data.clear();
     long offset = 0;
@@ -195,7 +203,7 @@ struct TXExchange::TX {
       int format = 0;
       unsigned long count = 0, after = 0;
       unsigned char* bytes = nullptr;
-      if (XGetWindowProperty(Dpy, Win, property, offset, 1 << 20, False, AnyPropertyType, &type, &format, &count,
+      if (XGetWindowProperty(Dpy, Win, property, offset, 1 << 20, True, AnyPropertyType, &type, &format, &count,
                              &after, &bytes) != Success) {
         type = None;
         return false;
@@ -219,7 +227,6 @@ struct TXExchange::TX {
       }
       if (after == 0 || count == 0) break;
     }
-    XDeleteProperty(Dpy, Win, property);
     return true;
   }
 
