@@ -12,7 +12,7 @@ usage: bench/rtf_convert_peer.sh [--build DIR] [--runs N] [--core C]
   --build DIR  the build tree with tools/docedit and bench/bench_richedit_rtf_import (default: build)
   --runs N     rounds for each document and output (default: 7)
   --core C     the CPU core every run is held to (default: 2, or 0 on a machine of two cores or fewer)
-unrtf must be installed (apt-get install unrtf); the tests never need it.
+unrtf is among the packages scripts/deps.sh installs.
 USAGE
 }
 
@@ -35,7 +35,7 @@ docedit="$build/tools/docedit"
 for tool in "$bench" "$docedit"; do
   [[ -x "$tool" ]] || { echo "build $(basename "$tool") first (cmake --build $build)" >&2; exit 1; }
 done
-command -v unrtf > /dev/null || { echo "unrtf is not installed (apt-get install unrtf)" >&2; exit 1; }
+command -v unrtf > /dev/null || { echo "unrtf is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
