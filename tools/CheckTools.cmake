@@ -85,6 +85,15 @@ foreach(tool ${tools})
   expect(${tool} NONZERO "usage: ${tool} " "" -)
 endforeach()
 
+# expect_contents(FILE REGEX PROBLEM): FILE, which the last run left in the current folder, matches
+# REGEX; else PROBLEM and the file's text are a failure.
+function(expect_contents name regex problem)
+  file(READ ${SCRATCH}/${name} contents)
+  if(NOT contents MATCHES "${regex}")
+    set(failures "${failures}${problem}:\n${contents}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # expect_png(TOOL WIDTH HEIGHT ARGS...): the run ends with 0 and leaves out.png, WIDTH x HEIGHT
 # pixels (HEIGHT ANY for any height).
 function(expect_png tool want_width want_height)
@@ -165,10 +174,7 @@ if("docedit" IN_LIST tools)
   endif()
   # The page with its three pictures beside it.
   expect(docedit 0 "^$" "out.html;out_1.jpg;out_2.jpg;out_3.jpg" --convert ${copy} out.html)
-  file(READ ${SCRATCH}/out.html html)
-  if(NOT html MATCHES "<TITLE>out</TITLE>" OR NOT html MATCHES "<LI value=2>second</LI>")
-    string(APPEND failures "docedit: out.html lacks its title or list:\n${html}\n")
-  endif()
+  expect_contents(out.html "<TITLE>out</TITLE>.*<LI value=2>second</LI>" "docedit: out.html lacks its title or list")
   expect(docedit 1 "Not a format docedit knows" "" --convert ${copy} out.doc)
   expect(docedit 1 "Can't locate file" "" --convert missing.dvf out.txt)
   # RTF as LibreOffice writes it (Cyrillic as \\u with an ANSI fallback) reads into the editor:
@@ -188,19 +194,13 @@ if("docedit" IN_LIST tools)
   endif()
   # The bold run keeps its look: a style is added to the sheet for it.
   expect(docedit 0 "^$" "out.html" --convert ${SCRATCH}-in.rtf out.html)
-  file(READ ${SCRATCH}/out.html html)
-  if(NOT html MATCHES "<B>bold</B>")
-    string(APPEND failures "docedit: the bold run of an RTF is not bold in its HTML:\n${html}\n")
-  endif()
+  expect_contents(out.html "<B>bold</B>" "docedit: the bold run of an RTF is not bold in its HTML")
   # A file cut short converts with what it holds, and the conversion still fails; a fault inside
   # a file refuses it.
   file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 cut short")
   expect(docedit 1 "in.rtf is damaged [(]it ends before its groups close[)]: opened what it holds" "out.txt"
          --convert ${SCRATCH}-in.rtf out.txt)
-  file(READ ${SCRATCH}/out.txt cut)
-  if(NOT cut MATCHES "^cut short")
-    string(APPEND failures "docedit: a file cut short lost its text:\n${cut}\n")
-  endif()
+  expect_contents(out.txt "^cut short" "docedit: a file cut short lost its text")
   file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 bad \\'zz}")
   expect(docedit 1 "Not an RTF document docedit can load [(]error 4[)]" "" --convert ${SCRATCH}-in.rtf out.dvf)
   file(REMOVE ${SCRATCH}-in.rtf)
@@ -272,10 +272,7 @@ if("docedit" IN_LIST tools AND "htmlrender" IN_LIST tools)
   file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 before {\\pict\\jpegblip\\picw8\\pich8 ffd8ffe000104a464946} after\\par}")
   expect(docedit 0 "^docedit: 1 picture[(]s[)] in [^\n]*in.rtf could not be read\n$" "out.txt"
          --convert ${SCRATCH}-in.rtf out.txt)
-  file(READ ${SCRATCH}/out.txt text)
-  if(NOT text MATCHES "^before +after")
-    string(APPEND failures "docedit without libjpeg: the text around the picture is lost:\n${text}\n")
-  endif()
+  expect_contents(out.txt "^before +after" "docedit without libjpeg: the text around the picture is lost")
   set(page ${SCRATCH}-page.htm)
   file(WRITE ${page} "<p>A page")
   expect(htmlrender 1 "^ludra: [^\n]*libfreetype.so.6: [^\n]*: text is shown in the built-in font\nhtmlrender: [^\n]*libpng16.so.16"
