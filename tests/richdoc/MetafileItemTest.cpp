@@ -115,4 +115,16 @@ TEST_F(MetafileItemTest, RTFCarriesTheRecords) {
   EXPECT_NE(DocumentToRTF(*Doc, false).find("{\\pict\\picscalex50\\emfblip"), std::string::npos);
 }
 
+// An old-style metafile without the placeable header has no size of its own: the size it is shown
+// at goes with it as the goal size (in twips), and without one nothing is added.
+TEST_F(MetafileItemTest, RTFKeepsTheShownSizeOfAMetafileWithoutOne) {
+  const std::vector<uint8_t> placeable = PlaceableWmfBytes();
+  AddMetafile(std::vector<uint8_t>(placeable.begin() + 22, placeable.end()));
+  EXPECT_NE(DocumentToRTF(*Doc, false).find("\\wmetafile8\\picw1\\pich1 "), std::string::npos);
+  auto* item = static_cast<TDVGraphicItemInfo*>(Doc->GetItem(0));
+  item->ImageWidth = 64;
+  item->ImageHeight = 48;
+  EXPECT_NE(DocumentToRTF(*Doc, false).find("\\wmetafile8\\picw1\\pich1\\picwgoal960\\pichgoal720 "), std::string::npos);
+}
+
 }  // namespace

@@ -88,8 +88,13 @@ void WriteRTFPicture(TStream& stream, platform::TGraphic& graphic, int width, in
     // placeable header RTF has no place for.
     const std::vector<uint8_t>& bytes = raw->Data();
     const size_t skip = header.Placeable ? platform::MetafilePlaceableHeaderSize : 0;
-    stream.WriteString(Format(header.Enhanced ? "\\emfblip\\picw%d\\pich%d " : "\\wmetafile8\\picw%d\\pich%d ",
+    stream.WriteString(Format(header.Enhanced ? "\\emfblip\\picw%d\\pich%d" : "\\wmetafile8\\picw%d\\pich%d",
                               std::max(header.Width, 1), std::max(header.Height, 1)));
+    // One that gives no size of its own (old-style, without the placeable header) keeps the size
+    // it is shown at as its goal, in twips; else it would come back a pixel square.
+    if ((header.Width == 0 || header.Height == 0) && width > 0 && height > 0)
+      stream.WriteString(Format("\\picwgoal%d\\pichgoal%d", width * 15, height * 15));
+    stream.WriteString(" ");
     stream.WriteString(
         BytesToHex(std::string_view(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip)));
   } else if (jpeg && (options & dvrtfSaveJpegAsJpeg) != 0) {
