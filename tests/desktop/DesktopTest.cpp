@@ -648,7 +648,9 @@ void TDesktopTest::Favourites() {
       for (int i = 0; i < 80; ++i) X.Key(XK_BackSpace);
       X.Type(U"Mars");
       X.Key(XK_Return);
-      // The box's picture goes with it, not after the file is written.
+      // The box's picture goes with it, not after the file is written. The keys may wait their
+      // turn on a busy machine, so the look is taken once the box's window has gone.
+      Check(WaitGone(input->Box.W, input->Box.H, 3000), "Enter closes the rename box");
       Wait(200);
       const TShot soon = X.Grab();
       Wait(1300);
