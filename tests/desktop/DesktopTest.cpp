@@ -88,6 +88,10 @@ private:
   // The screen.
   std::optional<TMapped> WaitWindow(int width, int height, int milliseconds);
   bool WaitGone(int width, int height, int milliseconds);
+  // Whether `holds` comes true within milliseconds, looked at every 50: for what the program does
+  // in its own time, which a busy machine may put off. What must not happen is looked at after a
+  // fixed wait instead.
+  bool Eventually(const std::function<bool()>& holds, int milliseconds);
   TShot Settled(const TBox& box, int milliseconds = 4000);
   // A window mapped since `before` whose box fits, waited for up to milliseconds.
   std::optional<TBox> WaitNewWindow(const std::vector<TMapped>& before, const std::function<bool(const TBox&)>& fits,
@@ -320,11 +324,15 @@ std::optional<TMapped> TDesktopTest::WaitWindow(int width, int height, int milli
 }
 
 bool TDesktopTest::WaitGone(int width, int height, int milliseconds) {
+  return Eventually([&] { return X.WindowsOfSize(width, height).empty(); }, milliseconds);
+}
+
+bool TDesktopTest::Eventually(const std::function<bool()>& holds, int milliseconds) {
   for (int waited = 0; waited < milliseconds; waited += 50) {
-    if (X.WindowsOfSize(width, height).empty()) return true;
+    if (holds()) return true;
     Wait(50);
   }
-  return X.WindowsOfSize(width, height).empty();
+  return holds();
 }
 
 // The screen once the box has stopped changing (a transition or an animation has ended).
@@ -415,13 +423,18 @@ void TDesktopTest::HoverOn(const TPlace* places, size_t count, int milliseconds,
     Wait(1300);
     if (!tooltipChecked) {
       tooltipChecked = true;
-      const TShot shown = X.Grab();
-      Shot(std::string(screen) + "-tooltip", shown);
       // The tooltip opens beside the pointer, over or under the button.
       const TBox button = OnMain(*search);
       const TBox above{button.X, button.Y - 50, 300, 48}, below{button.X, button.Bottom() + 2, 300, 48};
-      Check(shown.DiffShare(before, above) > 0.02 || shown.DiffShare(before, below) > 0.02,
-            std::string("a tooltip shows beside \"Поиск\" on the ") + screen);
+      TShot shown = X.Grab();
+      const bool beside = Eventually(
+          [&] {
+            shown = X.Grab();
+            return shown.DiffShare(before, above) > 0.02 || shown.DiffShare(before, below) > 0.02;
+          },
+          2000);
+      Shot(std::string(screen) + "-tooltip", shown);
+      Check(beside, std::string("a tooltip shows beside \"Поиск\" on the ") + screen);
       CheckNoTeal(shown, {button.X, button.Y - 56, 320, 56 + button.H + 56}, std::string("the tooltip on the ") + screen,
                   svFatal);
     }
@@ -606,28 +619,22 @@ void TDesktopTest::Favourites() {
   const TBox entries = f.At(12, 32, 229, 60);
   const TShot empty = X.Grab();
   X.Click(f.X + 60, f.Y + 17);
-  Wait(500);
-  const TShot added = X.Grab();
-  Check(added.DiffShare(empty, entries) > 0.01, "\"Добавить в избранное\" lists the page");
-  const std::string afterAdd = listText();
-  Check(!afterAdd.empty(), "adding a favourite writes vaf.dat");
+  Check(Eventually([&] { return X.Grab().DiffShare(empty, entries) > 0.01; }, 2000),
+        "\"Добавить в избранное\" lists the page");
+  std::string afterAdd;
+  Check(Eventually([&] { return !(afterAdd = listText()).empty(); }, 2000), "adding a favourite writes vaf.dat");
 
   // Rename it through the right-click menu.
   const int entryX = f.X + 40, entryY = f.Y + 32 + 8;
   auto menuItem = [&](int row, const char* name) {
     const std::vector<TMapped> windowsBefore = X.Windows();
     X.Click(entryX, entryY, 3);
-    Wait(400);
     // The menu is the new small window.
-    std::optional<TBox> menu;
-    for (const TMapped& w : X.Windows()) {
-      bool old = false;
-      for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
-      if (!old && w.Box.W > 40 && w.Box.W < 300 && w.Box.H > 30 && w.Box.H < 200) menu = w.Box;
-    }
+    const std::optional<TBox> menu = WaitNewWindow(
+        windowsBefore, [](const TBox& b) { return b.W > 40 && b.W < 300 && b.H > 30 && b.H < 200; }, 2000);
     if (!Check(menu.has_value(), std::string("a right click on a favourite opens its menu (for \"") + name + "\")"))
       return false;
-    Shot(std::string("favourites-menu-") + name);
+    Shot(std::string("favourites-menu-") + name, Settled(*menu));
     // Rows: "Открыть", a separator, "Переименовать", "Удалить", from the top down.
     const int rowHeight = (menu->H - 4) / 4;
     X.Click(menu->X + menu->W / 2, menu->Y + 2 + rowHeight * row + rowHeight / 2);
@@ -655,7 +662,8 @@ void TDesktopTest::Favourites() {
       const TShot soon = X.Grab();
       Wait(1300);
       Check(soon.DiffShare(X.Grab(), input->Box) < 0.2, "the rename box leaves no picture of itself behind");
-      Check(listText().find("Mars") != std::string::npos, "the favourite renamed with the mouse is stored under its new name");
+      Check(Eventually([&] { return listText().find("Mars") != std::string::npos; }, 2000),
+            "the favourite renamed with the mouse is stored under its new name");
     } else {
       X.Key(XK_Escape);
     }
@@ -666,9 +674,12 @@ void TDesktopTest::Favourites() {
     if (!WaitWindow(282, 358, 3000)) return;
   }
   if (menuItem(3, "Удалить")) {
-    Wait(500);
-    const std::string left = listText();
-    Check(left.size() < afterAdd.size() || left.find('\n') == std::string::npos,
+    Check(Eventually(
+              [&] {
+                const std::string left = listText();
+                return left.size() < afterAdd.size() || left.find('\n') == std::string::npos;
+              },
+              2000),
           "\"Удалить\" clicked with the mouse removes the favourite", svAwaitingFix);
     const TShot removed = X.Grab();
     Shot("favourites-after-delete", removed);
@@ -711,14 +722,14 @@ void TDesktopTest::OptionsScreen() {
     const TShot off = X.Grab();
     const TBox place = d.At(t.X, t.Y, 20, 20);
     X.Click(place.X + 8, place.Y + 8);
-    Wait(300);
-    const TShot on = X.Grab();
-    Check(on.DiffShare(off, place) > 0.05, std::string("the ") + t.Name + " toggle changes when clicked");
-    Wait(400);  // not a double click
-    Check(configLine(t.Name) != configBefore, std::string("the ") + t.Name + " toggle is written to config.ini");
+    Check(Eventually([&] { return X.Grab().DiffShare(off, place) > 0.05; }, 2000),
+          std::string("the ") + t.Name + " toggle changes when clicked");
+    Check(Eventually([&] { return configLine(t.Name) != configBefore; }, 2000),
+          std::string("the ") + t.Name + " toggle is written to config.ini");
+    Wait(700);  // not a double click
     X.Click(place.X + 8, place.Y + 8);
-    Wait(300);
-    Check(configLine(t.Name) == configBefore, std::string("a second click on the ") + t.Name + " toggle restores config.ini");
+    Check(Eventually([&] { return configLine(t.Name) == configBefore; }, 2000),
+          std::string("a second click on the ") + t.Name + " toggle restores config.ini");
   }
   Shot("options-toggled");
 
@@ -738,9 +749,9 @@ void TDesktopTest::OptionsScreen() {
       Wait(30);
     }
     X.Press(1, false);
-    Wait(300);
-    const TShot moved = X.Grab();
-    Check(moved.DiffShare(at, track) > 0.01, std::string("the ") + s.Name + " slider follows a drag");
+    Check(Eventually([&] { return X.Grab().DiffShare(at, track) > 0.01; }, 2000),
+          std::string("the ") + s.Name + " slider follows a drag");
+    const TShot moved = Settled(d);
     // The options stay over the main window whatever the slider does.
     const TBox rest = d.At(20, 250, 360, 60);
     Check(moved.DiffShare(at, rest) < 0.05, std::string("the options stay in front after the ") + s.Name + " slider moves");
@@ -884,9 +895,8 @@ void TDesktopTest::Search() {
   X.Click(s.X + 25 + 100, s.Y + 111 + 10);
   const TShot empty = X.Grab();
   X.Type(U"Солнце");
-  Wait(300);
-  const TShot typed = X.Grab();
-  Check(typed.DiffShare(empty, s.At(25, 111, 242, 21)) > 0.02, "typed text shows in the search field", svAwaitingFix);
+  Check(Eventually([&] { return X.Grab().DiffShare(empty, s.At(25, 111, 242, 21)) > 0.02; }, 2000),
+        "typed text shows in the search field", svAwaitingFix);
   X.Click(s.X + 279 + 40, s.Y + 108 + 12);
   Wait(800);
   const TShot hits = Settled(s);
@@ -921,10 +931,14 @@ void TDesktopTest::Picture() {
   Shot("picture-viewer", shown);
   CheckNoTeal(shown, *viewer, "the picture viewer", svFatal);
   X.Click(viewer->CenterX(), viewer->CenterY());
-  Wait(500);
-  bool gone = true;
-  for (const TMapped& w : X.Windows()) gone = gone && !(w.Box.X == viewer->X && w.Box.Y == viewer->Y && w.Box.W == viewer->W);
-  Check(gone, "a click on the picture closes the viewer");
+  Check(Eventually(
+            [&] {
+              for (const TMapped& w : X.Windows())
+                if (w.Box.X == viewer->X && w.Box.Y == viewer->Y && w.Box.W == viewer->W) return false;
+              return true;
+            },
+            2000),
+        "a click on the picture closes the viewer");
   CheckNoXErrors("the picture viewer");
 }
 
@@ -936,9 +950,14 @@ void TDesktopTest::PictureAfterDrag() {
   Settled(*viewer);
   Check(!X.WindowsTitled("Просмотр картинки").empty(), "the picture viewer's window is named \"Просмотр картинки\"");
   DragBy(viewer->X + viewer->W / 2, viewer->Y + 8, -60, 40);
-  Wait(400);
   std::optional<TBox> moved;
-  for (const TMapped& w : X.WindowsOfSize(viewer->W, viewer->H)) moved = w.Box;
+  Eventually(
+      [&] {
+        moved.reset();
+        for (const TMapped& w : X.WindowsOfSize(viewer->W, viewer->H)) moved = w.Box;
+        return moved && (moved->X != viewer->X || moved->Y != viewer->Y);
+      },
+      2000);
   if (!Check(moved.has_value() && (moved->X != viewer->X || moved->Y != viewer->Y),
              "the picture viewer follows a drag by its top strip")) {
     if (moved) X.Click(moved->CenterX(), moved->CenterY());
