@@ -88,10 +88,6 @@ private:
   // The screen.
   std::optional<TMapped> WaitWindow(int width, int height, int milliseconds);
   bool WaitGone(int width, int height, int milliseconds);
-  // Whether `holds` comes true within milliseconds, looked at every 50: for what the program does
-  // in its own time, which a busy machine may put off. What must not happen is looked at after a
-  // fixed wait instead.
-  bool Eventually(const std::function<bool()>& holds, int milliseconds);
   TShot Settled(const TBox& box, int milliseconds = 4000);
   // A window mapped since `before` whose box fits, waited for up to milliseconds.
   std::optional<TBox> WaitNewWindow(const std::vector<TMapped>& before, const std::function<bool(const TBox&)>& fits,
@@ -325,14 +321,6 @@ std::optional<TMapped> TDesktopTest::WaitWindow(int width, int height, int milli
 
 bool TDesktopTest::WaitGone(int width, int height, int milliseconds) {
   return Eventually([&] { return X.WindowsOfSize(width, height).empty(); }, milliseconds);
-}
-
-bool TDesktopTest::Eventually(const std::function<bool()>& holds, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 50) {
-    if (holds()) return true;
-    Wait(50);
-  }
-  return holds();
 }
 
 // The screen once the box has stopped changing (a transition or an animation has ended).

@@ -278,9 +278,11 @@ void TDocEditDesktopTest::MenuInsertsATable() {
   const std::string before = ReadFile(file);
   const std::vector<TBox> entries = MenuBarEntries(X.Grab());
   if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
-  // "Вставка", then its first item, "Таблица", from the keyboard.
+  // "Вставка", then its first item, "Таблица", from the keyboard, once the menu is drawn under it.
+  const TShot closed = X.Grab();
   X.Click(entries[3].CenterX(), entries[3].CenterY());
-  Wait(300);
+  const TBox under{entries[3].X, FClient.Box.Y + 22, 100, 40};
+  Check(Eventually([&] { return X.Grab().DiffShare(closed, under) > 0.05; }, 3000), "\"Вставка\" opens its menu");
   Shot("docedit-menu");
   X.Key(XK_Down);
   X.Key(XK_Return);
@@ -310,16 +312,24 @@ void TDocEditDesktopTest::ResizeAndMaximise() {
       X.Press(1, false);
       Wait(60);
     }
-    Wait(800);
+  };
+  // The window named as docedit's once `fits` holds for it (the window manager takes its time),
+  // else as it is after milliseconds.
+  auto waitSized = [&](const std::function<bool(const TBox&)>& fits, int milliseconds) {
+    std::optional<TMapped> named;
+    Eventually([&] { return (named = WaitNamed("docedit - list-and-table.rtf", 0)) && fits(named->Box); }, milliseconds);
+    return named ? named : WaitNamed("docedit - list-and-table.rtf", 1000);
   };
   doubleClick(FClient);
-  const std::optional<TMapped> maximised = WaitNamed("docedit - list-and-table.rtf", 1000);
+  const std::optional<TMapped> maximised = waitSized(
+      [&](const TBox& b) { return b.W >= X.ScreenWidth() - 20 && b.H >= X.ScreenHeight() - 80; }, 3000);
   if (maximised) Shot("docedit-maximised");
   Check(maximised && maximised->Box.W >= X.ScreenWidth() - 20 && maximised->Box.H >= X.ScreenHeight() - 80,
         "a double click on the title maximises docedit's window (" +
             (maximised ? Describe(maximised->Box) : std::string("gone")) + ")");
   if (maximised) doubleClick(*maximised);
-  const std::optional<TMapped> restored = WaitNamed("docedit - list-and-table.rtf", 1000);
+  const std::optional<TMapped> restored =
+      waitSized([&](const TBox& b) { return b.W == FClient.Box.W && b.H == FClient.Box.H; }, 3000);
   Check(restored && restored->Box.W == FClient.Box.W && restored->Box.H == FClient.Box.H,
         "a second double click restores its size (" + (restored ? Describe(restored->Box) : std::string("gone")) + ")");
   if (restored) FClient = *restored;
@@ -335,17 +345,17 @@ void TDocEditDesktopTest::ResizeAndMaximise() {
     Wait(40);
   }
   X.Press(1, false);
-  Wait(800);
-  const std::optional<TMapped> grown = WaitNamed("docedit - list-and-table.rtf", 1000);
+  const std::optional<TMapped> grown = waitSized(
+      [&](const TBox& b) { return b.W >= FClient.Box.W + 100 && b.H >= FClient.Box.H + 70; }, 3000);
   if (!Check(grown.has_value(), "docedit's window is there after a resize")) return;
   Check(grown->Box.W >= FClient.Box.W + 100 && grown->Box.H >= FClient.Box.H + 70,
         "a drag of the frame's corner resizes docedit's window (" + Describe(FClient.Box) + " -> " +
             Describe(grown->Box) + ")");
   // The editor is laid out to the new size: its white page reaches the grown corner.
-  const TShot shot = X.Grab();
-  Shot("docedit-resized");
   const TBox corner = grown->Box.At(grown->Box.W - 60, grown->Box.H - 40, 30, 20);
-  Check(shot.ColourShare(0xFFFFFF, corner) > 0.9, "the editor fills the grown window (white at its lower right)");
+  Check(Eventually([&] { return X.Grab().ColourShare(0xFFFFFF, corner) > 0.9; }, 3000),
+        "the editor fills the grown window (white at its lower right)");
+  Shot("docedit-resized");
   FClient = *grown;
 }
 

@@ -43,13 +43,16 @@ int Run(const std::string& command) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// xclip leaves for the background before it takes the clipboard: waits until the clipboard's
-// targets are its own (the type offered, nothing of docedit's).
-bool XclipOwns(const std::string& work, const std::string& type) {
+constexpr const char* DocViewTarget = "application/x-ludra-docview";
+
+// Waits up to 5 s until the clipboard's targets (left in WORK/owner) hold `type` and, when `absent`
+// is given, not that one: a program takes the clipboard in its own time (xclip even leaves for the
+// background first).
+bool ClipboardOffers(const std::string& work, const std::string& type, const std::string& absent = "") {
   for (int waited = 0; waited < 5000; waited += 100) {
     Run("xclip -o -selection clipboard -t TARGETS > '" + work + "/owner' 2>&1");
     const std::string targets = Slurp(work + "/owner");
-    if (Contains(targets, type) && !Contains(targets, "application/x-ludra-docview")) return true;
+    if (Contains(targets, type) && (absent.empty() || !Contains(targets, absent))) return true;
     Wait(100);
   }
   return false;
@@ -175,11 +178,10 @@ int main(int argc, char** argv) {
     desk.Key(XK_Home, true);
     desk.Key(XK_End, true, true);
     desk.Key(XK_c, true);
-    Wait(500);
+    ClipboardOffers(work, DocViewTarget);
     const std::string xclipOut = "xclip -o -selection clipboard ";
-    Run(xclipOut + "-t TARGETS > '" + work + "/targets' 2>&1");
-    const std::string targets = Slurp(work + "/targets");
-    for (const char* t : {"text/rtf", "application/x-ludra-docview", "UTF8_STRING"})
+    const std::string targets = Slurp(work + "/owner");
+    for (const char* t : {"text/rtf", DocViewTarget, "UTF8_STRING"})
       check(Contains(targets, t), std::string("the copy offers ") + t);
     Run(xclipOut + "-t text/rtf > '" + work + "/copied.rtf' 2>&1");
     check(Contains(Slurp(work + "/copied.rtf"), "{\\rtf") && Contains(Slurp(work + "/copied.rtf"), "Copied words"),
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
     // Paste RTF and a picture from another program at the end.
     desk.Key(XK_End, true);
     Spit(work + "/bold.rtf", "{\\rtf1\\ansi {\\b Bold paste}\\par}");
-    check(Run("xclip -i -selection clipboard -t text/rtf '" + work + "/bold.rtf'") == 0 && XclipOwns(work, "text/rtf"),
+    check(Run("xclip -i -selection clipboard -t text/rtf '" + work + "/bold.rtf'") == 0 && ClipboardOffers(work, "text/rtf", DocViewTarget),
           "xclip holds RTF");
     desk.Key(XK_v, true);
     // The paste must be done before the clipboard changes hands again (CI runs this beside a
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
     platform::TDib dot(6, 4, 24);
     const std::vector<uint8_t> png = platform::EncodePng(dot);
     Spit(work + "/dot.png", std::string(png.begin(), png.end()));
-    check(Run("xclip -i -selection clipboard -t image/png '" + work + "/dot.png'") == 0 && XclipOwns(work, "image/png") &&
+    check(Run("xclip -i -selection clipboard -t image/png '" + work + "/dot.png'") == 0 && ClipboardOffers(work, "image/png", DocViewTarget) &&
               !Contains(Slurp(work + "/owner"), "text/rtf"),
           "xclip holds a PNG");
     desk.Key(XK_v, true);

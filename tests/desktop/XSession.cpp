@@ -257,6 +257,14 @@ void TXSession::Type(const std::u32string& text) {
 
 void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+bool Eventually(const std::function<bool()>& holds, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 50) {
+    if (holds()) return true;
+    Wait(50);
+  }
+  return holds();
+}
+
 std::optional<TXSession> StartDesktopSession(bool waitWindowManager, int& status) {
   std::optional<TXSession> x = TXSession::Open();
   for (int waited = 0; !x && waited < 5000; waited += 100) {

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,11 @@ private:
 
 // Sleeps this many milliseconds (the desktop test runs in real time).
 void Wait(int milliseconds);
+
+// Whether `holds` comes true within milliseconds, looked at every 50: for what the program does
+// in its own time, which a busy machine may put off. What must not happen is looked at after a
+// fixed wait instead.
+bool Eventually(const std::function<bool()>& holds, int milliseconds);
 
 // The exit status of a scenario that cannot run here (the tests' SKIP_RETURN_CODE).
 constexpr int SkipCode = 77;
