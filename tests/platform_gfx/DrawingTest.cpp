@@ -93,6 +93,10 @@ TEST(DrawingTest, LinesBetweenFarPointsEndAndCrossTheSurface) {
       {{1, far}, {1, 1}, 1, {"....", "....", ".X..", ".X.."}},
       {{far, far}, {far - 5, -far}, 1, {"....", "....", "....", "...."}},
       {{-far, 1}, {far, 1}, 2, {"....", "XXXX", "XXXX", "...."}},
+      // A pen wider than many screens: it covers the surface, or misses it by a pixel.
+      {{1, 1}, {2, 2}, 16000000, {"XXXX", "XXXX", "XXXX", "XXXX"}},
+      {{-8000001, 0}, {-8000001, 3}, 16000000, {"....", "....", "....", "...."}},
+      {{-8000000, 0}, {-8000000, 4}, 16000000, {"X...", "X...", "X...", "X..."}},
   };
   for (const Case& c : cases) {
     TSurface s(4, 4);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gfx/bitmaps/Dib.h"
 
 namespace platform {
@@ -82,6 +84,39 @@ TEST(RegionTest, RoundRectCornersAndPolygonFill) {
   // Pixels whose centres lie inside: the slanted edge cuts each row at half a pixel.
   const TPoint triangle[] = {{0, 0}, {4, 0}, {0, 4}};
   EXPECT_EQ(Mask(TRegion::Polygon(triangle, 3, ALTERNATE), 5, 4), "###..\n##...\n#....\n.....\n");
+}
+
+// A shape built only within a window is the whole shape cut to that window.
+TEST(RegionTest, ShapesBuiltWithinAWindowAreTheWholeShapeCut) {
+  const TPoint star[] = {{0, 4}, {10, 4}, {10, 6}, {2, 6}, {2, 0}, {4, 0}, {4, 10}, {0, 10}};
+  const std::function<TRegion(const TRect&)> shapes[] = {
+      [](const TRect& w) { return TRegion::Ellipse(TRect(0, 0, 9, 7), w); },
+      [](const TRect& w) { return TRegion::RoundRect(TRect(-1, 1, 11, 9), 6, 4, w); },
+      [&](const TRect& w) { return TRegion::Polygon(star, 8, WINDING, w); },
+  };
+  const TRect windows[] = {{2, 1, 6, 5}, {-5, -5, 3, 3}, {7, 0, 20, 20}, {0, 3, 10, 4}, {30, 30, 40, 40}};
+  for (size_t k = 0; k < std::size(shapes); ++k)
+    for (const TRect& w : windows)
+      EXPECT_EQ(shapes[k](w), shapes[k](TRegion::Everywhere).Intersect(w))
+          << "shape " << k << " within " << w.Left << "," << w.Top << "," << w.Right << "," << w.Bottom;
+}
+
+// Shapes as large as coordinates go cost only the rows wanted, and their edges are exact (no
+// square of a side overflows).
+TEST(RegionTest, HugeShapesWithinASmallWindow) {
+  constexpr int half = 1 << 30;
+  const TRect huge(-half, -half, half, half);
+  // Around the centre the ellipse is solid; at its box's corner there is nothing.
+  EXPECT_EQ(TRegion::Ellipse(huge, {0, 0, 10, 10}), TRegion(TRect(0, 0, 10, 10)));
+  EXPECT_TRUE(TRegion::Ellipse(huge, {-half, -half, -half + 10, -half + 10}).IsEmpty());
+  // Its top row is a short run about the middle; its widest row spans the box.
+  const TRegion top = TRegion::Ellipse(huge, {-half, -half, half, -half + 1});
+  ASSERT_EQ(top.Rects().size(), 1u);
+  EXPECT_LT(top.Rects()[0].Width(), 1 << 20);
+  EXPECT_EQ(top.Rects()[0].Left + top.Rects()[0].Right, 0);
+  EXPECT_EQ(TRegion::Ellipse(huge, {-half, -1, half, 0}), TRegion(TRect(-half, -1, half, 0)));
+  const TPoint diamond[] = {{0, -half}, {half, 0}, {0, half}, {-half, 0}};
+  EXPECT_EQ(TRegion::Polygon(diamond, 4, ALTERNATE, {-2, -2, 2, 2}), TRegion(TRect(-2, -2, 2, 2)));
 }
 
 TEST(RegionTest, BadHandlesFailQuietly) {

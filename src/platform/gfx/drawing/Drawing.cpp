@@ -17,6 +17,10 @@ using raster::TSpanPainter;
 
 TRect Normalized(int l, int t, int r, int b) { return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
 
+// Where a shape's region is worth building, in device pixels: the clip box and a pixel around
+// it. A shape (or a pen) many screens large then costs the rows that can show.
+TRect ShapeWindow(const TDeviceContext& dc) { return dc.EffectiveClip().Bounds().Inflate(1, 1); }
+
 // Pen dash patterns in pixels: on, off, on, off...
 const std::vector<int>& DashPattern(uint32_t style) {
   static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
@@ -148,6 +152,7 @@ private:
   // A wide line is the band around the segment with round ends.
   void WideLine(TPoint a, TPoint b) {
     const int w = Width();
+    const TRect within = ShapeWindow(FDc);
     const double len = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
     TRegion region;
     if (len > 0) {
@@ -155,11 +160,11 @@ private:
       auto pt = [](double x, double y) { return TPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); };
       const double ax = a.X + 0.5, ay = a.Y + 0.5, bx = b.X + 0.5, by = b.Y + 0.5;
       const TPoint quad[4] = {pt(ax + nx, ay + ny), pt(bx + nx, by + ny), pt(bx - nx, by - ny), pt(ax - nx, ay - ny)};
-      region = TRegion::Polygon(quad, 4, WINDING);
+      region = TRegion::Polygon(quad, 4, WINDING, within);
     }
     const int lo = (w - 1) / 2, hi = w / 2 + 1;
-    region = region.Union(TRegion::Ellipse({a.X - lo, a.Y - lo, a.X + hi, a.Y + hi}));
-    region = region.Union(TRegion::Ellipse({b.X - lo, b.Y - lo, b.X + hi, b.Y + hi}));
+    region = region.Union(TRegion::Ellipse({a.X - lo, a.Y - lo, a.X + hi, a.Y + hi}, within));
+    region = region.Union(TRegion::Ellipse({b.X - lo, b.Y - lo, b.X + hi, b.Y + hi}, within));
     FPainter.FillRegion(region);
   }
 
@@ -209,22 +214,24 @@ TFrame PenFrame(const TRect& r, int w, bool insideFrame) {
 
 TRect ToDevice(const TDeviceContext& dc, const TRect& r) { return dc.LPtoDP(r); }
 
-TRegion RoundShape(const TRect& r, int ew, int eh, bool ellipse) {
-  return ellipse ? TRegion::Ellipse(r) : TRegion::RoundRect(r, ew, eh);
+TRegion RoundShape(const TRect& r, int ew, int eh, bool ellipse, const TRect& within) {
+  return ellipse ? TRegion::Ellipse(r, within) : TRegion::RoundRect(r, ew, eh, within);
 }
 
 bool DrawRoundShape(HDC dc, int left, int top, int right, int bottom, int ew, int eh, bool ellipse) {
   if (!dc) return false;
   const TRect r = ToDevice(*dc, Normalized(left, top, right, bottom));
   TPenDrawer pen(*dc);
+  const TRect within = ShapeWindow(*dc);
   if (!pen.Visible()) {
-    FillWithSelectedBrush(*dc, RoundShape({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, ew, eh, ellipse));
+    FillWithSelectedBrush(*dc, RoundShape({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, ew, eh, ellipse, within));
     return true;
   }
   const int w = pen.Width();
   const TFrame f = PenFrame(r, w, dc->Pen().Style() == PS_INSIDEFRAME);
-  const TRegion outer = RoundShape(f.Outer, ew + (f.Outer.Width() - r.Width()), eh + (f.Outer.Height() - r.Height()), ellipse);
-  const TRegion inner = f.Inner.IsEmpty() ? TRegion() : RoundShape(f.Inner, ew - 2 * w, eh - 2 * w, ellipse);
+  const TRegion outer =
+      RoundShape(f.Outer, ew + (f.Outer.Width() - r.Width()), eh + (f.Outer.Height() - r.Height()), ellipse, within);
+  const TRegion inner = f.Inner.IsEmpty() ? TRegion() : RoundShape(f.Inner, ew - 2 * w, eh - 2 * w, ellipse, within);
   FillWithSelectedBrush(*dc, inner);
   pen.Region(outer.Subtract(inner));
   return true;
@@ -286,8 +293,9 @@ bool DrawArc(HDC dc, int left, int top, int right, int bottom, int x3, int y3, i
   TPenDrawer pen(*dc);
   const int w = pen.Width();
   const TFrame f = PenFrame(r, w, dc->Pen().Style() == PS_INSIDEFRAME);
-  const TRegion outer = TRegion::Ellipse(f.Outer);
-  const TRegion inner = f.Inner.IsEmpty() ? TRegion() : TRegion::Ellipse(f.Inner);
+  const TRect within = ShapeWindow(*dc);
+  const TRegion outer = TRegion::Ellipse(f.Outer, within);
+  const TRegion inner = f.Inner.IsEmpty() ? TRegion() : TRegion::Ellipse(f.Inner, within);
   // The points where the rays meet the ellipse, for the straight edges.
   auto onEllipse = [&](TPoint p) {
     const double a = std::atan2(-(p.Y - sweep.Cy), p.X - sweep.Cx);
@@ -300,7 +308,7 @@ bool DrawArc(HDC dc, int left, int top, int right, int bottom, int x3, int y3, i
   if (kind == TArcKind::Pie) FillWithSelectedBrush(*dc, Sector(inner, sweep));
   if (kind == TArcKind::Chord) {
     const TPoint chord[3] = {a, b, a};
-    TRegion half = Sector(inner, sweep).Union(TRegion::Polygon(chord, 2, ALTERNATE));
+    TRegion half = Sector(inner, sweep).Union(TRegion::Polygon(chord, 2, ALTERNATE, within));
     FillWithSelectedBrush(*dc, half);
   }
   pen.Region(Sector(outer.Subtract(inner), sweep));
@@ -341,7 +349,7 @@ bool DrawPolyPolygon(HDC dc, const TPoint* points, const int* counts, int polygo
     total += counts[k];
   }
   for (int i = 0; i < total; ++i) device.push_back(dc->LPtoDP(points[i]));
-  FillWithSelectedBrush(*dc, TRegion::PolyPolygon(device.data(), counts, polygons, dc->PolyFillMode()));
+  FillWithSelectedBrush(*dc, TRegion::PolyPolygon(device.data(), counts, polygons, dc->PolyFillMode(), ShapeWindow(*dc)));
   TPenDrawer pen(*dc);
   const TPoint* p = device.data();
   for (int k = 0; k < polygons; ++k) {

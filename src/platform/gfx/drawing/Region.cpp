@@ -74,14 +74,19 @@ void SpansAt(const std::vector<TRect>& rects, const TBand* band, std::vector<int
   }
 }
 
-// Pixels of row j inside a w x h ellipse: [s, w - s), or none (false).
+// Pixels of row j inside a w x h ellipse: [s, w - s), or none (false). Exact for every size a
+// rectangle can have: the squares are taken in 128 bits.
 bool EllipseRow(int64_t w, int64_t h, int64_t j, int64_t& s) {
-  const int64_t dy = 2 * j + 1 - h;
-  const int64_t rhs = w * w * (h * h - dy * dy);
-  if (rhs < 0) return false;
-  // The widest t = |2i + 1 - w| with t^2 h^2 <= rhs and t of the parity of w - 1.
-  int64_t t = static_cast<int64_t>(std::sqrt(static_cast<double>(rhs)) / static_cast<double>(h)) + 2;
-  while (t >= 0 && t * t * h * h > rhs) --t;
+  using U = unsigned __int128;
+  const int64_t dy = std::abs(2 * j + 1 - h);
+  if (dy > h) return false;
+  const U hh = U(h) * U(h);
+  const U rhs = U(w) * U(w) * (hh - U(dy) * U(dy));
+  // The widest t = |2i + 1 - w| with t^2 h^2 <= rhs, that is t^2 <= rhs / h^2 rounded down (t^2
+  // is whole), and t of the parity of w - 1.
+  const U most = rhs / hh;
+  int64_t t = static_cast<int64_t>(std::sqrt(static_cast<double>(most))) + 2;
+  while (t >= 0 && U(t) * U(t) > most) --t;
   if (t >= 0 && ((t ^ (w - 1)) & 1)) --t;
   if (t < 0) return false;
   s = (w - 1 - t) / 2;
@@ -180,32 +185,40 @@ void TRegion::Offset(int dx, int dy) {
   for (TRect& r : FRects) r = r.Offset(dx, dy);
 }
 
-TRegion TRegion::RoundRect(const TRect& bounds, int width, int height) {
+TRegion TRegion::RoundRect(const TRect& bounds, int width, int height, const TRect& within) {
   TRegion result;
   if (bounds.IsEmpty()) return result;
-  const int64_t w = bounds.Width(), h = bounds.Height();
+  const int64_t w = int64_t{bounds.Right} - bounds.Left, h = int64_t{bounds.Bottom} - bounds.Top;
   const int64_t ew = std::clamp<int64_t>(width, 0, w), eh = std::clamp<int64_t>(height, 0, h);
-  if (ew < 2 || eh < 2) return TRegion(bounds);
-  for (int64_t j = 0; j < h; ++j) {
+  if (ew < 2 || eh < 2) return TRegion(bounds.Intersect(within));
+  const int64_t left = std::max(bounds.Left, within.Left), right = std::min(bounds.Right, within.Right);
+  const int64_t firstRow = std::max<int64_t>(0, int64_t{within.Top} - bounds.Top);
+  const int64_t endRow = std::min<int64_t>(h, int64_t{within.Bottom} - bounds.Top);
+  for (int64_t j = firstRow; j < endRow; ++j) {
     int64_t ej = -1;  // the row of the corner ellipse this row lies on
     if (j < eh / 2) ej = j;
     else if (j >= h - eh / 2) ej = eh - (h - j);
     int64_t inset = 0;
     if (ej >= 0 && !EllipseRow(ew, eh, ej, inset)) continue;
-    const int32_t span[2] = {static_cast<int32_t>(bounds.Left + inset), static_cast<int32_t>(bounds.Right - inset)};
-    if (span[0] < span[1]) result.AppendBand(bounds.Top + static_cast<int>(j), bounds.Top + static_cast<int>(j) + 1, span, 1);
+    const int32_t span[2] = {static_cast<int32_t>(std::max(bounds.Left + inset, left)),
+                             static_cast<int32_t>(std::min(bounds.Right - inset, right))};
+    const auto row = static_cast<int32_t>(bounds.Top + j);
+    if (span[0] < span[1]) result.AppendBand(row, row + 1, span, 1);
   }
   return result;
 }
 
-TRegion TRegion::Ellipse(const TRect& bounds) { return RoundRect(bounds, bounds.Width(), bounds.Height()); }
-
-TRegion TRegion::Polygon(const TPoint* points, int count, int fillMode) {
-  const int counts[1] = {count};
-  return PolyPolygon(points, counts, 1, fillMode);
+TRegion TRegion::Ellipse(const TRect& bounds, const TRect& within) {
+  // The corner ellipse is the whole box, however wide (RoundRect holds it to the box).
+  return RoundRect(bounds, INT32_MAX, INT32_MAX, within);
 }
 
-TRegion TRegion::PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode) {
+TRegion TRegion::Polygon(const TPoint* points, int count, int fillMode, const TRect& within) {
+  const int counts[1] = {count};
+  return PolyPolygon(points, counts, 1, fillMode, within);
+}
+
+TRegion TRegion::PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode, const TRect& within) {
   struct TEdge {
     double X0, Y0, X1, Y1;
     int Dir;
@@ -233,7 +246,7 @@ TRegion TRegion::PolyPolygon(const TPoint* points, const int* counts, int polygo
   };
   std::vector<TCross> crossings;
   std::vector<int32_t> spans;
-  for (int32_t y = top; y < bottom; ++y) {
+  for (int32_t y = std::max(top, within.Top), end = std::min(bottom, within.Bottom); y < end; ++y) {
     const double yc = y + 0.5;
     crossings.clear();
     for (const TEdge& e : edges) {
@@ -248,8 +261,8 @@ TRegion TRegion::PolyPolygon(const TPoint* points, const int* counts, int polygo
       const bool inside = fillMode == WINDING ? winding != 0 : (winding & 1) != 0;
       if (!inside) continue;
       // Pixels whose centres lie in [xa, xb).
-      const auto x0 = static_cast<int32_t>(std::ceil(crossings[i].X - 0.5));
-      const auto x1 = static_cast<int32_t>(std::ceil(crossings[i + 1].X - 0.5));
+      const auto x0 = std::max(static_cast<int32_t>(std::ceil(crossings[i].X - 0.5)), within.Left);
+      const auto x1 = std::min(static_cast<int32_t>(std::ceil(crossings[i + 1].X - 0.5)), within.Right);
       if (x0 >= x1) continue;
       if (!spans.empty() && spans.back() >= x0) spans.back() = std::max(spans.back(), x1);
       else spans.insert(spans.end(), {x0, x1});

@@ -23,11 +23,15 @@ class TRegion {
 public:
   TRegion() = default;
   explicit TRegion(const TRect& r);
-  static TRegion Ellipse(const TRect& bounds);
+  // The shapes are built only where they meet `within` (the part of the plane that can be seen):
+  // a shape many screens large costs the rows it is wanted in, not its own.
+  static constexpr TRect Everywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  static TRegion Ellipse(const TRect& bounds, const TRect& within = Everywhere);
   // Corners are quarters of a width x height ellipse.
-  static TRegion RoundRect(const TRect& bounds, int width, int height);
-  static TRegion Polygon(const TPoint* points, int count, int fillMode);
-  static TRegion PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode);
+  static TRegion RoundRect(const TRect& bounds, int width, int height, const TRect& within = Everywhere);
+  static TRegion Polygon(const TPoint* points, int count, int fillMode, const TRect& within = Everywhere);
+  static TRegion PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode,
+                             const TRect& within = Everywhere);
   // Built from rectangles in any order, overlapping or not.
   static TRegion FromRects(const std::vector<TRect>& rects);
 
