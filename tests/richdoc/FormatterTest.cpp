@@ -327,6 +327,26 @@ TEST_F(FormatterTest, LineSpacing) {
   }
 }
 
+// Spacing as large as a document can ask for, line after line: the lines go down in order to a
+// depth where they stop, and none wraps round above the first.
+TEST_F(FormatterTest, HugeSpacingKeepsLinesInOrder) {
+  for (const TDVLineSpacingType type : {dvlsPercent, dvlsSpaceBetween}) {
+    SCOPED_TRACE(type);
+    Doc->Clear();
+    Doc->State = 0x2;
+    Para().SetLineSpacingType(type);
+    Para().SetLineSpacing(INT32_MAX);
+    Para().SetSpaceBefore(INT32_MAX / 3);
+    for (int i = 0; i < 40; ++i) Doc->AddText("a", 0, 0);
+    Doc->Format(true);
+    const TDVDrawLines& lines = Doc->DrawLines();
+    ASSERT_EQ(lines.Count(), 40);
+    for (int i = 1; i < lines.Count(); ++i) ASSERT_GE(lines.GetItem(i)->Top, lines.GetItem(i - 1)->Top) << i;
+    EXPECT_GT(lines.GetItem(0)->Top, 0);
+    EXPECT_GE(Doc->DocumentHeight(), lines.GetItem(lines.Count() - 1)->Top);
+  }
+}
+
 TEST_F(FormatterTest, ParagraphSpacingAndIndents) {
   Para(1).SetSpaceBefore(7);
   Para(1).SetLeftIndent(16);

@@ -258,7 +258,9 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
     PlaceRange(first, last);
     FinishPendingTab();
     FinishLine(true);
-    if (FHaveLine) FDocumentHeight = SY(GetBottomMargin()) + LineBottom() + SY(Para(FParaNo).SpaceAfter());
+    if (FHaveLine)
+      FDocumentHeight = static_cast<int>(
+          ClampLineTop(int64_t{SY(GetBottomMargin())} + LineBottom() + SY(Para(FParaNo).SpaceAfter())));
     AdjustVerticalStep();
     PlaceJumps(jumpsBefore);
     FLastFormattedItem = count - 1;
@@ -283,9 +285,9 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
 }
 
 int TCustomDVFormattedData::LineBottom() const {
-  int bottom = FLineTop + FLineAscent + FLineDescent;
+  int64_t bottom = int64_t{FLineTop} + FLineAscent + FLineDescent;
   if (FInsertAt > FLineStart) bottom += FLines.GetItem(FLineStart)->ExtraSpaceBelow;
-  return bottom;
+  return static_cast<int>(ClampLineTop(bottom));
 }
 
 void TCustomDVFormattedData::PlaceRange(int first, int last) {
@@ -399,7 +401,7 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
   FLineStart = FInsertAt;
   FLineTop = startY;
   if (startFrom == 0 && firstItem > 0 && IsParaStart(firstItem))
-    FLineTop += SY(Para(GetItemPara(firstItem - 1)).SpaceAfter());
+    AdvanceLineTop(SY(Para(GetItemPara(firstItem - 1)).SpaceAfter()));
   FPrevSpaceAfter = 0;
   FLineAscent = FLineDescent = 0;
   FHaveLine = false;
@@ -657,6 +659,12 @@ bool TCustomDVFormattedData::ResyncAt(int itemNo, int offs) {
   return true;
 }
 
+int64_t TCustomDVFormattedData::ClampLineTop(int64_t y) { return std::clamp<int64_t>(y, -MaxLineTop, MaxLineTop); }
+
+void TCustomDVFormattedData::AdvanceLineTop(int64_t by) {
+  FLineTop = static_cast<int>(ClampLineTop(int64_t{FLineTop} + by));
+}
+
 void TCustomDVFormattedData::StartLine(int itemNo, bool paraStart) {
   const TCustomDVItemInfo& item = *GetItem(itemNo);
   const int paraNo = item.ParaNo;
@@ -664,13 +672,12 @@ void TCustomDVFormattedData::StartLine(int itemNo, bool paraStart) {
     EndLineText();
     FinishPendingTab();
     FinishLine(paraStart);
-    FLineTop += FLineAscent + FLineDescent;
-    if (FInsertAt > FLineStart) FLineTop += FLines.GetItem(FLineStart)->ExtraSpaceBelow;
+    AdvanceLineTop(int64_t{FLineAscent} + FLineDescent);
+    if (FInsertAt > FLineStart) AdvanceLineTop(FLines.GetItem(FLineStart)->ExtraSpaceBelow);
   }
   const TParaInfo& para = Para(paraNo);
   if (paraStart) {
-    FLineTop += FPrevSpaceAfter;
-    FLineTop += SY(para.SpaceBefore());
+    AdvanceLineTop(int64_t{FPrevSpaceAfter} + SY(para.SpaceBefore()));
     FParaFirstLine = true;
     FListLevel = nullptr;
     if (IsMarker(item)) FListLevel = static_cast<const TDVMarkerItemInfo&>(item).GetLevelInfo(*GetDVStyle());
@@ -731,7 +738,7 @@ void TCustomDVFormattedData::FinishLine(bool paraEnds) {
 
   int extra = 0;
   if (para.LineSpacingType() == dvlsSpaceBetween && para.LineSpacing() >= 0) {
-    extra = SY(para.LineSpacing());
+    extra = static_cast<int>(ClampLineTop(SY(para.LineSpacing())));
   } else if (para.LineSpacingType() == dvlsPercent && para.LineSpacing() >= 50) {
     int top = 0, bottom = 0;
     bool any = false;
@@ -742,7 +749,7 @@ void TCustomDVFormattedData::FinishLine(bool paraEnds) {
       bottom = any ? std::max(bottom, d.Top + d.Height) : d.Top + d.Height;
       any = true;
     }
-    if (any) extra = (bottom - top) * (para.LineSpacing() - 100) / 100;
+    if (any) extra = static_cast<int>(ClampLineTop(int64_t{bottom - top} * (para.LineSpacing() - 100) / 100));
   }
   for (int i = FLineStart; i <= last; ++i) FLines.GetItem(i)->ExtraSpaceBelow = extra;
 
@@ -1115,7 +1122,7 @@ void TCustomDVFormattedData::PlaceFullLine(int itemNo) {
   const TCustomDVItemInfo& item = *GetItem(itemNo);
   StartLine(itemNo, true);
   if (item.StyleNo == dvsBreak) {
-    FLineTop += SY(Para(0).SpaceBefore());
+    AdvanceLineTop(SY(Para(0).SpaceBefore()));
     const int h = SY(BreakHalfHeight);
     FLineLeft = SX(GetLeftMargin());
     FX = 0;

@@ -424,6 +424,11 @@ private:
   void PlaceObject(int itemNo, bool measureFlag);
   void PlaceFullLine(int itemNo);
   void PlaceTab(int itemNo);
+  // Line tops stop at a depth no document reaches, so that a top plus the heights below it stays
+  // in range whatever spacing a document asks for.
+  static constexpr int64_t MaxLineTop = INT32_MAX / 4;
+  static int64_t ClampLineTop(int64_t y);
+  void AdvanceLineTop(int64_t by);
   void StartLine(int itemNo, bool paraStart);
   bool ResyncAt(int itemNo, int offs);
   struct TTextEditHint;
