@@ -672,8 +672,7 @@ void TCustomDVFormattedData::StartLine(int itemNo, bool paraStart) {
     EndLineText();
     FinishPendingTab();
     FinishLine(paraStart);
-    AdvanceLineTop(int64_t{FLineAscent} + FLineDescent);
-    if (FInsertAt > FLineStart) AdvanceLineTop(FLines.GetItem(FLineStart)->ExtraSpaceBelow);
+    FLineTop = LineBottom();
   }
   const TParaInfo& para = Para(paraNo);
   if (paraStart) {

@@ -19,7 +19,8 @@ TRect Normalized(int l, int t, int r, int b) { return {std::min(l, r), std::min(
 
 // Where a shape's region is worth building, in device pixels: the clip box and a pixel around
 // it. A shape (or a pen) many screens large then costs the rows that can show.
-TRect ShapeWindow(const TDeviceContext& dc) { return dc.EffectiveClip().Bounds().Inflate(1, 1); }
+TRect ShapeWindow(const TRect& clipBox) { return clipBox.Inflate(1, 1); }
+TRect ShapeWindow(const TDeviceContext& dc) { return ShapeWindow(dc.EffectiveClip().Bounds()); }
 
 // Pen dash patterns in pixels: on, off, on, off...
 const std::vector<int>& DashPattern(uint32_t style) {
@@ -40,7 +41,8 @@ public:
       : FDc(dc), FPen(dc.Pen()), FRop(raster::Rop2ToRop3(dc.ROP2())),
         FPenPattern(dc.Surface() ? dc.Surface()->ColorToValue(ColorToRGB(FPen.Color())) : 0),
         FBkPattern(dc.Surface() ? dc.Surface()->ColorToValue(ColorToRGB(dc.BkColor())) : 0),
-        FPainter(dc, FRop, &FPenPattern), FBkPainter(dc, FRop, &FBkPattern), FDashes(DashPattern(FPen.Style())) {}
+        FPainter(dc, FRop, &FPenPattern), FBkPainter(dc, FRop, &FBkPattern), FDashes(DashPattern(FPen.Style())),
+        FClipBox(dc.EffectiveClip().Bounds()) {}
 
   bool Visible() const { return FPen.Style() != PS_NULL && FPainter.CanPaint(); }
   int Width() const { return FPen.Width(); }
@@ -119,7 +121,7 @@ private:
   // no more than the box, wherever the end points lie. Shorter lines are drawn as they are, so
   // their dashes keep their phase. False when nothing of the line can be seen.
   bool ClipToReach(TPoint& a, TPoint& b) const {
-    const TRect box = FDc.EffectiveClip().Bounds();
+    const TRect& box = FClipBox;
     if (box.IsEmpty()) return false;
     const int64_t length = std::max(std::abs(int64_t{b.X} - a.X), std::abs(int64_t{b.Y} - a.Y));
     const int64_t margin = int64_t{Width()} + 2;
@@ -152,7 +154,7 @@ private:
   // A wide line is the band around the segment with round ends.
   void WideLine(TPoint a, TPoint b) {
     const int w = Width();
-    const TRect within = ShapeWindow(FDc);
+    const TRect within = ShapeWindow(FClipBox);
     const double len = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
     TRegion region;
     if (len > 0) {
@@ -178,6 +180,7 @@ private:
   const std::vector<int>& FDashes;
   size_t FDashIndex = 0;
   int FDashStep = 0;
+  const TRect FClipBox;  // the clip's bounds, in device pixels
 };
 
 void FillWithBrush(TDeviceContext& dc, const TRegion& deviceRegion, const TGdiBrush& brush, uint8_t rop) {
