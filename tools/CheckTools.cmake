@@ -152,6 +152,30 @@ if("dvfrender" IN_LIST tools)
   set(tabled ${CMAKE_CURRENT_LIST_DIR}/../tests/richedit/data/table_borders.dvf)
   expect_png(dvfrender 600 ANY ${tabled} out.png)
   expect_png(dvfrender 794 1122 ${tabled} out.png --page 1)
+  # The picture holds the whole document, not what a screen would show of it: a document of 120
+  # lines 2000 pixels wide, and two that differ from it only in their last line or at the far end
+  # of their first, give three different pictures.
+  if("docedit" IN_LIST tools)
+    string(REPEAT "Line of a plain text document.\n" 118 middle)
+    string(REPEAT " and more words" 110 tail)
+    set(variants "First line.\n${middle}Last line.\n" "First line${tail}.\n${middle}Last line.\n"
+                 "First line.\n${middle}Last line, another one.\n")
+    set(hashes "")
+    foreach(text IN LISTS variants)
+      file(WRITE ${SCRATCH}-lines.txt "${text}")
+      execute_process(COMMAND ${TOOLS_DIR}/docedit --convert ${SCRATCH}-lines.txt ${SCRATCH}-lines.dvf
+                      RESULT_VARIABLE converted)
+      expect_png(dvfrender 2000 ANY ${SCRATCH}-lines.dvf out.png --width 2000)
+      file(SHA256 ${SCRATCH}/out.png hash)
+      list(APPEND hashes "${hash}")
+    endforeach()
+    list(REMOVE_DUPLICATES hashes)
+    list(LENGTH hashes distinct)
+    if(NOT converted EQUAL 0 OR NOT distinct EQUAL 3)
+      string(APPEND failures "dvfrender: a document's far end or last line is missing from its picture\n")
+    endif()
+    file(REMOVE ${SCRATCH}-lines.txt ${SCRATCH}-lines.dvf)
+  endif()
 endif()
 if("docedit" IN_LIST tools)
   # Conversions through the editor's load and save paths: the stored document with every item kind

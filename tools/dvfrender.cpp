@@ -3,7 +3,8 @@
 //   dvfrender FILE.dvf OUT.png [--width N] [--page N [--dpi N]]
 // The document is loaded into a view N pixels wide (default 600) with the default style sheet
 // (styles stored in the file replace it as they load); the picture holds the whole document,
-// up to MaxHeight pixels (a taller one is cut, with a warning), embedded controls included.
+// up to MaxSize pixels (a taller one is cut, with a warning), embedded controls included, painted
+// into the picture a band at a time (not taken from the screen, which is smaller).
 // With --page the document is laid out on A4 paper N pixels wide (default 794, 96 per inch)
 // with half-inch margins through the printing classes, and page N is drawn; with --dpi N the
 // paper has N pixels per inch against the screen's 96 (a printer's resolution: the paper is that
@@ -50,6 +51,7 @@ constexpr int DefaultWidth = 600;
 constexpr int DefaultPaperWidth = 794;  // A4 at 96 pixels per inch
 constexpr int MaxSize = 10000;
 constexpr int ScreenPpi = 96;
+constexpr int BandHeight = 1024;
 
 constexpr const char* Usage =
     "usage: dvfrender FILE.dvf OUT.png [--width N] [--page N [--dpi N]]\n"
@@ -171,11 +173,22 @@ int Render(const char* dvfPath, const char* pngPath, int width, int page, int dp
   if (documentHeight > MaxSize)
     std::fprintf(stderr, "dvfrender: %s: the document is %d pixels tall; the picture shows the first %d\n", dvfPath,
                  documentHeight, height);
-  // The view as tall as the document: one paint shows it all, its controls included.
-  form->SetBounds(0, 0, width, height);
-  view->SetBounds(0, 0, width, height);
+  // The document is painted into the picture a band at a time, the view scrolled to each band,
+  // so neither the screen's size nor a buffer the size of the picture limits it.
+  const int bandHeight = std::min(height, BandHeight);
+  form->SetBounds(0, 0, width, bandHeight);
+  view->SetBounds(0, 0, width, bandHeight);
   driver.RunUntilIdle();
-  driver.SaveWindowShot(form->Handle(), pngPath);
+  platform::TBitmap shot;
+  shot.SetPixelFormat(platform::pf32bit);
+  shot.SetSize(width, height);
+  // The last band may overlap the one before: the view scrolls no further than the end.
+  for (int top = 0; top < height; top += bandHeight) {
+    view->Data()->ScrollTo(top, false);
+    driver.RunUntilIdle();
+    view->PaintTo(shot.Canvas().Handle(), 0, view->VPos() * view->VSmallStep());
+  }
+  platform::SaveBitmapToPng(shot, pngPath);
   platform::ResetUi();
   return 0;
 }
