@@ -152,6 +152,10 @@ if("dvfrender" IN_LIST tools)
   set(tabled ${CMAKE_CURRENT_LIST_DIR}/../tests/richedit/data/table_borders.dvf)
   expect_png(dvfrender 600 ANY ${tabled} out.png)
   expect_png(dvfrender 794 1122 ${tabled} out.png --page 1)
+  # A table longer than a page, at the screen's own resolution: its rows go on over two pages.
+  set(long ${CMAKE_CURRENT_LIST_DIR}/../tests/richedit/data/table_long.dvf)
+  expect_png(dvfrender 794 1122 ${long} out.png --page 2)
+  expect(dvfrender 1 "The document has 2 page\\(s\\); page 3 does not exist" "" ${long} out.png --page 3)
   # The picture holds the whole document, not what a screen would show of it: a document of 120
   # lines 2000 pixels wide, and two that differ from it only in their last line or at the far end
   # of their first, give three different pictures.

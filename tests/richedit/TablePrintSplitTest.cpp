@@ -1,6 +1,6 @@
-// A table taller than the rest of its page, printed at twice the screen's resolution: it is cut
-// between rows into one part per page, rows joined by a merged cell stay on one page, and the
-// heading rows print again at the top of every page, at the device's scale.
+// A table taller than the rest of its page, printed at twice the screen's resolution (and at its
+// own): it is cut between rows into one part per page, rows joined by a merged cell stay on one
+// page, and the heading rows print again at the top of every page, at the device's scale.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -130,29 +130,35 @@ TEST_F(TablePrintSplitTest, CutsFallBetweenBandsAndRespectTheOptions) {
       {"heading reaching into the body", 20, 1, 0, 2, true, true, false, 1},
       {"band taller than a page", 20, 1, 2, 9, true, true, true, 5},
   };
-  for (const TSplitCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Print->Clear();
-    TDVTableItemInfo& t = AddRows(c.Rows, c.Heading);
-    if (!c.RowsSplit) t.PrintOptions &= ~DVTablePrintOpt(dvtoRowsSplit);
-    if (c.MergeSpan > 0) t.Rows().MergeCells(c.MergeRow, 0, 1, c.MergeSpan, true, false);
-    t.Changed();
-    const int pages = Print->FormatPages();
-    TDVTablePrintInfo* record = Record();
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->RepeatHeading, c.Repeats);
-    const auto parts = Parts();
-    EXPECT_EQ(parts.size() > 1, c.Splits);
-    if (!c.Splits) continue;
-    // Without repeated headings the first part starts at row 0; parts follow each other.
-    int next = c.Repeats ? c.Heading : 0;
-    for (const auto& [first, count] : parts) {
-      EXPECT_EQ(first, next);
-      next += count;
-      EXPECT_NE(first, c.BandInside);
+  // At twice the screen's resolution (the fixture's), and at the screen's own, where the document
+  // is formatted unscaled.
+  const int halfPpi = richdoc::DVScreenPixelsPerInch;
+  for (const int ppi : {halfPpi, 2 * halfPpi}) {
+    for (const TSplitCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.Name << " at " << ppi);
+      richdoc::DVScreenPixelsPerInch = ppi;
+      Print->Clear();
+      TDVTableItemInfo& t = AddRows(c.Rows, c.Heading);
+      if (!c.RowsSplit) t.PrintOptions &= ~DVTablePrintOpt(dvtoRowsSplit);
+      if (c.MergeSpan > 0) t.Rows().MergeCells(c.MergeRow, 0, 1, c.MergeSpan, true, false);
+      t.Changed();
+      const int pages = Print->FormatPages();
+      TDVTablePrintInfo* record = Record();
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->RepeatHeading, c.Repeats);
+      const auto parts = Parts();
+      EXPECT_EQ(parts.size() > 1, c.Splits);
+      if (!c.Splits) continue;
+      // Without repeated headings the first part starts at row 0; parts follow each other.
+      int next = c.Repeats ? c.Heading : 0;
+      for (const auto& [first, count] : parts) {
+        EXPECT_EQ(first, next);
+        next += count;
+        EXPECT_NE(first, c.BandInside);
+      }
+      EXPECT_EQ(next, c.Rows);
+      EXPECT_EQ(pages, static_cast<int>(parts.size()));
     }
-    EXPECT_EQ(next, c.Rows);
-    EXPECT_EQ(pages, static_cast<int>(parts.size()));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "richdoc/format/CustomDVFormattedData.h"
+#include "richdoc/print/CustomPrintableDVData.h"
 #include "richedit/table/DVTableItemInfo.h"
 #include "richedit/table/DVTablePrint.h"
 
@@ -481,7 +482,10 @@ void TDVTableItemInfo::MeasureInLine(int lineWidth, bool measureFlag, platform::
     FLayout.Width = 0;
     force = true;
   }
-  richdoc::TCustomDVFormattedData* host = printing ? FormattedMain() : nullptr;
+  // A printed document at the screen's own resolution formats unscaled, yet the table is still
+  // printed: its page parts come from the measures taken here.
+  richdoc::TCustomDVFormattedData* host = FormattedMain();
+  if (!printing && !dynamic_cast<richdoc::TCustomPrintableDVData*>(host)) host = nullptr;
   if (!host) {
     Format(lineWidth, FLayout, canvas, force);
     return;
