@@ -67,16 +67,27 @@ TEST_F(CaretMoveTest, MovesPutTheCaretWhereExpected) {
 }
 
 TEST_F(CaretMoveTest, ACaretPlacedWhereALineWrapsStandsAtTheNextLinesStart) {
-  Load(R"(0 "aaaa bbbb cccc dddd eeee ffff gggg")");
-  const richdoc::TDVDrawLines& lines = Ed().DrawLines();
-  ASSERT_GE(lines.Count(), 2);
-  const int wrap = lines.Items(1)->Offs;  // the second line's first character
-  Ed().PlaceCaretAtItem(0, wrap, false);
-  const TDVCaretState& caret = Ed().CaretState();
-  EXPECT_EQ(caret.CaretDrawItemNo, 1);
-  ASSERT_GE(caret.CaretOffs, 0);
-  EXPECT_EQ(caret.Positions[static_cast<size_t>(caret.CaretOffs)].DrawItemNo, 1);
-  EXPECT_EQ(Caret(), "0:" + std::to_string(wrap));
+  const struct {
+    const char* Doc;
+    int Gap;  // characters between the first line's end and the second line's start
+  } cases[] = {
+      {R"(0 "aaaa bbbb cccc dddd eeee ffff gggg")", 1},   // wrapped at a space, which neither line shows
+      {R"(0 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa")", 0},  // a word too long for a line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Doc);
+    Load(c.Doc);
+    const richdoc::TDVDrawLines& lines = Ed().DrawLines();
+    ASSERT_GE(lines.Count(), 2);
+    const int wrap = lines.Items(1)->Offs;  // the second line's first character
+    ASSERT_EQ(wrap - (lines.Items(0)->Offs + lines.Items(0)->Length), c.Gap);
+    Ed().PlaceCaretAtItem(0, wrap, false);
+    const TDVCaretState& caret = Ed().CaretState();
+    EXPECT_EQ(caret.CaretDrawItemNo, 1);
+    ASSERT_GE(caret.CaretOffs, 0);
+    EXPECT_EQ(caret.Positions[static_cast<size_t>(caret.CaretOffs)].DrawItemNo, 1);
+    EXPECT_EQ(Caret(), "0:" + std::to_string(wrap));
+  }
 }
 
 TEST_F(CaretMoveTest, PageUpLooksThreeQuartersOfAViewUpAndPageDownPutsTheCaretsLineAtTheTop) {

@@ -6,6 +6,7 @@
 
 #include "UndoFixture.h"
 #include "richdoc/items/BreakItemInfo.h"
+#include "richdoc/items/WordPainter.h"
 #include "richedit/editor/EditGroup.h"
 #include "richedit/editor/SelectionEraser.h"
 #include "richdoc/lists/ListInfo.h"
@@ -263,6 +264,61 @@ TEST_F(EditOperationsTest, KeyPressTypesOneCharacter) {
        R"(0 "ab" @7 | -1 "" | 0 "x" @7)", "2:2", 0},
   };
   for (const TEditCase& c : cases) Run(c);
+}
+
+TEST_F(EditOperationsTest, TypingIntoAnEmptyItemGivesItTheCurrentParagraphStyle) {
+  Load(R"(0 "a" | 0 "")", 1, 1);
+  Ed().SetCurTextStyle(0);
+  Ed().SetCurParaStyle(1);
+  Ed().KeyPress('x');
+  EXPECT_EQ(Dump(), R"(0 "a" | 0/1 "x")");
+  EXPECT_EQ(Caret(), "1:2");
+  ExpectLinesOfFullFormat();
+}
+
+TEST_F(EditOperationsTest, TypedCyrillicIsUndoneAndRedoneAsOftenAsAsked) {
+  Load(R"(5u "ab")", 0, 2);
+  Ed().SetCurTextStyle(5);
+  for (char16_t ch : {u'\u0436', u'\u044F'})  // typed one at a time, as keys come
+    Ed().TypeText(richdoc::WideToRawUnicode(std::u16string(1, ch)));
+  const std::string typed = Dump();
+  ASSERT_EQ(typed, R"(5u "a\x36\x04\x4F\x04b")");
+  ASSERT_EQ(Caret(), "0:4");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Ed().Undo();
+    Ed().Undo();
+    EXPECT_EQ(Dump(), R"(5u "ab")");
+    EXPECT_EQ(Caret(), "0:2");
+    Ed().Redo();
+    Ed().Redo();
+    EXPECT_EQ(Dump(), typed);
+    EXPECT_EQ(Caret(), "0:4");
+  }
+}
+
+TEST_F(EditOperationsTest, ATypedCharacterShiftsTheSpellingMarksAfterItAndIsAnnouncedOnce) {
+  Load(R"(0 "ab cd ef")", 0, 2);
+  Ed().GetItem(0)->AddMisspelling(4, 2);  // "cd"
+  Ed().GetItem(0)->AddMisspelling(7, 2);  // "ef"
+  int announced = 0;
+  Editor->OnItemAction = [&](platform::TObject*, richdoc::TDVItemAction a, richdoc::TCustomDVItemInfo*,
+                             platform::AnsiString& text, richdoc::TCustomDVData*) {
+    if (a != richdoc::dviaTextModifying) return;
+    ++announced;
+    EXPECT_EQ(std::string(text), "axb cd ef") << "the notice sees the new text";
+  };
+  Ed().SetCurTextStyle(0);
+  Ed().KeyPress('x');
+  Editor->OnItemAction = nullptr;
+  EXPECT_EQ(announced, 1);
+  std::vector<std::pair<int, int>> marks;
+  ASSERT_NE(Ed().GetItem(0)->WordPainters(), nullptr);
+  for (const auto& p : *Ed().GetItem(0)->WordPainters()) {
+    const auto& m = static_cast<const richdoc::TDVWordMisspellPainter&>(*p);
+    marks.push_back({m.WordStart, m.WordLength});
+  }
+  EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{{5, 2}, {8, 2}}));
 }
 
 TEST_F(EditOperationsTest, TheFocusedEditorShowsTheSystemCaretUnlessReadOnlyHidesIt) {
