@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/base/Stream.h"
@@ -164,6 +165,72 @@ TEST(MetafileTest, HandWrittenRecordsDrawBrushesShapesAndBitmaps) {
   EXPECT_EQ(drawn->Canvas().Pixels(10, 50), clWhite);
   EXPECT_EQ(drawn->Canvas().Pixels(60, 50), RGB(255, 0, 0));
   EXPECT_EQ(drawn->Canvas().Pixels(85, 50), RGB(0, 0, 255));
+}
+
+// The mapping, fill modes and paths: each metafile fills with green over a 96 x 96 pixel frame,
+// drawn at its own size, and the probes say which pixels are green and which stay white.
+TEST(MetafileTest, MappingFillModesAndPathsPlaceTheFill) {
+  constexpr uint32_t EmrPolyPolygon = 8, EmrSetWindowExt = 9, EmrSetWindowOrg = 10, EmrSetViewportExt = 11,
+                     EmrSetViewportOrg = 12, EmrSetMapMode = 17, EmrSetPolyFillMode = 19, EmrMoveTo = 27,
+                     EmrLineTo = 54, EmrBeginPath = 59, EmrEndPath = 60, EmrFillPath = 62;
+  constexpr uint32_t Anisotropic = 8, Alternate = 1;
+  struct TProbe {
+    int X, Y;
+    bool Green;
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TEmfWriter&)> Records;
+    std::vector<TProbe> Probes;
+  } cases[] = {
+      {"origins in the plain mapping mode",
+       [](TEmfWriter& emf) {
+         emf.Record(EmrSetWindowOrg, {48, 0});    // logical x 48 is at the viewport's origin
+         emf.Record(EmrSetViewportOrg, {0, 48});  // which is 48 pixels down
+         emf.Record(EmrRectangle, {48, 0, 96, 48});
+       },
+       {{10, 60, true}, {60, 10, false}, {60, 60, false}, {10, 10, false}}},
+      {"two nested squares filled in alternate mode keep the hole",
+       [](TEmfWriter& emf) {
+         emf.Record(EmrSetPolyFillMode, {Alternate});
+         emf.Record(EmrPolyPolygon, {0, 0, 96, 96, 2, 8, 4, 4,  // bounds, two figures of four points
+                                     0, 0, 96, 0, 96, 96, 0, 96, 24, 24, 72, 24, 72, 72, 24, 72});
+       },
+       {{10, 10, true}, {85, 85, true}, {48, 48, false}, {30, 65, false}}},
+      {"a path's open figure is filled",
+       [](TEmfWriter& emf) {
+         emf.Record(EmrBeginPath, {});
+         emf.Record(EmrMoveTo, {0, 0});
+         emf.Record(EmrLineTo, {96, 0});
+         emf.Record(EmrLineTo, {96, 96});
+         emf.Record(EmrLineTo, {0, 96});  // not closed
+         emf.Record(EmrEndPath, {});
+         emf.Record(EmrFillPath, {0, 0, 96, 96});
+       },
+       {{48, 48, true}, {10, 85, true}}},
+      {"zero extents leave the mapping as it was",
+       [](TEmfWriter& emf) {
+         emf.Record(EmrSetMapMode, {Anisotropic});
+         emf.Record(EmrSetWindowExt, {96, 96});
+         emf.Record(EmrSetViewportExt, {48, 48});  // half size
+         emf.Record(EmrSetWindowExt, {0, 0});
+         emf.Record(EmrSetViewportExt, {0, 48});
+         emf.Record(EmrRectangle, {0, 0, 96, 96});
+       },
+       {{24, 24, true}, {40, 40, true}, {72, 72, false}, {24, 72, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEmfWriter emf(2540, 2540);
+    emf.Record(EmrCreateBrush, {1, 0, 0x0000FF00, 0});
+    emf.Record(EmrSelect, {1});
+    emf.Record(EmrSelect, {NullPen});
+    c.Records(emf);
+    const std::unique_ptr<TMetafile> metafile = MetafileOf(emf.Finish());
+    std::unique_ptr<TBitmap> drawn = Render(*metafile, 96, 96);
+    for (const TProbe& p : c.Probes)
+      EXPECT_EQ(drawn->Canvas().Pixels(p.X, p.Y), p.Green ? RGB(0, 255, 0) : clWhite) << p.X << "," << p.Y;
+  }
 }
 
 TEST(MetafileTest, PlayingLeavesTheDeviceContextAsItWasAndLeaksNothing) {
