@@ -2,10 +2,15 @@
 // piece of data at a screen point, a target window that takes one drop and writes what it got to
 // a file, and a switch of the keyboard's XKB group.
 //   ludra_xpeer source X Y TYPE DATAFILE [move]   exit 0 when the drop was taken (prints the action)
-//   ludra_xpeer target X Y W H TYPE OUTFILE       a window at the place; exit 0 after one drop
+//   ludra_xpeer target X Y W H TYPE OUTFILE [silent]
+//                                                 a window at the place; exit 0 after one drop
+//                                                 (silent: accepts the drop, then neither asks
+//                                                 for the data nor says it finished)
 //   ludra_xpeer group N                           locks the keyboard to group N
 //   ludra_xpeer multiple T1 T2 ...                asks for the clipboard's targets in one MULTIPLE
 //                                                 request; prints each one's bytes or "(refused)"
+//   ludra_xpeer convert T                         asks for one clipboard target; prints the type
+//                                                 the owner answered with, a space and the bytes
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -127,7 +132,7 @@ int Source(int x, int y, const std::string& type, const std::string& data, bool 
   return 1;
 }
 
-int Target(int x, int y, int w, int h, const std::string& type, const std::string& out) {
+int Target(int x, int y, int w, int h, const std::string& type, const std::string& out, bool silent) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   XSetWindowAttributes a{};
   a.override_redirect = True;
@@ -164,6 +169,11 @@ int Target(int x, int y, int w, int h, const std::string& type, const std::strin
       Send(source, A("XdndStatus"), static_cast<long>(win), offered ? 1 : 0, 0, 0,
            offered ? static_cast<long>(e.xclient.data.l[4]) : 0);
     } else if (e.type == ClientMessage && e.xclient.message_type == A("XdndDrop")) {
+      if (silent) {
+        std::printf("dropped\n");
+        std::fflush(stdout);
+        continue;
+      }
       XConvertSelection(dpy, A("XdndSelection"), A(type.c_str()), A("PEER_DROP"), win, static_cast<Time>(e.xclient.data.l[2]));
       XFlush(dpy);
     } else if (e.type == SelectionNotify) {
@@ -198,6 +208,31 @@ std::string ReadProperty(Window w, Atom property) {
     got.assign(reinterpret_cast<const char*>(bytes), count);
   if (bytes) XFree(bytes);
   return got;
+}
+
+int Convert(const std::string& target) {
+  XConvertSelection(dpy, A("CLIPBOARD"), A(target.c_str()), A("PEER_ONE"), self, CurrentTime);
+  XFlush(dpy);
+  XEvent e;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Next(e, deadline)) {
+    if (e.type != SelectionNotify) continue;
+    if (e.xselection.property == None) return 1;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    if (XGetWindowProperty(dpy, self, A("PEER_ONE"), 0, 1 << 24, True, AnyPropertyType, &actual, &format, &count, &after,
+                           &bytes) != Success || !bytes || actual == None)
+      return 1;
+    char* name = XGetAtomName(dpy, actual);
+    std::printf("%s ", name ? name : "");
+    if (format == 8) std::fwrite(bytes, 1, count, stdout);
+    if (name) XFree(name);
+    XFree(bytes);
+    return 0;
+  }
+  return 1;
 }
 
 int Multiple(const std::vector<std::string>& targets) {
@@ -235,10 +270,11 @@ int Multiple(const std::vector<std::string>& targets) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group" && mode != "multiple")) {
+  if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group" && mode != "multiple" &&
+                            mode != "convert")) {
     std::printf(
-        "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n       ludra_xpeer target X Y W H TYPE OUTFILE\n"
-        "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n");
+        "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n       ludra_xpeer target X Y W H TYPE OUTFILE [silent]\n"
+        "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n       ludra_xpeer convert T\n");
     return mode == "--help" ? 0 : 2;
   }
   dpy = XOpenDisplay(nullptr);
@@ -250,12 +286,14 @@ int main(int argc, char** argv) {
   }
   self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
   if (mode == "multiple") return Multiple(std::vector<std::string>(argv + 2, argv + argc));
+  if (mode == "convert" && argc >= 3) return Convert(argv[2]);
   if (mode == "source" && argc >= 6) {
     std::ifstream in(argv[5], std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Source(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], data, argc > 6 && std::string(argv[6]) == "move");
   }
   if (mode == "target" && argc >= 8)
-    return Target(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7]);
+    return Target(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7],
+                  argc > 8 && std::string(argv[8]) == "silent");
   return 2;
 }

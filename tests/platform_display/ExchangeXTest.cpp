@@ -167,8 +167,13 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
         "MULTIPLE answered \"" + Slurp(dir + "/multiple") + "\"");
   check(RunServing(driver, xclipOut + "-t TIMESTAMP > " + dir + "/time") == 0 && !Slurp(dir + "/time").empty(),
         "no TIMESTAMP");
-  // Large data goes in INCR pieces.
-  const std::string big(3 << 20, 'x');
+  // TEXT leaves the encoding to the owner: ours answers in UTF-8 and says so.
+  check(RunServing(driver, peer + " convert TEXT > " + dir + "/text-type") == 0 &&
+            Slurp(dir + "/text-type") == "UTF8_STRING Привет",
+        "TEXT answered \"" + Slurp(dir + "/text-type") + "\"");
+  // Large data goes in INCR pieces; the last one is short here, and the empty piece after it
+  // ends the transfer (xclip waits for it).
+  const std::string big((3 << 20) + 1000, 'x');
   Clipboard()->SetAsText(big);
   check(RunServing(driver, xclipOut + "-t UTF8_STRING > " + dir + "/big") == 0 && Slurp(dir + "/big") == big,
         "large text read back with " + std::to_string(Slurp(dir + "/big").size()) + " bytes");
@@ -219,6 +224,22 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   const HRESULT result = DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
   check(result == DRAGDROP_S_DROP && effect == DROPEFFECT_COPY, "the drag out ended with effect " + std::to_string(effect));
   check(Slurp(dir + "/dropped") == "Тащу", "the peer got \"" + Slurp(dir + "/dropped") + "\"");
+  std::system(("kill $(cat " + dir + "/target.pid) 2> /dev/null").c_str());
+
+  // A target that accepts a move, then neither asks for the data nor says it finished, took
+  // nothing: the source must not delete what it moved.
+  std::remove((dir + "/target.out").c_str());
+  std::system((peer + " target 600 100 200 200 'text/plain;charset=utf-8' " + dir + "/dropped silent > " + dir +
+               "/target.out 2>&1 & echo $! > " + dir + "/target.pid")
+                  .c_str());
+  for (int i = 0; i < 200 && !Contains(Slurp(dir + "/target.out"), "ready"); ++i) SettleUnderX(driver, 1);
+  ws.InjectMouseButton(0, true, {150, 150});
+  source->Gesture = {[&ws] { ws.InjectMouseMove({650, 150}); }, [&ws] { ws.InjectMouseMove({700, 200}); },
+                     [&ws] { ws.InjectMouseButton(0, false, {700, 200}); }};
+  effect = 0;
+  DoDragDrop(data.Get(), source.Get(), DROPEFFECT_MOVE, &effect);
+  check(Contains(Slurp(dir + "/target.out"), "dropped"), "the silent peer saw no drop");
+  check(effect == DROPEFFECT_NONE, "a drop nobody took ended with effect " + std::to_string(effect));
   std::system(("kill $(cat " + dir + "/target.pid) 2> /dev/null").c_str());
 
   // The keyboard layout: the second XKB group is Russian, and the focused window hears of it.
