@@ -182,6 +182,24 @@ TEST_F(TableItemTest, EmptyGridIsItsBorderOnly) {
   EXPECT_EQ(t.GetMinWidth(nullptr), 10);
 }
 
+// The cells are laid out on the document's canvas in their own fonts: text after the table is
+// measured in its own font again, not in the last cell's.
+TEST_F(TableItemTest, TextAfterTheTableIsMeasuredInItsOwnFont) {
+  richdoc::TFontInfo& big = *Sheet->TextStyles().Add();
+  big.Assign(Sheet->TextStyles().Items(0));
+  big.SetSize(24);
+  Doc->AddText("abcd", 0, 0);
+  TDVTableItemInfo& t = AddTable(1, 1);
+  t.GetCell(0, 0)->Clear();
+  t.GetCell(0, 0)->AddText("x", Sheet->TextStyles().Count() - 1, 0);
+  Doc->AddText("abcd", 0, 0);
+  Doc->Format(true);
+  const richdoc::TDVDrawLines& lines = Doc->DrawLines();
+  ASSERT_EQ(lines.Count(), 3);
+  EXPECT_EQ(lines.GetItem(2)->ItemNo, 2);
+  EXPECT_EQ(lines.GetItem(2)->Width, lines.GetItem(0)->Width);
+}
+
 TEST_F(TableItemTest, TableMovedToUndoLeavesItsDocumentAndComesBack) {
   TDVTableItemInfo& t = AddTable(1, 2, {"a", "b"});
   t.NotifyMovedToUndo(0, Doc.get());

@@ -1133,6 +1133,7 @@ void TCustomDVFormattedData::PlaceFullLine(int itemNo) {
   int width = 0, height = 0;
   GetItem(itemNo)->MeasureInLine(FTextWidth - SX(para.LeftIndent() + para.RightIndent()), FMeasureFlag, FCanvas,
                                  FScaled, width, height);
+  FStyleNo = -1;  // an item laying out documents of its own (a table's cells) leaves their fonts on the canvas
   if (width == 0 && height == 0) {
     const auto* object = dynamic_cast<const TDVNonTextItemInfo*>(&item);
     width = SX(object ? object->GetWidthWithSpacing() : item.GetWidth());
