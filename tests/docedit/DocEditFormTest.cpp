@@ -23,6 +23,7 @@
 #include "platform/ui/windows/WinApi.h"
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
 
@@ -339,6 +340,55 @@ TEST_F(DocEditFormTest, TheMenuReachesTheTableOperations) {
   Form->Editor()->Undo();
   Driver.RunUntilIdle();
   EXPECT_EQ(table->Rows().GetColCount(), 4);
+}
+
+// Clicked into cell "1" of a LibreOffice table (a heading row, then Земля 1 and Марс 2), each
+// command of the table menu leaves the caret in a cell of the table: what is typed next lands
+// there, and the same command again works without another click.
+TEST_F(DocEditFormTest, TableCommandsKeepTheCaretInTheTable) {
+  const struct {
+    const char* Command;
+    int Row, Col;  // the cell the caret goes on in
+    int Rows, Cols;  // the grid after the command given twice
+  } cases[] = {
+      {"Вставить строку ниже", 1, 1, 5, 2},   {"Вставить строку выше", 2, 1, 5, 2},
+      {"Вставить столбец справа", 1, 1, 3, 4}, {"Вставить столбец слева", 1, 2, 3, 4},
+      {"Разбить ячейку", 1, 1, 3, 2},          {"Удалить строки", 1, 1, 1, 2},
+      {"Удалить столбцы", 1, 0, 3, 0},
+  };
+  const AnsiString file =
+      platform::FromNativePath(std::string(LUDRA_SOURCE_DIR) + "/tests/richedit/data/rtfimport_lo_table.rtf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    Form->Open(file);
+    Show();
+    richedit::TDVTableItemInfo* table = FirstTable();
+    ASSERT_NE(table, nullptr);
+    const int items = Form->Editor()->Data()->GetItemCount();
+    int left = 0, top = 0;
+    ASSERT_TRUE(table->GetClientPos(left, top));
+    const richedit::TDVTableCellData& one = *table->GetCell(1, 1);
+    Driver.Click(Form->Editor()->ClientToScreen({left + one.Left + one.Width - 3, top + one.Top + 4}));
+    Driver.RunUntilIdle();
+    Run("Таблица", c.Command);
+    int row = -1, col = -1;
+    richedit::TDVTableInplaceEdit* editor = table->GetEditedCell(row, col);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(row, c.Row);
+    EXPECT_EQ(col, c.Col);
+    Type("N");
+    const std::string typed = platform::Cp1251ToUtf8(editor->EditData().GetItemText(0));
+    EXPECT_NE(typed.find('N'), std::string::npos) << typed;
+    // The caret came back to its place in the cell it stayed in: after the "1".
+    if (c.Row == 1 && c.Col == 1 && std::string(c.Command) != "Удалить строки") {
+      EXPECT_EQ(typed, "1N");
+    }
+    EXPECT_EQ(Form->Editor()->Data()->GetItemCount(), items) << "nothing typed outside the table";
+    Run("Таблица", c.Command);
+    EXPECT_EQ(table->Rows().RowCount(), c.Rows);
+    EXPECT_EQ(table->Rows().GetColCount(), c.Cols);
+    Form->Editor()->SetModified(false);
+  }
 }
 
 }  // namespace

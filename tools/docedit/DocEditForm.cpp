@@ -1,5 +1,6 @@
 #include "DocEditForm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/windows/SystemMetrics.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/import/RTFImport.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -126,33 +128,60 @@ void TDocEditForm::BuildMenu() {
   AddItem(insert, "&Таблица", [this] { InsertTable(); });
   AddItem(insert, "&Рисунок из файла...", [this] { InsertPicture(); });
 
+  // Each command answers the cell the caret goes on in: the cell it was in, where the command
+  // moved it (the merged cell, what a split leaves in place), or, after a deletion, the cell now
+  // at the first deleted place.
   using richedit::TDVTableItemInfo;
   platform::TMenuItem* table = AddItem(root, "&Таблица");
   AddItem(table, "Вставить строку &выше", [this] {
-    WithTable([](TDVTableItemInfo& t, int top, int, int, int) { t.InsertRows(top, 1, top); });
+    WithTable([](TDVTableItemInfo& t, int top, int, int, int left) {
+      t.InsertRows(top, 1, top);
+      return TTableCaret{top + 1, left, true};
+    });
   });
   AddItem(table, "Вставить строку &ниже", [this] {
-    WithTable([](TDVTableItemInfo& t, int top, int rows, int, int) { t.InsertRows(top + rows, 1, top + rows - 1); });
+    WithTable([](TDVTableItemInfo& t, int top, int rows, int, int left) {
+      t.InsertRows(top + rows, 1, top + rows - 1);
+      return TTableCaret{top, left, true};
+    });
   });
   AddItem(table, "Вставить столбец &слева", [this] {
-    WithTable([](TDVTableItemInfo& t, int, int, int, int left) { t.InsertColumns(left, 1, left); });
+    WithTable([](TDVTableItemInfo& t, int top, int, int, int left) {
+      t.InsertColumns(left, 1, left);
+      return TTableCaret{top, left + 1, true};
+    });
   });
   AddItem(table, "Вставить столбец с&права", [this] {
-    WithTable([](TDVTableItemInfo& t, int, int, int cols, int left) { t.InsertColumns(left + cols, 1, left + cols - 1); });
+    WithTable([](TDVTableItemInfo& t, int top, int, int cols, int left) {
+      t.InsertColumns(left + cols, 1, left + cols - 1);
+      return TTableCaret{top, left, true};
+    });
   });
   AddItem(table, "-");
   AddItem(table, "&Объединить ячейки", [this] {
-    WithTable([](TDVTableItemInfo& t, int top, int rows, int cols, int left) { t.MergeCells(top, left, cols, rows, false); });
+    WithTable([](TDVTableItemInfo& t, int top, int rows, int cols, int left) {
+      t.MergeCells(top, left, cols, rows, false);
+      return TTableCaret{top, left, true};
+    });
   });
   AddItem(table, "&Разбить ячейку", [this] {
-    WithTable([](TDVTableItemInfo& t, int top, int, int, int left) { t.SplitCell(top, left); });
+    WithTable([](TDVTableItemInfo& t, int top, int, int, int left) {
+      t.SplitCell(top, left);
+      return TTableCaret{top, left, true};
+    });
   });
   AddItem(table, "-");
   AddItem(table, "Удалить стр&оки", [this] {
-    WithTable([](TDVTableItemInfo& t, int top, int rows, int, int) { t.DeleteRows(top, rows, true); });
+    WithTable([](TDVTableItemInfo& t, int top, int rows, int, int left) {
+      t.DeleteRows(top, rows, true);
+      return TTableCaret{top, left, false};
+    });
   });
   AddItem(table, "Удалить стол&бцы", [this] {
-    WithTable([](TDVTableItemInfo& t, int, int, int cols, int left) { t.DeleteColumns(left, cols, true); });
+    WithTable([](TDVTableItemInfo& t, int top, int, int cols, int left) {
+      t.DeleteColumns(left, cols, true);
+      return TTableCaret{top, left, false};
+    });
   });
 }
 
@@ -207,7 +236,7 @@ void TDocEditForm::InsertPicture() {
   }
 }
 
-void TDocEditForm::WithTable(const std::function<void(richedit::TDVTableItemInfo&, int, int, int, int)>& run) {
+void TDocEditForm::WithTable(const std::function<TTableCaret(richedit::TDVTableItemInfo&, int, int, int, int)>& run) {
   richdoc::TDocViewDVData& data = *FEditor->Data();
   auto* table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetChosenItem());
   if (!table) table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetInnerSelectionItem());
@@ -217,14 +246,44 @@ void TDocEditForm::WithTable(const std::function<void(richedit::TDVTableItemInfo
     data.Beep();
     return;
   }
+  // The caret in the cell being edited, to be put back when the command keeps that cell.
+  int editRow = -1, editCol = -1;
+  bool editing = false;
+  int startItem = -1, startOffs = 0, endItem = -1, endOffs = 0;
+  if (richedit::TDVTableInplaceEdit* editor = table->GetEditedCell(editRow, editCol)) {
+    editing = true;
+    editor->EditData().GetSelectionItemRange(false, startItem, startOffs, endItem, endOffs);
+  }
+  TTableCaret caret{top, left, true};
   try {
-    run(*table, top, rows, cols, left);
+    caret = run(*table, top, rows, cols, left);
   } catch (const richdoc::EDocViewError&) {
     data.Beep();  // the table refused (a cell of no such row, a merge it cannot make)
   }
   // The table's operations leave the laying out to their caller.
   data.FormatDrawLines(true, true, true, false, FEditor->Canvas(), 0, false);
   FEditor->Invalidate();
+  PutCaretInCell(*table, caret, editing ? startItem : -1, startOffs, endItem, endOffs);
+}
+
+void TDocEditForm::PutCaretInCell(richedit::TDVTableItemInfo& table, const TTableCaret& caret, int startItem,
+                                  int startOffs, int endItem, int endOffs) {
+  int row = 0, col = 0;
+  if (table.GetEditedCell(row, col)) return;  // a refused command left the editor open
+  const richedit::TDVTableRows& grid = table.Rows();
+  if (grid.RowCount() == 0) return;
+  row = std::clamp(caret.Row, 0, grid.RowCount() - 1);
+  const int slots = grid.GetRow(row)->Count();
+  if (slots == 0) return;  // the last columns went
+  col = std::clamp(caret.Col, 0, slots - 1);
+  int mainRow = -1, mainCol = -1;
+  if (!grid.GetMainCell(row, col, mainCol, mainRow)) return;
+  table.EditCell(mainRow, mainCol);
+  richedit::TDVTableInplaceEdit* editor = table.GetEditedCell(row, col);
+  if (!editor || !caret.SameCell || startItem < 0) return;
+  richedit::TDVEditDVData& cell = editor->EditData();
+  if (startItem < cell.GetItemCount() && endItem >= 0 && endItem < cell.GetItemCount())
+    cell.SetSelectionBounds(startItem, startOffs, endItem, endOffs);
 }
 
 bool TDocEditForm::Open(const AnsiString& file) {

@@ -54,10 +54,19 @@ private:
   void ListStyles();
   void InsertTable();
   void InsertPicture();
+  // Where a table command leaves the caret: the cell covering (Row, Col) of the grid it made (held
+  // to the grid); SameCell: the cell being edited before, whose caret comes back to its place.
+  struct TTableCaret {
+    int Row, Col;
+    bool SameCell;
+  };
   // Runs a table operation on the table the caret is in (or whose cells are selected), given the
   // selected rectangle of cells (the cell being edited when none is selected); a beep when the
-  // caret is in no table.
-  void WithTable(const std::function<void(richedit::TDVTableItemInfo&, int top, int rows, int cols, int left)>& run);
+  // caret is in no table. The document is laid out again and the caret goes on in the cell the
+  // operation answers, so that typing and the next command reach the table.
+  void WithTable(const std::function<TTableCaret(richedit::TDVTableItemInfo&, int top, int rows, int cols, int left)>& run);
+  void PutCaretInCell(richedit::TDVTableItemInfo& table, const TTableCaret& caret, int startItem, int startOffs,
+                      int endItem, int endOffs);
   void UpdateCaption();
 
   richedit::TDocViewEdit* FEditor = nullptr;
