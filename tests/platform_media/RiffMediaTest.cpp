@@ -111,6 +111,26 @@ TEST(RiffMedia, TheMediaLibrariesReadTheSameClip) {
   avformat_close_input(&demuxer);
 }
 
+// The index counts each chunk's place from the movie list's type, as readers that seek by it
+// expect: its first entry names the first picture's chunk.
+TEST(RiffMedia, TheWrittenIndexPointsAtTheChunks) {
+  const std::vector<uint8_t> file = Clip();
+  const std::string bytes(file.begin(), file.end());
+  const size_t movi = bytes.find("movi"), idx1 = bytes.rfind("idx1");
+  ASSERT_NE(movi, std::string::npos);
+  ASSERT_NE(idx1, std::string::npos);
+  const uint8_t* entry = file.data() + idx1 + 8;
+  EXPECT_EQ(bytes.substr(idx1 + 8, 4), "00dc");
+  const size_t chunk = movi + Get32(entry + 8);
+  ASSERT_LT(chunk + 8, file.size());
+  EXPECT_EQ(bytes.substr(chunk, 4), "00dc");
+  EXPECT_EQ(Get32(file.data() + chunk + 4), Get32(entry + 12));
+  auto stream = InMemory(file);
+  const std::optional<TMjpegLayout> layout = FindMjpegAvi(*stream);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(static_cast<int64_t>(chunk + 8), layout->Frames[0].Offset);
+}
+
 TEST(RiffMedia, DamagedClipsPlayWhatTheyHoldOrNothing) {
   const std::vector<uint8_t> good = Clip();
   const std::optional<TMjpegLayout> layout = [&] {
@@ -169,6 +189,13 @@ TEST(RiffMedia, OnlyPlainPcmIsReadWithoutTheMediaLibraries) {
       {"24-bit", PcmFormat(44100, 1, 24), false},
       {"nine channels", PcmFormat(8000, 9, 16), false},
       {"a rate of nothing", PcmFormat(0, 1, 16), false},
+      {"a block alignment that contradicts the channels and bits",
+       [] {
+         WAVEFORMATEX f = PcmFormat(8000, 1, 16);
+         f.nBlockAlign = 4;
+         return f;
+       }(),
+       false},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> wave = {'R', 'I', 'F', 'F'};
