@@ -237,5 +237,24 @@ TEST_F(TableMouseTest, SelectedCellsArePaintedInTheSelectionColour) {
   EXPECT_NE(back(1, 0), richdoc::SelBack);
 }
 
+// Selected cells merged and the document laid out anew: the merged cell stays selected until a
+// click elsewhere in the document ends the selection.
+TEST_F(TableMouseTest, ACellSelectionOutlivesARelayoutAndEndsWithAClickElsewhere) {
+  TDVTableItemInfo& t = LoadTable("a b / c d", NoEditing | DVTableOpt(dvtoEditing));
+  const TDVTableCellData &a = *t.GetCell(0, 0), &c = *t.GetCell(1, 0);
+  DragIn({a.Left + 4, a.Top + 4}, {c.Left + 4, c.Top + 4});
+  ASSERT_EQ(Marks(), "x-/x-");
+  t.MergeCells(0, 0, 1, 2, false);
+  // As after an edit: the caret's place kept.
+  Ed().FormatDrawLines(true, true, true, false, nullptr, 0, false);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Marks(), "x-/.-");
+  EXPECT_EQ(Ed().GetInnerSelectionItem(), &t);
+  Driver.Click(At(4, t.Layout().Height + 4));
+  Driver.RunUntilIdle();
+  EXPECT_EQ(Marks(), "--/.-");
+  EXPECT_EQ(Range(), "none");
+}
+
 }  // namespace
 }  // namespace richedit

@@ -240,7 +240,11 @@ void TCustomDVFormattedData::FormatDrawLines(bool keepPosition, bool force, bool
       FLineTop = FDocumentHeight - SY(GetBottomMargin()) - SY(Para(lastPara).SpaceAfter());
       FPrevSpaceAfter = SY(Para(lastPara).SpaceAfter());
     } else {
+      // An item holding a selection of its own (a table's selected cells) keeps it across the new
+      // lines: forgotten here, the item would go on showing it with nothing left to end it.
+      TCustomDVItemInfo* holder = FInnerSelectionItem;
       ClearDrawLines();
+      if (holder && Items().IndexOfObject(holder) >= 0) FInnerSelectionItem = holder;
       FDocumentHeight = SY(GetTopMargin()) + SY(GetBottomMargin());
       FLineTop = SY(GetTopMargin());
       FPrevSpaceAfter = 0;
