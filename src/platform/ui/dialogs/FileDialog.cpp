@@ -108,8 +108,13 @@ public:
   bool CloseQuery() override {
     if (ModalResult() == mrOk) {
       const AnsiString typed = Trim(Edit()->Text());
+      // Nothing named: the dialog stays open, as nothing was chosen.
+      if (typed.empty()) {
+        AnswerFromScript();
+        return false;
+      }
       const AnsiString path = ResolveTypedName(FDir, typed);
-      if (!typed.empty() && DirectoryExists(path)) {
+      if (DirectoryExists(path)) {
         OpenFolder(path);
         return false;
       }
@@ -162,6 +167,9 @@ private:
     FList->Items()->Clear();
     for (const TEntry& e : FEntries) FList->Items()->Add(e.Folder ? "[" + e.Name + "]" : e.Name);
     FList->Items()->EndUpdate();
+    // A new listing has no row chosen: the row the last one had chosen is another entry now, and
+    // the name box, which shows the chosen row, is empty.
+    FList->SetItemIndex(-1);
   }
 
   AnsiString FDir;
