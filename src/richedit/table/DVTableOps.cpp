@@ -14,6 +14,7 @@ namespace richedit {
 
 using platform::AnsiString;
 using richdoc::EDocViewError;
+using richdoc::TCustomDVData;
 
 namespace {
 
