@@ -892,9 +892,9 @@ TEST_F(EditHooksTest, TheDataFiresTheViewsEvents) {
   TDocViewDVData& d = *Editor->Data();
   // A linked picture or bullet shows as its hot kind.
   int seenStyle = 0;
-  Editor->OnReadHyperlink = [&](TObject*, const AnsiString& target, const AnsiString&, TDVSaveFormat format, int& styleNo,
+  Editor->OnReadHyperlink = [&](TObject*, const AnsiString& target, const AnsiString&, TDVLoadFormat format, int& styleNo,
                                 TDVTag&, AnsiString& name) {
-    EXPECT_EQ(format, dvsfRTF);
+    EXPECT_EQ(format, dvlfRTF);
     seenStyle = styleNo;
     name = target;
   };
@@ -902,7 +902,7 @@ TEST_F(EditHooksTest, TheDataFiresTheViewsEvents) {
     int styleNo = kind;
     TDVTag tag;
     AnsiString name;
-    d.DoReadHyperlink("http://a", "", dvsfRTF, styleNo, tag, name);
+    d.DoReadHyperlink("http://a", "", dvlfRTF, styleNo, tag, name);
     EXPECT_EQ(seenStyle, hot);
     EXPECT_EQ(name, "http://a");
   }

@@ -251,9 +251,11 @@ TEST_F(DragDropEditorTest, DroppedFilesAndURLsAskTheirEvents) {
   const std::string name = "Home page.url";
   group.replace(76, name.size(), name);
   AnsiString target, title;
-  Edit->OnReadHyperlink = [&](TObject*, const AnsiString& url, const AnsiString&, richdoc::TDVSaveFormat, int& styleNo,
-                              richdoc::TDVTag& tag, AnsiString& itemName) {
+  richdoc::TDVLoadFormat kind = richdoc::dvlfText;
+  Edit->OnReadHyperlink = [&](TObject*, const AnsiString& url, const AnsiString&, richdoc::TDVLoadFormat format,
+                              int& styleNo, richdoc::TDVTag& tag, AnsiString& itemName) {
     target = url;
+    kind = format;
     title = itemName;
     styleNo = 1;
     tag.Value = 7;
@@ -263,6 +265,7 @@ TEST_F(DragDropEditorTest, DroppedFilesAndURLsAskTheirEvents) {
   link->SetBytes(richdoc::CF_FILEGROUPDESCRIPTOR(), group);
   EXPECT_EQ(DropFromDesktop(link.Get(), CharAt(Edit, 0, 2)), DROPEFFECT_COPY);
   EXPECT_EQ(target, "http://a/b");
+  EXPECT_EQ(kind, richdoc::dvlfURL);
   EXPECT_EQ(title, "Home page");
   EXPECT_EQ(Text(), "x + Home page + y");
   EXPECT_EQ(Ed().GetItem(1)->Tag.Value, 7);

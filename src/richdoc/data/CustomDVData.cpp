@@ -169,7 +169,7 @@ void TCustomDVData::DoProgress(TDVLongOperation operation, TDVProgressStage stag
   if (TCustomDVData* root = GetRootData(); root != this) root->DoProgress(operation, stage, percentDone);
 }
 
-void TCustomDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVSaveFormat format,
+void TCustomDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVLoadFormat format,
                                     int& styleNo, TDVTag& tag, AnsiString& itemName) {
   if (TCustomDVData* root = GetRootData(); root != this)
     root->DoReadHyperlink(target, extras, format, styleNo, tag, itemName);

@@ -142,7 +142,7 @@ public:
   // A hyperlink read from RTF or HTML: the application may set the kind or text style (a picture
   // becomes a hot picture, a bullet a hotspot before it sees them), the tag and the item name.
   virtual void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras,
-                               TDVSaveFormat format, int& styleNo, TDVTag& tag, platform::AnsiString& itemName);
+                               TDVLoadFormat format, int& styleNo, TDVTag& tag, platform::AnsiString& itemName);
   // A picture an import names by location, from the application; null when it gives none.
   virtual std::unique_ptr<platform::TGraphic> DoImportPicture(const platform::AnsiString& location);
 

@@ -190,7 +190,7 @@ void TDocViewDVData::DoProgress(TDVLongOperation operation, TDVProgressStage sta
   if (FView->OnProgress) FView->OnProgress(FView, operation, stage, percentDone);
 }
 
-void TDocViewDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVSaveFormat format,
+void TDocViewDVData::DoReadHyperlink(const AnsiString& target, const AnsiString& extras, TDVLoadFormat format,
                                      int& styleNo, TDVTag& tag, AnsiString& itemName) {
   if (!FView->OnReadHyperlink) return;
   // The handler sees the linked kinds a picture and a bullet become.

@@ -102,7 +102,7 @@ public:
   TDVRTFReaderProperties* GetRTFReadProperties() override;
   bool HasProgressHandler() override;
   void DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone) override;
-  void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras, TDVSaveFormat format,
+  void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras, TDVLoadFormat format,
                        int& styleNo, TDVTag& tag, platform::AnsiString& itemName) override;
   // OnWriteHyperlink, else the address OnURLNeeded gives.
   void DoWriteHyperlink(int id, TCustomDVData* data, int itemNo, TDVSaveFormat format, platform::AnsiString& target,

@@ -42,10 +42,10 @@ struct TDocViewEvents {
 
   // The address of hyperlink id (FirstJumpNo counted in).
   using TDVURLNeededEvent = std::function<void(platform::TObject* sender, int id, platform::AnsiString& url)>;
-  // A hyperlink read from RTF or HTML (format): the handler may set the item's kind or text style,
-  // its tag and its name.
+  // A hyperlink read from RTF or HTML, or a link dropped on an editor (format): the handler may set
+  // the item's kind or text style, its tag and its name.
   using TDVReadHyperlinkEvent = std::function<void(platform::TObject* sender, const platform::AnsiString& target, const platform::AnsiString& extras,
-                                                   TDVSaveFormat format, int& styleNo, TDVTag& tag,
+                                                   TDVLoadFormat format, int& styleNo, TDVTag& tag,
                                                    platform::AnsiString& itemName)>;
   // A hyperlink being written: its target and extra attributes (HTML) or field text (RTF).
   using TDVWriteHyperlinkEvent = std::function<void(platform::TObject* sender, int id, TCustomDVData* data, int itemNo,

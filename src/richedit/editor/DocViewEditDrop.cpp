@@ -274,7 +274,7 @@ bool TCustomDocViewEdit::InsertDroppedURL(IDataObject* dataObject) {
   int styleNo = GetCurrentTextStyle();
   richdoc::TDVTag tag;
   AnsiString itemName = title;
-  OnReadHyperlink(this, url, AnsiString(), richdoc::dvsfText, styleNo, tag, itemName);
+  OnReadHyperlink(this, url, AnsiString(), richdoc::dvlfURL, styleNo, tag, itemName);
   SetCurrentTextStyle(styleNo);
   return InsertTextItemWithTag(itemName, tag);
 }

@@ -203,7 +203,7 @@ void TDVRTFImport::AddText(std::string_view text, bool unicodeText, TDVRTFPositi
   AnsiString target, extras;
   if (ReadHyperlink(target, extras, hint)) {
     AnsiString itemName;
-    FCurrent->DoReadHyperlink(target, extras, richdoc::dvsfRTF, styleNo, tag, itemName);
+    FCurrent->DoReadHyperlink(target, extras, richdoc::dvlfRTF, styleNo, tag, itemName);
   }
   const bool styleUnicode = FStyle && styleNo >= 0 && styleNo < FStyle->TextStyles().Count() &&
                             FStyle->TextStyles().Items(styleNo)->Unicode();
@@ -264,7 +264,7 @@ void TDVRTFImport::OnPicture(TDVRTFReader&, const TDVRTFPicture* picture, std::u
     AnsiString target, extras;
     if (ReadHyperlink(target, extras, hint)) {
       AnsiString itemName;
-      FCurrent->DoReadHyperlink(target, extras, richdoc::dvsfRTF, kind, tag, itemName);
+      FCurrent->DoReadHyperlink(target, extras, richdoc::dvlfRTF, kind, tag, itemName);
     }
     std::unique_ptr<TCustomDVItemInfo> made = richdoc::CreateItemByStyleNo(kind);
     if (!dynamic_cast<richdoc::TDVGraphicItemInfo*>(made.get())) made = richdoc::CreateItemByStyleNo(richdoc::dvsPicture);
