@@ -12,7 +12,6 @@ class DocViewEditTest : public richdoc::DocViewTest {
 protected:
   void SetUp() override {
     DocViewTest::SetUp();
-    TDVRTFImport::Register();  // RTF goes in through the import
     Edit = new TDocViewEdit(Form);
     Edit->SetParent(Form);
     Edit->SetBorderStyle(platform::bsNone);

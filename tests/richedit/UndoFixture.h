@@ -32,7 +32,6 @@ class EditDataTest : public richdoc::DocViewTest {
 protected:
   void SetUp() override {
     DocViewTest::SetUp();
-    TDVRTFImport::Register();  // RTF goes in through the import
     Editor = new TEditTestView(Form);
     Editor->SetParent(Form);
     Editor->SetBorderStyle(platform::bsNone);

@@ -19,7 +19,6 @@
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/editor/DocViewEdit.h"
-#include "richedit/import/RTFImport.h"
 #include "richedit/table/DVTableItemInfo.h"
 
 namespace docedit {
@@ -70,8 +69,6 @@ std::string NewTableRtf() {
 }  // namespace
 
 TDocEditForm::TDocEditForm(platform::TComponent* owner) : TForm(owner) {
-  // Tables come in, and RTF is pasted and dropped, through the import.
-  richedit::TDVRTFImport::Register();
   SetBounds(40, 40, 720, 520);
   SetKeyPreview(true);
   FMenu = new platform::TMainMenu(this);

@@ -22,6 +22,7 @@
 #include "richedit/editor/EditDVData.h"
 #include "richedit/editor/ListMarkerEditor.h"
 #include "richedit/editor/TypingEditor.h"
+#include "richedit/import/RTFImport.h"
 
 namespace richedit {
 
@@ -314,29 +315,21 @@ bool TDVInsertEditor::InsertDVF(platform::TStream& stream) {
   return FinishStreamInsertion(start, insertion.Index, insertion.Count, insertion.FullFormat, ok);
 }
 
-namespace {
-
-TDVRTFInserter RTFInserter = nullptr;
-
-}  // namespace
-
-void RegisterRTFInserter(TDVRTFInserter inserter) { RTFInserter = inserter; }
-
 bool TDVInsertEditor::InsertRTF(platform::TStream& stream) {
   if (stream.Size() - stream.Position() <= 0) return true;
-  if (!D.GetRTFReadProperties() || !RTFInserter) return false;
+  if (!D.GetRTFReadProperties()) return false;
   const int index = InsertionIndex();
   D.BeginUndoSequence(dvukInsert, true);
   const TDVStreamInsertStart start = BeginStreamInsertion();
   D.SetInsertingAtCaret(true);
   const platform::TScopeGuard atCaret([this] { D.SetInsertingAtCaret(false); });
-  const TDVRTFInsertion result = RTFInserter(stream, D, index);
+  const TDVRTFImportResult result = ReadRTFIntoData(stream, D, index);
+  const bool ok = result.Code == rtf_ec_OK && !result.Aborted;
   if (!D.InsertionStarted() || result.Count == 0) {
     D.Recorder().UndoList().DropEmptyLastGroup();
-    return result.Ok;
+    return ok;
   }
-  return FinishStreamInsertion(start, result.FirstItemNo, result.Count - 1, result.FullReformat, result.Ok) &&
-         result.Ok;
+  return FinishStreamInsertion(start, result.FirstItemNo, result.Count - 1, result.FullReformat, ok) && ok;
 }
 
 TDVStreamInsertStart TDVInsertEditor::BeginStreamInsertion() {

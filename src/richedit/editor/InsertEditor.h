@@ -21,20 +21,6 @@ namespace richedit {
 
 class TDVEditDVData;
 
-// What an RTF read put into a document: items FirstItemNo .. FirstItemNo + Count - 1 (the first
-// went in through the document's InsertItem); Ok false when the read failed or was refused.
-struct TDVRTFInsertion {
-  bool Ok = false;
-  int FirstItemNo = -1;
-  int Count = 0;
-  bool FullReformat = false;
-};
-// Reads the rest of an RTF stream into data at index with the RTF settings of data's view.
-using TDVRTFInserter = TDVRTFInsertion (*)(platform::TStream& stream, richdoc::TCustomDVData& data, int index);
-// The editor knows no RTF reader: the import registers its own (TDVRTFImport::Register), as the
-// table registers its item kind with the core. Until one is registered, RTF is not inserted.
-void RegisterRTFInserter(TDVRTFInserter inserter);
-
 // An item position that follows the merges of MergeItemsTracked.
 struct TDVTrackedPos {
   int ItemNo;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "platform/base/AnsiString.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -16,7 +15,6 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/DeviceUtils.h"
 #include "richdoc/util/StrUtils.h"
-#include "richedit/editor/InsertEditor.h"
 
 namespace richedit {
 
@@ -459,17 +457,6 @@ TDVRTFImportResult ReadRTFIntoData(platform::TStream& stream, TCustomDVData& dat
   const TDVRTFImportResult result = import.ReadRTFIntoData(stream, data, index);
   if (viewSettings) viewSettings->ErrorCode = result.Code;
   return result;
-}
-
-void TDVRTFImport::Register() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterRTFInserter([](platform::TStream& stream, TCustomDVData& data, int index) {
-      const TDVRTFImportResult result = richedit::ReadRTFIntoData(stream, data, index);
-      return TDVRTFInsertion{result.Code == rtf_ec_OK && !result.Aborted, result.FirstItemNo, result.Count,
-                             result.FullReformat};
-    });
-  });
 }
 
 TDVRTFImportResult LoadRTFIntoData(platform::TStream& stream, TCustomDVData& data) {

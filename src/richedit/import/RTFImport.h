@@ -87,9 +87,6 @@ public:
 
   // Reads the rest of stream into data at index (0 .. item count).
   TDVRTFImportResult ReadRTFIntoData(platform::TStream& stream, richdoc::TCustomDVData& data, int index);
-  // Makes the editor insert RTF through the import (ReadRTFIntoData below; once, later calls do
-  // nothing).
-  static void Register();
 
 private:
   struct TPending;
