@@ -11,6 +11,9 @@
 //                                                 request; prints each one's bytes or "(refused)"
 //   ludra_xpeer convert T                         asks for one clipboard target; prints the type
 //                                                 the owner answered with, a space and the bytes
+//   ludra_xpeer mute COUNTFILE                    takes the clipboard and answers no request for it,
+//                                                 writing how many came after each; ends when
+//                                                 another program takes it or after a minute
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -266,15 +269,33 @@ int Multiple(const std::vector<std::string>& targets) {
   return 1;
 }
 
+int Mute(const std::string& out) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  XSetSelectionOwner(dpy, A("CLIPBOARD"), self, CurrentTime);
+  XSync(dpy, False);
+  if (XGetSelectionOwner(dpy, A("CLIPBOARD")) != self) return 1;
+  std::ofstream(out) << 0;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  int requests = 0;
+  XEvent e;
+  while (Next(e, deadline)) {
+    if (e.type == SelectionRequest) std::ofstream(out) << ++requests;
+    if (e.type == SelectionClear) return 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group" && mode != "multiple" &&
-                            mode != "convert")) {
+                            mode != "convert" && mode != "mute")) {
     std::printf(
         "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n       ludra_xpeer target X Y W H TYPE OUTFILE [silent]\n"
-        "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n       ludra_xpeer convert T\n");
+        "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n       ludra_xpeer convert T\n"
+        "       ludra_xpeer mute COUNTFILE\n");
     return mode == "--help" ? 0 : 2;
   }
   dpy = XOpenDisplay(nullptr);
@@ -287,6 +308,7 @@ int main(int argc, char** argv) {
   self = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
   if (mode == "multiple") return Multiple(std::vector<std::string>(argv + 2, argv + argc));
   if (mode == "convert" && argc >= 3) return Convert(argv[2]);
+  if (mode == "mute" && argc >= 3) return Mute(argv[2]);
   if (mode == "source" && argc >= 6) {
     std::ifstream in(argv[5], std::ios::binary);
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

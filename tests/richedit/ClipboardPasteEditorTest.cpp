@@ -2,8 +2,11 @@
 // each, and pasting from the clipboard in the richest format it offers.
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <tuple>
 
 #include "DocViewEditFixture.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/metafile/Metafile.h"
@@ -256,6 +259,36 @@ TEST_F(ClipboardPasteEditorTest, AnotherProgramsRTFAndPNGPasteAsThemselves) {
   Edit->Paste();
   ASSERT_EQ(Ed().GetItemCount(), 3);
   EXPECT_EQ(Ed().GetItemStyle(1), richdoc::dvsPicture);
+}
+
+// Each look at what another program holds may wait on it: one paste looks once, whichever
+// formats it tries, and so waits at most once on an owner that never answers.
+TEST_F(ClipboardPasteEditorTest, APasteAsksAnotherProgramForItsFormatsOnce) {
+  class TCountingDesktop : public TDisplayBackend {
+  public:
+    const char* Name() const override { return "counting"; }
+    std::vector<std::string> ForeignClipboardTargets() override {
+      ++Asked;
+      return TDisplayBackend::ForeignClipboardTargets();
+    }
+    int Asked = 0;
+  };
+  auto owned = std::make_unique<TCountingDesktop>();
+  TCountingDesktop& desktop = *owned;
+  std::unique_ptr<TDisplayBackend> before = WindowSystem().Screen().SetBackend(std::move(owned));
+  const TScopeGuard restore([&before] { WindowSystem().Screen().SetBackend(std::move(before)); });
+  // Text the owner names but does not give (as when it never answers), and RTF it gives.
+  for (const auto& [name, offered, text] :
+       {std::tuple{"text it does not give", std::vector<std::pair<std::string, std::string>>{{"UTF8_STRING", ""}}, "xy"},
+        std::tuple{"RTF", std::vector<std::pair<std::string, std::string>>{{"text/rtf", R"({\rtf1\ansi R})"}}, "xRy"}}) {
+    SCOPED_TRACE(name);
+    LoadText("xy", 0, 2);
+    desktop.SetForeignClipboard(offered);
+    desktop.Asked = 0;
+    Edit->Paste();
+    EXPECT_EQ(desktop.Asked, 1);
+    EXPECT_EQ(Text(), text);
+  }
 }
 
 TEST_F(ClipboardPasteEditorTest, PasteIsRefusedOrTakenOverWithoutAGroupLeft) {

@@ -52,6 +52,9 @@ struct TXExchange::TX {
 
   size_t Chunk = kChunkBytes;  // the INCR piece: what one request of this server carries
   unsigned GivenUp = 0;        // requests for another program's data we stopped waiting for
+  unsigned TimedOut = 0;       // of them, those its owner let go unanswered
+  // The clipboard's owner we last stopped waiting for: not asked again until its targets are.
+  Window Unanswering = None;
 
   // The clipboard we own.
   bool OwnsClipboard = false;
@@ -158,7 +161,7 @@ struct TXExchange::TX {
                      (ev.xselection.property == property || ev.xselection.property == None);
             },
             e))
-      return GiveUp();
+      return GiveUp(true);
     if (e.xselection.property == None) return std::nullopt;
     Atom type = None;
     std::string data;
@@ -176,7 +179,7 @@ struct TXExchange::TX {
                        ev.xproperty.state == PropertyNewValue;
               },
               e))
-        return GiveUp();
+        return GiveUp(true);
       std::string piece;
       if (!ReadProperty(property, type, piece)) return GiveUp();
       if (type == None) continue;
@@ -188,8 +191,10 @@ struct TXExchange::TX {
 
   // An owner we stop waiting for may still answer, or write its next piece when the property is
   // deleted again: later requests use another property, so nothing late lands in their data.
-  std::nullopt_t GiveUp() {
+  // An owner that did not answer in time counts in TimedOut too.
+  std::nullopt_t GiveUp(bool timedOut = false) {
     ++GivenUp;
+    if (timedOut) ++TimedOut;
     return std::nullopt;
   }
 
@@ -687,7 +692,11 @@ void TXExchange::OwnClipboard(const std::vector<std::string>& targets) {
 std::vector<std::string> TXExchange::ForeignClipboardTargets() {
   const Window owner = XGetSelectionOwner(FX->Dpy, FX->A("CLIPBOARD"));
   if (owner == None || owner == FX->Win) return {};
+  // A look at the clipboard (a paste's start) asks the owner afresh.
+  FX->Unanswering = None;
+  const unsigned timedOut = FX->TimedOut;
   const std::optional<std::string> list = FX->Fetch(FX->A("CLIPBOARD"), "TARGETS", CurrentTime);
+  if (FX->TimedOut != timedOut) FX->Unanswering = owner;
   std::vector<std::string> targets = list ? FX->AtomNames(*list) : std::vector<std::string>();
   // An owner that names no targets still counts as holding the clipboard (its text is asked for).
   if (targets.empty()) targets.push_back("UTF8_STRING");
@@ -695,7 +704,14 @@ std::vector<std::string> TXExchange::ForeignClipboardTargets() {
 }
 
 std::optional<std::string> TXExchange::ForeignClipboardData(const std::string& target) {
-  return FX->Fetch(FX->A("CLIPBOARD"), target, CurrentTime);
+  // An owner that let one request of this look go unanswered is not waited for again: its other
+  // targets would each cost the same wait.
+  const Window owner = XGetSelectionOwner(FX->Dpy, FX->A("CLIPBOARD"));
+  if (owner == None || owner == FX->Unanswering) return std::nullopt;
+  const unsigned timedOut = FX->TimedOut;
+  std::optional<std::string> data = FX->Fetch(FX->A("CLIPBOARD"), target, CurrentTime);
+  if (FX->TimedOut != timedOut) FX->Unanswering = owner;
+  return data;
 }
 
 void TXExchange::AcceptDrops(SDL_Window* window) {

@@ -24,10 +24,10 @@ using namespace platform;
 namespace {
 
 // A copy of a clipboard format's global memory; nullopt when the clipboard does not hold it.
-std::optional<std::string> ClipboardBlock(HWND owner, UINT format) {
-  if (!IsClipboardFormatAvailable(format) || !OpenClipboard(owner)) return std::nullopt;
-  const TScopeGuard close([] { CloseClipboard(); });
-  const HANDLE h = GetClipboardData(format);
+// Inside a paste the clipboard is open already (the open is counted), and another program's
+// formats are not asked for again.
+std::optional<std::string> ClipboardBlock(UINT format) {
+  const HANDLE h = Clipboard()->GetAsHandle(format);
   if (h == 0 || h == static_cast<HANDLE>(-1)) return std::nullopt;
   return std::string(GlobalBytes(h));
 }
@@ -64,6 +64,10 @@ void TCustomDocViewEdit::Paste() {
   if (OnPaste) OnPaste(GetOwnerEditor(), doDefault);
   if (!doDefault) return;
   try {
+    // Open over the whole paste: another program's formats are asked for once, so an owner that
+    // never answers holds the paste up for one wait, not one for every format looked at.
+    Clipboard()->Open();
+    const TScopeGuard close([] { Clipboard()->Close(); });
     if (IsClipboardFormatAvailable(richdoc::CF_DVF())) {
       PasteDVF();
       return;
@@ -91,7 +95,7 @@ void TCustomDocViewEdit::Paste() {
 }
 
 bool TCustomDocViewEdit::PasteDVF() {
-  const std::optional<std::string> block = ClipboardBlock(Handle(), richdoc::CF_DVF());
+  const std::optional<std::string> block = ClipboardBlock(richdoc::CF_DVF());
   if (!block) return false;
   // The length ahead of the DVF bounds it; the rest of the block is not the document's.
   const std::unique_ptr<TMemoryStream> stream = StreamOf(richdoc::DVFBlockPayload(*block));
@@ -99,9 +103,9 @@ bool TCustomDocViewEdit::PasteDVF() {
 }
 
 bool TCustomDocViewEdit::PasteRTF() {
-  const std::optional<std::string> block = ClipboardBlock(Handle(), richdoc::CF_RTF());
+  const std::optional<std::string> block = ClipboardBlock(richdoc::CF_RTF());
   if (!block) return false;
-  const std::optional<std::string> html = ClipboardBlock(Handle(), richdoc::CF_HTML());
+  const std::optional<std::string> html = ClipboardBlock(richdoc::CF_HTML());
   richdoc::TDVRTFReaderProperties& settings = *GetRTFReadProperties();
   settings.BasePath = html ? richdoc::HTMLBlockBasePath(*html) : AnsiString();
   const TScopeGuard clearPath([&settings] { settings.BasePath.clear(); });
@@ -111,12 +115,12 @@ bool TCustomDocViewEdit::PasteRTF() {
 }
 
 void TCustomDocViewEdit::PasteText() {
-  if (const std::optional<std::string> block = ClipboardBlock(Handle(), CF_TEXT))
+  if (const std::optional<std::string> block = ClipboardBlock(CF_TEXT))
     InsertTextAtCaret(richdoc::TextBlockString(*block));
 }
 
 void TCustomDocViewEdit::PasteUnicodeText() {
-  if (const std::optional<std::string> block = ClipboardBlock(Handle(), CF_UNICODETEXT))
+  if (const std::optional<std::string> block = ClipboardBlock(CF_UNICODETEXT))
     InsertUnicodeTextAtCaret(richdoc::UnicodeTextBlockString(*block));
 }
 
@@ -130,7 +134,7 @@ void TCustomDocViewEdit::PasteBitmap(bool withName) {
 void TCustomDocViewEdit::PasteMetafile(bool withName) {
   std::unique_ptr<TMetafile> metafile;
   for (const UINT format : {UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT)})
-    if (const std::optional<std::string> block = ClipboardBlock(Handle(), format); block && !metafile)
+    if (const std::optional<std::string> block = ClipboardBlock(format); block && !metafile)
       metafile = richdoc::MetafileBlockGraphic(*block);
   if (!metafile) return;
   const int width = metafile->Width(), height = metafile->Height();
