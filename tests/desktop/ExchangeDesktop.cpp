@@ -2,7 +2,9 @@
 // programs. A copy in docedit is read back with xclip (its targets, RTF, text); RTF and a PNG put
 // on the clipboard with xclip are pasted; a file dropped from the XDND peer (ludra_xpeer) goes in;
 // with two keyboard layouts and the Russian group locked, typing gives Cyrillic text. The document
-// saved at the end (as RTF, and converted to text) shows each of them.
+// saved at the end (as RTF, and converted to text) shows each of them. In a new document, a paste
+// while the clipboard's owner never answers asks it once, and RTF with \u characters pasted from
+// xclip saves as the same RTF opened does.
 // Usage: ludra_desktop_exchange --docedit PATH --peer PATH --work DIR [--wait-wm]
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -246,6 +248,48 @@ int main(int argc, char** argv) {
           "typing in the Russian group gives Cyrillic");
   }
   Run("kill $(cat '" + work + "/docedit.pid') 2> /dev/null");
+
+  // A new document.
+  const std::string pasted = work + "/pasted.rtf", unicode = work + "/unicode.rtf", opened = work + "/unicode-opened.rtf";
+  std::remove(pasted.c_str());
+  Spit(unicode, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0 "
+                "\\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090? {\\b bold} {\\i italic} {\\cf1 red}\\par}");
+  Run("'" + docedit + "' '" + pasted + "' > '" + work + "/docedit-new.log' 2>&1 & echo $! > '" + work + "/docedit-new.pid'");
+  bool fresh = false;
+  for (int waited = 0; !fresh && waited < 15000; waited += 100) {
+    fresh = desk.FindWindow("docedit - pasted", x, y, w, h);
+    if (!fresh) Wait(100);
+  }
+  check(fresh, "docedit shows a new document");
+  if (fresh) {
+    Wait(500);
+    desk.Click(x + w / 2, y + h / 2);
+    // Ctrl+S after Ctrl+V saves once the paste is over: the program takes its keys in turn.
+    auto pasteAndSave = [&] {
+      std::remove(pasted.c_str());
+      desk.Key(XK_v, true);
+      desk.Key(XK_s, true);
+      for (int waited = 0; waited < 30000 && Slurp(pasted).empty(); waited += 100) Wait(100);
+    };
+    // An owner that never answers: one request, one wait.
+    const std::string asked = work + "/asked", silent = work + "/mute.out";
+    std::remove(silent.c_str());
+    Run("'" + peer + "' mute '" + asked + "' > '" + silent + "' 2>&1 &");
+    for (int waited = 0; waited < 5000 && !Contains(Slurp(silent), "ready"); waited += 100) Wait(100);
+    check(Contains(Slurp(silent), "ready"), "the peer holds the clipboard without answering");
+    pasteAndSave();
+    check(!Slurp(pasted).empty() && Slurp(asked) == "1",
+          "a paste asks an owner that never answers once (asked " + Slurp(asked) + " times)");
+    // RTF with \u characters, pasted and opened.
+    check(Run("xclip -i -selection clipboard -t text/rtf '" + unicode + "'") == 0 && ClipboardOffers(work, "text/rtf"),
+          "xclip holds RTF with \\u characters");
+    pasteAndSave();
+    Run("'" + docedit + "' --convert '" + unicode + "' '" + opened + "' > /dev/null 2>&1");
+    const std::string saved = Slurp(pasted);
+    check((Contains(saved, "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2") || Contains(saved, "\\u1055")) && saved == Slurp(opened),
+          "the RTF pasted saves as the same RTF opened does:\n" + saved + "\n" + Slurp(opened));
+  }
+  Run("kill $(cat '" + work + "/docedit-new.pid') 2> /dev/null");
   XCloseDisplay(dpy);
   std::cout << (failures.empty() ? "PASSED" : "FAILED") << "\n";
   return failures.empty() ? 0 : 1;

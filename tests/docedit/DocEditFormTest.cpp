@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/ui/windows/KeyboardLayout.h"
 #include "platform/ui/windows/UiDriver.h"
 #include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/WindowSystem.h"
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/celledit/DVTableInplaceEdit.h"
@@ -190,6 +192,39 @@ TEST_F(DocEditFormTest, RussianTextSavedAsTextKeepsItsLetters) {
   Form->Open(PathOf("cp.rtf"));
   SaveDocument(*Form->Editor(), PathOf("cp.txt"));
   EXPECT_EQ(Saved(PathOf("cp.txt")), word);
+}
+
+// RTF another program puts on the clipboard pastes into a new document with the text and look the
+// same RTF opens with from a file: \u characters (Cyrillic with a font of no charset, LibreOffice's
+// table), bold, italic and colour in styles made for them, not the sheet's nearest ones. (The
+// first pasted paragraph joins the one at the caret and keeps its paragraph style.)
+TEST_F(DocEditFormTest, PastedRTFArrivesAsTheFileOpens) {
+  const auto textAndLook = [this](const AnsiString& file) {
+    return std::regex_replace(Saved(file), std::regex(R"(\\pard(\\(?!plain)[a-z]+-?[0-9]*)* ?)"), "\\pard ");
+  };
+  std::ifstream table(std::string(LUDRA_SOURCE_DIR) + "/tests/richedit/data/rtfimport_lo_table.rtf", std::ios::binary);
+  std::stringstream tableRtf;
+  tableRtf << table.rdbuf();
+  const std::string cases[] = {
+      R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 )"
+      R"(\u1055?\u1088?\u1080?\u1074?\u1077?\u1090? {\b bold} {\i italic} {\cf1 red}\par})",
+      tableRtf.str()};
+  for (const std::string& rtf : cases) {
+    SCOPED_TRACE(rtf.substr(0, 60));
+    ASSERT_GT(rtf.size(), 100u);
+    std::ofstream(Folder / "source.rtf", std::ios::binary) << rtf;
+    auto* opened = platform::TForm::Create<TDocEditForm>(&*platform::Application);
+    opened->Open(PathOf("source.rtf"));
+    SaveDocument(*opened->Editor(), PathOf("opened.rtf"));
+    delete opened;
+    auto* pasted = platform::TForm::Create<TDocEditForm>(&*platform::Application);
+    pasted->Show();
+    platform::WindowSystem().Backend().SetForeignClipboard({{"text/rtf", rtf}});
+    pasted->Editor()->Paste();
+    SaveDocument(*pasted->Editor(), PathOf("pasted.rtf"));
+    delete pasted;
+    EXPECT_EQ(textAndLook(PathOf("pasted.rtf")), textAndLook(PathOf("opened.rtf")));
+  }
 }
 
 TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {

@@ -42,17 +42,24 @@ constexpr richdoc::TDVFOptions FileOptions =
     richdoc::dvfoIgnoreUnknownCtrls | richdoc::dvfoConvUnknownStylesToZero | richdoc::dvfoConvLargeImageIdxToZero |
     richdoc::dvfoSaveTextStyles | richdoc::dvfoSaveParaStyles | richdoc::dvfoSaveBack;
 
-// The one place RTF comes in: through the editor's RTF import, linked pictures looked for beside
-// the file, \u characters read (LibreOffice writes Cyrillic that way). A file cut short or with a
-// group never closed opens with what it holds: true, the file is damaged.
+// How RTF is read, opened, pasted or dropped alike: \u characters read (LibreOffice writes
+// Cyrillic that way), and the styles the text needs, to keep its look and hold its characters,
+// added to the sheet.
+void ReadRTFAsDocuments(richedit::TCustomDocViewEdit& editor) {
+  richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
+  settings.SetUnicodeMode(richdoc::dvruMixed);
+  settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+  settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+}
+
+// The one place an RTF file comes in: through the editor's RTF import, linked pictures looked for
+// beside the file. A file cut short or with a group never closed opens with what it holds: true,
+// the file is damaged.
 bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   // The reader takes the file a buffer at a time; it need not be held whole.
   platform::TFileStream stream(file, platform::fmOpenRead);
+  ReadRTFAsDocuments(editor);
   richdoc::TDVRTFReaderProperties& settings = *editor.GetRTFReadProperties();
-  settings.SetUnicodeMode(richdoc::dvruMixed);
-  // A file opened for editing keeps its look: the styles it needs are added to the sheet.
-  settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
-  settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
   settings.BasePath = platform::ExtractFilePath(file);
   const platform::TScopeGuard clearPath([&] { settings.BasePath.clear(); });
   const richedit::TDVRTFImportResult result = richedit::LoadRTFIntoData(stream, *editor.Data());
@@ -155,6 +162,8 @@ richedit::TDocViewEdit* MakeEditor(platform::TForm* form) {
   editor->SetStyle(sheet);
   editor->SetAlign(platform::alClient);
   editor->SetDVFOptions(editor->DVFOptions() | FileOptions);
+  // RTF pasted or dropped into the document arrives as it opens from a file.
+  ReadRTFAsDocuments(*editor);
   return editor;
 }
 
