@@ -45,6 +45,35 @@ protected:
     Driver.RunUntilIdle();
   }
 
+  // Opens an RTF document of data/ as docedit opens one: the styles it needs added to the sheet,
+  // \u characters read, laid out whole, nothing to undo.
+  void LoadRTFDocument(const char* name) {
+    platform::TFileStream stream(platform::AnsiString(LUDRA_TEST_DATA "/") + name, platform::fmOpenRead);
+    richdoc::TDVRTFReaderProperties& settings = *Edit->GetRTFReadProperties();
+    settings.SetUnicodeMode(richdoc::dvruMixed);
+    settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+    settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
+    ASSERT_EQ(LoadRTFIntoData(stream, *Edit->Data()).Code, rtf_ec_OK);
+    Edit->FormatDocument();
+    Edit->ClearUndo();
+    Edit->SetModified(false);
+    Driver.RunUntilIdle();
+  }
+  // The first item whose text (in UTF-8) is text, -1 when none is.
+  int ItemOfText(const std::string& text) const {
+    for (int i = 0; i < Ed().GetItemCount(); ++i)
+      if (Ed().GetItemStyle(i) >= 0 && ItemUtf8(i) == text) return i;
+    return -1;
+  }
+  std::string ItemUtf8(int itemNo) const {
+    const std::string& raw = Ed().GetItemTextRaw(itemNo);
+    if (!richdoc::IsUnicodeItem(Ed().GetItem(itemNo)->ItemOptions)) return platform::Cp1251ToUtf8(raw);
+    std::u16string wide(raw.size() / 2, u'\0');
+    for (size_t k = 0; k < wide.size(); ++k)
+      wide[k] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * k]) | static_cast<unsigned char>(raw[2 * k + 1]) << 8);
+    return platform::Utf16ToUtf8(wide);
+  }
+
   // The items' texts, paragraphs joined by " | ".
   std::string Text() const {
     std::string out;

@@ -322,5 +322,27 @@ TEST_F(DocViewEditKeysTest, TheCaretOnALinkLightsIt) {
   EXPECT_FALSE(Ed().HoverLit());
 }
 
+// End, Enter, a letter in a numbered item of an opened document: the letter goes into the new
+// item (End stops before the line's last space, which Enter takes along into the new item: an
+// item of one space at a line's end keeps a place for the caret).
+TEST_F(DocViewEditKeysTest, EnterAtTheEndOfAListItemTypesIntoTheNewItem) {
+  for (const int offs : {9, 10, 1}) {
+    SCOPED_TRACE(offs);
+    LoadRTFDocument("rtfimport_lo_article.rtf");
+    const int item = ItemOfText("Меркурий ");
+    ASSERT_GT(item, 0);
+    ASSERT_EQ(Ed().GetItemStyle(item - 1), richdoc::dvsListMarker);
+    Ed().SetSelectionBounds(item, offs, item, offs);
+    Driver.RunUntilIdle();
+    Press("end");
+    Press("enter");
+    Driver.TypeText("Z");
+    EXPECT_EQ(ItemOfText("Меркурий"), item);
+    EXPECT_EQ(Ed().GetItemStyle(item + 1), richdoc::dvsListMarker);
+    EXPECT_EQ(ItemOfText("Z "), item + 2) << "the typing lands in the new item, after its marker";
+    EXPECT_EQ(Caret(), std::to_string(item + 2) + ":2");
+  }
+}
+
 }  // namespace
 }  // namespace richedit

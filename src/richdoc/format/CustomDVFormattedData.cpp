@@ -540,9 +540,15 @@ void TCustomDVFormattedData::EndLineText() {
   const std::string_view raw = GetItemTextRaw(itemNo);
   const TDVItemOptions options = GetItemOptions(itemNo);
   if (!FKeepTrailingSpace && IsItemCharSpace(raw, last.Offs + last.Length - 1, options)) {
+    TCustomDVItemInfo* item = GetItem(itemNo);
+    if (last.Length == 1 && item->DrawItemNo == index) {
+      // The item's only piece stays, empty: an item without a line has no place for the caret
+      // (Enter before the last space of a paragraph left typing in the line above).
+      last.Length = 0;
+      last.Width = 0;
+      return;
+    }
     if (last.Length == 1) {
-      TCustomDVItemInfo* item = GetItem(itemNo);
-      if (item->DrawItemNo == index) item->DrawItemNo = -1;
       if (!FJumps.empty() && FJumps.back().DrawLineNo == index) FJumps.pop_back();
       FJumpsAtItem = std::min(FJumpsAtItem, FJumps.size());
       if (FPendingTab.Index > index) FPendingTab.Index = -1;
