@@ -10,7 +10,11 @@ Usage: scripts/ci-time.sh [--ref REF] [--cores LIST] [--keep] [--run] [REPO]
 Clones REPO (default: this repository) at REF (default: HEAD) into a temporary folder, disables
 the compiler cache and runs ./test.sh pinned to the CPUs in LIST (default: 0,1), then prints
 how long each phase took: install, configure, build, test, sanitizer build, sanitizer tests.
-With --run it times ./run.sh instead (the build and the program's run on the headless display).
+With --run it times ./run.sh instead: the build, then the program on the headless display until
+its main window is shown and painted, where it ends (LUDRA_STARTUP_PROBE, as bench_startup uses;
+without it the program would run on, as it does for a user, and the timing would never end).
+build/'s tests run in the background beside the sanitizer build: the table shows where they
+start and, under "build: test, the rest", how long they ran in all.
 --keep leaves the clone in place and prints where it is.
 USAGE
 }
@@ -26,7 +30,7 @@ while [ $# -gt 0 ]; do
     --ref) ref=${2:?--ref needs a value}; shift 2 ;;
     --cores) cores=${2:?--cores needs a value}; shift 2 ;;
     --keep) keep=1; shift ;;
-    --run) command=./run.sh; shift ;;
+    --run) command=./run.sh; export LUDRA_STARTUP_PROBE=1; shift ;;
     -*) usage >&2; exit 2 ;;
     *) repo=$1; shift ;;
   esac
@@ -62,7 +66,19 @@ awk -v start="$start" -v end="$end" -v total_cpu="$total_cpu" '
     split(user, u, /[ms]/); split(sys, s, /[ms]/)
     return u[1] * 60 + u[2] + s[1] * 60 + s[2]
   }
-  function flush(t, c) { printf "%-32s %6d s %8d cpu-s\n", name, t - from, c - cpu_from }
+  # The tests of build/ start in the phase named "alongside" and run in the background until the
+  # phase "the rest" has waited for them: that phase shows their whole span, and its CPU time
+  # holds theirs (a background job is counted when it is waited for).
+  function flush(t, c) {
+    if (name ~ /alongside/) {
+      tests_from = from
+      printf "%-44s %6s   %8s        (started; they run beside the phases below)\n", name, "-", "-"
+      return
+    }
+    printf "%-44s %6d s %8d cpu-s\n", name, t - from, c - cpu_from
+    if (name ~ /the rest/ && tests_from)
+      printf "%-44s %6d s                (from their start to their end)\n", "  the tests of build/ in all", t - tests_from
+  }
   BEGIN { name = "install"; from = start; cpu_from = 0 }
   $2 == "==" { next_name = substr($0, index($0, "==") + 3); next_from = $1; next }
   $2 == "--" && $3 == "cpu" {
@@ -71,7 +87,7 @@ awk -v start="$start" -v end="$end" -v total_cpu="$total_cpu" '
   }
   END {
     split(total_cpu, t, " "); all = seconds(t[1], t[2])
-    flush(end, all); printf "%-32s %6d s %8d cpu-s\n", "total", end - start, all
+    flush(end, all); printf "%-44s %6d s %8d cpu-s\n", "total", end - start, all
   }
 ' "$log"
 echo "exit status: $status (log: $([ $keep -eq 1 ] && echo "$log" || echo 'removed'))"

@@ -16,7 +16,7 @@
 namespace {
 
 const char* const Usage =
-    "usage: rtfdump [--unicode] [--codepage N] [--props] [--markers] [--progress] FILE.rtf\n"
+    "usage: rtfdump [--unicode] [--codepage N] [--props] [--markers] [--progress] [--headers] [--ppi N] FILE.rtf\n"
     "  prints the events the RTF reader reports for FILE.rtf, one a line:\n"
     "    text POSITION \"...\"      8-bit text (bytes of code page 1251 shown as UTF-8, others as \\xNN)\n"
     "    unicode POSITION \"...\"   UTF-16 text, shown as UTF-8 (with --unicode)\n"
@@ -24,7 +24,9 @@ const char* const Usage =
     "    picture POSITION TYPE WxH pixels PWxPH bytes N (or \"field\" for a field's picture)\n"
     "    object POSITION TYPE WxH bytes N, header|footer start|end\n"
     "  then the font, colour and list tables and \"result N\" (0 success, 1-11 the failure)\n"
-    "  --unicode      collect Unicode text (\\u and the typographic character words)\n"
+    "  --unicode      collect Unicode text (\\u and the typographic character words); without it\n"
+    "                 text written as \\uN prints as the fallback the file gives after it, so\n"
+    "                 Cyrillic from most writers prints as \"???\"\n"
     "  --codepage N   the code page the reader starts with (default 0, the system's)\n"
     "  --props        each text is followed by its character and paragraph properties\n"
     "  --markers      print the marker update events\n"
