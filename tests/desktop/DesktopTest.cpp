@@ -4,6 +4,7 @@
 // other than through "Выход", a screen that does not appear or shows the wrong thing fails it.
 //
 // Usage: ludra_desktop --program BUILD/ludra/ludra --work DIR [--hover-seconds N] [--wait-wm] [--tray]
+//        [--dialogs] [--transition NAME]
 // Exit code 0: passed; 1: failed; 77: no X server or no XTest (skipped).
 #include <fcntl.h>
 #include <signal.h>
@@ -63,6 +64,8 @@ struct TOptions {
   int HoverSeconds = 60;
   bool WaitWindowManager = false;
   bool Tray = false;  // the tray scenario instead of the tour
+  bool Dialogs = false;  // the dialogs' outlines and the viewer's tip instead of the tour
+  std::string Transition = "Push";  // the one effect every change of screen plays
 };
 
 // A check failed on its way to a fix that is not merged yet is reported, and is fatal only with
@@ -128,6 +131,9 @@ private:
   void MoreScreens();
   void Leave();
   int RunTray();
+  int RunDialogs();
+  void DialogCorners();
+  void ViewerTip();
   std::optional<TMapped> WaitTrayIcon(int milliseconds);
 
   TXSession& X;
@@ -222,7 +228,7 @@ void TDesktopTest::Start() {
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   setenv("LUDRA_SOUND", "null", 1);
   // Every change of screen pushes the new screen in, so a look during one knows what to expect.
-  setenv("LUDRA_TRANSITION", "Push", 1);
+  setenv("LUDRA_TRANSITION", O.Transition.c_str(), 1);
   unsetenv("LUDRA_DISPLAY");
   const std::string program = (FDir / "ludra").string();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -1105,8 +1111,108 @@ int TDesktopTest::RunTray() {
   return FFatal == 0 ? 0 : 1;
 }
 
+// Each shaped dialog over the article: what its outline leaves out of its window shows the main
+// window beneath, at the corner of the window, once the dialog is up (and so while it runs).
+void TDesktopTest::DialogCorners() {
+  struct TDialog {
+    const char* Name;
+    int W, H;
+    int CloseX, CloseY;  // where a click closes it, in its own coordinates
+  };
+  const TDialog dialogs[] = {{"the options", 400, 320, 256 + 40, 13 + 10},
+                             {"the search", 400, 357, 262 + 40, 13 + 10},
+                             {"the about box", 400, 300, 200, 150}};
+  // Opened from the top menu, then from an article.
+  const TPlace* buttons[2][3] = {{&TopMenuButtons[4], &TopMenuButtons[2], &TopMenuButtons[3]},
+                                 {&ArticleButtons[10], &ArticleButtons[9], &ArticleButtons[11]}};
+  for (int screen = 0; screen < 2; ++screen) {
+    EnsureRunning();
+    if (screen == 1) EnsureArticle();
+    for (int i = 0; i < 3; ++i) {
+      const TDialog& d = dialogs[i];
+      const std::string name = std::string(d.Name) + (screen == 0 ? " over the top menu" : " over an article");
+      const TShot before = Settled(FMain);
+      ClickAt(OnMain(*buttons[screen][i]));
+      const std::optional<TMapped> dialog = WaitWindow(d.W, d.H, 3000);
+      if (!Check(dialog.has_value(), name + " opens")) continue;
+      const TBox b = dialog->Box;
+      const TShot shown = Settled(b);
+      Shot("corners-" + name, shown);
+      // The top corners, cut on every dialog, a pixel in from the window's edge.
+      for (const TBox& corner : {b.At(1, 1, 1, 1), b.At(b.W - 2, 1, 1, 1)}) {
+        const uint32_t was = before.At(corner.X, corner.Y), is = shown.At(corner.X, corner.Y);
+        char colours[64];
+        std::snprintf(colours, sizeof colours, "#%06x, was #%06x", is, was);
+        Check(is == was, name + ": its cut corner at " + Describe(corner) + " shows the main window beneath (" +
+                             colours + ")");
+      }
+      X.Click(b.X + d.CloseX, b.Y + d.CloseY);
+      Check(WaitGone(d.W, d.H, 3000), name + " closes");
+    }
+  }
+  CheckNoXErrors("the dialogs");
+}
+
+// The picture viewer's tip, shown where the pointer rests on the picture (still where it clicked
+// the link that opened the viewer), is drawn over the picture: what lies around its rounded body
+// within its window is the picture, as it shows once the tip has gone.
+void TDesktopTest::ViewerTip() {
+  const std::vector<TMapped> windowsBefore = X.Windows();
+  const std::optional<TBox> viewer = OpenPictureViewer();
+  if (!Check(viewer.has_value(), "a click on a page's picture opens the picture viewer")) return;
+  const TBox picture = viewer->At(3, 18, viewer->W - 6, viewer->H - 21);
+  const TBox at = *viewer;
+  const std::optional<TBox> tip = WaitNewWindow(
+      windowsBefore,
+      [&at](const TBox& b) {
+        return b.W >= 40 && b.W < 600 && b.H >= 10 && b.H < 120 && b.X >= at.X && b.Right() <= at.Right();
+      },
+      5000);
+  if (Check(tip.has_value(), "resting on the picture shows the viewer's tip")) {
+    const TShot shown = Settled(*tip);
+    Shot("viewer-tip", shown);
+    // Off the picture, onto the viewer's top strip: the tip goes.
+    X.Move(viewer->X + viewer->W / 2, viewer->Y + 8);
+    Eventually([&] { return X.WindowsOfSize(tip->W, tip->H).empty(); }, 3000);
+    const TShot bare = Settled(*tip);
+    int differing = 0, corners = 0;
+    for (const TBox& corner : {tip->At(0, 0, 1, 1), tip->At(tip->W - 1, 0, 1, 1), tip->At(0, tip->H - 1, 1, 1),
+                               tip->At(tip->W - 1, tip->H - 1, 1, 1)}) {
+      if (corner.X < 0 || corner.Y < 0 || corner.X >= shown.Width || corner.Y >= shown.Height) continue;
+      ++corners;
+      differing += shown.At(corner.X, corner.Y) != bare.At(corner.X, corner.Y);
+    }
+    Check(corners > 0 && differing == 0, "the viewer's tip is drawn over the picture (" + std::to_string(differing) +
+                                             " of its window's corners show something else, at " + Describe(*tip) + ")");
+  }
+  X.Click(picture.CenterX(), picture.CenterY());
+  Check(WaitGone(viewer->W, viewer->H, 2000), "a click on the picture closes the viewer");
+  CheckNoXErrors("the viewer's tip");
+}
+
+int TDesktopTest::RunDialogs() {
+  fs::create_directories(fs::path(O.Work) / "shots");
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
+  PrepareProgramDir();
+  Start();
+  if (!Check(FPid != 0, "the program starts") || !MainWindow()) {
+    if (FPid) kill(FPid, SIGKILL);
+    return 1;
+  }
+  DialogCorners();
+  ViewerTip();
+  if (FPid) {
+    kill(FPid, SIGKILL);
+    waitpid(FPid, &FStatus, 0);
+  }
+  std::cerr << "dialogs session (" << X.ScreenWidth() << "x" << X.ScreenHeight() << ", " << O.Transition
+            << "): " << FFatal << " failed\n";
+  return FFatal == 0 ? 0 : 1;
+}
+
 int TDesktopTest::Run() {
   if (O.Tray) return RunTray();
+  if (O.Dialogs) return RunDialogs();
   FStrict = std::getenv("LUDRA_DESKTOP_STRICT") && std::string(std::getenv("LUDRA_DESKTOP_STRICT")) == "1";
   fs::create_directories(fs::path(O.Work) / "shots");
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
@@ -1145,14 +1251,21 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << "Usage: ludra_desktop --program BUILD/ludra/ludra --work DIR [--hover-seconds N] [--wait-wm] [--tray]\n"
+                   "       [--dialogs] [--transition NAME]\n"
                    "Drives the program on the X display DISPLAY names (with a window manager running) through\n"
                    "XTest and checks what the screen shows. Exit 0 passed, 1 failed, 77 skipped (no display\n"
                    "or no XTest). LUDRA_DESKTOP_STRICT=1 makes the checks awaiting a fix fatal too.\n"
-                   "--tray: runs the tray scenario instead (starts trayer, \"Сворачивать в трей\" on).\n";
+                   "--tray: runs the tray scenario instead (starts trayer, \"Сворачивать в трей\" on).\n"
+                   "--dialogs: looks at the shaped dialogs' cut corners and the picture viewer's tip instead.\n"
+                   "--transition NAME: the effect every change of screen plays (default Push).\n";
       return 0;
     }
     if (arg == "--tray") {
       options.Tray = true;
+      continue;
+    }
+    if (arg == "--dialogs") {
+      options.Dialogs = true;
       continue;
     }
     if (arg == "--wait-wm") {
@@ -1163,6 +1276,7 @@ int main(int argc, char** argv) {
     if (arg == "--program") options.Program = argv[++i];
     else if (arg == "--work") options.Work = argv[++i];
     else if (arg == "--hover-seconds") options.HoverSeconds = std::atoi(argv[++i]);
+    else if (arg == "--transition") options.Transition = argv[++i];
   }
   if (options.Program.empty() || options.Work.empty()) {
     std::cerr << "ludra_desktop: --program and --work are required (see --help)\n";

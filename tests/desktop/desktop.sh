@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The desktop session: a virtual X server (1280x1024, 24 bits) with the openbox window manager,
+# The desktop session: a virtual X server (1280x1024 unless --screen says otherwise, 24 bits) with the openbox window manager,
 # and the driver that runs the program in it. Exits 77 (skipped) when Xvfb or openbox is missing.
-# Usage: desktop.sh DRIVER PROGRAM WORKDIR [driver options...]
+# Usage: desktop.sh DRIVER PROGRAM WORKDIR [--screen WIDTHxHEIGHT] [driver options...]
 set -uo pipefail
 driver=$1 program=$2 work=$3
 shift 3
+screen=1280x1024
+if [ "${1:-}" = "--screen" ]; then
+  screen=$2
+  shift 2
+fi
 if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
   echo "skipped: Xvfb or openbox is not installed"
   exit 77
@@ -18,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server picks a free display number and writes it to the pipe.
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 4 -screen 0 "${screen}x24" -nolisten tcp 4>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
