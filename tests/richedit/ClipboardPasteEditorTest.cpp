@@ -15,6 +15,8 @@
 #include "platform/ui/windows/WindowSystem.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/items/GraphicItemInfo.h"
+#include "richdoc/lists/MarkerItem.h"
+#include "richdoc/lists/MarkerList.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
@@ -119,6 +121,27 @@ TEST_F(ClipboardPasteEditorTest, TextDVFAndRTFGoInAsOneUndoGroupEach) {
       stream.SetPosition(0);
       EXPECT_TRUE(Edit->InsertRTFStream(stream));
     }, "xPQ | RSy");
+  // A numbered list: the marker of the first paragraph is dropped at the caret, the next ones
+  // count from 1 and leave the document's list with an undo.
+  auto markers = [&] {
+    std::string out;
+    if (const richdoc::TDVMarkerList* list = Ed().GetMarkers(false))
+      for (int i = 0; i < list->Count(); ++i) out += (i ? " " : "") + std::string(list->Items(i)->DisplayString);
+    return out;
+  };
+  CheckOneGroup("numbered list", [&] {
+    TMemoryStream stream;
+    stream.WriteString(R"({\rtf1\ansi{\*\listtable{\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;})"
+                       R"({\levelnumbers\'01;}}\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}})"
+                       R"(\pard\ls1 PQ\par\ls1 RS\par\ls1 TU\par\pard VW})");
+    stream.SetPosition(0);
+    EXPECT_TRUE(Edit->InsertRTFStream(stream));
+  }, "xPQ |  + RS |  + TU | VWy");  // markers show no text of their own
+  EXPECT_EQ(markers(), "1. 2.");
+  Edit->Undo();
+  EXPECT_EQ(markers(), "");
+  Edit->Redo();
+  EXPECT_EQ(markers(), "1. 2.");
   Edit->GetRTFReadProperties()->SetParaStyleMode(richdoc::dvrsUseClosest);
 
   // The selection goes first, in the same group.

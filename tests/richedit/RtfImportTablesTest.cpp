@@ -21,9 +21,11 @@ namespace {
 
 class RtfImportTablesTest : public TableExportTest {
 protected:
-  // Reads rtf into a new document of the same style sheet; the result code must be OK.
-  TTableHostData& Read(const std::string& rtf) {
+  // Reads rtf into a new document of the same style sheet (before a paragraph of tail when one is
+  // given); the result code must be OK.
+  TTableHostData& Read(const std::string& rtf, const char* tail = nullptr) {
     Copy = std::make_unique<TTableHostData>(Sheet.get(), 400, 300);
+    if (tail) Copy->AddText(tail, 0, 0);
     platform::TMemoryStream stream;
     stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
     stream.SetPosition(0);
@@ -129,6 +131,38 @@ TEST_F(RtfImportTablesTest, ListParagraphsInCellsGetTheirMarkersCountedInDocumen
     }
     ASSERT_EQ(list->Count(), 2);
     EXPECT_EQ(list->Items(1)->DisplayString, "2.");
+  }
+}
+
+TEST_F(RtfImportTablesTest, AListParagraphAfterANumberedListInACellIsNumberedAsItsOwnListSays) {
+  const char* const lists =
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}}\\listid1}{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat5"
+      "{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}\\listid2}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}";
+  const struct {
+    const char* Body;
+    const char* Shows;
+  } cases[] = {
+      {"\\ls1 ", "3."},  // the cell's list goes on
+      {"\\ls2 ", "5)"},  // the second list of the table, from 5
+      {"{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3\\pnindent360{\\pntxta .}}", "III."},
+  };
+  MakeLists = true;
+  for (const auto& c : cases) {
+    for (const char* tail : {static_cast<const char*>(nullptr), "tail"}) {  // at the end, or before a paragraph
+      SCOPED_TRACE(std::string(c.Body) + (tail ? " before a paragraph" : ""));
+      Read(std::string("{\\rtf1\\ansi ") + lists +
+           "\\trowd\\cellx2000\\pard\\intbl\\ls1 a\\par\\ls1 b\\cell\\row\\pard" + c.Body + "body\\par}",
+           tail);
+      ASSERT_EQ(Copy->GetItemCount(), tail ? 4 : 3);  // table, marker, body (, tail)
+      const TDVTableCellData& cell = *TableAt(0).GetCell(0, 0);
+      ASSERT_EQ(cell.GetItemCount(), 4);
+      EXPECT_EQ(static_cast<const richdoc::TDVMarkerItemInfo*>(cell.GetItem(2))->DisplayString, "2.");
+      ASSERT_EQ(Copy->GetItem(1)->StyleNo, richdoc::dvsListMarker);
+      EXPECT_EQ(static_cast<const richdoc::TDVMarkerItemInfo*>(Copy->GetItem(1))->DisplayString, c.Shows);
+      EXPECT_EQ(Copy->GetItemTextRaw(2), "body");
+    }
   }
 }
 

@@ -87,6 +87,13 @@ TEST(RtfReaderState, TabStopsAreBounded) {
   EXPECT_LE(at.Paras[0].FindTabs()->size(), MaxRTFTabs);
 }
 
+TEST(RtfReaderState, NestingDeeperThanTheLimitIsReadAsTheLimit) {
+  const TStateAtText at = ReadStates("{\\rtf1\\pard\\intbl\\itap40 x\\nestcell\\nestrow\\pard\\itap0 y\\par}");
+  ASSERT_GE(at.Paras.size(), 1u);
+  EXPECT_EQ(at.Paras[0].NestingLevel, 32);
+  EXPECT_TRUE(at.Paras[0].InTable);
+}
+
 TEST(RtfReaderState, CharacterWordsTakeTheirDefaultsAndParameters) {
   const TStateAtText at = ReadStates(
       "{\\rtf1{\\fonttbl{\\f3 Arial;}{\\f5 Courier;}}\\f5\\fs25\\super\\ul\\ulnone\\caps\\v x\\plain\\fs23 y\\fs-3 z}");
