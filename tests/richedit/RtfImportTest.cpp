@@ -220,6 +220,20 @@ TEST_F(RtfImportTest, UnicodeModes) {
   EXPECT_EQ(Ed().GetItemTextRaw(0), "?");
 }
 
+// The closest style for text only Unicode holds, in a sheet with no Unicode style: one is added
+// (once), the text kept.
+TEST_F(RtfImportTest, ClosestChoiceAddsAUnicodeStyleWhereTheSheetHasNone) {
+  Settings.SetUnicodeMode(richdoc::dvruMixed);
+  const int before = TextStyles().Count();
+  for (int i = 0; i < before; ++i) ASSERT_FALSE(TextStyles().Items(i)->Unicode());
+  ImportBody(R"(\f1 \u20013?\u25991?\par \u20013?)");
+  ASSERT_EQ(Ed().GetItemCount(), 2);
+  EXPECT_EQ(Ed().GetItemTextRaw(0), std::string("\x2D\x4E\x87\x65", 4));
+  EXPECT_EQ(TextStyles().Count(), before + 1);
+  EXPECT_TRUE(TextStyles().Items(Ed().GetItem(0)->StyleNo)->Unicode());
+  EXPECT_EQ(Ed().GetItem(1)->StyleNo, Ed().GetItem(0)->StyleNo);
+}
+
 TEST_F(RtfImportTest, ListTableParagraphsGetMarkersOfNewListStyles) {
   Settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
   Settings.SetTextStyleMode(richdoc::dvrsUseSpecified);

@@ -139,6 +139,7 @@ private:
   int ChooseTextStyle(bool unicode);
   int ChooseParaStyle();
   int FindOrAddTextStyle(const richdoc::TFontInfo& wanted, bool jumpWanted, bool jumpAllowed);
+  // The best scored style, 0 when none scores; -1 when no style may be chosen at all.
   int ClosestTextStyle(const richdoc::TFontInfo& wanted, bool jumpWanted, bool jumpAllowed) const;
   void MakeWantedTextStyle(richdoc::TFontInfo& wanted, bool unicode, bool jump) const;
   void MakeWantedParaStyle(richdoc::TParaInfo& wanted) const;

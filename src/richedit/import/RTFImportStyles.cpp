@@ -183,7 +183,11 @@ int TDVRTFImport::ChooseTextStyle(bool unicode) {
   MakeWantedTextStyle(wanted, unicode, jumpWanted);
   if (FSettings.TextStyleMode() == richdoc::dvrsAddIfNeeded)
     return FindOrAddTextStyle(wanted, jumpWanted, FSettings.UseHypertextStyles());
-  return ClosestTextStyle(wanted, jumpWanted, FSettings.UseHypertextStyles());
+  const int closest = ClosestTextStyle(wanted, jumpWanted, FSettings.UseHypertextStyles());
+  // Text only a Unicode style holds, in a sheet with none to choose: one is added rather than the
+  // text turned into question marks in an 8-bit one.
+  if (closest < 0) return unicode ? FindOrAddTextStyle(wanted, jumpWanted, FSettings.UseHypertextStyles()) : 0;
+  return closest;
 }
 
 int TDVRTFImport::FindOrAddTextStyle(const TFontInfo& wanted, bool jumpWanted, bool jumpAllowed) {
@@ -201,12 +205,13 @@ int TDVRTFImport::FindOrAddTextStyle(const TFontInfo& wanted, bool jumpWanted, b
 
 int TDVRTFImport::ClosestTextStyle(const TFontInfo& wanted, bool jumpWanted, bool jumpAllowed) const {
   const richdoc::TFontInfos& styles = FStyle->TextStyles();
-  int best = 0;
+  int best = -1;
   int64_t bestScore = 0;
   for (int i = 0; i < styles.Count(); ++i) {
     const TFontInfo& style = *styles.Items(i);
     if (style.Unicode() != wanted.Unicode() || !ImportJumpAllowed(style, jumpWanted, jumpAllowed) || !StyleAllowed(i, true))
       continue;
+    if (best < 0) best = 0;
     int64_t score = 0;
     if (platform::SameText(style.FontName(), wanted.FontName())) score += 10000;
     if (style.Charset() == wanted.Charset())
