@@ -200,7 +200,13 @@ int main(int argc, char** argv) {
     // The paste must be done before the clipboard changes hands again (CI runs this beside a
     // sanitizer build on two cores).
     Wait(2500);
+    // A picture with a pixel of its own in each corner, so that a copy read back shows its rows,
+    // columns and colours.
     platform::TDib dot(6, 4, 24);
+    const platform::TColor corners[] = {platform::RGB(200, 30, 40), platform::RGB(20, 180, 60), platform::RGB(10, 20, 220),
+                                        platform::RGB(240, 230, 10)};
+    const int cornerX[] = {0, 5, 0, 5}, cornerY[] = {0, 0, 3, 3};
+    for (int i = 0; i < 4; ++i) dot.SetPixelValue(cornerX[i], cornerY[i], dot.ColorToValue(corners[i]));
     const std::vector<uint8_t> png = platform::EncodePng(dot);
     Spit(work + "/dot.png", std::string(png.begin(), png.end()));
     check(Run("xclip -i -selection clipboard -t image/png '" + work + "/dot.png'") == 0 && ClipboardOffers(work, "image/png", DocViewTarget) &&
@@ -210,6 +216,24 @@ int main(int argc, char** argv) {
     // The paste must be done before the clipboard changes hands again (CI runs this beside a
     // sanitizer build on two cores).
     Wait(2500);
+
+    // The pasted picture, selected alone and copied, reads back as a picture with its pixels.
+    desk.Key(XK_Left, false, true);
+    desk.Key(XK_c, true);
+    check(ClipboardOffers(work, DocViewTarget), "docedit takes the clipboard for the picture");
+    check(Contains(Slurp(work + "/owner"), "image/png") && Contains(Slurp(work + "/owner"), "image/bmp"),
+          "the picture's copy offers image/png and image/bmp (" + Slurp(work + "/owner") + ")");
+    Run(xclipOut + "-t image/png > '" + work + "/copied.png' 2>&1");
+    const std::string copiedPng = Slurp(work + "/copied.png");
+    std::shared_ptr<platform::TDib> copied;
+    try {
+      copied = platform::DecodePng(reinterpret_cast<const uint8_t*>(copiedPng.data()), copiedPng.size());
+    } catch (const platform::EPNG&) {
+    }
+    bool same = copied && copied->Width() == dot.Width() && copied->Height() == dot.Height();
+    for (int i = 0; same && i < 4; ++i) same = copied->PixelColor(cornerX[i], cornerY[i]) == corners[i];
+    check(same, "the copied picture reads back as image/png with its pixels");
+    desk.Key(XK_End, true);
 
     // A file dropped from another program at the editor's middle.
     Spit(work + "/dropped.txt", "Dropped text");

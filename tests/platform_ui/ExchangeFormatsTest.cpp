@@ -144,8 +144,10 @@ TEST_F(ExchangeFormatsTest, MetafilesCrossAsTheirBytes) {
   EmptyClipboard();
   SetClipboardData(CF_ENHMETAFILE, GlobalFromBytes(emf));
   CloseClipboard();
-  EXPECT_EQ(Display().OfferedClipboardTargets(), std::vector<std::string>{"image/x-emf"});
+  // Offered as the picture it draws too; these records draw nothing, so no PNG comes of them.
+  EXPECT_EQ(Display().OfferedClipboardTargets(), (std::vector<std::string>{"image/x-emf", "image/png"}));
   EXPECT_EQ(RenderClipboardTarget("image/x-emf"), emf);
+  EXPECT_EQ(RenderClipboardTarget("image/png"), std::nullopt);
   Display().SetForeignClipboard({{"image/x-wmf", "wmf bytes"}});
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
   EXPECT_EQ(Block(CF_METAFILEPICT), "wmf bytes");

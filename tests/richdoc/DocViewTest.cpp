@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "DocViewFixture.h"
+#include "MetafileFixture.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Png.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/forms/Menus.h"
 #include "platform/ui/forms/PopupMenu.h"
@@ -824,6 +829,59 @@ TEST_F(DocViewTest, PictureTheClipboardCannotTakeIsLeftOut) {
   ASSERT_TRUE(View->CopySelectionToClipboard());
   EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{CF_UNICODETEXT}));
   EXPECT_EQ(GetOpenClipboardWindow(), HWND(0));
+}
+
+// A picture selected alone goes on the clipboard in its own form, and other programs read it as
+// image/png, whether the selection starts on the picture or at the end of the text before it
+// (where the caret stands before a picture sharing its line).
+TEST_F(DocViewTest, SelectedPictureIsCopiedAsAPictureOtherProgramsRead) {
+  auto redBitmap = [] {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(96, 48);
+    bitmap->Canvas().Brush()->SetColor(clRed);
+    bitmap->Canvas().FillRect(TRect(0, 0, 96, 48));
+    return bitmap;
+  };
+  const struct {
+    const char* Kind;
+    std::function<std::unique_ptr<TGraphic>()> Make;
+    UINT Format;
+  } kinds[] = {
+      {"bitmap", [&] { return std::unique_ptr<TGraphic>(redBitmap()); }, CF_BITMAP},
+      {"JPEG",
+       [&] {
+         auto jpeg = std::make_unique<TJPEGImage>();
+         jpeg->Assign(*redBitmap());
+         return std::unique_ptr<TGraphic>(std::move(jpeg));
+       },
+       CF_BITMAP},
+      {"EMF", [] { return dvtest::MetafileGraphic(dvtest::EmfFilledBytes(0x0000FF)); }, CF_ENHMETAFILE},
+  };
+  for (const auto& kind : kinds)
+    for (const int startItem : {0, 1}) {
+      SCOPED_TRACE(std::string(kind.Kind) + (startItem == 0 ? ", from the text's end" : ", from the picture"));
+      View->ClearDocument();
+      View->AddTextParagraph("1. ", 0);
+      auto picture = std::make_unique<TDVGraphicItemInfo>(kind.Make(), 0);
+      picture->ParaNo = -1;
+      View->Data()->AddItem("", std::move(picture));
+      View->FormatDocument();
+      View->SelectRange(startItem, startItem == 0 ? 4 : 0, 1, 1);
+      View->SetOptions(dvoAutoCopyImage);
+      ASSERT_TRUE(View->CopySelectionToClipboard());
+      EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{kind.Format}));
+      const std::optional<std::string> png = RenderClipboardTarget("image/png");
+      ASSERT_TRUE(png.has_value());
+      const std::shared_ptr<TDib> read = DecodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size());
+      ASSERT_EQ(read->Width(), 96);
+      ASSERT_EQ(read->Height(), 48);
+      const TColor middle = read->PixelColor(48, 24);
+      EXPECT_GT(GetRValue(middle), 200);
+      EXPECT_LT(GetGValue(middle) + GetBValue(middle), 60);
+    }
+  // Text before the picture belongs to the selection: no picture goes.
+  View->SelectRange(0, 3, 1, 1);
+  EXPECT_EQ(View->Data()->GetSelectedPicture(), nullptr);
 }
 
 TEST_F(DocViewTest, CopyShortcutCopies) {

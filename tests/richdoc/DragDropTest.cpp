@@ -1,12 +1,19 @@
 // Dragging a view's selection: the drag source and its formats, the drop target's effects, the
 // readers of dropped blocks, and a drag from one view into another.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DocViewFixture.h"
+#include "MetafileFixture.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Png.h"
+#include "platform/ui/windows/ExchangeFormats.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "platform/ui/windows/DragDrop.h"
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
@@ -259,9 +266,64 @@ TEST_F(DragDropTest, FormatEnumeratorRowByRow) {
   TDVEnumFormatEtc withPicture(&bitmap);
   EXPECT_EQ(withPicture.FormatAt(4), static_cast<UINT>(CF_BITMAP));
   EXPECT_EQ(withPicture.FormatAt(5), 0u);
+  // A metafile adds its own format there instead.
+  const std::unique_ptr<TGraphic> metafile = dvtest::MetafileGraphic(dvtest::EmfBytes());
+  EXPECT_EQ(TDVEnumFormatEtc(metafile.get()).FormatAt(4), static_cast<UINT>(CF_ENHMETAFILE));
   EXPECT_EQ(DVFormatEtc(CF_BITMAP).tymed, TYMED_GDI);
   EXPECT_EQ(DVFormatEtc(CF_ENHMETAFILE).tymed, TYMED_HGLOBAL);  // a metafile travels as its bytes
   EXPECT_EQ(DVFormatEtc(CF_METAFILEPICT).tymed, TYMED_HGLOBAL);
+}
+
+// A picture selected alone and dragged out goes in its own form too (a JPEG as a bitmap, a
+// metafile as its bytes), and a program that reads only pictures gets it as image/png.
+TEST_F(DragDropTest, DraggedPictureIsOfferedAsAPicture) {
+  const struct {
+    const char* Kind;
+    std::function<std::unique_ptr<TGraphic>()> Make;
+    UINT Format;
+    const char* Target;
+  } kinds[] = {
+      {"JPEG",
+       [] {
+         TBitmap red;
+         red.SetSize(96, 48);
+         red.Canvas().Brush()->SetColor(clRed);
+         red.Canvas().FillRect(TRect(0, 0, 96, 48));
+         auto jpeg = std::make_unique<TJPEGImage>();
+         jpeg->Assign(red);
+         return std::unique_ptr<TGraphic>(std::move(jpeg));
+       },
+       CF_BITMAP, "image/bmp"},
+      {"EMF", [] { return dvtest::MetafileGraphic(dvtest::EmfFilledBytes(0x0000FF)); }, CF_ENHMETAFILE, "image/x-emf"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Kind);
+    View->ClearDocument();
+    View->AddTextParagraph("1. ", 0);
+    auto picture = std::make_unique<TDVGraphicItemInfo>(kind.Make(), 0);
+    picture->ParaNo = -1;
+    View->Data()->AddItem("", std::move(picture));
+    View->FormatDocument();
+    View->SelectRange(1, 0, 1, 1);
+    bool created = false;
+    TDVDropSource* source = View->Data()->GetDragSource(created);
+    ASSERT_NE(source, nullptr);
+    const std::vector<UINT> formats = DataObjectFormats(source);
+    ASSERT_FALSE(formats.empty());
+    EXPECT_EQ(formats.back(), kind.Format);
+    const std::vector<std::string> targets = ExportTargets(formats);
+    for (const char* wanted : {kind.Target, "image/png"})
+      EXPECT_NE(std::find(targets.begin(), targets.end(), std::string(wanted)), targets.end()) << wanted;
+    const std::optional<std::string> png =
+        RenderExportTarget("image/png", [source](UINT format) { return DataObjectBlock(source, format); });
+    ASSERT_TRUE(png.has_value());
+    const std::shared_ptr<TDib> read = DecodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size());
+    ASSERT_EQ(read->Width(), 96);
+    const TColor middle = read->PixelColor(48, 24);
+    EXPECT_GT(GetRValue(middle), 200);
+    EXPECT_LT(GetGValue(middle) + GetBValue(middle), 60);
+    View->Data()->ForgetDragSource(false);
+  }
 }
 
 TEST_F(DragDropTest, TargetNeverAnswersAnEffectThatWasNotOffered) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "richdoc/support/ClipboardFormats.h"
 #include "richdoc/view/CustomDocView.h"
@@ -17,6 +19,13 @@ DWORD DVFormatMedium(UINT format) {
     case CF_BITMAP: return TYMED_GDI;
     default: return TYMED_HGLOBAL;
   }
+}
+
+UINT DVPictureFormat(const TGraphic* graphic) {
+  if (const auto* metafile = dynamic_cast<const TMetafile*>(graphic))
+    return metafile->Empty() ? 0 : metafile->Enhanced() ? CF_ENHMETAFILE : CF_METAFILEPICT;
+  if (dynamic_cast<const TBitmap*>(graphic) || dynamic_cast<const TJPEGImage*>(graphic)) return CF_BITMAP;
+  return 0;
 }
 
 FORMATETC DVFormatEtc(UINT format) {
@@ -43,7 +52,7 @@ UINT TDVEnumFormatEtc::FormatAt(int index) const {
     case 1: return CF_RTF();
     case 2: return CF_TEXT;
     case 3: return CF_UNICODETEXT;
-    case 4: return dynamic_cast<TBitmap*>(FGraphic) ? CF_BITMAP : 0;
+    case 4: return DVPictureFormat(FGraphic);
     default: return 0;
   }
 }
@@ -96,7 +105,7 @@ HRESULT TDVDropSource::GiveFeedback(DWORD) { return DRAGDROP_S_USEDEFAULTCURSORS
 bool TDVDropSource::Offers(UINT format) const {
   if (format == 0 || !FView) return false;
   if (format == CF_TEXT || format == CF_UNICODETEXT || format == CF_DVF() || format == CF_RTF()) return true;
-  return format == CF_BITMAP && dynamic_cast<TBitmap*>(FView->Data()->GetSelectedPicture());
+  return format == DVPictureFormat(FView->Data()->GetSelectedPicture());
 }
 
 HRESULT TDVDropSource::Check(const FORMATETC* format) const {
@@ -118,6 +127,13 @@ bool TDVDropSource::Render(UINT format, std::string& bytes) {
     return true;
   }
   if (format == CF_RTF()) return data.RenderSelectionRTF(FView->EffectiveColor(), bytes);
+  if (format == CF_ENHMETAFILE || format == CF_METAFILEPICT) {
+    // The metafile's own bytes, as the clipboard holds them (Offers checked that it is one).
+    const auto* metafile = dynamic_cast<const TMetafile*>(data.GetSelectedPicture());
+    if (!metafile) return false;
+    bytes.assign(metafile->Data().begin(), metafile->Data().end());
+    return true;
+  }
   return false;
 }
 
@@ -133,7 +149,7 @@ HRESULT TDVDropSource::GetData(const FORMATETC* format, STGMEDIUM* medium) {
   }
   if (const HRESULT hr = Check(format); hr != S_OK) return hr;
   if (format->cfFormat == CF_BITMAP) {
-    auto* picture = dynamic_cast<TBitmap*>(FView->Data()->GetSelectedPicture());
+    TGraphic* picture = FView->Data()->GetSelectedPicture();
     if (!picture) return DV_E_FORMATETC;
     TBitmap copy;
     copy.Assign(*picture);

@@ -18,6 +18,10 @@ platform::DWORD DVFormatMedium(platform::UINT format);
 // The description of a format as offered: no target device, content, index -1, its medium.
 platform::FORMATETC DVFormatEtc(platform::UINT format);
 
+// The format a selected picture is offered in: CF_BITMAP for a bitmap or a JPEG picture,
+// CF_ENHMETAFILE or CF_METAFILEPICT for a metafile; 0 for none or any other graphic.
+platform::UINT DVPictureFormat(const platform::TGraphic* graphic);
+
 // A reference-counted companion of a view; OLE is initialised for its life.
 class TDVScrollerInternalIfcObject {
 public:

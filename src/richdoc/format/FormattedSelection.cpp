@@ -188,6 +188,14 @@ platform::TGraphic* TCustomDVFormattedData::GetSelectedPicture() const {
   if (!HasSelection()) return nullptr;
   int si, so, ei, eo;
   GetSelectionItemRange(true, si, so, ei, eo);
+  // Where the caret stands before or after a picture in a line it shares with text, the selection
+  // may begin at the end of the item before the picture and end at the start of the one after:
+  // it still holds the picture alone.
+  const auto isText = [this](int item) { return GetItemStyle(item) >= 0; };
+  const auto endOffs = [&](int item) { return isText(item) ? GetItemLength(item) + 1 : 1; };
+  const auto startOffs = [&](int item) { return isText(item) ? 1 : 0; };
+  if (si < ei && so >= endOffs(si) && !IsParaStart(si + 1)) so = startOffs(++si);
+  if (si < ei && eo <= startOffs(ei) && !IsParaStart(ei)) eo = endOffs(--ei);
   if (si != ei || so != 0 || eo != 1) return nullptr;
   const auto* graphic = dynamic_cast<const TDVGraphicItemInfo*>(GetItem(si));
   return graphic ? graphic->Image() : nullptr;

@@ -10,6 +10,7 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/drawing/GdiObject.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "platform/ui/windows/ExchangeFormats.h"
 #include "platform/ui/windows/WindowSystem.h"
 
@@ -294,10 +295,16 @@ UINT TClipboard::Formats(int index) const {
 }
 
 void TClipboard::Assign(const TGraphic& graphic) {
-  const auto* source = dynamic_cast<const TBitmap*>(&graphic);
-  if (!source) throw EConvertError("Cannot assign a " + std::string(graphic.ClassName()) + " to a TClipboard");
+  if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
+    if (metafile->Empty()) throw EConvertError("Cannot assign an empty TMetafile to a TClipboard");
+    const std::vector<uint8_t>& bytes = metafile->Data();
+    SetAsHandle(metafile->Enhanced() ? CF_ENHMETAFILE : CF_METAFILEPICT,
+                GlobalFromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    return;
+  }
+  // A bitmap, or a picture a bitmap takes (JPEG); anything else is refused here.
   TBitmap copy;
-  copy.Assign(*source);
+  copy.Assign(graphic);
   SetAsHandle(CF_BITMAP, copy.ReleaseHandle());
 }
 

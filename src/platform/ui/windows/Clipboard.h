@@ -95,7 +95,8 @@ public:
   void SetAsHandle(UINT format, HANDLE value);
   int FormatCount() const { return CountClipboardFormats(); }
   UINT Formats(int index) const;
-  // A bitmap goes on as CF_BITMAP (a copy the clipboard owns); other graphics are refused.
+  // A bitmap, or a JPEG picture, goes on as CF_BITMAP (a copy the clipboard owns); a metafile as
+  // CF_ENHMETAFILE or CF_METAFILEPICT (its bytes); other graphics are refused (EConvertError).
   void Assign(const TGraphic& graphic);
   // Copies the clipboard's bitmap (CF_BITMAP or CF_DIB) into bitmap; false when there is none.
   bool AssignTo(TBitmap& bitmap) const;

@@ -1,6 +1,7 @@
 #include "platform/ui/windows/ExchangeFormats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/base/CodePage.h"
@@ -8,7 +9,9 @@
 #include "platform/gfx/bitmaps/Bmp.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
 #include "platform/gfx/bitmaps/Png.h"
+#include "platform/gfx/drawing/DeviceContext.h"
 #include "platform/gfx/drawing/GdiObject.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/DataObject.h"
 
@@ -254,9 +257,33 @@ std::shared_ptr<TDib> DecodeImage(const std::string& target, std::string_view by
   }
 }
 
+// A metafile block played onto white at the size its header gives, held to MaxMetafileImagePixels
+// (scaled down, its shape kept); null when it has no size or its records cannot be read.
+std::shared_ptr<TDib> MetafileImage(std::string_view block) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+  const TMetafileHeader header = ReadMetafileHeader(bytes);
+  if (header.Width <= 0 || header.Height <= 0) return nullptr;
+  int64_t width = header.Width, height = header.Height;
+  if (width * height > MaxMetafileImagePixels) {
+    const double scale = std::sqrt(static_cast<double>(MaxMetafileImagePixels) / static_cast<double>(width * height));
+    width = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(width) * scale));
+    height = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(height) * scale));
+  }
+  auto dib = TDib::Create(static_cast<int>(width), static_cast<int>(height), 24);
+  for (int y = 0; y < dib->Height(); ++y) std::memset(dib->ScanLine(y), 0xFF, static_cast<size_t>(dib->Stride()));
+  TDeviceContext dc(dib);
+  const TRect rect(0, 0, static_cast<int>(width), static_cast<int>(height));
+  if (!PlayMetafile(&dc, bytes, rect)) return nullptr;
+  return dib;
+}
+
 std::optional<std::string> ImageBytes(const std::string& target, const TFormatBlocks& blocks) {
   const std::optional<std::string> dibBlock = blocks(CF_DIB);
-  const std::shared_ptr<TDib> dib = dibBlock ? DibFromPackedDib(*dibBlock) : nullptr;
+  std::shared_ptr<TDib> dib = dibBlock ? DibFromPackedDib(*dibBlock) : nullptr;
+  // A metafile goes to programs that read no metafile as the picture it draws.
+  for (const UINT format : {UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT)})
+    if (!dib && !dibBlock)
+      if (const std::optional<std::string> metafile = blocks(format)) dib = MetafileImage(*metafile);
   if (!dib) return std::nullopt;
   const std::vector<uint8_t> file = target == "image/png" ? EncodePng(*dib) : WriteBmp(*dib);
   return std::string(reinterpret_cast<const char*>(file.data()), file.size());
@@ -274,9 +301,12 @@ std::vector<std::string> ExportTargets(const std::vector<UINT>& formats) {
     add(Utf8TextTargets());
     targets.push_back(kLatin1Target);
   }
-  if (has(CF_BITMAP) || has(CF_DIB)) add({"image/png", "image/bmp"});
+  const bool bitmap = has(CF_BITMAP) || has(CF_DIB);
+  if (bitmap) add({"image/png", "image/bmp"});
   if (has(CF_ENHMETAFILE)) targets.push_back(kEmfTarget);
   if (has(CF_METAFILEPICT)) targets.push_back(kWmfTarget);
+  // A metafile is also the picture it draws, for programs that read no metafile.
+  if (!bitmap && (has(CF_ENHMETAFILE) || has(CF_METAFILEPICT))) targets.push_back("image/png");
   if (has(CF_HDROP) || has(UrlFormat())) targets.push_back(kUriListTarget);
   return targets;
 }

@@ -3,7 +3,7 @@
 // classic text names), both ways. Our side holds format blocks (global memory as the clipboard
 // and data objects carry them); the display back end moves a target's bytes over the wire. Text
 // becomes UTF-8, bitmaps PNG or BMP files, files a text/uri-list; RTF, metafiles and the
-// document's own format cross as they are.
+// document's own format cross as they are, a metafile also as the PNG of what it draws.
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +40,10 @@ std::optional<std::string> ImportBlock(UINT format, const std::vector<std::strin
 // A data object's formats (in its order) and one format's block, for a drag to another program.
 std::vector<UINT> DataObjectFormats(IDataObject* data);
 std::optional<std::string> DataObjectBlock(IDataObject* data, UINT format);
+
+// The most pixels a metafile is drawn at when another program asks for it as image/png (about
+// 2,000 by 2,000): a larger one is drawn smaller, its shape kept.
+constexpr int64_t MaxMetafileImagePixels = int64_t{1} << 22;
 
 // The largest block taken from another program: a bigger transfer is refused.
 constexpr size_t kMaxExchangeBytes = size_t{256} << 20;
