@@ -203,7 +203,7 @@ if("docedit" IN_LIST tools)
   # The page with its three pictures beside it.
   expect(docedit 0 "^$" "out.html;out_1.jpg;out_2.jpg;out_3.jpg" --convert ${copy} out.html)
   expect_contents(out.html "<TITLE>out</TITLE>.*<LI value=2>second</LI>" "docedit: out.html lacks its title or list")
-  expect(docedit 1 "Not a format docedit knows" "" --convert ${copy} out.doc)
+  expect(docedit 1 "docedit не знает такого формата" "" --convert ${copy} out.doc)
   expect(docedit 1 "Can't locate file" "" --convert missing.dvf out.txt)
   # RTF as LibreOffice writes it (Cyrillic as \\u with an ANSI fallback) reads into the editor:
   # its text straight, and through a DVF copy, is the same.
@@ -230,7 +230,7 @@ if("docedit" IN_LIST tools)
          --convert ${SCRATCH}-in.rtf out.txt)
   expect_contents(out.txt "^cut short" "docedit: a file cut short lost its text")
   file(WRITE ${SCRATCH}-in.rtf "{\\rtf1 bad \\'zz}")
-  expect(docedit 1 "Not an RTF document docedit can load [(]error 4[)]" "" --convert ${SCRATCH}-in.rtf out.dvf)
+  expect(docedit 1 "Этот RTF-документ docedit открыть не может [(]ошибка 4[)]" "" --convert ${SCRATCH}-in.rtf out.dvf)
   file(REMOVE ${SCRATCH}-in.rtf)
   expect(docedit 2 "--convert takes IN and OUT" "" --convert one)
   file(REMOVE ${copy})

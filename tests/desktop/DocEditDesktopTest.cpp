@@ -191,7 +191,8 @@ std::string TDocEditDesktopTest::AsText(const fs::path& file) {
 
 std::optional<TMapped> TDocEditDesktopTest::WaitNamed(const std::string& name, int milliseconds) {
   for (int waited = 0;; waited += 100) {
-    const std::vector<TMapped> found = X.WindowsNamed(name);
+    std::vector<TMapped> found = X.WindowsNamed(name);
+    if (found.empty()) found = X.WindowsTitled(name);  // a title in Russian, read as UTF-8
     if (!found.empty()) return found.front();
     if (waited >= milliseconds || !Alive()) return std::nullopt;
     Wait(100);
@@ -278,10 +279,17 @@ void TDocEditDesktopTest::MenuInsertsATable() {
   const std::string before = ReadFile(file);
   const std::vector<TBox> entries = MenuBarEntries(X.Grab());
   if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
-  // "Вставка", then its first item, "Таблица", from the keyboard, once the menu is drawn under it.
+  // From the keyboard: F10 opens "Файл" and Right goes on to "Вставка"; Escape closes it.
   const TShot closed = X.Grab();
-  X.Click(entries[3].CenterX(), entries[3].CenterY());
   const TBox under{entries[3].X, FClient.Box.Y + 22, 100, 40};
+  X.Key(XK_F10);
+  for (int i = 0; i < 3; ++i) X.Key(XK_Right);
+  Check(Eventually([&] { return X.Grab().DiffShare(closed, under) > 0.05; }, 3000),
+        "F10 and Right three times open \"Вставка\"");
+  X.Key(XK_Escape);
+  Eventually([&] { return X.Grab().DiffShare(closed, under) < 0.01; }, 3000);
+  // "Вставка", then its first item, "Таблица", from the keyboard, once the menu is drawn under it.
+  X.Click(entries[3].CenterX(), entries[3].CenterY());
   Check(Eventually([&] { return X.Grab().DiffShare(closed, under) > 0.05; }, 3000), "\"Вставка\" opens its menu");
   Shot("docedit-menu");
   X.Key(XK_Down);
@@ -463,7 +471,7 @@ void TDocEditDesktopTest::LoadErrorInABox() {
 void TDocEditDesktopTest::NewDocumentAsksForAName() {
   // Started without a file: Ctrl+S asks for a name in the save dialog.
   Start({});
-  const std::optional<TMapped> client = WaitNamed("docedit - (new document)", 15000);
+  const std::optional<TMapped> client = WaitNamed("docedit - (новый документ)", 15000);
   if (!Check(client.has_value(), "docedit starts with a new document")) return;
   Wait(300);
   X.Click(client->Box.X + 100, client->Box.Y + 60);
@@ -480,6 +488,7 @@ void TDocEditDesktopTest::NewDocumentAsksForAName() {
     X.Key(XK_Return);
     Check(WaitSaved(target, "", 3000), "the name typed in the save dialog is saved");
     Check(AsText(target).find("fresh") != std::string::npos, "the new file holds the typed text");
+    Check(WaitNamed("docedit - fresh.rtf", 3000).has_value(), "the title bar names the file saved to");
   }
   Keys.Press(XK_Alt_L, XK_F4);
   Check(WaitExit(3000), "the saved new document closes without a question");

@@ -14,7 +14,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Path.h"
+#include "platform/display/Display.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Png.h"
 #include "platform/ui/dialogs/Dialogs.h"
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/MenuBar.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/windows/WinApi.h"
 #include "platform/ui/windows/WindowSystem.h"
 #include "richdoc/items/CustomItemInfo.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/editor/DocViewEdit.h"
@@ -237,13 +241,18 @@ TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {
   EXPECT_EQ(shown.Kind, "MessageBox");
   EXPECT_EQ(shown.Icon, static_cast<int>(platform::MB_ICONERROR));
   EXPECT_NE(shown.Text.find("x.rtf"), AnsiString::npos) << shown.Text;
+  // Said in Russian, the system's reason too.
+  EXPECT_NE(shown.Text.find(Ru("Не удалось сохранить")), AnsiString::npos) << shown.Text;
+  EXPECT_NE(shown.Text.find(Ru("нет такого файла или папки")), AnsiString::npos) << shown.Text;
+  EXPECT_EQ(shown.Text.find("Cannot"), AnsiString::npos) << shown.Text;
   EXPECT_TRUE(Form->Editor()->Modified());
   // A name of no format docedit knows, chosen in the save dialog, is refused the same way.
   DialogScript().Answer(platform::mrOk, PathOf("x.doc"));
   DialogScript().Answer(platform::mrOk);
   EXPECT_FALSE(Form->SaveAs());
   EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
-  EXPECT_NE(DialogScript().Last().Text.find("Not a format"), AnsiString::npos);
+  EXPECT_NE(DialogScript().Last().Text.find(Ru("Не удалось сохранить")), AnsiString::npos) << DialogScript().Last().Text;
+  EXPECT_NE(DialogScript().Last().Text.find(Ru("docedit не знает такого формата")), AnsiString::npos);
   EXPECT_EQ(Form->FileName(), PathOf("no-such-folder/x.rtf"));
   // A file that is not a document fails to open; one cut short opens with what it holds.
   std::ofstream(Folder / "bad.rtf") << "{\\rtf1 \\'zz}";  // not hexadecimal after \'
@@ -295,6 +304,49 @@ TEST_F(DocEditFormTest, TheMenuBarSitsAboveTheEditorWhichFillsTheResizedWindow) 
   EXPECT_TRUE(Form->MenuBar()->DropDownMenu()->IsOpen());
 }
 
+// Every menu is reached from the keyboard: F10 opens "Файл", Left and Right go round the bar, and
+// Alt with a menu's underlined letter (on either layout's letter of that key) opens that menu.
+TEST_F(DocEditFormTest, TheMenusAreReachedFromTheKeyboard) {
+  Show();
+  platform::TPopupMenu& menu = *Form->MenuBar()->DropDownMenu();
+  // The drop-down opens under its top item: where it stands tells which menu it is.
+  auto open = [&]() -> std::string {
+    if (!menu.IsOpen()) return "closed";
+    const int left = menu.ItemScreenRect(0, 0).Left;
+    for (const char* top : {"Файл", "Правка", "Формат", "Вставка", "Таблица"}) {
+      const int index = Form->Menu()->Items()->IndexOf(Form->Menu()->Items()->Find(Ru(top)));
+      const int barLeft = Form->MenuBar()->ClientToScreen(Form->MenuBar()->ItemRect(index).TopLeft()).X;
+      if (left >= barLeft && left < barLeft + 8) return top;
+    }
+    return "?";
+  };
+  Driver.Key(platform::VK_F10);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(open(), "Файл");
+  const struct {
+    int Key;
+    const char* Opens;
+  } steps[] = {{platform::VK_RIGHT, "Правка"}, {platform::VK_RIGHT, "Формат"}, {platform::VK_RIGHT, "Вставка"},
+               {platform::VK_RIGHT, "Таблица"}, {platform::VK_RIGHT, "Файл"}, {platform::VK_LEFT, "Таблица"}};
+  for (const auto& step : steps) {
+    Driver.Key(step.Key);
+    Driver.RunUntilIdle();
+    EXPECT_EQ(open(), step.Opens);
+  }
+  Driver.Key(platform::VK_ESCAPE);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(open(), "closed");
+  // "&Вставка" is D on the Latin layout's keys; "&Правка" is G.
+  for (const auto& [letter, opens] : {std::pair{'D', "Вставка"}, std::pair{'G', "Правка"}}) {
+    Chord(platform::VK_MENU, letter);
+    EXPECT_EQ(open(), opens);
+    Driver.Key(platform::VK_ESCAPE);
+    Driver.RunUntilIdle();
+  }
+  EXPECT_TRUE(Form->Editor()->Data()->GetItemCount() <= 1 && Form->Editor()->Data()->GetItemText(0).empty())
+      << "the keys went to the menus, not into the document";
+}
+
 TEST_F(DocEditFormTest, TheMenuAppliesTheSheetsStyles) {
   Show();
   Type("styled");
@@ -323,23 +375,72 @@ TEST_F(DocEditFormTest, TheMenuInsertsAPictureFromAFileOrSaysWhyNot) {
   Show();
   platform::TBitmap picture;
   picture.SetSize(12, 8);
+  picture.Canvas().SetPixels(0, 0, platform::clRed);
   picture.SaveToFile(PathOf("dot.bmp"));
+  const std::vector<uint8_t> png = platform::EncodePng(*picture.Dib());
+  std::ofstream(Folder / "dot.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  // One red pixel: a two-colour table, a graphic control without transparency, one image.
+  static const char gif[] =
+      "GIF89a\x01\0\x01\0\x80\0\0\xFF\0\0\0\0\0!\xF9\x04\0\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;";
+  std::ofstream(Folder / "dot.gif", std::ios::binary).write(gif, sizeof gif - 1);
   std::ofstream(Folder / "fake.bmp") << "not a picture";
-  DialogScript().Answer(platform::mrOk, PathOf("dot.bmp"));
-  Run("Вставка", "Рисунок из файла...");
+  std::ofstream(Folder / "fake.png") << "not a picture";
+  std::ofstream(Folder / "dot.tif") << "II*";
   const richdoc::TDocViewDVData& data = *Form->Editor()->Data();
   auto pictures = [&data] {
     int n = 0;
     for (int i = 0; i < data.GetItemCount(); ++i) n += data.GetItemStyle(i) == richdoc::dvsPicture;
     return n;
   };
-  EXPECT_EQ(pictures(), 1);
-  DialogScript().Answer(platform::mrOk, PathOf("fake.bmp"));
+  int inserted = 0;
+  for (const char* name : {"dot.bmp", "dot.png", "dot.gif"}) {
+    SCOPED_TRACE(name);
+    DialogScript().Answer(platform::mrOk, PathOf(name));
+    Run("Вставка", "Рисунок из файла...");
+    EXPECT_EQ(pictures(), ++inserted);
+    const auto* item = dynamic_cast<const richdoc::TDVGraphicItemInfo*>(Form->Editor()->GetCaretItem());
+    ASSERT_NE(item, nullptr);
+    auto* bitmap = dynamic_cast<platform::TBitmap*>(item->Image());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->Canvas().Pixels(0, 0), platform::clRed);
+  }
+  // Files that are no picture, or of a kind docedit does not read, are refused in Russian.
+  for (const char* name : {"fake.bmp", "fake.png", "dot.tif"}) {
+    SCOPED_TRACE(name);
+    DialogScript().Answer(platform::mrOk, PathOf(name));
+    DialogScript().Answer(platform::mrOk);
+    Run("Вставка", "Рисунок из файла...");
+    EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
+    EXPECT_NE(DialogScript().Last().Text.find(name), AnsiString::npos);
+    EXPECT_NE(DialogScript().Last().Text.find(Ru("Не удалось вставить рисунок")), AnsiString::npos);
+    EXPECT_EQ(pictures(), inserted);
+  }
+  EXPECT_NE(DialogScript().Last().Text.find(Ru("Неизвестный формат рисунка (.tif)")), AnsiString::npos)
+      << DialogScript().Last().Text;
+}
+
+// The window manager shows the caption as it stands: after Save As of a new document the new
+// file's name, after a Save As that failed the name the document had before.
+TEST_F(DocEditFormTest, TheTitleShownNamesTheFileSavedTo) {
+  // The headless display, which keeps the titles it is told of.
+  platform::ResetUi();
+  setenv("LUDRA_DISPLAY", "headless", 1);
+  ASSERT_STREQ(platform::InstallDisplay(), "headless");
+  auto& display = static_cast<platform::THeadlessDisplay&>(platform::WindowSystem().Backend());
+  Form = platform::TForm::Create<TDocEditForm>(&*platform::Application);
+  Show();
+  Type("x");
+  auto shown = [&] { return display.ShownTitle(Form->Handle()); };
+  EXPECT_EQ(shown(), "docedit - " + Ru("(новый документ)"));
+  DialogScript().Answer(platform::mrOk, PathOf("no-such-folder/lost.rtf"));
   DialogScript().Answer(platform::mrOk);
-  Run("Вставка", "Рисунок из файла...");
+  Run("Файл", "Сохранить как...");
   EXPECT_EQ(DialogScript().Last().Kind, "MessageBox");
-  EXPECT_NE(DialogScript().Last().Text.find("fake.bmp"), AnsiString::npos);
-  EXPECT_EQ(pictures(), 1);
+  EXPECT_EQ(shown(), "docedit - " + Ru("(новый документ)"));
+  DialogScript().Answer(platform::mrOk, PathOf("kept.rtf"));
+  Run("Файл", "Сохранить как...");
+  EXPECT_EQ(shown(), "docedit - kept.rtf");
+  EXPECT_EQ(shown(), Form->Caption());
 }
 
 TEST_F(DocEditFormTest, TheMenuReachesTheTableOperations) {

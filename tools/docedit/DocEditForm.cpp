@@ -66,6 +66,27 @@ std::string NewTableRtf() {
   return rtf + "}";
 }
 
+// The reason the system gave for a file it would not create (the text after the quoted name), in
+// Russian for the common ones: ", нет такого файла или папки"; empty when it gave none.
+AnsiString SystemReason(const AnsiString& message) {
+  const size_t end = message.rfind("\". ");
+  if (end == AnsiString::npos) return {};
+  const AnsiString reason = message.substr(end + 3);
+  static const struct {
+    const char* System;
+    const char* Russian;
+  } reasons[] = {{"No such file or directory", "нет такого файла или папки"},
+                 {"Permission denied", "нет прав на запись"},
+                 {"Read-only file system", "файловая система только для чтения"},
+                 {"No space left on device", "на диске нет места"},
+                 {"Is a directory", "под этим именем папка"},
+                 {"Not a directory", "часть пути не папка"},
+                 {"File exists", "файл с этим именем уже есть"}};
+  for (const auto& r : reasons)
+    if (reason == r.System) return ", " + Ru(r.Russian);
+  return reason.empty() ? AnsiString() : " (" + reason + ")";
+}
+
 }  // namespace
 
 TDocEditForm::TDocEditForm(platform::TComponent* owner) : TForm(owner) {
@@ -88,6 +109,9 @@ TDocEditForm::TDocEditForm(platform::TComponent* owner) : TForm(owner) {
     } else if (key == platform::VK_F10 && !(shift & (platform::ssCtrl | platform::ssAlt | platform::ssShift))) {
       FMenuBar->DropDown(0);
       key = 0;
+    } else if ((shift & platform::ssAlt) && !(shift & (platform::ssCtrl | platform::ssShift)) &&
+               FMenuBar->OpenByAccessKey(key)) {
+      key = 0;  // Alt with a menu's underlined letter opens that menu
     }
   };
   UpdateCaption();
@@ -224,10 +248,8 @@ void TDocEditForm::InsertPicture() {
   if (!FFileName.empty()) dialog.SetInitialDir(platform::ExtractFileDir(FFileName));
   if (!dialog.Execute()) return;
   try {
-    platform::TPicture picture;
-    picture.LoadFromFile(dialog.FileName());
-    if (std::unique_ptr<platform::TGraphic> copy = richdoc::CopyGraphic(picture.Graphic()))
-      FEditor->InsertPictureItem(AnsiString(), std::move(copy), 0);
+    if (std::unique_ptr<platform::TGraphic> picture = LoadPictureFile(dialog.FileName()))
+      FEditor->InsertPictureItem(AnsiString(), std::move(picture), 0);
   } catch (const platform::Exception& e) {
     ShowError(Ru("Не удалось вставить рисунок ") + dialog.FileName() + ": " + e.what());
   }
@@ -305,15 +327,18 @@ void TDocEditForm::SetFileName(const AnsiString& file) {
 }
 
 void TDocEditForm::UpdateCaption() {
-  SetCaption("docedit - " + (FFileName.empty() ? AnsiString("(new document)") : platform::ExtractFileName(FFileName)));
+  SetCaption("docedit - " + (FFileName.empty() ? Ru("(новый документ)") : platform::ExtractFileName(FFileName)));
 }
 
 bool TDocEditForm::Save() {
   if (FFileName.empty()) return SaveAs();
   try {
     SaveDocument(*FEditor, FFileName);
+  } catch (const platform::EFCreateError& e) {
+    ShowError(Ru("Не удалось сохранить ") + FFileName + ": " + Ru("файл не создаётся") + SystemReason(e.Message()));
+    return false;
   } catch (const platform::Exception& e) {
-    ShowError(e.what());
+    ShowError(Ru("Не удалось сохранить ") + FFileName + ". " + e.what());
     return false;
   }
   FEditor->SetModified(false);
@@ -336,7 +361,7 @@ bool TDocEditForm::SaveAs() {
   try {
     SetFileName(dialog.FileName());
   } catch (const platform::Exception& e) {
-    ShowError(e.what());
+    ShowError(Ru("Не удалось сохранить ") + dialog.FileName() + ". " + e.what());
     return false;
   }
   if (Save()) return true;

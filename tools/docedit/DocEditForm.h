@@ -4,7 +4,8 @@
 // save a modified document before it closes, shows every load and save error in a message box
 // (and on standard error), and reaches the editor's operations through its menu: saving, undo,
 // select all, the style sheet's text and paragraph styles, tables and their rows, columns and
-// cells, pictures from files.
+// cells, pictures from files (BMP, JPEG, PNG, GIF). F10, or Alt with a menu's underlined letter,
+// opens a menu from the keyboard.
 #include "platform/ui/forms/Form.h"
 
 namespace platform {

@@ -11,11 +11,17 @@
 #include "platform/base/Path.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/base/Stream.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
+#include "platform/gfx/bitmaps/Dib.h"
+#include "platform/gfx/bitmaps/Picture.h"
+#include "platform/gfx/bitmaps/Png.h"
+#include "htmlview/images/Gif.h"
 #include "platform/ui/forms/Form.h"
 #include "richdoc/base/DVOptions.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
 #include "richdoc/export/HTMLFile.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richedit/editor/DocViewEdit.h"
@@ -32,7 +38,7 @@ TFileKind KindOf(const AnsiString& file) {
   if (ext == ".rtf") return TFileKind::RTF;
   if (ext == ".htm" || ext == ".html") return TFileKind::HTML;
   if (ext == ".txt") return TFileKind::Text;
-  throw platform::EInOutError("Not a format docedit knows (.dvf, .rtf, .htm, .html, .txt): " + file);
+  throw platform::EInOutError(platform::Ru("docedit не знает такого формата (.dvf, .rtf, .htm, .html, .txt): ") + file);
 }
 
 namespace {
@@ -72,8 +78,8 @@ bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
     return true;
   }
   if (result.Code != richedit::rtf_ec_OK)
-    throw platform::EInOutError("Not an RTF document docedit can load (error " + std::to_string(result.Code) +
-                                "): " + file);
+    throw platform::EInOutError(platform::Ru("Этот RTF-документ docedit открыть не может (ошибка ") +
+                                std::to_string(result.Code) + "): " + file);
   return false;
 }
 
@@ -90,20 +96,20 @@ bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
     stream.LoadFromFile(file);
     platform::TColor color = platform::clNone;
     if (!richdoc::LoadDVFFromStream(*editor.Data(), stream, color, editor.Background()))
-      throw platform::EInOutError("Not a document docedit can load: " + file);
+      throw platform::EInOutError(platform::Ru("Этот документ docedit открыть не может: ") + file);
     if (editor.Data()->GetDVFWarnings() & richdoc::dvfwItemsLeftOut)
       std::fprintf(stderr, "docedit: %s: tables nested deeper than %d were left out\n", platform::Cp1251ToUtf8(file).c_str(),
                    richdoc::DVMaxTableNesting);
     if (color != platform::clNone) editor.SetColor(color);
   } else if (kind == TFileKind::Text) {
-    // 8-bit text in the system code page, as docedit saves it: a paragraph a line.
+    // 8-bit text in code page 1251, as docedit saves it: a paragraph a line.
     platform::TMemoryStream stream;
     stream.LoadFromFile(file);
     editor.ClearDocument();
     if (!editor.EditData().InsertTextFromStream(stream, false, false))
-      throw platform::EInOutError("Not a text docedit can load: " + file);
+      throw platform::EInOutError(platform::Ru("Этот текст docedit открыть не может: ") + file);
   } else {
-    throw platform::EInOutError("docedit opens .dvf, .rtf and .txt files only: " + file);
+    throw platform::EInOutError(platform::Ru("docedit открывает только файлы .dvf, .rtf и .txt: ") + file);
   }
   if (format) editor.FormatDocument();
   editor.ClearUndo();
@@ -151,9 +157,78 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
       written = data.SaveTextToStream(platform::ExtractFilePath(file), stream, false, false, false, false, 80);
       break;
   }
-  if (!written) throw platform::EInOutError("The document could not be written as " + file);
+  if (!written) throw platform::EInOutError(platform::Ru("Документ не удалось записать как ") + file);
   platform::WriteFileAtomically(file, stream.Memory(), static_cast<size_t>(stream.Size()));
 }
+
+namespace {
+
+// The first image of a GIF, its transparent pixels white, as a 24-bit picture.
+std::shared_ptr<platform::TDib> DecodeGifImage(const uint8_t* data, size_t size) {
+  htmlview::TGif gif;
+  gif.Decode(data, size);
+  if (gif.ImageCount() == 0) throw platform::EBadData<platform::EInvalidGraphic>("GIF without an image");
+  const htmlview::TGifImageDescriptor& image = gif.Image(0);
+  const int table = image.ColorTable >= 0 ? image.ColorTable : gif.GlobalColorTable();
+  if (table < 0 || image.Width == 0 || image.Height == 0 ||
+      image.Pixels.size() < size_t{image.Width} * image.Height)
+    throw platform::EBadData<platform::EInvalidGraphic>("GIF without colours or pixels");
+  const htmlview::TGifColorTable& colors = gif.ColorTable(table);
+  const htmlview::TGifExtension* control = image.GraphicControl();
+  const int transparent = control && control->Transparent ? control->TransparentIndex : -1;
+  auto dib = platform::TDib::Create(image.Width, image.Height, 24);
+  const uint8_t* index = image.Pixels.data();
+  for (int y = 0; y < image.Height; ++y) {
+    uint8_t* row = dib->ScanLine(y);
+    for (int x = 0; x < image.Width; ++x, ++index, row += 3) {
+      const uint32_t rgb = *index == transparent ? 0xFFFFFFu : colors.Colors[*index];
+      row[0] = static_cast<uint8_t>(rgb >> 16);
+      row[1] = static_cast<uint8_t>(rgb >> 8);
+      row[2] = static_cast<uint8_t>(rgb);
+    }
+  }
+  return dib;
+}
+
+std::unique_ptr<platform::TGraphic> DecodePictureFile(const AnsiString& file, const AnsiString& ext);
+
+}  // namespace
+
+std::unique_ptr<platform::TGraphic> LoadPictureFile(const AnsiString& file) {
+  const AnsiString ext = platform::LowerCase(platform::ExtractFileExt(file));
+  if (ext != ".png" && ext != ".gif" && ext != ".bmp" && ext != ".jpg" && ext != ".jpeg")
+    throw platform::EBadData<platform::EInvalidGraphic>(platform::Ru("Неизвестный формат рисунка (") + ext + ")");
+  try {
+    return DecodePictureFile(file, ext);
+  } catch (const platform::EInvalidGraphic&) {
+    throw platform::EBadData<platform::EInvalidGraphic>(platform::Ru("файл повреждён или это не рисунок ") +
+                                                        ext.substr(1));
+  } catch (const platform::EDataError&) {
+    // The decoders' own words are for developers; the user learns what happened.
+    throw platform::EBadData<platform::EInvalidGraphic>(platform::Ru("файл повреждён или это не рисунок ") +
+                                                        ext.substr(1));
+  }
+}
+
+namespace {
+
+std::unique_ptr<platform::TGraphic> DecodePictureFile(const AnsiString& file, const AnsiString& ext) {
+  if (ext != ".png" && ext != ".gif") {
+    platform::TPicture picture;
+    picture.LoadFromFile(file);
+    return richdoc::CopyGraphic(picture.Graphic());
+  }
+  platform::TMemoryStream stream;
+  stream.LoadFromFile(file);
+  const size_t size = static_cast<size_t>(stream.Size());
+  std::shared_ptr<platform::TDib> dib =
+      ext == ".png" ? platform::DecodePng(stream.Memory(), size) : DecodeGifImage(stream.Memory(), size);
+  auto bitmap = std::make_unique<platform::TBitmap>();
+  bitmap->SetHandle(platform::RegisterGdiObject(std::move(dib)));
+  return bitmap;
+}
+
+}  // namespace
 
 richedit::TDocViewEdit* MakeEditor(platform::TForm* form) {
   auto* sheet = new richdoc::TDVStyle(form);

@@ -42,9 +42,11 @@ constexpr const char* Usage =
     "       docedit --convert IN OUT\n"
     "Opens a window with a rich-text editor holding FILE (an empty document without one, or when\n"
     "FILE does not exist yet). Ctrl+S saves it to OUT, or back to FILE, and asks for a name when\n"
-    "there is none; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+A selects all, F10 opens the menu.\n"
+    "there is none; Ctrl+Z undoes, Ctrl+Y redoes, Ctrl+A selects all.\n"
+    "F10 or Alt with a menu's underlined letter opens a menu; Left and Right go to the next one.\n"
     "Closing a modified document asks whether to save it. The format follows the file name's\n"
-    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf, .rtf and .txt can be opened).\n"
+    "extension: .dvf, .rtf, .htm or .html, .txt (.dvf, .rtf and .txt can be opened). Text files\n"
+    "are read and written in code page 1251 (Cyrillic), a paragraph a line.\n"
     "--convert loads IN and saves it as OUT the same way, without a window.\n";
 
 // What a conversion's document and output take, at most, for each byte of the input.
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     return Edit(args.Names().empty() ? AnsiString() : platform::FromNativePath(args.Names()[0]),
                 saveAs ? platform::FromNativePath(saveAs) : AnsiString());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "docedit: %s\n", e.what());
+    std::fprintf(stderr, "docedit: %s\n", platform::Cp1251ToUtf8(e.what()).c_str());
     return 1;
   }
 }

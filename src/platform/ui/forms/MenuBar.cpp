@@ -1,5 +1,6 @@
 #include "platform/ui/forms/MenuBar.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Drawing.h"
 #include "platform/gfx/text/Text.h"
@@ -12,9 +13,13 @@ namespace {
 
 constexpr int kBarItemPadding = 7;  // room left and right of a top item's caption
 
+// The Russian letters (code page 1251, upper case) on the keys A to Z of the Russian layout.
+constexpr const char* kRussianLettersOnAToZ = "\xD4\xC8\xD1\xC2\xD3\xC0\xCF\xD0\xD8\xCE\xCB\xC4\xDC\xD2\xD9\xC7\xC9\xCA\xDB\xC5\xC3\xCC\xD6\xD7\xCD\xDF";
+
 }  // namespace
 
 TMenuBar::TMenuBar(TComponent* owner) : TCustomControl(owner), FDropDown(std::make_unique<TPopupMenu>(nullptr)) {
+  FDropDown->OnStepAside = [this](int step) { StepAside(step); };
   FControlStyle = csCaptureMouse | csOpaque;
   SetColor(clMenu);
   SetAlign(alTop);
@@ -52,8 +57,34 @@ bool TMenuBar::DropDown(int index) {
   TMenuItem* item = r.IsEmpty() ? nullptr : FMenu->Items()->Items(index);
   if (!item || !item->Enabled() || item->Count() == 0) return false;
   const TPoint below = ClientToScreen({r.Left, r.Bottom});
+  FDroppedDown = index;
   FDropDown->Popup(item, below.X, below.Y);
   return FDropDown->IsOpen();
+}
+
+void TMenuBar::StepAside(int step) {
+  if (!FMenu) return;
+  const int count = FMenu->Items()->Count();
+  // The next top item round the bar that has a drop-down to show.
+  for (int k = 1; k < count; ++k)
+    if (DropDown(((FDroppedDown + step * k) % count + count) % count)) return;
+}
+
+bool TMenuBar::OpenByAccessKey(WORD key) {
+  if (!FMenu) return false;
+  const uint8_t upper = Cp1251UpperChar(static_cast<uint8_t>(key));
+  const uint8_t russian = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(kRussianLettersOnAToZ[upper - 'A']) : 0;
+  for (int i = 0; i < FMenu->Items()->Count(); ++i) {
+    TMenuItem* item = FMenu->Items()->Items(i);
+    const AnsiString& caption = item->Caption();
+    const size_t amp = caption.find('&');
+    if (!item->Visible() || !item->Enabled() || amp == AnsiString::npos || amp + 1 >= caption.size()) continue;
+    const uint8_t marked = Cp1251UpperChar(static_cast<uint8_t>(caption[amp + 1]));
+    if (marked != upper && marked != russian) continue;
+    if (!DropDown(i)) item->Click();
+    return true;
+  }
+  return false;
 }
 
 void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

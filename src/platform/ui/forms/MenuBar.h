@@ -23,8 +23,13 @@ public:
   // Where a visible top item lies on the bar (client coordinates); empty for any other index.
   // Measured on the bar's canvas: the bar needs its window.
   TRect ItemRect(int index);
-  // Opens the drop-down of the top item; false when it has nothing to show.
+  // Opens the drop-down of the top item; false when it has nothing to show. While one is open,
+  // Left and Right in it open the drop-down of the top item before or after it instead.
   bool DropDown(int index);
+  // The top item whose caption marks the key as its access key (the key's Latin letter, or the
+  // Russian letter on that key), opened as DropDown does or clicked when it has no items (Alt
+  // with the letter); false when no item has that key.
+  bool OpenByAccessKey(WORD key);
   // The pop-up menu the drop-downs open in (its ItemScreenRect finds a shown item).
   TPopupMenu* DropDownMenu() const { return FDropDown.get(); }
 
@@ -33,8 +38,11 @@ protected:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
+  void StepAside(int step);
+
   TMainMenu* FMenu = nullptr;
   std::unique_ptr<TPopupMenu> FDropDown;
+  int FDroppedDown = -1;  // the top item DropDown opened last
 };
 
 }  // namespace platform

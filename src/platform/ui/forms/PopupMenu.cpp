@@ -160,11 +160,14 @@ public:
       case VK_DOWN: Step(1); break;
       case VK_LEFT:
         if (FLevel > 0) FMenu->CloseFrom(FLevel);
+        else if (FMenu->OnStepAside) FMenu->OnStepAside(-1);
         break;
       case VK_RIGHT:
         if (TMenuItem* item = Item(FSelected); item && item->Count() > 0) {
           Activate(FSelected);
           FMenu->FWindows.back()->Step(1);
+        } else if (FMenu->OnStepAside) {
+          FMenu->OnStepAside(1);
         }
         break;
       case VK_RETURN:

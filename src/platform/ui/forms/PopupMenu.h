@@ -4,6 +4,7 @@
 // keys the focused window gets; a click on an enabled item closes the menu and then runs the
 // item's click, a click outside or Escape closes it. Popup returns at once: the menu lives on
 // until one of those ends it.
+#include <functional>
 #include <vector>
 
 #include "platform/ui/forms/Menus.h"
@@ -41,6 +42,9 @@ public:
   int OpenLevels() const { return static_cast<int>(FWindows.size()); }
 
   TNotifyEvent OnPopup;
+  // Left on the first level, or Right on an item without sub-items: the menu asks to be replaced
+  // by its neighbour (-1 the one before, 1 the one after), as a menu bar's drop-down is.
+  std::function<void(int step)> OnStepAside;
 
 private:
   friend class TMenuWindow;

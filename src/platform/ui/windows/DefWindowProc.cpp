@@ -199,6 +199,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       w->Text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       if (NonClientInsets(w->Style, w->ExStyle).Top > 0) RedrawWindow(hwnd, nullptr, 0, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+      // A top-level window's title is the window manager's to show: the display hears of it now,
+      // not at the window's next move.
+      if (w->IsTopLevel() && w->Visible()) WindowSystem().Screen().Backend().WindowChanged(hwnd);
       return TRUE;
     case WM_GETTEXT: {
       if (wParam == 0 || !lParam) return 0;
