@@ -74,6 +74,18 @@ protected:
     return std::to_string(s) + ":" + std::to_string(so) + "-" + std::to_string(e) + ":" + std::to_string(eo);
   }
 
+  // The draw lines (item, piece, place) the view shows.
+  std::string LinesNow() const {
+    std::string out;
+    const richdoc::TDVDrawLines& lines = Ed().DrawLines();
+    for (int i = 0; i < lines.Count(); ++i) {
+      const richdoc::TDVDrawLineInfo& l = *lines.GetItem(i);
+      out += std::to_string(l.ItemNo) + "." + std::to_string(l.Offs) + "+" + std::to_string(l.Length) + "@" +
+             std::to_string(l.Left) + "," + std::to_string(l.Top) + "w" + std::to_string(l.Width) + "\n";
+    }
+    return out;
+  }
+
   TDocViewEdit* Second = nullptr;
 };
 
@@ -104,6 +116,32 @@ TEST_F(DragDropEditorTest, AMoveRefusedAtTheInsertionLosesNothing) {
   DragTo(CharAt(Edit, 0, 3), CharAt(Edit, 0, 12));
   EXPECT_EQ(Text(), "hello world");
   EXPECT_EQ(Ed().Recorder().UndoList().GroupModeCount(), 0);
+}
+
+// A word of an opened document moved into its first paragraph: the view is laid out as a fresh
+// layout of the document it now holds (list items, paragraphs and lines where they belong).
+TEST_F(DragDropEditorTest, AMoveLeavesTheViewAsAFreshLayoutOfTheDocument) {
+  Form->SetBoundsRect({0, 0, 600, 760});
+  Edit->SetBounds(0, 0, 600, 760);
+  LoadRTFDocument("rtfimport_lo_article.rtf");
+  const int item = ItemOfText("Венера ");
+  ASSERT_GT(item, 0);
+  Ed().SetSelectionBounds(item, 1, item, 7);
+  const richdoc::TDVDrawLines& lines = Ed().DrawLines();
+  const richdoc::TDVDrawLineInfo& from = *lines.GetItem(Ed().GetItem(item)->DrawItemNo);
+  const richdoc::TDVDrawLineInfo& to = *lines.GetItem(Ed().GetItem(2)->DrawItemNo + 1);
+  DragTo(Edit->ClientToScreen({from.Left + 10, from.Top + from.Height / 2}),
+         Edit->ClientToScreen({to.Left + to.Width / 2, to.Top + to.Height / 2}));
+  ASSERT_EQ(ItemOfText("Венера "), -1) << "moved";
+  EXPECT_NE(ItemUtf8(2).find("Венера"), std::string::npos) << "into the first paragraph";
+  std::string shown = LinesNow();
+  Ed().Format(false);
+  EXPECT_EQ(shown, LinesNow());
+  Edit->Undo();
+  EXPECT_EQ(ItemOfText("Венера "), item);
+  shown = LinesNow();
+  Ed().Format(false);
+  EXPECT_EQ(shown, LinesNow()) << "undone";
 }
 
 TEST_F(DragDropEditorTest, ADragMovesBackwardsAndCopiesWithCtrl) {

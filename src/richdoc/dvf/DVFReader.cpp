@@ -640,8 +640,12 @@ private:
       // the item holding it) or refuse it.
       TCustomDVItemInfo* first = item.release();
       bool fullReformat = false;
+      const int asked = FIndex;
       if (!FData.InsertItem(FIndex, std::move(text), first, fullReformat, FIns.Editor)) BadDVF();
       if (fullReformat) FIns.FullFormat = true;
+      // Dropped, held nowhere (a list marker the caret's place takes none of): the next item
+      // comes first, in at the caret; else it went in past the editor, its undo and its relayout.
+      if (!first && FIndex == asked) return;
       FStartIndex = FIndex;
     } else {
       FData.InsertItemAt(FIndex, std::move(text), std::move(item));

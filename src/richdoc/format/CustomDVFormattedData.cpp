@@ -429,6 +429,9 @@ void TCustomDVFormattedData::FormatPartial(int firstLine, int lastLine, int item
     const int shift = FLineTop - resync.Top;
     newBottom = (oldNextTop >= 0 ? oldNextTop : FDocumentHeight - SY(GetBottomMargin())) + shift;
   } else {
+    // Before another paragraph the range's last line ends as in a full layout (the next line's
+    // start ends it there): without the space at its end.
+    if (FHaveLine && lastItem + 1 < itemCount) EndLineText();
     FinishPendingTab();
     const bool nextIsPara = lastItem + 1 >= itemCount || IsParaStart(lastItem + 1);
     FinishLine(nextIsPara);
