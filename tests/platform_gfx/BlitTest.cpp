@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -142,6 +143,37 @@ TEST(BlitTest, StretchModes) {
   EXPECT_EQ(Art(*small.Surface()), std::vector<std::string>{"#."});
   StretchBlt(&small, 1, 0, -2, 1, &halvesDc, 0, 0, 4, 1, SRCCOPY);
   EXPECT_EQ(Art(*small.Surface()), std::vector<std::string>{".#"});
+}
+
+// A stretch to the ends of the int range shows the right source pixels where the surface is, in
+// every mode, and costs only those: the halves of a 2 x 2 picture meet 2^30 pixels into it.
+TEST(BlitTest, StretchFarBeyondTheSurfaceShowsTheSourcePixelsThatLandOnIt) {
+  struct TCase {
+    int X, Width, Y, Height;
+    std::vector<std::string> Shown;
+  };
+  constexpr int Half = 1 << 30;
+  const std::vector<std::string> straight = {"rrbb", "rrbb", "ggyy", "ggyy"};
+  const TCase cases[] = {
+      // A width of INT_MIN mirrors 2^31 pixels.
+      {Half + 1, INT_MIN, Half + 1, INT_MIN, {"yygg", "yygg", "bbrr", "bbrr"}},
+      {2 - Half, INT_MAX, 2 - Half, INT_MAX, straight},
+      {4 - INT_MAX, INT_MAX, 1, 2, {"....", "bbbb", "yyyy", "...."}},  // only the right column shows
+      {4, INT_MAX, 4, INT_MAX, {"....", "....", "....", "...."}},  // nothing shows
+  };
+  auto src = Filled(2, 2, clRed);
+  src->SetPixelValue(1, 0, src->ColorToValue(clBlue));
+  src->SetPixelValue(0, 1, src->ColorToValue(clLime));
+  src->SetPixelValue(1, 1, src->ColorToValue(clYellow));
+  TDeviceContext source(src);
+  for (const int mode : {COLORONCOLOR, HALFTONE})
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::to_string(c.X) + " " + std::to_string(c.Width) + " mode " + std::to_string(mode));
+      TDeviceContext dest(Filled(4, 4, clBlack));
+      dest.SetStretchBltMode(mode);
+      EXPECT_TRUE(StretchBlt(&dest, c.X, c.Y, c.Width, c.Height, &source, 0, 0, 2, 2, SRCCOPY));
+      EXPECT_EQ(Art(*dest.Surface()), c.Shown);
+    }
 }
 
 TEST(BlitTest, ConversionsBetweenDepths) {

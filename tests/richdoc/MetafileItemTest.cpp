@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "MetafileFixture.h"
+#include "TempDir.h"
 
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/bitmaps/Jpeg.h"
+#include "richdoc/data/PictureWriter.h"
+#include "richdoc/export/HTMLFile.h"
 #include "richdoc/data/PlainDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFExport.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/util/HexText.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "platform/gfx/metafile/MetafileHeader.h"
 
 using namespace richdoc;
@@ -125,6 +130,46 @@ TEST_F(MetafileItemTest, RTFKeepsTheShownSizeOfAMetafileWithoutOne) {
   item->ImageWidth = 64;
   item->ImageHeight = 48;
   EXPECT_NE(DocumentToRTF(*Doc, false).find("\\wmetafile8\\picw1\\pich1\\picwgoal960\\pichgoal720 "), std::string::npos);
+}
+
+// A metafile whose header claims a size far beyond anything it draws is written for a page as a
+// picture within the pixel budget, its shape and drawing kept, and the page shows it at its own
+// size; a small one is written as it is.
+TEST_F(MetafileItemTest, HTMLWritesALargeMetafileWithinThePixelBudget) {
+  std::vector<uint8_t> large = dvtest::EmfFilledBytes(0x0000FF);
+  Put32(large, 32, 2540 * 40);  // the frame: 3840 x 1920 pixels, and the rectangle over it
+  Put32(large, 36, 2540 * 20);
+  Put32(large, 16, 3839);
+  Put32(large, 20, 1919);
+  Put32(large, 152, 3841);
+  Put32(large, 156, 1921);
+  AddMetafile(large);
+  AddMetafile(dvtest::EmfFilledBytes(0x0000FF));
+  TempDir dir;
+  TDVHTMLSaveParams params;
+  params.Path = dir.Program("");
+  params.ImagesPrefix = "doc_";
+  ASSERT_TRUE(SaveHTMLFile(*Doc, dir.Program("doc.htm"), params, false));
+  const std::string page = dir.Read("doc.htm");
+  EXPECT_NE(page.find("width=3840 height=1920"), std::string::npos) << page;
+  EXPECT_EQ(page.find("width=96"), std::string::npos) << page;
+  struct TWritten {
+    const char* Name;
+    int Width, Height;
+  };
+  for (const TWritten& w : {TWritten{"doc_1.jpg", 1448, 724}, TWritten{"doc_2.jpg", 96, 48}}) {
+    SCOPED_TRACE(w.Name);
+    platform::TJPEGImage jpeg;
+    jpeg.LoadFromFile(dir.Program(w.Name));
+    EXPECT_LE(int64_t{jpeg.Width()} * jpeg.Height(), DVMaxSavedMetafilePixels);
+    EXPECT_NEAR(jpeg.Width(), w.Width, 1);
+    EXPECT_NEAR(jpeg.Height(), w.Height, 1);
+    if (platform::MetafilesDrawable()) {
+      const platform::TColor middle = jpeg.Bitmap().Canvas().Pixels(jpeg.Width() / 2, jpeg.Height() / 2);
+      EXPECT_GT(platform::GetRValue(middle), 200);
+      EXPECT_LT(platform::GetGValue(middle), 60);
+    }
+  }
 }
 
 }  // namespace

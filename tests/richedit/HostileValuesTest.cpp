@@ -12,6 +12,7 @@
 #include "platform/base/Stream.h"
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/HTMLExport.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFExport.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richedit/import/RTFImport.h"
@@ -93,6 +94,51 @@ TEST_F(HostileValuesTest, RtfWordsAtTheEndsOfTheirRangeAreHeldWhereRead) {
       for (int i = 0; i < Sheet->TextStyles().Count(); ++i) EXPECT_LE(std::abs(Sheet->TextStyles().Items(i)->Size()), 1638);
       LayOutPaintAndWrite(*Copy);
     }
+}
+
+// A picture's scale multiplies its size: whatever the percentages, the size it is shown at stays
+// within DVMaxImageSide, in RTF and in a stored document (a 1 x 1 picture 214,748,360 pixels
+// square took minutes to show).
+TEST_F(HostileValuesTest, APicturesScaledSizeIsHeldWhereRead) {
+  // A 1 x 1 device-independent bitmap, shown 1000 pixels square at 96 pixels per inch.
+  const std::string picture =
+      "{\\pict\\dibitmap0\\picw1\\pich1\\picwgoal15000\\pichgoal15000\\picscalex%d\\picscaley%d "
+      "280000000100000001000000010018000000000004000000000000000000000000000000000000000000ff00}";
+  struct TCase {
+    int Scale;
+    int32_t Shown;  // the item's size override
+  };
+  for (const TCase& c : {TCase{21474836, richdoc::DVMaxImageSide}, TCase{INT_MAX, richdoc::DVMaxImageSide},
+                         TCase{50, 500}, TCase{INT_MIN, 0}}) {
+    std::string words = picture;
+    for (size_t at; (at = words.find("%d")) != std::string::npos;) words.replace(at, 2, std::to_string(c.Scale));
+    SCOPED_TRACE(words);
+    Copy = std::make_unique<TTableHostData>(Sheet.get(), 400, 300);
+    platform::TMemoryStream stream;
+    stream.WriteString("{\\rtf1\\ansi " + words + "}");
+    stream.SetPosition(0);
+    richdoc::TDVRTFReaderProperties settings;
+    TDVRTFImport import(settings);
+    ASSERT_EQ(import.ReadRTFIntoData(stream, *Copy, 0).Code, rtf_ec_OK);
+    ASSERT_EQ(Copy->GetItemCount(), 1);
+    const auto* item = dynamic_cast<const richdoc::TDVGraphicItemInfo*>(Copy->GetItem(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ImageWidth, c.Shown);
+    EXPECT_EQ(item->ImageHeight, c.Shown);
+  }
+  // A stored size beyond the bound comes back held to it.
+  auto* item = static_cast<richdoc::TDVGraphicItemInfo*>(Copy->GetItem(0));
+  item->ImageWidth = INT_MAX;
+  item->ImageHeight = richdoc::DVMaxImageSide + 1;
+  const std::string dvf = richdoc::SaveDVFToString(*Copy);
+  auto back = std::make_unique<TTableHostData>(Sheet.get(), 400, 300);
+  int index = 0, count = 0;
+  ASSERT_TRUE(richdoc::InsertDVF(*back, dvf, index, count));
+  const auto* read = dynamic_cast<const richdoc::TDVGraphicItemInfo*>(back->GetItem(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->ImageWidth, richdoc::DVMaxImageSide);
+  EXPECT_EQ(read->ImageHeight, richdoc::DVMaxImageSide);
+  LayOutPaintAndWrite(*back);
 }
 
 // A stored table property: how to reach it, and what INT_MIN and INT_MAX become.

@@ -1,12 +1,14 @@
 #include "richdoc/data/PictureWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
 #include "platform/gfx/drawing/Canvas.h"
+#include "platform/gfx/metafile/Metafile.h"
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/support/CustomImageList.h"
 #include "richdoc/util/StrUtils.h"
@@ -48,6 +50,15 @@ std::unique_ptr<platform::TBitmap> ImageListPicture(TCustomImageList& list, int 
   return bitmap;
 }
 
+platform::TSize SavedPictureSize(const platform::TGraphic& graphic) {
+  const int64_t width = graphic.Width(), height = graphic.Height();
+  if (!dynamic_cast<const platform::TMetafile*>(&graphic) || width * height <= DVMaxSavedMetafilePixels)
+    return {graphic.Width(), graphic.Height()};
+  const double scale = std::sqrt(static_cast<double>(DVMaxSavedMetafilePixels) / static_cast<double>(width * height));
+  return {std::max(1, static_cast<int>(static_cast<double>(width) * scale)),
+          std::max(1, static_cast<int>(static_cast<double>(height) * scale))};
+}
+
 AnsiString PictureFileStart(const AnsiString& imagesPrefix, const AnsiString& path) {
   // A prefix with a drive in it is a whole path already.
   return imagesPrefix.find(':') != AnsiString::npos ? imagesPrefix : path + imagesPrefix;
@@ -77,8 +88,10 @@ AnsiString TCustomDVData::SaveImage(TDVSaveFormat format, const AnsiString& path
   if (dynamic_cast<platform::TJPEGImage*>(graphic)) {
     graphic->SaveToStream(bytes);
   } else {
-    std::unique_ptr<platform::TBitmap> bitmap = FilledBitmap(graphic->Width(), graphic->Height(), backColor);
-    bitmap->Canvas().Draw(0, 0, graphic);
+    const platform::TSize size = SavedPictureSize(*graphic);
+    std::unique_ptr<platform::TBitmap> bitmap = FilledBitmap(size.cx, size.cy, backColor);
+    if (size.cx == graphic->Width() && size.cy == graphic->Height()) bitmap->Canvas().Draw(0, 0, graphic);
+    else bitmap->Canvas().StretchDraw(platform::TRect(0, 0, size.cx, size.cy), graphic);
     if (html) {
       platform::TJPEGImage jpeg;
       jpeg.Assign(*bitmap);

@@ -58,7 +58,10 @@ void TDVGraphicItemInfo::SaveHTML(TDVHTMLItemContext& context) const {
   if (!Image()) return;
   const AnsiString location = HTMLPictureLocation(context, Image(), ImageFileName);
   const TDVSaveOptions options = context.Params.Options;
-  const bool sized = ((options & dvsoImageSizes) && !NoHTMLImageSize) || ImageWidth > 0 || ImageHeight > 0;
+  // A picture written smaller than it shows says its size.
+  const platform::TSize written = SavedPictureSize(*Image());
+  const bool reduced = written.cx != Image()->Width() || written.cy != Image()->Height();
+  const bool sized = ((options & dvsoImageSizes) && !NoHTMLImageSize) || ImageWidth > 0 || ImageHeight > 0 || reduced;
   AnsiString style;
   if (context.CSS && VAlign == 0 && VShift != 0)
     style = Format("style=\"vertical-align: %dpx\"", VShiftAbs ? VShift : GetHeight() * VShift / 100);

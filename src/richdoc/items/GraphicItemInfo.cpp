@@ -123,8 +123,8 @@ void TDVGraphicItemInfo::WriteExtraPropertyLines(platform::TStringList& lines) c
 bool TDVGraphicItemInfo::SetIntProperty(int index, int32_t value) {
   auto* bitmap = dynamic_cast<TBitmap*>(FImage.get());
   switch (index) {
-    case dvipWidth: ImageWidth = value; return true;
-    case dvipHeight: ImageHeight = value; return true;
+    case dvipWidth: ImageWidth = std::min(value, DVMaxImageSide); return true;
+    case dvipHeight: ImageHeight = std::min(value, DVMaxImageSide); return true;
     case dvipMinHeightOnPage: MinHeightOnPage = value; return true;
     case dvipNoHTMLImageSize: NoHTMLImageSize = value != 0; return true;
     case dvipTransparent:

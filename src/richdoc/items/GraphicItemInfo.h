@@ -1,11 +1,16 @@
 #pragma once
 // A picture in a line (kind -3), and the picture that is a hyperlink (kind -10).
+#include <cstdint>
 #include <memory>
 
 #include "platform/gfx/bitmaps/Graphic.h"
 #include "richdoc/items/CustomItemInfo.h"
 
 namespace richdoc {
+
+// The largest size a picture is shown at, either way, in pixels: some 100 inches on the screen,
+// wider than any page. A size override is held to it where it is read (stored documents, RTF).
+constexpr int32_t DVMaxImageSide = 10000;
 
 class TDVGraphicItemInfo : public TDVRectItemInfo {
 public:
@@ -50,7 +55,7 @@ public:
   platform::TGraphic* ImageCopy() const { return FImageCopy.get(); }
   void SetImageCopy(std::unique_ptr<platform::TGraphic> value) { FImageCopy = std::move(value); }
 
-  int32_t ImageWidth = 0;  // > 0 overrides the picture's size
+  int32_t ImageWidth = 0;  // > 0 overrides the picture's size (at most DVMaxImageSide)
   int32_t ImageHeight = 0;
   bool NoHTMLImageSize = false;
   platform::AnsiString Alt;

@@ -269,8 +269,10 @@ void TDVRTFImport::OnPicture(TDVRTFReader&, const TDVRTFPicture* picture, std::u
     auto* pictureItem = static_cast<richdoc::TDVGraphicItemInfo*>(made.get());
     if (picture) {
       const bool metafile = picture->Type == 0 || picture->Type == 5;
+      // A scale (percent) may be anything: the size it gives is held as a stored one is.
       const auto scaled = [](int base, int32_t scale) {
-        return static_cast<int32_t>(std::lround(base / 100.0 * scale));
+        const double size = base / 100.0 * scale;
+        return static_cast<int32_t>(std::lround(std::clamp(size, 0.0, static_cast<double>(richdoc::DVMaxImageSide))));
       };
       if (metafile || picture->ScaleX != 100)
         pictureItem->ImageWidth = scaled(picture->PixelWidth >= 1 ? picture->PixelWidth : graphic->Width(), picture->ScaleX);

@@ -1,6 +1,7 @@
 #include "platform/gfx/bitmaps/Blit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -15,14 +16,15 @@ using raster::TPatternSource;
 using raster::TSpanPainter;
 using raster::TValueConverter;
 
-// Logical (x, y, w, h) with negative sizes turned around; mirrored tells whether it was.
+// Logical (x, y, w, h) with negative sizes turned around; mirrored tells whether it was. Held in
+// 64 bits: a size of INT_MIN turns around, and a far start plus a huge size still adds up.
 struct TSpanMap {
-  int Start = 0;  // device / surface coordinate of the first pixel
-  int Size = 0;
+  int64_t Start = 0;  // device / surface coordinate of the first pixel
+  int64_t Size = 0;
   bool Mirrored = false;
 };
 
-TSpanMap Normalize(int start, int size) {
+TSpanMap Normalize(int64_t start, int64_t size) {
   TSpanMap m;
   if (size < 0) {
     m.Start = start + size + 1;
@@ -35,23 +37,47 @@ TSpanMap Normalize(int start, int size) {
   return m;
 }
 
-// Source coordinate for each destination pixel (nearest pixel, mirrored when asked).
-std::vector<int32_t> MapAxis(const TSpanMap& dest, const TSpanMap& source, bool mirror) {
-  std::vector<int32_t> map(static_cast<size_t>(dest.Size));
-  for (int i = 0; i < dest.Size; ++i) {
-    int64_t k = static_cast<int64_t>(i) * source.Size / dest.Size;
-    if (mirror) k = source.Size - 1 - k;
-    map[static_cast<size_t>(i)] = source.Start + static_cast<int32_t>(k);
-  }
-  return map;
+// The span's device pixels [first, last) that lie inside [low, high); empty when none.
+std::pair<int, int> VisiblePart(const TSpanMap& span, int low, int high) {
+  const int64_t first = std::max<int64_t>(span.Start, low), last = std::min<int64_t>(span.Start + span.Size, high);
+  if (first >= last) return {low, low};
+  return {static_cast<int>(first), static_cast<int>(last)};
 }
 
-// The range of destination indexes whose source lies inside [0, limit).
-std::pair<int, int> ValidRange(const std::vector<int32_t>& map, int limit) {
-  int first = 0, last = static_cast<int>(map.size());
-  while (first < last && (map[static_cast<size_t>(first)] < 0 || map[static_cast<size_t>(first)] >= limit)) ++first;
-  while (last > first && (map[static_cast<size_t>(last - 1)] < 0 || map[static_cast<size_t>(last - 1)] >= limit)) --last;
-  return {first, last};
+// The source coordinate of each destination pixel of [First, First + size) (device coordinates),
+// nearest pixel, mirrored when asked. Only the pixels a blit can show are mapped: a stretch to a
+// size far beyond the surface costs no more than one that fits it.
+class TAxisMap {
+public:
+  void Build(const TSpanMap& dest, const TSpanMap& source, bool mirror, int first, int last, int limit) {
+    First = first;
+    Map.resize(static_cast<size_t>(last - first));
+    for (int x = first; x < last; ++x) {
+      int64_t k = (x - dest.Start) * source.Size / dest.Size;  // both below 2^32: no overflow
+      if (mirror) k = source.Size - 1 - k;
+      // Coordinates outside the source only need to stay outside it.
+      Map[static_cast<size_t>(x - first)] = static_cast<int32_t>(std::clamp<int64_t>(source.Start + k, -1, limit));
+    }
+  }
+  // Drops the pixels at either end whose source lies outside [0, limit); returns what is left.
+  std::pair<int, int> Trim(int limit) const {
+    size_t a = 0, b = Map.size();
+    while (a < b && (Map[a] < 0 || Map[a] >= limit)) ++a;
+    while (b > a && (Map[b - 1] < 0 || Map[b - 1] >= limit)) --b;
+    return {First + static_cast<int>(a), First + static_cast<int>(b)};
+  }
+  int32_t At(int x) const { return Map[static_cast<size_t>(x - First)]; }
+  const int32_t* From(int x) const { return Map.data() + (x - First); }
+
+private:
+  int First = 0;
+  std::vector<int32_t> Map;
+};
+
+// A device rectangle for a span pair, held to the int range (a clip then takes what shows).
+TRect DeviceRect(const TSpanMap& x, const TSpanMap& y) {
+  const auto hold = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+  return {hold(x.Start), hold(y.Start), hold(x.Start + x.Size), hold(y.Start + y.Size)};
 }
 
 TRegion ClipTo(const TDeviceContext& dc, const TRect& r) {
@@ -74,14 +100,15 @@ bool FillWithPattern(HDC dest, const TRect& deviceRect, uint8_t rop) {
 }
 
 // The averaged colour of the source pixels under one destination pixel.
-TColor BoxColor(const TDib& src, int x0, int x1, int y0, int y1) {
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(std::max(x1, x0 + 1), src.Width());
-  y1 = std::min(std::max(y1, y0 + 1), src.Height());
+TColor BoxColor(const TDib& src, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(std::max(x1, x0 + 1), src.Width());
+  y1 = std::min<int64_t>(std::max(y1, y0 + 1), src.Height());
+  if (x0 >= x1 || y0 >= y1) return 0;
   uint32_t r = 0, g = 0, b = 0, n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
+  for (int y = static_cast<int>(y0); y < y1; ++y)
+    for (int x = static_cast<int>(x0); x < x1; ++x) {
       const TColor c = src.PixelColor(x, y);
       r += GetRValue(c);
       g += GetGValue(c);
@@ -95,8 +122,8 @@ TColor BoxColor(const TDib& src, int x0, int x1, int y0, int y1) {
 struct TBlitPlan {
   TSpanMap DestX, DestY, SrcX, SrcY;
   bool MirrorX = false, MirrorY = false;
-  std::vector<int32_t> XMap, YMap;
-  TRect Dest;  // device coordinates, restricted to where the source is valid
+  TAxisMap XMap, YMap;  // over Dest only
+  TRect Dest;  // device coordinates, restricted to what the clip shows and where the source is valid
   bool Contiguous = false;
 };
 
@@ -111,12 +138,16 @@ bool Plan(HDC dest, int x, int y, int width, int height, HDC source, int sx, int
   if (plan.DestX.Size == 0 || plan.DestY.Size == 0 || plan.SrcX.Size == 0 || plan.SrcY.Size == 0) return false;
   plan.MirrorX = plan.DestX.Mirrored != plan.SrcX.Mirrored;
   plan.MirrorY = plan.DestY.Mirrored != plan.SrcY.Mirrored;
-  plan.XMap = MapAxis(plan.DestX, plan.SrcX, plan.MirrorX);
-  plan.YMap = MapAxis(plan.DestY, plan.SrcY, plan.MirrorY);
+  const TRect shown = dest->EffectiveClip().Bounds();
+  const auto [vx0, vx1] = VisiblePart(plan.DestX, shown.Left, shown.Right);
+  const auto [vy0, vy1] = VisiblePart(plan.DestY, shown.Top, shown.Bottom);
+  if (vx0 == vx1 || vy0 == vy1) return false;
   const TDib& src = *source->Surface();
-  const auto [x0, x1] = ValidRange(plan.XMap, src.Width());
-  const auto [y0, y1] = ValidRange(plan.YMap, src.Height());
-  plan.Dest = {plan.DestX.Start + x0, plan.DestY.Start + y0, plan.DestX.Start + x1, plan.DestY.Start + y1};
+  plan.XMap.Build(plan.DestX, plan.SrcX, plan.MirrorX, vx0, vx1, src.Width());
+  plan.YMap.Build(plan.DestY, plan.SrcY, plan.MirrorY, vy0, vy1, src.Height());
+  const auto [x0, x1] = plan.XMap.Trim(src.Width());
+  const auto [y0, y1] = plan.YMap.Trim(src.Height());
+  plan.Dest = {x0, y0, x1, y1};
   plan.Contiguous = !plan.MirrorX && plan.DestX.Size == plan.SrcX.Size;
   return !plan.Dest.IsEmpty();
 }
@@ -128,8 +159,8 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   if (!dest || !dest->Surface()) return false;
   const uint8_t index = RopIndex(rop);
   if (!RopUsesSource(rop)) {
-    const TSpanMap mx = Normalize(dest->LPtoDP(TPoint(x, y)).X, width), my = Normalize(dest->LPtoDP(TPoint(x, y)).Y, height);
-    return FillWithPattern(dest, {mx.Start, my.Start, mx.Start + mx.Size, my.Start + my.Size}, index);
+    const TPoint dp = dest->LPtoDP(TPoint(x, y));
+    return FillWithPattern(dest, DeviceRect(Normalize(dp.X, width), Normalize(dp.Y, height)), index);
   }
   if (!source || !source->Surface()) return false;
   TBlitPlan plan;
@@ -146,7 +177,7 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   const TDib& src = *srcPtr;
   const TRegion clip = ClipTo(*dest, plan.Dest);
   if (clip.IsEmpty()) return true;
-  const int dx0 = plan.DestX.Start, dy0 = plan.DestY.Start;
+  const int64_t dx0 = plan.DestX.Start, dy0 = plan.DestY.Start;
   const bool halftone = dest->StretchBltMode() == HALFTONE && !plan.Contiguous;
 
   // Straight copy between equal formats: whole rows of bytes.
@@ -156,9 +187,9 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     const TPoint off = dest->DeviceOffset();
     for (const TRect& r : clip.Rects()) {
       const size_t n = static_cast<size_t>(r.Width()) * static_cast<size_t>(bytes);
-      const int srcX = plan.XMap[static_cast<size_t>(r.Left - dx0)];
+      const int srcX = plan.XMap.At(r.Left);
       for (int row = r.Top; row < r.Bottom; ++row) {
-        const int srcY = plan.YMap[static_cast<size_t>(row - dy0)];
+        const int srcY = plan.YMap.At(row);
         std::memcpy(target.ScanLine(row + off.Y) + static_cast<size_t>(r.Left + off.X) * static_cast<size_t>(bytes),
                     src.ScanLine(srcY) + static_cast<size_t>(srcX) * static_cast<size_t>(bytes), n);
       }
@@ -177,7 +208,7 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     const size_t first = static_cast<size_t>(r.Left - dx0);
     for (int row = r.Top; row < r.Bottom; ++row) {
       const size_t j = static_cast<size_t>(row - dy0);
-      const int srcY = plan.YMap[j];
+      const int srcY = plan.YMap.At(row);
       if (halftone) {
         // Box filter over the source pixels each destination pixel covers.
         const int64_t sh = plan.SrcY.Size, dh = plan.DestY.Size, sw = plan.SrcX.Size, dw = plan.DestX.Size;
@@ -193,8 +224,8 @@ bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
               BoxColor(src, plan.SrcX.Start + a0, plan.SrcX.Start + a1, plan.SrcY.Start + b0, plan.SrcY.Start + b1));
         }
       } else {
-        if (plan.Contiguous) raster::LoadSpan(src, srcY, plan.XMap[first], n, values.data());
-        else raster::GatherSpan(src, srcY, plan.XMap.data() + first, n, values.data());
+        if (plan.Contiguous) raster::LoadSpan(src, srcY, plan.XMap.At(r.Left), n, values.data());
+        else raster::GatherSpan(src, srcY, plan.XMap.From(r.Left), n, values.data());
         convert.Convert(values.data(), n);
       }
       painter.Span(row, r.Left, r.Right, values.data());
@@ -278,9 +309,8 @@ bool TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, i
     const int n = r.Width();
     values.resize(static_cast<size_t>(n));
     mask.resize(static_cast<size_t>(n));
-    const size_t first = static_cast<size_t>(r.Left - plan.DestX.Start);
     for (int row = r.Top; row < r.Bottom; ++row) {
-      raster::GatherSpan(src, plan.YMap[static_cast<size_t>(row - plan.DestY.Start)], plan.XMap.data() + first, n, values.data());
+      raster::GatherSpan(src, plan.YMap.At(row), plan.XMap.From(r.Left), n, values.data());
       for (int i = 0; i < n; ++i) mask[static_cast<size_t>(i)] = values[static_cast<size_t>(i)] != key;
       convert.Convert(values.data(), n);
       raster::StoreSpan(target, row + off.Y, r.Left + off.X, n, values.data(), mask.data());
