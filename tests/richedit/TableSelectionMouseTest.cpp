@@ -66,11 +66,13 @@ TEST_F(TableMouseTest, AStartThatWentWithItsRowsEndsTheSelection) {
 
 TEST_F(TableMouseTest, DraggingOverCellsSelectsThemAndReportsIt) {
   TDVTableItemInfo& t = LoadTable("a b c / d e f / g h i");
-  int selects = 0;
+  int selects = 0, caretMoves = 0;
   Edit->OnSelect = [&](platform::TObject*) { ++selects; };
+  Edit->OnCaretMove = [&](platform::TObject*) { ++caretMoves; };
   const TDVTableCellData& a = *t.GetCell(0, 0);
   const TDVTableCellData& e = *t.GetCell(1, 1);
   DragIn({a.Left + 4, a.Top + 4}, {e.Left + 4, e.Top + 4});
+  EXPECT_EQ(caretMoves, 1) << "the caret went into the table as the selection started";
   EXPECT_EQ(Range(), "0,0 2x2");
   EXPECT_EQ(Marks(), "xx-/xx-/---");
   EXPECT_TRUE(t.HasInnerSelection());

@@ -193,6 +193,7 @@ public:
   TCustomDocViewEdit* GetOwnerEditor();
   void CopyEditorEvents(const TCustomDocView& source);
   void DoCaretMove();
+  void CaretMoved() override { DoCaretMove(); }
   void RefreshEditors();
   // A context menu opened at the caret on a misspelled word opens below the word's line.
   void AdjustPopupMenuPos(platform::TPoint& point) override;

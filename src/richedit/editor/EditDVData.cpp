@@ -461,6 +461,12 @@ void TDVEditDVData::FormatDrawLines(bool keepPosition, bool force, bool measureF
   UpdateResizer();
 }
 
+void TDVEditDVData::SetInnerSelectionItem(richdoc::TCustomDVItemInfo* item) {
+  const richdoc::TCustomDVItemInfo* before = GetInnerSelectionItem();
+  TDocViewDVData::SetInnerSelectionItem(item);
+  if (GetInnerSelectionItem() != before && FEvents) FEvents->CaretMoved();
+}
+
 void TDVEditDVData::AfterSelectionSet(bool repaint) {
   TDVCaretMover(*this).FollowSelection(repaint);
   UpdateResizer();

@@ -231,6 +231,9 @@ public:
                        int depth, bool noPositionRestore) override;
   // The caret goes to the end of the selection just set.
   void AfterSelectionSet(bool repaint) override;
+  // A new holder of an inner selection (a table whose cells are selected) moves the caret there:
+  // the editor reports a caret move.
+  void SetInnerSelectionItem(richdoc::TCustomDVItemInfo* item) override;
   void BeforeCaretMove() override;
   // Selects characters of a text item with the caret at the selection's far end.
   void SelectItemPart(int itemNo, int offset, int length, bool backwards) override;

@@ -17,6 +17,9 @@ public:
   virtual void DragSourceForgotten(bool moved) = 0;
   // An item's extra integer property set as one undo group (the control's recorded setter).
   virtual void SetItemExtraIntPropertyEd(int itemNo, int prop, int32_t value, bool autoReformat) = 0;
+  // The caret moved somewhere the control's keys did not take it (an item began a selection of
+  // its own, say).
+  virtual void CaretMoved() = 0;
 
 protected:
   ~TDVEditEvents() = default;
