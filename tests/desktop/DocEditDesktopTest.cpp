@@ -5,7 +5,8 @@
 // name asked for, opens again what it saved and shows a load error in a message box. The documents are compared as saved files and, through `docedit --convert`, as text.
 //
 // Usage: docedit_desktop --program BUILD/tools/docedit --work DIR [--wait-wm] [--cell-keys]
-// --cell-keys adds reaching a table cell by the arrow keys and typing into it.
+// --cell-keys adds reaching a table cell by the arrow keys and typing into it, then each command of
+// the table menu with a letter typed after it.
 // Exit code 0: passed; 1: failed; 77: no X server or no XTest (skipped).
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +122,7 @@ private:
   void TypeUndoRedo();
   void MenuInsertsATable();
   void CellByKeys();
+  void TableCommandsKeepTheCaret();
   void CloseWithChanges();
   void ReopenSaved();
   void NewDocumentAsksForAName();
@@ -412,6 +415,58 @@ void TDocEditDesktopTest::CellByKeys() {
   FTyped = text;
 }
 
+// With the caret in the first table's cell (from the arrow keys), each command of "Таблица" is
+// chosen from its menu by the keyboard and a letter typed after it: the letter lands in the table
+// (before "End", and no paragraph is added under the table), and the next command, given without
+// a click, reaches the table again (the rows it adds or deletes are saved).
+void TDocEditDesktopTest::TableCommandsKeepTheCaret() {
+  const fs::path file = FDir / "list-and-table.rtf";
+  const std::vector<TBox> entries = MenuBarEntries(X.Grab());
+  if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
+  auto count = [](const std::string& rtf, const std::string& word) {
+    int n = 0;
+    for (size_t at = rtf.find(word); at != std::string::npos; at = rtf.find(word, at + 1))
+      n += at + word.size() >= rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[at + word.size()]));
+    return n;
+  };
+  // The item's place among the menu's items (separators not counted), the letter typed after it
+  // (one the document does not hold) and the rows it adds.
+  const struct {
+    const char* Name;
+    int Item;
+    char Letter;
+    int Rows;
+  } commands[] = {{"Вставить строку ниже", 1, 'Q', 1},    {"Вставить строку выше", 0, 'W', 1},
+                  {"Вставить столбец справа", 3, 'X', 0}, {"Вставить столбец слева", 2, 'J', 0},
+                  {"Объединить ячейки", 4, 'K', 0},       {"Разбить ячейку", 5, 'V', 0},
+                  {"Удалить столбцы", 7, 'Y', 0},         {"Удалить строки", 6, 'U', -1}};
+  for (const auto& c : commands) {
+    const std::string before = ReadFile(file);
+    const TShot closed = X.Grab();
+    X.Click(entries[4].CenterX(), entries[4].CenterY());
+    const TBox under{entries[4].X, FClient.Box.Y + 22, 100, 40};
+    if (!Check(Eventually([&] { return X.Grab().DiffShare(closed, under) > 0.05; }, 3000),
+               std::string("\"Таблица\" opens its menu for \"") + c.Name + "\""))
+      return;
+    for (int i = 0; i <= c.Item; ++i) X.Key(XK_Down);
+    X.Key(XK_Return);
+    Wait(300);
+    X.Type(std::u32string(1, static_cast<char32_t>(c.Letter)));
+    Wait(200);
+    Keys.Press(XK_Control_L, XK_s);
+    WaitSaved(file, before, 3000);
+    const std::string rtf = ReadFile(file), text = AsText(file);
+    const size_t letter = text.find(c.Letter), end = text.find("End");
+    Check(letter != std::string::npos && end != std::string::npos && letter < end &&
+              count(rtf, "\\par") == count(before, "\\par"),
+          std::string("after \"") + c.Name + "\" the typed " + c.Letter + " lands in the table; as text:\n" + text);
+    Check(count(rtf, "\\row") == count(before, "\\row") + c.Rows,
+          std::string("\"") + c.Name + "\" reaches the table without a click");
+  }
+  Shot("docedit-table-commands");
+  FTyped = AsText(file);
+}
+
 void TDocEditDesktopTest::CloseWithChanges() {
   const fs::path file = FDir / "list-and-table.rtf";
   X.Type(U"!");
@@ -505,7 +560,10 @@ int TDocEditDesktopTest::Run() {
     ResizeAndMaximise();
     TypeUndoRedo();
     MenuInsertsATable();
-    if (O.CellKeys) CellByKeys();
+    if (O.CellKeys) {
+      CellByKeys();
+      TableCommandsKeepTheCaret();
+    }
     CloseWithChanges();
     ReopenSaved();
   }
