@@ -4,7 +4,8 @@
 // needed and Unicode text kept where the font's code page cannot hold it. BM_RtfImport reads into
 // an empty document; BM_RtfImportAndFormat formats it too; BM_RtfImportOneTable reads one long
 // table whose rows merge cells across and down. Time per byte should stay flat from 100 KB to 10 MB.
-// BM_RtfImportManyLists reads N lists of one item each: the time per list should stay flat.
+// BM_RtfImportManyLists reads N lists of one item each: the time per list should stay flat;
+// BM_RtfImportManyTextStyles one paragraph of N runs in N text styles: the time per style too.
 //
 // bench_richedit_rtf_import --write-rtf=FILE [--size=BYTES] [--plain] writes the 1 MB document the
 // benchmarks read, or one of the size given, or with --plain one of plain paragraphs only, and exits
@@ -13,6 +14,7 @@
 // file with the same settings and prints the document's plain text in UTF-8 (what the script
 // compares with the other readers' text).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -205,6 +208,34 @@ void BM_RtfImportManyLists(benchmark::State& state) {
 }
 BENCHMARK(BM_RtfImportManyLists)->RangeMultiplier(2)->Range(2048, 32768)->Unit(benchmark::kMillisecond);
 
+// One paragraph of N runs, each in a text style of its own (64 colours times N / 64 sizes): every
+// run adds a style, and finding whether one like it is there already must not walk the sheet.
+std::string GeneratedManyTextStylesRtf(size_t n) {
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;";
+  for (int c = 0; c < 64; ++c) rtf += "\\red" + std::to_string(c * 4) + "\\green0\\blue" + std::to_string(255 - c * 4) + ";";
+  rtf += "}\\pard\\f0 ";
+  for (size_t i = 0; i < n; ++i)
+    rtf += "{\\cf" + std::to_string(i % 64 + 1) + "\\fs" + std::to_string(2 * (i / 64 + 1)) + " run}";
+  return rtf + "\\par}";
+}
+void BM_RtfImportManyTextStyles(benchmark::State& state) {
+  const std::string rtf = GeneratedManyTextStylesRtf(Size(state));
+  {
+    // Every size from the same heap state: one untimed read first grows the heap to what the size
+    // needs (main keeps it from shrinking), so no size pays page faults another was spared.
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    TImportBench warm;
+    warm.NewDocument();
+    richedit::TDVRTFImport import(warm.Settings);
+    import.ReadRTFIntoData(stream, *warm.Doc, 0);
+  }
+  RunImport(state, rtf, false);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RtfImportManyTextStyles)->RangeMultiplier(4)->Range(4096, 65536)->Unit(benchmark::kMillisecond);
+
 // The plain text of an RTF file read as the benchmarks read (list markers before their paragraphs).
 int PrintImportedText(const char* path) {
   platform::ResetUi();
@@ -241,6 +272,10 @@ int main(int argc, char** argv) {
     }
     if (std::strncmp(argv[i], "--text=", 7) == 0) return PrintImportedText(argv[i] + 7);
   }
+  // The heap is never trimmed and large blocks come from it too (see BM_RtfImportManyTextStyles).
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

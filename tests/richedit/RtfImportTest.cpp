@@ -2,8 +2,11 @@
 // or added, list markers and list styles, what a failed read leaves, and the undo of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "UndoFixture.h"
 #include "richdoc/DocumentFixture.h"
@@ -108,6 +111,52 @@ TEST_F(RtfImportTest, AddIfNeededAddsATextStyleOnceAndReusesIt) {
   EXPECT_FALSE(bold.Standard());
   const std::string plain = std::to_string(before), red = std::to_string(before + 1);
   EXPECT_EQ(Dump(), plain + " \"plain \" | " + red + "j \"red bold\" | " + plain + "j \" plain \" | " + red + "j \"again\"");
+}
+
+// The first style of the sheet that is the text's own is chosen, however the sheet grew or
+// changed: its name in any case, the default charset for any, link styles passed over, a style
+// the owner's filter refuses skipped.
+TEST_F(RtfImportTest, AddIfNeededTakesTheFirstStyleThatIsTheTextsOwn) {
+  Settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
+  const auto addArial = [this](const char* name, platform::TFontCharset charset, bool jump) {
+    richdoc::TFontInfo& style = *TextStyles().Add();
+    style.Assign(TextStyles().Items(0));
+    style.SetFontName(name);
+    style.SetSize(12);
+    style.SetColor(platform::clWindowText);
+    style.SetCharset(charset);
+    style.SetJump(jump);
+    return TextStyles().Count() - 1;
+  };
+  const int link = addArial("ARIAL", platform::DEFAULT_CHARSET, true);
+  const int cyrillic = addArial("arial", 204, false);
+  const int anyCharset = addArial("Arial", platform::DEFAULT_CHARSET, false);
+  (void)link;
+  TDVRTFImport import(Settings);
+  std::vector<int> refused;
+  import.StyleFilter = [&refused](int styleNo, bool) {
+    return std::find(refused.begin(), refused.end(), styleNo) == refused.end();
+  };
+  const auto read = [&] {
+    const std::string rtf = std::string(RtfHeader) + R"(\f0\fs24 x})";
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    Editor->ClearDocument();
+    import.ReadRTFIntoData(stream, Ed(), 0);
+    return Ed().GetItem(0)->StyleNo;
+  };
+  EXPECT_EQ(read(), cyrillic);
+  refused = {cyrillic};
+  EXPECT_EQ(read(), anyCharset);
+  refused = {cyrillic, anyCharset};
+  const int added = read();
+  EXPECT_EQ(added, TextStyles().Count() - 1);
+  EXPECT_EQ(read(), added);
+  // A style made the text's own between reads is found before the later ones.
+  refused.clear();
+  TextStyles().Items(0)->Assign(TextStyles().Items(cyrillic));
+  EXPECT_EQ(read(), 0);
 }
 
 // Caps text used to add a style for every run: the match asked for caps and an empty StyleEx at
@@ -373,7 +422,8 @@ TEST_F(RtfImportTest, OneCallTakesTheViewsSettingsAndKeepsTheResultCode) {
 }
 
 // A file cut short, or with a group never closed, is damaged but read whole: its last text is
-// there, and an open table ends as one whose row was never ended does. A fault inside the file is
+// there, and an open table ends as one whose row was never ended does. Groups nested too deep
+// are left out and the rest is read, damaged too. A fault inside the file is
 // a failure: the read stops at it.
 TEST_F(RtfImportTest, AFileCutShortIsDamagedButReadWhole) {
   struct TCase {
@@ -388,7 +438,11 @@ TEST_F(RtfImportTest, AFileCutShortIsDamagedButReadWhole) {
       {R"({\rtf1 ab\par cd\'zz ef})", rtf_ec_BadHex, false, R"(0 "ab")"},
       {R"({\rtf1 ab})", rtf_ec_OK, false, R"(0 "ab")"},
   };
-  for (const TCase& c : cases) {
+  const std::string deep = "{\\rtf1 ab\\par cd" + std::string(1100, '{') + "gone" + std::string(1100, '}') + "ef}";
+  const TCase deepCase = {deep.c_str(), rtf_ec_GroupRefused, true, R"(0 "ab" | 0 "cdef")"};
+  std::vector<TCase> all(std::begin(cases), std::end(cases));
+  all.push_back(deepCase);
+  for (const TCase& c : all) {
     Editor->ClearDocument();
     const std::string rtf = c.Rtf;
     platform::TMemoryStream stream;

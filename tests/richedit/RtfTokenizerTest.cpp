@@ -1,6 +1,7 @@
 // The RTF reader's tokenizer: groups, control words and symbols with their parameters and
 // delimiters, hexadecimal and binary input, the \uc replacement skipping, unknown and \* words,
-// the result codes, the bounds on word length and group depth, and progress reports.
+// the result codes, the bounds on word length and group depth (deeper groups skipped), and
+// progress reports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,15 @@ TEST_P(RtfTokenizerCases, ReportsTheEventsAndTheResult) {
 const std::string Nested1024 = "{\\rtf1 " + std::string(1023, '{') + "deep" + std::string(1024, '}');
 const std::string Nested1025 = "{\\rtf1 " + std::string(1024, '{') + "deep" + std::string(1025, '}');
 const std::string LongWord = std::string(40, 'b');
+// Text around groups that nest past the limit, the deep ones holding text, binary data with
+// braces, a destination, or never closing.
+const std::string DeepAround = "{\\rtf1 before" + std::string(1024, '{') + "deep{\\b\\bin2 }}x}" + std::string(1024, '}') + " after}";
+const std::string DeepDestinations = [] {
+  std::string rtf = "{\\rtf1 before";
+  for (int i = 0; i < 100000; ++i) rtf += "{\\*\\xyz ";
+  return rtf + "deep" + std::string(100000, '}') + " after}";
+}();
+const std::string DeepNeverClosed = "{\\rtf1 before" + std::string(100000, '{') + "deep";
 
 const TTokenizerCase TokenizerCases[] = {
     // Groups and the end of the stream.
@@ -90,7 +100,10 @@ const TTokenizerCase TokenizerCases[] = {
     {"UnicodeCharacterWordsWithoutUnicode", "{\\rtf1 \\emdash\\-\\ldblquote}", false, rtf_ec_OK, {"N:-\xAD\""}},
     // Group depth.
     {"DepthOf1024IsRead", Nested1024, false, rtf_ec_OK, {"N:deep"}},
-    {"DepthOf1025IsRefused", Nested1025, false, rtf_ec_GroupRefused, {}},
+    {"DepthOf1025IsSkipped", Nested1025, false, rtf_ec_GroupRefused, {}},
+    {"TextAroundTooDeepGroupsIsRead", DeepAround, false, rtf_ec_GroupRefused, {"N:before", "C: after"}},
+    {"TooDeepDestinationsAreSkipped", DeepDestinations, false, rtf_ec_GroupRefused, {"N:before after"}},
+    {"TooDeepGroupsNeverClosedEndInsideAGroup", DeepNeverClosed, false, rtf_ec_EndInsideGroup, {"N:before"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rtf, RtfTokenizerCases, testing::ValuesIn(TokenizerCases),

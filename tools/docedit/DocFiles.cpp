@@ -59,8 +59,8 @@ void ReadRTFAsDocuments(richedit::TCustomDocViewEdit& editor) {
 }
 
 // The one place an RTF file comes in: through the editor's RTF import, linked pictures looked for
-// beside the file. A file cut short or with a group never closed opens with what it holds: true,
-// the file is damaged.
+// beside the file. A file cut short, with a group never closed or with groups nested too deep
+// opens with what it holds: true, the file is damaged.
 bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
   // The reader takes the file a buffer at a time; it need not be held whole.
   platform::TFileStream stream(file, platform::fmOpenRead);
@@ -73,8 +73,8 @@ bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
     std::fprintf(stderr, "docedit: %d picture(s) in %s could not be read\n", result.BadPictures,
                  platform::Cp1251ToUtf8(file).c_str());
   if (result.Damaged()) {
-    std::fprintf(stderr, "docedit: %s is damaged (it ends before its groups close): opened what it holds\n",
-                 platform::Cp1251ToUtf8(file).c_str());
+    std::fprintf(stderr, "docedit: %s is damaged (%s): opened what it holds\n", platform::Cp1251ToUtf8(file).c_str(),
+                 result.Code == richedit::rtf_ec_GroupRefused ? "its groups nest too deep" : "it ends before its groups close");
     return true;
   }
   if (result.Code != richedit::rtf_ec_OK)

@@ -64,6 +64,8 @@ TDVRTFImportResult TDVRTFImport::ReadRTFIntoData(platform::TStream& stream, TCus
   FHeaderOffset = FFooterOffset = -1;
   FTables.clear();
   FTableParaNo = -1;
+  FTextStyleIndex.clear();
+  FTextStylesIndexed = 0;
   TDVRTFReader reader;
   FReader = &reader;
   PrepareReader(reader);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "richdoc/data/CustomDVData.h"
@@ -55,11 +56,14 @@ struct TDVRTFImportResult {
   // and the rest of the document read on.
   int BadPictures = 0;
 
-  // The stream ended before its groups closed (a file cut short, or a group never closed): all
-  // of it was read, and what closing the groups would have done was done, so the document holds
-  // everything the file has; a caller keeps it and says the file is damaged. Any other code but
-  // rtf_ec_OK is a failure: the read stopped at the fault, and what came after it was not read.
-  bool Damaged() const { return Code == rtf_ec_EndInsideGroup || Code == rtf_ec_EndAfterBackslash; }
+  // The stream ended before its groups closed (a file cut short, or a group never closed), or
+  // groups nested too deep were skipped: all of it was read, and what closing the groups would
+  // have done was done, so the document holds everything the file has but what nests too deep;
+  // a caller keeps it and says the file is damaged. Any other code but rtf_ec_OK is a failure:
+  // the read stopped at the fault, and what came after it was not read.
+  bool Damaged() const {
+    return Code == rtf_ec_EndInsideGroup || Code == rtf_ec_EndAfterBackslash || Code == rtf_ec_GroupRefused;
+  }
 };
 
 class TDVRTFImport {
@@ -181,6 +185,11 @@ private:
   richdoc::TCustomDVItemInfo* FLastItem = nullptr;
   bool FPageBreak = false;
   richdoc::TCustomDVData* FPageBreakData = nullptr;
+
+  // The text styles FindOrAddTextStyle chooses from, by what must match exactly (the first
+  // FTextStylesIndexed styles of the sheet, each list in the sheet's order); emptied at each read.
+  std::unordered_map<uint64_t, std::vector<int>> FTextStyleIndex;
+  int FTextStylesIndexed = 0;
 
   // The tables being read, innermost last, and the paragraph style of unaligned tables (-1: not
   // chosen yet).

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/base/CodePages.h"
 #include "richdoc/styles/DVStyle.h"
@@ -40,6 +41,26 @@ bool ImportTextStyleEqual(const TFontInfo& style, const TFontInfo& wanted) {
          (style.Charset() == platform::DEFAULT_CHARSET || style.Charset() == wanted.Charset()) &&
          style.CharScale() == wanted.CharScale() && style.CharSpacing() == wanted.CharSpacing() &&
          ImportVShiftSign(style.VShift()) == ImportVShiftSign(wanted.VShift()) && style.Unicode() == wanted.Unicode();
+}
+
+// What ImportTextStyleEqual compares exactly (the font's name without case), mixed into one
+// value: styles that may equal each other share it. The charset is left out, since a style of
+// the default charset equals text of any.
+uint64_t ImportTextStyleKey(const TFontInfo& style) {
+  uint64_t key = std::hash<std::string_view>{}(platform::AnsiUpperCase(style.FontName()));
+  const auto mix = [&key](int64_t value) {
+    key ^= static_cast<uint64_t>(value) + 0x9E3779B97F4A7C15ULL + (key << 6) + (key >> 2);
+  };
+  mix(style.Size());
+  mix(style.Color());
+  mix(style.BackColor());
+  mix(style.Style());
+  mix(style.StyleEx());
+  mix(style.CharScale());
+  mix(style.CharSpacing());
+  mix(ImportVShiftSign(style.VShift()));
+  mix(style.Unicode() ? 1 : 0);
+  return key;
 }
 
 // Dots, middle dots, hyphens, underline, equals.
@@ -192,7 +213,18 @@ int TDVRTFImport::ChooseTextStyle(bool unicode) {
 
 int TDVRTFImport::FindOrAddTextStyle(const TFontInfo& wanted, bool jumpWanted, bool jumpAllowed) {
   richdoc::TFontInfos& styles = FStyle->TextStyles();
-  for (int i = 0; i < styles.Count(); ++i) {
+  // The index follows the sheet: styles added since the last look are indexed now, and a sheet
+  // that shrank is indexed anew.
+  if (styles.Count() < FTextStylesIndexed) {
+    FTextStyleIndex.clear();
+    FTextStylesIndexed = 0;
+  }
+  for (; FTextStylesIndexed < styles.Count(); ++FTextStylesIndexed)
+    FTextStyleIndex[ImportTextStyleKey(*styles.Items(FTextStylesIndexed))].push_back(FTextStylesIndexed);
+  // The styles that may equal the wanted one, in the sheet's order: the first that does is the
+  // one a walk over the whole sheet would find.
+  std::vector<int>& candidates = FTextStyleIndex[ImportTextStyleKey(wanted)];
+  for (const int i : candidates) {
     const TFontInfo& style = *styles.Items(i);
     if (ImportJumpAllowed(style, jumpWanted, jumpAllowed) && ImportTextStyleEqual(style, wanted) && StyleAllowed(i, true))
       return i;
@@ -200,6 +232,7 @@ int TDVRTFImport::FindOrAddTextStyle(const TFontInfo& wanted, bool jumpWanted, b
   TFontInfo* added = styles.Add();
   added->Assign(&wanted);
   added->SetStandard(false);
+  candidates.push_back(FTextStylesIndexed++);
   return styles.Count() - 1;
 }
 

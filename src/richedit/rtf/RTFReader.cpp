@@ -268,6 +268,8 @@ void TDVRTFReader::ResetParser() {
   FBinaryLeft = 0;
   FLastParameter = 0;
   FDepth = 0;
+  FDeepDepth = 0;
+  FDeepSkipped = false;
   FTableLevel = 0;
   FForceReport = false;
   FRowAlignment = 0;
@@ -300,10 +302,17 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
         break;
       case '{':
         FSkipCount = 0;
-        code = PushGroup();
+        if (FDeepDepth > 0 || FDepth >= MaxGroupDepth)
+          EnterDeepGroup();
+        else
+          code = PushGroup();
         break;
       case '}':
         FSkipCount = 0;
+        if (FDeepDepth > 0) {
+          LeaveDeepGroup();
+          break;
+        }
         code = PopGroup();
         // Whatever follows the outermost group is not read.
         if (code == rtf_ec_OK && FDepth == 0) return EndOfDocument();
@@ -339,6 +348,11 @@ TDVRTFResult TDVRTFReader::ParseDocument() {
 }
 
 TDVRTFResult TDVRTFReader::EndOfDocument(TDVRTFResult cutShort) {
+  // Groups too deep to read end with the stream: the text before them is the group's own.
+  if (FDeepDepth > 0) {
+    FDeepDepth = 1;
+    LeaveDeepGroup();
+  }
   TDVRTFResult code = FireUpdateMarker();
   // A stream that ends inside its groups (cut short, or a group never closed) still reports
   // the text read last, as closing the groups would have, before the tables close.
@@ -351,11 +365,26 @@ TDVRTFResult TDVRTFReader::EndOfDocument(TDVRTFResult cutShort) {
   if (cutShort != rtf_ec_OK) return cutShort;
   if (FDepth < 0) return rtf_ec_UnmatchedBrace;
   if (FDepth > 0) return rtf_ec_EndInsideGroup;
-  return FlushText(false, false);
+  code = FlushText(false, false);
+  return code == rtf_ec_OK && FDeepSkipped ? rtf_ec_GroupRefused : code;
+}
+
+void TDVRTFReader::EnterDeepGroup() {
+  FDeepSkipped = true;
+  if (FDeepDepth++ > 0) return;
+  FDeepDestination = FState.Destination;
+  FDeepInputMode = FState.InputMode;
+  FState.Destination = rtf_ds_Skip;
+  FState.InputMode = rtf_im_Normal;
+}
+
+void TDVRTFReader::LeaveDeepGroup() {
+  if (--FDeepDepth > 0) return;
+  FState.Destination = FDeepDestination;
+  FState.InputMode = FDeepInputMode;
 }
 
 TDVRTFResult TDVRTFReader::PushGroup() {
-  if (FDepth >= MaxGroupDepth) return rtf_ec_GroupRefused;
   // The saved states stay allocated for the next group at this depth (and the next read).
   if (static_cast<size_t>(FDepth) == FStack.size()) FStack.push_back(std::make_unique<TDVRTFReaderState>());
   FState.SaveInto(*FStack[static_cast<size_t>(FDepth)]);

@@ -70,7 +70,7 @@ enum TDVRTFInputMode : uint8_t { rtf_im_Normal, rtf_im_Binary, rtf_im_Hex };
 enum TDVRTFResult : uint8_t {
   rtf_ec_OK = 0,
   rtf_ec_UnmatchedBrace = 1,     // a "}" without its "{"
-  rtf_ec_GroupRefused = 2,       // no state for a new group: nested deeper than MaxGroupDepth
+  rtf_ec_GroupRefused = 2,       // groups nested deeper than MaxGroupDepth were skipped, all else read
   rtf_ec_EndInsideGroup = 3,     // the stream ended inside a group
   rtf_ec_BadHex = 4,             // a character after \' that is not a hexadecimal digit
   rtf_ec_BadKeywordIndex = 5,    // a keyword index its handler does not know
@@ -91,7 +91,8 @@ AnsiString RTFLocationWithBase(const AnsiString& location, const AnsiString& bas
 class TDVRTFReader {
 public:
   // Groups nest at most this deep (each "{" saves the state, sharing its larger parts until they
-  // change); a deeper one ends the read with rtf_ec_GroupRefused.
+  // change); a deeper one is skipped with all it holds, as an unknown destination is, and the
+  // read goes on to its end and ends with rtf_ec_GroupRefused (unless it ends inside a group).
   static constexpr int MaxGroupDepth = 1024;
   // Letters of a control word kept; a longer word is read to its end and is unknown.
   static constexpr size_t MaxKeywordLength = 32;
@@ -186,6 +187,10 @@ private:
 
   TDVRTFResult PushGroup();
   TDVRTFResult PopGroup();
+  // A group beyond MaxGroupDepth: skipped without a saved state; the outermost one's end restores
+  // the destination and input mode it began in.
+  void EnterDeepGroup();
+  void LeaveDeepGroup();
   TDVRTFResult ParseControlWord();
   TDVRTFResult DispatchKeyword(int row, int32_t parameter, bool hasParameter);
   TDVRTFResult ApplySpecialKeyword(int32_t index);
@@ -245,6 +250,12 @@ private:
   bool FProgress = false;
 
   int FDepth = 0;  // open groups: the saved states in FStack[0, FDepth)
+  // Groups open beyond MaxGroupDepth, what the outermost of them began in, and whether the read
+  // skipped any.
+  int64_t FDeepDepth = 0;
+  uint8_t FDeepDestination = rtf_ds_Text;
+  uint8_t FDeepInputMode = rtf_im_Normal;
+  bool FDeepSkipped = false;
   std::vector<std::unique_ptr<TDVRTFReaderState>> FStack;
   TDVRTFReaderState FState;
   int32_t FLastParameter = 0;
