@@ -1,11 +1,16 @@
 // Saves that survive a crash: the temporary file is synced before it is renamed into place and the
-// folder after, and the temporary files of saves cut short are cleared away, but only those.
+// folder after, and the temporary files of saves cut short are cleared away, but only those;
+// links are followed as the system would follow them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -180,36 +185,104 @@ TEST(DurableWrite, TheNextSaveRemovesWhatAKilledSaveLeft) {
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"doc.dvf", "other.dvf.tmp2147483647.AAAAAAAAAAAA"}));
 }
 
-TEST(DurableWrite, OnlyTheTemporaryFilesOfEndedOrOldSavesAreRemoved) {
+// Only what a save can tell it left goes: a copy with its save's mark that no save holds locked.
+// The user's own files named like copies stay however old they are and whatever process id they
+// name, and so does the copy of a save still running, here or on another host of the folder
+// (whose process id means nothing here).
+TEST(DurableWrite, OnlyMarkedCopiesNoSaveHoldsAreRemoved) {
   namespace fs = std::filesystem;
   TempDir dir;
-  const std::string own = std::to_string(::getpid()), parent = std::to_string(::getppid());
-  // Process ids above every one the system hands out stand for ended processes.
-  const std::vector<std::string> stale = {"config.ini.tmp2147483647", "config.ini.tmp" + parent,
-                                          "config.ini.tmp2147483647.Ab3dEf9hIj0L"};
+  const std::string own = std::to_string(::getpid());
+  const auto mark = [&dir](const std::string& name, const std::string& tag) {
+    dir.Write(name, "x");
+    ASSERT_EQ(::setxattr(dir.Native(name).c_str(), "user.ludra.save", tag.data(), tag.size(), 0), 0) << name;
+  };
+  const std::vector<std::string> stale = {"config.ini.tmp2147483647.Ab3dEf9hIj0L", "config.ini.tmp" + own + ".Zz0Zz0Zz0Zz0"};
+  for (const auto& name : stale) mark(name, name.substr(name.size() - 12));
   const std::vector<std::string> kept = {"config.ini",
-                                         "config.ini.tmp" + own,
+                                         "config.ini.tmp99999999",
+                                         "config.ini.tmp1",
+                                         "config.ini.tmp4000000.ABCDEFGHIJKL",
                                          "config.ini.tmp" + own + ".Ab3dEf9hIj0L",
                                          "config.ini.tmp",
                                          "config.ini.tmp12x",
                                          "config.ini.tmp-5",
-                                         "vaf.dat.tmp2147483647",
-                                         "config.ini.tmp21474836470",
+                                         "config.ini.tmp21474836470.Ab3dEf9hIj0L",
                                          "config.ini.tmp2147483647.short",
-                                         "config.ini.tmp2147483647.Ab3dEf9hIj0L~",
-                                         "config.ini.tmp2147483647.Ab3dEf9h-j0L"};
-  for (const auto& name : stale) dir.Write(name, "x");
+                                         "config.ini.tmp2147483647.Ab3dEf9hIj0L~"};
   for (const auto& name : kept) dir.Write(name, "x");
-  // A running process's save is left alone unless its file is too old to be one in progress.
-  fs::last_write_time(dir.Path() / stale[1], fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::last_write_time(dir.Path() / "config.ini.tmp1", fs::file_time_type::clock::now() - std::chrono::hours(2));
+  // Marked, but with another copy's tag; marked, with its process "ended", but held by its save.
+  mark("config.ini.tmp2147483647.OtherTagHere", "Ab3dEf9hIj0L");
+  mark("config.ini.tmp2147483647.HeldElsewher", "HeldElsewher");
+  mark("vaf.dat.tmp2147483647.Ab3dEf9hIj0L", "Ab3dEf9hIj0L");
+  const int held = ::open(dir.Native("config.ini.tmp2147483647.HeldElsewher").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   // Only plain files are ours to remove.
-  fs::create_directory(dir.Path() / "config.ini.tmp2147483646");
-  fs::create_symlink(dir.Path() / "config.ini", dir.Path() / "config.ini.tmp2147483645");
+  fs::create_directory(dir.Path() / "config.ini.tmp2147483646.Ab3dEf9hIj0L");
+  fs::create_symlink(dir.Path() / stale[0], dir.Path() / "config.ini.tmp2147483645.Ab3dEf9hIj0L");
   RemoveStaleTempFiles(dir.Program("config.ini"));
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
-  EXPECT_TRUE(fs::is_directory(dir.Path() / "config.ini.tmp2147483646"));
-  EXPECT_TRUE(fs::is_symlink(dir.Path() / "config.ini.tmp2147483645"));
+  for (const char* name : {"config.ini.tmp2147483647.OtherTagHere", "config.ini.tmp2147483647.HeldElsewher",
+                           "vaf.dat.tmp2147483647.Ab3dEf9hIj0L"})
+    EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "config.ini.tmp2147483646.Ab3dEf9hIj0L"));
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "config.ini.tmp2147483645.Ab3dEf9hIj0L"));
+  // A save removes no more than that.
+  WriteFileAtomically(dir.Program("config.ini"), "new", 3);
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
+  EXPECT_TRUE(fs::exists(dir.Path() / "config.ini.tmp2147483647.HeldElsewher"));
+  // Once its save lets go, it is what a save cut short left.
+  ::close(held);
+  RemoveStaleTempFiles(dir.Program("config.ini"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "config.ini.tmp2147483647.HeldElsewher"));
+}
+
+// Links are followed as the system follows them: a user's own link is written through, a link
+// another user laid in a shared sticky folder is not (unless the folder is that user's), and a
+// pipe or device behind a link is never replaced by a file.
+TEST(DurableWrite, LinksAreFollowedAsTheSystemWouldFollowThem) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need the superuser";
+  const uid_t other = 54321;
+  fs::create_directory(dir.Path() / "shared");
+  fs::permissions(dir.Path() / "shared", static_cast<fs::perms>(01777));
+  dir.Write("victim", "precious");
+  fs::create_symlink(dir.Path() / "victim", dir.Path() / "shared/planted.dvf");
+  ASSERT_EQ(::lchown(dir.Native("shared/planted.dvf").c_str(), other, other), 0);
+  try {
+    WriteFileAtomically(dir.Program("shared/planted.dvf"), "new", 3);
+    FAIL();
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Cannot write file \"" + dir.Native("shared/planted.dvf") +
+                               "\". It is a link another user put in a shared folder");
+  }
+  EXPECT_EQ(dir.Read("victim"), "precious");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "shared/planted.dvf"));
+  // The folder's owner's links, and the user's own, are followed.
+  ASSERT_EQ(::chown(dir.Native("shared").c_str(), other, other), 0);
+  WriteFileAtomically(dir.Program("shared/planted.dvf"), "folder owner's", 14);
+  EXPECT_EQ(dir.Read("victim"), "folder owner's");
+  fs::create_symlink(dir.Path() / "victim", dir.Path() / "shared/own.dvf");
+  WriteFileAtomically(dir.Program("shared/own.dvf"), "own", 3);
+  EXPECT_EQ(dir.Read("victim"), "own");
+  // Not sticky, or not open to all: the link is followed as before.
+  ASSERT_EQ(::chown(dir.Native("shared").c_str(), 0, 0), 0);
+  fs::permissions(dir.Path() / "shared", static_cast<fs::perms>(0777));
+  WriteFileAtomically(dir.Program("shared/planted.dvf"), "open", 4);
+  EXPECT_EQ(dir.Read("victim"), "open");
+
+  ASSERT_EQ(::mkfifo(dir.Native("pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir.Path() / "pipe", dir.Path() / "topipe.dvf");
+  fs::create_symlink("/dev/null", dir.Path() / "tonull.dvf");
+  for (const char* name : {"topipe.dvf", "tonull.dvf", "pipe"})
+    EXPECT_THROW(WriteFileAtomically(dir.Program(name), "x", 1), EWriteError) << name;
+  EXPECT_TRUE(fs::is_fifo(dir.Path() / "pipe"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"pipe", "shared", "tonull.dvf", "topipe.dvf", "victim"}));
 }
 
 // A file is named in messages as the system has it: a program path's "\" shows as "/".

@@ -7,10 +7,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/base/Exception.h"
@@ -190,14 +191,17 @@ void ReportStep(TDurableStep step, const std::string& path) {
   if (const TDurableStepHook& hook = DurableStepHook()) hook(step, path);
 }
 
-// A save's temporary file: the target's name, TempInfix, the writer's process id (a later save
-// tells by it whether the writer still runs), TempTagSeparator and TempTagLength random letters
-// (so nobody can lay anything at the name beforehand). Older saves wrote no tag.
+// A save's temporary file: the target's name, TempInfix, the writer's process id, TempTagSeparator
+// and TempTagLength random letters (so nobody can lay anything at the name beforehand). While it
+// is written the writer holds a lock on it, and it carries the tag in the attribute TempMark: a
+// later save removes only a file so marked that nobody holds (the process id in the name proves
+// nothing: the writer may run in another container or on another host of a shared folder).
 const char TempInfix[] = ".tmp";
 constexpr char TempTagSeparator = '.';
 constexpr size_t TempTagLength = 12;
 constexpr size_t MaxPidDigits = 10;
 constexpr char TagLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const char TempMark[] = "user.ludra.save";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsTagLetter(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -213,23 +217,25 @@ std::string TempFileName(const std::string& path) {
   return name;
 }
 
-// The process id in a temporary file name of prefix ("NAME.tmp"), or -1 when name is not one.
-long long TempFileWriter(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
-  const std::string_view rest = std::string_view(name).substr(prefix.size());
+// The tag of a temporary file name of prefix ("NAME.tmp"), or empty when name is not one.
+std::string_view TempFileTag(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return {};
+  const std::string_view rest = name.substr(prefix.size());
   const size_t digits = std::find_if_not(rest.begin(), rest.end(), IsDigit) - rest.begin();
-  if (digits == 0 || digits > MaxPidDigits) return -1;
+  if (digits == 0 || digits > MaxPidDigits) return {};
   const std::string_view tag = rest.substr(digits);
   const bool tagged = tag.size() == TempTagLength + 1 && tag[0] == TempTagSeparator &&
                       std::all_of(tag.begin() + 1, tag.end(), IsTagLetter);
-  if (!tag.empty() && !tagged) return -1;
-  return std::stoll(std::string(rest.substr(0, digits)));
+  return tagged ? tag.substr(1) : std::string_view{};
 }
 
 // Creates path, where nothing may stand (not even a link), with mode, writes data whole and syncs
 // it. exactMode: mode as given, whatever the umask takes away at creation (it only ever takes
-// away). False with errno set; a file it created is gone again.
-bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const void* data, size_t size) {
+// away). tag: a temporary file's tag; the file is marked with it and stays locked while the
+// descriptor returned in held is open (the caller closes it). False with errno set; a file it
+// created is gone again.
+bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const void* data, size_t size,
+                    std::string_view tag = {}, int* held = nullptr) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return false;
   ReportStep(TDurableStep::Create, path);
@@ -237,7 +243,15 @@ bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const 
   auto check = [&err](bool ok) {
     if (!ok && err == 0) err = errno != 0 ? errno : EIO;
   };
-  std::FILE* f = ::fdopen(fd, "wb");
+  if (held) {
+    // Locked before it is marked: nobody sees a marked copy of a running write unlocked. A folder
+    // whose system keeps no marks gets an unmarked copy, which no later save removes.
+    check(::flock(fd, LOCK_EX) == 0);
+    if (err == 0) ::fsetxattr(fd, TempMark, tag.data(), tag.size(), 0);
+    *held = err == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    check(*held >= 0);
+  }
+  std::FILE* f = err == 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
     check(false);
     ::close(fd);
@@ -251,8 +265,27 @@ bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const 
   }
   if (err == 0) return true;
   ::unlink(path.c_str());
+  if (held && *held >= 0) ::close(*held);
   errno = err;
   return false;
+}
+
+// Whether the temporary file at path with tag is one a write left and no write holds: a plain
+// file, not a link, marked with the tag, that takes the lock at once.
+bool IsAbandonedTemp(const std::string& path, std::string_view tag) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::array<char, TempTagLength + 1> mark{};
+  const bool marked = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::fgetxattr(fd, TempMark, mark.data(), mark.size()) == static_cast<ssize_t>(tag.size()) &&
+                      std::string_view(mark.data(), tag.size()) == tag;
+  bool abandoned = marked && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  // Still the file that was looked at (not one put at its name since).
+  struct stat now {};
+  abandoned = abandoned && ::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+  ::close(fd);
+  return abandoned;
 }
 
 // Removes the temporary files that interrupted saves of path left beside it; true when one went.
@@ -263,21 +296,24 @@ bool RemoveStaleTemps(const std::string& path) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::error_code ec;
   fs::directory_iterator it(folder, ec), end;
-  const auto now = fs::file_time_type::clock::now();
   bool removed = false;
   for (; !ec && it != end; it.increment(ec)) {
-    const long long pid = TempFileWriter(it->path().filename().string(), prefix);
-    if (pid < 0) continue;
-    std::error_code fileEc;
-    // Only plain files: a link or folder of that name is not ours to remove.
-    if (!fs::is_regular_file(it->symlink_status(fileEc)) || fileEc) continue;
-    const bool running = pid > 0 && pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-    const auto written = fs::last_write_time(it->path(), fileEc);
-    const bool old = !fileEc && now - written > std::chrono::hours(1);
-    if (running && !old) continue;
-    if (fs::remove(it->path(), fileEc)) removed = true;
+    const std::string name = it->path().filename().string();
+    const std::string_view tag = TempFileTag(name, prefix);
+    if (tag.empty() || !IsAbandonedTemp(it->path().string(), tag)) continue;
+    if (::unlink(it->path().c_str()) == 0) removed = true;
   }
   return removed;
+}
+
+// A link the system would refuse to follow: one in a folder anybody may write to and only owners
+// may delete from (sticky), owned neither by the one following it nor by the folder's owner.
+bool IsForeignLinkInSharedFolder(const std::filesystem::path& link) {
+  struct stat linkStat {}, folderStat {};
+  const std::filesystem::path folder = link.has_parent_path() ? link.parent_path() : std::filesystem::path(".");
+  if (::lstat(link.c_str(), &linkStat) != 0 || ::stat(folder.c_str(), &folderStat) != 0) return false;
+  const bool shared = (folderStat.st_mode & S_ISVTX) != 0 && (folderStat.st_mode & S_IWOTH) != 0;
+  return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != folderStat.st_uid;
 }
 
 bool IsReadOnly(const std::string& path, const struct stat& st) {
@@ -314,15 +350,21 @@ bool FileIsReadOnly(const AnsiString& fileName) {
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size) {
   std::string path = MapPath(fileName);
   // A symbolic link is written through: its target is replaced, the link stays. The file keeps
-  // its permissions; a new one gets the usual ones.
+  // its permissions; a new one gets the usual ones. The links are followed as the system would.
   std::error_code ec;
   for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
     const std::filesystem::path link(path), target = std::filesystem::read_symlink(link, ec);
     if (ec) break;
+    if (IsForeignLinkInSharedFolder(link))
+      throw EWriteError(Format("Cannot write file \"%s\". It is a link another user put in a shared folder",
+                               FromNativePath(path)));
     path = (target.is_absolute() ? target : link.parent_path() / target).string();
   }
   struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  // A pipe or a device is never replaced by a file; a folder is no file.
+  if (existed && !S_ISREG(old.st_mode))
+    throw EWriteError(Format("Cannot write file \"%s\". It is not a plain file", FromNativePath(path)));
   // The folder would let the file be replaced; the file itself says no.
   if (existed && IsReadOnly(path, old))
     throw EWriteError(Format("Cannot write file \"%s\". The file is read-only", FromNativePath(path)));
@@ -330,9 +372,10 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   const mode_t mode = existed ? old.st_mode & 07777 : 0666;
   std::string tmp;
   bool created = false;
+  int held = -1;  // keeps the copy locked until it has its final name
   for (int attempt = 0; attempt < 8 && !created; ++attempt) {
     tmp = TempFileName(path);
-    created = CreateAndWrite(tmp, mode, existed, data, size);
+    created = CreateAndWrite(tmp, mode, existed, data, size, std::string_view(tmp).substr(tmp.size() - TempTagLength), &held);
     if (!created && errno != EEXIST) break;
   }
   if (!created) {
@@ -343,8 +386,12 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
+    ::close(held);
     throw EWriteError(Format("Cannot write file \"%s\". %s", FromNativePath(path), std::strerror(err)));
   }
+  // The file keeps no mark of its copy's.
+  ::fremovexattr(held, TempMark);
+  ::close(held);
   // What earlier saves of this file left when they were cut short goes with this one.
   RemoveStaleTemps(path);
   // The new contents are in place either way; a folder that cannot be synced (some file systems

@@ -108,13 +108,18 @@ std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName);
 // Writes a file whole: to a temporary file beside it, created afresh under a name nobody can
 // guess (never through a link) with the file's permissions, synced, then renamed into place, and
 // the folder synced so the rename survives a crash. What earlier saves of the file left behind
-// when cut short goes (RemoveStaleTempFiles). A file that may not be written (read-only) is not
-// replaced: EWriteError.
+// when cut short goes (RemoveStaleTempFiles). A link is written through (its target replaced)
+// as the system would follow it: a link another user laid in a shared sticky folder (one anybody
+// may write to) is not, unless the folder is that user's; EWriteError. So is a file that may not
+// be written (read-only), or anything but a plain file (a pipe, a device, a folder) at the name or
+// behind its link.
 void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size);
 // Writes a new file whole, synced: EFCreateError when anything, a link included, has the name.
 void WriteNewFile(const AnsiString& fileName, const void* data, size_t size);
-// Removes the temporary files interrupted writes of fileName left beside it: those of processes
-// no longer running, and any older than an hour (their process id since taken by another).
+// Removes the temporary files interrupted writes of fileName left beside it, and only what it can
+// tell a write of this program left and no write still holds: a plain file named as the writes
+// name theirs that carries the write's own mark, and that no write (of any process, container or
+// host sharing the folder) keeps locked. Files of the user that look like one stay.
 void RemoveStaleTempFiles(const AnsiString& fileName);
 // A file that exists and may not be written: no one may, or this user may not.
 bool FileIsReadOnly(const AnsiString& fileName);
