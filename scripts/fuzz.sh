@@ -11,7 +11,8 @@ Usage: scripts/fuzz.sh [-j N] [--rss MB] [--only NAME[,NAME...]] [SECONDS]
 Builds every fuzz target of fuzz/ with clang (LUDRA_FUZZ, sanitizers on) in build-fuzz/, then runs
 each one for SECONDS seconds (default 60), N at a time (default: one per core), with a timeout of
 5 seconds an input and a memory limit of MB megabytes (default 2048). Each run starts from a
-scratch copy of the target's seed corpus (fuzz/corpus/NAME/), so the seeds stay as they are.
+scratch copy of the target's seed corpus (fuzz/corpus/NAME/), so the seeds stay as they are; the
+RTF and HTML targets splice in the words of fuzz/dict/rtf.dict and fuzz/dict/html.dict.
 --only runs just the named targets (without the "fuzz_" prefix).
 
 Prints a table: target, runs, executions a second, coverage (edges), findings (crashes, timeouts,
@@ -74,15 +75,20 @@ runs=$(cd "$runs" && pwd)
 # Options of single targets, after the common ones (the later of two settings holds). A page run
 # touches tens of thousands of coverage features, and the entropic scheduler's bookkeeping over
 # them would cost more than the page itself. The RTF reader's inputs are cheap and many: the
-# scheduler's bookkeeping would cost a quarter of each, and 2048 bytes still nest groups past the
-# reader's depth bound.
-declare -A target_options=([html_builder]="-entropic=0" [html_lexer]="-entropic=0" [richedit_rtf]="-entropic=0 -max_len=2048")
+# scheduler's bookkeeping would cost a quarter of each. Some faults need more than 4096 bytes:
+# nested destinations past the reader's depth bound (eight bytes a group), floods of text styles
+# and of line breaks.
+declare -A target_options=([html_builder]="-entropic=0 -max_len=32768" [html_lexer]="-entropic=0"
+                           [richedit_rtf]="-entropic=0 -max_len=16384" [richedit_rtf_import]="-max_len=32768")
+# The words of the formats the targets read (fuzz/dict/NAME.dict), for the mutations to splice in.
+declare -A target_dict=([html_builder]=html [html_lexer]=html [richedit_rtf]=rtf [richedit_rtf_import]=rtf)
 
 # One target: fuzzes a scratch copy of its corpus; the log and any findings land in $runs. Nothing
 # else writes to that corpus, so it is never read again (-reload=0).
 fuzz_one() {
   local name=$1 dir="$runs/$1"
   local options=(${target_options[$name]:-})
+  [ -n "${target_dict[$name]:-}" ] && options+=("-dict=$repo/fuzz/dict/${target_dict[$name]}.dict")
   mkdir -p "$dir/corpus" "$dir/findings"
   cp -r "fuzz/corpus/$name/." "$dir/corpus/" 2>/dev/null || true
   LUDRA_DISPLAY=headless ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0} \
