@@ -2,7 +2,8 @@
 // Fresh: the document is new, so every run is measured once; Relayout: the same document again
 // at the width, as when the window is resized (the measured advances are kept).
 // Counters: MB of text a second and the text-extent calls per layout.
-// Items: pages of N one-item lists and of N paragraphs beside floating pictures, N from 2,500 to
+// LineBreaks: pages of N line breaks read, laid out and freed (the time per break should stay
+// flat). Items: pages of N one-item lists and of N paragraphs beside floating pictures, N from 2,500 to
 // 40,000, laid out fresh at width 681; the time per item should not grow with N (the table
 // printed at the end gives it, and its growth against N = 2,500). Every size is measured from the
 // same heap state: the heap is never trimmed (nor are large blocks mapped apart), and one untimed
@@ -156,6 +157,26 @@ void BM_Items(benchmark::State& state, std::string (*make)(int)) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A page of N line breaks read, laid out at 681 pixels and freed: each break starts a section,
+// and a section holding only a break must cost little, so 4 MB of them (N = 1,000,000) stay
+// quick and small.
+void BM_LineBreaks(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string page;
+  for (int i = 0; i < n; ++i) page += "<br>";
+  platform::TBitmap bitmap;
+  bitmap.SetWidth(16);
+  bitmap.SetHeight(16);
+  for (auto _ : state) {
+    auto list = Read(page);
+    int32_t curs = 0, maxWidth = 0;
+    benchmark::DoNotOptimize(list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681));
+  }
+  state.counters["s_per_break"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_LineBreaks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFresh)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relayout)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Items, Lists, bench_html::ListsPage)
