@@ -240,6 +240,24 @@ TEST(DurableWrite, OnlyMarkedCopiesNoSaveHoldsAreRemoved) {
   EXPECT_FALSE(fs::exists(dir.Path() / "config.ini.tmp2147483647.HeldElsewher"));
 }
 
+// Somebody who opens the fresh copy and locks it first delays nothing: the save goes on with an
+// unmarked copy, which no later save would take for its own.
+TEST(DurableWrite, ACopyLockedByAnotherIsWrittenAnyway) {
+  TempDir dir;
+  int other = -1;
+  SetDurableStepHook([&other](TDurableStep step, const std::string& path) {
+    if (step != TDurableStep::Create) return;
+    other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (other >= 0) ::flock(other, LOCK_EX);
+  });
+  WriteFileAtomically(dir.Program("doc.dvf"), "new", 3);
+  SetDurableStepHook(nullptr);
+  ASSERT_GE(other, 0);
+  ::close(other);
+  EXPECT_EQ(dir.Read("doc.dvf"), "new");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"doc.dvf"});
+}
+
 // Links are followed as the system follows them: a user's own link is written through, a link
 // another user laid in a shared sticky folder is not (unless the folder is that user's), and a
 // pipe or device behind a link is never replaced by a file.

@@ -244,11 +244,11 @@ bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const 
     if (!ok && err == 0) err = errno != 0 ? errno : EIO;
   };
   if (held) {
-    // Locked before it is marked: nobody sees a marked copy of a running write unlocked. A folder
-    // whose system keeps no marks gets an unmarked copy, which no later save removes.
-    check(::flock(fd, LOCK_EX) == 0);
-    if (err == 0) ::fsetxattr(fd, TempMark, tag.data(), tag.size(), 0);
-    *held = err == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    // Locked before it is marked: nobody sees a marked copy of a running write unlocked. A copy
+    // that cannot be locked at once (a file system without locks, or somebody else holding it)
+    // or whose file system keeps no marks stays unmarked, and no later save removes it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::fsetxattr(fd, TempMark, tag.data(), tag.size(), 0);
+    *held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     check(*held >= 0);
   }
   std::FILE* f = err == 0 ? ::fdopen(fd, "wb") : nullptr;
