@@ -2,6 +2,7 @@
 // undo and redo by every shortcut, caret moves leaving the document, tabs, the change gate,
 // read-only mode, characters outside the code page and input-method results.
 #include "DocViewEditFixture.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/windows/KeyboardLayout.h"
 #include "richdoc/base/DocViewError.h"
 #include "richdoc/support/DrawLineInfo.h"
@@ -231,6 +232,30 @@ TEST_F(DocViewEditKeysTest, AUnicodeDefaultStyleTakesCharactersOutsideTheCodePag
   EXPECT_EQ(Ed().GetItemStyle(1), unicodeStyle);
   EXPECT_EQ(std::string(Ed().GetItemTextRaw(1)), std::string("\xB1\x03", 2));
   EXPECT_EQ(Edit->GetCurrentTextStyle(), unicodeStyle);
+}
+
+// A layout without an 8-bit code page types in the default Unicode style, a digit too (it
+// arrives in the code page); with the usual layout the 8-bit style stays.
+TEST_F(DocViewEditKeysTest, ALayoutWithoutACodePageTypesADigitInTheUnicodeStyle) {
+  richdoc::TFontInfo* u = Sheet->TextStyles().Add();
+  u->Assign(Sheet->TextStyles().Items(0));
+  u->SetUnicode(true);
+  const int unicodeStyle = Sheet->TextStyles().Count() - 1;
+  Sheet->SetDefUnicodeStyle(unicodeStyle);
+  const platform::TScopeGuard usual([] { platform::ResetKeyboardLayout(); });
+  for (const char* layout : {"am", "us"}) {
+    SCOPED_TRACE(layout);
+    platform::SwitchKeyboardLayout(platform::KeyboardLayoutOfXkbName(layout));
+    Load(R"(0 "ab")", 0, 2);
+    Driver.KeyDown('5');
+    Driver.TypeText("5");
+    Driver.KeyUp('5');
+    const bool unicode = std::string(layout) == "am";
+    ASSERT_EQ(Ed().GetItemCount(), unicode ? 3 : 1);
+    EXPECT_EQ(Edit->GetCurrentTextStyle(), unicode ? unicodeStyle : 0);
+    if (unicode) EXPECT_EQ(std::string(Ed().GetItemTextRaw(1)), std::string("5\0", 2));
+    else EXPECT_EQ(Text(), "a5b");
+  }
 }
 
 TEST_F(DocViewEditKeysTest, AMenuAtTheCaretOnAMisspelledWordOpensBelowItsLine) {

@@ -51,10 +51,12 @@ bool TCustomDocViewEdit::CaretGetOut(TDVGetOutDirection direction) {
 }
 
 // Characters arrive in the system code page whatever the layout, and those outside it as
-// WM_UNICHAR, so the translation of keys to Unicode is never needed. Only the flag of the
-// character already handled is reset.
+// WM_UNICHAR, so the translation of keys to Unicode is never needed. A layout without an 8-bit
+// code page types in Unicode, also the characters it shares with the code page (digits, Latin):
+// the sheet's default Unicode style is made current before the key's character comes.
 bool TCustomDocViewEdit::UnicodeKeyDown(WORD /*key*/) {
   FCharHandled = false;
+  if (richdoc::GetKeyboardCodePage() == 0) SelectDefaultUnicodeStyle();
   return false;
 }
 
