@@ -284,8 +284,9 @@ TEST_F(ClipboardPasteEditorTest, AnotherProgramsRTFAndPNGPasteAsThemselves) {
   EXPECT_EQ(Ed().GetItemStyle(1), richdoc::dvsPicture);
 }
 
-// Each look at what another program holds may wait on it: one paste looks once, whichever
-// formats it tries, and so waits at most once on an owner that never answers.
+// Each look at what another program holds may wait on it: one paste (or the question whether
+// there is anything to paste) looks once, whichever formats it tries, and so waits at most once
+// on an owner that never answers.
 TEST_F(ClipboardPasteEditorTest, APasteAsksAnotherProgramForItsFormatsOnce) {
   class TCountingDesktop : public TDisplayBackend {
   public:
@@ -311,6 +312,9 @@ TEST_F(ClipboardPasteEditorTest, APasteAsksAnotherProgramForItsFormatsOnce) {
     Edit->Paste();
     EXPECT_EQ(desktop.Asked, 1);
     EXPECT_EQ(Text(), text);
+    desktop.Asked = 0;
+    EXPECT_TRUE(Edit->CanPaste());
+    EXPECT_EQ(desktop.Asked, 1);
   }
 }
 

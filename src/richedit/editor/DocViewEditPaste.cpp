@@ -42,6 +42,11 @@ std::unique_ptr<TMemoryStream> StreamOf(std::string_view bytes) {
 }  // namespace
 
 bool TCustomDocViewEdit::CanPaste() {
+  // One look at another program's formats answers for all of them (each look may wait on it).
+  const bool opened = OpenClipboard(Handle());
+  const TScopeGuard close([opened] {
+    if (opened) CloseClipboard();
+  });
   for (const UINT format : {UINT(CF_TEXT), UINT(CF_UNICODETEXT), UINT(CF_BITMAP), UINT(CF_ENHMETAFILE),
                             UINT(CF_METAFILEPICT), richdoc::CF_RTF(), richdoc::CF_DVF()})
     if (IsClipboardFormatAvailable(format)) return true;
