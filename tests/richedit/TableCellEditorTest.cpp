@@ -2,6 +2,8 @@
 // of the table, and the undo of a cell's edit from the document after the editor closed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TableCellEditorFixture.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
@@ -39,6 +41,61 @@ TEST_F(TableCellEditorTest, TheEditorLiesExactlyOverTheCellBox) {
   }
   table.DestroyCellEditor(true);
   EXPECT_EQ(Editor(), nullptr);
+}
+
+TEST_F(TableCellEditorTest, AWideCellsEditorIsAsWideAsTheCell) {
+  TDVTableItemInfo& table = LoadTable(1, 1);
+  table.GetCell(0, 0)->SetBestWidth(1498);  // and a pixel of border on each side
+  table.Changed();
+  Edit->FormatDocument();
+  Pump();
+  ASSERT_EQ(table.GetCell(0, 0)->Width, 1500);
+  table.EditCell(0, 0);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->Width(), 1500);
+  table.DestroyCellEditor(true);
+}
+
+TEST_F(TableCellEditorTest, TabFromACellSpanningTwoColumnsGoesPastItsSpan) {
+  TDVTableItemInfo& table = LoadTable(2, 3);
+  table.Rows().MergeCells(0, 0, 2, 1, true, false);  // 0,0 takes 0,1 in
+  table.Changed();
+  Edit->FormatDocument();
+  Pump();
+  table.EditCell(0, 0);
+  ASSERT_NE(Editor(), nullptr);
+  Pump();
+  Press("tab");
+  Pump();
+  EXPECT_EQ(EditedCell(table), "0,2");
+  table.DestroyCellEditor(true);
+}
+
+// The cell editor asks its host before every change: a host that says no refuses the typing.
+TEST_F(TableCellEditorTest, AHostThatRefusesChangesRefusesTypingInItsCellEditor) {
+  const struct {
+    const char* Name;
+    std::function<void(TDocViewEdit&)> Refuse;
+  } cases[] = {
+      {"read-only", [](TDocViewEdit& host) { host.SetReadOnly(true); }},
+      {"a change handler that says no",
+       [](TDocViewEdit& host) { host.OnChanging = [](TCustomDocViewEdit*, bool& canEdit) { canEdit = false; }; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDVTableItemInfo& table = LoadTable(1, 2);
+    table.EditCell(0, 1);
+    ASSERT_NE(Editor(), nullptr);
+    Pump();
+    c.Refuse(*Edit);
+    Driver.TypeText("k");
+    Pump();
+    EXPECT_EQ(CellsDump(table), "r0c0|r0c1");
+    EXPECT_FALSE(Edit->Modified());
+    table.DestroyCellEditor(true);
+    Edit->SetReadOnly(false);
+    Edit->OnChanging = nullptr;
+  }
 }
 
 TEST_F(TableCellEditorTest, TheOpenEditorShowsTheCellAsTheTableShowedIt) {

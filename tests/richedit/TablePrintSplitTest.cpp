@@ -162,6 +162,46 @@ TEST_F(TablePrintSplitTest, CutsFallBetweenBandsAndRespectTheOptions) {
   }
 }
 
+// Headings repeat only when whole: a heading cell of either column reaching into the body stops it.
+TEST_F(TablePrintSplitTest, AHeadingCellOfAnyColumnSpanningIntoTheBodyIsNotRepeated) {
+  for (const int col : {0, 1}) {
+    SCOPED_TRACE(col);
+    Print->Clear();
+    TDVTableItemInfo& t = AddTable(20, 2);
+    t.HeadingRowCount = 1;
+    for (int r = 0; r < 20; ++r) SetTableCellText(*t.GetCell(r, 0), "Row " + std::to_string(r));
+    t.Rows().MergeCells(0, col, 1, 2, true, false);
+    t.Changed();
+    Print->FormatPages();
+    TDVTablePrintInfo* record = Record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->RepeatHeading);
+    const auto parts = Parts();
+    ASSERT_GT(parts.size(), 1u);
+    EXPECT_EQ(parts[0].first, 0);
+    for (const auto& part : parts) EXPECT_NE(part.first, 1) << "rows 0 and 1 stay together";
+  }
+}
+
+// Whether the table may begin on what is left of a page: its first row and everything below its
+// last row (the bottom border and spacing) must fit.
+TEST_F(TablePrintSplitTest, TheFirstRowsFitOnlyWithTheTablesBottomEdge) {
+  TDVTableItemInfo& t = AddRows(20, 0);
+  t.BorderWidth = 6;
+  t.BorderVSpacing = 5;
+  t.Changed();
+  Print->FormatPages();
+  TDVTablePrintInfo* record = Record();
+  ASSERT_NE(record, nullptr);
+  const auto& info = record->Info;
+  const int firstRow = info.RowStarts[0] + info.RowHeights[0];
+  const int below = info.Height - (info.RowStarts.back() + info.RowHeights.back());
+  ASSERT_GT(below, 6) << "the border and the spacing lie below the last row";
+  EXPECT_FALSE(record->CanSplitFirst(firstRow + 1));
+  EXPECT_FALSE(record->CanSplitFirst(firstRow + below));
+  EXPECT_TRUE(record->CanSplitFirst(firstRow + below + 1));
+}
+
 TEST_F(TablePrintSplitTest, ATallBandOverflowsItsPageAndATableThatMayNotSplitMovesWhole) {
   // Nine rows of one merged cell are taller than the page: their part overflows uncut.
   TDVTableItemInfo& t = AddRows(20, 1);

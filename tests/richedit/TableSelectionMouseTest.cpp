@@ -182,6 +182,17 @@ TEST_F(TableMouseTest, ErasingACellSelectionEmptiesTheCellsTheHandlerAllows) {
   EXPECT_FALSE(Ed().CanEraseSelection());
 }
 
+TEST_F(TableMouseTest, ATableOutsideAnEditorRefusesChanges) {
+  TDVTableItemInfo& t = LoadTable("a b / c d", NoEditing | DVTableOpt(dvtoEditing), true);
+  const std::string before = DescribeGrid(t.Rows());
+  DragIn({ColBorder(1), 5}, {ColBorder(1) + 20, 5});
+  EXPECT_EQ(DescribeGrid(t.Rows()), before) << "no column resized";
+  t.SelectCellRange(0, 0, 1, 1);
+  ASSERT_EQ(Range(), "0,0 2x2");
+  t.ClearSelectedCells();
+  EXPECT_EQ(DescribeGrid(t.Rows()), before) << "no cell cleared";
+}
+
 TEST_F(TableMouseTest, ATableTakenOutOfItsDocumentLeavesNoCellSelectionBehind) {
   TDVTableItemInfo::Register();
   Load("0 \"text\"", 0, 1);
@@ -219,6 +230,24 @@ TEST_F(TableMouseTest, RightClickingASelectedCellKeepsTheCellSelection) {
     Driver.Click(At(d.Left + 4, d.Top + 4), 1);
     Driver.RunUntilIdle();
     EXPECT_EQ(Range(), "none");
+  }
+}
+
+TEST_F(TableMouseTest, RightClickingAMergedCellThatReachesIntoTheSelectionKeepsIt) {
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "dvtoEditing" : "no dvtoEditing");
+    Edit->SetOptions(Edit->Options() | richdoc::dvoRClickDeselects);
+    // d starts left of the selected columns and spans into them.
+    TDVTableItemInfo& t = LoadTable("a b c / d:1x2 . f", NoEditing | (editing ? DVTableOpt(dvtoEditing) : 0));
+    t.SelectCellRange(0, 1, 1, 1);
+    const std::string range = Range();
+    ASSERT_EQ(Marks(), "-xx/x.x");
+    const TDVTableCellData& d = *t.GetCell(1, 0);
+    Driver.Click(At(d.Left + 4, d.Top + 4), 1);
+    Driver.RunUntilIdle();
+    EXPECT_EQ(Range(), range);
+    EXPECT_EQ(Marks(), "-xx/x.x");
+    EXPECT_EQ(t.GetInplaceEditor(), nullptr);
   }
 }
 
