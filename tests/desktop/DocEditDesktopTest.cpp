@@ -53,6 +53,19 @@ constexpr const char* ListAndTable =
     "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx5000\\pard\\intbl A2\\cell B2\\cell\\row\n"
     "\\pard\\plain\\f0\\fs24 End\\par\n}\n";
 
+// A paragraph, a numbered list whose items end in a space (as LibreOffice writes them), a last
+// paragraph: Меркурий, Венера, Земля.
+constexpr const char* Planets =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman;}}\n"
+    "\\pard\\plain\\f0\\fs24 The four planets closest to the Sun go round it fastest.\\par\n"
+    "{\\pntext\\f0 1.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\plain\\fi-360\\li360\\f0\\fs24 "
+    "\\'cc\\'e5\\'f0\\'ea\\'f3\\'f0\\'e8\\'e9 \\par\n"
+    "{\\pntext\\f0 2.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\plain\\fi-360\\li360\\f0\\fs24 "
+    "\\'c2\\'e5\\'ed\\'e5\\'f0\\'e0 \\par\n"
+    "{\\pntext\\f0 3.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\plain\\fi-360\\li360\\f0\\fs24 "
+    "\\'c7\\'e5\\'ec\\'eb\\'ff \\par\n"
+    "\\pard\\plain\\f0\\fs24 The end of the list.\\par\n}\n";
+
 struct TOptions {
   std::string Program, Work;
   bool WaitWindowManager = false;
@@ -127,6 +140,7 @@ private:
   void ReopenSaved();
   void NewDocumentAsksForAName();
   void LoadErrorInABox();
+  void ListEnterAndDrag();
 
   TXSession& X;
   TOptions O;
@@ -550,6 +564,130 @@ void TDocEditDesktopTest::NewDocumentAsksForAName() {
   Kill();
 }
 
+// In a numbered list: End, Enter and a letter make a new item holding the letter. A word dragged
+// from the list into the first paragraph leaves the editor showing what a fresh open of the
+// saved document shows.
+void TDocEditDesktopTest::ListEnterAndDrag() {
+  const fs::path file = FDir / "planets.rtf";
+  std::ofstream(file, std::ios::binary) << Planets;
+  Start({file.string()});
+  std::optional<TMapped> client = WaitNamed("docedit - planets.rtf", 15000);
+  if (!Check(client.has_value(), "docedit opens planets.rtf")) return;
+  Wait(500);
+  client = WaitNamed("docedit - planets.rtf", 0);
+  X.Click(client->Box.X + 200, client->Box.Bottom() - 20);
+  Keys.Press(XK_Control_L, XK_Home);
+  X.Key(XK_Down);
+  X.Key(XK_End);
+  X.Key(XK_Return);
+  X.Type(U"Z");
+  std::string saved = ReadFile(file);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, saved, 3000);
+  const std::string text = AsText(file);
+  const size_t mercury = text.find("\xcc\xe5\xf0\xea\xf3\xf0\xe8\xe9"), z = text.find('Z'),
+               venus = text.find("\xc2\xe5\xed\xe5\xf0\xe0");
+  Check(mercury != std::string::npos && z != std::string::npos && venus != std::string::npos && mercury < z &&
+            z < venus && text.find("\xe9Z") == std::string::npos && text.find("\xe9 Z") == std::string::npos,
+        "End, Enter and Z in a list item put Z in a new item of its own; as text:\n" + text);
+  Shot("docedit-list-enter");
+
+  // The text lines of the editor (below the menu bar) as bands of rows with ink.
+  const TBox page = client->Box.At(0, 24, client->Box.W - 20, client->Box.H - 44);
+  auto bands = [&](const TShot& shot) {
+    std::vector<TBox> found;
+    bool inside = false;
+    for (int y = page.Y; y < page.Bottom(); ++y) {
+      int left = -1, right = -1;
+      for (int x = page.X + 2; x < page.Right(); ++x)
+        if (shot.At(x, y) != 0xFFFFFF) {
+          if (left < 0) left = x;
+          right = x;
+        }
+      if (left >= 0 && !inside) found.push_back({left, y, right - left + 1, 1});
+      if (left >= 0) {
+        TBox& b = found.back();
+        const int r = std::max(b.Right(), right + 1);
+        b.X = std::min(b.X, left);
+        b.W = r - b.X;
+        b.H = y - b.Y + 1;
+      }
+      inside = left >= 0;
+    }
+    return found;
+  };
+  Keys.Press(XK_Control_L, XK_End);
+  Wait(300);
+  TShot shot = X.Grab();
+  const std::vector<TBox> lines = bands(shot);
+  // The paragraph, Меркурий, Z, Венера, Земля, the last paragraph.
+  if (!Check(lines.size() == 6, "the editor shows six lines (found " + std::to_string(lines.size()) + ")")) return;
+  // Венера: the ink after the gap that follows its number.
+  const TBox venusLine = lines[3];
+  int wordLeft = -1, gap = 0;
+  for (int x = venusLine.X; x < venusLine.Right() && wordLeft < 0; ++x) {
+    bool ink = false;
+    for (int y = venusLine.Y; y < venusLine.Bottom() && !ink; ++y) ink = shot.At(x, y) != 0xFFFFFF;
+    if (ink && gap > 5 && x > venusLine.X + 5) wordLeft = x;
+    gap = ink ? 0 : gap + 1;
+  }
+  if (!Check(wordLeft > 0, "Венера is found on the screen")) return;
+  const int wx = (wordLeft + venusLine.Right()) / 2, wy = venusLine.CenterY();
+  for (int i = 0; i < 2; ++i) {
+    X.Move(wx, wy);
+    X.Press(1, true);
+    Wait(30);
+    X.Press(1, false);
+    Wait(60);
+  }
+  Wait(600);  // no third click of the double click
+  X.Move(wx, wy);
+  X.Press(1, true);
+  const int tx = lines[0].X + lines[0].W / 2, ty = lines[0].CenterY();
+  for (int step = 1; step <= 8; ++step) {
+    X.Move(wx + (tx - wx) * step / 8, wy + (ty - wy) * step / 8);
+    Wait(50);
+  }
+  X.Press(1, false);
+  Wait(500);
+  saved = ReadFile(file);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, saved, 3000);
+  const std::string moved = AsText(file);
+  const size_t venusNow = moved.find("\xc2\xe5\xed\xe5\xf0\xe0"), firstEnd = moved.find('\n');
+  Check(venusNow != std::string::npos && venusNow < firstEnd, "Венера is dragged into the first paragraph; as text:\n" + moved);
+  Keys.Press(XK_Control_L, XK_End);
+  Wait(500);
+  const TShot dropped = X.Grab();
+  Shot("docedit-dragged");
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!Check(WaitExit(3000), "the saved document closes without a question")) Kill();
+
+  // The same file opened afresh in a window of the same size shows the same page.
+  Start({file.string()});
+  std::optional<TMapped> fresh = WaitNamed("docedit - planets.rtf", 15000);
+  if (!Check(fresh.has_value(), "docedit opens the saved planets.rtf")) return;
+  Wait(500);
+  fresh = WaitNamed("docedit - planets.rtf", 0);
+  Keys.Press(XK_Control_L, XK_End);
+  Wait(500);
+  const TShot reopened = X.Grab();
+  Shot("docedit-dragged-reopened");
+  int differ = 0;
+  const int dx = fresh->Box.X - client->Box.X, dy = fresh->Box.Y - client->Box.Y;
+  for (int y = page.Y; y < page.Bottom(); ++y)
+    for (int x = page.X; x < page.Right(); ++x)
+      if (x + dx >= 0 && y + dy >= 0 && x + dx < reopened.Width && y + dy < reopened.Height &&
+          dropped.At(x, y) != reopened.At(x + dx, y + dy))
+        ++differ;
+  // A caret blinks in one of them at most.
+  Check(fresh->Box.W == client->Box.W && fresh->Box.H == client->Box.H && differ < 60,
+        "after the drag the editor shows the page a fresh open of the saved file shows (" + std::to_string(differ) +
+            " pixels differ)");
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!WaitExit(3000)) Kill();
+}
+
 int TDocEditDesktopTest::Run() {
   FDir = fs::absolute(fs::path(O.Work) / "docedit");
   fs::remove_all(FDir);
@@ -570,6 +708,7 @@ int TDocEditDesktopTest::Run() {
   Kill();
   NewDocumentAsksForAName();
   LoadErrorInABox();
+  ListEnterAndDrag();
   const std::string errors = Errors();
   Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
   std::cerr << "docedit desktop session: " << FFailed << " failed; screenshots in "
