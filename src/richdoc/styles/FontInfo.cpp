@@ -467,8 +467,8 @@ void TFontInfo::SaveCSSToStream(TStream& stream, const TFontInfo* base, bool mul
   if (!base || !SameText(FFontName, base->FFontName)) put("font-family: " + CSSFontFamily(FFontName));
   const bool italic = FStyle & fsItalic, bold = FStyle & fsBold;
   if (!base || italic != ((base->FStyle & fsItalic) != 0))
-    put(AnsiString("font-style: ") + (italic ? "italic" : "normal"));
-  if (!base || bold != ((base->FStyle & fsBold) != 0)) put(AnsiString("font-weight: ") + (bold ? "bold" : "normal"));
+    put(italic ? "font-style: italic" : "font-style: normal");
+  if (!base || bold != ((base->FStyle & fsBold) != 0)) put(bold ? "font-weight: bold" : "font-weight: normal");
   if (!base || FColor != base->FColor) put("color: " + ColorToCSSColor(FColor));
   if (base ? FCharSpacing != base->FCharSpacing : FCharSpacing != 0)
     put("letter-spacing: " + IntToStr(FCharSpacing) + "px");
