@@ -194,6 +194,31 @@ TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {
   }
 }
 
+// A row holds at most MaxRTFRowCells cells: the text of any further cell goes on in the last one
+// the row defines, whether it defines one or as many as it may.
+TEST_F(RtfImportTablesTest, CellsPastTheMostARowHoldsGoOnInItsLastCell) {
+  const int extra = 3, cells = static_cast<int>(MaxRTFRowCells) + extra;
+  for (const int defined : {1, cells}) {
+    SCOPED_TRACE(defined);
+    std::string rtf = "{\\rtf1\\ansi \\trowd";
+    for (int c = 1; c <= defined; ++c) rtf += "\\cellx" + std::to_string(c * 20);
+    rtf += "\\pard\\intbl ";
+    for (int c = 0; c < cells; ++c) rtf += "t" + std::to_string(c) + "\\cell ";
+    Read(rtf + "\\row}");
+    TDVTableItemInfo& t = TableAt(0);
+    // The row keeps as many definitions as it may (the reader's own bound).
+    const int columns = t.Rows().GetColCount();
+    ASSERT_EQ(columns > 1, defined > 1);
+    ASSERT_LE(columns, static_cast<int>(MaxRTFRowCells));
+    const TDVTableCellData& last = *t.GetCell(0, columns - 1);
+    ASSERT_EQ(last.GetItemCount(), cells - columns + 1);
+    for (int i = 0; i < last.GetItemCount(); ++i) {
+      EXPECT_EQ(last.GetItemTextRaw(i), "t" + std::to_string(columns - 1 + i));
+      EXPECT_TRUE(last.GetItem(i)->StartsParagraph());
+    }
+  }
+}
+
 TEST_F(RtfImportTablesTest, BoundariesWithinATwipAreOneAndOthersSplitTheColumns) {
   // Row 2's 1001 and 1999 are row 1's 1000 and 2000; its 3000 adds a column row 1 leaves empty.
   Read("{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"

@@ -182,6 +182,11 @@ void TDVRTFImport::EndCell() {
     AddText(AnsiString(), false, rtf_ts_NewPara);
     UpdateMarker();
   }
+  // A row defines at most MaxRTFRowCells cells, and the row's end moves the text of cells past
+  // the last one it defines into that one: from the last cell a row may define on, the text stays
+  // in that cell instead of each further cell becoming a document of its own (a row of a million
+  // cells took gigabytes).
+  if (info.Column + 1 >= static_cast<int>(MaxRTFRowCells)) return;
   ++info.Column;
   EnterTableCell(info);
 }
