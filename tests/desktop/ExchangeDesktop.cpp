@@ -152,6 +152,9 @@ int main(int argc, char** argv) {
     std::cout << "skipped: no X display with XTest, or no xclip\n";
     return SkipCode;
   }
+  // A window that goes while the window tree is searched (xclip's, a menu's) is no failure: the
+  // search passes over it.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   if (waitWm) Wait(500);
   TDesk desk(dpy);
   std::vector<std::string> failures;
