@@ -214,6 +214,20 @@ TEST_F(TableMouseTest, ATableTakenOutOfItsDocumentLeavesNoCellSelectionBehind) {
   EXPECT_EQ(Ed().CapturingItem(), nullptr);
 }
 
+TEST_F(TableMouseTest, ClearingTheDocumentLetsAChosenCellGo) {
+  Edit->SetOptions(Edit->Options() | richdoc::dvoRClickDeselects);
+  TDVTableItemInfo& t = LoadTable("a b c / d:1x2 . f");
+  t.SelectCellRange(0, 1, 1, 1);
+  const TDVTableCellData& c = *t.GetCell(1, 0);
+  Driver.Click(At(c.Left + 4, c.Top + 4), 1);
+  Driver.RunUntilIdle();
+  ASSERT_NE(Edit->ChosenData(), nullptr);
+  // The cell goes with the table; the view must not go on pointing at it.
+  Edit->ClearDocument();
+  EXPECT_EQ(Edit->ChosenData(), nullptr);
+  EXPECT_EQ(Edit->ChosenItem(), nullptr);
+}
+
 TEST_F(TableMouseTest, RightClickingASelectedCellKeepsTheCellSelection) {
   for (const bool editing : {false, true}) {
     SCOPED_TRACE(editing ? "dvtoEditing" : "no dvtoEditing");

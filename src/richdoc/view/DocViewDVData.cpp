@@ -144,6 +144,9 @@ TDocViewDVData::~TDocViewDVData() { ForgetDragSource(false); }
 
 void TDocViewDVData::Clear() {
   FView->StopLiveSpelling();
+  // An item's sub-document chosen for editing (a table cell) goes with the items: let it go while
+  // it still exists, or the view would go on pointing at it.
+  FView->SetChosenData(nullptr, nullptr);
   TCustomDVFormattedData::Clear();
 }
 
