@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -94,14 +95,18 @@ TEST_F(OptionsTest, StartUpReadsTheOptionsBesideTheProgram) {
 
 TEST_F(OptionsTest, StartUpClearsTheTemporaryFilesOfInterruptedSaves) {
   dir.Write("config.ini", "[Options]\nOnlyCopy=0\n");
-  const std::string own = "config.ini.tmp" + std::to_string(::getpid());
-  // Process ids above every one the system hands out stand for ended processes.
-  for (const char* name : {"config.ini.tmp2147483647", "vaf.dat.tmp2147483647"}) dir.Write(name, "x");
-  dir.Write(own, "x");
+  // Copies an interrupted save left carry their save's mark; no save holds them any more.
+  const std::vector<std::string> left = {"config.ini.tmp2147483647.Ab3dEf9hIj0L", "vaf.dat.tmp2147483647.Zz0Zz0Zz0Zz0"};
+  for (const auto& name : left) {
+    dir.Write(name, "x");
+    const std::string tag = name.substr(name.size() - 12);
+    ASSERT_EQ(::setxattr(dir.Native(name).c_str(), "user.ludra.save", tag.data(), tag.size(), 0), 0) << name;
+  }
+  // Named like a copy, but written by somebody else.
+  dir.Write("config.ini.tmp2147483647", "x");
   EXPECT_EQ(StartUp(dir.Program("ludra")), srRun);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config.ini.tmp2147483647"));
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "vaf.dat.tmp2147483647"));
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / own)) << "a running process's save is its own";
+  for (const auto& name : left) EXPECT_FALSE(std::filesystem::exists(dir.Path() / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "config.ini.tmp2147483647")) << "not the program's to remove";
 }
 
 TEST_F(OptionsTest, SecondCopyEndsWhenOnlyOneMayRun) {
