@@ -199,43 +199,53 @@ int Target(int x, int y, int w, int h, const std::string& type, const std::strin
   return 1;
 }
 
-std::string ReadProperty(Window w, Atom property) {
-  Atom actual = None;
+// A window's property, read and deleted; the data stays until this goes.
+struct Taken {
+  Atom type = None;
   int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* bytes = nullptr;
-  std::string got;
-  if (XGetWindowProperty(dpy, w, property, 0, 1 << 24, True, AnyPropertyType, &actual, &format, &count, &after, &bytes) ==
-          Success &&
-      bytes && format == 8)
-    got.assign(reinterpret_cast<const char*>(bytes), count);
-  if (bytes) XFree(bytes);
-  return got;
+  unsigned long count = 0;
+  unsigned char* data = nullptr;
+  Taken() = default;
+  Taken(const Taken&) = delete;
+  Taken& operator=(const Taken&) = delete;
+  ~Taken() {
+    if (data) XFree(data);
+  }
+};
+
+bool Take(Window w, Atom property, long length, Taken& got) {
+  unsigned long after = 0;
+  return XGetWindowProperty(dpy, w, property, 0, length, True, AnyPropertyType, &got.type, &got.format, &got.count, &after,
+                            &got.data) == Success &&
+         got.data && got.type != None;
 }
 
-int Convert(const std::string& target) {
-  XConvertSelection(dpy, A("CLIPBOARD"), A(target.c_str()), A("PEER_ONE"), self, CurrentTime);
+std::string ReadProperty(Window w, Atom property) {
+  Taken got;
+  if (!Take(w, property, 1 << 24, got) || got.format != 8) return {};
+  return std::string(reinterpret_cast<const char*>(got.data), got.count);
+}
+
+// Asks the clipboard's owner for the target in the property on this window and takes what it
+// wrote; false when it refused or did not answer within ten seconds.
+bool ConvertClipboard(Atom target, Atom property, long length, Taken& got) {
+  XConvertSelection(dpy, A("CLIPBOARD"), target, property, self, CurrentTime);
   XFlush(dpy);
   XEvent e;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Next(e, deadline)) {
-    if (e.type != SelectionNotify) continue;
-    if (e.xselection.property == None) return 1;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* bytes = nullptr;
-    if (XGetWindowProperty(dpy, self, A("PEER_ONE"), 0, 1 << 24, True, AnyPropertyType, &actual, &format, &count, &after,
-                           &bytes) != Success || !bytes || actual == None)
-      return 1;
-    char* name = XGetAtomName(dpy, actual);
-    std::printf("%s ", name ? name : "");
-    if (format == 8) std::fwrite(bytes, 1, count, stdout);
-    if (name) XFree(name);
-    XFree(bytes);
-    return 0;
-  }
-  return 1;
+  while (Next(e, deadline))
+    if (e.type == SelectionNotify) return e.xselection.property != None && Take(self, property, length, got);
+  return false;
+}
+
+int Convert(const std::string& target) {
+  Taken got;
+  if (!ConvertClipboard(A(target.c_str()), A("PEER_ONE"), 1 << 24, got)) return 1;
+  char* name = XGetAtomName(dpy, got.type);
+  std::printf("%s ", name ? name : "");
+  if (got.format == 8) std::fwrite(got.data, 1, got.count, stdout);
+  if (name) XFree(name);
+  return 0;
 }
 
 int Multiple(const std::vector<std::string>& targets) {
@@ -246,27 +256,12 @@ int Multiple(const std::vector<std::string>& targets) {
   }
   XChangeProperty(dpy, self, A("PEER_MULTI"), A("ATOM_PAIR"), 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
-  XConvertSelection(dpy, A("CLIPBOARD"), A("MULTIPLE"), A("PEER_MULTI"), self, CurrentTime);
-  XFlush(dpy);
-  XEvent e;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Next(e, deadline)) {
-    if (e.type != SelectionNotify) continue;
-    if (e.xselection.property == None) return 1;
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* items = nullptr;
-    if (XGetWindowProperty(dpy, self, A("PEER_MULTI"), 0, 1024, True, AnyPropertyType, &actual, &format, &count, &after,
-                           &items) != Success || !items || format != 32)
-      return 1;
-    const auto* got = reinterpret_cast<const long*>(items);
-    for (unsigned long i = 0; i + 1 < count; i += 2)
-      std::printf("%s\n", got[i + 1] == None ? "(refused)" : ReadProperty(self, static_cast<Atom>(got[i + 1])).c_str());
-    XFree(items);
-    return 0;
-  }
-  return 1;
+  Taken items;
+  if (!ConvertClipboard(A("MULTIPLE"), A("PEER_MULTI"), 1024, items) || items.format != 32) return 1;
+  const auto* got = reinterpret_cast<const long*>(items.data);
+  for (unsigned long i = 0; i + 1 < items.count; i += 2)
+    std::printf("%s\n", got[i + 1] == None ? "(refused)" : ReadProperty(self, static_cast<Atom>(got[i + 1])).c_str());
+  return 0;
 }
 
 int Mute(const std::string& out) {
