@@ -87,6 +87,7 @@ private:
   void EnsureRunning();
   void EnsureArticle();
   void Restart();
+  bool StartSession();
 
   // The screen.
   std::optional<TMapped> WaitWindow(int width, int height, int milliseconds);
@@ -285,6 +286,18 @@ void TDesktopTest::Restart() {
   }
   Start();
   MainWindow();
+}
+
+// A session's start: no screenshots left from an earlier run, the program's folder prepared and
+// the program up to its main window; false, with the program ended, when it does not come up.
+bool TDesktopTest::StartSession() {
+  fs::create_directories(fs::path(O.Work) / "shots");
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
+  PrepareProgramDir();
+  Start();
+  if (Check(FPid != 0, "the program starts") && MainWindow()) return true;
+  if (FPid) kill(FPid, SIGKILL);
+  return false;
 }
 
 void TDesktopTest::EnsureArticle() {
@@ -1191,14 +1204,7 @@ void TDesktopTest::ViewerTip() {
 }
 
 int TDesktopTest::RunDialogs() {
-  fs::create_directories(fs::path(O.Work) / "shots");
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
-  PrepareProgramDir();
-  Start();
-  if (!Check(FPid != 0, "the program starts") || !MainWindow()) {
-    if (FPid) kill(FPid, SIGKILL);
-    return 1;
-  }
+  if (!StartSession()) return 1;
   DialogCorners();
   ViewerTip();
   if (FPid) {
@@ -1214,14 +1220,7 @@ int TDesktopTest::Run() {
   if (O.Tray) return RunTray();
   if (O.Dialogs) return RunDialogs();
   FStrict = std::getenv("LUDRA_DESKTOP_STRICT") && std::string(std::getenv("LUDRA_DESKTOP_STRICT")) == "1";
-  fs::create_directories(fs::path(O.Work) / "shots");
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(O.Work) / "shots")) fs::remove(e.path());
-  PrepareProgramDir();
-  Start();
-  if (!Check(FPid != 0, "the program starts") || !MainWindow()) {
-    if (FPid) kill(FPid, SIGKILL);
-    return 1;
-  }
+  if (!StartSession()) return 1;
   const auto started = std::chrono::steady_clock::now();
   QuizWheel();
   KeysOnNewPage();
