@@ -2,7 +2,9 @@
 // list and a table in the window manager's frame, follows a resize of the frame, takes typed text
 // (Cyrillic too), undoes and redoes to the exact document, saves, asks before closing with changes
 // (the window manager's close), inserts a table through its menu, saves a new document under a
-// name asked for, opens again what it saved and shows a load error in a message box. The documents are compared as saved files and, through `docedit --convert`, as text.
+// name asked for, opens again what it saved and shows a load error in a message box; a word dragged
+// from one docedit window into another arrives there. The documents are compared as saved files
+// and, through `docedit --convert`, as text.
 //
 // Usage: docedit_desktop --program BUILD/tools/docedit --work DIR [--wait-wm] [--cell-keys]
 // --cell-keys adds reaching a table cell by the arrow keys and typing into it, then each command of
@@ -27,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "XSession.h"
@@ -79,6 +82,9 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// The editor's page in docedit's client window: below the menu bar, left of the scroll bar.
+TBox EditorPage(const TBox& client) { return client.At(0, 24, client.W - 20, client.H - 44); }
+
 // Keys held together (Ctrl+S, Alt+F4), pressed through XTest on a connection of its own.
 class TChords {
 public:
@@ -112,6 +118,7 @@ private:
   void Start(const std::vector<std::string>& args);
   bool Alive();
   bool WaitExit(int milliseconds);
+  // Ends docedit, and the one beside it.
   void Kill();
   std::string Errors() const { return ReadFile(FDir / "stderr.txt"); }
   // The text of a saved document, through docedit's own conversion.
@@ -126,6 +133,11 @@ private:
   // Where the menu bar's entries show (screen coordinates), left to right.
   std::vector<TBox> MenuBarEntries(const TShot& shot) const;
   bool WaitSaved(const fs::path& file, const std::string& previous, int milliseconds);
+  // The text lines shown in the box (its part on the screen) as bands of rows with ink.
+  std::vector<TBox> TextLines(const TShot& shot, const TBox& box) const;
+  // A double click selects the word at the point; a press on it then drags it in steps to the
+  // target and lets go there.
+  void DragWord(int wordX, int wordY, int targetX, int targetY);
 
   bool Check(bool ok, const std::string& what);
 
@@ -141,12 +153,14 @@ private:
   void NewDocumentAsksForAName();
   void LoadErrorInABox();
   void ListEnterAndDrag();
+  void DragBetweenWindows();
 
   TXSession& X;
   TOptions O;
   TChords Keys;
   fs::path FDir;
-  pid_t FPid = 0;
+  pid_t FPid = 0;     // the docedit driven
+  pid_t FBeside = 0;  // a second one, for what passes between two
   int FStatus = 0;
   TMapped FClient;
   int FFailed = 0, FShots = 0;
@@ -191,10 +205,12 @@ bool TDocEditDesktopTest::WaitExit(int milliseconds) {
 }
 
 void TDocEditDesktopTest::Kill() {
-  if (!FPid) return;
-  kill(FPid, SIGKILL);
-  waitpid(FPid, &FStatus, 0);
-  FPid = 0;
+  for (pid_t* pid : {&FPid, &FBeside}) {
+    if (!*pid) continue;
+    kill(*pid, SIGKILL);
+    waitpid(*pid, &FStatus, 0);
+    *pid = 0;
+  }
 }
 
 std::string TDocEditDesktopTest::AsText(const fs::path& file) {
@@ -248,6 +264,49 @@ bool TDocEditDesktopTest::WaitSaved(const fs::path& file, const std::string& pre
     Wait(100);
   }
   return false;
+}
+
+std::vector<TBox> TDocEditDesktopTest::TextLines(const TShot& shot, const TBox& box) const {
+  const int top = std::max(box.Y, 0), bottom = std::min(box.Bottom(), shot.Height);
+  const int left = std::max(box.X, 0) + 2, right = std::min(box.Right(), shot.Width);
+  std::vector<TBox> found;
+  bool inside = false;
+  for (int y = top; y < bottom; ++y) {
+    int first = -1, last = -1;
+    for (int x = left; x < right; ++x)
+      if (shot.At(x, y) != 0xFFFFFF) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first >= 0 && !inside) found.push_back({first, y, last - first + 1, 1});
+    if (first >= 0) {
+      TBox& b = found.back();
+      const int r = std::max(b.Right(), last + 1);
+      b.X = std::min(b.X, first);
+      b.W = r - b.X;
+      b.H = y - b.Y + 1;
+    }
+    inside = first >= 0;
+  }
+  return found;
+}
+
+void TDocEditDesktopTest::DragWord(int wordX, int wordY, int targetX, int targetY) {
+  for (int i = 0; i < 2; ++i) {
+    X.Move(wordX, wordY);
+    X.Press(1, true);
+    Wait(30);
+    X.Press(1, false);
+    Wait(60);
+  }
+  Wait(600);  // no third click of the double click
+  X.Move(wordX, wordY);
+  X.Press(1, true);
+  for (int step = 1; step <= 8; ++step) {
+    X.Move(wordX + (targetX - wordX) * step / 8, wordY + (targetY - wordY) * step / 8);
+    Wait(50);
+  }
+  X.Press(1, false);
 }
 
 // --- the scenario --------------------------------------------------------------------------------
@@ -592,34 +651,12 @@ void TDocEditDesktopTest::ListEnterAndDrag() {
         "End, Enter and Z in a list item put Z in a new item of its own; as text:\n" + text);
   Shot("docedit-list-enter");
 
-  // The text lines of the editor (below the menu bar) as bands of rows with ink.
-  const TBox page = client->Box.At(0, 24, client->Box.W - 20, client->Box.H - 44);
-  auto bands = [&](const TShot& shot) {
-    std::vector<TBox> found;
-    bool inside = false;
-    for (int y = page.Y; y < page.Bottom(); ++y) {
-      int left = -1, right = -1;
-      for (int x = page.X + 2; x < page.Right(); ++x)
-        if (shot.At(x, y) != 0xFFFFFF) {
-          if (left < 0) left = x;
-          right = x;
-        }
-      if (left >= 0 && !inside) found.push_back({left, y, right - left + 1, 1});
-      if (left >= 0) {
-        TBox& b = found.back();
-        const int r = std::max(b.Right(), right + 1);
-        b.X = std::min(b.X, left);
-        b.W = r - b.X;
-        b.H = y - b.Y + 1;
-      }
-      inside = left >= 0;
-    }
-    return found;
-  };
+  // The text lines of the editor (below the menu bar).
+  const TBox page = EditorPage(client->Box);
   Keys.Press(XK_Control_L, XK_End);
   Wait(300);
   TShot shot = X.Grab();
-  const std::vector<TBox> lines = bands(shot);
+  const std::vector<TBox> lines = TextLines(shot, page);
   // The paragraph, Меркурий, Z, Венера, Земля, the last paragraph.
   if (!Check(lines.size() == 6, "the editor shows six lines (found " + std::to_string(lines.size()) + ")")) return;
   // Венера: the ink after the gap that follows its number.
@@ -632,23 +669,7 @@ void TDocEditDesktopTest::ListEnterAndDrag() {
     gap = ink ? 0 : gap + 1;
   }
   if (!Check(wordLeft > 0, "Венера is found on the screen")) return;
-  const int wx = (wordLeft + venusLine.Right()) / 2, wy = venusLine.CenterY();
-  for (int i = 0; i < 2; ++i) {
-    X.Move(wx, wy);
-    X.Press(1, true);
-    Wait(30);
-    X.Press(1, false);
-    Wait(60);
-  }
-  Wait(600);  // no third click of the double click
-  X.Move(wx, wy);
-  X.Press(1, true);
-  const int tx = lines[0].X + lines[0].W / 2, ty = lines[0].CenterY();
-  for (int step = 1; step <= 8; ++step) {
-    X.Move(wx + (tx - wx) * step / 8, wy + (ty - wy) * step / 8);
-    Wait(50);
-  }
-  X.Press(1, false);
+  DragWord((wordLeft + venusLine.Right()) / 2, venusLine.CenterY(), lines[0].X + lines[0].W / 2, lines[0].CenterY());
   Wait(500);
   saved = ReadFile(file);
   Keys.Press(XK_Control_L, XK_s);
@@ -688,6 +709,99 @@ void TDocEditDesktopTest::ListEnterAndDrag() {
   if (!WaitExit(3000)) Kill();
 }
 
+// Two docedit windows, one above the other: a word double-clicked in the upper one and dragged by
+// the pointer into the lower one arrives there, and the upper keeps it (a drag between documents
+// copies). The drag lets go of the pointer when it ends: a click in either window then gives it
+// the keys, and what is typed and saved there lands in that window's file.
+void TDocEditDesktopTest::DragBetweenWindows() {
+  const fs::path from = FDir / "from.rtf", to = FDir / "to.rtf";
+  auto rtf = [](const std::string& paragraphs) {
+    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\n" + paragraphs + "}\n";
+  };
+  std::ofstream(from, std::ios::binary)
+      << rtf("\\pard\\plain\\f0\\fs24 Alpha\\par\n\\pard\\plain\\f0\\fs24 Bravo\\par\n");
+  std::ofstream(to, std::ios::binary) << rtf("\\pard\\plain\\f0\\fs24 Delta\\par\n");
+  const std::string fromGiven = ReadFile(from), toGiven = ReadFile(to);
+
+  // The lower window opens first and is moved down by its title bar, out of the way of the other.
+  Start({to.string()});
+  std::optional<TMapped> lower = WaitNamed("docedit - to.rtf", 15000);
+  const std::optional<TMapped> frame = lower ? FrameOf(*lower) : std::nullopt;
+  if (!Check(lower && frame, "docedit opens to.rtf in a frame")) return;
+  const int titleX = frame->Box.CenterX(), titleY = frame->Box.Y + (lower->Box.Y - frame->Box.Y) / 2;
+  const int down = frame->Box.H + 10;
+  X.Move(titleX, titleY);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 8; ++step) {
+    X.Move(titleX, titleY + down * step / 8);
+    Wait(40);
+  }
+  X.Press(1, false);
+  const int top = lower->Box.Y;
+  Check(Eventually([&] { return (lower = WaitNamed("docedit - to.rtf", 0)) && lower->Box.Y >= top + down - 20; }, 3000),
+        "the title bar moves to.rtf's window down");
+  FBeside = std::exchange(FPid, 0);
+
+  Start({from.string()});
+  std::optional<TMapped> upper = WaitNamed("docedit - from.rtf", 15000);
+  if (!Check(upper && lower, "docedit opens from.rtf beside to.rtf")) return;
+  const TBox upperPage = EditorPage(upper->Box), lowerPage = EditorPage(lower->Box);
+  std::vector<TBox> upperLines, lowerLines;
+  Check(Eventually(
+            [&] {
+              const TShot shot = X.Grab();
+              upperLines = TextLines(shot, upperPage);
+              lowerLines = TextLines(shot, lowerPage);
+              return upperLines.size() == 2 && lowerLines.size() == 1;
+            },
+            5000),
+        "the upper window shows two lines and the lower one (" + Describe(lower->Box) + ") one, apart (found " +
+            std::to_string(upperLines.size()) + " and " + std::to_string(lowerLines.size()) + ")");
+  if (upperLines.size() != 2 || lowerLines.size() != 1) return;
+  Shot("docedit-two-windows");
+
+  // Bravo, dragged to the right of Delta.
+  const TBox bravo = upperLines[1], delta = lowerLines[0];
+  DragWord(bravo.CenterX(), bravo.CenterY(), delta.Right() + 40, delta.CenterY());
+  Check(Eventually(
+            [&] {
+              const std::vector<TBox> now = TextLines(X.Grab(), lowerPage);
+              return !now.empty() && now[0].W > delta.W + bravo.W / 2;
+            },
+            5000),
+        "the dragged word shows in the lower window");
+  Shot("docedit-dragged-across");
+  Check(Eventually([&] { return !X.PointerGrabbed(); }, 5000), "the drag lets go of the pointer");
+
+  // A click in each window, a mark typed there and Ctrl+S: each file gets its own mark.
+  const struct {
+    fs::path File;
+    const std::string& Given;
+    Window Client;
+    TBox Line;
+    char32_t Mark;
+  } windows[] = {{to, toGiven, lower->Id, delta, U'!'}, {from, fromGiven, upper->Id, upperLines[0], U'?'}};
+  for (const auto& w : windows) {
+    X.Click(w.Line.Right() + 100, w.Line.CenterY());
+    // The window manager hands the keyboard over in its own time.
+    Check(Eventually([&] { return X.Focus() == w.Client; }, 3000),
+          "a click gives " + w.File.filename().string() + "'s window the keyboard");
+    Keys.Press(XK_Control_L, XK_End);
+    X.Type(std::u32string(1, w.Mark));
+    Keys.Press(XK_Control_L, XK_s);
+    Check(WaitSaved(w.File, w.Given, 5000), "Ctrl+S after a click in its window saves " + w.File.filename().string());
+  }
+  const std::string toText = AsText(to), fromText = AsText(from);
+  Check(toText.find("Delta") != std::string::npos && toText.find("Bravo") != std::string::npos &&
+            toText.find('!') != std::string::npos && toText.find('?') == std::string::npos,
+        "to.rtf holds the dragged word and only the mark typed in its window; as text:\n" + toText);
+  Check(fromText.find("Alpha") != std::string::npos && fromText.find("Bravo") != std::string::npos &&
+            fromText.find('?') != std::string::npos && fromText.find('!') == std::string::npos,
+        "from.rtf keeps the word and holds only the mark typed in its window; as text:\n" + fromText);
+  Kill();
+}
+
 int TDocEditDesktopTest::Run() {
   FDir = fs::absolute(fs::path(O.Work) / "docedit");
   fs::remove_all(FDir);
@@ -709,6 +823,8 @@ int TDocEditDesktopTest::Run() {
   NewDocumentAsksForAName();
   LoadErrorInABox();
   ListEnterAndDrag();
+  DragBetweenWindows();
+  Kill();
   const std::string errors = Errors();
   Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
   std::cerr << "docedit desktop session: " << FFailed << " failed; screenshots in "

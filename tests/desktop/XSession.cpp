@@ -187,6 +187,21 @@ bool TXSession::TopLevel(Window window) const {
   return parent == root;
 }
 
+bool TXSession::PointerGrabbed() const {
+  const int grab =
+      XGrabPointer(FDisplay, FRoot, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (grab == GrabSuccess) XUngrabPointer(FDisplay, CurrentTime);
+  XSync(FDisplay, False);
+  return grab == AlreadyGrabbed;
+}
+
+Window TXSession::Focus() const {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(FDisplay, &focus, &revert);
+  return focus;
+}
+
 void TXSession::Flush() { XFlush(FDisplay); }
 
 void TXSession::Move(int x, int y) {

@@ -69,6 +69,12 @@ public:
   // Whether the window's parent is the root (not embedded nor framed).
   bool TopLevel(Window window) const;
 
+  // Whether a program holds the pointer (a grab of ours would fail; one that succeeds is let go
+  // at once): presses go to that program wherever the pointer is.
+  bool PointerGrabbed() const;
+  // The window that holds the keyboard focus.
+  Window Focus() const;
+
   void Move(int x, int y);
   void Press(unsigned button, bool down);
   void Click(int x, int y, unsigned button = 1);

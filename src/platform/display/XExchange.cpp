@@ -371,11 +371,12 @@ struct TXExchange::TX {
     return None;
   }
 
-  void SendClient(Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
+  // A message about `window` (the event's window field) delivered to `to`.
+  void SendClient(Window to, Window window, Atom type, long l0, long l1, long l2, long l3, long l4) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.display = Dpy;
-    e.xclient.window = to;
+    e.xclient.window = window;
     e.xclient.message_type = type;
     e.xclient.format = 32;
     e.xclient.data.l[0] = l0;
@@ -423,8 +424,8 @@ struct TXExchange::TX {
     DropOk = EffectOf(static_cast<Atom>(m.data.l[4]));
     DropEffect = Drag->Over(DropPoint, DropOk, 0);
     // Bit 1 asks for a position message at every move: the insertion point follows the pointer.
-    SendClient(DropSource, A("XdndStatus"), static_cast<long>(DropWindow), (DropEffect ? 1 : 0) | 2, 0, 0,
-               static_cast<long>(ActionOf(DropEffect)));
+    SendClient(DropSource, DropSource, A("XdndStatus"), static_cast<long>(DropWindow), (DropEffect ? 1 : 0) | 2, 0,
+               0, static_cast<long>(ActionOf(DropEffect)));
   }
 
   void DropDrop(const XClientMessageEvent& m) {
@@ -432,8 +433,8 @@ struct TXExchange::TX {
     if (m.data.l[2] != 0) DropTime = static_cast<Time>(m.data.l[2]);
     const DWORD effect = DropEffect ? Drag->Drop(DropPoint, DropOk, 0) : DROPEFFECT_NONE;
     Drag.reset();
-    SendClient(DropSource, A("XdndFinished"), static_cast<long>(DropWindow), effect ? 1 : 0, static_cast<long>(ActionOf(effect)),
-               0, 0);
+    SendClient(DropSource, DropSource, A("XdndFinished"), static_cast<long>(DropWindow), effect ? 1 : 0,
+               static_cast<long>(ActionOf(effect)), 0, 0);
     DropEnd();
   }
 
@@ -484,8 +485,15 @@ struct TXExchange::TX {
     return to;
   }
 
+  // A message to the target of our drag. It goes to the target's proxy when it names one, yet
+  // names the target itself, as the target's answers name it in turn: a target that answered for
+  // its proxy would go unheard.
+  void SendToTarget(Atom type, long l1, long l2, long l3, long l4) {
+    SendClient(MessageWindow(DragTarget), DragTarget, type, static_cast<long>(Win), l1, l2, l3, l4);
+  }
+
   void DragLeaveTarget() {
-    if (DragTarget != None) SendClient(MessageWindow(DragTarget), A("XdndLeave"), static_cast<long>(Win), 0, 0, 0, 0);
+    if (DragTarget != None) SendToTarget(A("XdndLeave"), 0, 0, 0, 0);
     DragTarget = None;
     DragEffect = 0;
   }
@@ -508,16 +516,14 @@ struct TXExchange::TX {
       for (const std::string& t : ExportTargets(DataObjectFormats(data))) types.push_back(A(t));
       PutAtoms(Win, A("XdndTypeList"), XA_ATOM, types);
       auto type = [&](size_t i) { return i < types.size() ? static_cast<long>(types[i]) : 0L; };
-      SendClient(MessageWindow(target), A("XdndEnter"), static_cast<long>(Win),
-                 (DragVersion << 24) | (types.size() > 3 ? 1 : 0), type(0), type(1), type(2));
+      SendToTarget(A("XdndEnter"), (DragVersion << 24) | (types.size() > 3 ? 1 : 0), type(0), type(1), type(2));
     }
     // Shift asks to move, as file managers do; otherwise a copy when the source allows one.
     const DWORD wanted = (keyState & MK_SHIFT) && (ok & DROPEFFECT_MOVE) ? DROPEFFECT_MOVE
                          : (ok & DROPEFFECT_COPY)                      ? DROPEFFECT_COPY
                                                                        : ok;
-    const Window to = MessageWindow(DragTarget);
-    SendClient(to, A("XdndPosition"), static_cast<long>(Win), 0, (static_cast<long>(p.X) << 16) | (p.Y & 0xFFFF),
-               static_cast<long>(DragTime), static_cast<long>(ActionOf(wanted)));
+    SendToTarget(A("XdndPosition"), 0, (static_cast<long>(p.X) << 16) | (p.Y & 0xFFFF), static_cast<long>(DragTime),
+                 static_cast<long>(ActionOf(wanted)));
     XEvent e;
     const Atom status = A("XdndStatus");
     const Window answering = DragTarget;
@@ -539,7 +545,7 @@ struct TXExchange::TX {
       DragLeaveTarget();
       return DROPEFFECT_NONE;
     }
-    SendClient(MessageWindow(DragTarget), A("XdndDrop"), static_cast<long>(Win), 0, static_cast<long>(DragTime), 0, 0);
+    SendToTarget(A("XdndDrop"), 0, static_cast<long>(DragTime), 0, 0);
     // The target fetches the data (served while we wait) and says when it is done with it.
     XEvent e;
     const Atom finished = A("XdndFinished");
