@@ -2,10 +2,13 @@
 // piece of data at a screen point, a target window that takes one drop and writes what it got to
 // a file, and a switch of the keyboard's XKB group.
 //   ludra_xpeer source X Y TYPE DATAFILE [move]   exit 0 when the drop was taken (prints the action)
-//   ludra_xpeer target X Y W H TYPE OUTFILE [silent]
+//   ludra_xpeer target X Y W H TYPE OUTFILE [silent|proxy]
 //                                                 a window at the place; exit 0 after one drop
 //                                                 (silent: accepts the drop, then neither asks
-//                                                 for the data nor says it finished)
+//                                                 for the data nor says it finished; proxy: the
+//                                                 messages go to a hidden window the target
+//                                                 names, and each answer names the window the
+//                                                 message was about)
 //   ludra_xpeer group N                           locks the keyboard to group N
 //   ludra_xpeer multiple T1 T2 ...                asks for the clipboard's targets in one MULTIPLE
 //                                                 request; prints each one's bytes or "(refused)"
@@ -135,7 +138,7 @@ int Source(int x, int y, const std::string& type, const std::string& data, bool 
   return 1;
 }
 
-int Target(int x, int y, int w, int h, const std::string& type, const std::string& out, bool silent) {
+int Target(int x, int y, int w, int h, const std::string& type, const std::string& out, bool silent, bool proxied) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   XSetWindowAttributes a{};
   a.override_redirect = True;
@@ -146,15 +149,23 @@ int Target(int x, int y, int w, int h, const std::string& type, const std::strin
                                    &a);
   const long version = 5;
   XChangeProperty(dpy, win, A("XdndAware"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
+  if (proxied) {
+    // The proxy names itself too, as the protocol asks.
+    const long proxy = static_cast<long>(self);
+    for (Window named : {win, self})
+      XChangeProperty(dpy, named, A("XdndProxy"), XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&proxy), 1);
+  }
   XMapRaised(dpy, win);
   XSync(dpy, False);
   std::printf("ready\n");
   std::fflush(stdout);
-  Window source = None;
+  Window source = None, about = win;
   bool offered = false;
   XEvent e;
   while (Next(e, deadline)) {
     if (e.type != ClientMessage && e.type != SelectionNotify) continue;
+    if (e.type == ClientMessage) about = e.xclient.window;
     if (e.type == ClientMessage && e.xclient.message_type == A("XdndEnter")) {
       source = static_cast<Window>(e.xclient.data.l[0]);
       offered = false;
@@ -169,7 +180,7 @@ int Target(int x, int y, int w, int h, const std::string& type, const std::strin
       if (list) XFree(list);
       for (int i = 2; i < 5; ++i) offered |= static_cast<Atom>(e.xclient.data.l[i]) == A(type.c_str());
     } else if (e.type == ClientMessage && e.xclient.message_type == A("XdndPosition")) {
-      Send(source, A("XdndStatus"), static_cast<long>(win), offered ? 1 : 0, 0, 0,
+      Send(source, A("XdndStatus"), static_cast<long>(about), offered ? 1 : 0, 0, 0,
            offered ? static_cast<long>(e.xclient.data.l[4]) : 0);
     } else if (e.type == ClientMessage && e.xclient.message_type == A("XdndDrop")) {
       if (silent) {
@@ -192,7 +203,8 @@ int Target(int x, int y, int w, int h, const std::string& type, const std::strin
         got.assign(reinterpret_cast<const char*>(bytes), count);
       if (bytes) XFree(bytes);
       std::ofstream(out, std::ios::binary) << got;
-      Send(source, A("XdndFinished"), static_cast<long>(win), got.empty() ? 0 : 1, static_cast<long>(A("XdndActionCopy")), 0, 0);
+      Send(source, A("XdndFinished"), static_cast<long>(about), got.empty() ? 0 : 1, static_cast<long>(A("XdndActionCopy")),
+           0, 0);
       return got.empty() ? 1 : 0;
     }
   }
@@ -288,7 +300,8 @@ int main(int argc, char** argv) {
   if (mode == "--help" || (mode != "source" && mode != "target" && mode != "group" && mode != "multiple" &&
                             mode != "convert" && mode != "mute")) {
     std::printf(
-        "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n       ludra_xpeer target X Y W H TYPE OUTFILE [silent]\n"
+        "usage: ludra_xpeer source X Y TYPE DATAFILE [move]\n"
+        "       ludra_xpeer target X Y W H TYPE OUTFILE [silent|proxy]\n"
         "       ludra_xpeer group N\n       ludra_xpeer multiple T1 T2 ...\n       ludra_xpeer convert T\n"
         "       ludra_xpeer mute COUNTFILE\n");
     return mode == "--help" ? 0 : 2;
@@ -309,8 +322,10 @@ int main(int argc, char** argv) {
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Source(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], data, argc > 6 && std::string(argv[6]) == "move");
   }
-  if (mode == "target" && argc >= 8)
+  if (mode == "target" && argc >= 8) {
+    const std::string how = argc > 8 ? argv[8] : "";
     return Target(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6], argv[7],
-                  argc > 8 && std::string(argv[8]) == "silent");
+                  how == "silent", how == "proxy");
+  }
   return 2;
 }

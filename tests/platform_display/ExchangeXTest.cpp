@@ -1,7 +1,8 @@
 // Exchange with other programs under an X server: xclip reads what we copied (every target, large
 // data in INCR pieces) and puts RTF, PNG and large text on the clipboard for us to paste; a small
 // XDND peer (tests/desktop/XPeer.cpp) drops a file list on a window of ours and takes a drag of
-// ours; a change of the XKB group reaches the focused window as the input-language message.
+// ours, also through a proxy; a change of the XKB group reaches the focused window as the
+// input-language message.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -206,41 +207,40 @@ TEST(ExchangeXSmoke, ClipboardDragAndLayoutInsideX) {
   check(target->Files == std::vector<AnsiString>{Ru("/tmp/а b.txt")} && target->Point == TPoint(150, 160),
         "the dropped file or point differ");
 
-  // A drag of ours onto another program's window.
-  std::remove((dir + "/dropped").c_str());
-  std::remove((dir + "/target.out").c_str());
-  const std::string peerTarget = peer + " target 600 100 200 200 'text/plain;charset=utf-8' " + dir + "/dropped > " +
-                                 dir + "/target.out 2>&1 & echo $! > " + dir + "/target.pid";
-  std::system(peerTarget.c_str());
-  for (int i = 0; i < 200 && !Contains(Slurp(dir + "/target.out"), "ready"); ++i) SettleUnderX(driver, 1);
+  // Drags of ours onto another program's window: a plain one; one whose messages go to a proxy
+  // that answers for the window each names (as another program of ours does); one that accepts a
+  // move, then neither asks for the data nor says it finished, and so took nothing (the source must
+  // not delete what it moved).
+  const struct {
+    std::string How;  // the peer's way of taking drops
+    DWORD Ok;         // the effects the drag allows
+    DWORD Effect;     // the one it must end with
+    std::string Got;  // what the peer must get (UTF-8)
+  } drags[] = {{"", DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY, "Тащу"},
+               {"proxy", DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY, "Тащу"},
+               {"silent", DROPEFFECT_MOVE, DROPEFFECT_NONE, ""}};
   auto data = TComPtr<TDataObject>::Adopt(new TDataObject);
   data->SetText(Ru("Тащу"));
   auto source = TComPtr<TReleaseSource>::Adopt(new TReleaseSource);
   auto& ws = WindowSystem();
-  ws.InjectMouseButton(0, true, {150, 150});
-  source->Gesture = {[&ws] { ws.InjectMouseMove({650, 150}); }, [&ws] { ws.InjectMouseMove({700, 200}); },
-                     [&ws] { ws.InjectMouseButton(0, false, {700, 200}); }};
-  DWORD effect = 0;
-  const HRESULT result = DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
-  check(result == DRAGDROP_S_DROP && effect == DROPEFFECT_COPY, "the drag out ended with effect " + std::to_string(effect));
-  check(Slurp(dir + "/dropped") == "Тащу", "the peer got \"" + Slurp(dir + "/dropped") + "\"");
-  std::system(("kill $(cat " + dir + "/target.pid) 2> /dev/null").c_str());
-
-  // A target that accepts a move, then neither asks for the data nor says it finished, took
-  // nothing: the source must not delete what it moved.
-  std::remove((dir + "/target.out").c_str());
-  std::system((peer + " target 600 100 200 200 'text/plain;charset=utf-8' " + dir + "/dropped silent > " + dir +
-               "/target.out 2>&1 & echo $! > " + dir + "/target.pid")
-                  .c_str());
-  for (int i = 0; i < 200 && !Contains(Slurp(dir + "/target.out"), "ready"); ++i) SettleUnderX(driver, 1);
-  ws.InjectMouseButton(0, true, {150, 150});
-  source->Gesture = {[&ws] { ws.InjectMouseMove({650, 150}); }, [&ws] { ws.InjectMouseMove({700, 200}); },
-                     [&ws] { ws.InjectMouseButton(0, false, {700, 200}); }};
-  effect = 0;
-  DoDragDrop(data.Get(), source.Get(), DROPEFFECT_MOVE, &effect);
-  check(Contains(Slurp(dir + "/target.out"), "dropped"), "the silent peer saw no drop");
-  check(effect == DROPEFFECT_NONE, "a drop nobody took ended with effect " + std::to_string(effect));
-  std::system(("kill $(cat " + dir + "/target.pid) 2> /dev/null").c_str());
+  for (const auto& d : drags) {
+    std::remove((dir + "/dropped").c_str());
+    std::remove((dir + "/target.out").c_str());
+    std::system((peer + " target 600 100 200 200 'text/plain;charset=utf-8' " + dir + "/dropped " + d.How + " > " + dir +
+                 "/target.out 2>&1 & echo $! > " + dir + "/target.pid")
+                    .c_str());
+    for (int i = 0; i < 200 && !Contains(Slurp(dir + "/target.out"), "ready"); ++i) SettleUnderX(driver, 1);
+    ws.InjectMouseButton(0, true, {150, 150});
+    source->Gesture = {[&ws] { ws.InjectMouseMove({650, 150}); }, [&ws] { ws.InjectMouseMove({700, 200}); },
+                       [&ws] { ws.InjectMouseButton(0, false, {700, 200}); }};
+    DWORD effect = 0;
+    const HRESULT result = DoDragDrop(data.Get(), source.Get(), d.Ok, &effect);
+    check((result == DRAGDROP_S_DROP) == (d.Effect != DROPEFFECT_NONE) && effect == d.Effect,
+          "the drag to the peer (" + d.How + ") ended with effect " + std::to_string(effect));
+    check(Slurp(dir + "/dropped") == d.Got, "the peer (" + d.How + ") got \"" + Slurp(dir + "/dropped") + "\"");
+    check(d.How != "silent" || Contains(Slurp(dir + "/target.out"), "dropped"), "the silent peer saw no drop");
+    std::system(("kill $(cat " + dir + "/target.pid) 2> /dev/null").c_str());
+  }
 
   // The keyboard layout: the second XKB group is Russian, and the focused window hears of it.
   if (std::system("command -v setxkbmap > /dev/null 2>&1") == 0) {
