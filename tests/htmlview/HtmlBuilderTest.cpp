@@ -178,6 +178,31 @@ TEST(HtmlBuilderTest, AFontColourInsideALinkWins) {
   EXPECT_EQ(second.Fonts().Items(1).TheFont().Color(), p.List.FontColor());
 }
 
+// Sections that start in the same plain font share that run: a change at a section's start
+// (a font, a link, a script) is that section's alone.
+TEST(HtmlBuilderTest, ARunAfterALineBreakIsTheSectionsOwn) {
+  struct TCase {
+    const char* Page;
+    const char* Runs;  // of each text section
+  } cases[] = {
+      {"a<br><b>b</b><br>c", "0:12 | 0:12b 1:12 | 0:12"},
+      {"a<br><a href=x>b</a><br>c", "0:12 | 0:12u@x 1:12 | 0:12"},
+      {"a<br><sub>b</sub><br>c", "0:12 | 0:9_ 1:12 | 0:12"},
+      {"<b>a<br></b>b<br><br>c", "0:12b | 0:12 | 0:12 | 0:12"},
+  };
+  for (const TCase& c : cases) {
+    TParsed p(c.Page);
+    std::string runs;
+    for (int i = 0; i < p.List.Count(); ++i)
+      if (auto* t = dynamic_cast<TSection*>(&p.List.Items(i)); t && !t->Buff().empty())
+        runs += (runs.empty() ? "" : " | ") + DescribeFontRuns(*t);
+    EXPECT_EQ(runs, c.Runs) << c.Page;
+  }
+  TParsed p("a<br><br>b");
+  EXPECT_EQ(&p.Text().Fonts().Items(0), &p.Text(2).Fonts().Items(0));
+  EXPECT_EQ(&p.Text().SectionFont(), &p.Text(2).SectionFont());
+}
+
 TEST(HtmlBuilderTest, FontStackHoldsTwentyFiveFonts) {
   std::string page;
   for (int i = 0; i < 40; ++i) page += "<font size=1>";

@@ -76,6 +76,28 @@ void TFontObj::SetHover(bool value) {
   SetLinkColor();
 }
 
+bool TFontObj::Plain() const {
+  return FPos == 0 && FSScript == scriptNone && FUrlTarget.Url.empty() && FUrlTarget.Target.empty() && !FOwnColor &&
+         !FVisited && !FHover;
+}
+
+std::shared_ptr<TFontObj> TFontDocument::PlainStartRun(TSection* section, const TMyFont& font) const {
+  std::shared_ptr<TFontObj> run = FStartRun.lock();
+  if (run && run->Document() == this && run->Plain() && run->TheFont().SameAs(font)) return run;
+  run = std::make_shared<TFontObj>(section, font, 0, this);
+  FStartRun = run;
+  return run;
+}
+
+std::shared_ptr<const TMyFont> TFontDocument::ShareFont(const TMyFont& font) const {
+  std::shared_ptr<const TMyFont> shared = FSectionFont.lock();
+  if (shared && shared->SameAs(font)) return shared;
+  auto copy = std::make_shared<TMyFont>();
+  copy->Assign(font);
+  FSectionFont = copy;
+  return copy;
+}
+
 void TFontObj::UpdateFont() {
   FFont.SetName(FFont.Fixed() ? FDocument->PreFontName : FDocument->FontName);
   FFont.SetCharset(FDocument->Charset);
@@ -85,9 +107,15 @@ void TFontObj::UpdateFont() {
   FOwnColor = false;
 }
 
-TFontObj& TFontList::Add(std::unique_ptr<TFontObj> run) {
+TFontObj& TFontList::Add(std::shared_ptr<TFontObj> run) {
   FItems.push_back(std::move(run));
   return *FItems.back();
+}
+
+TFontObj& TFontList::Replace(int index, std::shared_ptr<TFontObj> run) {
+  auto& item = FItems.at(static_cast<size_t>(index));
+  item = std::move(run);
+  return *item;
 }
 
 TFontObj* TFontList::GetFontAt(int32_t pos, int& overhang) const {

@@ -16,6 +16,7 @@
 namespace htmlview {
 
 class TSection;
+class TFontObj;
 
 // The metrics a run keeps of its font.
 struct TRunMetrics {
@@ -64,6 +65,18 @@ struct TFontDocument {
   platform::TColor HotSpotColor = platform::clBlue;
   // Filled as runs are made; what it holds follows from the fonts alone.
   mutable TFontMetricsCache Metrics;
+
+  // A section's first run when it is plain (no link, no sub- or superscript): the run the last
+  // section started with when that is plain and in this font, else a new one. A page of many short
+  // sections (a line break each) so keeps one run for them all rather than a copy per section.
+  std::shared_ptr<TFontObj> PlainStartRun(TSection* section, const TMyFont& font) const;
+  // The font as a section keeps it (its section font): the one the last section was given when
+  // that is the same, else a copy.
+  std::shared_ptr<const TMyFont> ShareFont(const TMyFont& font) const;
+
+private:
+  mutable std::weak_ptr<TFontObj> FStartRun;
+  mutable std::weak_ptr<const TMyFont> FSectionFont;
 };
 
 enum : int { scriptNone = 0, scriptSub = 1, scriptSuper = 2 };
@@ -104,6 +117,10 @@ public:
   void SetHover(bool value);
   // Name, charset, size and colour from the document again (explicit colours are not kept).
   void UpdateFont();
+  // No link, no sub- or superscript, at the start of its section: such a run may serve several
+  // sections (TFontDocument::PlainStartRun).
+  bool Plain() const;
+  const TFontDocument* Document() const { return FDocument; }
 
 private:
   void FontChanged();
@@ -125,12 +142,17 @@ private:
   bool FHover = false;
 };
 
-// The runs of a section, ordered by start position; the first starts at 0.
+// The runs of a section, ordered by start position; the first starts at 0. A plain first run may
+// be shared with other sections.
 class TFontList {
 public:
   int Count() const { return static_cast<int>(FItems.size()); }
   TFontObj& Items(int index) const { return *FItems.at(static_cast<size_t>(index)); }
-  TFontObj& Add(std::unique_ptr<TFontObj> run);
+  TFontObj& Add(std::shared_ptr<TFontObj> run);
+  // Whether another section's list holds the run too (then it must not change).
+  bool Shared(int index) const { return FItems.at(static_cast<size_t>(index)).use_count() > 1; }
+  // Puts run in the place of the run at index.
+  TFontObj& Replace(int index, std::shared_ptr<TFontObj> run);
   void Clear() { FItems.clear(); }
 
   // The last run that starts at or before pos (null when none), and its overhang.
@@ -139,7 +161,7 @@ public:
   int GetFontCountAt(int32_t pos, int textLength) const;
 
 private:
-  std::vector<std::unique_ptr<TFontObj>> FItems;
+  std::vector<std::shared_ptr<TFontObj>> FItems;
 };
 
 }  // namespace htmlview

@@ -41,7 +41,7 @@ void TextExtentCounter::Add() { ++ExtentCalls; }
 
 TSection::TSection(TSectionList* owner, int level, const TMyFont& font, const TUrlTarget* link, TJustify justify)
     : TSectionBase(owner), FLevel(level), FJustify(justify) {
-  FFont.Assign(font);
+  FFont = (owner ? &owner->FontDocument() : &DefaultDocument)->ShareFont(font);
   FIndent = level * IndentManagerBasic::ListIndent;
   ChangeFont(font, scriptNone, link);
 }
@@ -134,12 +134,22 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
   if (inLink && ParentSectionList)
     f.SetStyle(static_cast<platform::TFontStyles>(f.Style() | ParentSectionList->UnLine()));
   const int n = Length();
+  const int last = FFonts.Count() - 1;
   TFontObj* run = nullptr;
-  if (FFonts.Count() > 0 && FFonts.Items(FFonts.Count() - 1).Pos() == n) {
-    run = &FFonts.Items(FFonts.Count() - 1);
-    run->TheFont().Assign(f);
+  if (last < 0 && sscript == scriptNone && !link) {  // a plain first run, perhaps another section's too
+    FFonts.Add(doc->PlainStartRun(this, f));
+    FMeasured = false;
+    return;
+  }
+  if (last >= 0 && FFonts.Items(last).Pos() == n) {
+    if (FFonts.Shared(last)) {  // other sections keep it as it is: this one takes a run of its own
+      run = &FFonts.Replace(last, std::make_shared<TFontObj>(this, f, n, doc));
+    } else {
+      run = &FFonts.Items(last);
+      run->TheFont().Assign(f);
+    }
   } else {
-    run = &FFonts.Add(std::make_unique<TFontObj>(this, f, n, doc));
+    run = &FFonts.Add(std::make_shared<TFontObj>(this, f, n, doc));
   }
   run->SetSScript(sscript);
   run->SetOwnColor(inLink && f.Color() != (doc->LinkColor | platform::PaletteRelativeBit));
@@ -243,9 +253,7 @@ void TSection::SelectFont(platform::TCanvas* canvas, const TMyFont& font) {
   constexpr int needed = platform::TCanvas::csHandleValid | platform::TCanvas::csFontValid;
   // Most runs of a page share their font: when the canvas already has it selected, with its
   // colour, the font object stays (assigning would make a new one for every run).
-  if (current.Name() == font.Name() && current.Height() == font.Height() && current.Style() == font.Style() &&
-      current.Charset() == font.Charset() && current.Pitch() == font.Pitch() && current.Color() == font.Color() &&
-      current.PixelsPerInch() == font.PixelsPerInch()) {
+  if (SameLook(current, font)) {
     canvas->RequiredState(needed);
     const platform::HDC dc = canvas->Handle();
     if (platform::GetCurrentObject(dc, platform::OBJ_FONT) == current.Handle() &&
@@ -743,8 +751,11 @@ void TSection::AppendSelection(SelTextCount& sink) {
 
 void TSection::Refresh() {
   if (ParentSectionList) {
-    FFont.SetName(FFont.Fixed() ? ParentSectionList->PreFontName() : ParentSectionList->FontName());
-    FFont.SetNormalSize(ParentSectionList->FontSize(), FFont.NormalSize());
+    TMyFont font;
+    font.Assign(*FFont);
+    font.SetName(font.Fixed() ? ParentSectionList->PreFontName() : ParentSectionList->FontName());
+    font.SetNormalSize(ParentSectionList->FontSize(), font.NormalSize());
+    FFont = ParentSectionList->FontDocument().ShareFont(font);
   }
   for (int r = 0; r < FFonts.Count(); ++r) FFonts.Items(r).UpdateFont();
   FMeasured = false;

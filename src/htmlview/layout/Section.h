@@ -84,7 +84,7 @@ public:
   const std::vector<IndexObj>& SourceRuns() const { return FIndex; }
   TJustify Justify() const { return FJustify; }
   int Level() const { return FLevel; }
-  const TMyFont& SectionFont() const { return FFont; }
+  const TMyFont& SectionFont() const { return *FFont; }
   const TFontList& Fonts() const { return FFonts; }
   const std::vector<LineRec>& Lines() const { return FLines; }
   const std::vector<std::unique_ptr<TImageObj>>& Images() const { return FImages; }
@@ -131,7 +131,9 @@ protected:
   void Measure(platform::TCanvas* canvas);
   int32_t TextWidth() const { return FRight.empty() ? 0 : FRight.back(); }
 
-  TMyFont FFont;  // the section font: markers and empty lines
+  // The section font (markers and empty lines); never changed in place, as sections that start
+  // in the same font share it.
+  std::shared_ptr<const TMyFont> FFont;
 
 private:
   int32_t XOf(int i) const { return i > 0 ? FRight[static_cast<size_t>(i) - 1] : 0; }
