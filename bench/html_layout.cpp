@@ -2,13 +2,14 @@
 // Fresh: the document is new, so every run is measured once; Relayout: the same document again
 // at the width, as when the window is resized (the measured advances are kept).
 // Counters: MB of text a second and the text-extent calls per layout.
-// LineBreaks: pages of N line breaks read, laid out and freed (the time per break should stay
-// flat). Items: pages of N one-item lists and of N paragraphs beside floating pictures, N from 2,500 to
-// 40,000, laid out fresh at width 681; the time per item should not grow with N (the table
-// printed at the end gives it, and its growth against N = 2,500). Every size is measured from the
-// same heap state: the heap is never trimmed (nor are large blocks mapped apart), and one untimed
-// layout of the size first grows it to what the size needs, so no size pays page faults that
-// another size paid or was spared.
+// LineBreaks: pages of N line breaks (N from 62,500 to 1,000,000) read, laid out and freed; the
+// time per break should stay flat. Items: pages of N one-item lists and of N paragraphs beside
+// floating pictures, N from 2,500 to 40,000, laid out fresh at width 681; the time per item should
+// not grow with N. The table printed at the end gives the time per break and per item, and its
+// growth against the smallest N. Every size is measured from the same heap state: the heap is
+// never trimmed (nor are large blocks mapped apart), and one untimed read or layout of the size
+// first grows it to what the size needs, so no size pays page faults that another size paid or
+// was spared.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -167,16 +168,19 @@ void BM_LineBreaks(benchmark::State& state) {
   platform::TBitmap bitmap;
   bitmap.SetWidth(16);
   bitmap.SetHeight(16);
-  for (auto _ : state) {
+  auto readAndLayOut = [&] {
     auto list = Read(page);
     int32_t curs = 0, maxWidth = 0;
     benchmark::DoNotOptimize(list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681));
-  }
+  };
+  readAndLayOut();  // grows the heap to what the size needs
+  for (auto _ : state) readAndLayOut();
   state.counters["s_per_break"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_LineBreaks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineBreaks)
+    ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFresh)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relayout)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Items, Lists, bench_html::ListsPage)
@@ -184,18 +188,27 @@ BENCHMARK_CAPTURE(BM_Items, Lists, bench_html::ListsPage)
 BENCHMARK_CAPTURE(BM_Items, Floats, bench_html::FloatsPage)
     ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// Prints as usual, then the time per item of the Lists and Floats pages by N and its growth.
+// Prints as usual, then the time per item of the Lists and Floats pages and per line break by N,
+// and its growth.
 class TGrowthReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      // "BM_Items/Lists/2500"
+      // "BM_Items/Lists/2500", "BM_LineBreaks/62500"
       const std::string name = run.benchmark_name();
-      if (name.rfind("BM_Items/", 0) != 0) continue;
-      const size_t slash = name.find('/', 9);
-      const std::string kind = name.substr(9, slash - 9);
+      std::string kind;
+      size_t slash = std::string::npos;
+      if (name.rfind("BM_Items/", 0) == 0) {
+        slash = name.find('/', 9);
+        kind = name.substr(9, slash - 9);
+      } else if (name.rfind("BM_LineBreaks/", 0) == 0) {
+        slash = name.find('/');
+        kind = "Breaks";
+      } else {
+        continue;
+      }
       const int n = std::stoi(name.substr(slash + 1));
       // Milliseconds of CPU time, steadier than wall time on a busy machine.
       const double us = run.GetAdjustedCPUTime() * 1000.0 / n;
@@ -205,8 +218,8 @@ public:
   }
   void PrintGrowth() const {
     if (FPerItem.empty()) return;
-    std::printf("\nLayout per item, CPU time of the fastest run (growth = per item / per item at the smallest N;\n"
-                "target <= 1.5):\n");
+    std::printf("\nLayout per item (Breaks: read, laid out and freed per line break), CPU time of the fastest\n"
+                "run (growth = per item / per item at the smallest N; target <= 1.5):\n");
     std::printf("  %-8s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
     for (const auto& [kind, byN] : FPerItem) {
       const double first = byN.begin()->second;
