@@ -774,7 +774,10 @@ void TDocEditDesktopTest::DragBetweenWindows() {
   Shot("docedit-dragged-across");
   Check(Eventually([&] { return !X.PointerGrabbed(); }, 5000), "the drag lets go of the pointer");
 
-  // A click in each window, a mark typed there and Ctrl+S: each file gets its own mark.
+  // A click in each window, right of a line, and a mark typed there and Ctrl+S: the click that
+  // makes the window active also puts the caret at the line's end, and each file gets its own mark
+  // there. Bravo stands selected in both windows after the drop; a click that was lost would have
+  // the mark replace it.
   const struct {
     fs::path File;
     const std::string& Given;
@@ -787,18 +790,17 @@ void TDocEditDesktopTest::DragBetweenWindows() {
     // The window manager hands the keyboard over in its own time.
     Check(Eventually([&] { return X.Focus() == w.Client; }, 3000),
           "a click gives " + w.File.filename().string() + "'s window the keyboard");
-    Keys.Press(XK_Control_L, XK_End);
     X.Type(std::u32string(1, w.Mark));
     Keys.Press(XK_Control_L, XK_s);
     Check(WaitSaved(w.File, w.Given, 5000), "Ctrl+S after a click in its window saves " + w.File.filename().string());
   }
   const std::string toText = AsText(to), fromText = AsText(from);
-  Check(toText.find("Delta") != std::string::npos && toText.find("Bravo") != std::string::npos &&
-            toText.find('!') != std::string::npos && toText.find('?') == std::string::npos,
-        "to.rtf holds the dragged word and only the mark typed in its window; as text:\n" + toText);
-  Check(fromText.find("Alpha") != std::string::npos && fromText.find("Bravo") != std::string::npos &&
-            fromText.find('?') != std::string::npos && fromText.find('!') == std::string::npos,
-        "from.rtf keeps the word and holds only the mark typed in its window; as text:\n" + fromText);
+  Check(toText.find("DeltaBravo!") != std::string::npos && toText.find('?') == std::string::npos,
+        "to.rtf holds the dragged word and, after it, only the mark typed in its window; as text:\n" + toText);
+  Check(fromText.find("Alpha?") != std::string::npos && fromText.find("Bravo") != std::string::npos &&
+            fromText.find('!') == std::string::npos,
+        "from.rtf keeps the word and holds only the mark typed in its window, where it was clicked; as text:\n" +
+            fromText);
   Kill();
 }
 

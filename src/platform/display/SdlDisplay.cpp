@@ -120,6 +120,10 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
   // An interrupt or termination signal ends the program as it would without SDL, instead of
   // becoming a quit event nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that makes a window active is also a click in it (the window system decides through
+  // WM_MOUSEACTIVATE what it does): SDL would drop a press that comes with the window's focus,
+  // and the caret would stay where it was instead of going where the click was.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   std::unique_ptr<TSdlDisplay> display(new TSdlDisplay());
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
