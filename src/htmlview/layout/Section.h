@@ -8,6 +8,7 @@
 #include "htmlview/layout/FontObj.h"
 #include "htmlview/layout/FormControls.h"
 #include "htmlview/layout/HtmlTables.h"
+#include "htmlview/layout/InlineVector.h"
 #include "htmlview/parser/HtmlLexerToken.h"
 #include "htmlview/images/ImageObj.h"
 #include "htmlview/layout/MyFont.h"
@@ -81,12 +82,12 @@ public:
   const platform::AnsiString& Buff() const { return FText; }
   int Length() const { return static_cast<int>(FText.size()); }
   // Where the text comes from: a run per stretch of consecutive source positions.
-  const std::vector<IndexObj>& SourceRuns() const { return FIndex; }
+  const TInlineVector<IndexObj>& SourceRuns() const { return FIndex; }
   TJustify Justify() const { return FJustify; }
   int Level() const { return FLevel; }
   const TMyFont& SectionFont() const { return *FFont; }
   const TFontList& Fonts() const { return FFonts; }
-  const std::vector<LineRec>& Lines() const { return FLines; }
+  const TInlineVector<LineRec>& Lines() const { return FLines; }
   const std::vector<std::unique_ptr<TImageObj>>& Images() const { return FImages; }
   const TFormControlList& FormControls() const { return FFormControls; }
   // First character of every line of the last layout.
@@ -158,11 +159,11 @@ private:
   std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order
   TFormControlList FFormControls;                    // in text order; the forms own them
   platform::AnsiString FText;
-  std::vector<IndexObj> FIndex;  // the source position of each run of the text
+  TInlineVector<IndexObj> FIndex;  // the source position of each run of the text
   bool FFinished = false;
   bool FMeasured = false;
-  std::vector<int32_t> FRight;  // x of the right edge of character i from the text's start
-  std::vector<LineRec> FLines;
+  TInlineVector<int32_t> FRight;  // x of the right edge of character i from the text's start
+  TInlineVector<LineRec> FLines;
   int32_t FCellLeft = 0;   // the cell's left edge at the last layout
   int32_t FPaintShift = 0;  // paint X less layout X
 };
