@@ -58,6 +58,8 @@ constexpr TPlace ArticleButtons[] = {
     {"Помощь", 589, 526, 117, 23},
 };
 constexpr TBox ArticleView{37, 166, 681, 321};
+// The "открыть отдельно" link of "Строение Солнца", which opens the page's picture in the viewer.
+constexpr TPlace OpenApartLink{"открыть отдельно", 448, 403, 1, 1};
 
 struct TOptions {
   std::string Program, Work;
@@ -92,7 +94,8 @@ private:
   // The screen.
   std::optional<TMapped> WaitWindow(int width, int height, int milliseconds);
   bool WaitGone(int width, int height, int milliseconds);
-  TShot Settled(const TBox& box, int milliseconds = 4000);
+  // Each look taken on the way is handed to `look` too.
+  TShot Settled(const TBox& box, int milliseconds = 4000, const std::function<void(const TShot&)>& look = {});
   // A window mapped since `before` whose box fits, waited for up to milliseconds.
   std::optional<TBox> WaitNewWindow(const std::vector<TMapped>& before, const std::function<bool(const TBox&)>& fits,
                                     int milliseconds);
@@ -343,15 +346,17 @@ bool TDesktopTest::WaitGone(int width, int height, int milliseconds) {
 }
 
 // The screen once the box has stopped changing (a transition or an animation has ended).
-TShot TDesktopTest::Settled(const TBox& box, int milliseconds) {
+TShot TDesktopTest::Settled(const TBox& box, int milliseconds, const std::function<void(const TShot&)>& look) {
   // A transition may take a moment to start: still for three looks in a row. A focused page's
   // blinking caret (a line of a few dozen pixels) counts as still.
   constexpr double CaretPixels = 64;
   TShot last = X.Grab();
+  if (look) look(last);
   int still = 0;
   for (int waited = 0; waited < milliseconds && still < 3; waited += 150) {
     Wait(150);
     TShot now = X.Grab();
+    if (look) look(now);
     still = now.DiffShare(last, box) * box.W * box.H <= CaretPixels ? still + 1 : 0;
     last = std::move(now);
   }
@@ -926,7 +931,7 @@ std::optional<TBox> TDesktopTest::OpenPictureViewer() {
   X.Click(view.X + 100, view.Y + 164);
   Settled(view);
   const std::vector<TMapped> windowsBefore = X.Windows();
-  X.Click(FMain.X + 448, FMain.Y + 403);
+  X.Click(FMain.X + OpenApartLink.X, FMain.Y + OpenApartLink.Y);
   return WaitNewWindow(windowsBefore, [](const TBox& b) { return b.W >= 100 && b.H >= 100; }, 3000);
 }
 
@@ -1124,8 +1129,10 @@ int TDesktopTest::RunTray() {
   return FFatal == 0 ? 0 : 1;
 }
 
-// Each shaped dialog over the article: what its outline leaves out of its window shows the main
-// window beneath, at the corner of the window, once the dialog is up (and so while it runs).
+// Each shaped dialog, over the top menu and over an article: every pixel its outline leaves out of
+// its window shows the main window beneath, on every look from the moment the dialog is up until
+// it has settled (the window manager's frame, the dialog's show effect and any repaint of the main
+// window happen in that time), and so while it runs.
 void TDesktopTest::DialogCorners() {
   struct TDialog {
     const char* Name;
@@ -1149,16 +1156,56 @@ void TDesktopTest::DialogCorners() {
       const std::optional<TMapped> dialog = WaitWindow(d.W, d.H, 3000);
       if (!Check(dialog.has_value(), name + " opens")) continue;
       const TBox b = dialog->Box;
-      const TShot shown = Settled(b);
+      // The outline as the X server has it, once it has one: the dialog's window or the window
+      // manager's frame around it, whichever of the windows of its size at its place has it.
+      std::vector<TBox> outline;
+      Eventually(
+          [&] {
+            for (const TMapped& w : X.WindowsOfSize(d.W, d.H))
+              if (outline.empty() && w.Box.X == b.X && w.Box.Y == b.Y) outline = X.Outline(w.Id);
+            return !outline.empty();
+          },
+          3000);
+      // The cut: the window's pixels outside the outline.
+      std::vector<char> cut(static_cast<size_t>(b.W) * static_cast<size_t>(b.H), 1);
+      for (const TBox& r : outline)
+        for (int y = std::max(r.Y, b.Y); y < std::min(r.Bottom(), b.Bottom()); ++y)
+          for (int x = std::max(r.X, b.X); x < std::min(r.Right(), b.Right()); ++x)
+            cut[static_cast<size_t>(y - b.Y) * static_cast<size_t>(b.W) + static_cast<size_t>(x - b.X)] = 0;
+      const auto inCut = [&](int x, int y) { return cut[static_cast<size_t>(y) * static_cast<size_t>(b.W) + static_cast<size_t>(x)] != 0; };
+      const size_t cutPixels = outline.empty() ? 0 : static_cast<size_t>(std::count(cut.begin(), cut.end(), 1));
+      // The top corners are cut on every dialog.
+      Check(cutPixels > 0 && inCut(1, 1) && inCut(b.W - 2, 1),
+            name + ": its window has an outline that cuts its top corners (" + std::to_string(cutPixels) + " pixels cut)");
+      size_t worst = 0;
+      std::string worstAt;
+      std::optional<TShot> worstShot;
+      const TShot shown = Settled(b, 4000, [&](const TShot& look) {
+        if (cutPixels == 0) return;
+        size_t differ = 0;
+        std::string first;
+        for (int y = 0; y < b.H; ++y)
+          for (int x = 0; x < b.W; ++x) {
+            if (!inCut(x, y) || b.X + x >= look.Width || b.Y + y >= look.Height) continue;
+            const uint32_t was = before.At(b.X + x, b.Y + y), is = look.At(b.X + x, b.Y + y);
+            if (is == was) continue;
+            if (differ++ == 0) {
+              char text[96];
+              std::snprintf(text, sizeof text, "first at (%d, %d) of the dialog: #%06x, was #%06x", x, y, is, was);
+              first = text;
+            }
+          }
+        if (differ > worst) {
+          worst = differ;
+          worstAt = first;
+          worstShot = look;
+        }
+      });
       Shot("corners-" + name, shown);
-      // The top corners, cut on every dialog, a pixel in from the window's edge.
-      for (const TBox& corner : {b.At(1, 1, 1, 1), b.At(b.W - 2, 1, 1, 1)}) {
-        const uint32_t was = before.At(corner.X, corner.Y), is = shown.At(corner.X, corner.Y);
-        char colours[64];
-        std::snprintf(colours, sizeof colours, "#%06x, was #%06x", is, was);
-        Check(is == was, name + ": its cut corner at " + Describe(corner) + " shows the main window beneath (" +
-                             colours + ")");
-      }
+      if (worstShot) Shot("corners-wrong-" + name, *worstShot);
+      Check(worst == 0, name + ": all " + std::to_string(cutPixels) + " pixels its outline cuts show the main window beneath (" +
+                            std::to_string(worst) + " show something else at worst" + (worstAt.empty() ? "" : ", " + worstAt) +
+                            ")");
       X.Click(b.X + d.CloseX, b.Y + d.CloseY);
       Check(WaitGone(d.W, d.H, 3000), name + " closes");
     }
@@ -1166,37 +1213,78 @@ void TDesktopTest::DialogCorners() {
   CheckNoXErrors("the dialogs");
 }
 
-// The picture viewer's tip, shown where the pointer rests on the picture (still where it clicked
-// the link that opened the viewer), is drawn over the picture: what lies around its rounded body
-// within its window is the picture, as it shows once the tip has gone.
+// The picture viewer's tip as a user meets it: from a fresh start, the top menu's "Солнце", the
+// page "Строение Солнца", its link "открыть отдельно"; the pointer stays where it clicked, on the
+// picture. The tip's window is a rectangle showing a copy of the screen beneath with the tip
+// painted on it: on the first look that finds it drawn, what lies around the tip is the picture (as
+// it shows once the tip has gone), with nothing in the window of the article the viewer covers.
 void TDesktopTest::ViewerTip() {
+  Restart();
+  Article();
+  const TShot article = X.Grab();
   const std::vector<TMapped> windowsBefore = X.Windows();
-  const std::optional<TBox> viewer = OpenPictureViewer();
-  if (!Check(viewer.has_value(), "a click on a page's picture opens the picture viewer")) return;
+  X.Click(FMain.X + OpenApartLink.X, FMain.Y + OpenApartLink.Y);
+  const std::optional<TBox> viewer =
+      WaitNewWindow(windowsBefore, [](const TBox& b) { return b.W >= 100 && b.H >= 100; }, 3000);
+  if (!Check(viewer.has_value(), "\"открыть отдельно\" opens the picture viewer")) return;
   const TBox picture = viewer->At(3, 18, viewer->W - 6, viewer->H - 21);
   const TBox at = *viewer;
-  const std::optional<TBox> tip = WaitNewWindow(
-      windowsBefore,
-      [&at](const TBox& b) {
-        return b.W >= 40 && b.W < 600 && b.H >= 10 && b.H < 120 && b.X >= at.X && b.Right() <= at.Right();
+  const auto fits = [&at](const TBox& b) {
+    return b.W >= 40 && b.W < 600 && b.H >= 10 && b.H < 120 && b.X >= at.X && b.Right() <= at.Right();
+  };
+  // The tip may stay up only a moment, and its window may show before it is drawn: it is looked
+  // for often and taken on the first look that shows it drawn (its window's place differing from
+  // the look before the window came).
+  std::optional<TBox> tip;
+  std::optional<TShot> shown;
+  TShot prior = X.Grab();
+  const bool drawn = Eventually(
+      [&] {
+        const std::vector<TMapped> now = X.Windows();
+        if (!tip)
+          for (const TMapped& w : now) {
+            bool old = false;
+            for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
+            if (!old && fits(w.Box)) tip = w.Box;
+          }
+        TShot look = X.Grab();
+        if (!tip) {
+          prior = std::move(look);
+          return false;
+        }
+        bool up = false;
+        for (const TMapped& w : now) up = up || (w.Box.X == tip->X && w.Box.Y == tip->Y && w.Box.W == tip->W && w.Box.H == tip->H);
+        if (!up) return false;
+        shown = std::move(look);
+        return shown->DiffShare(prior, *tip) > 0.05;
       },
       5000);
-  if (Check(tip.has_value(), "resting on the picture shows the viewer's tip")) {
-    const TShot shown = Settled(*tip);
-    Shot("viewer-tip", shown);
+  if (Check(tip.has_value() && shown.has_value(), "resting on the picture shows the viewer's tip")) {
+    Shot("viewer-tip", *shown);
     // Off the picture, onto the viewer's top strip: the tip goes.
     X.Move(viewer->X + viewer->W / 2, viewer->Y + 8);
     Eventually([&] { return X.WindowsOfSize(tip->W, tip->H).empty(); }, 3000);
     const TShot bare = Settled(*tip);
+    Check(drawn && shown->DiffShare(bare, *tip) > 0.05, "a look finds the viewer's tip drawn (" + Describe(*tip) + ")");
     int differing = 0, corners = 0;
     for (const TBox& corner : {tip->At(0, 0, 1, 1), tip->At(tip->W - 1, 0, 1, 1), tip->At(0, tip->H - 1, 1, 1),
                                tip->At(tip->W - 1, tip->H - 1, 1, 1)}) {
-      if (corner.X < 0 || corner.Y < 0 || corner.X >= shown.Width || corner.Y >= shown.Height) continue;
+      if (corner.X < 0 || corner.Y < 0 || corner.X >= shown->Width || corner.Y >= shown->Height) continue;
       ++corners;
-      differing += shown.At(corner.X, corner.Y) != bare.At(corner.X, corner.Y);
+      differing += shown->At(corner.X, corner.Y) != bare.At(corner.X, corner.Y);
     }
     Check(corners > 0 && differing == 0, "the viewer's tip is drawn over the picture (" + std::to_string(differing) +
                                              " of its window's corners show something else, at " + Describe(*tip) + ")");
+    // Pixels of the tip's window that show the article where the picture lies.
+    size_t stale = 0, all = 0;
+    for (int y = std::max(tip->Y, 0); y < std::min(tip->Bottom(), shown->Height); ++y)
+      for (int x = std::max(tip->X, 0); x < std::min(tip->Right(), shown->Width); ++x) {
+        ++all;
+        stale += shown->At(x, y) == article.At(x, y) && shown->At(x, y) != bare.At(x, y);
+      }
+    Check(all > 0 && stale * 100 <= all, "the viewer's tip shows nothing of the article beneath the viewer (" +
+                                             std::to_string(stale) + " of its window's " + std::to_string(all) +
+                                             " pixels do, at " + Describe(*tip) + ")");
   }
   X.Click(picture.CenterX(), picture.CenterY());
   Check(WaitGone(viewer->W, viewer->H, 2000), "a click on the picture closes the viewer");
@@ -1255,7 +1343,7 @@ int main(int argc, char** argv) {
                    "XTest and checks what the screen shows. Exit 0 passed, 1 failed, 77 skipped (no display\n"
                    "or no XTest). LUDRA_DESKTOP_STRICT=1 makes the checks awaiting a fix fatal too.\n"
                    "--tray: runs the tray scenario instead (starts trayer, \"Сворачивать в трей\" on).\n"
-                   "--dialogs: looks at the shaped dialogs' cut corners and the picture viewer's tip instead.\n"
+                   "--dialogs: looks at what the shaped dialogs' outlines cut and at the picture viewer's tip instead.\n"
                    "--transition NAME: the effect every change of screen plays (default Push).\n";
       return 0;
     }

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 #include <chrono>
 #include <iostream>
@@ -200,6 +201,25 @@ Window TXSession::Focus() const {
   int revert = 0;
   XGetInputFocus(FDisplay, &focus, &revert);
   return focus;
+}
+
+std::vector<TBox> TXSession::Outline(Window window) const {
+  std::vector<TBox> found;
+  int eventBase = 0, errorBase = 0;
+  if (!XShapeQueryExtension(FDisplay, &eventBase, &errorBase)) return found;
+  Bool shaped = False, clipShaped = False;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  unsigned w = 0, h = 0, cw = 0, ch = 0;
+  if (!XShapeQueryExtents(FDisplay, window, &shaped, &x, &y, &w, &h, &clipShaped, &cx, &cy, &cw, &ch) || !shaped)
+    return found;
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(FDisplay, window, FRoot, 0, 0, &rootX, &rootY, &child);
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(FDisplay, window, ShapeBounding, &count, &ordering);
+  for (int i = 0; i < count; ++i) found.push_back({rootX + rects[i].x, rootY + rects[i].y, rects[i].width, rects[i].height});
+  if (rects) XFree(rects);
+  return found;
 }
 
 void TXSession::Flush() { XFlush(FDisplay); }

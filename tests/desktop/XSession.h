@@ -68,6 +68,9 @@ public:
   std::vector<TMapped> WindowsTitled(const std::string& utf8) const;
   // Whether the window's parent is the root (not embedded nor framed).
   bool TopLevel(Window window) const;
+  // The rectangles of the window's outline (its bounding shape), in root coordinates; empty when
+  // the window has no outline of its own (it is its whole rectangle).
+  std::vector<TBox> Outline(Window window) const;
 
   // Whether a program holds the pointer (a grab of ours would fail; one that succeeds is let go
   // at once): presses go to that program wherever the pointer is.
