@@ -527,5 +527,43 @@ TEST_F(DocEditFormTest, TableCommandsKeepTheCaretInTheTable) {
   }
 }
 
+// The table menu's commands are greyed while the caret is in no table, and a click on one then
+// does nothing, not even beep; they are there again with the caret in a cell or cells selected.
+TEST_F(DocEditFormTest, TableCommandsAreGreyedWhileTheCaretIsInNoTable) {
+  Show();
+  Type("A");
+  Run("Вставка", "Таблица");
+  richedit::TDVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  platform::TMenuItem* root = Form->Menu()->Items();
+  const int tableMenu = root->IndexOf(root->Find(Ru("Таблица")));
+  const platform::TMenuItem& commands = *root->Items(tableMenu);
+  // How many of the commands are enabled, the menu dropped down.
+  auto enabled = [&] {
+    EXPECT_TRUE(Form->MenuBar()->DropDown(tableMenu));
+    Driver.RunUntilIdle();
+    int count = 0;
+    for (int i = 0; i < commands.Count(); ++i) count += !commands.Items(i)->IsLine() && commands.Items(i)->Enabled();
+    return count;
+  };
+  Chord(platform::VK_CONTROL, platform::VK_HOME);
+  EXPECT_EQ(enabled(), 0);
+  const int beeps = platform::WindowSystem().BeepCount();
+  const platform::TRect first = Form->MenuBar()->DropDownMenu()->ItemScreenRect(0, 0);
+  Driver.Click({(first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2});
+  Driver.RunUntilIdle();
+  EXPECT_EQ(platform::WindowSystem().BeepCount(), beeps);
+  EXPECT_EQ(table->Rows().RowCount(), 3);
+  Form->MenuBar()->DropDownMenu()->CloseMenu();
+  table->EditCell(0, 0);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(enabled(), 8);
+  Form->MenuBar()->DropDownMenu()->CloseMenu();
+  table->SelectCellRange(0, 0, 1, 1);
+  Driver.RunUntilIdle();
+  EXPECT_EQ(enabled(), 8);
+  Form->MenuBar()->DropDownMenu()->CloseMenu();
+}
+
 }  // namespace
 }  // namespace docedit

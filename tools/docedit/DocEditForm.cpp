@@ -102,7 +102,10 @@ TDocEditForm::TDocEditForm(platform::TComponent* owner) : TForm(owner) {
     newStyleNo = userData;
   };
   BuildMenu();
-  FMenuBar->DropDownMenu()->OnPopup = [this](platform::TObject*) { ListStyles(); };
+  FMenuBar->DropDownMenu()->OnPopup = [this](platform::TObject*) {
+    ListStyles();
+    EnableTableCommands();
+  };
   OnKeyDown = [this](platform::TObject*, platform::WORD& key, platform::TShiftState shift) {
     if (FMenu->IsShortCut(key, shift)) {
       key = 0;
@@ -153,7 +156,7 @@ void TDocEditForm::BuildMenu() {
   // moved it (the merged cell, what a split leaves in place), or, after a deletion, the cell now
   // at the first deleted place.
   using richedit::TDVTableItemInfo;
-  platform::TMenuItem* table = AddItem(root, "&Таблица");
+  platform::TMenuItem* table = FTableCommands = AddItem(root, "&Таблица");
   AddItem(table, "Вставить строку &выше", [this] {
     WithTable([](TDVTableItemInfo& t, int top, int, int, int left) {
       t.InsertRows(top, 1, top);
@@ -232,6 +235,12 @@ void TDocEditForm::ListStyles() {
   }
 }
 
+void TDocEditForm::EnableTableCommands() {
+  int top = 0, rows = 0, cols = 0, left = 0;
+  const bool inTable = CommandTable(top, rows, cols, left) != nullptr;
+  for (int i = 0; i < FTableCommands->Count(); ++i) FTableCommands->Items(i)->SetEnabled(inTable);
+}
+
 void TDocEditForm::InsertTable() {
   const std::string rtf = NewTableRtf();
   platform::TMemoryStream stream;
@@ -255,13 +264,19 @@ void TDocEditForm::InsertPicture() {
   }
 }
 
-void TDocEditForm::WithTable(const std::function<TTableCaret(richedit::TDVTableItemInfo&, int, int, int, int)>& run) {
+richedit::TDVTableItemInfo* TDocEditForm::CommandTable(int& top, int& rows, int& cols, int& left) const {
   richdoc::TDocViewDVData& data = *FEditor->Data();
   auto* table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetChosenItem());
   if (!table) table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetInnerSelectionItem());
   if (!table) table = dynamic_cast<richedit::TDVTableItemInfo*>(FEditor->GetCaretItem());
+  return table && table->GetSelectedRange(true, top, rows, cols, left) ? table : nullptr;
+}
+
+void TDocEditForm::WithTable(const std::function<TTableCaret(richedit::TDVTableItemInfo&, int, int, int, int)>& run) {
+  richdoc::TDocViewDVData& data = *FEditor->Data();
   int top = 0, rows = 0, cols = 0, left = 0;
-  if (!table || !table->GetSelectedRange(true, top, rows, cols, left)) {
+  richedit::TDVTableItemInfo* table = CommandTable(top, rows, cols, left);
+  if (!table) {
     data.Beep();
     return;
   }

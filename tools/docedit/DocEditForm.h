@@ -4,7 +4,7 @@
 // save a modified document before it closes, shows every load and save error in a message box
 // (and on standard error), and reaches the editor's operations through its menu: saving, undo,
 // select all, the style sheet's text and paragraph styles, tables and their rows, columns and
-// cells, pictures from files (BMP, JPEG, PNG, GIF). F10, or Alt with a menu's underlined letter,
+// cells (greyed while the caret is in no table), pictures from files (BMP, JPEG, PNG, GIF). F10, or Alt with a menu's underlined letter,
 // opens a menu from the keyboard.
 #include "platform/ui/forms/Form.h"
 
@@ -61,9 +61,13 @@ private:
     int Row, Col;
     bool SameCell;
   };
-  // Runs a table operation on the table the caret is in (or whose cells are selected), given the
-  // selected rectangle of cells (the cell being edited when none is selected); a beep when the
-  // caret is in no table. The document is laid out again and the caret goes on in the cell the
+  // The table the caret is in (or whose cells are selected) with the selected rectangle of cells
+  // (the cell being edited when none is selected); null when there is none.
+  richedit::TDVTableItemInfo* CommandTable(int& top, int& rows, int& cols, int& left) const;
+  // The table menu's commands are greyed while there is no table for them to work on.
+  void EnableTableCommands();
+  // Runs a table operation on the command's table, given its selected rectangle of cells; a beep
+  // when there is none. The document is laid out again and the caret goes on in the cell the
   // operation answers, so that typing and the next command reach the table.
   void WithTable(const std::function<TTableCaret(richedit::TDVTableItemInfo&, int top, int rows, int cols, int left)>& run);
   void PutCaretInCell(richedit::TDVTableItemInfo& table, const TTableCaret& caret, int startItem, int startOffs,
@@ -75,6 +79,7 @@ private:
   platform::TMenuBar* FMenuBar = nullptr;
   platform::TMenuItem* FTextStyles = nullptr;
   platform::TMenuItem* FParaStyles = nullptr;
+  platform::TMenuItem* FTableCommands = nullptr;
   platform::AnsiString FFileName;
 };
 
