@@ -369,5 +369,32 @@ TEST_F(DocViewEditKeysTest, EnterAtTheEndOfAListItemTypesIntoTheNewItem) {
   }
 }
 
+// A letter typed into the empty item Enter made in a list gives the item the current paragraph
+// style; undoing the letter gives the item back the style it had, redoing gives it the typed one.
+TEST_F(DocViewEditKeysTest, UndoneTypingGivesAnEmptyItemBackItsParagraphStyle) {
+  LoadRTFDocument("rtfimport_lo_article.rtf");
+  const int item = ItemOfText("Луна");
+  ASSERT_GT(item, 0);
+  Ed().SetSelectionBounds(item, 5, item, 5);
+  Driver.RunUntilIdle();
+  Press("end");
+  Press("enter");
+  const int empty = item + 2;
+  ASSERT_EQ(Caret(), std::to_string(empty) + ":1");
+  ASSERT_EQ(Ed().GetItemLength(empty), 0);
+  const int listStyle = Ed().GetItem(empty)->ParaNo, heading = Ed().GetItem(0)->ParaNo;
+  ASSERT_NE(heading, listStyle);
+  Edit->SetCurrentParaStyle(heading);
+  Driver.TypeText("Z");
+  ASSERT_EQ(ItemUtf8(empty), "Z");
+  EXPECT_EQ(Ed().GetItem(empty)->ParaNo, heading);
+  Press("ctrl+z");
+  ASSERT_EQ(ItemUtf8(empty), "");
+  EXPECT_EQ(Ed().GetItem(empty)->ParaNo, listStyle);
+  Press("ctrl+y");
+  ASSERT_EQ(ItemUtf8(empty), "Z");
+  EXPECT_EQ(Ed().GetItem(empty)->ParaNo, heading);
+}
+
 }  // namespace
 }  // namespace richedit

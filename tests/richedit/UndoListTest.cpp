@@ -17,7 +17,7 @@ protected:
     int itemNo = -1, offs = 0;
     Ed().GetCaretPos(itemNo, offs);
     const bool unicode = richdoc::IsUnicodeItem(Ed().GetItem(itemNo)->ItemOptions);
-    Rec().TypeCharPrim(itemNo, offs, ToRaw(std::string(1, ch), unicode));
+    Rec().TypeCharPrim(itemNo, offs, ToRaw(std::string(1, ch), unicode), -1);
     Ed().Format(false);
     Ed().SetSelectionBounds(itemNo, offs + 1, itemNo, offs + 1);
   }
@@ -184,7 +184,7 @@ TEST_F(UndoListTest, MisuseIsReported) {
   };
   EXPECT_EQ(message([&] { list.AddRecord(std::make_unique<TDVUndoAddCPInfo>(0)); }), errDVUndoEmptyList);
   EXPECT_EQ(message([&] { list.UndoLastGroup(Rec()); }), errDVUndoBufferEmpty);
-  list.AddTyping(0, 1, false);
+  list.AddTyping(0, 1, false, -1);
   EXPECT_EQ(message([&] { list.AddRecord(std::make_unique<TDVUndoAddCPInfo>(0)); }), errDVUndoIncorrectAdding);
   // A group opened in group mode after typing does not join the typing group.
   Ed().SetUndoGroupMode(true);

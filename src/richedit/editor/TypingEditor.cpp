@@ -122,8 +122,7 @@ void TDVTypingEditor::TypeText(const AnsiString& text) {
   // Only the item's text changes (an empty item takes the paragraph style, which is more).
   if (D.GetItemLength(target) > 0) D.SetTextEditHint(target, offs + length, length);
   if (length < 2) {
-    if (D.GetItemLength(target) == 0) D.GetItem(target)->ParaNo = D.CurrentStyles().ParaStyleNo;
-    D.Recorder().TypeCharPrim(target, offs, text);
+    D.Recorder().TypeCharPrim(target, offs, text, D.CurrentStyles().ParaStyleNo);
   } else {
     D.BeginUndoSequence(dvukEnter, true);
     D.Recorder().InsertSubstringPrim(target, offs, text);

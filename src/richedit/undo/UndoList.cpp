@@ -93,7 +93,7 @@ void TDVUndoList::DropLastGroupIfEmpty() {
   if (!FGroups.empty() && FGroups.back()->Count() == 0) FGroups.pop_back();
 }
 
-void TDVUndoList::AddTyping(int itemNo, int position, bool unicode) {
+void TDVUndoList::AddTyping(int itemNo, int position, bool unicode, int32_t emptyParaNo) {
   if (FLimit == 0) return;
   DropLastGroupIfEmpty();
   if (TDVUndoInfos* group = LastGroup()) {
@@ -105,21 +105,26 @@ void TDVUndoList::AddTyping(int itemNo, int position, bool unicode) {
     }
   }
   BeginGroup(dvukTyping, AnsiString(), itemNo, position);
-  AddRecord(std::make_unique<TDVUndoTypingInfo>(itemNo, position, unicode));
+  auto typing = std::make_unique<TDVUndoTypingInfo>(itemNo, position, unicode);
+  typing->EmptyParaNo = emptyParaNo;
+  AddRecord(std::move(typing));
 }
 
-void TDVUndoList::AddRedoTyping(const AnsiString& ch, int itemNo, int position) {
+void TDVUndoList::AddRedoTyping(const AnsiString& ch, int itemNo, int position, int32_t typedParaNo) {
   DropLastGroupIfEmpty();
   if (TDVUndoInfos* group = LastGroup()) {
     auto* redo = dynamic_cast<TDVRedoTypingInfo*>(group->First());
     if (redo && redo->ItemNo == itemNo && redo->End - redo->HeldCount() == position) {
       redo->Chars += ch;
+      if (typedParaNo >= 0) redo->TypedParaNo = typedParaNo;
       --group->CaretOffs;
       return;
     }
   }
   if (!BeginGroup(dvukTyping, AnsiString(), itemNo, position)) return;
-  AddRecord(std::make_unique<TDVRedoTypingInfo>(itemNo, position, ch, ch.size() > 1));
+  auto redo = std::make_unique<TDVRedoTypingInfo>(itemNo, position, ch, ch.size() > 1);
+  redo->TypedParaNo = typedParaNo;
+  AddRecord(std::move(redo));
 }
 
 void TDVUndoList::UndoLastGroup(TDVUndoRecorder& recorder) { PerformLast(recorder, true); }

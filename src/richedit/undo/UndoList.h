@@ -84,11 +84,14 @@ public:
   void MoveGroupsTo(TDVUndoList& dest, int count = -1);
   // Outside group mode, drops a last group that holds no record.
   void DropEmptyLastGroup();
-  // One typed character at position of item itemNo: it joins the typing run ending there.
-  void AddTyping(int itemNo, int position, bool unicode);
+  // One typed character at position of item itemNo: it joins the typing run ending there. A run it
+  // opens in an empty item keeps emptyParaNo, the paragraph style the item had (-1: none).
+  void AddTyping(int itemNo, int position, bool unicode, int32_t emptyParaNo);
   // One character taken away by undoing typing (ch: one byte, or two bytes of UTF-16), which stood
-  // before position; it joins the run of characters taken away just after it.
-  void AddRedoTyping(const platform::AnsiString& ch, int itemNo, int position);
+  // before position; it joins the run of characters taken away just after it. typedParaNo: the
+  // paragraph style the item had while it held the run, when taking the character left it empty
+  // (-1: it did not).
+  void AddRedoTyping(const platform::AnsiString& ch, int itemNo, int position, int32_t typedParaNo);
   // Performs the last group backwards into the other list of recorder; EDocViewError when empty.
   void UndoLastGroup(TDVUndoRecorder& recorder);
   void RedoLastGroup(TDVUndoRecorder& recorder);

@@ -212,14 +212,23 @@ void TDVUndoRecorder::InsertCharText(int itemNo, int position, std::string_view 
   FData.SetItemTextRaw(itemNo, s);
 }
 
-void TDVUndoRecorder::TypeCharPrim(int itemNo, int position, std::string_view ch) {
+int32_t TDVUndoRecorder::SetEmptyItemParaNo(int itemNo, int32_t paraNo) {
+  if (paraNo < 0 || !FData.GetItemTextRaw(itemNo).empty()) return -1;
+  TCustomDVItemInfo* item = FData.GetItem(itemNo);
+  const int32_t former = item->ParaNo;
+  item->ParaNo = paraNo;
+  return former;
+}
+
+void TDVUndoRecorder::TypeCharPrim(int itemNo, int position, std::string_view ch, int32_t paraNo) {
   if (ch.empty()) return;
+  const int32_t former = SetEmptyItemParaNo(itemNo, paraNo);
   // Typing always extends the undo list, whichever list took the last records.
-  FUndoList.AddTyping(itemNo, position, richdoc::IsUnicodeItem(FData.GetItem(itemNo)->ItemOptions));
+  FUndoList.AddTyping(itemNo, position, richdoc::IsUnicodeItem(FData.GetItem(itemNo)->ItemOptions), former);
   InsertCharText(itemNo, position, ch, true);
 }
 
-void TDVUndoRecorder::UntypeCharPrim(int itemNo, int position) {
+void TDVUndoRecorder::UntypeCharPrim(int itemNo, int position, int32_t emptyParaNo) {
   const richdoc::TDVItemOptions options = FData.GetItem(itemNo)->ItemOptions;
   AnsiString text = FData.GetItemTextRaw(itemNo);
   if (richdoc::IsUnicodeItem(options)) richdoc::CheckUnicodeLength(text.size());
@@ -227,13 +236,15 @@ void TDVUndoRecorder::UntypeCharPrim(int itemNo, int position) {
   const AnsiString ch = richdoc::ItemTextCopy(text, position, 1, options);
   richdoc::ItemTextDelete(text, position, 1, options);
   FData.SetItemTextRaw(itemNo, text);
-  if (TDVUndoList* list = GetRecordingList()) list->AddRedoTyping(ch, itemNo, position + 1);
+  const int32_t typed = SetEmptyItemParaNo(itemNo, emptyParaNo);
+  if (TDVUndoList* list = GetRecordingList()) list->AddRedoTyping(ch, itemNo, position + 1, typed);
 }
 
-void TDVUndoRecorder::RetypeCharPrim(int itemNo, int position, std::string_view ch) {
+void TDVUndoRecorder::RetypeCharPrim(int itemNo, int position, std::string_view ch, int32_t paraNo) {
   if (ch.empty()) return;
+  const int32_t former = SetEmptyItemParaNo(itemNo, paraNo);
   InsertCharText(itemNo, position, ch, false);
-  if (TDVUndoList* list = GetRecordingList()) list->AddTyping(itemNo, position, ch.size() > 1);
+  if (TDVUndoList* list = GetRecordingList()) list->AddTyping(itemNo, position, ch.size() > 1, former);
 }
 
 // --- paragraphs and lines ---------------------------------------------------------------------

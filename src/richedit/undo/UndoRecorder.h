@@ -101,13 +101,17 @@ public:
   void InsertSubstringPrim(int itemNo, int position, std::string_view text);
   // Typing: one character (a byte, or two bytes of UTF-16 in a Unicode item) typed at position of
   // a text item. It joins the undo list's typing run ending there (or opens a typing group), the
-  // host hears of it for live spelling, and the item's text takes it.
-  void TypeCharPrim(int itemNo, int position, std::string_view ch);
+  // host hears of it for live spelling, and the item's text takes it. An empty item takes paragraph
+  // style paraNo with it (-1: keeps its own), and the run keeps the one it had.
+  void TypeCharPrim(int itemNo, int position, std::string_view ch, int32_t paraNo);
   // Undoing typing: the character at position goes and is held by the recording list's run of
-  // characters taken away. A position past the text raises Exception "Undo error".
-  void UntypeCharPrim(int itemNo, int position);
-  // Redoing typing: ch goes back in at position, recorded as typing in the recording list.
-  void RetypeCharPrim(int itemNo, int position, std::string_view ch);
+  // characters taken away. An item it leaves empty gets back paragraph style emptyParaNo (-1:
+  // keeps the one it has), and the run taken away keeps the typed one. A position past the text
+  // raises Exception "Undo error".
+  void UntypeCharPrim(int itemNo, int position, int32_t emptyParaNo);
+  // Redoing typing: ch goes back in at position, recorded as typing in the recording list; an
+  // empty item takes paragraph style paraNo with it as in TypeCharPrim.
+  void RetypeCharPrim(int itemNo, int position, std::string_view ch, int32_t paraNo);
   void SetJoinsPreviousPrim(int itemNo, bool joins, bool& full, int paraNo);
   void SetNewLineInParaPrim(int itemNo, bool br, bool& full);
   void SetParaNoRange(int first, int last, bool& full, int paraNo);
@@ -150,6 +154,9 @@ private:
   bool TagsAreStrings() const;
   // ch into the item's text at position (no record).
   void InsertCharText(int itemNo, int position, std::string_view ch, bool notify);
+  // An empty item takes paragraph style paraNo (not for -1); answers the one it had, -1 when it
+  // held text or paraNo is -1.
+  int32_t SetEmptyItemParaNo(int itemNo, int32_t paraNo);
 
   richdoc::TCustomDVFormattedData& FData;
   TDVUndoHost& FHost;

@@ -76,7 +76,7 @@ void TDVUndoTypingInfo::Perform(TDVUndoRecorder& recorder) {
   if (Length <= 0) return;
   Measure(recorder);
   // The last character of the run goes.
-  recorder.UntypeCharPrim(ItemNo, Position + Length - 1);
+  recorder.UntypeCharPrim(ItemNo, Position + Length - 1, EmptyParaNo);
   --Length;
 }
 
@@ -95,7 +95,7 @@ void TDVRedoTypingInfo::Perform(TDVUndoRecorder& recorder) {
   const int position = End - held;
   const size_t width = Unicode ? 2 : 1;
   const AnsiString ch = Chars.substr(Chars.size() - width);
-  recorder.RetypeCharPrim(ItemNo, position, ch);
+  recorder.RetypeCharPrim(ItemNo, position, ch, TypedParaNo);
   Chars.erase(Chars.size() - width);
 }
 

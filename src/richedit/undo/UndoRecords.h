@@ -89,6 +89,9 @@ public:
   void Perform(TDVUndoRecorder& recorder) override;
   bool IsUsedUp() const override { return Length <= 0; }
   bool Unicode;
+  // The paragraph style the item had while empty, before the run was typed into it; it has it
+  // back once the run is undone (-1: the item held text).
+  int32_t EmptyParaNo = -1;
 };
 
 // Characters taken away by undoing typing, last taken last; End is the position after the first
@@ -104,6 +107,9 @@ public:
   int32_t End;
   platform::AnsiString Chars;
   bool Unicode;
+  // The paragraph style the item, left empty by the undo, takes again as the first character goes
+  // back (-1: the undo left it as it was).
+  int32_t TypedParaNo = -1;
 };
 
 class TDVUndoStyleNoInfo : public TDVUndoMeasuredInfo {
