@@ -5,6 +5,7 @@
 // give a sound grid that keeps every text.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "RtfImportTableDump.h"
@@ -33,6 +34,7 @@ protected:
     settings.SetAutoHideTableGridLines(HideGridLines);
     if (MakeLists) settings.SetParaStyleMode(richdoc::dvrsAddIfNeeded);
     TDVRTFImport import(settings);
+    import.PictureItemMaker = PictureItemMaker;
     const TDVRTFImportResult r = import.ReadRTFIntoData(stream, *Copy, 0);
     EXPECT_EQ(r.Code, rtf_ec_OK);
     return *Copy;
@@ -52,6 +54,7 @@ protected:
   std::unique_ptr<TTableHostData> Copy;
   bool HideGridLines = false;
   bool MakeLists = false;
+  TDVRTFImport::TPictureItemMaker PictureItemMaker;
 };
 
 TEST_F(RtfImportTablesTest, OwnExportReadsBackToTheSameGridAndSizes) {
@@ -195,16 +198,26 @@ TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {
 }
 
 // A row holds at most MaxRTFRowCells cells: the text of any further cell goes on in the last one
-// the row defines, whether it defines one or as many as it may.
+// the row defines, whether it defines one or as many as it may. While the row is read, a cell past
+// the most it may define is read into the document of the last cell it may (its picture shows
+// where), not into a document of its own until the row's end.
 TEST_F(RtfImportTablesTest, CellsPastTheMostARowHoldsGoOnInItsLastCell) {
   const int extra = 3, cells = static_cast<int>(MaxRTFRowCells) + extra;
+  std::set<const richdoc::TCustomDVData*> readInto;
+  PictureItemMaker = [&readInto](richdoc::TCustomDVData& data, std::unique_ptr<platform::TGraphic>&,
+                                 const TDVRTFPicture*) {
+    readInto.insert(&data);
+    return std::unique_ptr<richdoc::TCustomDVItemInfo>();
+  };
   for (const int defined : {1, cells}) {
     SCOPED_TRACE(defined);
+    readInto.clear();
     std::string rtf = "{\\rtf1\\ansi \\trowd";
     for (int c = 1; c <= defined; ++c) rtf += "\\cellx" + std::to_string(c * 20);
     rtf += "\\pard\\intbl ";
-    for (int c = 0; c < cells; ++c) rtf += "t" + std::to_string(c) + "\\cell ";
+    for (int c = 0; c < cells; ++c) rtf += "t" + std::to_string(c) + "{\\pict\\dibitmap0 0102}\\cell ";
     Read(rtf + "\\row}");
+    EXPECT_EQ(readInto.size(), MaxRTFRowCells);
     TDVTableItemInfo& t = TableAt(0);
     // The row keeps as many definitions as it may (the reader's own bound).
     const int columns = t.Rows().GetColCount();

@@ -115,7 +115,9 @@ TEST_F(RtfImportTest, AddIfNeededAddsATextStyleOnceAndReusesIt) {
 
 // The first style of the sheet that is the text's own is chosen, however the sheet grew or
 // changed: its name in any case, the default charset for any, link styles passed over, a style
-// the owner's filter refuses skipped.
+// the owner's filter refuses skipped. This guards the choice the import's index of text styles
+// makes, which is the one a walk over the sheet made; what the index changes is the cost, and
+// bench_richedit_rtf_import's BM_RtfImportManyTextStyles shows that (the time per style flat).
 TEST_F(RtfImportTest, AddIfNeededTakesTheFirstStyleThatIsTheTextsOwn) {
   Settings.SetTextStyleMode(richdoc::dvrsAddIfNeeded);
   const auto addArial = [this](const char* name, platform::TFontCharset charset, bool jump) {
