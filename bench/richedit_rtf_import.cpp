@@ -155,6 +155,15 @@ struct TImportBench {
     Sheet->SetDefCodePage(1251);
     Doc = std::make_unique<TBenchHostData>(Sheet.get(), 600, 800);
   }
+  // Reads rtf into a new document.
+  richedit::TDVRTFImportResult ReadNew(const std::string& rtf) {
+    platform::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    NewDocument();
+    richedit::TDVRTFImport import(Settings);
+    return import.ReadRTFIntoData(stream, *Doc, 0);
+  }
 };
 
 void RunImport(benchmark::State& state, const std::string& rtf, bool format) {
@@ -220,17 +229,9 @@ std::string GeneratedManyTextStylesRtf(size_t n) {
 }
 void BM_RtfImportManyTextStyles(benchmark::State& state) {
   const std::string rtf = GeneratedManyTextStylesRtf(Size(state));
-  {
-    // Every size from the same heap state: one untimed read first grows the heap to what the size
-    // needs (main keeps it from shrinking), so no size pays page faults another was spared.
-    platform::TMemoryStream stream;
-    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-    stream.SetPosition(0);
-    TImportBench warm;
-    warm.NewDocument();
-    richedit::TDVRTFImport import(warm.Settings);
-    import.ReadRTFIntoData(stream, *warm.Doc, 0);
-  }
+  // Every size from the same heap state: one untimed read first grows the heap to what the size
+  // needs (main keeps it from shrinking), so no size pays page faults another was spared.
+  TImportBench().ReadNew(rtf);
   RunImport(state, rtf, false);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
@@ -242,13 +243,8 @@ int PrintImportedText(const char* path) {
   std::ifstream in(path, std::ios::binary);
   const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && rtf.empty()) return 1;
-  platform::TMemoryStream stream;
-  stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
-  stream.SetPosition(0);
   TImportBench bench;
-  bench.NewDocument();
-  richedit::TDVRTFImport import(bench.Settings);
-  const richedit::TDVRTFImportResult r = import.ReadRTFIntoData(stream, *bench.Doc, 0);
+  const richedit::TDVRTFImportResult r = bench.ReadNew(rtf);
   platform::TMemoryStream text;
   bench.Doc->SaveTextToStream("", text, false, true, false, false, 0);
   const std::u16string wide(reinterpret_cast<const char16_t*>(text.Memory()), static_cast<size_t>(text.Size()) / 2);

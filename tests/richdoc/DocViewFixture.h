@@ -15,6 +15,7 @@
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/Clipboard.h"
 #include "platform/ui/windows/UiDriver.h"
+#include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
 #include "richdoc/view/CustomDocView.h"
@@ -77,6 +78,15 @@ protected:
     }
     View->FormatDocument();
     Driver.RunUntilIdle();
+  }
+  // "1. " and then the picture on its line, laid out.
+  void LoadTextAndPicture(std::unique_ptr<platform::TGraphic> graphic) {
+    View->ClearDocument();
+    View->AddTextParagraph("1. ", 0);
+    auto picture = std::make_unique<TDVGraphicItemInfo>(std::move(graphic), 0);
+    picture->ParaNo = -1;
+    View->Data()->AddItem("", std::move(picture));
+    View->FormatDocument();
   }
   // Hit i (1-based): the top of its line and the left of its title, in client pixels at VPos 0.
   static int LineTop(int i) { return 5 + (i - 1) * 16; }

@@ -818,12 +818,7 @@ TEST_F(DocViewTest, FailingCopyStillClosesTheClipboard) {
 }
 
 TEST_F(DocViewTest, PictureTheClipboardCannotTakeIsLeftOut) {
-  View->ClearDocument();
-  View->AddTextParagraph("1. ", 0);
-  auto picture = std::make_unique<TDVGraphicItemInfo>(std::make_unique<TRawGraphic>("TMetafile"), 0);
-  picture->ParaNo = -1;
-  View->Data()->AddItem("", std::move(picture));
-  View->FormatDocument();
+  LoadTextAndPicture(std::make_unique<TRawGraphic>("TMetafile"));
   View->SelectRange(1, 0, 1, 1);
   View->SetOptions(dvoAutoCopyImage | dvoAutoCopyUnicodeText);
   ASSERT_TRUE(View->CopySelectionToClipboard());
@@ -860,12 +855,7 @@ TEST_F(DocViewTest, SelectedPictureIsCopiedAsAPictureOtherProgramsRead) {
   for (const auto& kind : kinds)
     for (const int startItem : {0, 1}) {
       SCOPED_TRACE(std::string(kind.Kind) + (startItem == 0 ? ", from the text's end" : ", from the picture"));
-      View->ClearDocument();
-      View->AddTextParagraph("1. ", 0);
-      auto picture = std::make_unique<TDVGraphicItemInfo>(kind.Make(), 0);
-      picture->ParaNo = -1;
-      View->Data()->AddItem("", std::move(picture));
-      View->FormatDocument();
+      LoadTextAndPicture(kind.Make());
       View->SelectRange(startItem, startItem == 0 ? 4 : 0, 1, 1);
       View->SetOptions(dvoAutoCopyImage);
       ASSERT_TRUE(View->CopySelectionToClipboard());

@@ -298,12 +298,7 @@ TEST_F(DragDropTest, DraggedPictureIsOfferedAsAPicture) {
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.Kind);
-    View->ClearDocument();
-    View->AddTextParagraph("1. ", 0);
-    auto picture = std::make_unique<TDVGraphicItemInfo>(kind.Make(), 0);
-    picture->ParaNo = -1;
-    View->Data()->AddItem("", std::move(picture));
-    View->FormatDocument();
+    LoadTextAndPicture(kind.Make());
     View->SelectRange(1, 0, 1, 1);
     bool created = false;
     TDVDropSource* source = View->Data()->GetDragSource(created);
