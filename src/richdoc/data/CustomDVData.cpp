@@ -312,28 +312,23 @@ void TCustomDVData::InsertItemAt(int index, AnsiString text, std::unique_ptr<TCu
 }
 
 void TCustomDVData::InsertItemsAt(int index, TDVTextItems items) {
-  std::vector<std::pair<AnsiString, TCustomDVItemInfo*>> slots;
-  slots.reserve(items.size());
-  for (auto& [text, item] : items) {
-    item->NotifyInserting(this, text);
-    slots.emplace_back(std::move(text), item.release());
-  }
-  std::vector<TCustomDVItemInfo*> added;
-  added.reserve(slots.size());
-  for (const auto& slot : slots) added.push_back(slot.second);
-  Items().InsertObjects(index, std::move(slots));
-  for (size_t i = 0; i < added.size(); ++i) {
-    const int itemNo = index + static_cast<int>(i);
-    added[i]->FItemNoCache = itemNo;
-    if (TDVCPInfo* cp = added[i]->Checkpoint()) {
+  for (auto& [text, item] : items) item->NotifyInserting(this, text);
+  // The list takes the pairs as they are: a copy of a million of them between would be pages
+  // touched for nothing.
+  const int count = static_cast<int>(items.size());
+  Items().InsertObjects(index, items);
+  for (int itemNo = index; itemNo < index + count; ++itemNo) {
+    TCustomDVItemInfo* added = Items().Objects(itemNo);
+    added->FItemNoCache = itemNo;
+    if (TDVCPInfo* cp = added->Checkpoint()) {
       ++FCPCount;
       InsertCheckpointInList(cp, itemNo);
     }
-    added[i]->NotifyInserted(this, itemNo);
+    added->NotifyInserted(this, itemNo);
   }
   // The markers go into the list together: registered one by one, each would move the markers
   // after it and count them again.
-  AddMarkersOfItems(index, static_cast<int>(added.size()));
+  AddMarkersOfItems(index, count);
 }
 
 void TCustomDVData::MoveItemsFrom(TCustomDVData& source) {

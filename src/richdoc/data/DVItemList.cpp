@@ -17,7 +17,8 @@ void TDVItemList::InsertObject(int index, platform::AnsiString s, TCustomDVItemI
   FItems.insert(FItems.begin() + index, TSlot{std::move(s), item});
 }
 
-void TDVItemList::InsertObjects(int index, std::vector<std::pair<platform::AnsiString, TCustomDVItemInfo*>> slots) {
+void TDVItemList::InsertObjects(int index,
+                                std::vector<std::pair<platform::AnsiString, std::unique_ptr<TCustomDVItemInfo>>>& slots) {
   if (index < 0 || index > Count()) throw platform::EListError("List index out of bounds");
   // Moved into place without a copy of the slots between: a document read takes all its items
   // at once.
@@ -26,7 +27,7 @@ void TDVItemList::InsertObjects(int index, std::vector<std::pair<platform::AnsiS
   FItems.resize(FItems.size() + count);
   std::move_backward(FItems.begin() + static_cast<std::ptrdiff_t>(at),
                      FItems.end() - static_cast<std::ptrdiff_t>(count), FItems.end());
-  for (size_t i = 0; i < count; ++i) FItems[at + i] = TSlot{std::move(slots[i].first), slots[i].second};
+  for (size_t i = 0; i < count; ++i) FItems[at + i] = TSlot{std::move(slots[i].first), slots[i].second.release()};
 }
 
 void TDVItemList::DeleteRange(int index, int count) {

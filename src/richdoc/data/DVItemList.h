@@ -2,6 +2,7 @@
 // The item list of a document: one string and one item object per item, in document order. The
 // list does not free the items; the document that owns the list does. A range is removed in one
 // step, so deleting many items costs one move of the tail.
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,8 +24,9 @@ public:
   void AddObject(platform::AnsiString s, TCustomDVItemInfo* item) { FItems.push_back({std::move(s), item}); }
   // index may be Count (append).
   void InsertObject(int index, platform::AnsiString s, TCustomDVItemInfo* item);
-  // Inserts the slots at index in their order, moving the tail once.
-  void InsertObjects(int index, std::vector<std::pair<platform::AnsiString, TCustomDVItemInfo*>> slots);
+  // Inserts the texts and items at index in their order, moving the tail once; the list takes the
+  // texts and the items (the pairs are left empty). EListError, nothing taken, outside 0..Count.
+  void InsertObjects(int index, std::vector<std::pair<platform::AnsiString, std::unique_ptr<TCustomDVItemInfo>>>& slots);
   // Removes count slots from index on (cut at the end).
   void DeleteRange(int index, int count);
   void Clear() { FItems.clear(); }
