@@ -735,12 +735,10 @@ bool InsertDVF(TCustomDVData& data, std::string_view bytes, int& index, int& cou
   return ok;
 }
 
-bool InsertDVFFromStream(TCustomDVData& data, platform::TStream& stream, TDVFInsertion& insertion) {
-  return InsertDVF(data, ReadStreamRest(stream), insertion);
-}
+namespace {
 
-bool LoadDVFFromStream(TCustomDVData& data, platform::TStream& stream, platform::TColor& color,
-                       TDVBackground* background, TDVFLayout* layout) {
+bool LoadDVF(TCustomDVData& data, std::string_view bytes, platform::TColor& color, TDVBackground* background,
+             TDVFLayout* layout) {
   data.Clear();
   TDVFInsertion insertion;
   insertion.Index = 0;
@@ -748,9 +746,27 @@ bool LoadDVFFromStream(TCustomDVData& data, platform::TStream& stream, platform:
   insertion.Background = background;
   insertion.Layout = layout;
   insertion.Color = color;
-  const bool ok = InsertDVFFromStream(data, stream, insertion);
+  const bool ok = InsertDVF(data, bytes, insertion);
   color = insertion.Color;
   return ok;
+}
+
+}  // namespace
+
+// A document's bytes already in memory are read where they lie: a copy of a large file (or of
+// every cell of a table, each nested in the one before) would be pages touched for nothing.
+bool InsertDVFFromStream(TCustomDVData& data, platform::TStream& stream, TDVFInsertion& insertion) {
+  std::string_view bytes;
+  if (ViewStreamBytes(stream, stream.Size() - stream.Position(), bytes)) return InsertDVF(data, bytes, insertion);
+  return InsertDVF(data, ReadStreamRest(stream), insertion);
+}
+
+bool LoadDVFFromStream(TCustomDVData& data, platform::TStream& stream, platform::TColor& color,
+                       TDVBackground* background, TDVFLayout* layout) {
+  std::string_view bytes;
+  if (ViewStreamBytes(stream, stream.Size() - stream.Position(), bytes))
+    return LoadDVF(data, bytes, color, background, layout);
+  return LoadDVF(data, ReadStreamRest(stream), color, background, layout);
 }
 
 bool LoadSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
@@ -760,16 +776,18 @@ bool LoadSubDocumentDVF(TCustomDVData& data, platform::TStream& stream) {
   } catch (const platform::EReadError&) {
     return false;
   }
-  AnsiString bytes(static_cast<size_t>(count), '\0');
-  if (count > 0) stream.ReadBuffer(bytes.data(), count);
-  platform::TMemoryStream nested;
-  nested.WriteString(bytes);
-  nested.SetPosition(0);
+  std::string_view bytes;
+  AnsiString copy;
+  if (!ViewStreamBytes(stream, count, bytes)) {
+    copy.assign(static_cast<size_t>(count), '\0');
+    if (count > 0) stream.ReadBuffer(copy.data(), count);
+    bytes = copy;
+  }
   const uint32_t state = data.GetState();
   data.SetState(state | dvstLoadingAsPartOfItem);
   const platform::TScopeGuard restore([&data, state] { data.SetState(state); });
   platform::TColor color = platform::clNone;
-  return LoadDVFFromStream(data, nested, color);
+  return LoadDVF(data, bytes, color, nullptr, nullptr);
 }
 
 bool TCustomDVData::ReadDVFProperty(platform::TStream& stream) { return LoadSubDocumentDVF(*this, stream); }

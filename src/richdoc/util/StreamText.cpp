@@ -67,4 +67,14 @@ platform::AnsiString ReadStreamRest(platform::TStream& stream) {
   return bytes;
 }
 
+bool ViewStreamBytes(platform::TStream& stream, int64_t count, std::string_view& bytes) {
+  auto* memory = dynamic_cast<platform::TMemoryStream*>(&stream);
+  if (!memory) return false;
+  const int64_t at = memory->Position();
+  if (count < 0 || count > memory->Size() - at) return false;
+  bytes = std::string_view(reinterpret_cast<const char*>(memory->Memory()) + at, static_cast<size_t>(count));
+  memory->SetPosition(at + count);
+  return true;
+}
+
 }  // namespace richdoc

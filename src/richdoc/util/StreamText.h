@@ -30,6 +30,9 @@ platform::AnsiString GraphicBytes(platform::TGraphic& graphic);
 
 // The bytes from the stream's position to its end (the stream then stands at its end).
 platform::AnsiString ReadStreamRest(platform::TStream& stream);
+// The next count bytes of a stream held in memory, read where they lie (the position moves past
+// them); false, nothing read, for another kind of stream or when fewer bytes are left.
+bool ViewStreamBytes(platform::TStream& stream, int64_t count, std::string_view& bytes);
 
 // The 4-byte length of a framed block at the stream's position, checked against the bytes left
 // after it; EReadError when it does not fit.

@@ -345,7 +345,7 @@ void ReadTableCell(TTableStreamReader& in, TDVTableCellData& cell) {
     } else if (name == "C.Data") {
       const std::string_view data = in.LongBytes(tvkBinary);
       platform::TMemoryStream content;
-      content.WriteString(AnsiString(data));
+      content.WriteString(data);
       content.SetPosition(0);
       cell.Clear();
       if (!richdoc::LoadSubDocumentDVF(cell, content)) throw EReadError(errTableStream);
@@ -678,13 +678,11 @@ bool TDVTableItemInfo::ReadDVFLine(std::string_view line, int lineNo, int lineCo
     return line == "1";
   }
   if (lineNo == lineCount - 1) {
+    // Binary data is read where it lies in the file's bytes.
     AnsiString bytes;
-    if (dataFormat == 2)
-      bytes = AnsiString(line);
-    else if (!richdoc::HexToBytes(line, bytes))
-      return false;
+    if (dataFormat != 2 && !richdoc::HexToBytes(line, bytes)) return false;
     try {
-      LoadTableStream(bytes);
+      LoadTableStream(dataFormat == 2 ? line : std::string_view(bytes));
     } catch (const platform::EDataError&) {
       return false;
     }
