@@ -196,9 +196,12 @@ void TDVRTFImport::EndRow(const TDVRTFRowProperties& row) {
   ReadTableRow(info, row);
   info.RowEmpty = true;
   info.Column = 0;
+  // The cell the row was reading when it ended, left empty, reads the next row's first cell: made
+  // anew for each row, a flood of one-cell rows built and freed a document per row for nothing.
   TDVTableRow& cells = *info.RowTable->Rows().GetRow(0);
+  std::unique_ptr<TDVTableCellData> first = cells.GetCell(cells.Count() - 1) ? cells.TakeCell(cells.Count() - 1) : nullptr;
   while (cells.Count() > 1) cells.DeleteSlot(cells.Count() - 1);
-  if (!cells.GetCell(0)) cells.PutCell(0, std::make_unique<TDVTableCellData>(&cells));
+  cells.PutCell(0, first ? std::move(first) : std::make_unique<TDVTableCellData>(&cells));
   EnterTableCell(info);
 }
 
