@@ -15,6 +15,7 @@
 // Errors (no file, a file that does not load, a page number past the last page, a PNG that cannot
 // be written) are printed and end the program with 1; wrong arguments with 2.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/HeapPages.h"
 #include "platform/base/Path.h"
 #include "platform/base/Rounding.h"
 #include "platform/base/Stream.h"
@@ -103,9 +105,17 @@ constexpr richdoc::TDVFOptions LoadOptions = richdoc::dvfoLoadBack | richdoc::dv
                                              richdoc::dvfoConvUnknownStylesToZero |
                                              richdoc::dvfoConvLargeImageIdxToZero;
 
+// What a document and its layout take, at most, for each byte of its file: a flood of one-letter
+// paragraphs (three bytes each in the file) takes about 100.
+constexpr size_t HeapPerFileByte = 128;
+
 void Load(richdoc::TCustomDVData& data, richdoc::TCustomDocView& view, const AnsiString& file) {
   platform::TMemoryStream stream;
   stream.LoadFromFile(file);
+  // The tool builds one document and ends: its pages are asked for large where the system offers
+  // them (on a virtual machine a fault on each fresh small page can cost more than the layout).
+  const auto fileSize = static_cast<size_t>(std::max<int64_t>(stream.Size(), 0));
+  platform::PreferLargeHeapPages(std::min(fileSize, SIZE_MAX / HeapPerFileByte) * HeapPerFileByte);
   platform::TColor color = platform::clNone;
   if (!richdoc::LoadDVFFromStream(data, stream, color, view.Background()))
     throw platform::EInOutError("Not a document the view can load: " + file);

@@ -49,8 +49,10 @@ constexpr const char* Usage =
     "are read and written in code page 1251 (Cyrillic), a paragraph a line.\n"
     "--convert loads IN and saves it as OUT the same way, without a window.\n";
 
-// What a conversion's document and output take, at most, for each byte of the input.
-constexpr size_t HeapPerInputByte = 8;
+// What a conversion's document and output take, at most, for each byte of the input: a flood of
+// one-cell rows ("\cell\row ", ten bytes a row) takes about 165, a flood of one-letter
+// paragraphs about 45. Room reserved and never used costs nothing.
+constexpr size_t HeapPerInputByte = 192;
 
 // The exit status once the file is written; a failure is thrown.
 int Convert(const AnsiString& in, const AnsiString& out) {
@@ -72,7 +74,7 @@ int Convert(const AnsiString& in, const AnsiString& out) {
   std::error_code error;
   const std::uintmax_t fileSize = std::filesystem::file_size(platform::MapPath(in), error);
   const size_t inSize = error ? 0 : static_cast<size_t>(std::min<std::uintmax_t>(fileSize, SIZE_MAX / HeapPerInputByte));
-  // The document and the file written from it take a few times the input's size.
+  // The document and the file written from it take up to HeapPerInputByte times the input's size.
   platform::PreferLargeHeapPages(inSize * HeapPerInputByte);
   // A damaged file converts as far as it goes, and the conversion still fails.
   const bool damaged = docedit::LoadDocument(*editor, in, layout);
