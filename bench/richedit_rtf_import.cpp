@@ -6,6 +6,8 @@
 // table whose rows merge cells across and down. Time per byte should stay flat from 100 KB to 10 MB.
 // BM_RtfImportManyLists reads N lists of one item each: the time per list should stay flat;
 // BM_RtfImportManyTextStyles one paragraph of N runs in N text styles: the time per style too.
+// BM_RtfImportOneCellRows, BM_RtfImportLongCell and BM_RtfImportParagraphs read floods of empty
+// rows, of cells in one row and of paragraphs (below): the time per row, cell or paragraph too.
 //
 // bench_richedit_rtf_import --write-rtf=FILE [--size=BYTES] [--plain] writes the 1 MB document the
 // benchmarks read, or one of the size given, or with --plain one of plain paragraphs only, and exits
@@ -236,6 +238,35 @@ void BM_RtfImportManyTextStyles(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RtfImportManyTextStyles)->RangeMultiplier(4)->Range(4096, 65536)->Unit(benchmark::kMillisecond);
+
+// Hostile floods, N to 16N of each: BM_RtfImportOneCellRows reads N rows of one empty cell
+// ("\cell\row ", one table of N rows), BM_RtfImportLongCell one row of N cells past the most a
+// row holds (their text goes on in its last cell: one cell of about N paragraphs), and
+// BM_RtfImportParagraphs N one-letter paragraphs. The time per row, cell or paragraph should stay
+// flat.
+std::string GeneratedFloodRtf(const std::string& head, const std::string& unit, size_t n, const std::string& tail) {
+  std::string rtf = head;
+  rtf.reserve(head.size() + unit.size() * n + tail.size());
+  for (size_t i = 0; i < n; ++i) rtf += unit;
+  return rtf + tail;
+}
+void RunFlood(benchmark::State& state, const std::string& rtf) {
+  TImportBench().ReadNew(rtf);  // the heap grown untimed first, as for BM_RtfImportManyTextStyles
+  RunImport(state, rtf, false);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+void BM_RtfImportOneCellRows(benchmark::State& state) {
+  RunFlood(state, GeneratedFloodRtf("{\\rtf1 \\pard\\intbl ", "\\cell\\row ", Size(state), "}"));
+}
+void BM_RtfImportLongCell(benchmark::State& state) {
+  RunFlood(state, GeneratedFloodRtf("{\\rtf1 \\trowd\\cellx100\\pard\\intbl ", "x\\cell ", Size(state), "\\row}"));
+}
+void BM_RtfImportParagraphs(benchmark::State& state) {
+  RunFlood(state, GeneratedFloodRtf("{\\rtf1 ", "x\\par ", Size(state), "}"));
+}
+BENCHMARK(BM_RtfImportOneCellRows)->RangeMultiplier(4)->Range(16384, 262144)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfImportLongCell)->RangeMultiplier(4)->Range(65536, 1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfImportParagraphs)->RangeMultiplier(4)->Range(65536, 1 << 20)->Unit(benchmark::kMillisecond);
 
 // The plain text of an RTF file read as the benchmarks read (list markers before their paragraphs).
 int PrintImportedText(const char* path) {
