@@ -1166,6 +1166,14 @@ void TDesktopTest::DialogCorners() {
             return !outline.empty();
           },
           3000);
+      // Screen grabs that go window by window see the cut too: no window of the dialog's or the
+      // main window's has a colormap of its own.
+      std::vector<TMapped> ours = X.WindowsOfSize(d.W, d.H);
+      for (const TMapped& w : X.WindowsOfSize(MainWidth, MainHeight)) ours.push_back(w);
+      size_t ownColormaps = 0;
+      for (const TMapped& w : ours) ownColormaps += !X.OnDefaultColormap(w.Id);
+      Check(ownColormaps == 0, name + ": its windows and the main window's use the screen's default colormap (" +
+                                   std::to_string(ownColormaps) + " of " + std::to_string(ours.size()) + " do not)");
       // The cut: the window's pixels outside the outline.
       std::vector<char> cut(static_cast<size_t>(b.W) * static_cast<size_t>(b.H), 1);
       for (const TBox& r : outline)

@@ -222,6 +222,11 @@ std::vector<TBox> TXSession::Outline(Window window) const {
   return found;
 }
 
+bool TXSession::OnDefaultColormap(Window window) const {
+  XWindowAttributes a;
+  return XGetWindowAttributes(FDisplay, window, &a) && a.colormap == DefaultColormapOfScreen(a.screen);
+}
+
 void TXSession::Flush() { XFlush(FDisplay); }
 
 void TXSession::Move(int x, int y) {

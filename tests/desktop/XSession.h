@@ -71,6 +71,9 @@ public:
   // The rectangles of the window's outline (its bounding shape), in root coordinates; empty when
   // the window has no outline of its own (it is its whole rectangle).
   std::vector<TBox> Outline(Window window) const;
+  // Whether the window shows through the screen's default colormap. A screen grab that goes window
+  // by window (as xwd and import do) takes a window with a colormap of its own whole, outline or not.
+  bool OnDefaultColormap(Window window) const;
 
   // Whether a program holds the pointer (a grab of ours would fail; one that succeeds is let go
   // at once): presses go to that program wherever the pointer is.

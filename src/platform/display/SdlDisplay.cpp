@@ -128,6 +128,7 @@ std::unique_ptr<TSdlDisplay> TSdlDisplay::Create() {
   std::unique_ptr<TSdlDisplay> display(new TSdlDisplay());
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     InstallXErrorHandler();
+    UseXDefaultVisual();
     // Drops are taken through our own XDND target, which knows every format and the drop point;
     // SDL's would see only files and text, and would answer the same messages a second time.
     display->FExchange = TXExchange::Connect();
@@ -311,6 +312,7 @@ void TSdlDisplay::Apply(HWND hwnd) {
     m.Framed = framed;
     m.Title = w->Text;
     m.Shape.reset();
+    UseXDefaultColormap(m.Window);
     SetXWindowKind(m.Window, kind);
     SetXWindowName(m.Window, title);
   }

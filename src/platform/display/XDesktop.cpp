@@ -68,6 +68,28 @@ void InstallXErrorHandler() {
 
 uint64_t IgnoredXErrors() { return gIgnoredErrors.load(); }
 
+void UseXDefaultVisual() {
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return;
+  Visual* visual = DefaultVisual(dpy, DefaultScreen(dpy));
+  if (visual->c_class == TrueColor) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(XVisualIDFromVisual(visual)));
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, id);
+  }
+  XCloseDisplay(dpy);
+}
+
+void UseXDefaultColormap(SDL_Window* window) {
+  const TXWindow x = XOf(window);
+  XWindowAttributes attributes;
+  if (!x || !XGetWindowAttributes(x.Dpy, x.Win, &attributes)) return;
+  Screen* screen = attributes.screen;
+  if (attributes.visual != DefaultVisualOfScreen(screen) || attributes.colormap == DefaultColormapOfScreen(screen)) return;
+  XSetWindowColormap(x.Dpy, x.Win, DefaultColormapOfScreen(screen));
+  XFlush(x.Dpy);
+}
+
 void SetXWindowKind(SDL_Window* window, TXWindowKind kind) {
   const TXWindow x = XOf(window);
   if (!x) return;

@@ -25,6 +25,16 @@ void InstallXErrorHandler();
 // Protocol errors ignored since the start.
 uint64_t IgnoredXErrors();
 
+// Our windows are drawn from a plain picture with no alpha, so they need nothing but the screen's
+// own visual and colormap, the root's. SDL would pick a visual of its own and give every window a
+// colormap of its own; a screen grab that assembles the screen window by window then takes each of
+// them whole, with black where a shaped window's outline cuts.
+// Makes SDL create its windows on the default visual of the default screen from now on, when that
+// is a true-colour one; nothing when there is no X display.
+void UseXDefaultVisual();
+// Gives a window on the screen's default visual the screen's default colormap.
+void UseXDefaultColormap(SDL_Window* window);
+
 // Sets the window's type and whether the window manager may hand it the keyboard focus.
 void SetXWindowKind(SDL_Window* window, TXWindowKind kind);
 
