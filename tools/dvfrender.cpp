@@ -192,11 +192,14 @@ int Render(const char* dvfPath, const char* pngPath, int width, int page, int dp
   platform::TBitmap shot;
   shot.SetPixelFormat(platform::pf32bit);
   shot.SetSize(width, height);
-  // The last band may overlap the one before: the view scrolls no further than the end.
-  for (int top = 0; top < height; top += bandHeight) {
+  // The view scrolls in whole steps and no further than the end, so a band lands at or above where
+  // it was asked for: the next band starts where this one, as painted, ends.
+  for (int top = 0; top < height;) {
     view->Data()->ScrollTo(top, false);
     driver.RunUntilIdle();
-    view->PaintTo(shot.Canvas().Handle(), 0, view->VPos() * view->VSmallStep());
+    const int at = view->VPos() * view->VSmallStep();
+    view->PaintTo(shot.Canvas().Handle(), 0, at);
+    top = at + bandHeight;
   }
   platform::SaveBitmapToPng(shot, pngPath);
   platform::ResetUi();
