@@ -284,6 +284,16 @@ TEST_F(ClipboardPasteEditorTest, AnotherProgramsRTFAndPNGPasteAsThemselves) {
   EXPECT_EQ(Ed().GetItemStyle(1), richdoc::dvsPicture);
 }
 
+// Whether there is anything to paste only reads the clipboard: an editor not yet in a window
+// answers it without being given a window of its own.
+TEST_F(ClipboardPasteEditorTest, AnEditorWithoutAParentAnswersWhetherItCanPaste) {
+  TDocViewEdit loose(nullptr);
+  PutOnClipboard({{CF_TEXT, std::string("t\0", 2)}});
+  EXPECT_TRUE(loose.CanPaste());
+  EXPECT_TRUE(loose.CanPasteFormat(0));
+  EXPECT_FALSE(loose.HandleAllocated());
+}
+
 // Each look at what another program holds may wait on it: one paste (or the question whether
 // there is anything to paste) looks once, whichever formats it tries, and so waits at most once
 // on an owner that never answers.

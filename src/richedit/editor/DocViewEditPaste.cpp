@@ -42,8 +42,10 @@ std::unique_ptr<TMemoryStream> StreamOf(std::string_view bytes) {
 }  // namespace
 
 bool TCustomDocViewEdit::CanPaste() {
-  // One look at another program's formats answers for all of them (each look may wait on it).
-  const bool opened = OpenClipboard(Handle());
+  // One look at another program's formats answers for all of them (each look may wait on it). A
+  // question changes nothing, so the clipboard is opened with no owner: an editor not yet in a
+  // window answers it without being given one.
+  const bool opened = OpenClipboard(0);
   const TScopeGuard close([opened] {
     if (opened) CloseClipboard();
   });
