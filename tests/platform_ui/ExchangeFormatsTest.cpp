@@ -138,16 +138,34 @@ TEST_F(ExchangeFormatsTest, BadOrOversizedPicturesPasteNothing) {
   EXPECT_EQ(picture.Canvas().Pixels(1, 1), clBlue);
 }
 
+// Metafiles the graphics tests keep, exported by another program.
+std::string MetafileFile(const char* name) {
+  std::ifstream in(std::string(LUDRA_SOURCE_DIR) + "/tests/platform_gfx/data/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(ExchangeFormatsTest, MetafilesCrossAsTheirBytes) {
-  const std::string emf = "\x01\0\0\0 emf records"s;
-  ASSERT_TRUE(OpenClipboard(0));
-  EmptyClipboard();
-  SetClipboardData(CF_ENHMETAFILE, GlobalFromBytes(emf));
-  CloseClipboard();
-  // Offered as the picture it draws too; these records draw nothing, so no PNG comes of them.
-  EXPECT_EQ(Display().OfferedClipboardTargets(), (std::vector<std::string>{"image/x-emf", "image/png"}));
-  EXPECT_EQ(RenderClipboardTarget("image/x-emf"), emf);
-  EXPECT_EQ(RenderClipboardTarget("image/png"), std::nullopt);
+  // Offered as the picture it draws too when its header gives the size to draw it at; an old-style
+  // metafile without its placeable header, or bytes with no header at all, give none.
+  const std::string wmf = MetafileFile("drawing.wmf");
+  const struct {
+    UINT Format;
+    std::string Bytes;
+    std::vector<std::string> Offered;
+  } cases[] = {{CF_ENHMETAFILE, MetafileFile("drawing.emf"), {"image/x-emf", "image/png"}},
+               {CF_METAFILEPICT, wmf, {"image/x-wmf", "image/png"}},
+               {CF_METAFILEPICT, wmf.substr(22), {"image/x-wmf"}},
+               {CF_ENHMETAFILE, "\x01\0\0\0 emf records"s, {"image/x-emf"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Offered.front() + " of " + std::to_string(c.Bytes.size()) + " bytes");
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    SetClipboardData(c.Format, GlobalFromBytes(c.Bytes));
+    CloseClipboard();
+    EXPECT_EQ(Display().OfferedClipboardTargets(), c.Offered);
+    EXPECT_EQ(RenderClipboardTarget(c.Offered.front()), c.Bytes);
+    EXPECT_EQ(RenderClipboardTarget("image/png").has_value(), c.Offered.size() == 2);
+  }
   Display().SetForeignClipboard({{"image/x-wmf", "wmf bytes"}});
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
   EXPECT_EQ(Block(CF_METAFILEPICT), "wmf bytes");

@@ -306,11 +306,10 @@ TEST_F(DragDropTest, DraggedPictureIsOfferedAsAPicture) {
     const std::vector<UINT> formats = DataObjectFormats(source);
     ASSERT_FALSE(formats.empty());
     EXPECT_EQ(formats.back(), kind.Format);
-    const std::vector<std::string> targets = ExportTargets(formats);
+    const std::vector<std::string> targets = ExportTargets(formats, DataObjectBlocks(source));
     for (const char* wanted : {kind.Target, "image/png"})
       EXPECT_NE(std::find(targets.begin(), targets.end(), std::string(wanted)), targets.end()) << wanted;
-    const std::optional<std::string> png =
-        RenderExportTarget("image/png", [source](UINT format) { return DataObjectBlock(source, format); });
+    const std::optional<std::string> png = RenderExportTarget("image/png", DataObjectBlocks(source));
     ASSERT_TRUE(png.has_value());
     const std::shared_ptr<TDib> read = DecodePng(reinterpret_cast<const uint8_t*>(png->data()), png->size());
     ASSERT_EQ(read->Width(), 96);

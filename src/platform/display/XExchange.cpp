@@ -253,14 +253,14 @@ struct TXExchange::TX {
     if (selection == A("XdndSelection") && DragData) {
       DragServed = true;
       IDataObject* data = DragData.Get();
-      return RenderExportTarget(target, [data](UINT format) { return DataObjectBlock(data, format); });
+      return RenderExportTarget(target, DataObjectBlocks(data));
     }
     return std::nullopt;
   }
 
   const std::vector<std::string>& OfferedFor(Atom selection, std::vector<std::string>& scratch) {
     if (selection == A("CLIPBOARD")) return Offered;
-    scratch = DragData ? ExportTargets(DataObjectFormats(DragData.Get())) : std::vector<std::string>();
+    scratch = DragData ? ExportTargets(DataObjectFormats(DragData.Get()), DataObjectBlocks(DragData.Get())) : std::vector<std::string>();
     return scratch;
   }
 
@@ -513,7 +513,7 @@ struct TXExchange::TX {
       DragTarget = target;
       DragVersion = std::min(version, kXdndVersion);
       std::vector<Atom> types;
-      for (const std::string& t : ExportTargets(DataObjectFormats(data))) types.push_back(A(t));
+      for (const std::string& t : ExportTargets(DataObjectFormats(data), DataObjectBlocks(data))) types.push_back(A(t));
       PutAtoms(Win, A("XdndTypeList"), XA_ATOM, types);
       auto type = [&](size_t i) { return i < types.size() ? static_cast<long>(types[i]) : 0L; };
       SendToTarget(A("XdndEnter"), (DragVersion << 24) | (types.size() > 3 ? 1 : 0), type(0), type(1), type(2));

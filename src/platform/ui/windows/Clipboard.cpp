@@ -110,6 +110,14 @@ std::vector<UINT> HeldFormats(const TClipboardStore& s) {
   return formats;
 }
 
+TFormatBlocks HeldBlocks(TClipboardStore& s) {
+  return [&s](UINT format) -> std::optional<std::string> {
+    const HANDLE h = format == CF_BITMAP ? 0 : Lookup(s, format);
+    if (!h) return std::nullopt;
+    return std::string(GlobalBytes(h));
+  };
+}
+
 }  // namespace
 
 std::string_view AnsiBlockText(std::string_view block) { return block.substr(0, std::min(block.find('\0'), block.size())); }
@@ -139,7 +147,7 @@ bool OpenClipboard(HWND owner) {
 bool CloseClipboard() {
   TClipboardStore& s = Store();
   if (!s.Open) return false;
-  if (s.Changed) Backend().OwnClipboard(ExportTargets(HeldFormats(s)));
+  if (s.Changed) Backend().OwnClipboard(ExportTargets(HeldFormats(s), HeldBlocks(s)));
   s.Open = false;
   s.Opener = 0;
   return true;
@@ -190,11 +198,7 @@ bool IsClipboardFormatAvailable(UINT format) {
 std::optional<std::string> RenderClipboardTarget(const std::string& target) {
   TClipboardStore& s = Store();
   if (!s.Foreign.empty()) return std::nullopt;
-  return RenderExportTarget(target, [&s](UINT format) -> std::optional<std::string> {
-    const HANDLE h = format == CF_BITMAP ? 0 : Lookup(s, format);
-    if (!h) return std::nullopt;
-    return std::string(GlobalBytes(h));
-  });
+  return RenderExportTarget(target, HeldBlocks(s));
 }
 
 UINT EnumClipboardFormats(UINT format) {

@@ -257,13 +257,24 @@ std::shared_ptr<TDib> DecodeImage(const std::string& target, std::string_view by
   }
 }
 
+std::span<const uint8_t> BlockBytes(std::string_view block) {
+  return {reinterpret_cast<const uint8_t*>(block.data()), block.size()};
+}
+
+// A metafile block's header when it gives the size the metafile is drawn at (an old-style one
+// without its placeable header gives none).
+std::optional<TMetafileHeader> SizedMetafileHeader(std::string_view block) {
+  const TMetafileHeader header = ReadMetafileHeader(BlockBytes(block));
+  if (header.Width <= 0 || header.Height <= 0) return std::nullopt;
+  return header;
+}
+
 // A metafile block played onto white at the size its header gives, held to MaxMetafileImagePixels
 // (scaled down, its shape kept); null when it has no size or its records cannot be read.
 std::shared_ptr<TDib> MetafileImage(std::string_view block) {
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(block.data()), block.size());
-  const TMetafileHeader header = ReadMetafileHeader(bytes);
-  if (header.Width <= 0 || header.Height <= 0) return nullptr;
-  int64_t width = header.Width, height = header.Height;
+  const std::optional<TMetafileHeader> header = SizedMetafileHeader(block);
+  if (!header) return nullptr;
+  int64_t width = header->Width, height = header->Height;
   if (width * height > MaxMetafileImagePixels) {
     const double scale = std::sqrt(static_cast<double>(MaxMetafileImagePixels) / static_cast<double>(width * height));
     width = std::max<int64_t>(1, static_cast<int64_t>(static_cast<double>(width) * scale));
@@ -273,7 +284,7 @@ std::shared_ptr<TDib> MetafileImage(std::string_view block) {
   for (int y = 0; y < dib->Height(); ++y) std::memset(dib->ScanLine(y), 0xFF, static_cast<size_t>(dib->Stride()));
   TDeviceContext dc(dib);
   const TRect rect(0, 0, static_cast<int>(width), static_cast<int>(height));
-  if (!PlayMetafile(&dc, bytes, rect)) return nullptr;
+  if (!PlayMetafile(&dc, BlockBytes(block), rect)) return nullptr;
   return dib;
 }
 
@@ -291,7 +302,7 @@ std::optional<std::string> ImageBytes(const std::string& target, const TFormatBl
 
 }  // namespace
 
-std::vector<std::string> ExportTargets(const std::vector<UINT>& formats) {
+std::vector<std::string> ExportTargets(const std::vector<UINT>& formats, const TFormatBlocks& blocks) {
   auto has = [&](UINT f) { return std::find(formats.begin(), formats.end(), f) != formats.end(); };
   std::vector<std::string> targets;
   auto add = [&](const std::vector<std::string>& more) { targets.insert(targets.end(), more.begin(), more.end()); };
@@ -305,8 +316,14 @@ std::vector<std::string> ExportTargets(const std::vector<UINT>& formats) {
   if (bitmap) add({"image/png", "image/bmp"});
   if (has(CF_ENHMETAFILE)) targets.push_back(kEmfTarget);
   if (has(CF_METAFILEPICT)) targets.push_back(kWmfTarget);
-  // A metafile is also the picture it draws, for programs that read no metafile.
-  if (!bitmap && (has(CF_ENHMETAFILE) || has(CF_METAFILEPICT))) targets.push_back("image/png");
+  // A metafile is also the picture it draws, for programs that read no metafile, when its header
+  // gives the size to draw it at.
+  const auto drawable = [&](UINT f) {
+    if (!has(f)) return false;
+    const std::optional<std::string> block = blocks(f);
+    return block && SizedMetafileHeader(*block);
+  };
+  if (!bitmap && (drawable(CF_ENHMETAFILE) || drawable(CF_METAFILEPICT))) targets.push_back("image/png");
   if (has(CF_HDROP) || has(UrlFormat())) targets.push_back(kUriListTarget);
   return targets;
 }
@@ -422,6 +439,10 @@ std::optional<std::string> DataObjectBlock(IDataObject* data, UINT format) {
   else if (medium.tymed == TYMED_GDI) block = PackedDibFromBitmap(medium.hBitmap);
   ReleaseStgMedium(&medium);
   return block;
+}
+
+TFormatBlocks DataObjectBlocks(IDataObject* data) {
+  return [data](UINT format) { return DataObjectBlock(data, format); };
 }
 
 }  // namespace platform

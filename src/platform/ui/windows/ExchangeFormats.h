@@ -24,8 +24,9 @@ using TFormatBlocks = std::function<std::optional<std::string>(UINT format)>;
 using TTargetFetch = std::function<std::optional<std::string>(const std::string& target)>;
 
 // The targets the formats are offered under, richest first; formats no other program reads stay
-// ours.
-std::vector<std::string> ExportTargets(const std::vector<UINT>& formats);
+// ours. A metafile's header is read from its block: one that gives no size is not offered as the
+// PNG it would draw.
+std::vector<std::string> ExportTargets(const std::vector<UINT>& formats, const TFormatBlocks& blocks);
 // The bytes of one target made from the blocks held (delayed rendering: a PNG is encoded only when
 // somebody asks for it); nullopt when no block makes it.
 std::optional<std::string> RenderExportTarget(const std::string& target, const TFormatBlocks& blocks);
@@ -40,6 +41,7 @@ std::optional<std::string> ImportBlock(UINT format, const std::vector<std::strin
 // A data object's formats (in its order) and one format's block, for a drag to another program.
 std::vector<UINT> DataObjectFormats(IDataObject* data);
 std::optional<std::string> DataObjectBlock(IDataObject* data, UINT format);
+TFormatBlocks DataObjectBlocks(IDataObject* data);
 
 // The most pixels a metafile is drawn at when another program asks for it as image/png (about
 // 2,000 by 2,000): a larger one is drawn smaller, its shape kept.
