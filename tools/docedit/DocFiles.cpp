@@ -15,7 +15,7 @@
 #include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/bitmaps/Picture.h"
 #include "platform/gfx/bitmaps/Png.h"
-#include "htmlview/images/Gif.h"
+#include "htmlview/images/GifStrip.h"
 #include "platform/ui/forms/Form.h"
 #include "richdoc/base/DVOptions.h"
 #include "richdoc/dvf/DVFFormat.h"
@@ -163,31 +163,22 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
 
 namespace {
 
-// The first image of a GIF, its transparent pixels white, as a 24-bit picture.
+// The first frame of a GIF as the viewer shows it (on the GIF's logical screen), its transparent
+// pixels white, as a 24-bit picture.
 std::shared_ptr<platform::TDib> DecodeGifImage(const uint8_t* data, size_t size) {
   htmlview::TGif gif;
   gif.Decode(data, size);
-  if (gif.ImageCount() == 0) throw platform::EBadData<platform::EInvalidGraphic>("GIF without an image");
-  const htmlview::TGifImageDescriptor& image = gif.Image(0);
-  const int table = image.ColorTable >= 0 ? image.ColorTable : gif.GlobalColorTable();
-  if (table < 0 || image.Width == 0 || image.Height == 0 ||
-      image.Pixels.size() < size_t{image.Width} * image.Height)
-    throw platform::EBadData<platform::EInvalidGraphic>("GIF without colours or pixels");
-  const htmlview::TGifColorTable& colors = gif.ColorTable(table);
-  const htmlview::TGifExtension* control = image.GraphicControl();
-  const int transparent = control && control->Transparent ? control->TransparentIndex : -1;
-  auto dib = platform::TDib::Create(image.Width, image.Height, 24);
-  const uint8_t* index = image.Pixels.data();
-  for (int y = 0; y < image.Height; ++y) {
-    uint8_t* row = dib->ScanLine(y);
-    for (int x = 0; x < image.Width; ++x, ++index, row += 3) {
-      const uint32_t rgb = *index == transparent ? 0xFFFFFFu : colors.Colors[*index];
-      row[0] = static_cast<uint8_t>(rgb >> 16);
-      row[1] = static_cast<uint8_t>(rgb >> 8);
-      row[2] = static_cast<uint8_t>(rgb);
-    }
-  }
-  return dib;
+  const htmlview::TGifStrip strip(std::move(gif));
+  if (strip.ScreenWidth() == 0 || strip.ScreenHeight() == 0)
+    throw platform::EBadData<platform::EInvalidGraphic>("GIF of no size");
+  const std::shared_ptr<platform::TDib> image = strip.NewImage(), mask = strip.NewMask();
+  int shown = -1;
+  strip.ComposeTo(*image, mask.get(), shown, 0);
+  if (mask)
+    for (int y = 0; y < image->Height(); ++y)
+      for (int x = 0; x < image->Width(); ++x)
+        if (mask->PixelValue(x, y) != 0) image->SetPixelValue(x, y, 0xFFFFFF);
+  return image;
 }
 
 std::unique_ptr<platform::TGraphic> DecodePictureFile(const AnsiString& file, const AnsiString& ext);
@@ -198,15 +189,17 @@ std::unique_ptr<platform::TGraphic> LoadPictureFile(const AnsiString& file) {
   const AnsiString ext = platform::LowerCase(platform::ExtractFileExt(file));
   if (ext != ".png" && ext != ".gif" && ext != ".bmp" && ext != ".jpg" && ext != ".jpeg")
     throw platform::EBadData<platform::EInvalidGraphic>(platform::Ru("Неизвестный формат рисунка (") + ext + ")");
+  // The decoders' own words are for developers; the user learns what happened.
+  const auto damaged = [&ext] {
+    return platform::EBadData<platform::EInvalidGraphic>(platform::Ru("файл повреждён или это не рисунок ") +
+                                                         ext.substr(1));
+  };
   try {
     return DecodePictureFile(file, ext);
   } catch (const platform::EInvalidGraphic&) {
-    throw platform::EBadData<platform::EInvalidGraphic>(platform::Ru("файл повреждён или это не рисунок ") +
-                                                        ext.substr(1));
+    throw damaged();
   } catch (const platform::EDataError&) {
-    // The decoders' own words are for developers; the user learns what happened.
-    throw platform::EBadData<platform::EInvalidGraphic>(platform::Ru("файл повреждён или это не рисунок ") +
-                                                        ext.substr(1));
+    throw damaged();
   }
 }
 
