@@ -35,11 +35,16 @@ HWND ShowShapedForm(TRect bounds) {
   return form->Handle();
 }
 
-TEST(DisplayTest, HeadlessIsChosenOnRequestAndCountsPresents) {
+// The headless display, installed afresh on request.
+THeadlessDisplay& InstallHeadless() {
   ResetUi();
   setenv("LUDRA_DISPLAY", "headless", 1);
-  ASSERT_STREQ(InstallDisplay(), "headless");
-  auto& headless = static_cast<THeadlessDisplay&>(WindowSystem().Backend());
+  EXPECT_STREQ(InstallDisplay(), "headless");
+  return static_cast<THeadlessDisplay&>(WindowSystem().Backend());
+}
+
+TEST(DisplayTest, HeadlessIsChosenOnRequestAndCountsPresents) {
+  THeadlessDisplay& headless = InstallHeadless();
   TVirtualClockScope clock;
   TUiDriver driver;
   ShowShapedForm({10, 10, 110, 60});
@@ -55,6 +60,23 @@ TEST(DisplayTest, HeadlessIsChosenOnRequestAndCountsPresents) {
   in.read(magic, 4);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   std::remove(png.c_str());
+  ResetUi();
+}
+
+// A top-level window's title is shown until the window goes.
+TEST(DisplayTest, HeadlessForgetsTheTitleOfAWindowThatWent) {
+  THeadlessDisplay& headless = InstallHeadless();
+  TVirtualClockScope clock;
+  TUiDriver driver;
+  TForm* form = TForm::Create<TForm>(&*Application);
+  form->SetCaption("shown");
+  form->Show();
+  driver.RunUntilIdle();
+  const HWND handle = form->Handle();
+  EXPECT_EQ(headless.ShownTitle(handle), "shown");
+  delete form;
+  driver.RunUntilIdle();
+  EXPECT_EQ(headless.ShownTitle(handle), "");
   ResetUi();
 }
 

@@ -17,6 +17,8 @@ public:
     ++FWindowChangeCount;
     if (const TWindow* w = WindowSystem().Tree().Find(hwnd)) FTitles[hwnd] = w->Text;
   }
+  // A handle made again later names a new window, with a title of its own.
+  void WindowDestroyed(HWND hwnd) override { FTitles.erase(hwnd); }
   int PresentCount() const { return FPresentCount; }
   int WindowChangeCount() const { return FWindowChangeCount; }
   // The title a top-level window had when the display last heard of it: what a window manager
