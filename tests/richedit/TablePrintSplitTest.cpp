@@ -132,8 +132,8 @@ TEST_F(TablePrintSplitTest, CutsFallBetweenBandsAndRespectTheOptions) {
   };
   // At twice the screen's resolution (the fixture's), and at the screen's own, where the document
   // is formatted unscaled.
-  const int halfPpi = richdoc::DVScreenPixelsPerInch;
-  for (const int ppi : {halfPpi, 2 * halfPpi}) {
+  const int screenPpi = richdoc::DVScreenPixelsPerInch;
+  for (const int ppi : {screenPpi, 2 * screenPpi}) {
     for (const TSplitCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.Name << " at " << ppi);
       richdoc::DVScreenPixelsPerInch = ppi;
