@@ -78,8 +78,8 @@ enum TDVPaletteAction : uint8_t { dvpaDoNothing, dvpaAssignPalette, dvpaCreateCo
 
 // The formats an item can be saved in (the application may write an item itself).
 enum TDVSaveFormat : uint8_t { dvsfText, dvsfHTML, dvsfRTF, dvsfDVF };
-// Where a hyperlink being read comes from: a document of one of the formats, or a link dropped on
-// an editor on its own.
+// Where a hyperlink being read comes from: RTF, or a link dropped on an editor on its own (URL).
+// Text, HTML and DVF are never passed (their readers read no links); they keep RTF's and URL's values.
 enum TDVLoadFormat : uint8_t { dvlfText, dvlfHTML, dvlfRTF, dvlfDVF, dvlfURL };
 
 // What the RTF writer writes besides the text, and how pictures go into it.

@@ -139,8 +139,8 @@ public:
   // Long operations report progress through the root (its view's OnProgress).
   virtual bool HasProgressHandler();
   virtual void DoProgress(TDVLongOperation operation, TDVProgressStage stage, int percentDone);
-  // A hyperlink read from RTF or HTML: the application may set the kind or text style (a picture
-  // becomes a hot picture, a bullet a hotspot before it sees them), the tag and the item name.
+  // A hyperlink read from RTF or dropped on an editor: the application may set the kind or text
+  // style (a picture becomes a hot picture, a bullet a hotspot before it sees them), tag and name.
   virtual void DoReadHyperlink(const platform::AnsiString& target, const platform::AnsiString& extras,
                                TDVLoadFormat format, int& styleNo, TDVTag& tag, platform::AnsiString& itemName);
   // A picture an import names by location, from the application; null when it gives none.

@@ -42,7 +42,7 @@ struct TDocViewEvents {
 
   // The address of hyperlink id (FirstJumpNo counted in).
   using TDVURLNeededEvent = std::function<void(platform::TObject* sender, int id, platform::AnsiString& url)>;
-  // A hyperlink read from RTF or HTML, or a link dropped on an editor (format): the handler may set
+  // A hyperlink read from RTF, or a link dropped on an editor (format): the handler may set
   // the item's kind or text style, its tag and its name.
   using TDVReadHyperlinkEvent = std::function<void(platform::TObject* sender, const platform::AnsiString& target, const platform::AnsiString& extras,
                                                    TDVLoadFormat format, int& styleNo, TDVTag& tag,
