@@ -336,9 +336,11 @@ TEST_F(DocEditFormTest, TheMenusAreReachedFromTheKeyboard) {
   Driver.Key(platform::VK_ESCAPE);
   Driver.RunUntilIdle();
   EXPECT_EQ(open(), "closed");
-  // "&Вставка" is D on the Latin layout's keys; "&Правка" is G.
-  for (const auto& [letter, opens] : {std::pair{'D', "Вставка"}, std::pair{'G', "Правка"}}) {
-    Chord(platform::VK_MENU, letter);
+  // "&Вставка" is D on the Latin layout's keys, "&Правка" G and "Фор&мат" V. F7 and the keypad's
+  // point, whose key codes are the codes of v and n, open nothing.
+  for (const auto& [key, opens] : {std::pair<int, const char*>{'D', "Вставка"}, {'G', "Правка"}, {'V', "Формат"},
+                                   {platform::VK_F1 + 6, "closed"}, {platform::VK_DECIMAL, "closed"}}) {
+    Chord(platform::VK_MENU, key);
     EXPECT_EQ(open(), opens);
     Driver.Key(platform::VK_ESCAPE);
     Driver.RunUntilIdle();

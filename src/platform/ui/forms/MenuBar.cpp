@@ -71,8 +71,10 @@ void TMenuBar::StepAside(int step) {
 }
 
 bool TMenuBar::OpenByAccessKey(WORD key) {
-  if (!FMenu) return false;
-  const uint8_t upper = Cp1251UpperChar(static_cast<uint8_t>(key));
+  // Only the letter and digit keys have codes that are their characters; the codes of the others
+  // (F1 to F11, the keypad's) would read as lower-case letters.
+  if (!FMenu || !((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+  const auto upper = static_cast<uint8_t>(key);
   const uint8_t russian = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(kRussianLettersOnAToZ[upper - 'A']) : 0;
   for (int i = 0; i < FMenu->Items()->Count(); ++i) {
     TMenuItem* item = FMenu->Items()->Items(i);
