@@ -204,7 +204,8 @@ TEST_F(DocEditFormTest, RussianTextSavedAsTextKeepsItsLetters) {
 // first pasted paragraph joins the one at the caret and keeps its paragraph style.)
 TEST_F(DocEditFormTest, PastedRTFArrivesAsTheFileOpens) {
   const auto textAndLook = [this](const AnsiString& file) {
-    return std::regex_replace(Saved(file), std::regex(R"(\\pard(\\(?!plain)[a-z]+-?[0-9]*)* ?)"), "\\pard ");
+    return std::regex_replace(Saved(file), std::regex(R"(\\pard(\\(?!plain)[a-z]+-?[0-9]*)* ?)"), "\\pard ",
+                              std::regex_constants::format_first_only);
   };
   std::ifstream table(std::string(LUDRA_SOURCE_DIR) + "/tests/richedit/data/rtfimport_lo_table.rtf", std::ios::binary);
   std::stringstream tableRtf;
