@@ -62,6 +62,17 @@ TEST_F(IndentManagerTest, ListLevelsOpenAndClose) {
   EXPECT_EQ(M.LeftIndent(49), 45);
 }
 
+// Every table cell keeps a manager, cleared as each of its layouts starts: a cell deep in a list
+// must not go on holding the storage of a record per level from the layouts before.
+TEST_F(IndentManagerTest, ClearLetsTheStorageGo) {
+  M.SetListLevel(0, 150);
+  M.AddFloat(0, 10, isRight, 10);
+  M.Clear();
+  EXPECT_EQ(M.LeftList().capacity(), 0u);
+  EXPECT_EQ(M.RightList().capacity(), 0u);
+  EXPECT_EQ(M.LiveCount(), 0u);
+}
+
 TEST_F(IndentManagerTest, BlockLevelsStepOneAtATime) {
   M.SetBlockLevel(0, 1);
   EXPECT_EQ(M.LeftIndent(0), 25);

@@ -12,10 +12,12 @@ bool Applies(const IndentRec& r, int32_t y) { return r.YT <= y && y < r.YB; }
 }  // namespace
 
 void IndentManagerBasic::Clear() {
-  FLeft.clear();
-  FRight.clear();
+  // The storage goes too: a cell keeps its manager between layouts, and a table of many cells deep
+  // in a list would otherwise hold a record per level in every cell.
+  std::vector<IndentRec>().swap(FLeft);
+  std::vector<IndentRec>().swap(FRight);
   for (int side : {sideLeft, sideRight}) {
-    FLive[side].clear();
+    std::vector<uint32_t>().swap(FLive[side]);
     FLiveFloatBottom[side] = NoneBelow;
     FFloatBottom[side] = 0;
   }
@@ -151,7 +153,13 @@ void IndentManagerBasic::CloseAbove(int32_t y, int level) {
 
 void IndentManagerBasic::SetListLevel(int32_t y, int level) {
   if (level > FLevel) {
-    for (int l = FLevel + 1; l <= level; ++l) OpenLevel(y, l, LeftIndent(y) + ListIndent - FLeftEdge);
+    // Each level opened reaches 35 pixels past the indent at y, which then is its own (it applies
+    // at y, unless y lies below every open record), so the indent is asked for once, not per level.
+    int32_t x = LeftIndent(y) - FLeftEdge + ListIndent;
+    for (int l = FLevel + 1; l <= level; ++l) {
+      OpenLevel(y, l, x);
+      if (Applies(FLeft.back(), y)) x = FLeft.back().X + ListIndent;
+    }
   } else if (level < FLevel) {
     CloseAbove(y, level);
   }

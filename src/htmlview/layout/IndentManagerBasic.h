@@ -34,6 +34,7 @@ class IndentManagerBasic {
 public:
   virtual ~IndentManagerBasic() = default;
 
+  // Forgets every record, storage included (the list level stays).
   void Clear();
   // New edges of the current block; the current ID is forgotten.
   void Reset(int32_t leftEdge, int32_t rightEdge);
