@@ -342,6 +342,8 @@ TEST(TableLayoutTest, DeepNestingStaysLinear) {
   doc.LayOut(400);
   doc.LayOut(400);
   EXPECT_LT(box.Layouts, 200);
+  // Every table around it measures the innermost cell, but within one layout only once.
+  EXPECT_LE(box.Measures, 2);
 }
 
 TEST(TableLayoutTest, FloatingTablesLetTextFlowBeside) {

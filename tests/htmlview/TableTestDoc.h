@@ -23,6 +23,7 @@ public:
   TBox(TSectionList* owner, int32_t mn, int32_t mx, int32_t height)
       : TSectionBase(owner), Min(mn), Max(mx), Height(height) {}
   void MeasureWidths(platform::TCanvas*, int32_t& minWidth, int32_t& maxWidth) override {
+    ++Measures;
     minWidth = Min;
     maxWidth = Max;
   }
@@ -44,7 +45,7 @@ public:
   }
   int32_t Min, Max, Height;
   int32_t LaidY = -1, LaidLeft = -1, LaidWidth = -1, HitX = -1, HitY = -1;
-  int Layouts = 0;
+  int Layouts = 0, Measures = 0;
 };
 
 inline TAttribute Attr(Symb symbol, int32_t value, const char* text = "") {

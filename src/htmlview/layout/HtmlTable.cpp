@@ -6,6 +6,7 @@
 #include "htmlview/parser/ParseColour.h"
 #include "htmlview/layout/SectionList.h"
 #include "platform/base/Rounding.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/gfx/drawing/Region.h"
 
@@ -272,18 +273,22 @@ void ThtmlTable::GetMinMaxPercent(platform::TCanvas* canvas, TIntArray& mins, TI
   KeepMaxAboveMin(mins, maxs);
 }
 
+void ThtmlTable::MeasureColumns(platform::TCanvas* canvas) {
+  // During an outer table's layout the cells stay as they are, so what they measured holds.
+  const uint64_t outer = ParentSectionList ? ParentSectionList->OuterTableLayout : 0;
+  if (outer != 0 && FColumnsMeasuredIn == outer) return;
+  if (UsesPercentArrays()) GetMinMaxPercent(canvas, FColMins, FColMaxs, FColPercents);
+  else GetMinMaxAbs(canvas, FColMins, FColMaxs);
+  FColumnsMeasuredIn = outer;
+}
+
 void ThtmlTable::FindColumnWidths(platform::TCanvas* canvas, int32_t room) {
   int32_t width = room;
   if (FSpecWidth > 0) width = FWidthAsPercent ? platform::MulDiv(room, FSpecWidth, 1000) : FSpecWidth;
   width = std::max(20, width - FCellSpacing);
-  TIntArray mins, maxs, percents;
-  if (UsesPercentArrays()) {
-    GetMinMaxPercent(canvas, mins, maxs, percents);
-    FWidths = PercentColumnWidths(mins, maxs, percents, width, FSpecWidth > 0);
-  } else {
-    GetMinMaxAbs(canvas, mins, maxs);
-    FWidths = InterpolateWidths(mins, maxs, width);
-  }
+  MeasureColumns(canvas);
+  FWidths = UsesPercentArrays() ? PercentColumnWidths(FColMins, FColMaxs, FColPercents, width, FSpecWidth > 0)
+                                : InterpolateWidths(FColMins, FColMaxs, width);
   TIntArray lefts(FWidths.size() + 1, 0);
   for (size_t c = 0; c < FWidths.size(); ++c) lefts[c + 1] = lefts[c] + FWidths[c];
   for (TPlaced& p : FPlaced) {
@@ -370,6 +375,11 @@ int32_t ThtmlTable::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, 
   // Only a table inside a table being laid out may keep its last widths: the enclosing table
   // forgets them whenever it works its own out.
   const bool nested = ParentSectionList && ParentSectionList->NestingDepth > 1;
+  const uint64_t outerBefore = ParentSectionList ? ParentSectionList->OuterTableLayout : 0;
+  if (ParentSectionList && !nested) ParentSectionList->OuterTableLayout = ++ParentSectionList->OuterTableLayouts;
+  const platform::TScopeGuard outerDone([&] {
+    if (ParentSectionList) ParentSectionList->OuterTableLayout = outerBefore;
+  });
   const bool reuse = nested && FLayoutValid && room == FLastRoom;
   FTopY = y + (FFloating ? FVSpace : 0);
   if (!reuse) {
@@ -557,6 +567,7 @@ void ThtmlTable::AppendSelection(SelTextCount& sink) {
 
 void ThtmlTable::Refresh() {
   FLayoutValid = false;
+  FColumnsMeasuredIn = 0;
   FCaption->Cell->Refresh();
   for (auto& row : FRows)
     for (auto& cell : row->Cells)
@@ -566,11 +577,9 @@ void ThtmlTable::Refresh() {
 
 void ThtmlTable::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
   Initialize();
-  TIntArray mins, maxs, percents;
-  if (UsesPercentArrays()) GetMinMaxPercent(canvas, mins, maxs, percents);
-  else GetMinMaxAbs(canvas, mins, maxs);
-  minWidth = FCellSpacing + Sum(mins, 0, FNumCols);
-  maxWidth = FCellSpacing + Sum(maxs, 0, FNumCols);
+  MeasureColumns(canvas);
+  minWidth = FCellSpacing + Sum(FColMins, 0, FNumCols);
+  maxWidth = FCellSpacing + Sum(FColMaxs, 0, FNumCols);
   if (FSpecWidth > 0 && !FWidthAsPercent) {
     minWidth = std::max(minWidth, FSpecWidth);
     maxWidth = std::max(maxWidth, FSpecWidth);

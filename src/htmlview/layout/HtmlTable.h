@@ -89,6 +89,8 @@ private:
   void GetMinMaxAbs(platform::TCanvas* canvas, TIntArray& mins, TIntArray& maxs);
   void GetMinMaxPercent(platform::TCanvas* canvas, TIntArray& mins, TIntArray& maxs, TIntArray& percents);
   bool UsesPercentArrays() const { return !FHasPixels || FSpecWidth > 0; }
+  // The columns' minimum and maximum widths (and percents, with the percent-aware arrays).
+  void MeasureColumns(platform::TCanvas* canvas);
   void FindColumnWidths(platform::TCanvas* canvas, int32_t room);
   void FindRowHeights(platform::TCanvas* canvas, int32_t y);
   void PlaceCells(platform::TCanvas* canvas, int32_t top, int32_t& curs);
@@ -127,6 +129,10 @@ private:
   bool FInitialized = false;
   bool FHasPixels = false;
   TIntArray FWidths;
+  TIntArray FColMins, FColMaxs, FColPercents;
+  // The outer table layout the columns were measured in (0: none): every table around this one
+  // measures it again, so nesting would multiply the work.
+  uint64_t FColumnsMeasuredIn = 0;
   TIntArray FRowHeights;
   TIntArray FRowTops;  // each row's top below the first's
   std::vector<TPlaced> FPlaced;

@@ -2,6 +2,7 @@
 // TSectionList: the laid-out document. Its cell holds the sections; beside it the document keeps
 // what the whole page shares: fonts and colours, the background, forms and their controls, image
 // maps, animated pictures and their 50 ms tick, link runs, hover and the selection.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,6 +147,11 @@ public:
   TCell* CellFound = nullptr;
   // How deep layout or painting is inside nested cells right now.
   int NestingDepth = 0;
+  // While a table placed in the document itself is laid out, which of such layouts it is (counted
+  // from 1 in OuterTableLayouts), else 0: the tables inside keep what they measured of their cells
+  // for the rest of it.
+  uint64_t OuterTableLayout = 0;
+  uint64_t OuterTableLayouts = 0;
 
 private:
   void StartTimer();
