@@ -344,6 +344,9 @@ TEST(TableLayoutTest, DeepNestingStaysLinear) {
   EXPECT_LT(box.Layouts, 200);
   // Every table around it measures the innermost cell, but within one layout only once.
   EXPECT_LE(box.Measures, 2);
+  // Nor does each table around it place it again while it only sizes its own cells: a layout
+  // lays the innermost cell out three times, not once per table around it.
+  EXPECT_LE(box.Layouts, 2 * 3);
 }
 
 TEST(TableLayoutTest, FloatingTablesLetTextFlowBeside) {

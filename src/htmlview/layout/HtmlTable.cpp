@@ -306,11 +306,18 @@ int32_t ThtmlTable::RowTop(int row) const {
 void ThtmlTable::FindRowHeights(platform::TCanvas* canvas, int32_t y) {
   FRowHeights.assign(FRows.size(), 0);
   const int32_t frame = 2 * FCellPadding + FCellSpacing;
+  if (ParentSectionList) ++ParentSectionList->SizingCells;
+  const platform::TScopeGuard sized([&] {
+    if (ParentSectionList) --ParentSectionList->SizingCells;
+  });
   for (size_t i : BySpan(FPlaced.size(), [&](size_t k) { return FPlaced[k].Obj->RowSpan; })) {
     const TPlaced& p = FPlaced[i];
     TCellObj& obj = *p.Obj;
     int32_t curs = 0, maxWidth = 0;
     obj.VSize = obj.Cell->LayOut(canvas, y, curs, maxWidth, std::max(0, obj.Wd - frame));
+    // Placing the cell lays it out again from a cleared indent manager, so its records go now:
+    // sizing a table of many cells deep in a list would otherwise hold theirs all at once.
+    obj.Cell->IMgr().Clear();
     const int32_t need = std::max(obj.VSize, obj.SpecHt - 2 * FCellPadding) + frame;
     const size_t row = static_cast<size_t>(p.Row);
     if (obj.RowSpan == 1) {
@@ -407,7 +414,11 @@ int32_t ThtmlTable::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, 
     else if (FJustify == jsRight) x += room - FTableWidth;
   }
   FIndent = x - im.LeftEdge();
-  PlaceCells(canvas, FTopY, curs);
+  // Laid out again only to size a cell around it, the table keeps the heights it had and leaves
+  // its cells where they are: the tables around place it again where it ends up, and placing its
+  // cells at every level of nesting would lay the innermost ones out once per level.
+  if (reuse && ParentSectionList->SizingCells > 0) curs += Len;
+  else PlaceCells(canvas, FTopY, curs);
   Len = curs - StartCurs;
   maxWidth = FTableWidth;
   if (FFloating) {

@@ -152,6 +152,8 @@ public:
   // for the rest of it.
   uint64_t OuterTableLayout = 0;
   uint64_t OuterTableLayouts = 0;
+  // Above 0 while a table lays its cells out only to learn their heights.
+  int SizingCells = 0;
 
 private:
   void StartTimer();
