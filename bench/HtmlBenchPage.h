@@ -47,4 +47,26 @@ inline std::string FloatsPage(int n) {
   return page + "</body></html>\r\n";
 }
 
+// A table of 1,000 one-cell rows inside n nested definition lists: every cell is laid out n list
+// levels deep.
+inline std::string ListDepthPage(int n) {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < n; ++i) page += "<dl><dt>" + std::to_string(i) + "<dd>\r\n";
+  page += "<table>";
+  for (int i = 0; i < 1000; ++i) page += "<tr><td>" + platform::Ru("ячейка ") + std::to_string(i) + "\r\n";
+  return page + "</table></body></html>\r\n";
+}
+
+// n tables nested one in another, each in a definition list inside the cell around it, each with a
+// row of text cells beside the cell that holds the next.
+inline std::string TableDepthPage(int n) {
+  const std::string text = platform::Ru("Текст ячейки");
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < n; ++i)
+    page += "<dl><dt>" + std::to_string(i) + "<dd><table border=1><tr><td>" + text + "<td>" + text + "<tr><td>" + text +
+            "<td>\r\n";
+  for (int i = 0; i < n; ++i) page += "</table></dl>";
+  return page + "</body></html>\r\n";
+}
+
 }  // namespace bench_html

@@ -4,12 +4,13 @@
 // Counters: MB of text a second and the text-extent calls per layout.
 // LineBreaks: pages of N line breaks (N from 62,500 to 1,000,000) read, laid out and freed; the
 // time per break should stay flat. Items: pages of N one-item lists and of N paragraphs beside
-// floating pictures, N from 2,500 to 40,000, laid out fresh at width 681; the time per item should
-// not grow with N. The table printed at the end gives the time per break and per item, and its
-// growth against the smallest N. Every size is measured from the same heap state: the heap is
-// never trimmed (nor are large blocks mapped apart), and one untimed read or layout of the size
-// first grows it to what the size needs, so no size pays page faults that another size paid or
-// was spared.
+// floating pictures, N from 2,500 to 40,000, and pages N levels deep (a table of 1,000 cells inside
+// N nested lists, N from 12 to 192; N tables nested in lists in cells, N from 6 to 96), laid out
+// fresh at width 681; the time per item should not grow with N. The table printed at the end gives
+// the time per break and per item, and its growth against the smallest N. Every size is measured
+// from the same heap state: the heap is never trimmed (nor are large blocks mapped apart), and one
+// untimed read or layout of the size first grows it to what the size needs, so no size pays page
+// faults that another size paid or was spared.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -187,9 +188,14 @@ BENCHMARK_CAPTURE(BM_Items, Lists, bench_html::ListsPage)
     ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Items, Floats, bench_html::FloatsPage)
     ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+// N is the depth: list levels around a table of 1,000 cells, and tables nested in lists in cells.
+BENCHMARK_CAPTURE(BM_Items, ListDepth, bench_html::ListDepthPage)
+    ->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Arg(192)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Items, TableDepth, bench_html::TableDepthPage)
+    ->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond);
 
-// Prints as usual, then the time per item of the Lists and Floats pages and per line break by N,
-// and its growth.
+// Prints as usual, then the time per item of the item pages and per line break by N, and its
+// growth.
 class TGrowthReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
