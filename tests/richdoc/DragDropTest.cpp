@@ -326,10 +326,12 @@ TEST_F(DragDropTest, TargetNeverAnswersAnEffectThatWasNotOffered) {
     DWORD offered;
     DWORD expected;
   };
-  // The drag does not come from the target's view: no move.
+  // The drag does not come from the target's view: a move only when nothing else is offered, and
+  // not with Ctrl.
   const Row rows[] = {
       {0, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
-      {0, DROPEFFECT_MOVE, DROPEFFECT_NONE},
+      {0, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+      {MK_CONTROL, DROPEFFECT_MOVE, DROPEFFECT_NONE},
       {0, DROPEFFECT_LINK, DROPEFFECT_LINK},
       {MK_CONTROL, DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_LINK},
       {0, DROPEFFECT_NONE, DROPEFFECT_NONE},

@@ -227,6 +227,25 @@ TEST_F(DragDropEditorTest, DataFromOutsideGoesInByFormatSelected) {
   std::remove(doc.c_str());
 }
 
+// A drag from another program inserts the data and says how it took it: a copy when the source
+// allows one, else a move (another program's Shift-drag offers nothing else), which its source
+// then deletes.
+TEST_F(DragDropEditorTest, DataFromOutsideIsCopiedWhenItMayBeAndMovedWhenItMustBe) {
+  const struct {
+    DWORD Offered, Effect;
+  } cases[] = {{DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY}, {DROPEFFECT_MOVE, DROPEFFECT_MOVE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Offered);
+    Load(R"(0 "xy")");
+    auto object = TComPtr<TDataObject>::Adopt(new TDataObject);
+    object->SetText("t");
+    EXPECT_EQ(DropFromDesktop(object.Get(), CharAt(Edit, 0, 2), c.Offered), c.Effect);
+    Driver.RunUntilIdle();
+    EXPECT_EQ(Text(), "xty");
+    EXPECT_EQ(UndoGroups(), 1);
+  }
+}
+
 TEST_F(DragDropEditorTest, DroppedMetafilesBecomePictures) {
   TFileStream file(AnsiString(LUDRA_SOURCE_DIR) + "/tests/platform_gfx/data/drawing.emf", fmOpenRead);
   std::string emf(static_cast<size_t>(file.Size()), '\0');

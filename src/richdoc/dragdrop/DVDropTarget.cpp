@@ -32,11 +32,11 @@ TPoint TDVDropTarget::ToClient(TPoint screen) const {
 }
 
 DWORD TDVDropTarget::ChooseEffect(DWORD keyState, DWORD offered) const {
-  if (!(keyState & MK_CONTROL) && (offered & DROPEFFECT_MOVE) && FView && FView->Data()->IsDragging())
-    return DROPEFFECT_MOVE;
+  const bool mayMove = !(keyState & MK_CONTROL) && (offered & DROPEFFECT_MOVE);
+  if (mayMove && FView && FView->Data()->IsDragging()) return DROPEFFECT_MOVE;
   if (offered & DROPEFFECT_COPY) return DROPEFFECT_COPY;
   if (offered & DROPEFFECT_LINK) return DROPEFFECT_LINK;
-  return DROPEFFECT_NONE;
+  return mayMove ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
 }
 
 HRESULT TDVDropTarget::DragEnter(IDataObject* data, DWORD keyState, TPoint pt, DWORD* effect) {

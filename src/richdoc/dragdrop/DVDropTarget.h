@@ -27,7 +27,8 @@ public:
   bool RegisterTarget();
   void RevokeTarget();
   // The effect for the offered ones: move without Ctrl when offered and the drag came from this
-  // view, else copy, else link - each only when offered; none when nothing fits.
+  // view, else copy, else link, else move without Ctrl (a source that allows nothing but a move,
+  // as another program's Shift-drag does) - each only when offered; none when nothing fits.
   platform::DWORD ChooseEffect(platform::DWORD keyState, platform::DWORD offered) const;
 
   // Readers of a data object (the editor's and the tests').

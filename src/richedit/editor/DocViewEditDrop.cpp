@@ -128,7 +128,9 @@ DWORD TCustomDocViewEdit::OleDrop(IDataObject* dataObject, bool /*moveAllowed*/,
 
   UINT format = 0;
   const bool internal = data.IsDragging();
-  const bool move = internal && (effect & DROPEFFECT_MOVE) != 0;
+  // Only a move of the editor's own selection deletes here; a move from elsewhere inserts as a copy
+  // would and is answered as a move, so that its source deletes.
+  const bool moved = (effect & DROPEFFECT_MOVE) != 0, move = internal && moved;
   if (internal) {
     bool created = false;
     richdoc::TDVDropSource* source = data.GetDragSource(created);
@@ -159,7 +161,7 @@ DWORD TCustomDocViewEdit::OleDrop(IDataObject* dataObject, bool /*moveAllowed*/,
   const int dropItem = caret->ItemNo, dropOffs = caret->ItemOffs;
   release();
   data.SetSelectionBounds(dropItem, dropOffs, dropItem, dropOffs);
-  if (InsertDropData(dataObject, format)) return move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+  if (InsertDropData(dataObject, format)) return moved ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
   if (move) {
     // Nothing came in: the source text is put back, so a failed move loses nothing.
     closeMoveGroup();
