@@ -103,6 +103,11 @@ public:
     XFlush(FDisplay);
     Wait(60);
   }
+  void Hold(unsigned long keysym, bool down) {
+    XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, keysym), down ? True : False, CurrentTime);
+    XFlush(FDisplay);
+    Wait(60);
+  }
 
 private:
   Display* FDisplay;
@@ -136,8 +141,13 @@ private:
   // The text lines shown in the box (its part on the screen) as bands of rows with ink.
   std::vector<TBox> TextLines(const TShot& shot, const TBox& box) const;
   // A double click selects the word at the point; a press on it then drags it in steps to the
-  // target and lets go there.
-  void DragWord(int wordX, int wordY, int targetX, int targetY);
+  // target and lets go there. With shift, Shift is held from halfway on (held at the press, it would
+  // stretch the selection instead): a drag to another program then asks to move.
+  void DragWord(int wordX, int wordY, int targetX, int targetY, bool shift = false);
+  // The pixels of the editor's page that differ between a grab of the screen showing docedit's
+  // window client and a fresh docedit opening file (its window named title) at the size of client,
+  // the caret at the end in both; -1 when the fresh window does not come up so.
+  int DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file, const std::string& title);
 
   bool Check(bool ok, const std::string& what);
 
@@ -291,7 +301,7 @@ std::vector<TBox> TDocEditDesktopTest::TextLines(const TShot& shot, const TBox& 
   return found;
 }
 
-void TDocEditDesktopTest::DragWord(int wordX, int wordY, int targetX, int targetY) {
+void TDocEditDesktopTest::DragWord(int wordX, int wordY, int targetX, int targetY, bool shift) {
   for (int i = 0; i < 2; ++i) {
     X.Move(wordX, wordY);
     X.Press(1, true);
@@ -303,10 +313,53 @@ void TDocEditDesktopTest::DragWord(int wordX, int wordY, int targetX, int target
   X.Move(wordX, wordY);
   X.Press(1, true);
   for (int step = 1; step <= 8; ++step) {
+    if (shift && step == 4) Keys.Hold(XK_Shift_L, true);
     X.Move(wordX + (targetX - wordX) * step / 8, wordY + (targetY - wordY) * step / 8);
     Wait(50);
   }
   X.Press(1, false);
+  if (!shift) return;
+  // Shift goes up after the release has come in (the two go by different connections).
+  Wait(300);
+  Keys.Hold(XK_Shift_L, false);
+}
+
+int TDocEditDesktopTest::DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file,
+                                             const std::string& title) {
+  // The docedit windows already open stay as they are.
+  const pid_t running = std::exchange(FPid, 0), beside = std::exchange(FBeside, 0);
+  Start({file.string()});
+  std::optional<TMapped> fresh = WaitNamed(title, 15000);
+  int differ = -1;
+  if (fresh) {
+    Wait(500);
+    fresh = WaitNamed(title, 0);
+  }
+  if (fresh && fresh->Box.W == client.Box.W && fresh->Box.H == client.Box.H) {
+    Keys.Press(XK_Control_L, XK_End);
+    const TBox page = EditorPage(client.Box);
+    const int dx = fresh->Box.X - client.Box.X, dy = fresh->Box.Y - client.Box.Y;
+    // A caret blinks in one of them at most; a fresh window still drawing is waited for.
+    Eventually(
+        [&] {
+          const TShot reopened = X.Grab();
+          differ = 0;
+          // Of the page, what shows on the screen in both.
+          for (int y = std::max(page.Y, 0); y < std::min(page.Bottom(), shown.Height); ++y)
+            for (int x = std::max(page.X, 0); x < std::min(page.Right(), shown.Width); ++x)
+              if (x + dx >= 0 && y + dy >= 0 && x + dx < reopened.Width && y + dy < reopened.Height &&
+                  shown.At(x, y) != reopened.At(x + dx, y + dy))
+                ++differ;
+          return differ < 60;
+        },
+        3000);
+    Shot("docedit-reopened-" + file.stem().string());
+  }
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!WaitExit(3000)) Kill();
+  FPid = running;
+  FBeside = beside;
+  return differ;
 }
 
 // --- the scenario --------------------------------------------------------------------------------
@@ -685,34 +738,16 @@ void TDocEditDesktopTest::ListEnterAndDrag() {
   if (!Check(WaitExit(3000), "the saved document closes without a question")) Kill();
 
   // The same file opened afresh in a window of the same size shows the same page.
-  Start({file.string()});
-  std::optional<TMapped> fresh = WaitNamed("docedit - planets.rtf", 15000);
-  if (!Check(fresh.has_value(), "docedit opens the saved planets.rtf")) return;
-  Wait(500);
-  fresh = WaitNamed("docedit - planets.rtf", 0);
-  Keys.Press(XK_Control_L, XK_End);
-  Wait(500);
-  const TShot reopened = X.Grab();
-  Shot("docedit-dragged-reopened");
-  int differ = 0;
-  const int dx = fresh->Box.X - client->Box.X, dy = fresh->Box.Y - client->Box.Y;
-  for (int y = page.Y; y < page.Bottom(); ++y)
-    for (int x = page.X; x < page.Right(); ++x)
-      if (x + dx >= 0 && y + dy >= 0 && x + dx < reopened.Width && y + dy < reopened.Height &&
-          dropped.At(x, y) != reopened.At(x + dx, y + dy))
-        ++differ;
-  // A caret blinks in one of them at most.
-  Check(fresh->Box.W == client->Box.W && fresh->Box.H == client->Box.H && differ < 60,
-        "after the drag the editor shows the page a fresh open of the saved file shows (" + std::to_string(differ) +
-            " pixels differ)");
-  Keys.Press(XK_Alt_L, XK_F4);
-  if (!WaitExit(3000)) Kill();
+  const int differ = DifferFromFreshOpen(dropped, *client, file, "docedit - planets.rtf");
+  Check(differ >= 0 && differ < 60, "after the drag the editor shows the page a fresh open of the saved file shows (" +
+                                        std::to_string(differ) + " pixels differ)");
 }
 
 // Two docedit windows, one above the other: a word double-clicked in the upper one and dragged by
 // the pointer into the lower one arrives there, and the upper keeps it (a drag between documents
-// copies). The drag lets go of the pointer when it ends: a click in either window then gives it
-// the keys, and what is typed and saved there lands in that window's file.
+// copies); the lower then shows what a fresh open of its saved file shows. The drag lets go of the
+// pointer when it ends: a click in either window then gives it the keys, and what is typed and
+// saved there lands in that window's file, where the click was. A drag with Shift moves the word.
 void TDocEditDesktopTest::DragBetweenWindows() {
   const fs::path from = FDir / "from.rtf", to = FDir / "to.rtf";
   auto rtf = [](const std::string& paragraphs) {
@@ -721,7 +756,6 @@ void TDocEditDesktopTest::DragBetweenWindows() {
   std::ofstream(from, std::ios::binary)
       << rtf("\\pard\\plain\\f0\\fs24 Alpha\\par\n\\pard\\plain\\f0\\fs24 Bravo\\par\n");
   std::ofstream(to, std::ios::binary) << rtf("\\pard\\plain\\f0\\fs24 Delta\\par\n");
-  const std::string fromGiven = ReadFile(from), toGiven = ReadFile(to);
 
   // The lower window opens first and is moved down by its title bar, out of the way of the other.
   Start({to.string()});
@@ -774,33 +808,59 @@ void TDocEditDesktopTest::DragBetweenWindows() {
   Shot("docedit-dragged-across");
   Check(Eventually([&] { return !X.PointerGrabbed(); }, 5000), "the drag lets go of the pointer");
 
-  // A click in each window, right of a line, and a mark typed there and Ctrl+S: the click that
-  // makes the window active also puts the caret at the line's end, and each file gets its own mark
-  // there. Bravo stands selected in both windows after the drop; a click that was lost would have
-  // the mark replace it.
+  // A click in each window right of a line, Ctrl+S: the file is saved.
+  auto clickAndSave = [&](const fs::path& file, Window client, const TBox& line) {
+    X.Click(line.Right() + 100, line.CenterY());
+    // The window manager hands the keyboard over in its own time.
+    Check(Eventually([&] { return X.Focus() == client; }, 3000),
+          "a click gives " + file.filename().string() + "'s window the keyboard");
+    const std::string before = ReadFile(file);
+    Keys.Press(XK_Control_L, XK_s);
+    Check(WaitSaved(file, before, 5000), "Ctrl+S after a click in its window saves " + file.filename().string());
+  };
+  clickAndSave(to, lower->Id, delta);
+  const int differ = DifferFromFreshOpen(X.Grab(), *lower, to, "docedit - to.rtf");
+  Check(differ >= 0 && differ < 60, "after the drop the lower window shows the page a fresh open of to.rtf shows (" +
+                                        std::to_string(differ) + " pixels differ)");
+
+  // A mark typed after a click right of a line: the click that makes the window active also puts
+  // the caret at the line's end, and each file gets its own mark there. Bravo stands selected in
+  // the upper window after the drag; a click that was lost would have the mark replace it.
   const struct {
     fs::path File;
-    const std::string& Given;
     Window Client;
     TBox Line;
     char32_t Mark;
-  } windows[] = {{to, toGiven, lower->Id, delta, U'!'}, {from, fromGiven, upper->Id, upperLines[0], U'?'}};
+  } windows[] = {{to, lower->Id, delta, U'!'}, {from, upper->Id, upperLines[0], U'?'}};
   for (const auto& w : windows) {
     X.Click(w.Line.Right() + 100, w.Line.CenterY());
-    // The window manager hands the keyboard over in its own time.
     Check(Eventually([&] { return X.Focus() == w.Client; }, 3000),
           "a click gives " + w.File.filename().string() + "'s window the keyboard");
     X.Type(std::u32string(1, w.Mark));
+    const std::string before = ReadFile(w.File);
     Keys.Press(XK_Control_L, XK_s);
-    Check(WaitSaved(w.File, w.Given, 5000), "Ctrl+S after a click in its window saves " + w.File.filename().string());
+    Check(WaitSaved(w.File, before, 5000), "Ctrl+S after a mark typed in its window saves " + w.File.filename().string());
   }
-  const std::string toText = AsText(to), fromText = AsText(from);
+  std::string toText = AsText(to), fromText = AsText(from);
   Check(toText.find("DeltaBravo!") != std::string::npos && toText.find('?') == std::string::npos,
         "to.rtf holds the dragged word and, after it, only the mark typed in its window; as text:\n" + toText);
   Check(fromText.find("Alpha?") != std::string::npos && fromText.find("Bravo") != std::string::npos &&
             fromText.find('!') == std::string::npos,
         "from.rtf keeps the word and holds only the mark typed in its window, where it was clicked; as text:\n" +
             fromText);
+
+  // Bravo again, with Shift: it goes from the upper window to the end of the lower one's line.
+  DragWord(bravo.CenterX(), bravo.CenterY(), delta.Right() + 150, delta.CenterY(), true);
+  Shot("docedit-moved-across");
+  Check(Eventually([&] { return !X.PointerGrabbed(); }, 5000), "the drag with Shift lets go of the pointer");
+  clickAndSave(to, lower->Id, delta);
+  clickAndSave(from, upper->Id, upperLines[0]);
+  toText = AsText(to);
+  fromText = AsText(from);
+  Check(toText.find("DeltaBravo!Bravo") != std::string::npos,
+        "to.rtf holds the word moved with Shift after the rest; as text:\n" + toText);
+  Check(fromText.find("Alpha?") != std::string::npos && fromText.find("Bravo") == std::string::npos,
+        "from.rtf no longer holds the word moved with Shift; as text:\n" + fromText);
   Kill();
 }
 
