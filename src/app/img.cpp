@@ -17,13 +17,13 @@ using namespace platform;
 
 namespace {
 
-constexpr TColor FrameColor = RGB(202, 182, 157);
+constexpr TColor ViewerFrameColor = RGB(202, 182, 157);
 constexpr int StripHeight = 18, EdgeWidth = 3;
 
 TDZControl* MakeFrame(TForm* form, TAlign align, int size) {
   auto* panel = new TDZControl(form);
   panel->SetParent(form);
-  panel->SetColor(FrameColor);
+  panel->SetColor(ViewerFrameColor);
   if (align == alTop || align == alBottom) panel->SetHeight(size);
   else panel->SetWidth(size);
   panel->SetAlign(align);

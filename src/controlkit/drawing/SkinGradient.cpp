@@ -13,7 +13,7 @@ using platform::TRect;
 
 namespace {
 
-const char* const StyleWords[] = {"horizontal", "vertical",     "square",       "elliptic",      "top left",
+const char* const GradientStyleWords[] = {"horizontal", "vertical",     "square",       "elliptic",      "top left",
                                   "top right",  "bottom left",  "bottom right", "top left diag", "top right diag"};
 
 template <typename T>
@@ -118,7 +118,7 @@ void TSkinGradient::Change() {
 }
 
 platform::AnsiString TSkinGradient::GetSummary() const {
-  return platform::AnsiString(StyleWords[FStyle]) + ", Col: " + std::to_string(FColorCount) +
+  return platform::AnsiString(GradientStyleWords[FStyle]) + ", Col: " + std::to_string(FColorCount) +
          (FTwoColors ? ", 2 col mode" : ", mult. col mode");
 }
 

@@ -29,8 +29,8 @@ constexpr int64_t kMaxProbePixels = kMaxPictureBytes / 8;
 // Packets read without a picture coming out before the clip is taken for broken.
 constexpr int kMaxPacketsWithoutFrame = 512;
 constexpr int64_t kMaxFrameGapUs = 1'000'000;
-constexpr int64_t kMinFrameUs = 1'000;
-constexpr int64_t kDefaultFrameUs = 40'000;
+constexpr int64_t kMinDecodedFrameUs = 1'000;
+constexpr int64_t kDefaultDecodedFrameUs = 40'000;
 constexpr AVRational kMicroseconds = {1, 1'000'000};
 // The scaler's vector code writes up to 60 bytes past the end of a row (and so past the end of the
 // last one): it writes into a picture with this much room after every row.
@@ -75,7 +75,7 @@ struct TVideoPlayer::TState {
   TFramePtr Shown{av_frame_alloc()};  // due now, to be converted
   int StreamIndex = -1;
   AVRational TimeBase{0, 1};
-  int64_t FrameUs = kDefaultFrameUs;
+  int64_t FrameUs = kDefaultDecodedFrameUs;
   TSize Size;
   uint32_t DurationMs = 0;
   TBitmap Output;
@@ -135,7 +135,7 @@ void TVideoPlayer::TState::Open(const std::string& hint) {
   AVRational rate = av_guess_frame_rate(demuxer, const_cast<AVStream*>(stream), nullptr);
   if (rate.num <= 0 || rate.den <= 0) rate = stream->avg_frame_rate;
   if (rate.num > 0 && rate.den > 0)
-    FrameUs = std::clamp<int64_t>(av_rescale(1'000'000, rate.den, rate.num), kMinFrameUs, kMaxFrameGapUs);
+    FrameUs = std::clamp<int64_t>(av_rescale(1'000'000, rate.den, rate.num), kMinDecodedFrameUs, kMaxFrameGapUs);
   int64_t duration = 0;
   if (stream->duration > 0 && TimeBase.num > 0) duration = av_rescale_q(stream->duration, TimeBase, {1, 1000});
   else if (demuxer->duration > 0) duration = av_rescale_q(demuxer->duration, AV_TIME_BASE_Q, {1, 1000});
