@@ -55,7 +55,7 @@ void ReadSymbols(const std::string& page, uint8_t modes) {
 void CheckPositions(const TCell& cell, size_t size) {
   for (int i = 0; i < cell.Count(); ++i)
     if (const auto* s = dynamic_cast<const TSection*>(&cell.Items(i))) {
-      const std::vector<IndexObj>& runs = s->SourceRuns();
+      const auto& runs = s->SourceRuns();
       for (size_t k = 0; k < runs.size(); ++k) {
         const int length = (k + 1 < runs.size() ? runs[k + 1].Pos : s->Length()) - runs[k].Pos;
         if (runs[k].Index < 0 || length <= 0 || static_cast<size_t>(runs[k].Index) + static_cast<size_t>(length) > size)

@@ -1242,12 +1242,15 @@ void TDesktopTest::ViewerTip() {
   };
   // The tip may stay up only a moment, and its window may show before it is drawn: it is looked
   // for often and taken on the first look that shows it drawn (its window's place differing from
-  // the look before the window came).
+  // the last look taken before the window came).
   std::optional<TBox> tip;
   std::optional<TShot> shown;
   TShot prior = X.Grab();
   const bool drawn = Eventually(
       [&] {
+        // Looked at before the windows are listed: a look taken while the tip's window is not
+        // listed yet shows the screen without it, and only such a look is the one to compare with.
+        TShot look = X.Grab();
         const std::vector<TMapped> now = X.Windows();
         if (!tip)
           for (const TMapped& w : now) {
@@ -1255,7 +1258,6 @@ void TDesktopTest::ViewerTip() {
             for (const TMapped& o : windowsBefore) old = old || o.Id == w.Id;
             if (!old && fits(w.Box)) tip = w.Box;
           }
-        TShot look = X.Grab();
         if (!tip) {
           prior = std::move(look);
           return false;
