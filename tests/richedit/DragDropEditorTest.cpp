@@ -229,21 +229,33 @@ TEST_F(DragDropEditorTest, DataFromOutsideGoesInByFormatSelected) {
 
 // A drag from another program inserts the data and says how it took it: a copy when the source
 // allows one, else a move (another program's Shift-drag offers nothing else), which its source
-// then deletes.
+// then deletes. Dropped files go in but are never answered as moved (a source that allows only a
+// move hears that nothing was done), so their source keeps them.
 TEST_F(DragDropEditorTest, DataFromOutsideIsCopiedWhenItMayBeAndMovedWhenItMustBe) {
+  const AnsiString file = ::testing::TempDir() + "moved_drop.txt";
+  {
+    TFileStream f(file, fmCreate);
+    f.WriteString("t");
+  }
   const struct {
+    bool Files;
     DWORD Offered, Effect;
-  } cases[] = {{DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY}, {DROPEFFECT_MOVE, DROPEFFECT_MOVE}};
+  } cases[] = {{false, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+               {false, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+               {true, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
+               {true, DROPEFFECT_MOVE, DROPEFFECT_NONE}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Offered);
+    SCOPED_TRACE(std::to_string(c.Offered) + (c.Files ? " files" : " text"));
     Load(R"(0 "xy")");
     auto object = TComPtr<TDataObject>::Adopt(new TDataObject);
-    object->SetText("t");
+    if (c.Files) object->SetFiles({file});
+    else object->SetText("t");
     EXPECT_EQ(DropFromDesktop(object.Get(), CharAt(Edit, 0, 2), c.Offered), c.Effect);
     Driver.RunUntilIdle();
     EXPECT_EQ(Text(), "xty");
     EXPECT_EQ(UndoGroups(), 1);
   }
+  std::remove(file.c_str());
 }
 
 TEST_F(DragDropEditorTest, DroppedMetafilesBecomePictures) {

@@ -163,7 +163,8 @@ public:
   // The format a drag of this editor's selection onto itself travels in (0: none).
   platform::UINT GetPreferredDragFormat();
   // The dropped data in a format (0: the first that fits) at the caret; true when inserted.
-  bool InsertDropData(platform::IDataObject* data, platform::UINT format);
+  // byName, when given, tells whether what went in was files or a link rather than the data itself.
+  bool InsertDropData(platform::IDataObject* data, platform::UINT format, bool* byName = nullptr);
   // The drag of the selection ended (moved: the data went elsewhere, and leaves here unless this
   // editor's own drop moved it already).
   void DragSourceForgotten(bool moved) override;

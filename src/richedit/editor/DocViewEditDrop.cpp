@@ -129,8 +129,10 @@ DWORD TCustomDocViewEdit::OleDrop(IDataObject* dataObject, bool /*moveAllowed*/,
   UINT format = 0;
   const bool internal = data.IsDragging();
   // Only a move of the editor's own selection deletes here; a move from elsewhere inserts as a copy
-  // would and is answered as a move, so that its source deletes.
+  // would and is answered as a move, so that its source deletes, unless what came in was files or
+  // a link: their source keeps what they name.
   const bool moved = (effect & DROPEFFECT_MOVE) != 0, move = internal && moved;
+  bool byName = false;
   if (internal) {
     bool created = false;
     richdoc::TDVDropSource* source = data.GetDragSource(created);
@@ -161,7 +163,7 @@ DWORD TCustomDocViewEdit::OleDrop(IDataObject* dataObject, bool /*moveAllowed*/,
   const int dropItem = caret->ItemNo, dropOffs = caret->ItemOffs;
   release();
   data.SetSelectionBounds(dropItem, dropOffs, dropItem, dropOffs);
-  if (InsertDropData(dataObject, format)) return moved ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+  if (InsertDropData(dataObject, format, &byName)) return moved && !byName ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
   if (move) {
     // Nothing came in: the source text is put back, so a failed move loses nothing.
     closeMoveGroup();
@@ -178,7 +180,7 @@ void TCustomDocViewEdit::DragSourceForgotten(bool moved) {
   if (moved && !ownMove) DeleteSelection();
 }
 
-bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
+bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format, bool* byName) {
   TCustomDocViewEdit* inner = GetInnermostEditor();
   TDVEditDVData& data = inner->EditData();
   TDVEditDVData& own = EditData();
@@ -220,7 +222,8 @@ bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
   bool done = false;
   if (offered(richdoc::CF_DVF(), dvddDVF)) done = stream(richdoc::CF_DVF(), false);
   if (!done && offered(richdoc::CF_RTF(), dvddRTF)) done = stream(richdoc::CF_RTF(), true);
-  if (!done && format == 0 && offered(richdoc::CF_URL(), dvddURL)) done = InsertDroppedURL(dataObject);
+  bool named = false;
+  if (!done && format == 0 && offered(richdoc::CF_URL(), dvddURL)) done = named = InsertDroppedURL(dataObject);
   if (!done && unicodeStyle && offered(CF_UNICODETEXT, dvddUnicodeText)) done = unicodeText();
   if (!done && offered(CF_TEXT, dvddText)) done = text();
   if (!done && !unicodeStyle && offered(CF_UNICODETEXT, dvddUnicodeText)) done = unicodeText();
@@ -230,7 +233,8 @@ bool TCustomDocViewEdit::InsertDropData(IDataObject* dataObject, UINT format) {
   if (!done && (format == 0 || format == CF_ENHMETAFILE || format == CF_METAFILEPICT) && (accepted & dvddMetafile))
     if (std::unique_ptr<TMetafile> metafile = TDVDropTarget::GetDataAsMetafile(dataObject))
       done = InsertPictureItem(AnsiString(), std::move(metafile), 0);
-  if (!done && format == 0 && offered(CF_HDROP, dvddFiles)) done = InsertDroppedFiles(dataObject);
+  if (!done && format == 0 && offered(CF_HDROP, dvddFiles)) done = named = InsertDroppedFiles(dataObject);
+  if (byName) *byName = named;
 
   if (opened) {
     own.SetUndoGroupMode(false);
