@@ -82,6 +82,19 @@ TEST_F(DocumentTest, UnicodeTextExportReadsEachItemInItsStylesCodePage) {
   EXPECT_EQ(Text(*Doc, true), WideToRawUnicode(u"\u0430\u0431 \u03B1\u03B2"));
 }
 
+// An 8-bit item of another code page goes to an 8-bit stream in the document's: "café €" held in
+// 1252 is not written as its bytes, which 1251 reads as "cafй"; the euro sign is 0x88 there.
+TEST_F(DocumentTest, TextExportConvertsItemsOfAnotherCodePage) {
+  Sheet->SetDefCodePage(1251);
+  Sheet->TextStyles().Items(1)->SetCharset(ANSI_CHARSET);
+  Doc->AddText("\xE0 ", 0, 0);        // "а " in 1251
+  Doc->AddText("caf\xE9 \x80", 1, -1);  // "café €" in 1252
+  const AnsiString text = Text(*Doc);
+  EXPECT_EQ(text.substr(0, 5), "\xE0 caf");
+  EXPECT_NE(text.substr(5, 1), "\xE9");
+  EXPECT_EQ(text.substr(6), " \x88");
+}
+
 TEST_F(DocumentTest, DeletingAnEntryAndRefillingRenumbers) {
   FillFavourites(*Doc, {"A", "B", "C"});
   // The delete handler rewrites the list without entry 2 and reads it again.

@@ -185,6 +185,18 @@ TEST_F(HTMLExportTest, TabsHintsAndEmptyLines) {
   EXPECT_NE(html.find("<DIV><BR></DIV>"), std::string::npos);
 }
 
+// Text of an 8-bit style of another code page: in the page's code page (1251 here) where it has
+// the character, as a character reference where it has not.
+TEST_F(HTMLExportTest, TextOfAnotherCodePageIsWrittenInThePages) {
+  Sheet->SetDefCodePage(1251);
+  Sheet->TextStyles().Items(2)->SetCharset(platform::ANSI_CHARSET);
+  Doc->AddText("caf\xE9 & \x80", 2, 0);  // "café & €" in 1252
+  for (const bool css : {false, true}) {
+    const std::string html = HTML(css);
+    EXPECT_NE(html.find("caf&#233; &amp; \x88"), std::string::npos) << html;
+  }
+}
+
 TEST_F(HTMLExportTest, BackgroundPictureAndColour) {
   Doc->AddText("x", 0, 0);
   TDVBackground background;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/CodePages.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
@@ -99,10 +100,40 @@ namespace {
 
 constexpr const char* LineEnd = "\r\n";
 
+// The code page the page's META names (that of text style 0).
+int HTMLPageCodePage(const TDVStyle& style) {
+  const int def = ResolvedCodePage(style.DefCodePage());
+  if (style.TextStyles().Count() == 0) return def;
+  return ResolvedCodePage(CodePageOfCharset(ResolvedCharset(style.TextStyles().Items(0)->Charset(), def)));
+}
+
+// 8-bit text of one code page as HTML text of another: what the page's code page holds as its own
+// bytes, any other character as a character reference.
+AnsiString HTMLTextInPageCodePage(std::string_view s, int codePage, int pageCodePage) {
+  const AnsiString raw = AnsiToRawUnicode(codePage, s);
+  if (CanConvertToCodePage(pageCodePage, raw)) return MakeHTMLText(RawUnicodeToAnsi(pageCodePage, raw), false);
+  AnsiString out, run;  // run: raw characters the page holds, not written yet
+  const auto flush = [&] {
+    out += MakeHTMLText(RawUnicodeToAnsi(pageCodePage, run), false);
+    run.clear();
+  };
+  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const std::string_view unit = std::string_view(raw).substr(i, 2);
+    if (CanConvertToCodePage(pageCodePage, unit)) {
+      run += unit;
+      continue;
+    }
+    flush();
+    out += RawUnicodeToHTML(unit, THTMLSpaces::Plain);
+  }
+  flush();
+  return out;
+}
+
 class THTMLWriter {
 public:
   THTMLWriter(TCustomDVData& data, TStream& stream, TDVHTMLSaveParams& params, const TDVStyle& style, bool css)
-      : FData(data), FStream(stream), FParams(params), FStyle(style), FCSS(css) {}
+      : FData(data), FStream(stream), FParams(params), FStyle(style), FCSS(css), FPageCodePage(HTMLPageCodePage(style)) {}
 
   void Write();
 
@@ -141,6 +172,7 @@ private:
   TDVHTMLSaveParams& FParams;
   const TDVStyle& FStyle;
   const bool FCSS;
+  const int FPageCodePage;
   bool FParaOpen = false;
   bool FParaIsDiv = false;
   bool FListItemOpen = false;
@@ -398,6 +430,9 @@ void THTMLWriter::WriteText(int itemNo, int styleNo) {
     text = SymbolTextToHTML(raw, item.ItemOptions);
   else if (IsUnicodeItem(item.ItemOptions))
     text = code ? RawUnicodeToAnsi(FData.GetStyleCodePage(styleNo), raw) : RawUnicodeToHTML(raw, THTMLSpaces::Plain);
+  else if (const int codePage = ResolvedCodePage(FData.GetStyleCodePage(styleNo));
+           !code && font.Charset() != platform::SYMBOL_CHARSET && codePage != FPageCodePage)
+    text = HTMLTextInPageCodePage(raw, codePage, FPageCodePage);
   else
     text = MakeHTMLText(raw, code);
   if (raw.empty() && FData.IsFromNewLine(itemNo) &&

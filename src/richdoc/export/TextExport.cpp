@@ -51,13 +51,17 @@ public:
         WriteAnsi(item.AsText(FOptions.LineWidth, &FData));
       return;
     }
-    const bool unicodeItem = IsUnicodeItem(item.ItemOptions);
-    if (FOptions.Unicode == unicodeItem)
+    if (IsUnicodeItem(item.ItemOptions)) {
+      FOut += FOptions.Unicode ? piece : RawUnicodeToAnsi(FDefCodePage, piece);
+      return;
+    }
+    const int codePage = FData.GetStyleCodePage(FData.GetActualStyleNo(item));
+    if (FOptions.Unicode)
+      FOut += AnsiToRawUnicode(codePage, piece);
+    else if (ResolvedCodePage(codePage) == ResolvedCodePage(FDefCodePage))
       FOut += piece;
-    else if (unicodeItem)
-      FOut += RawUnicodeToAnsi(FDefCodePage, piece);
-    else
-      FOut += AnsiToRawUnicode(FData.GetStyleCodePage(FData.GetActualStyleNo(item)), piece);
+    else  // the bytes of another code page (Western text in a Cyrillic file) would read as other letters
+      FOut += RawUnicodeToAnsi(FDefCodePage, AnsiToRawUnicode(codePage, piece));
   }
 
   AnsiString Run() {
