@@ -51,7 +51,7 @@ TEST(RTFKeywords, LookupTable) {
     EXPECT_EQ(RTFKeywords[row].UseDefault, c.UseDefault) << c.Word;
   }
   for (const char* unknown : {"", "B", "trwwidth", "foo", "pardx", "a"}) EXPECT_EQ(FindRTFKeyword(unknown), -1) << unknown;
-  EXPECT_EQ(RTFKeywordCount, 342);  // "pnuld" once
+  EXPECT_EQ(RTFKeywordCount, 350);  // "pnuld" once, and the eight words of a cell's padding
 }
 
 TEST(RTFKeywords, WriterWordsComeFromTheVocabulary) {

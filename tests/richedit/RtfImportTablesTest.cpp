@@ -178,9 +178,11 @@ TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {
       // Boundaries going backwards: each cell still gets a column of its own.
       {"\\trowd\\cellx2000\\cellx1000\\cellx500\\pard\\intbl a\\cell b\\cell c\\cell\\row", "a b c"},
       // No \\cellx at all.
-      {"\\trowd\\pard\\intbl a\\cell b\\cell\\row", "a+b"},
-      // More cells than the row defines: the text goes on in the last one.
-      {"\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell c\\cell\\row", "a+b+c"},
+      {"\\trowd\\pard\\intbl a\\cell b\\cell\\row", "a b"},
+      // More cells than the row defines: each is a column of its own.
+      {"\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell c\\cell\\row", "a b c"},
+      {"\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row",
+       "a b / c d"},
       // A merge down with nothing above is a cell of its own; the merge across joins it.
       {"\\trowd\\clvmrg\\cellx1000\\clmrg\\cellx2000\\pard\\intbl a\\cell b\\cell\\row", "a+b:1x2 ."},
       // A merge across at the row's start is a cell of its own.
@@ -197,8 +199,8 @@ TEST_F(RtfImportTablesTest, DamagedRowsGiveASoundGridThatKeepsEveryText) {
   }
 }
 
-// A row holds at most MaxRTFRowCells cells: the text of any further cell goes on in the last one
-// the row defines, whether it defines one or as many as it may. While the row is read, a cell past
+// A row holds at most MaxRTFRowCells cells: the text of any further cell goes on in the last one,
+// whether the row defines one or as many as it may. While the row is read, a cell past
 // the most it may define is read into the document of the last cell it may (its picture shows
 // where), not into a document of its own until the row's end.
 TEST_F(RtfImportTablesTest, CellsPastTheMostARowHoldsGoOnInItsLastCell) {
@@ -219,10 +221,9 @@ TEST_F(RtfImportTablesTest, CellsPastTheMostARowHoldsGoOnInItsLastCell) {
     Read(rtf + "\\row}");
     EXPECT_EQ(readInto.size(), MaxRTFRowCells);
     TDVTableItemInfo& t = TableAt(0);
-    // The row keeps as many definitions as it may (the reader's own bound).
+    // The row keeps as many cells as it may (the reader's own bound), each a column.
     const int columns = t.Rows().GetColCount();
-    ASSERT_EQ(columns > 1, defined > 1);
-    ASSERT_LE(columns, static_cast<int>(MaxRTFRowCells));
+    ASSERT_EQ(columns, static_cast<int>(MaxRTFRowCells));
     const TDVTableCellData& last = *t.GetCell(0, columns - 1);
     ASSERT_EQ(last.GetItemCount(), cells - columns + 1);
     for (int i = 0; i < last.GetItemCount(); ++i) {
@@ -230,6 +231,43 @@ TEST_F(RtfImportTablesTest, CellsPastTheMostARowHoldsGoOnInItsLastCell) {
       EXPECT_TRUE(last.GetItem(i)->StartsParagraph());
     }
   }
+}
+
+// Cells past the row's last \\cellx: each a column as wide as the last defined cell, drawn as it is.
+TEST_F(RtfImportTablesTest, CellsPastTheLastBoundaryAreColumnsLikeTheLastCell) {
+  Read("{\\rtf1\\ansi \\trowd\\clbrdrb\\brdrs\\brdrw15\\cellx3000\\pard\\intbl A\\cell\\pard\\intbl B\\cell"
+       "\\pard\\intbl C\\cell\\row}");
+  ASSERT_EQ(Copy->GetItemCount(), 1);
+  TDVTableItemInfo& t = TableAt(0);
+  EXPECT_EQ(ImportedGrid(t), "A B C");
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(t.GetCell(0, c)->BestWidth(), 200) << c;  // 3000 twips at 96 pixels per inch
+    EXPECT_TRUE(t.GetCell(0, c)->VisibleBorders().Bottom()) << c;
+    EXPECT_FALSE(t.GetCell(0, c)->VisibleBorders().Top()) << c;
+  }
+}
+
+// Borders thinner than a pixel (a word processor's \\brdrw1 hairlines) are drawn a pixel wide and
+// written back; paddings that every cell of a row gives alike are the row's.
+TEST_F(RtfImportTablesTest, ThinBordersShowAndPaddingsEveryCellGivesAreTheRows) {
+  const std::string cell = "\\clbrdrt\\brdrdb\\brdrw1\\clbrdrl\\brdrhair\\clbrdrb\\brdrs\\brdrw1\\clbrdrr\\brdrhair"
+                           "\\clpadl28\\clpadfl3\\clpadt28\\clpadft3\\clpadr28\\clpadfr3\\clpadb28\\clpadfb3";
+  const std::string row = "\\trowd\\trpaddl0\\trpaddfl3\\trpaddr0\\trpaddfr3" + cell + "\\cellx1500" + cell +
+                          "\\cellx3000\\pard\\intbl a\\cell b\\cell\\row";
+  Read("{\\rtf1\\ansi " + row + row + "}");
+  const auto expectThinBorders = [this](const char* when) {
+    TDVTableItemInfo& t = TableAt(0);
+    EXPECT_EQ(t.CellBorderWidth, 1) << when;
+    EXPECT_EQ(t.CellPadding, 2) << when;  // 28 twips
+    EXPECT_TRUE(t.GetCell(1, 1)->VisibleBorders().IsEqualToValues(true, true, true, true)) << when;
+  };
+  expectThinBorders("opened");
+  Read(richdoc::DocumentToRTF(*Copy, false));
+  expectThinBorders("saved and opened again");
+  // Cells that pad differently leave the row's padding as it is.
+  Read("{\\rtf1\\ansi \\trowd\\trpaddl0\\trpaddfl3\\clpadl28\\clpadfl3\\cellx1500\\clpadl90\\clpadfl3\\cellx3000"
+       "\\pard\\intbl a\\cell b\\cell\\row}");
+  EXPECT_EQ(TableAt(0).CellPadding, 0);
 }
 
 TEST_F(RtfImportTablesTest, BoundariesWithinATwipAreOneAndOthersSplitTheColumns) {

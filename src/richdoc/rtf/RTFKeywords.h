@@ -220,6 +220,15 @@ enum TDVRTFPropertyWord : int32_t {
   rtfpExactCellWidth = 165,
   rtfpExactCellHeight = 166,
   rtfpExactTableWidth = 167,
+  // A cell's own padding, sides in the order of the row's.
+  rtfpCellPaddingLeft = 168,
+  rtfpCellPaddingRight = 169,
+  rtfpCellPaddingTop = 170,
+  rtfpCellPaddingBottom = 171,
+  rtfpCellPaddingUnitLeft = 172,
+  rtfpCellPaddingUnitRight = 173,
+  rtfpCellPaddingUnitTop = 174,
+  rtfpCellPaddingUnitBottom = 175,
 };
 
 struct TDVRTFSymbol {
@@ -299,6 +308,14 @@ inline constexpr TDVRTFSymbol RTFKeywords[] = {
     {"clftsWidth", 0, false, rtfkProperty, rtfpCellWidthUnit, rtffNone},
     {"clmgf", 1, true, rtfkProperty, rtfpCellHMerge, rtffNone},
     {"clmrg", 2, true, rtfkProperty, rtfpCellHMerge, rtffNone},
+    {"clpadb", 0, false, rtfkProperty, rtfpCellPaddingBottom, rtffNone},
+    {"clpadfb", 0, false, rtfkProperty, rtfpCellPaddingUnitBottom, rtffNone},
+    {"clpadfl", 0, false, rtfkProperty, rtfpCellPaddingUnitLeft, rtffNone},
+    {"clpadfr", 0, false, rtfkProperty, rtfpCellPaddingUnitRight, rtffNone},
+    {"clpadft", 0, false, rtfkProperty, rtfpCellPaddingUnitTop, rtffNone},
+    {"clpadl", 0, false, rtfkProperty, rtfpCellPaddingLeft, rtffNone},
+    {"clpadr", 0, false, rtfkProperty, rtfpCellPaddingRight, rtffNone},
+    {"clpadt", 0, false, rtfkProperty, rtfpCellPaddingTop, rtffNone},
     {"clshdng", 0, false, rtfkProperty, rtfpCellShading, rtffNone},
     {"clvertalb", 1, true, rtfkProperty, rtfpCellVAlign, rtffNone},
     {"clvertalc", 2, true, rtfkProperty, rtfpCellVAlign, rtffNone},

@@ -1,6 +1,7 @@
 #include "richedit/import/RTFImportTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -63,7 +64,8 @@ TDVRTFTableMeasures TDVRTFTableSums::Finish(int rows, double pixelsPerTwip) cons
     if (count <= 0) return 0;
     const double twips = static_cast<double>(sum) / count;
     const int width = pixels(twips);
-    return twips > 4 && width < 1 ? 1 : width;
+    // A border thinner than a pixel (the hairlines other writers give as 1 twip) still shows.
+    return twips > 0 && width < 1 ? 1 : width;
   };
   TDVRTFTableMeasures m;
   m.CellPadding = FPaddingCount > 0 ? pixels(static_cast<double>(FPaddingSum) / FPaddingCount) : 0;
@@ -112,6 +114,30 @@ namespace {
 bool ImportSideShows(const TDVRTFParaBorder& border, int side) {
   const TDVRTFBorderSide* s = border.FindSide(side);
   return s && s->HasBorder();
+}
+
+// The width a shown side adds to the table's sums: a hairline given no width is the thinnest line.
+int32_t ImportSideWidth(const TDVRTFParaBorder& border, int side) {
+  constexpr uint8_t hairline = 7;
+  const TDVRTFBorderSide& s = *border.FindSide(side);
+  return s.Style == hairline ? std::max<int32_t>(s.Width, 1) : s.Width;
+}
+
+// The row's paddings, a side that every cell pads alike taken from the cells: a writer that pads
+// each cell (\clpadl) may give the row none, or 0.
+void ImportRowPadding(const TDVRTFRowProperties& row, std::array<int32_t, 4>& padding, std::array<bool, 4>& given) {
+  padding = row.Padding;
+  given = row.PaddingInTwips;
+  if (row.Cells.empty()) return;
+  for (size_t side = 0; side < 4; ++side) {
+    const TDVRTFCellProperties& first = row.Cells.front();
+    const bool alike = std::all_of(row.Cells.begin(), row.Cells.end(), [&](const TDVRTFCellProperties& cell) {
+      return cell.PaddingInTwips[side] && cell.Padding[side] == first.Padding[side];
+    });
+    if (!alike) continue;
+    padding[side] = first.Padding[side];
+    given[side] = true;
+  }
 }
 
 platform::TColor ImportSideColor(const TDVRTFParaBorder& border, int first, int second) {
@@ -212,6 +238,9 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
   const int rowNo = static_cast<int>(info.Rows.size());
   TDVRTFTableSums& sums = info.Sums;
   enum { Left, Top, Right, Bottom };
+  std::array<int32_t, 4> padding;
+  std::array<bool, 4> paddingGiven;
+  ImportRowPadding(row, padding, paddingGiven);
   if (row.SpacingInTwips[Top]) {
     if (rowNo == 0)
       sums.SetFirstTopSpacing(row.Spacing[Top]);
@@ -223,8 +252,8 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
   for (const int side : {Left, Right}) {
     if (row.SpacingInTwips[side])
       sums.AddHorizontalSpacing(row.Spacing[side]);
-    else if (row.PaddingInTwips[side])
-      sums.AddHorizontalGap(row.Gap - row.Padding[side]);
+    else if (paddingGiven[side])
+      sums.AddHorizontalGap(row.Gap - padding[side]);
     else
       sums.AddHorizontalGap(row.Gap);
   }
@@ -233,8 +262,8 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
     info.LastBottomSpacing = row.Spacing[Bottom];
   }
   for (int side = 0; side < 4; ++side) {
-    if (ImportSideShows(row.Border, side)) sums.AddTableBorder(row.Border.FindSide(side)->Width);
-    if (row.PaddingInTwips[static_cast<size_t>(side)]) sums.AddPadding(row.Padding[static_cast<size_t>(side)]);
+    if (ImportSideShows(row.Border, side)) sums.AddTableBorder(ImportSideWidth(row.Border, side));
+    if (paddingGiven[static_cast<size_t>(side)]) sums.AddPadding(padding[static_cast<size_t>(side)]);
   }
   if (row.ExactSizes) {
     sums.PreferredWidth = row.BestWidth;
@@ -257,23 +286,25 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
   const size_t count = std::max(defined, static_cast<size_t>(ended));
 
   TDVRTFReadRow& read = info.Rows.emplace_back();
-  read.Cells.reserve(std::min(count, defined));
+  read.Cells.reserve(count);
   read.Left = info.Boundary(row.Left);
-  int32_t left = read.Left;
+  int32_t left = read.Left, lastWidth = 0;
   for (size_t i = 0; i < count; ++i) {
     std::unique_ptr<TDVTableCellData> data = static_cast<int>(i) < ended ? scratch.TakeCell(static_cast<int>(i)) : nullptr;
     if (!data) data = std::make_unique<TDVTableCellData>(&scratch);
-    if (i >= defined) {
-      // More cells than the row defines: their text goes on in the last defined one.
-      ImportJoinContent(*data, *read.Cells.back().Data);
-      continue;
-    }
-    const TDVRTFCellProperties& def = i < row.Cells.size() ? row.Cells[i] : noDefinition;
+    // A cell past the row's last \cellx is a column of its own after it, as wide as the last
+    // defined cell and drawn as it is.
+    const bool undefined = i >= defined;
+    const TDVRTFCellProperties& def = i < row.Cells.size() ? row.Cells[i] : row.Cells.empty() ? noDefinition : row.Cells.back();
+    const int32_t wanted =
+        undefined ? static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(left) + lastWidth, INT32_MAX)) : def.Right;
     // A cell must be wider than the snapping distance, or it would vanish into its left boundary.
     const int32_t narrowest = left > INT32_MAX - 2 ? INT32_MAX : left + 2;
-    const int32_t right = info.Boundary(std::max(def.Right, narrowest));
+    const int32_t right = info.Boundary(std::max(wanted, narrowest));
     SetImportedCellProperties(info, *data, def, row, left, right);
-    read.Cells.push_back(TDVRTFReadCell{std::move(data), def.HMerge, def.VMerge, left, right});
+    const uint8_t hMerge = undefined ? 0 : def.HMerge, vMerge = undefined ? 0 : def.VMerge;
+    read.Cells.push_back(TDVRTFReadCell{std::move(data), hMerge, vMerge, left, right});
+    lastWidth = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(right) - left, 0, INT32_MAX));
     left = right;
   }
 }
@@ -299,7 +330,7 @@ void TDVRTFImport::SetImportedCellProperties(TDVRTFTableInfo& info, TDVTableCell
       cell.BorderLightColor() != platform::clNone)
     info.OneBorderColor = false;
   for (int side = 0; side < 4; ++side)
-    if (ImportSideShows(def.Border, side)) info.Sums.AddCellBorder(def.Border.FindSide(side)->Width);
+    if (ImportSideShows(def.Border, side)) info.Sums.AddCellBorder(ImportSideWidth(def.Border, side));
   if (def.BestWidth != 0) info.ExplicitCellWidths = true;
   if (row.ExactSizes)
     cell.SetBestWidth(def.BestWidth);

@@ -52,7 +52,7 @@ public:
   int32_t PreferredWidth = 0;
 
   // The measures of a table of rows rows. An average over nothing is 0 (a table without borders or
-  // paddings), and a border averaging above 4 twips is at least 1 pixel wide.
+  // paddings), and a border of any width is at least 1 pixel wide.
   TDVRTFTableMeasures Finish(int rows, double pixelsPerTwip) const;
 
 private:

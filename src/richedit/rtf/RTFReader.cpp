@@ -1374,6 +1374,12 @@ std::optional<TDVRTFResult> TDVRTFReader::ApplyTableProperty(int32_t index, int3
     case rtfpRowPaddingUnitLeft: case rtfpRowPaddingUnitRight: case rtfpRowPaddingUnitTop: case rtfpRowPaddingUnitBottom:
       FState.Row().PaddingInTwips[RTFRowSideSlot(index - rtfpRowPaddingUnitLeft)] = value == 3;
       break;
+    case rtfpCellPaddingLeft: case rtfpCellPaddingRight: case rtfpCellPaddingTop: case rtfpCellPaddingBottom:
+      FState.Row().LastCell().Padding[RTFRowSideSlot(index - rtfpCellPaddingLeft)] = twips;
+      break;
+    case rtfpCellPaddingUnitLeft: case rtfpCellPaddingUnitRight: case rtfpCellPaddingUnitTop: case rtfpCellPaddingUnitBottom:
+      FState.Row().LastCell().PaddingInTwips[RTFRowSideSlot(index - rtfpCellPaddingUnitLeft)] = value == 3;
+      break;
     case rtfpRowSpacingLeft: case rtfpRowSpacingRight: case rtfpRowSpacingTop: case rtfpRowSpacingBottom:
       FState.Row().Spacing[RTFRowSideSlot(index - rtfpRowSpacingLeft)] = twips;
       break;

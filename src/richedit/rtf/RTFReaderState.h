@@ -249,6 +249,8 @@ struct TDVRTFCellProperties {
   TColor ForeColor = 0;
   int32_t Shading = 0;
   int32_t ExactHeight = 0;  // pixels
+  std::array<int32_t, 4> Padding{};      // left, top, right, bottom, as the row's
+  std::array<bool, 4> PaddingInTwips{};
 };
 
 // The cells of a row, read like a vector; the row's own methods change them.
