@@ -1,8 +1,9 @@
-// The RTF reader's pictures (hexadecimal and binary; bitmaps, JPEG, metafiles), objects, picture
+// The RTF reader's pictures (hexadecimal and binary; bitmaps, JPEG, PNG, metafiles), objects, picture
 // fields, hyperlink fields and headers/footers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "RtfReadEvents.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/bitmaps/Png.h"
 
 using namespace richedit;
 using rtf_test::ReadRtfWith;
@@ -262,7 +264,7 @@ TEST(RtfReaderPictures, FormatsWithoutAGraphicAndBadDataCostOnlyThePicture) {
     size_t Pictures;
     int Bad;
   } cases[] = {
-      {"{\\pict\\pngblip 89504e47}", rtf_ec_OK, 0, 0},
+      {"{\\pict\\pngblip 89504e47}", rtf_ec_OK, 1, 1},  // a PNG cut short
       {"{\\pict\\macpict 0102}", rtf_ec_OK, 0, 0},
       {"{\\pict\\jpegblip 0102}", rtf_ec_OK, 1, 1},
       {"{\\pict\\dibitmap0 0102}", rtf_ec_OK, 1, 1},
@@ -284,6 +286,32 @@ TEST(RtfReaderPictures, FormatsWithoutAGraphicAndBadDataCostOnlyThePicture) {
       EXPECT_EQ(read.Texts, std::vector<std::string>{"after"}) << c.Pict;
     }
   }
+}
+
+// PNG, as word processors store pictures, is read as a bitmap, also as the \\shppict picture (its
+// \\nonshppict alternative then skipped).
+TEST(RtfReaderPictures, PngIsReadAsABitmapAlsoInShpPict) {
+  platform::TBitmap source;
+  source.SetPixelFormat(platform::pf24bit);
+  source.SetSize(2, 1);
+  uint8_t* row = source.ScanLine(0);
+  const uint8_t pixels[] = {0xFF, 0, 0, 0, 0, 0xFF};  // blue, red
+  std::copy(std::begin(pixels), std::end(pixels), row);
+  const std::string png = Hex(platform::EncodePng(*source.Dib()));
+  const TPictureRead read = ReadPictures("{\\rtf1{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict alt}b{\\pict\\pngblip " +
+                                         png + "}}");
+  EXPECT_EQ(read.Result, rtf_ec_OK);
+  EXPECT_EQ(read.Texts, std::vector<std::string>{"b"});
+  ASSERT_EQ(read.Pictures.size(), 2u);
+  EXPECT_TRUE(read.Pictures[0].Picture.FromShpPict);
+  for (const TPictureSeen& seen : read.Pictures) {
+    ASSERT_NE(seen.Graphic, nullptr);
+    ASSERT_EQ(seen.Graphic->Width(), 2);
+    ASSERT_EQ(seen.Graphic->Height(), 1);
+    EXPECT_EQ(PixelAt(*seen.Graphic, 0, 0), 0x0000FFu);
+    EXPECT_EQ(PixelAt(*seen.Graphic, 1, 0), 0xFF0000u);
+  }
+  EXPECT_EQ(read.BadPictures, 0);
 }
 
 TEST(RtfReaderPictures, PicturesShareTheReadsPixelBudget) {

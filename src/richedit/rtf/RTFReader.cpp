@@ -12,7 +12,10 @@
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/gfx/bitmaps/Graphic.h"
+#include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/bitmaps/Jpeg.h"
+#include "platform/gfx/bitmaps/Png.h"
+#include "platform/gfx/drawing/GdiObject.h"
 #include "platform/gfx/bitmaps/Dib.h"
 #include "platform/gfx/bitmaps/PictureBudget.h"
 #include "platform/gfx/metafile/MetafileBitmap.h"
@@ -158,6 +161,20 @@ std::unique_ptr<platform::TGraphic> LoadRTFGraphic(const char* className, const 
     return nullptr;
   }
   return graphic;
+}
+
+// A PNG picture as a bitmap, its transparency over white, as a PNG file or the clipboard's is
+// taken (the decoder refuses one of too many pixels).
+std::unique_ptr<platform::TGraphic> LoadRTFPng(const uint8_t* data, size_t size) {
+  try {
+    auto bitmap = std::make_unique<platform::TBitmap>();
+    bitmap->SetHandle(platform::RegisterGdiObject(platform::DecodePng(data, size)));
+    return bitmap;
+  } catch (const platform::EDataError&) {
+    return nullptr;
+  } catch (const platform::EInvalidGraphic&) {
+    return nullptr;
+  }
 }
 
 // %XX escapes of a location decoded.
@@ -1576,6 +1593,7 @@ std::unique_ptr<platform::TGraphic> TDVRTFReader::MakePictureGraphic(TDVRTFPictu
       if (!graphic) graphic = LoadRTFGraphic("TMetafile", data.data(), data.size());
       break;
     }
+    case 1: graphic = LoadRTFPng(data.data(), data.size()); break;
     case 2: graphic = LoadRTFGraphic("TJPEGImage", data.data(), data.size()); break;
     case 6:
       if (data.size() < 14) data.resize(14);
@@ -1618,7 +1636,7 @@ std::unique_ptr<platform::TGraphic> TDVRTFReader::MakePictureGraphic(TDVRTFPictu
       break;
     }
     default:
-      return nullptr;  // PNG, PICT and OS/2 metafiles make no graphic
+      return nullptr;  // PICT and OS/2 metafiles make no graphic
   }
   if (!graphic) {
     failed = true;
