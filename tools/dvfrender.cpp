@@ -144,6 +144,9 @@ int Render(const char* dvfPath, const char* pngPath, int width, int page, int dp
   view->SetStyle(sheet);
   view->SetBounds(0, 0, width, 100);
   view->SetDVFOptions(view->DVFOptions() | LoadOptions);
+  // Tags are read as strings, so that a document whose links keep their targets as tags (docedit's)
+  // loads; an integer tag reads as its digits, and no tag changes the picture.
+  view->SetOptions(view->Options() | richdoc::dvoTagsArePChars);
   TShapeImages images;
   view->OnDVFImageListNeeded = [&images](platform::TObject*, int, richdoc::TCustomImageList*& list) { list = &images; };
   form->Show();

@@ -21,6 +21,7 @@
 #include "richdoc/dvf/DVFFormat.h"
 #include "richdoc/export/ExportContext.h"
 #include "richdoc/export/HTMLFile.h"
+#include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richdoc/styles/DVStyle.h"
@@ -81,6 +82,31 @@ bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
     throw platform::EInOutError(platform::Ru("Этот RTF-документ docedit открыть не может (ошибка ") +
                                 std::to_string(result.Code) + "): " + file);
   return false;
+}
+
+// Hyperlinks keep their targets through open and save: a link's tag is its target (the documents'
+// tags are strings), read from an RTF field or a dropped link, and written back as the target of
+// the RTF field, the HTML anchor or the DVF tag.
+void KeepHyperlinkTargets(richedit::TDocViewEdit& editor) {
+  editor.SetOptions(editor.Options() | richdoc::dvoTagsArePChars);
+  editor.OnReadHyperlink = [&editor](platform::TObject*, const AnsiString& target, const AnsiString&,
+                                     richdoc::TDVLoadFormat format, int& styleNo, richdoc::TDVTag& tag, AnsiString&) {
+    if (target.empty()) return;
+    tag.Text = target;
+    // The RTF import chose a link's style itself; a dropped link takes the sheet's first one.
+    const richdoc::TFontInfos& styles = editor.Style()->TextStyles();
+    if (format != richdoc::dvlfURL || (styleNo >= 0 && styleNo < styles.Count() && styles.Items(styleNo)->Jump())) return;
+    for (int i = 0; i < styles.Count(); ++i)
+      if (styles.Items(i)->Jump()) {
+        styleNo = i;
+        return;
+      }
+  };
+  editor.OnWriteHyperlink = [](platform::TObject*, int, richdoc::TCustomDVData* data, int itemNo, richdoc::TDVSaveFormat,
+                               AnsiString& target, AnsiString&) {
+    const richdoc::TDVTag& tag = data->GetItem(itemNo)->Tag;
+    if (tag.Text) target = *tag.Text;
+  };
 }
 
 }  // namespace
@@ -232,6 +258,7 @@ richedit::TDocViewEdit* MakeEditor(platform::TForm* form) {
   editor->SetDVFOptions(editor->DVFOptions() | FileOptions);
   // RTF pasted or dropped into the document arrives as it opens from a file.
   ReadRTFAsDocuments(*editor);
+  KeepHyperlinkTargets(*editor);
   return editor;
 }
 

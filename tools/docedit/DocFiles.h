@@ -35,7 +35,8 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiStri
 // for any other extension or a file that does not decode; EFOpenError when it cannot be read.
 std::unique_ptr<platform::TGraphic> LoadPictureFile(const platform::AnsiString& file);
 
-// An editor filling the form, with the default style sheet and the options files need.
+// An editor filling the form, with the default style sheet and the options files need: its tags are
+// strings, a link's tag its target, which every save writes back.
 richedit::TDocViewEdit* MakeEditor(platform::TForm* form);
 
 }  // namespace docedit
