@@ -2,20 +2,14 @@
 // picture is painted, whatever step the view scrolls in. A text document of 400 lines (some 6000
 // pixels, six bands) made by docedit --convert is rendered; each row holds the background of the
 // document's left margin, none is left as the picture's unpainted black.
-#include <cstdlib>
 #include <string>
 
 #include "TempDir.h"
+#include "ToolRun.h"
 #include "platform/gfx/bitmaps/Png.h"
 
 namespace richedit {
 namespace {
-
-std::string RunTool(const std::string& tool, const std::string& arguments) {
-  const std::string command =
-      "LUDRA_DISPLAY=headless '" + std::string(LUDRA_BINARY_DIR) + "/tools/" + tool + "' " + arguments;
-  return std::system(command.c_str()) == 0 ? "" : command + " failed";
-}
 
 TEST(DvfRenderBandsTest, EveryRowOfATallDocumentIsPainted) {
   TempDir dir;

@@ -1,7 +1,8 @@
 // RTF files read into the editor's document, each compared with the dump beside it
 // (data/rtfimport_*.expected): the items with their text in UTF-8, then the styles the read
-// added. The fixtures are written by hand (rtfimport_lists, rtfimport_styles) and by a word
-// processor from the HTML documents beside them (rtfimport_lo_*). LUDRA_UPDATE_RTF_FIXTURES=1
+// added. The fixtures are written by hand (rtfimport_lists, rtfimport_styles; rtfimport_foreign as
+// a word processor writes its files) and by a word processor from the HTML documents beside them
+// (rtfimport_lo_*). LUDRA_UPDATE_RTF_FIXTURES=1
 // writes the dumps anew.
 #include <gtest/gtest.h>
 
@@ -170,7 +171,8 @@ TEST_P(RtfImportFixtureTest, ImportsToTheExpectedItemsAndStyles) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfImportFixtureTest,
                          ::testing::Values("rtfimport_lists", "rtfimport_styles", "rtfimport_lo_article", "rtfimport_lo_table",
-                                           "rtfimport_tables", "rtfimport_nested", "rtfimport_lo_merged"));
+                                           "rtfimport_tables", "rtfimport_nested", "rtfimport_lo_merged",
+                                           "rtfimport_foreign"));
 
 }  // namespace
 }  // namespace richedit
