@@ -85,22 +85,13 @@ bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
 }
 
 // Hyperlinks keep their targets through open and save: a link's tag is its target (the documents'
-// tags are strings), read from an RTF field or a dropped link, and written back as the target of
-// the RTF field, the HTML anchor or the DVF tag.
+// tags are strings), read from an RTF field (whose link style the import chose), and written back
+// as the target of the RTF field, the HTML anchor or the DVF tag.
 void KeepHyperlinkTargets(richedit::TDocViewEdit& editor) {
   editor.SetOptions(editor.Options() | richdoc::dvoTagsArePChars);
-  editor.OnReadHyperlink = [&editor](platform::TObject*, const AnsiString& target, const AnsiString&,
-                                     richdoc::TDVLoadFormat format, int& styleNo, richdoc::TDVTag& tag, AnsiString&) {
-    if (target.empty()) return;
-    tag.Text = target;
-    // The RTF import chose a link's style itself; a dropped link takes the sheet's first one.
-    const richdoc::TFontInfos& styles = editor.Style()->TextStyles();
-    if (format != richdoc::dvlfURL || (styleNo >= 0 && styleNo < styles.Count() && styles.Items(styleNo)->Jump())) return;
-    for (int i = 0; i < styles.Count(); ++i)
-      if (styles.Items(i)->Jump()) {
-        styleNo = i;
-        return;
-      }
+  editor.OnReadHyperlink = [](platform::TObject*, const AnsiString& target, const AnsiString&, richdoc::TDVLoadFormat,
+                              int&, richdoc::TDVTag& tag, AnsiString&) {
+    if (!target.empty()) tag.Text = target;
   };
   editor.OnWriteHyperlink = [](platform::TObject*, int, richdoc::TCustomDVData* data, int itemNo, richdoc::TDVSaveFormat,
                                AnsiString& target, AnsiString&) {
