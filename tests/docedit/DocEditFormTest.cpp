@@ -3,10 +3,13 @@
 // menu's reach into the editor's styles, pictures and table operations.
 #include "DocEditForm.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +264,28 @@ TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {
   std::ofstream(Folder / "cut.rtf") << "{\\rtf1 cut short";
   EXPECT_TRUE(Form->Open(PathOf("cut.rtf")));
   EXPECT_EQ(Form->Editor()->Data()->GetItemText(0), "cut short");
+}
+
+// A pipe named as an HTML page is refused at once, as under the other formats' names. (The test
+// holds the pipe's other end, so that a save opening it to read could not wait for ever.)
+TEST_F(DocEditFormTest, SavingAsAPageOverAPipeIsRefusedAtOnce) {
+  Show();
+  Type("x");
+  for (const char* name : {"pipe.htm", "pipe.dvf"}) {
+    ASSERT_EQ(::mkfifo((Folder / name).c_str(), 0644), 0);
+    const int end = ::open((Folder / name).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(end, 0);
+    Form->SetFileName(PathOf(name));
+    DialogScript().Answer(platform::mrOk);
+    EXPECT_FALSE(Form->Save()) << name;
+    ::close(end);
+    const platform::TDialogRecord& shown = DialogScript().Last();
+    EXPECT_EQ(shown.Kind, "MessageBox") << name;
+    EXPECT_NE(shown.Text.find(Ru("Не удалось сохранить")), AnsiString::npos) << shown.Text;
+    EXPECT_NE(shown.Text.find("It is not a plain file"), AnsiString::npos) << shown.Text;
+    EXPECT_TRUE(fs::is_fifo(Folder / name));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(DocEditFormTest, AFileThatDoesNotExistYetOpensEmptyAndSavingCreatesIt) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -133,6 +134,72 @@ TEST(DurableWrite, TheCopyHasTheFilesPermissionsFromTheStart) {
   WriteFileAtomically(dir.Program("fresh.dvf"), "x", 1);
   ::umask(mask);
   EXPECT_EQ(fs::status(dir.Path() / "fresh.dvf").permissions(), static_cast<fs::perms>(0644));
+}
+
+// A copy belongs to whoever writes it: set-user-id and set-group-id stay only where the copy keeps
+// the owner and the group they stand for, or a save by the superuser over another user's
+// set-user-id file would leave a set-user-id file of the superuser's.
+TEST(DurableWrite, SetIdBitsStayOnlyWithTheirOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a file away";
+  const uid_t other = 65534;  // nobody
+  struct TCase {
+    const char* Name;
+    uid_t Owner;
+    gid_t Group;
+    mode_t Mode;
+    mode_t Kept;
+  };
+  const TCase cases[] = {
+      {"another user's set-user-id", other, 0, 04755, 0755},
+      {"another group's set-group-id", 0, other, 02755, 0755},
+      {"another user's and group's, both", other, other, 06750, 0750},
+      {"the writer's own, both", 0, 0, 06755, 06755},
+      {"set-group-id, the writer's group", other, 0, 02711, 02711},
+  };
+  TempDir dir;
+  for (const TCase& c : cases) {
+    dir.Write("su.dvf", "old");
+    ASSERT_EQ(::chown(dir.Native("su.dvf").c_str(), c.Owner, c.Group), 0);
+    ASSERT_EQ(::chmod(dir.Native("su.dvf").c_str(), c.Mode), 0);
+    mode_t created = 0;
+    SetDurableStepHook([&created](TDurableStep step, const std::string& path) {
+      struct stat st {};
+      if (step == TDurableStep::Create && ::lstat(path.c_str(), &st) == 0) created = st.st_mode & 07777;
+    });
+    WriteFileAtomically(dir.Program("su.dvf"), "new", 3);
+    SetDurableStepHook(nullptr);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.Native("su.dvf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.Kept) << c.Name;
+    EXPECT_EQ(created & 06000, 0u) << c.Name << ": set-id bits before the owner is known";
+    EXPECT_EQ(dir.Read("su.dvf"), "new") << c.Name;
+  }
+}
+
+// Only a plain file is opened to be mapped: opening a pipe would wait for a writer for ever. (The
+// test holds the pipe's other end, so that an open cannot wait, and asks the system what was
+// opened.)
+TEST(FileMapping, APipeOrADeviceIsNeverOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Native("pipe").c_str(), 0644), 0);
+  const int end = ::open(dir.Native("pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(end, 0);
+  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  ASSERT_GE(::inotify_add_watch(opens, dir.Native("pipe").c_str(), IN_OPEN), 0);
+  std::filesystem::create_symlink(dir.Path() / "pipe", dir.Path() / "topipe.htm");
+  for (const char* name : {"pipe", "topipe.htm"}) {
+    const TFileMapping mapping(dir.Program(name));
+    EXPECT_EQ(mapping.Data(), nullptr) << name;
+  }
+  char event[sizeof(inotify_event) + 256];
+  EXPECT_LT(::read(opens, event, sizeof(event)), 0) << "the pipe was opened";
+  ::close(opens);
+  ::close(end);
+  dir.Write("page.htm", "bytes");
+  const TFileMapping page(dir.Program("page.htm"));
+  ASSERT_NE(page.Data(), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(page.Data()), page.Size()), "bytes");
 }
 
 // As other editors do: a file no one may write is not replaced, even where its folder would

@@ -1,11 +1,16 @@
 // An HTML page saved to a file with its pictures: each save leaves one set of pictures, the page's
 // own, and a save that fails leaves none of its own behind.
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ExportFixture.h"
 #include "TempDir.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Stream.h"
 #include "richdoc/export/HTMLFile.h"
 
 namespace richdoc {
@@ -129,6 +134,54 @@ TEST_F(HTMLFileTest, APictureNameWithALinkIsPassedOver) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"doc_3.jpg"});
   EXPECT_EQ(Dir.Read("victim"), "precious");
   EXPECT_FALSE(std::filesystem::exists(Dir.Path() / "nowhere"));
+}
+
+// Pictures beside a page that no save wrote are the user's: a save never removes them, even when
+// the old page showed them under the names the save gives its own; nor one made read-only.
+TEST_F(HTMLFileTest, OnlyPicturesASaveWroteAreRemoved) {
+  Dir.Write("doc.htm", "<html><body><img src=\"doc_1.jpg\"><img src=\"doc_2.jpg\"></body></html>");
+  Dir.Write("doc_1.jpg", "the user's");
+  Dir.Write("doc_2.jpg", "the user's, read-only");
+  std::filesystem::permissions(Dir.Path() / "doc_2.jpg", std::filesystem::perms(0444));
+  AddPictures(2);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"doc_3.jpg", "doc_4.jpg"}));
+  EXPECT_EQ(Pictures(), (std::vector<std::string>{"doc_1.jpg", "doc_2.jpg", "doc_3.jpg", "doc_4.jpg"}));
+  // Of the save's own pictures, the one made read-only stays too.
+  std::filesystem::permissions(Dir.Path() / "doc_3.jpg", std::filesystem::perms(0444));
+  Doc->DeleteItems(0, Doc->GetItemCount());
+  Doc->AddText("text", 0, 0);
+  ASSERT_TRUE(Save());
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Pictures(), (std::vector<std::string>{"doc_1.jpg", "doc_2.jpg", "doc_3.jpg"}));
+  EXPECT_EQ(Dir.Read("doc_1.jpg"), "the user's");
+  EXPECT_EQ(Dir.Read("doc_2.jpg"), "the user's, read-only");
+}
+
+// A pipe at the page's name is refused at once, as a save of any other format refuses it: no
+// picture is made, and the pipe is never opened (an open would wait for a writer for ever; the
+// test holds the pipe's other end so that it cannot, and asks the system what was opened).
+TEST_F(HTMLFileTest, APipeAtThePageIsRefusedBeforeAnythingIsWritten) {
+  AddPictures(1);
+  ASSERT_EQ(::mkfifo(Dir.Native("doc.htm").c_str(), 0644), 0);
+  const int end = ::open(Dir.Native("doc.htm").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(end, 0);
+  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  ASSERT_GE(::inotify_add_watch(opens, Dir.Native("doc.htm").c_str(), IN_OPEN), 0);
+  std::vector<std::string> made;
+  platform::SetDurableStepHook([&made](platform::TDurableStep step, const std::string& path) {
+    if (step == platform::TDurableStep::Create) made.push_back(path);
+  });
+  EXPECT_THROW(Save(), platform::EWriteError);
+  platform::SetDurableStepHook(nullptr);
+  EXPECT_TRUE(made.empty());
+  EXPECT_TRUE(Pictures().empty());
+  char event[sizeof(inotify_event) + 256];
+  EXPECT_LT(::read(opens, event, sizeof(event)), 0) << "the save opened the pipe";
+  ::close(opens);
+  ::close(end);
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir.Path() / "doc.htm"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -155,9 +156,13 @@ void TFileStream::SetSize(int64_t newSize) {
 // --- TFileMapping ---
 
 TFileMapping::TFileMapping(const AnsiString& fileName) {
-  const int fd = ::open(MapPath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
+  // Only a plain file is opened: opening a pipe waits for its writer, opening a device may act.
+  // Non-blocking, for a pipe put at the name between the look and the open.
+  const std::string path = MapPath(fileName);
   struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     void* bytes = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (bytes != MAP_FAILED) {
@@ -202,6 +207,8 @@ constexpr size_t TempTagLength = 12;
 constexpr size_t MaxPidDigits = 10;
 constexpr char TagLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const char TempMark[] = "user.ludra.save";
+// The attribute of a file written with a mark (WriteNewFile, WriteFileAtomically).
+const char WrittenMark[] = "user.ludra.written";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsTagLetter(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -229,13 +236,27 @@ std::string_view TempFileTag(std::string_view name, std::string_view prefix) {
   return tagged ? tag.substr(1) : std::string_view{};
 }
 
-// Creates path, where nothing may stand (not even a link), with mode, writes data whole and syncs
-// it. exactMode: mode as given, whatever the umask takes away at creation (it only ever takes
-// away). tag: a temporary file's tag; the file is marked with it and stays locked while the
-// descriptor returned in held is open (the caller closes it). False with errno set; a file it
-// created is gone again.
-bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const void* data, size_t size,
-                    std::string_view tag = {}, int* held = nullptr) {
+// The permissions of a copy made to replace the file of old, once copy (its stat) is made: the
+// file's own, but set-user-id and set-group-id only when the copy keeps the owner and the group
+// they stand for (a copy belongs to whoever writes it).
+mode_t ReplacingMode(const struct stat& old, const struct stat& copy) {
+  mode_t mode = old.st_mode & 07777;
+  if (copy.st_uid != old.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+  if (copy.st_gid != old.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
+  return mode;
+}
+
+// Creates path, where nothing may stand (not even a link), writes data whole and syncs it.
+// replaced: the file the new one is to replace, whose permissions it takes (ReplacingMode),
+// whatever the umask takes away at creation (it only ever takes away); without one it gets the
+// usual ones. tag: a temporary file's tag; the file is marked with it and stays locked while the
+// descriptor returned in held is open (the caller closes it). mark: WrittenMark's value, when
+// given. False with errno set; a file it created is gone again.
+bool CreateAndWrite(const std::string& path, const struct stat* replaced, const void* data, size_t size,
+                    std::string_view mark, std::string_view tag = {}, int* held = nullptr) {
+  // The copy never has more permissions than the file it replaces, not even for a moment, and
+  // none of set-user-id and set-group-id before its owner is known.
+  const mode_t mode = replaced ? replaced->st_mode & 0777 : 0666;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return false;
   ReportStep(TDurableStep::Create, path);
@@ -251,6 +272,8 @@ bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const 
     *held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     check(*held >= 0);
   }
+  // A file system that keeps no marks keeps the file unmarked: nothing will take it for ours.
+  if (!mark.empty()) ::fsetxattr(fd, WrittenMark, mark.data(), mark.size(), 0);
   std::FILE* f = err == 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!f) {
     check(false);
@@ -259,7 +282,8 @@ bool CreateAndWrite(const std::string& path, mode_t mode, bool exactMode, const 
     errno = 0;
     check(size == 0 || std::fwrite(data, 1, size, f) == size);
     check(std::fflush(f) == 0);
-    if (exactMode) check(::fchmod(fd, mode) == 0);
+    struct stat copy {};
+    if (replaced) check(::fstat(fd, &copy) == 0 && ::fchmod(fd, ReplacingMode(*replaced, copy)) == 0);
     check(SyncFile(f, path));
     check(std::fclose(f) == 0);
   }
@@ -347,10 +371,12 @@ bool FileIsReadOnly(const AnsiString& fileName) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsReadOnly(path, st);
 }
 
-void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size) {
-  std::string path = MapPath(fileName);
-  // A symbolic link is written through: its target is replaced, the link stays. The file keeps
-  // its permissions; a new one gets the usual ones. The links are followed as the system would.
+namespace {
+
+// Where a write of path goes: a symbolic link is written through (its target replaced, the link
+// stays), the links followed as the system would. existing: the file there, when there is one.
+// EWriteError when the write may not go there (see WriteFileAtomically).
+std::string WriteTarget(std::string path, std::optional<struct stat>& existing) {
   std::error_code ec;
   for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
     const std::filesystem::path link(path), target = std::filesystem::read_symlink(link, ec);
@@ -361,21 +387,37 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
     path = (target.is_absolute() ? target : link.parent_path() / target).string();
   }
   struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
+  existing.reset();
+  if (::stat(path.c_str(), &old) != 0) return path;
   // A pipe or a device is never replaced by a file; a folder is no file.
-  if (existed && !S_ISREG(old.st_mode))
+  if (!S_ISREG(old.st_mode))
     throw EWriteError(Format("Cannot write file \"%s\". It is not a plain file", FromNativePath(path)));
   // The folder would let the file be replaced; the file itself says no.
-  if (existed && IsReadOnly(path, old))
+  if (IsReadOnly(path, old))
     throw EWriteError(Format("Cannot write file \"%s\". The file is read-only", FromNativePath(path)));
-  // The copy never has more permissions than the file it replaces, not even for a moment.
-  const mode_t mode = existed ? old.st_mode & 07777 : 0666;
+  existing = old;
+  return path;
+}
+
+}  // namespace
+
+void CheckWriteTarget(const AnsiString& fileName) {
+  std::optional<struct stat> existing;
+  WriteTarget(MapPath(fileName), existing);
+}
+
+void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size, std::string_view mark) {
+  // The file keeps its permissions; a new one gets the usual ones.
+  std::optional<struct stat> existing;
+  const std::string path = WriteTarget(MapPath(fileName), existing);
+  const struct stat* replaced = existing ? &*existing : nullptr;
   std::string tmp;
   bool created = false;
   int held = -1;  // keeps the copy locked until it has its final name
   for (int attempt = 0; attempt < 8 && !created; ++attempt) {
     tmp = TempFileName(path);
-    created = CreateAndWrite(tmp, mode, existed, data, size, std::string_view(tmp).substr(tmp.size() - TempTagLength), &held);
+    created = CreateAndWrite(tmp, replaced, data, size, mark, std::string_view(tmp).substr(tmp.size() - TempTagLength),
+                             &held);
     if (!created && errno != EEXIST) break;
   }
   if (!created) {
@@ -399,13 +441,27 @@ void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t si
   SyncFolderOf(path);
 }
 
-void WriteNewFile(const AnsiString& fileName, const void* data, size_t size) {
+void WriteNewFile(const AnsiString& fileName, const void* data, size_t size, std::string_view mark) {
   const std::string path = MapPath(fileName);
-  if (!CreateAndWrite(path, 0666, false, data, size)) {
+  if (!CreateAndWrite(path, nullptr, data, size, mark)) {
     const int err = errno;
     throw EFCreateError(Format("Cannot create file \"%s\". %s", FromNativePath(path), std::strerror(err)));
   }
   SyncFolderOf(path);
+}
+
+bool FileHasMark(const AnsiString& fileName, std::string_view mark) {
+  const std::string path = MapPath(fileName);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // nothing else is opened
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string value(mark.size() + 1, '\0');  // one more: a longer mark is another
+  const bool marked = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::fgetxattr(fd, WrittenMark, value.data(), value.size()) == static_cast<ssize_t>(mark.size()) &&
+                      std::string_view(value.data(), mark.size()) == mark;
+  ::close(fd);
+  return marked;
 }
 
 void RemoveStaleTempFiles(const AnsiString& fileName) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/AnsiString.h"
@@ -107,15 +108,24 @@ private:
 std::vector<uint8_t> ReadFileBytes(const AnsiString& fileName);
 // Writes a file whole: to a temporary file beside it, created afresh under a name nobody can
 // guess (never through a link) with the file's permissions, synced, then renamed into place, and
-// the folder synced so the rename survives a crash. What earlier saves of the file left behind
-// when cut short goes (RemoveStaleTempFiles). A link is written through (its target replaced)
-// as the system would follow it: a link another user laid in a shared sticky folder (one anybody
-// may write to) is not, unless the folder is that user's; EWriteError. So is a file that may not
-// be written (read-only), or anything but a plain file (a pipe, a device, a folder) at the name or
-// behind its link.
-void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size);
+// the folder synced so the rename survives a crash. The permissions are the file's own but for
+// set-user-id and set-group-id, which stay only while the new file keeps the owner and the group
+// (it belongs to whoever writes it). What earlier saves of the file left behind when cut short
+// goes (RemoveStaleTempFiles). A link is written through (its target replaced) as the system
+// would follow it: a link another user laid in a shared sticky folder (one anybody may write to)
+// is not, unless the folder is that user's; EWriteError. So is a file that may not be written
+// (read-only), or anything but a plain file (a pipe, a device, a folder) at the name or behind its
+// link. mark: the new file carries it (FileHasMark) where the file system keeps marks.
+void WriteFileAtomically(const AnsiString& fileName, const void* data, size_t size, std::string_view mark = {});
+// The EWriteError WriteFileAtomically would raise for fileName before writing anything: a check
+// for a write that makes other files first.
+void CheckWriteTarget(const AnsiString& fileName);
 // Writes a new file whole, synced: EFCreateError when anything, a link included, has the name.
-void WriteNewFile(const AnsiString& fileName, const void* data, size_t size);
+// mark as for WriteFileAtomically.
+void WriteNewFile(const AnsiString& fileName, const void* data, size_t size, std::string_view mark = {});
+// Whether fileName is a plain file (not a link) that a write given mark made: a file of the same
+// name somebody else put there, or a copy that lost its marks, is not.
+bool FileHasMark(const AnsiString& fileName, std::string_view mark);
 // Removes the temporary files interrupted writes of fileName left beside it, and only what it can
 // tell a write of this program left and no write still holds: a plain file named as the writes
 // name theirs that carries the write's own mark, and that no write (of any process, container or

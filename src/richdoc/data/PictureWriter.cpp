@@ -104,9 +104,9 @@ AnsiString TCustomDVData::SaveImage(TDVSaveFormat format, const AnsiString& path
   // replaced whole.
   const auto size = static_cast<size_t>(bytes.Size());
   if (NameTaken(fileName)) {
-    platform::WriteFileAtomically(fileName, bytes.Memory(), size);
+    platform::WriteFileAtomically(fileName, bytes.Memory(), size, DVPictureFileMark);
   } else {
-    platform::WriteNewFile(fileName, bytes.Memory(), size);
+    platform::WriteNewFile(fileName, bytes.Memory(), size, DVPictureFileMark);
     createdFiles.push_back(fileName);
   }
   // The page refers to the picture by the prefix's folder and the file's name.

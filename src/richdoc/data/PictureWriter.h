@@ -17,6 +17,9 @@ class TCustomImageList;
 
 // The extension of the pictures of an HTML page.
 constexpr const char* HTMLPictureExt = ".jpg";
+// The mark (platform::FileHasMark) of the picture files SaveImage's default writes: a later save
+// of the page removes only pictures so marked.
+constexpr const char* DVPictureFileMark = "page picture";
 
 // Where picture files start: path + imagesPrefix, or imagesPrefix alone when it holds a drive; a
 // number and the extension follow.

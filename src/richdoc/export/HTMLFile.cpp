@@ -53,6 +53,13 @@ void RemovePicture(const AnsiString& fileName) {
   if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
 }
 
+// Removes a picture the old page showed when a save of a page wrote it: a picture of the same
+// name the user put there, or one made read-only, stays.
+void RemoveOldPicture(const AnsiString& fileName) {
+  if (platform::FileHasMark(fileName, DVPictureFileMark) && !platform::FileIsReadOnly(fileName))
+    RemovePicture(fileName);
+}
+
 }  // namespace
 
 bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSaveParams& params, bool css) {
@@ -60,6 +67,9 @@ bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSavePa
     for (const AnsiString& file : params.CreatedPictures) RemovePicture(file);
     params.CreatedPictures.clear();
   };
+  // A page that cannot be written (a pipe, a device, a read-only file at the name) is refused
+  // before any picture is made.
+  platform::CheckWriteTarget(fileName);
   platform::TMemoryStream page;
   const bool written = css ? data.SaveCSSHTMLToStream(page, params) : data.SaveHTMLToStream(page, params);
   if (!written) {
@@ -79,7 +89,7 @@ bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSavePa
   };
   const std::set<AnsiString> shown = PagePictures(text(page.Memory(), static_cast<size_t>(page.Size())), params);
   for (const AnsiString& file : PagePictures(text(oldPage.Data(), oldPage.Size()), params))
-    if (!shown.contains(file)) RemovePicture(file);
+    if (!shown.contains(file)) RemoveOldPicture(file);
   return true;
 }
 
