@@ -266,6 +266,28 @@ TEST_F(DocEditFormTest, LoadAndSaveErrorsAreShownInAMessageBox) {
   EXPECT_EQ(Form->Editor()->Data()->GetItemText(0), "cut short");
 }
 
+// A document file cut short opens with what it holds before the cut and is said to be damaged:
+// cut before the line end of its first text, the text without the table after it; cut inside the
+// text, the text as far as it goes.
+TEST_F(DocEditFormTest, ADocumentCutShortOpensWhatItHoldsAndIsDamaged) {
+  std::ifstream in(fs::path(LUDRA_SOURCE_DIR) / "tests/richedit/data/table_borders.dvf", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(Folder / "whole.dvf", std::ios::binary) << bytes;
+  EXPECT_FALSE(Form->Open(PathOf("whole.dvf")));
+  EXPECT_EQ(Form->Editor()->Data()->GetItemCount(), 3);
+  std::ofstream(Folder / "cut.dvf", std::ios::binary) << bytes.substr(0, 47);
+  EXPECT_TRUE(Form->Open(PathOf("cut.dvf")));
+  ASSERT_EQ(Form->Editor()->Data()->GetItemCount(), 1);
+  EXPECT_EQ(Form->Editor()->Data()->GetItemText(0), "A table with merged cells:");
+  std::ofstream(Folder / "cut.dvf", std::ios::binary | std::ios::trunc) << bytes.substr(0, 40);
+  EXPECT_TRUE(Form->Open(PathOf("cut.dvf")));
+  ASSERT_EQ(Form->Editor()->Data()->GetItemCount(), 1);
+  EXPECT_EQ(Form->Editor()->Data()->GetItemText(0), "A table with merged");
+  // Damage of another kind is refused as before.
+  std::ofstream(Folder / "bad.dvf", std::ios::binary) << "-8 1 3\r\n0 1x 0 0 0 0\r\nx\r\n";
+  EXPECT_THROW(Form->Open(PathOf("bad.dvf")), platform::EInOutError);
+}
+
 // A pipe named as an HTML page is refused at once, as under the other formats' names. (The test
 // holds the pipe's other end, so that a save opening it to read could not wait for ever.)
 TEST_F(DocEditFormTest, SavingAsAPageOverAPipeIsRefusedAtOnce) {

@@ -225,7 +225,7 @@ TEST_F(DVFTest, ReadsWhatTheFileHolds) {
       {"break without extras", v + "-1 0 0 0 0 0\r\n", 0, true, 1, 0},
       {"unknown kind skipped", v + "-77 2 0 0 0 0\r\na\r\nb\r\n0 1 0 0 0 0\r\nx\r\n", 0, true, 1, 0},
       {"picture kept as its header", v + "-3 1 0 0 1 0 0\r\nname\r\n", 0, true, 1, 0},
-      {"truncated record", v + "0 3 0 0 0 0\r\nx\r\n", 0, false, 1, 0},
+      {"truncated record", v + "0 3 0 0 0 0\r\nx\r\n", 0, false, 1, dvfwCutShort},
       {"bad number", v + "0 1x 0 0 0 0\r\nx\r\n", 0, false, 0, 0},
       {"overflowing number", v + "0 99999999999 0 0 0 0\r\nx\r\n", 0, false, 0, 0},
       {"negative line count", v + "0 -1 0 0 0 0\r\n", 0, false, 0, 0},
@@ -239,7 +239,7 @@ TEST_F(DVFTest, ReadsWhatTheFileHolds) {
       {"style block without it", v + "-9 2 0 0 0 0 1\r\nsheet\r\n0D00\r\n", 0, false, 0, 0},
       {"binary style block", v + "-9 2 0 0 2 0 1\r\nsheet\r\n" + std::string("\x02\0\0\0\x0E\x00", 6), 0, true, 0, 0},
       {"binary length beyond the data", v + "-9 2 0 0 2 0 1\r\nsheet\r\n" + std::string("\xFF\0\0\0\x0E", 5), 0,
-       false, 0, 0},
+       false, 0, dvfwCutShort},
       {"negative binary length", v + "-9 2 0 0 2 0 1\r\nsheet\r\n" + std::string("\xFF\xFF\xFF\xFF", 4), 0, false, 0,
        0},
       {"layout of 25", v + "-9 2 0 0 0 0 3\r\n\r\n" + std::string("00000000") + "19000000" + std::string(50, '0') +
@@ -265,7 +265,14 @@ TEST_F(DVFTest, ReadsWhatTheFileHolds) {
       {"raw Unicode lines", v + "2 2 0 8 0 0\r\n" + std::string("a\0\x29\x20", 4) + std::string("b\0\x29\x20", 4) +
                                 "0 1 0 0 0 0\r\nx\r\n",
        0, true, 3, 0},
-      {"NUL inside a header line", v + std::string("0 1 0 0 0 0\0\r\nx\r\n", 16), 0, false, 1, 0},
+      {"NUL inside a header line", v + std::string("0 1 0 0 0 0\0\r\nx\r\n", 17), 0, false, 1, 0},
+      {"a last text line without its end keeps its text", v + "0 1 0 0 0 0\r\nx", 0, false, 1, dvfwCutShort},
+      {"or with half its end", v + "0 1 0 0 0 0\r\nx\r", 0, false, 1, dvfwCutShort},
+      {"a picture's last line without its end", v + "-3 1 0 0 1 0 0\r\nname", 0, false, 0, dvfwCutShort},
+      {"Unicode hex without its end", v + "0 1 0 8 3 0\r\n4100", 0, false, 0, dvfwCutShort},
+      {"a last header without its end", v + "0 1 0 0 0 0\r\nx\r\n0 1 0 0 0 0", 0, false, 1, dvfwCutShort},
+      {"raw Unicode without its line end", v + "2 1 0 8 0 0\r\n" + std::string("a\0b\0", 4), 0, false, 1, dvfwCutShort},
+      {"raw Unicode cut inside a unit", v + "2 1 0 8 0 0\r\n" + std::string("a\0b", 3), 0, false, 1, dvfwCutShort},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -643,7 +650,7 @@ TEST_F(DVFRecordsTest, ReadsEachKindsBodyAndRefusesDamage) {
        dvfwInvalidPicture, [&](TDVFTestData& d) { EXPECT_NE(picture(d), nullptr); }},
       {"picture without its data line", v + "-3 2 0 0 0 0 0\r\np\r\nTBitmap\r\n", 0, false, 0, 0, {}},
       {"picture binary longer than the file", v + "-3 3 0 0 2 0 0\r\np\r\nTBitmap\r\n" + std::string("\x10\0\0\0BM", 6),
-       0, false, 0, 0, {}},
+       0, false, 0, dvfwCutShort, {}},
       {"picture asked of the application", v + "-3 2 0 0 1 0 0\r\nlogo\r\nalt=x\r\n", 0, true, 1, 0,
        [](TDVFTestData& d) { EXPECT_EQ(d.AskedPictures, std::vector<AnsiString>{"logo"}); }},
       {"valign beyond a byte", v + "-3 1 0 0 1 0 256\r\np\r\n", 0, false, 0, 0, {}},
@@ -679,7 +686,7 @@ TEST_F(DVFRecordsTest, ReadsEachKindsBodyAndRefusesDamage) {
        dvfwStyleReadError, {}},
       {"marker data shorter than it says", v + "-9 2 0 0 0 0 6\r\n\r\n0000000005000000\r\n", 0, false, 0, 0, {}},
       {"paragraph style below -1", v + "-1 0 -2 0 0 0\r\n", 0, false, 0, 0, {}},
-      {"checkpoint cut short", v + "-2 1 0 0 0 0 1 1\r\n", 0, false, 0, 0, {}},
+      {"checkpoint cut short", v + "-2 1 0 0 0 0 1 1\r\n", 0, false, 0, dvfwCutShort, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -968,7 +975,7 @@ TEST_F(DVFRecordsTest, EditorInsertionDropsProtectedTextAndKeepsCheckpoints) {
   EXPECT_EQ(Doc->GetItemTextRaw(count), "b");
 }
 
-TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
+TEST_F(DVFRecordsTest, EveryCutInsideARecordIsReportedCutShort) {
   for (TDVFOptions binary : {TDVFOptions(0), TDVFOptions(dvfoSaveBinary)}) {
     Doc = NewDoc();
     // Style blocks are left out to keep the file small; the fuzz target cuts them.
@@ -982,20 +989,27 @@ TEST_F(DVFRecordsTest, EveryTruncationFailsOrLoadsWithoutHarm) {
     TDVFSaveOptions save;
     save.Background = &back, save.Layout = &layout;
     const AnsiString bytes = SaveDVFToString(*Doc, save);
-    int failed = 0;
+    int records = 0, whole = 0;
     TDVStyle sheet(nullptr);  // each whole-document load replaces its styles
-    for (size_t n = 0; n < bytes.size(); ++n) {
+    for (size_t n = 0; n <= bytes.size(); ++n) {
       TDVFTestData d(&sheet);
       d.DVFOptions = Doc->DVFOptions;
       TDVBackground back2;
       TDVFLayout layout2;
       TDVFInsertion ins;
       ins.WholeDocument = true, ins.Background = &back2, ins.Layout = &layout2;
-      if (!InsertDVF(d, std::string_view(bytes).substr(0, n), ins)) ++failed;
+      if (n == bytes.size()) ins.OnRecord = [&records](std::string_view, int32_t) { ++records; };
+      if (InsertDVF(d, std::string_view(bytes).substr(0, n), ins)) {
+        EXPECT_EQ(d.Warnings & dvfwCutShort, 0u) << n;
+        ++whole;
+      } else {
+        EXPECT_NE(d.Warnings & dvfwCutShort, 0u) << "a cut at " << n << " refused as other damage";
+      }
       EXPECT_LE(d.GetItemCount(), Doc->GetItemCount() + 1);
     }
-    // Most cuts land inside a record and fail; a cut between records loads what came before.
-    EXPECT_GT(failed, static_cast<int>(bytes.size()) / 2);
+    // The file ends with the line end of its last record: every cut but one between two records
+    // (or before the first) is reported cut short; those read what came before.
+    EXPECT_EQ(whole, records + 1);
   }
 }
 

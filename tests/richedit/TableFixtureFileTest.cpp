@@ -5,9 +5,12 @@
 // file still loads with the table as built.
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "TableItemFixture.h"
 #include "platform/base/Stream.h"
+#include "richdoc/data/PlainDVData.h"
 #include "richdoc/dvf/DVFFormat.h"
 
 namespace richedit {
@@ -51,6 +54,44 @@ TEST_F(TableItemTest, BordersFixtureLoadsWithItsTable) {
   EXPECT_EQ(t->GetCell(1, 0)->ColSpan(), 2);
   EXPECT_EQ(t->GetCell(2, 0)->RowSpan(), 2);
   EXPECT_EQ(t->GetCell(3, 0), nullptr);
+}
+
+// The stored documents with tables cut anywhere: a cut inside a record is reported cut short, and
+// what was read before it stays (the items the whole file begins with, a text cut inside as far as
+// it goes); only a cut where a record starts reads as a whole, shorter document.
+TEST_F(TableItemTest, EveryCutInsideARecordIsReportedCutShort) {
+  for (const char* name : {"table_borders.dvf", "table_long.dvf"}) {
+    SCOPED_TRACE(name);
+    platform::TMemoryStream stream;
+    stream.LoadFromFile((std::filesystem::path(LUDRA_TEST_DATA) / name).string());
+    const std::string_view bytes(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+    richdoc::TPlainDVData whole(Sheet.get());
+    std::vector<size_t> starts;
+    richdoc::TDVFInsertion all;
+    all.WholeDocument = true;
+    all.OnRecord = [&](std::string_view header, int32_t) { starts.push_back(header.data() - bytes.data()); };
+    ASSERT_TRUE(richdoc::InsertDVF(whole, bytes, all));
+    std::vector<size_t> clean;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      richdoc::TPlainDVData cut(Sheet.get());
+      richdoc::TDVFInsertion ins;
+      ins.WholeDocument = true;
+      const bool ok = richdoc::InsertDVF(cut, bytes.substr(0, n), ins);
+      EXPECT_EQ(ok, (cut.GetDVFWarnings() & richdoc::dvfwCutShort) == 0) << n;
+      if (ok) clean.push_back(n);
+      ASSERT_LE(cut.GetItemCount(), whole.GetItemCount()) << n;
+      for (int i = 0; i < cut.GetItemCount(); ++i) {
+        EXPECT_EQ(cut.GetItem(i)->StyleNo, whole.GetItem(i)->StyleNo) << n;
+        const platform::AnsiString text = cut.GetItemTextRaw(i);
+        if (i + 1 < cut.GetItemCount() || ok) {
+          EXPECT_EQ(text, whole.GetItemTextRaw(i)) << n;
+        } else {
+          EXPECT_EQ(text, whole.GetItemTextRaw(i).substr(0, text.size())) << n;
+        }
+      }
+    }
+    EXPECT_EQ(clean, starts);
+  }
 }
 
 }  // namespace

@@ -112,8 +112,14 @@ bool LoadDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
     platform::TMemoryStream stream;
     stream.LoadFromFile(file);
     platform::TColor color = platform::clNone;
-    if (!richdoc::LoadDVFFromStream(*editor.Data(), stream, color, editor.Background()))
-      throw platform::EInOutError(platform::Ru("Этот документ docedit открыть не может: ") + file);
+    if (!richdoc::LoadDVFFromStream(*editor.Data(), stream, color, editor.Background())) {
+      // A file cut short opens with what it holds before the cut, as a cut RTF file does.
+      if ((editor.Data()->GetDVFWarnings() & richdoc::dvfwCutShort) == 0)
+        throw platform::EInOutError(platform::Ru("Этот документ docedit открыть не может: ") + file);
+      std::fprintf(stderr, "docedit: %s is damaged (it ends inside a record): opened what it holds\n",
+                   platform::Cp1251ToUtf8(file).c_str());
+      damaged = true;
+    }
     if (editor.Data()->GetDVFWarnings() & richdoc::dvfwItemsLeftOut)
       std::fprintf(stderr, "docedit: %s: tables nested deeper than %d were left out\n", platform::Cp1251ToUtf8(file).c_str(),
                    richdoc::DVMaxTableNesting);

@@ -23,7 +23,7 @@ TFileKind KindOf(const platform::AnsiString& file);
 // Replaces the editor's document with the file's, formatted (unless format is false: a conversion
 // to a format that needs no layout), unmodified, with nothing to undo. EInOutError when the file
 // is missing, of a format that cannot be opened, or does not load. A text file is 8-bit text in code
-// page 1251, as SaveDocument writes it. An RTF file cut short opens with what it holds: true
+// page 1251, as SaveDocument writes it. An RTF or DVF file cut short opens with what it holds: true
 // then, the file is damaged (said on stderr).
 bool LoadDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file, bool format = true);
 // Writes the document whole in the format of the name (replacing the file at once, never half);

@@ -9,7 +9,7 @@
 // paths, without a window.
 // Errors of the command line's files (a file that does not load, a name of no known format, a file
 // that cannot be written) are printed (in the window's case shown in a message box as well) and end
-// the program with 1; wrong arguments with 2. An RTF file cut short opens with what it holds, and
+// the program with 1; wrong arguments with 2. An RTF or DVF file cut short opens with what it holds, and
 // says so (--convert writes it and ends with 1).
 #include <algorithm>
 #include <cstdint>

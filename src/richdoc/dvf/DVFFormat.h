@@ -34,6 +34,7 @@ enum : uint32_t {
   dvfwInvalidPicture = 1u << 6,
   dvfwStyleReadError = 1u << 7,
   dvfwItemsLeftOut = 1u << 8,  // items that could not be kept (tables nested too deep) were left out
+  dvfwCutShort = 1u << 9,      // the data ended inside a record (a file cut short); the read failed there
 };
 
 // Record kinds that are no items.

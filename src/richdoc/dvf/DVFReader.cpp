@@ -94,13 +94,24 @@ public:
 private:
   // --- lines ---------------------------------------------------------------------------------
 
-  std::string_view NextLine(TLineMode mode) {
-    if (FPos >= FBytes.size()) BadDVF();  // a record promises more lines than there are
+  // The data ends before a record does (every line the writer writes has its end, a binary block
+  // its length): a file cut short. What was read before stays.
+  [[noreturn]] void CutShort() {
+    FWarnings |= dvfwCutShort;
+    BadDVF();
+  }
+
+  // keepCut: a text or raw Unicode line the data ends in before its line end is given as far as it
+  // goes (whole code units), and FLineCut set; else the data is cut short there.
+  std::string_view NextLine(TLineMode mode, bool keepCut = false) {
+    if (FPos >= FBytes.size()) CutShort();  // a record promises more lines than there are
     const std::string_view rest = FBytes.substr(FPos);
     if (mode == TLineMode::Binary) {
-      if (!FLastEndedCRLF || rest.size() < 4) BadDVF();
+      if (!FLastEndedCRLF) BadDVF();
+      if (rest.size() < 4) CutShort();
       const int32_t n = DVFGetInt32(rest, 0);
-      if (n < 0 || static_cast<size_t>(n) > rest.size() - 4) BadDVF();
+      if (n < 0) BadDVF();
+      if (static_cast<size_t>(n) > rest.size() - 4) CutShort();
       FPos += 4 + static_cast<size_t>(n);
       FLastEndedCRLF = false;
       return rest.substr(4, static_cast<size_t>(n));
@@ -112,11 +123,15 @@ private:
         if (u == DVFUnicodeLineEnd || u == 0) break;
         i += 2;
       }
-      const bool atEnd = i + 1 >= rest.size();
-      const std::string_view line = rest.substr(0, atEnd ? rest.size() & ~size_t(1) : i);
-      FPos = atEnd ? FBytes.size() : FPos + line.size() + 2;  // past the line end (or the zero unit)
       FLastEndedCRLF = false;
-      return line;
+      if (i + 1 >= rest.size()) {  // no line end before the data ends
+        if (!keepCut) CutShort();
+        FLineCut = true;
+        FPos = FBytes.size();
+      } else {
+        FPos += i + 2;  // past the line end (or the zero unit)
+      }
+      return rest.substr(0, i);
     }
     size_t i = 0;
     while (i < rest.size() && rest[i] != '\r' && rest[i] != '\n' && rest[i] != '\0') ++i;
@@ -125,6 +140,11 @@ private:
     bool cr = false, lf = false;
     if (skip < rest.size() && rest[skip] == '\r') cr = true, ++skip;
     if (skip < rest.size() && rest[skip] == '\n') lf = true, ++skip;
+    // The last line ends as the others do; a CR alone there is a CR LF cut in two.
+    if (skip == rest.size() && !lf) {
+      if (!keepCut) CutShort();
+      FLineCut = true;
+    }
     // A NUL ends the line too and is passed over, so the reader always moves on.
     if (!cr && !lf && skip < rest.size()) ++skip;
     FPos += skip;
@@ -315,14 +335,17 @@ private:
     const bool raw = unicode && dataFormat != 3;
     if (raw && lineCount > 0 && !FLastEndedCRLF) BadDVF();
     for (int32_t i = 0; i < lineCount; ++i) {
-      const std::string_view line = NextLine(raw ? TLineMode::RawUnicode : TLineMode::Text);
+      // A text cut short keeps what it holds up to the cut.
+      const bool hex = unicode && dataFormat == 3;
+      const std::string_view line = NextLine(raw ? TLineMode::RawUnicode : TLineMode::Text, !hex);
       AnsiString text;
-      if (unicode && dataFormat == 3) {
+      if (hex) {
         if (!HexToBytes(line, text) || text.size() % 2 != 0) BadDVF();  // whole UTF-16 units only
       } else {
         text = AnsiString(line);
       }
       Insert(std::move(text), CreateItemCopy(*item, false, FPChars));
+      if (FLineCut) CutShort();
       // Further lines of a merged record start their own paragraphs.
       if (i == 0 && item->ParaNo == -1 && FIndex > 0) {
         item->ParaNo = FData.GetItem(FIndex - 1)->ParaNo;
@@ -679,6 +702,7 @@ private:
   TDVFOptions FOptions;
   TDVStyle* FStyle;
   bool FLastEndedCRLF = false;
+  bool FLineCut = false;  // the last line read ran into the end of the data (NextLine's keepCut)
   int32_t FMajor = 0;
   int32_t FMinor = 0;
   uint32_t FWarnings = 0;
