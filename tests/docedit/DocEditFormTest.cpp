@@ -288,6 +288,19 @@ TEST_F(DocEditFormTest, ADocumentCutShortOpensWhatItHoldsAndIsDamaged) {
   EXPECT_THROW(Form->Open(PathOf("bad.dvf")), platform::EInOutError);
 }
 
+// A number in an RTF file that does not fit 32 bits: the message says which word and where.
+TEST_F(DocEditFormTest, AnRTFNumberTooLargeIsNamedWithItsPlace) {
+  std::ofstream(Folder / "big.rtf") << "{\\rtf1 text\\par \\fs99999999999 x}";
+  try {
+    Form->Open(PathOf("big.rtf"));
+    FAIL() << "opened";
+  } catch (const platform::EInOutError& e) {
+    const AnsiString message = e.what();
+    EXPECT_NE(message.find(Ru("в байте 16 слово \\fs несёт число, которое не умещается в 32 бита")), AnsiString::npos)
+        << platform::Cp1251ToUtf8(message);
+  }
+}
+
 // A pipe named as an HTML page is refused at once, as under the other formats' names. (The test
 // holds the pipe's other end, so that a save opening it to read could not wait for ever.)
 TEST_F(DocEditFormTest, SavingAsAPageOverAPipeIsRefusedAtOnce) {

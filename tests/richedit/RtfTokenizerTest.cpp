@@ -109,6 +109,31 @@ const TTokenizerCase TokenizerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rtf, RtfTokenizerCases, testing::ValuesIn(TokenizerCases),
                          [](const testing::TestParamInfo<TTokenizerCase>& info) { return info.param.Name; });
 
+// A number that does not fit 32 bits ends the read at its word, which the reader names with the
+// offset of its backslash (also past the first block of the stream); a later read forgets it.
+TEST(RtfTokenizerFault, ANumberBeyond32BitsNamesItsWordAndWhere) {
+  struct TCase {
+    std::string Rtf;
+    const char* Word;
+    int64_t Offset;
+  };
+  const std::string text(5000, 'a');
+  const TCase cases[] = {
+      {"{\\rtf1 a\\par \\fs99999999999 x}", "\\fs", 13},
+      {"{\\rtf1 \\li-2147483649 x}", "\\li", 7},
+      {"{\\rtf1 " + text + "\\cf4294967296 x}", "\\cf", 7 + 5000},
+  };
+  TDVRTFReader reader;
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ReadRtfWith(reader, c.Rtf), rtf_ec_Exception) << c.Word;
+    EXPECT_EQ(reader.Fault().Word, c.Word);
+    EXPECT_EQ(reader.Fault().Offset, c.Offset) << c.Word;
+  }
+  EXPECT_EQ(ReadRtfWith(reader, "{\\rtf1 \\fs24 x}"), rtf_ec_OK);
+  EXPECT_EQ(reader.Fault().Offset, -1);
+  EXPECT_EQ(reader.Fault().Word, "");
+}
+
 // The reader's text runs: each with the break before it, a character word flushing what was before.
 TEST(RtfTextRuns, BreaksGoWithTheTextAfterThem) {
   EXPECT_EQ(ReadRtf("{\\rtf1 a\\par\\par b}").Events, (Events{"N:a", "N:", "N:b"}));

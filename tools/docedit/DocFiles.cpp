@@ -78,9 +78,14 @@ bool LoadRTF(richedit::TCustomDocViewEdit& editor, const AnsiString& file) {
                  result.Code == richedit::rtf_ec_GroupRefused ? "its groups nest too deep" : "it ends before its groups close");
     return true;
   }
-  if (result.Code != richedit::rtf_ec_OK)
+  if (result.Code != richedit::rtf_ec_OK) {
+    AnsiString where;
+    if (result.Fault.Offset >= 0)
+      where = platform::Ru(": в байте ") + std::to_string(result.Fault.Offset) + platform::Ru(" слово ") +
+              result.Fault.Word + platform::Ru(" несёт число, которое не умещается в 32 бита");
     throw platform::EInOutError(platform::Ru("Этот RTF-документ docedit открыть не может (ошибка ") +
-                                std::to_string(result.Code) + "): " + file);
+                                std::to_string(result.Code) + "): " + file + where);
+  }
   return false;
 }
 

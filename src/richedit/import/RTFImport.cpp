@@ -73,6 +73,7 @@ TDVRTFImportResult TDVRTFImport::ReadRTFIntoData(platform::TStream& stream, TCus
   FinishReading();
   FResult.Code = code;
   FResult.BadPictures = reader.BadPictures();
+  FResult.Fault = reader.Fault();
   return FResult;
 }
 

@@ -55,6 +55,8 @@ struct TDVRTFImportResult {
   // Pictures whose data did not load: each left out or shown as the bad-picture placeholder,
   // and the rest of the document read on.
   int BadPictures = 0;
+  // The control word the read stopped at (a number that does not fit 32 bits), to tell the user.
+  TDVRTFFault Fault;
 
   // The stream ended before its groups closed (a file cut short, or a group never closed), or
   // groups nested too deep were skipped: all of it was read, and what closing the groups would

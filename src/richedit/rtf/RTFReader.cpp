@@ -245,6 +245,7 @@ TDVRTFResult TDVRTFReader::ReadFromStream(platform::TStream& stream) {
   FStreamRead = 0;
   ResetParser();
   FBadPictures = 0;
+  FFault = {};
   FBufPos = FBufLen = 0;
   TDVRTFResult result = rtf_ec_OK;
   const platform::TPictureBudget budget(PictureBudget);
@@ -456,6 +457,8 @@ TDVRTFResult TDVRTFReader::PopGroup() {
 
 TDVRTFResult TDVRTFReader::ParseControlWord() {
   FLastParameter = 0;
+  // Where the backslash was, already read.
+  const int64_t start = FStreamRead - static_cast<int64_t>(FBufLen) + static_cast<int64_t>(FBufPos) - 1;
   uint8_t c = 0;
   if (!NextChar(c)) return rtf_ec_EndAfterBackslash;
   if (!IsRTFLetter(c)) {
@@ -508,7 +511,11 @@ TDVRTFResult TDVRTFReader::ParseControlWord() {
     while (!atEnd && c >= '0' && c <= '9') {
       hasParameter = true;
       value = value * 10 + (c - '0');
-      if (value > (negative ? 2147483648LL : 2147483647LL)) return rtf_ec_Exception;  // not a 32-bit number
+      if (value > (negative ? 2147483648LL : 2147483647LL)) {  // not a 32-bit number
+        FFault.Word = "\\" + AnsiString(word, length);
+        FFault.Offset = start;
+        return rtf_ec_Exception;
+      }
       atEnd = !NextChar(c);
     }
     if (hasParameter) FLastParameter = static_cast<int32_t>(negative ? -value : value);

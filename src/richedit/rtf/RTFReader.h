@@ -82,6 +82,13 @@ enum TDVRTFResult : uint8_t {
   rtf_ec_HandlerFailed = 11,     // an event handler raised
 };
 
+// The control word a read stopped at, for telling the user what and where (a number that does not
+// fit 32 bits): the word ("\\fs") and the offset of its backslash from where the read began.
+struct TDVRTFFault {
+  AnsiString Word;
+  int64_t Offset = -1;  // -1: no word to name
+};
+
 // The first argument of a field instruction's rest (after the field's name): a quoted text
 // without its quotes, else the first word; doubled backslashes become one. rest moves past it.
 AnsiString RTFFieldArgument(std::string_view& rest);
@@ -151,6 +158,8 @@ public:
   // Pictures of the last read whose data did not load (damaged, of a kind the platform cannot
   // read, or beyond the budget): each was reported without a graphic and the read went on.
   int BadPictures() const { return FBadPictures; }
+  // The word the last read stopped at, when it failed at one.
+  const TDVRTFFault& Fault() const { return FFault; }
 
   // What the read has collected so far (valid in event handlers and after a read).
   const TDVRTFReaderState& State() const { return FState; }
@@ -259,6 +268,7 @@ private:
   std::vector<std::unique_ptr<TDVRTFReaderState>> FStack;
   TDVRTFReaderState FState;
   int32_t FLastParameter = 0;
+  TDVRTFFault FFault;
   int64_t FBinaryLeft = 0;
   int32_t FSkipCount = 0;  // replacement characters of a \u still to drop
   bool FSkipNextUnknown = false;
