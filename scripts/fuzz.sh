@@ -12,7 +12,8 @@ Builds every fuzz target of fuzz/ with clang (LUDRA_FUZZ, sanitizers on) in buil
 each one for SECONDS seconds (default 60), N at a time (default: one per core), with a timeout of
 5 seconds an input and a memory limit of MB megabytes (default 2048). Each run starts from a
 scratch copy of the target's seed corpus (fuzz/corpus/NAME/), so the seeds stay as they are; the
-RTF and HTML targets splice in the words of fuzz/dict/rtf.dict and fuzz/dict/html.dict.
+RTF and HTML targets splice in the words of fuzz/dict/rtf.dict and fuzz/dict/html.dict, the dvf,
+metafile, richdoc_text and richdoc_styles targets those of the dictionary of their own name.
 --only runs just the named targets (without the "fuzz_" prefix).
 
 Prints a table: target, runs, executions a second, coverage (edges), findings (crashes, timeouts,
@@ -81,7 +82,8 @@ runs=$(cd "$runs" && pwd)
 declare -A target_options=([html_builder]="-entropic=0 -max_len=32768" [html_lexer]="-entropic=0"
                            [richedit_rtf]="-entropic=0 -max_len=16384" [richedit_rtf_import]="-max_len=32768")
 # The words of the formats the targets read (fuzz/dict/NAME.dict), for the mutations to splice in.
-declare -A target_dict=([html_builder]=html [html_lexer]=html [richedit_rtf]=rtf [richedit_rtf_import]=rtf)
+declare -A target_dict=([html_builder]=html [html_lexer]=html [richedit_rtf]=rtf [richedit_rtf_import]=rtf
+                        [dvf]=dvf [metafile]=metafile [richdoc_text]=richdoc_text [richdoc_styles]=richdoc_styles)
 
 # One target: fuzzes a scratch copy of its corpus; the log and any findings land in $runs. Nothing
 # else writes to that corpus, so it is never read again (-reload=0).
