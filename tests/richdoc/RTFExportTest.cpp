@@ -26,7 +26,8 @@ TEST_F(RTFExportTest, OneParagraphGivesTheHeaderTablesAndTheTextWithoutParagraph
   Doc->AddText("abc", 0, 0);
   const std::string rtf = RTF();
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251\\uc1\\deff0", 0), 0u);
-  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}"), std::string::npos);
+  // Style 0's font is of the default charset: it names none, and readers take \ansicpg's.
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil Arial;}}"), std::string::npos);
   EXPECT_NE(rtf.find("{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;"), std::string::npos);
   EXPECT_NE(rtf.find("\\uc1\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 abc}"), std::string::npos)
       << rtf;
@@ -197,11 +198,31 @@ TEST_F(RTFExportTest, BreakTabAndPicturePieces) {
   EXPECT_NE(rtf.find("0000FF0000FF0000}"), std::string::npos);
 }
 
-TEST_F(RTFExportTest, DocumentWithoutItemsWritesNothing) {
-  EXPECT_EQ(RTF(), "");
+// Saved whole, a document without items is still RTF (the header, no paragraph); a selection of
+// nothing writes nothing.
+TEST_F(RTFExportTest, DocumentWithoutItemsWritesAnRTFOfNoParagraph) {
+  const std::string rtf = RTF();
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u) << rtf;
+  EXPECT_EQ(rtf.substr(rtf.size() - 5), "\\uc1}") << rtf;
+  EXPECT_EQ(Count(rtf, "\\par"), 0);
   platform::TMemoryStream stream;
-  EXPECT_TRUE(Doc->SaveRTFToStream(stream, "", nullptr, 0, platform::clWindow, false));
+  EXPECT_TRUE(Doc->SaveRTFToStream(stream, "", nullptr, 0, platform::clWindow, true));
   EXPECT_EQ(stream.Size(), 0);
+}
+
+// An empty last paragraph keeps its mark, or it would not read back: a document of one empty
+// paragraph came back as none.
+TEST_F(RTFExportTest, EmptyLastParagraphKeepsItsMark) {
+  const auto marks = [this] {
+    const std::string rtf = RTF();
+    return Count(rtf, "\\par ") + Count(rtf, "\\par}");
+  };
+  Doc->AddText("", 0, 0);
+  EXPECT_EQ(marks(), 1) << RTF();
+  Doc->AddText("", 0, 0);
+  EXPECT_EQ(marks(), 2) << RTF();
+  Doc->AddText("x", 0, 0);
+  EXPECT_EQ(marks(), 2) << RTF();
 }
 
 // --- read back by unrtf -----------------------------------------------------------------------

@@ -266,7 +266,7 @@ TEST_F(ClipboardPasteEditorTest, MetafilesPasteAsPicturesOfTheirOwnSize) {
 TEST_F(ClipboardPasteEditorTest, AnotherProgramsRTFAndPNGPasteAsThemselves) {
   TDisplayBackend& display = WindowSystem().Backend();
   LoadText("xy", 0, 2);
-  display.SetForeignClipboard({{"UTF8_STRING", "plain"}, {"text/rtf", R"({\rtf1\ansi {\b B}})"}});
+  display.SetForeignClipboard({{"UTF8_STRING", "plain"}, {"text/rtf", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 {\b B}})"}});
   Edit->Paste();
   EXPECT_EQ(Text(), "x + B + y");
   // The RTF's bold reached the document: the pasted text is an item of a style of its own.

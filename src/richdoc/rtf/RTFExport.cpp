@@ -225,11 +225,14 @@ void TRTFWriter::WriteHeader() {
     default: break;
   }
   Put("{\\fonttbl");
-  const int codePage = ResolvedCodePage(FStyle.DefCodePage());
   for (int i = 0; i < FTables.Fonts.Count(); ++i) {
     const TDVRTFFontTableItem& font = FTables.Fonts.Items(i);
-    Put(Format("{\\f%d\\fnil\\fcharset%d %s;}", i, ResolvedCharset(font.Charset, codePage),
-               MakeRTFText(font.FontName, false)));
+    // A font of the default charset names none: readers take \ansicpg's for it, and it reads back
+    // as the default one. Named as the code page's own charset it read back as that one, a style
+    // apart from the default font's, and each save added it again.
+    const AnsiString charset =
+        font.Charset == platform::DEFAULT_CHARSET ? AnsiString() : Format("\\fcharset%d", font.Charset);
+    Put(Format("{\\f%d\\fnil%s %s;}", i, charset, MakeRTFText(font.FontName, false)));
   }
   Put("}{\\colortbl;");
   for (int i = 1; i < FTables.Colors.Count(); ++i) {
@@ -440,7 +443,7 @@ AnsiString TRTFWriter::ParaProps(int paraNo, const TDVMarkerItemInfo* marker, bo
   const TParaInfo& para = *FStyle.ParaStyles().Items(paraNo);
   AnsiString s;
   if (para.LineSpacingType() == dvlsPercent && para.LineSpacing() > 100)
-    s += Format("\\sl%d\\slmult1", para.LineSpacing() * 240 / 100);
+    s += Format("\\sl%d\\slmult1", platform::MulDiv(para.LineSpacing(), 240, 100));
   if (para.Options() & dvpaoKeepLinesTogether) s += "\\keep";
   if (para.Options() & dvpaoKeepWithNext) s += "\\keepn";
   const TDVListLevel* level = marker ? marker->GetLevelInfo(FStyle) : nullptr;
@@ -552,18 +555,26 @@ void TRTFWriter::WriteItem(int itemNo, int from, int to) {
 }
 
 void TRTFWriter::Write(bool selectionOnly) {
-  if (FData.GetItemCount() == 0) return;
+  const auto begin = [this] {
+    BuildTables();
+    WriteHeader();
+    Put((FOptions & dvrtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
+  };
+  if (FData.GetItemCount() == 0) {
+    // A document of nothing is still a file RTF readers take: the header, and no paragraph.
+    if (FLevel == 0 && !selectionOnly) {
+      begin();
+      Put("}");
+    }
+    return;
+  }
   int startNo, startOffs, endNo, endOffs;
   if (selectionOnly)
     FData.GetSaveRange(startNo, startOffs, endNo, endOffs);
   else
     FData.TCustomDVData::GetSaveRange(startNo, startOffs, endNo, endOffs);
   if (startNo < 0 || endNo < startNo || endNo >= FData.GetItemCount()) return;
-  if (FLevel == 0) {
-    BuildTables();
-    WriteHeader();
-    Put((FOptions & dvrtfDuplicateUnicode) ? "\\uc1" : "\\uc0");
-  }
+  if (FLevel == 0) begin();
   bool firstPara = true;
   bool prevParaHasMarker = false;
   const bool severalItems = startNo != endNo || FData.GetItem(startNo)->StyleNo < 0;
@@ -627,8 +638,11 @@ void TRTFWriter::Write(bool selectionOnly) {
   if (endNo == FData.GetItemCount() - 1)
     if (const TDVCPInfo* cp = FData.NotAddedCP()) WriteBookmark(*cp);
   if (FLevel == 0) {
+    // An empty last paragraph is only its mark: without it the paragraph would not read back (a
+    // document of one empty paragraph would come back as none).
     const TCustomDVItemInfo& last = *FData.GetItem(endNo);
-    if (endNo > startNo && last.StyleNo >= 0 && FData.GetItemTextRaw(endNo).empty() && last.StartsParagraph())
+    if ((endNo > startNo || !selectionOnly) && last.StyleNo >= 0 && FData.GetItemTextRaw(endNo).empty() &&
+        last.StartsParagraph())
       Put("\\par");
     Put("}");
   }

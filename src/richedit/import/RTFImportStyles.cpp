@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/base/CodePages.h"
+#include "platform/base/Rounding.h"
 #include "richdoc/styles/DVStyle.h"
 #include "richdoc/styles/FontInfo.h"
 #include "richdoc/styles/ParaInfo.h"
@@ -171,10 +172,14 @@ int64_t ImportTabScore(const richdoc::TDVTabInfos& wanted, const richdoc::TDVTab
 void TDVRTFImport::MakeWantedTextStyle(TFontInfo& wanted, bool unicode, bool jump) const {
   const TDVRTFCharProperties& chars = FReader->State().Chars;
   const TDVRTFFont* font = FontAt(chars.FontIndex);
+  // Text in no font of the file's (a file without a font table) is in the sheet's default font.
+  const TFontInfo* sheetFont = FStyle->TextStyles().Count() > 0 ? FStyle->TextStyles().Items(0) : nullptr;
   if (!chars.FontName.empty())
     wanted.SetFontName(chars.FontName);
   else if (font)
     wanted.SetFontName(font->Name);
+  else if (sheetFont)
+    wanted.SetFontName(sheetFont->FontName());
   // Sub- and superscript text is drawn at half its size.
   wanted.SetSize(chars.VShift != 0 ? std::max(1, chars.Size / 2) : chars.Size);
   wanted.SetColor(chars.Color);
@@ -182,7 +187,10 @@ void TDVRTFImport::MakeWantedTextStyle(TFontInfo& wanted, bool unicode, bool jum
   wanted.SetStyle(static_cast<platform::TFontStyles>(chars.StyleBits & 0x0F));
   wanted.SetStyleEx((chars.SecondBits & rtfCaps) != 0 ? richdoc::dvfsAllCaps : 0);
   const bool symbolName = platform::SameText(chars.FontName, "Symbol") || platform::SameText(chars.FontName, "Wingdings");
-  wanted.SetCharset(symbolName ? platform::SYMBOL_CHARSET : font ? font->Charset : platform::DEFAULT_CHARSET);
+  wanted.SetCharset(symbolName ? platform::SYMBOL_CHARSET
+                    : font      ? font->Charset
+                    : sheetFont ? sheetFont->Charset()
+                                : platform::DEFAULT_CHARSET);
   wanted.SetCharScale(chars.Scale);
   wanted.SetCharSpacing(Pixels(chars.Spacing));
   wanted.SetVShift(ImportVShift(chars.VShift));
@@ -192,13 +200,7 @@ void TDVRTFImport::MakeWantedTextStyle(TFontInfo& wanted, bool unicode, bool jum
 
 int TDVRTFImport::ChooseTextStyle(bool unicode) {
   if (!FStyle) return 0;
-  switch (FSettings.TextStyleMode()) {
-    case richdoc::dvrsUseSpecified: return FSettings.TextStyleNo();
-    case richdoc::dvrsAddIfNeeded:
-      if (FReader->Fonts().empty()) return 0;
-      break;
-    default: break;
-  }
+  if (FSettings.TextStyleMode() == richdoc::dvrsUseSpecified) return FSettings.TextStyleNo();
   const bool jumpWanted = InsideHyperlink();
   TFontInfo wanted;
   MakeWantedTextStyle(wanted, unicode, jumpWanted);
@@ -302,7 +304,8 @@ void TDVRTFImport::MakeWantedParaStyle(TParaInfo& wanted) const {
   wanted.SetOptions(options);
   if (para.LineSpacingMultiple) {
     wanted.SetLineSpacingType(richdoc::dvlsPercent);
-    wanted.SetLineSpacing(static_cast<int32_t>(std::abs(static_cast<int64_t>(para.LineSpacing)) * 100 / 240));
+    // Rounded, as the writer rounds back: truncating both ways lost a percent with every save.
+    wanted.SetLineSpacing(platform::MulDiv(std::abs(para.LineSpacing), 100, 240));
   }
   if (FStyle->SpacesInTab() == 0)
     if (const auto& tabs = para.FindTabs())

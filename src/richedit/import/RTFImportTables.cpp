@@ -45,17 +45,9 @@ void TDVRTFTableSums::AddVerticalSpacing(int32_t spacing) {
   FVerticalGiven = true;
 }
 
-void TDVRTFTableSums::SetFirstTopSpacing(int32_t spacing) {
-  if (spacing < 0) return;
-  FFirstTop = spacing;
-  FVerticalGiven = true;
-}
+void TDVRTFTableSums::SetFirstTopSpacing(int32_t spacing) { FFirstTop = std::max(spacing, -1); }
 
-void TDVRTFTableSums::SetLastBottomSpacing(int32_t spacing) {
-  if (spacing < 0) return;
-  FLastBottom = spacing;
-  FVerticalGiven = true;
-}
+void TDVRTFTableSums::SetLastBottomSpacing(int32_t spacing) { FLastBottom = std::max(spacing, -1); }
 
 TDVRTFTableMeasures TDVRTFTableSums::Finish(int rows, double pixelsPerTwip) const {
   const auto pixels = [pixelsPerTwip](double twips) { return static_cast<int>(std::lround(twips * pixelsPerTwip)); };
@@ -69,10 +61,11 @@ TDVRTFTableMeasures TDVRTFTableSums::Finish(int rows, double pixelsPerTwip) cons
   };
   TDVRTFTableMeasures m;
   m.CellPadding = FPaddingCount > 0 ? pixels(static_cast<double>(FPaddingSum) / FPaddingCount) : 0;
-  if (FVerticalGiven) {
-    if (rows > 1) m.CellVSpacing = pixels(static_cast<double>(FVerticalSum) / (rows - 1));
-    m.BorderVSpacing = pixels(static_cast<double>(FFirstTop) + FLastBottom);
-  }
+  // The spacing between rows and the one around them are given apart: a table whose rows collapse
+  // into each other (-1) may stand off its border (0), as the writer writes it.
+  if (FVerticalGiven && rows > 1) m.CellVSpacing = pixels(static_cast<double>(FVerticalSum) / (rows - 1));
+  const bool outerGiven = FFirstTop >= 0 || FLastBottom >= 0;
+  if (outerGiven) m.BorderVSpacing = pixels(static_cast<double>(std::max(FFirstTop, 0)) + std::max(FLastBottom, 0));
   if (FHorizontalGiven) {
     m.CellHSpacing = rows > 0 ? pixels(static_cast<double>(FHorizontalSum) / rows) : 0;
     m.BorderHSpacing = m.CellHSpacing;
@@ -85,9 +78,17 @@ TDVRTFTableMeasures TDVRTFTableSums::Finish(int rows, double pixelsPerTwip) cons
   } else if (PreferredWidth < 0) {
     m.BestWidth = PreferredWidth / 50;
   }
-  if (!FHorizontalGiven && !FVerticalGiven && m.BorderWidth == m.CellBorderWidth) {
-    m.BorderWidth = 0;
-    m.BorderHSpacing = m.BorderVSpacing = 0;
+  // Cells collapsing into each other both ways: a table border equal to the cells' is theirs, and
+  // a spacing given around the rows stands for the sides too (the writer gives none of its own
+  // for them).
+  if (!FHorizontalGiven && !FVerticalGiven) {
+    if (m.BorderWidth == m.CellBorderWidth) {
+      m.BorderWidth = 0;
+      m.BorderHSpacing = 0;
+      if (!outerGiven) m.BorderVSpacing = 0;
+    } else if (outerGiven) {
+      m.BorderHSpacing = m.BorderVSpacing;
+    }
   }
   return m;
 }
@@ -257,10 +258,8 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
     else
       sums.AddHorizontalGap(row.Gap);
   }
-  if (row.SpacingInTwips[Bottom] && row.Spacing[Bottom] >= 0) {
-    sums.SetLastBottomSpacing(row.Spacing[Bottom]);
-    info.LastBottomSpacing = row.Spacing[Bottom];
-  }
+  info.LastBottomSpacing = row.SpacingInTwips[Bottom] ? std::max(row.Spacing[Bottom], -1) : -1;
+  sums.SetLastBottomSpacing(info.LastBottomSpacing);
   for (int side = 0; side < 4; ++side) {
     if (ImportSideShows(row.Border, side)) sums.AddTableBorder(ImportSideWidth(row.Border, side));
     if (paddingGiven[static_cast<size_t>(side)]) sums.AddPadding(padding[static_cast<size_t>(side)]);

@@ -45,7 +45,10 @@ public:
   void AddHorizontalSpacing(int32_t spacing);
   // The row gap standing in for a spacing not given: it counts, but does not make spacing given.
   void AddHorizontalGap(int32_t gap);
+  // Between rows: a row's top spacing below the first row, a bottom spacing above the last.
   void AddVerticalSpacing(int32_t spacing);
+  // Above the first row and below the last: the table's border spacing. The last row's bottom is
+  // set for each row in turn (negative: none), the last row's standing.
   void SetFirstTopSpacing(int32_t spacing);
   void SetLastBottomSpacing(int32_t spacing);
   // The width of the widest row: twips, or negated fiftieths of a percent.
@@ -59,7 +62,7 @@ private:
   int64_t FTableBorderSum = 0, FCellBorderSum = 0, FPaddingSum = 0;
   int32_t FTableBorderCount = 0, FCellBorderCount = 0, FPaddingCount = 0;
   int64_t FHorizontalSum = 0, FVerticalSum = 0;
-  int32_t FFirstTop = 0, FLastBottom = 0;
+  int32_t FFirstTop = -1, FLastBottom = -1;
   bool FHorizontalGiven = false, FVerticalGiven = false;
 };
 
