@@ -22,13 +22,27 @@ struct TEditorKeyCase {
 
 class DocViewEditKeysTest : public DocViewEditTest {
 protected:
+  // "clickend" clicks right of the end of the caret's screen line.
   void Run(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) {
-      if (k.rfind("type:", 0) == 0)
+      if (k.rfind("type:", 0) == 0) {
         Driver.TypeText(k.substr(5));
-      else
+      } else if (k == "clickend") {
+        const richdoc::TDVDrawLineInfo& line = *Ed().DrawLines().GetItem(Ed().CaretState().CaretDrawItemNo);
+        Driver.Click(Edit->ClientToScreen({Edit->ClientWidth() - 2, line.Top + line.Height / 2 - Ed().GetVScrollPos()}));
+        Driver.RunUntilIdle();
+      } else {
         Press(k);
+      }
     }
+  }
+  // The case's document, keys, and the text and caret after them.
+  void Expect(const TEditorKeyCase& c) {
+    SCOPED_TRACE(c.Name);
+    Load(c.Doc, c.CaretItem, c.CaretOffs);
+    Run(c.Keys);
+    EXPECT_EQ(Text(), c.TextAfter);
+    EXPECT_EQ(Caret(), c.CaretAfter);
   }
 };
 
@@ -53,13 +67,29 @@ TEST_F(DocViewEditKeysTest, KeysEditTheDocument) {
       {"down and up", R"(0 "abcd" | 0 "efgh")", 0, 3, {"down", "type:1", "up", "type:2"}, "abc2d | ef1gh", "0:5"},
       {"ctrl+tab inserts a tab", R"(0 "ab")", 0, 2, {"ctrl+tab"}, "a + <tab> + b", "1:1"},
   };
-  for (const TEditorKeyCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Load(c.Doc, c.CaretItem, c.CaretOffs);
-    Run(c.Keys);
-    EXPECT_EQ(Text(), c.TextAfter);
-    EXPECT_EQ(Caret(), c.CaretAfter);
-  }
+  for (const TEditorKeyCase& c : cases) Expect(c);
+}
+
+// A line sheds its end space from the layout; the caret after a space typed there stays after
+// it, at the end of every kind of line.
+TEST_F(DocViewEditKeysTest, ASpaceTypedAtALineEndStaysBeforeTheCaret) {
+  const std::vector<std::string> twoParagraphs = {"type:first", "enter", "type:second", "up"};
+  auto then = [&](std::vector<std::string> keys) {
+    std::vector<std::string> all = twoParagraphs;
+    all.insert(all.end(), keys.begin(), keys.end());
+    return all;
+  };
+  const TEditorKeyCase cases[] = {
+      {"End in an earlier paragraph", "", 0, 1, then({"end", "type: hello"}), "first hello | second", "0:12"},
+      {"a click at its end", "", 0, 1, then({"clickend", "type: hello"}), "first hello | second", "0:12"},
+      {"words typed one by one", "", 0, 1, then({"end", "type: a", "type: b"}), "first a b | second", "0:10"},
+      {"two spaces", "", 0, 1, then({"end", "type:  x"}), "first  x | second", "0:9"},
+      {"the space alone", "", 0, 1, then({"end", "type: "}), "first  | second", "0:7"},
+      {"the last paragraph", "", 0, 1, {"type:first", "end", "type: hello"}, "first hello", "0:12"},
+      {"a wrapped line", R"(0 "aaaa bbbb cccc dddd eeee ffff" | 0 "z")", 0, 1, {"end", "type:xy z"},
+       "aaaa bbbb cccc ddddxy z eeee ffff | z", "0:24"},
+  };
+  for (const TEditorKeyCase& c : cases) Expect(c);
 }
 
 TEST_F(DocViewEditKeysTest, ASelectionGoesBeforeWhatReplacesIt) {

@@ -105,6 +105,18 @@ TEST_F(DragDropEditorTest, ADragWithinTheEditorMovesExactlyOnce) {
   EXPECT_EQ(Text(), " worldhello");
 }
 
+// A word dropped at the end of an earlier paragraph, then a space and a word typed: the space
+// the line sheds stays before the caret.
+TEST_F(DragDropEditorTest, ASpaceTypedAfterAWordDroppedAtAnEarlierParagraphsEndStaysBeforeTheCaret) {
+  Load(R"(0 "alpha" | 0 "beta delta")");
+  Ed().SetSelectionBounds(1, 6, 1, 11);  // "delta"
+  DragTo(CharAt(Edit, 1, 8), CharAt(Edit, 0, 15));
+  ASSERT_EQ(TextOf(Edit).substr(0, 13), "alphadelta | ");
+  Press("end");  // the dropped word is selected
+  Driver.TypeText(" new");
+  EXPECT_EQ(TextOf(Edit).substr(0, 17), "alphadelta new | ");
+}
+
 // A move whose insertion is refused after the source went puts the source back (the drop does
 // not report text it never inserted), and leaves the undo list's grouping as it found it.
 TEST_F(DragDropEditorTest, AMoveRefusedAtTheInsertionLosesNothing) {

@@ -77,6 +77,25 @@ TEST_F(TableCellEditorTest, TypingAfterKeysIntoTheTableLandsInItsFirstCell) {
   EXPECT_EQ(Text().substr(0, 6), "before");
 }
 
+// A cell's paragraph sheds its end space as the document's do; the caret stays after it.
+TEST_F(TableCellEditorTest, ASpaceTypedAtTheEndOfACellsFirstParagraphStaysBeforeTheCaret) {
+  TDVTableItemInfo& table = LoadTable(2, 2, true);
+  for (const char* key : {"ctrl+home", "end", "right"}) {
+    Press(key);
+    Pump();
+  }
+  ASSERT_EQ(EditedCell(table), "0,0");
+  Driver.TypeText("first");
+  Press("enter");
+  Driver.TypeText("second");
+  Press("up");
+  Press("end");
+  Driver.TypeText(" hello");
+  Pump();
+  table.DestroyCellEditor(true);
+  EXPECT_EQ(CellsDump(table), "first hello+second|/|");
+}
+
 TEST_F(TableCellEditorTest, ATableThatDoesNotEditLetsTheCaretStepOverIt) {
   TDVTableItemInfo& table = LoadTable(2, 2);
   table.Options &= ~DVTableOpt(dvtoEditing);

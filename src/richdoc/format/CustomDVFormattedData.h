@@ -166,8 +166,12 @@ protected:
   // before, colours are converted by colorMode, and no selection, lit link, page-break or
   // checkpoint mark is drawn.
   void PaintLineRange(platform::TCanvas& canvas, int first, int last, int dx, int dy, bool printing, int colorMode);
-  // The caret x of every boundary of a text piece: entry k is the x before character k + 1.
+  // The caret x of every boundary of a text piece: entry k is the x before character k + 1. The
+  // characters the layout left off the piece's end (CharsLeftOffLine) get entries after it.
   std::vector<int> CaretPositions(int line);
+  // The characters after a text piece that no line shows: the end spaces a line sheds where it
+  // ends or wraps, up to the next piece of the item or the item's end.
+  int CharsLeftOffLine(int line) const;
   // Stores the selection in draw-line terms, without hooks or events (the editor's caret).
   void SetSelectionLines(int startLine, int startOffs, int endLine, int endOffs);
   // While printing, the piece of a non-text item at line is handed here first (moved by dx, dy);
@@ -222,7 +226,8 @@ public:
   platform::TGraphic* GetSelectedPicture() const;
   void GetSaveRange(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs) override;
   void DrawLinePosToItemPos(int line, int lineOffs, int& itemNo, int& itemOffs) const;
-  // False when the item has no piece.
+  // False when the item has no piece. An offset among the characters a piece left off its end
+  // stays on that piece, past its end offset.
   bool ItemPosToDrawLinePos(int itemNo, int itemOffs, int& line, int& lineOffs) const;
   bool GetItemFirstDrawLine(int itemNo, int& drawLine) const;
   // 1 and Length + 1 in a text piece, 0 and 1 in any other.
@@ -471,6 +476,7 @@ private:
     int EndLine = -1, EndWordStart = 0, EndWordEnd = 0;
   };
   platform::AnsiString FragmentText(int line) const;  // display text of a text piece
+  platform::AnsiString FragmentText(int line, int length) const;  // ... of length characters from its start
   void PaintFragments(platform::TCanvas& canvas, int first, int last, int dx, int dy);
   struct TPiecePaint;
   void PaintItemPiece(platform::TCanvas& canvas, const TPiecePaint& piece);

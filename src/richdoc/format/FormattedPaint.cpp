@@ -40,12 +40,16 @@ void TCustomDVFormattedData::PaintTo(TCanvas& canvas, const TRect& rect) {
 
 // The display form of a text piece (8-bit, or UTF-16LE bytes for Unicode items).
 platform::AnsiString TCustomDVFormattedData::FragmentText(int line) const {
+  return FragmentText(line, FLines.GetItem(line)->Length);
+}
+
+platform::AnsiString TCustomDVFormattedData::FragmentText(int line, int length) const {
   const TDVDrawLineInfo& d = *FLines.GetItem(line);
   const TCustomDVItemInfo& item = *GetItem(d.ItemNo);
   const size_t unit = IsUnicodeItem(item.ItemOptions) ? 2 : 1;
   const platform::AnsiString& raw = GetItemTextRaw(d.ItemNo);
   const size_t from = std::min(raw.size(), static_cast<size_t>(std::max(0, d.Offs - 1)) * unit);
-  const std::string_view piece = std::string_view(raw).substr(from, static_cast<size_t>(std::max(0, d.Length)) * unit);
+  const std::string_view piece = std::string_view(raw).substr(from, static_cast<size_t>(std::max(0, length)) * unit);
   TDVDisplayTextFlags flags = 0;
   const TDVStyle* sheet = GetDVStyle();
   const int styleNo = std::clamp(GetActualStyleNo(item), 0, sheet->TextStyles().Count() - 1);

@@ -121,13 +121,27 @@ bool TCustomDVFormattedData::ItemPosToDrawLinePos(int itemNo, int itemOffs, int&
     lineOffs = std::clamp(itemOffs, 0, 1);
     return true;
   }
+  // A piece takes the offsets up to the next piece's start (the end of a piece the next one
+  // continues without a gap stands for that start) and, the last piece, up to the item's end:
+  // the end spaces a line sheds keep their offsets, so the caret after a space typed at a line's
+  // end stays after it.
   for (int i = first; i < FLines.Count() && FLines.GetItem(i)->ItemNo == itemNo; ++i) {
     const TDVDrawLineInfo& d = *FLines.GetItem(i);
     line = i;
-    lineOffs = std::clamp(itemOffs - d.Offs + 1, 1, d.Length + 1);
-    if (itemOffs < d.Offs + d.Length) break;
+    lineOffs = std::clamp(itemOffs - d.Offs + 1, 1, d.Length + 1 + CharsLeftOffLine(i));
+    const bool lastPiece = i + 1 >= FLines.Count() || FLines.GetItem(i + 1)->ItemNo != itemNo;
+    if (lastPiece || itemOffs < FLines.GetItem(i + 1)->Offs) break;
   }
   return true;
+}
+
+int TCustomDVFormattedData::CharsLeftOffLine(int line) const {
+  const TDVDrawLineInfo& d = *FLines.GetItem(line);
+  if (d.ItemNo >= GetItemCount() || GetItemStyle(d.ItemNo) < 0) return 0;
+  const int end = d.Offs + d.Length;  // the offset after the piece's last character
+  const bool more = line + 1 < FLines.Count() && FLines.GetItem(line + 1)->ItemNo == d.ItemNo;
+  const int next = more ? FLines.GetItem(line + 1)->Offs : GetItemLength(d.ItemNo) + 1;
+  return std::max(0, next - end - (more ? 1 : 0));
 }
 
 void TCustomDVFormattedData::SetSelectionFromItems(int startItem, int startOffs, int endItem, int endOffs) {
@@ -209,21 +223,24 @@ std::vector<int> TCustomDVFormattedData::CaretPositions(int line) {
   const TDVDrawLineInfo& d = *FLines.GetItem(line);
   std::vector<int> xs{d.Left};
   platform::TCanvas* canvas = GetCanvas();
-  if (d.Length <= 0 || !canvas) return xs;
+  const int length = std::max(d.Length, 0) + CharsLeftOffLine(line);
+  if (length <= 0 || !canvas) return xs;
   TDVStyle& sheet = *GetDVStyle();
   const TCustomDVItemInfo& item = *GetItem(d.ItemNo);
   sheet.ApplyStyle(*canvas, std::clamp(GetActualStyleNo(item), 0, sheet.TextStyles().Count() - 1), GetBiDiMode(),
                    false);
-  const AnsiString text = FragmentText(line);
+  const AnsiString text = FragmentText(line, length);
   std::vector<int> extents(static_cast<size_t>(ItemTextLength(text, item.ItemOptions)) + 1, 0);
   GetItemTextExtentEx(*canvas, text, INT_MAX, item.ItemOptions, nullptr, extents.data(), nullptr);
-  for (int k = 1; k <= d.Length && k <= static_cast<int>(extents.size()); ++k)
+  for (int k = 1; k <= length && k <= static_cast<int>(extents.size()); ++k)
     xs.push_back(d.Left + d.SpaceExtra + extents[static_cast<size_t>(k - 1)]);
   return xs;
 }
 
 int TCustomDVFormattedData::CaretOffsetAt(int line, int x) {
-  const std::vector<int> xs = CaretPositions(line);
+  std::vector<int> xs = CaretPositions(line);
+  // A point past the line's end lands at its last shown character, before what it shed.
+  xs.resize(std::min(xs.size(), static_cast<size_t>(std::max(FLines.GetItem(line)->Length, 0)) + 1));
   int best = 1, bestDistance = std::abs(x - xs[0]);
   for (size_t k = 1; k < xs.size(); ++k) {
     const int distance = std::abs(x - xs[k]);

@@ -62,9 +62,10 @@ void TDVCaretMover::BuildCaretPositions(int hint) {
     if (D.GetItemStyle(d.ItemNo) >= 0) {
       const std::vector<int> xs = D.CaretPositions(i);
       auto xAt = [&](int k) { return xs[static_cast<size_t>(std::min<int>(k, static_cast<int>(xs.size()) - 1))]; };
-      if (lineStart && d.Length > 0) C.Positions.push_back({d.Left, i, 1, 1});
-      for (int k = 1; k <= d.Length; ++k) C.Positions.push_back({xAt(k), i, k + 1, 1});
-      if (d.Length == 0) C.Positions.push_back({d.Left, i, 1, 1});
+      if (lineStart || d.Length == 0) C.Positions.push_back({d.Left, i, 1, 1});
+      // The end spaces the line shed are stepped over as the last paragraph's kept ones are.
+      const int length = std::max(d.Length, 0) + D.CharsLeftOffLine(i);
+      for (int k = 1; k <= length; ++k) C.Positions.push_back({xAt(k), i, k + 1, 1});
     } else {
       if (lineStart) C.Positions.push_back({d.Left, i, 0, 1});
       C.Positions.push_back({d.Left + d.Width, i, 1, 2});
@@ -448,7 +449,13 @@ void TDVCaretMover::MoveEnd(bool shift, bool documentEnd) {
     const int line = D.DrawLines().Count() - 1;
     SetCaretAtLine(line, D.GetDrawLineEndOffset(line));
   }
+  // The line's last character shown: the end spaces it shed lie beyond.
   C.CaretOffs = static_cast<int>(C.Positions.size()) - 1;
+  while (C.CaretOffs > 0) {
+    const TDVCharPos& p = C.Positions[static_cast<size_t>(C.CaretOffs)];
+    if (p.Offset <= D.GetDrawLineEndOffset(p.DrawItemNo)) break;
+    --C.CaretOffs;
+  }
   Finish(shift, true);
 }
 
