@@ -32,6 +32,8 @@
 #include "richdoc/items/CustomItemInfo.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/text/ItemText.h"
 #include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -199,6 +201,51 @@ TEST_F(DocEditFormTest, RussianTextSavedAsTextKeepsItsLetters) {
   Form->Open(PathOf("cp.rtf"));
   SaveDocument(*Form->Editor(), PathOf("cp.txt"));
   EXPECT_EQ(Saved(PathOf("cp.txt")), word);
+}
+
+// Letters the current style's code page has no room for (Greek, CJK), typed from the keyboard, go
+// into the style's Unicode counterpart, which the sheet gets once: they show and save as typed,
+// and undo takes them back one by one as any typing.
+TEST_F(DocEditFormTest, LettersOutsideTheStylesCodePageAreTypedShownAndSavedAsTyped) {
+  const std::string typed = "Greek Ω α, CJK 中文";
+  const auto text = [](richedit::TCustomDocViewEdit& editor) {
+    richdoc::TDocViewDVData& data = *editor.Data();
+    std::string out;
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+      if (i > 0 && data.IsParaStart(i)) out += "|";
+      const std::string raw = data.GetItemTextRaw(i);
+      out += richdoc::IsUnicodeItem(data.GetItem(i)->ItemOptions) ? platform::Utf16ToUtf8(richdoc::RawUnicodeToWide(raw))
+                                                                   : platform::Cp1251ToUtf8(raw);
+    }
+    return out;
+  };
+  Show();
+  richedit::TCustomDocViewEdit& editor = *Form->Editor();
+  const int styles = editor.Style()->TextStyles().Count();
+  Type("Greek ");
+  Type("Ω α, CJK 中文");
+  EXPECT_EQ(text(editor), typed);
+  EXPECT_EQ(editor.Style()->TextStyles().Count(), styles + 1) << "one Unicode counterpart of the style";
+  EXPECT_TRUE(editor.Style()->TextStyles().Items(editor.GetCurrentTextStyle())->Unicode());
+  for (const char* name : {"typed.dvf", "typed.rtf"}) {
+    SCOPED_TRACE(name);
+    SaveDocument(editor, PathOf(name));
+    auto* other = platform::TForm::Create<TDocEditForm>(&*platform::Application);
+    other->Open(PathOf(name));
+    EXPECT_EQ(text(*other->Editor()), typed);
+    delete other;
+  }
+  SaveDocument(editor, PathOf("typed.htm"));
+  EXPECT_NE(Saved(PathOf("typed.htm")).find("Greek &#937; &#945;, CJK &#20013;&#25991;"), std::string::npos);
+
+  int undone = 0;
+  for (; undone < 20 && text(editor) != "Greek "; ++undone) Chord(platform::VK_CONTROL, 'Z');
+  EXPECT_EQ(undone, 11) << "each character typed, the first with its item";
+  for (int k = 0; k < undone; ++k) Chord(platform::VK_CONTROL, 'Y');
+  EXPECT_EQ(text(editor), typed);
+  Type("!");
+  EXPECT_EQ(text(editor), typed + "!");
+  EXPECT_EQ(editor.Style()->TextStyles().Count(), styles + 1);
 }
 
 // RTF another program puts on the clipboard pastes into a new document with the text and look the

@@ -238,16 +238,39 @@ TEST_F(DocViewEditKeysTest, ArrowsSwapInARightToLeftView) {
   EXPECT_EQ(out, (std::vector<TDVGetOutDirection>{dvdLeft, dvdRight}));
 }
 
+// A character the current style's code page cannot hold goes into the style's Unicode
+// counterpart, which the sheet gets when it has none; text that fits stays in the 8-bit style.
 TEST_F(DocViewEditKeysTest, CharactersOutsideTheCodePageAndInputMethodResults) {
+  const auto utf8 = [this] {
+    std::string out;
+    for (int i = 0; i < Ed().GetItemCount(); ++i) out += (i > 0 ? "+" : "") + ItemUtf8(i);
+    return out;
+  };
+  const int styles = Sheet->TextStyles().Count();
   Load(R"(0 "ab")", 0, 2);
-  Driver.TypeText("α");  // not in code page 1251: the current style is not Unicode
-  EXPECT_EQ(Text(), "a?b");
+  Driver.TypeText("ж");
+  EXPECT_EQ(utf8(), "aжb");
+  Driver.TypeText("α");  // not in code page 1251
+  EXPECT_EQ(utf8(), "aж+α+b");
+  ASSERT_EQ(Sheet->TextStyles().Count(), styles + 1);
+  const richdoc::TFontInfo& counterpart = *Sheet->TextStyles().Items(styles);
+  EXPECT_TRUE(counterpart.Unicode());
+  EXPECT_TRUE(counterpart.IsEqualEx(*Sheet->TextStyles().Items(0), richdoc::dvfiUnicode));
+  EXPECT_EQ(Ed().GetItemStyle(1), styles);
+  EXPECT_EQ(Edit->GetCurrentTextStyle(), styles);
   Driver.ComposeText("при", false);
-  EXPECT_EQ(Text(), "a?b") << "text being composed is not the document's yet";
+  EXPECT_EQ(utf8(), "aж+α+b") << "text being composed is not the document's yet";
   Driver.ComposeText("привет", true);
-  EXPECT_EQ(Text(), "a?" + platform::Utf8ToCp1251("привет") + "b");
+  EXPECT_EQ(utf8(), "aж+αпривет+b");
   Press("ctrl+z");
-  EXPECT_EQ(Text(), "a?b") << "the result is one insertion";
+  EXPECT_EQ(utf8(), "aж+α+b") << "the result is one insertion";
+
+  // The counterpart found again: in another place, and for a result the 8-bit style cannot hold.
+  Load(R"(0 "cd")", 0, 2);
+  Driver.ComposeText("中文", true);
+  EXPECT_EQ(utf8(), "c+中文+d");
+  EXPECT_EQ(Ed().GetItemStyle(1), styles);
+  EXPECT_EQ(Sheet->TextStyles().Count(), styles + 1);
 }
 
 TEST_F(DocViewEditKeysTest, AUnicodeDefaultStyleTakesCharactersOutsideTheCodePage) {

@@ -20,6 +20,7 @@
 #include "richdoc/text/TextEncoding.h"
 #include "richdoc/util/StrUtils.h"
 #include "richedit/editor/TypingEditor.h"
+#include "richedit/import/TextStyleIndex.h"
 #include "richedit/rtf/RTFReader.h"
 
 namespace richedit {
@@ -194,10 +195,27 @@ void TCustomDocViewEdit::SelectDefaultUnicodeStyle() {
   if (def >= 0 && def < sheet->TextStyles().Count()) SetCurrentTextStyle(def);
 }
 
+void TCustomDocViewEdit::SelectUnicodeStyleFor(const AnsiString& raw) {
+  SelectDefaultUnicodeStyle();
+  richdoc::TDVStyle* sheet = Style();
+  const int32_t current = GetCurrentTextStyle();
+  if (!sheet || current < 0 || current >= sheet->TextStyles().Count()) return;
+  richdoc::TFontInfos& styles = sheet->TextStyles();
+  if (styles.Items(current)->Unicode()) return;
+  // Text the style's code page holds goes in as its 8-bit text.
+  const int codePage = EditData().GetStyleCodePage(current);
+  if (richdoc::AnsiToRawUnicode(codePage, richdoc::RawUnicodeToAnsi(codePage, raw)) == raw) return;
+  richdoc::TFontInfo wanted;
+  wanted.Assign(styles.Items(current));
+  wanted.SetUnicode(true);
+  const auto sameJump = [&](int i) { return styles.Items(i)->Jump() == wanted.Jump(); };
+  SetCurrentTextStyle(TDVTextStyleIndex().FindOrAdd(styles, wanted, sameJump));
+}
+
 // The one place where UTF-16 text goes in at the caret.
 bool TCustomDocViewEdit::InsertUnicodeTextAtCaret(const AnsiString& raw) {
   if (TCustomDocViewEdit* inner = GetInnermostEditor(); inner != this) return inner->InsertUnicodeTextAtCaret(raw);
-  SelectDefaultUnicodeStyle();
+  SelectUnicodeStyleFor(raw);
   // An odd length raises before anything changes.
   richdoc::CheckUnicodeLength(raw.size());
   if (raw.empty() || !PrepareInsertion()) return false;

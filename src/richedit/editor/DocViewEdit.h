@@ -188,6 +188,10 @@ public:
   void SetCurrentParaStyle(int32_t value);
   // Makes the style sheet's default Unicode style current when the current one is not Unicode.
   void SelectDefaultUnicodeStyle();
+  // Before UTF-16 text (raw bytes) goes in at the caret: the default Unicode style as above; when
+  // the sheet names none and the current style's code page cannot hold the text, the current
+  // style's Unicode counterpart, added to the sheet when it has none.
+  void SelectUnicodeStyleFor(const platform::AnsiString& raw);
 
   // --- editors inside and around ------------------------------------------------------------------
   TCustomDocViewEdit* GetInnermostEditor();

@@ -241,11 +241,11 @@ void TCustomDocViewEdit::CharMessage(TMessage& message) {
   TCustomDocView::WndProc(message);
 }
 
-// A character outside the keyboard's code page: typed in a Unicode style (the sheet's default one
-// is made current first), inserted as Unicode text otherwise.
+// A character outside the keyboard's code page: typed in a Unicode style (the sheet's default one,
+// or the current style's Unicode counterpart when the current style cannot hold it, is made
+// current first), inserted as Unicode text otherwise.
 void TCustomDocViewEdit::UnicharMessage(char32_t ch) {
   if (FCharHandled || ch == 0xFFFF || ch < 32) return;
-  SelectDefaultUnicodeStyle();
   std::u16string text;
   if (ch > 0xFFFF) {
     text += static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10));
@@ -253,6 +253,7 @@ void TCustomDocViewEdit::UnicharMessage(char32_t ch) {
   } else {
     text += static_cast<char16_t>(ch);
   }
+  SelectUnicodeStyleFor(richdoc::WideToRawUnicode(text));
   const richdoc::TDVStyle* sheet = Style();
   const int32_t styleNo = EditData().CurrentStyles().TextStyleNo;
   const bool unicode =

@@ -64,8 +64,7 @@ TDVRTFImportResult TDVRTFImport::ReadRTFIntoData(platform::TStream& stream, TCus
   FHeaderOffset = FFooterOffset = -1;
   FTables.clear();
   FTableParaNo = -1;
-  FTextStyleIndex.clear();
-  FTextStylesIndexed = 0;
+  FTextStyles.Clear();
   TDVRTFReader reader;
   FReader = &reader;
   PrepareReader(reader);

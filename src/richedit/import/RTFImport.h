@@ -22,6 +22,7 @@
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/rtf/RTFReaderProperties.h"
 #include "richedit/import/RTFImportTables.h"
+#include "richedit/import/TextStyleIndex.h"
 #include "richedit/rtf/RTFReader.h"
 
 namespace platform {
@@ -188,10 +189,8 @@ private:
   bool FPageBreak = false;
   richdoc::TCustomDVData* FPageBreakData = nullptr;
 
-  // The text styles FindOrAddTextStyle chooses from, by what must match exactly (the first
-  // FTextStylesIndexed styles of the sheet, each list in the sheet's order); emptied at each read.
-  std::unordered_map<uint64_t, std::vector<int>> FTextStyleIndex;
-  int FTextStylesIndexed = 0;
+  // The text styles FindOrAddTextStyle chooses from; emptied at each read.
+  TDVTextStyleIndex FTextStyles;
 
   // The tables being read, innermost last, and the paragraph style of unaligned tables (-1: not
   // chosen yet).

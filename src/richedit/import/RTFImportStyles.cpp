@@ -25,43 +25,11 @@ namespace {
 
 // Subscript below the line, superscript above it (percent of the font height).
 int32_t ImportVShift(uint8_t rtfVShift) { return rtfVShift == 1 ? -25 : rtfVShift == 2 ? 45 : 0; }
-int ImportVShiftSign(int32_t vshift) { return vshift < 0 ? -1 : vshift > 0 ? 1 : 0; }
 
 // The jump rule: inside a hyperlink only jump styles; outside one, jump styles only when the
 // settings allow them.
 bool ImportJumpAllowed(const TFontInfo& style, bool jumpWanted, bool jumpAllowed) {
   return jumpWanted ? style.Jump() : (!style.Jump() || jumpAllowed);
-}
-
-bool ImportTextStyleEqual(const TFontInfo& style, const TFontInfo& wanted) {
-  // All-caps is the one StyleEx bit text brings; a style with any other (overline) is not this
-  // text's style.
-  return platform::SameText(style.FontName(), wanted.FontName()) && style.Size() == wanted.Size() &&
-         style.Color() == wanted.Color() && style.BackColor() == wanted.BackColor() &&
-         style.Style() == wanted.Style() && style.StyleEx() == wanted.StyleEx() &&
-         (style.Charset() == platform::DEFAULT_CHARSET || style.Charset() == wanted.Charset()) &&
-         style.CharScale() == wanted.CharScale() && style.CharSpacing() == wanted.CharSpacing() &&
-         ImportVShiftSign(style.VShift()) == ImportVShiftSign(wanted.VShift()) && style.Unicode() == wanted.Unicode();
-}
-
-// What ImportTextStyleEqual compares exactly (the font's name without case), mixed into one
-// value: styles that may equal each other share it. The charset is left out, since a style of
-// the default charset equals text of any.
-uint64_t ImportTextStyleKey(const TFontInfo& style) {
-  uint64_t key = std::hash<std::string_view>{}(platform::AnsiUpperCase(style.FontName()));
-  const auto mix = [&key](int64_t value) {
-    key ^= static_cast<uint64_t>(value) + 0x9E3779B97F4A7C15ULL + (key << 6) + (key >> 2);
-  };
-  mix(style.Size());
-  mix(style.Color());
-  mix(style.BackColor());
-  mix(style.Style());
-  mix(style.StyleEx());
-  mix(style.CharScale());
-  mix(style.CharSpacing());
-  mix(ImportVShiftSign(style.VShift()));
-  mix(style.Unicode() ? 1 : 0);
-  return key;
 }
 
 // Dots, middle dots, hyphens, underline, equals.
@@ -215,27 +183,9 @@ int TDVRTFImport::ChooseTextStyle(bool unicode) {
 
 int TDVRTFImport::FindOrAddTextStyle(const TFontInfo& wanted, bool jumpWanted, bool jumpAllowed) {
   richdoc::TFontInfos& styles = FStyle->TextStyles();
-  // The index follows the sheet: styles added since the last look are indexed now, and a sheet
-  // that shrank is indexed anew.
-  if (styles.Count() < FTextStylesIndexed) {
-    FTextStyleIndex.clear();
-    FTextStylesIndexed = 0;
-  }
-  for (; FTextStylesIndexed < styles.Count(); ++FTextStylesIndexed)
-    FTextStyleIndex[ImportTextStyleKey(*styles.Items(FTextStylesIndexed))].push_back(FTextStylesIndexed);
-  // The styles that may equal the wanted one, in the sheet's order: the first that does is the
-  // one a walk over the whole sheet would find.
-  std::vector<int>& candidates = FTextStyleIndex[ImportTextStyleKey(wanted)];
-  for (const int i : candidates) {
-    const TFontInfo& style = *styles.Items(i);
-    if (ImportJumpAllowed(style, jumpWanted, jumpAllowed) && ImportTextStyleEqual(style, wanted) && StyleAllowed(i, true))
-      return i;
-  }
-  TFontInfo* added = styles.Add();
-  added->Assign(&wanted);
-  added->SetStandard(false);
-  candidates.push_back(FTextStylesIndexed++);
-  return styles.Count() - 1;
+  return FTextStyles.FindOrAdd(styles, wanted, [&](int i) {
+    return ImportJumpAllowed(*styles.Items(i), jumpWanted, jumpAllowed) && StyleAllowed(i, true);
+  });
 }
 
 int TDVRTFImport::ClosestTextStyle(const TFontInfo& wanted, bool jumpWanted, bool jumpAllowed) const {
@@ -262,7 +212,7 @@ int TDVRTFImport::ClosestTextStyle(const TFontInfo& wanted, bool jumpWanted, boo
     if ((style.Style() == 0) == (wanted.Style() == 0)) score += 50000;
     score += std::lround((1.0 - std::abs(style.CharScale() - wanted.CharScale()) / 100.0) * 300);
     score += IntSimilarityWeight(wanted.CharSpacing(), style.CharSpacing(), 10000);
-    if (ImportVShiftSign(style.VShift()) == ImportVShiftSign(wanted.VShift())) score += 50000;
+    if (TDVTextStyleIndex::VShiftSign(style.VShift()) == TDVTextStyleIndex::VShiftSign(wanted.VShift())) score += 50000;
     // A style with looks the text does not bring (overline) is a poor choice.
     if ((style.StyleEx() & ~richdoc::dvfsAllCaps) != 0) score /= 4;
     if (score > bestScore) {
