@@ -237,5 +237,17 @@ TEST_F(TableGridTest, ClearedCellsComeBackToTheirSlotsWhenAListedSlotIsEmpty) {
   EXPECT_TRUE(GridIsSound(grid));
 }
 
+// A document with no editor around it has no one to allow a change: its table's cells stay.
+TEST_F(TableOpsUndoTest, ATableInADocumentNoEditorHoldsChangesNothing) {
+  TDVTableItemInfo& table = LoadTable("a b / c d");
+  ASSERT_EQ(Ed().Events(), nullptr);
+  table.SelectCellRange(0, 0, 1, 1);
+  ASSERT_TRUE(table.HasInnerSelection());
+  const std::string before = State(table);
+  table.ClearSelectedCells();
+  EXPECT_EQ(State(table), before);
+  EXPECT_EQ(UndoGroups(), 0);
+}
+
 }  // namespace
 }  // namespace richedit
