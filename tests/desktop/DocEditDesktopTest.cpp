@@ -20,6 +20,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +165,7 @@ private:
   void LoadErrorInABox();
   void ListEnterAndDrag();
   void DragBetweenWindows();
+  void TypeAtParagraphEndsAndGreek();
 
   TXSession& X;
   TOptions O;
@@ -864,6 +866,71 @@ void TDocEditDesktopTest::DragBetweenWindows() {
   Kill();
 }
 
+// A new document of three paragraphs: a space and a word typed at the end of the first after End,
+// and at the end of the second after a click right of its end, stay in that order. Greek and CJK
+// typed from the keyboard below them are saved as typed and show as letters: their line does not
+// look like the same line typed with question marks.
+void TDocEditDesktopTest::TypeAtParagraphEndsAndGreek() {
+  const fs::path file = FDir / "typing.rtf";
+  fs::remove(file);
+  Start({file.string()});
+  std::optional<TMapped> client = WaitNamed("docedit - typing.rtf", 15000);
+  if (!Check(client.has_value(), "docedit opens a new typing.rtf")) return;
+  Wait(500);
+  client = WaitNamed("docedit - typing.rtf", 0);
+  X.Click(client->Box.X + 100, client->Box.Y + 60);
+  X.Type(U"first");
+  X.Key(XK_Return);
+  X.Type(U"second");
+  X.Key(XK_Return);
+  X.Type(U"third");
+  Keys.Press(XK_Control_L, XK_Home);
+  X.Key(XK_End);
+  X.Type(U" hello");
+  Wait(300);
+  const TBox page = EditorPage(client->Box);
+  std::vector<TBox> lines = TextLines(X.Grab(), page);
+  if (!Check(lines.size() == 3, "three lines of text show (found " + std::to_string(lines.size()) + ")")) return;
+  X.Click(page.Right() - 20, lines[1].CenterY());
+  X.Type(U" world");
+  // Each below an empty line, so the lines' ink stays apart.
+  Keys.Press(XK_Control_L, XK_End);
+  X.Key(XK_Return);
+  X.Key(XK_Return);
+  X.Type(U"Greek \u03a9 \u03b1, CJK \u4e2d\u6587");
+  X.Key(XK_Return);
+  X.Key(XK_Return);
+  X.Type(U"Greek ? ?, CJK ??");
+  Wait(300);
+  Shot("docedit-typed-greek");
+  std::string saved = ReadFile(file);
+  Keys.Press(XK_Control_L, XK_s);
+  Check(WaitSaved(file, saved, 3000), "Ctrl+S saves typing.rtf");
+  saved = ReadFile(file);
+  const std::string text = AsText(file);
+  Check(text.find("first hello") != std::string::npos && text.find("second world") != std::string::npos,
+        "a space and a word typed at the end of an earlier paragraph stay in order; as text:\n" + text);
+  Check(saved.find("\\u937") != std::string::npos && saved.find("\\u945") != std::string::npos &&
+            saved.find("\\u20013") != std::string::npos && saved.find("\\u25991") != std::string::npos,
+        "the Greek and CJK letters typed are saved as typed:\n" + saved);
+  Keys.Press(XK_Control_L, XK_End);
+  Wait(300);
+  const TShot shot = X.Grab();
+  lines = TextLines(shot, page);
+  if (!Check(lines.size() == 5, "five lines of text show (found " + std::to_string(lines.size()) + ")")) return;
+  // The two last lines side by side, from their left edges, the caret's columns at the end aside.
+  const TBox& letters = lines[3];
+  const TBox& marks = lines[4];
+  int differ = std::abs(letters.W - marks.W);
+  for (int y = 0; y < std::min(letters.H, marks.H); ++y)
+    for (int x = 0; x < std::min(letters.W, marks.W) - 4; ++x)
+      if (shot.At(letters.X + x, letters.Y + y) != shot.At(marks.X + x, marks.Y + y)) ++differ;
+  Check(differ > 50, "the Greek and CJK letters show as letters, not as question marks (" + std::to_string(differ) +
+                         " pixels differ)");
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!Check(WaitExit(3000), "the saved document closes without a question")) Kill();
+}
+
 int TDocEditDesktopTest::Run() {
   FDir = fs::absolute(fs::path(O.Work) / "docedit");
   fs::remove_all(FDir);
@@ -886,6 +953,7 @@ int TDocEditDesktopTest::Run() {
   LoadErrorInABox();
   ListEnterAndDrag();
   DragBetweenWindows();
+  TypeAtParagraphEndsAndGreek();
   Kill();
   const std::string errors = Errors();
   Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
