@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/drawing/DeviceContext.h"
+#include "platform/gfx/text/FontEngine.h"
 #include "platform/gfx/text/Text.h"
 
 namespace {
@@ -90,6 +91,25 @@ void BM_TextExtentExPoint(benchmark::State& state, const char* face) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(c.Text.size()));
 }
 
+// Realizing fonts of N distinct face names no installed font has, as a document that names N faces
+// does: the names all resolve to one file and share its face, so a name costs a lookup, not a
+// font match and a face of its own. From a cleared cache each time.
+void BM_DistinctFaceNames(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TFontEngine& engine = TFontEngine::Instance();
+  for (auto _ : state) {
+    engine.ClearCache();
+    for (int i = 0; i < n; ++i) {
+      LOGFONT lf;
+      lf.lfHeight = -16;
+      SetLogFontFaceName(lf, "Face" + std::to_string(i));
+      benchmark::DoNotOptimize(engine.Realize(lf));
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+
+BENCHMARK(BM_DistinctFaceNames)->RangeMultiplier(4)->Range(500, 8000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextExtentPoint32, TimesNewRoman, "Times New Roman");
 BENCHMARK_CAPTURE(BM_TextExtentPoint32, Arial, "Arial");
 BENCHMARK_CAPTURE(BM_TextExtentExPoint, TimesNewRoman, "Times New Roman");

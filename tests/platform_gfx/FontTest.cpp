@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "TextTestSupport.h"
 #include "platform/base/CodePage.h"
@@ -179,6 +182,36 @@ TEST(FontTest, EqualFontsShareAFaceAndUnusedFacesAreLetGo) {
   EXPECT_LE(engine.CachedFaceCount(), 64u);
   lf.lfHeight = -7;
   EXPECT_EQ(engine.Realize(lf), held);
+}
+
+// A face is a font file at a size: names that resolve to one file share it, so a document naming
+// thousands of faces fontconfig does not know costs one.
+TEST(FontTest, NamesThatResolveAlikeShareAFace) {
+  TFontEngine& engine = TFontEngine::Instance();
+  auto realize = [&](std::string_view name, int height = -17) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    SetLogFontFaceName(lf, name);
+    return engine.Realize(lf);
+  };
+  struct Case {
+    std::vector<std::string_view> alike;  // all one face
+    std::string_view other;               // another face
+  } cases[] = {
+      {{"Face1", "Face2", "No Such Face", "LiberationM"}, "monospace"},  // a name only the rules know
+      {{"Arial", "Arial Cyr", "Liberation Sans", "MS Sans Serif"}, "Times New Roman"},
+      {{"Tahoma", "Verdana", "DejaVu Sans"}, "Symbol"},  // one file; symbol codes mapped apart
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<TFontFace> first = realize(c.alike.front());
+    for (std::string_view name : c.alike) EXPECT_EQ(realize(name), first) << name;
+    EXPECT_NE(realize(c.other), first) << c.other;
+    EXPECT_NE(realize(c.alike.front(), -18), first) << "another size";
+  }
+  std::vector<std::shared_ptr<TFontFace>> held;
+  for (int i = 0; i < 500; ++i) held.push_back(realize("Face" + std::to_string(i)));
+  EXPECT_EQ(std::count(held.begin(), held.end(), held.front()), 500);
+  EXPECT_EQ(engine.Resolve("Face7", true, false).File, engine.Resolve("Nameless", true, false).File);
 }
 
 // A word gets a tile the second time it is met; the tiles a face keeps stay within its budget:

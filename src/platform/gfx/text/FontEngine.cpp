@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <optional>
+#include <unordered_set>
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/Exception.h"
@@ -250,8 +255,38 @@ private:
   FT_Matrix FTransform{};
 };
 
-using TFaceKey = std::tuple<std::string, int32_t, int32_t, int32_t, bool, bool, uint8_t>;
+// A face is one font file at one size and style: every name that resolves to the file shares it.
+// (file, index in it, synthesized bold and italic, height, width, escapement, bold, italic, symbol
+// mapping, charset)
+using TFaceKey =
+    std::tuple<std::string, int, bool, bool, int32_t, int32_t, int32_t, bool, bool, TSymbolKind, uint8_t>;
 using TResolveKey = std::tuple<std::string, bool, bool>;
+
+// A family name as fontconfig compares it: blanks left out, case folded. Only ASCII names are
+// folded here; the rest are never taken for unknown (see KnowsFamily).
+std::string FamilyKey(std::string_view family) {
+  std::string key;
+  key.reserve(family.size());
+  for (char c : family)
+    if (c != ' ') key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return key;
+}
+
+// The texts of a configuration file's <family> and <string> elements: every family name one of
+// its rules tests or adds stands in one.
+void AddConfigNames(const char* file, std::unordered_set<std::string>& names) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::string_view tag : {std::string_view("family>"), std::string_view("string>")}) {
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + tag.size())) {
+      if (at == 0 || text[at - 1] != '<') continue;
+      const size_t start = at + tag.size();
+      const size_t end = text.find('<', start);
+      if (end == std::string::npos) break;
+      names.insert(FamilyKey(std::string_view(text).substr(start, end - start)));
+    }
+  }
+}
 
 }  // namespace
 
@@ -260,6 +295,12 @@ struct TFontEngine::TImpl {
   FcConfig* Config = nullptr;
   std::map<TFaceKey, std::shared_ptr<TFontFace>> Faces;
   std::map<TResolveKey, TResolvedFace> Resolved;
+  // Family names installed or named by the configuration's rules; empty until first asked, and
+  // left empty when the configuration cannot be read (then every name is matched).
+  std::unordered_set<std::string> Known;
+  bool KnownRead = false;
+  // What a family fontconfig knows nothing of resolves to, by bold and italic.
+  std::optional<TResolvedFace> Unknown[2][2];
 
   TImpl() {
     if (Library->Library) Config = FcInitLoadConfigAndFonts();
@@ -305,6 +346,54 @@ struct TFontEngine::TImpl {
     FcPatternDestroy(match);
     return result;
   }
+
+  // False for a family no installed font has and no rule of the configuration names: fontconfig
+  // answers every such name alike, with its defaults, so one match serves them all. A match costs
+  // a third of a millisecond, and a document can name thousands of faces.
+  bool KnowsFamily(std::string_view family) {
+    if (family.empty() || std::any_of(family.begin(), family.end(), [](char c) { return c == '&' || (c & 0x80); }))
+      return true;  // entities and case folding beyond ASCII are fontconfig's to judge
+    if (!KnownRead) ReadKnownFamilies();
+    return Known.empty() || Known.contains(FamilyKey(family));
+  }
+
+  void ReadKnownFamilies() {
+    KnownRead = true;
+    if (!Config) return;
+    bool configRead = false;
+    if (FcStrList* files = FcConfigGetConfigFiles(Config)) {
+      while (FcChar8* file = FcStrListNext(files)) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(reinterpret_cast<const char*>(file), error)) continue;
+        AddConfigNames(reinterpret_cast<const char*>(file), Known);
+        configRead = true;
+      }
+      FcStrListDone(files);
+    }
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* families = FcObjectSetCreate();
+    FcObjectSetAdd(families, FC_FAMILY);
+    FcFontSet* fonts = FcFontList(Config, all, families);
+    FcObjectSetDestroy(families);
+    FcPatternDestroy(all);
+    if (fonts) {
+      for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+          Known.insert(FamilyKey(reinterpret_cast<const char*>(family)));
+      }
+      FcFontSetDestroy(fonts);
+    }
+    if (!configRead || !fonts) Known.clear();
+  }
+
+  TResolvedFace MatchFamily(const std::string& family, bool bold, bool italic) {
+    if (KnowsFamily(family)) return Match(family, bold, italic);
+    std::optional<TResolvedFace>& unknown = Unknown[bold][italic];
+    // A name no configuration could hold stands for all of them.
+    if (!unknown) unknown = Match("\x7f", bold, italic);
+    return *unknown;
+  }
 };
 
 TFontEngine& TFontEngine::Instance() {
@@ -326,27 +415,35 @@ TResolvedFace TFontEngine::Resolve(std::string_view faceName, bool bold, bool it
       base.remove_suffix(suffix.size());
   for (const TSubstitute& s : kSubstitutes)
     if (SameText(faceName, s.Name) || SameText(base, s.Name)) family = s.Family;
-  TResolvedFace resolved = FImpl->Match(family, bold, italic);
+  TResolvedFace resolved = FImpl->MatchFamily(family, bold, italic);
   FImpl->Resolved.emplace(key, resolved);
   return resolved;
 }
 
 std::shared_ptr<TFontFace> TFontEngine::Realize(const LOGFONT& lf) {
   std::string_view name = LogFontFaceName(lf);
-  TFaceKey key{AnsiLowerCase(name), lf.lfHeight, lf.lfWidth, lf.lfEscapement % 3600, IsBold(lf), lf.lfItalic != 0,
-               lf.lfCharSet};
+  const bool bold = IsBold(lf), italic = lf.lfItalic != 0;
+  const bool testFont = SameText(name, TestFontName);
+  TSymbolKind kind = SameText(name, "Symbol")      ? TSymbolKind::Symbol
+                     : SameText(name, "Wingdings") ? TSymbolKind::Wingdings
+                                                   : TSymbolKind::None;
+  // The test font has no file; its name stands for one (no file name fontconfig gives looks so).
+  TResolvedFace resolved;
+  if (testFont)
+    resolved.File = TestFontName;
+  else
+    resolved = Resolve(name, bold, italic);
+  TFaceKey key{resolved.File, resolved.Index, resolved.SynthesizeBold, resolved.SynthesizeItalic, lf.lfHeight,
+               lf.lfWidth,    lf.lfEscapement % 3600, bold, italic, kind, lf.lfCharSet};
   auto it = FImpl->Faces.find(key);
   if (it != FImpl->Faces.end()) return it->second;
 
   std::shared_ptr<TFontFace> face;
-  TSymbolKind kind = SameText(name, "Symbol")      ? TSymbolKind::Symbol
-                     : SameText(name, "Wingdings") ? TSymbolKind::Wingdings
-                                                   : TSymbolKind::None;
-  if (SameText(name, TestFontName)) {
+  if (testFont) {
     face = std::make_shared<TTestFontFace>(lf);
   } else {
-    face = TFreeTypeFace::Make(FImpl->Library, Resolve(name, IsBold(lf), lf.lfItalic != 0), lf, kind);
-    if (!face) face = TFreeTypeFace::Make(FImpl->Library, Resolve(kDefaultFamily, IsBold(lf), lf.lfItalic != 0), lf, kind);
+    face = TFreeTypeFace::Make(FImpl->Library, resolved, lf, kind);
+    if (!face) face = TFreeTypeFace::Make(FImpl->Library, Resolve(kDefaultFamily, bold, italic), lf, kind);
     if (!face) face = std::make_shared<TTestFontFace>(lf);
   }
   // Symbol faces take their byte codes as they are, whatever charset was asked for.
@@ -354,7 +451,7 @@ std::shared_ptr<TFontFace> TFontEngine::Realize(const LOGFONT& lf) {
   // Faces no font holds any more are let go once many have gathered (zooming makes many sizes).
   if (FImpl->Faces.size() >= kKeptFaces)
     std::erase_if(FImpl->Faces, [](const auto& entry) { return entry.second.use_count() == 1; });
-  FImpl->Faces.emplace(key, face);
+  FImpl->Faces.emplace(std::move(key), face);
   return face;
 }
 
@@ -363,6 +460,8 @@ size_t TFontEngine::CachedFaceCount() const { return FImpl->Faces.size(); }
 void TFontEngine::ClearCache() {
   FImpl->Faces.clear();
   FImpl->Resolved.clear();
+  for (auto& row : FImpl->Unknown)
+    for (auto& unknown : row) unknown.reset();
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // Resolves face names to installed font files (fontconfig), loads them (FreeType) and keeps one
-// realized face per distinct logical font, so every DC and canvas that selects an equal font
-// shares its advance and glyph caches.
+// realized face per font file, size and style, so every DC and canvas that selects an equal font,
+// and every face name that resolves to the same file, shares its advance and glyph caches.
+// Names fontconfig knows nothing of (neither installed nor named by its rules) all resolve, as
+// fontconfig would resolve each, to its default, matched once.
 //
 // The names the program and its pages ask for resolve to metric-compatible faces: Times New Roman
 // -> Liberation Serif, Arial and MS Sans Serif -> Liberation Sans, Courier New -> Liberation Mono,
