@@ -6,7 +6,10 @@
 // time per break should stay flat. Items: pages of N one-item lists and of N paragraphs beside
 // floating pictures, N from 2,500 to 40,000, and pages N levels deep (a table of 1,000 cells inside
 // N nested lists, N from 12 to 192; N tables nested in lists in cells, N from 6 to 96), laid out
-// fresh at width 681; the time per item should not grow with N. The table printed at the end gives
+// fresh at width 681; the time per item should not grow with N. AltText: a picture that failed,
+// its ALT text of N characters (N from 65,536 to 1,048,576; words of four letters, or one word)
+// drawn on a window-sized canvas in a box as wide as the text, as the viewer sizes it; only what
+// the window shows is drawn, so the time per character should stay flat. The table printed at the end gives
 // the time per break and per item, and its growth against the smallest N. Every size is measured
 // from the same heap state: the heap is never trimmed (nor are large blocks mapped apart), and one
 // untimed read or layout of the size first grows it to what the size needs, so no size pays page
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "HtmlBenchPage.h"
+#include "htmlview/images/HtmlImagesDraw.h"
 #include "htmlview/parser/HtmlParser.h"
 
 #include "htmlview/layout/Section.h"
@@ -180,6 +184,28 @@ void BM_LineBreaks(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// An ALT text of N characters drawn into a picture's box on a canvas of 681 x 400 pixels: the box
+// is as wide as the text (the viewer makes it so) and reaches far past the canvas.
+void BM_AltText(benchmark::State& state, char gap) {
+  const int n = static_cast<int>(state.range(0));
+  std::string text(static_cast<size_t>(n), 'x');
+  for (size_t i = 4; i < text.size(); i += 5) text[i] = gap;
+  platform::TBitmap bitmap;
+  bitmap.SetWidth(681);
+  bitmap.SetHeight(400);
+  platform::TCanvas& canvas = bitmap.Canvas();
+  canvas.Font()->SetName("Arial");
+  canvas.Font()->SetSize(8);
+  const int width = canvas.TextWidth(text);
+  for (auto _ : state) benchmark::DoNotOptimize(DrawWrappedText(canvas, {24, 4, 24 + width + 2, 40}, text));
+  state.counters["s_per_item"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(BM_AltText, Words, ' ')
+    ->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AltText, OneWord, 'x')
+    ->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineBreaks)
     ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFresh)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
@@ -202,13 +228,16 @@ public:
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      // "BM_Items/Lists/2500", "BM_LineBreaks/62500"
+      // "BM_Items/Lists/2500", "BM_AltText/Words/65536", "BM_LineBreaks/62500"
       const std::string name = run.benchmark_name();
       std::string kind;
       size_t slash = std::string::npos;
       if (name.rfind("BM_Items/", 0) == 0) {
         slash = name.find('/', 9);
         kind = name.substr(9, slash - 9);
+      } else if (name.rfind("BM_AltText/", 0) == 0) {
+        slash = name.find('/', 11);
+        kind = "Alt" + name.substr(11, slash - 11);
       } else if (name.rfind("BM_LineBreaks/", 0) == 0) {
         slash = name.find('/');
         kind = "Breaks";

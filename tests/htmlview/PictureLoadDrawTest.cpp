@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PictureLoadTestUtil.h"
 #include "htmlview/images/HtmlImagesDraw.h"
 #include "htmlview/images/PictureLoader.h"
@@ -73,6 +75,43 @@ TEST(PictureDrawTest, WrappedTextStopsAtTheBottom) {
   c2.Font()->SetSize(12);
   EXPECT_EQ(DrawWrappedText(c2, {0, 0, 40, 16}, "aa bb cc"), 1);
   EXPECT_EQ(At(*d, 4, 20), platform::clWhite);
+}
+
+// A long text on one line far wider than the surface, cut by the surface's edges and by a clip:
+// every column shows the character the whole line puts there. Test font cells are 8 pixels
+// wide, solid, spaces blank.
+TEST(PictureDrawTest, WrappedTextShowsWhatTheClipLetsThrough) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int left;
+    int clipLeft, clipRight;
+  } cases[] = {
+      {"words", "", -10004, 0, 60},
+      {"words in a clip", "", -10004, 13, 47},
+      {"one word", std::string(20000, 'a'), -79997, 0, 60},
+      {"one word in a clip", std::string(20000, 'a'), -79997, 21, 30},
+  };
+  cases[0].text = cases[1].text = [] {
+    std::string words;
+    for (int i = 0; i < 5000; ++i) words += "abc ";
+    return words;
+  }();
+  for (const Case& c : cases) {
+    auto b = Surface(60, 20, platform::clWhite);
+    platform::TCanvas& canvas = b->Canvas();
+    canvas.Font()->SetName(platform::AnsiString(platform::TestFontName));
+    canvas.Font()->SetSize(12);
+    canvas.Font()->SetColor(platform::clBlack);
+    platform::IntersectClipRect(canvas.Handle(), c.clipLeft, 0, c.clipRight, 20);
+    const int width = 8 * static_cast<int>(c.text.size());
+    EXPECT_EQ(DrawWrappedText(canvas, {c.left, 0, c.left + width, 16}, c.text), 1) << c.what;
+    for (int x = 0; x < 60; ++x) {
+      const size_t i = static_cast<size_t>((x - c.left) / 8);
+      const bool ink = x >= c.clipLeft && x < c.clipRight && c.text[i] != ' ';
+      EXPECT_EQ(At(*b, x, 8), ink ? platform::clBlack : platform::clWhite) << c.what << " at " << x;
+    }
+  }
 }
 
 }  // namespace

@@ -99,14 +99,21 @@ void BlendClipped(TDeviceContext& dc, int x, int y, const TGlyph& g, TColor colo
 
 // Text in its own order at the face's advances, a word (a run between blanks) at a time: a word
 // of several glyphs met before is drawn through its tile (its glyphs gathered once), the rest
-// glyph by glyph.
+// glyph by glyph. Only glyphs that come near where drawing lands are looked at: a text may be
+// megabytes long and show a few words.
 void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::u16string_view text,
                const int* advances, TColor color, const TRect* clip) {
   thread_local std::vector<TMaskPart> parts;  // the word's glyphs that have ink, in order, placed on the DC
   thread_local std::vector<const TGlyph*> glyphs;
   auto inside = [clip](const TRect& box) { return !clip || clip->Intersect(box) == box; };
+  TRect lands = dc.EffectiveClip().Bounds();
+  if (clip) lands = lands.Intersect(*clip);
+  // How far a glyph's ink may lie from its cell on the baseline.
+  const int reach = std::max(face.Metrics().Height, face.Metrics().MaxCharWidth);
+  if (lands.IsEmpty() || baseline + reach <= lands.Top || baseline - reach >= lands.Bottom) return;
   const size_t n = text.size();
   for (size_t i = 0, end = 0; i < n; i = end) {
+    if (pen - reach >= lands.Right) return;  // the pen only moves right
     if (text[i] == u' ') {
       if (const TGlyph& g = face.Glyph(u' '); !g.Coverage.empty()) BlendClipped(dc, pen + g.Left, baseline + g.Top, g, color, clip);
       pen += advances[i];
@@ -115,6 +122,17 @@ void DrawWords(TDeviceContext& dc, TFontFace& face, int pen, int baseline, std::
     }
     const int start = pen;
     for (end = i; end < n && text[end] != u' '; ++end) pen += advances[end];
+    if (pen + reach <= lands.Left) continue;
+    if (start - reach < lands.Left || pen + reach > lands.Right) {
+      // A word the edge cuts: its glyphs near the visible part, one by one.
+      int x = start;
+      for (size_t k = i; k < end && x - reach < lands.Right; x += advances[k++]) {
+        if (x + reach <= lands.Left) continue;
+        if (const TGlyph& g = face.Glyph(text[k]); !g.Coverage.empty())
+          BlendClipped(dc, x + g.Left, baseline + g.Top, g, color, clip);
+      }
+      continue;
+    }
     const std::u16string_view word = text.substr(i, end - i);
     // A word whose tile was tried and could not be used here (a background that is not plain) is
     // drawn glyph by glyph without asking for the tile again.
