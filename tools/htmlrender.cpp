@@ -12,6 +12,7 @@
 // program with 1; wrong arguments with 2. Pages are code page 1251 as the program stores them:
 // the demo's are staged that way, with their pictures, under build/content/stage/N/.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +25,7 @@
 #include "htmlview/viewer/Url.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
+#include "platform/base/HeapPages.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
 #include "platform/display/Display.h"
@@ -109,6 +111,10 @@ int ParseSize(const tools::TToolArgs& args, const char* option, int& value) {
   return 0;
 }
 
+// What a document and its layout take, at most, for each byte of its page: a row of one-letter
+// cells ("<td>x", five bytes a cell) takes about 170, a flood of line breaks about 100.
+constexpr size_t HeapPerPageByte = 192;
+
 int Render(const char* pagePath, const char* pngPath, const TOptions& options) {
   setenv("LUDRA_DISPLAY", "headless", 1);
   platform::InstallDisplay();
@@ -118,6 +124,9 @@ int Render(const char* pagePath, const char* pngPath, const TOptions& options) {
   const std::vector<uint8_t> bytes = platform::ReadFileBytes(page);
   if (bytes.empty()) throw platform::EInOutError("The page is empty: " + page);
   CheckIsText(page, bytes);
+  // The tool builds one document and ends: its pages are asked for large where the system offers
+  // them (on a virtual machine a fault on each fresh small page can cost more than the layout).
+  platform::PreferLargeHeapPages(std::min(bytes.size(), SIZE_MAX / HeapPerPageByte) * HeapPerPageByte);
   AnsiString source(bytes.begin(), bytes.end());
   if (options.Utf8) source = platform::Utf8ToCp1251(source);
   platform::TMemoryStream text;
