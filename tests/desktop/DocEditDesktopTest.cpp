@@ -410,13 +410,13 @@ void TDocEditDesktopTest::MenuInsertsATable() {
   const std::string before = ReadFile(file);
   const std::vector<TBox> entries = MenuBarEntries(X.Grab());
   if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
-  // From the keyboard: F10 opens "Файл" and Right goes on to "Вставка"; Escape closes it.
+  // From the keyboard: F10 opens "Файл" and Left goes round to "Вставка"; Escape closes it.
   const TShot closed = X.Grab();
   const TBox under{entries[3].X, FClient.Box.Y + 22, 100, 40};
   X.Key(XK_F10);
-  for (int i = 0; i < 3; ++i) X.Key(XK_Right);
+  for (int i = 0; i < 2; ++i) X.Key(XK_Left);
   Check(Eventually([&] { return X.Grab().DiffShare(closed, under) > 0.05; }, 3000),
-        "F10 and Right three times open \"Вставка\"");
+        "F10 and Left twice open \"Вставка\"");
   X.Key(XK_Escape);
   Eventually([&] { return X.Grab().DiffShare(closed, under) < 0.01; }, 3000);
   // "Вставка", then its first item, "Таблица", from the keyboard, once the menu is drawn under it.

@@ -434,8 +434,10 @@ TEST_F(DocEditFormTest, TheMenusAreReachedFromTheKeyboard) {
   const struct {
     int Key;
     const char* Opens;
-  } steps[] = {{platform::VK_RIGHT, "Правка"}, {platform::VK_RIGHT, "Формат"}, {platform::VK_RIGHT, "Вставка"},
-               {platform::VK_RIGHT, "Таблица"}, {platform::VK_RIGHT, "Файл"}, {platform::VK_LEFT, "Таблица"}};
+  } steps[] = {{platform::VK_RIGHT, "Правка"}, {platform::VK_RIGHT, "Формат"},
+               {platform::VK_RIGHT, "Формат"},  // its first item, lit, opens its styles beside it
+               {platform::VK_RIGHT, "Вставка"},  {platform::VK_RIGHT, "Таблица"},
+               {platform::VK_RIGHT, "Файл"},     {platform::VK_LEFT, "Таблица"}};
   for (const auto& step : steps) {
     Driver.Key(step.Key);
     Driver.RunUntilIdle();
@@ -455,6 +457,71 @@ TEST_F(DocEditFormTest, TheMenusAreReachedFromTheKeyboard) {
   }
   EXPECT_TRUE(Form->Editor()->Data()->GetItemCount() <= 1 && Form->Editor()->Data()->GetItemText(0).empty())
       << "the keys went to the menus, not into the document";
+}
+
+// The menus worked by the keys alone, in the text and in a table's cell. A menu opened by F10,
+// Left or Right lights its first enabled item, so Enter runs it; an underlined letter runs its item
+// (or opens its sub-menu) by the key the letter is on, whichever layout types it ("&Таблица" is n
+// on the Latin layout and т on the Russian), and the letter is not typed into the document.
+TEST_F(DocEditFormTest, TheMenusAreWorkedByArrowsEnterAndUnderlinedLetters) {
+  using namespace platform;
+  // A key as a keyboard sends it: down, the character it types on the layout, up.
+  auto press = [&](int key, char16_t typed = 0) {
+    TInputState& input = WindowSystem().Input();
+    input.InjectKey(key, true);
+    if (typed) input.InjectChar(typed);
+    input.InjectKey(key, false);
+    Driver.RunUntilIdle();
+  };
+  const struct {
+    const char* What;
+    std::vector<std::pair<int, char16_t>> Keys;
+    bool InCell;  // the keys are pressed in the first cell of a table
+    int Tables, Rows;  // the top-level tables after them, and the first one's rows
+  } cases[] = {
+      {"F10, Left twice, Enter", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_RETURN, 0}}, false, 1, 3},
+      {"F10, Left twice, n", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {'N', u'n'}}, false, 1, 3},
+      {"F10, Left twice, т", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {'N', u'т'}}, false, 1, 3},
+      {"in a cell: F10, Left, Enter", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_RETURN, 0}}, true, 1, 4},
+      {"in a cell: F10, Left, н", {{VK_F10, 0}, {VK_LEFT, 0}, {'Y', u'н'}}, true, 1, 4},
+  };
+  Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Form->Editor()->ClearDocument();
+    Form->Editor()->FormatDocument();
+    Driver.RunUntilIdle();
+    if (c.InCell) {
+      Run("Вставка", "Таблица");
+      ASSERT_NE(FirstTable(), nullptr);
+      FirstTable()->EditCell(0, 0);
+      Driver.RunUntilIdle();
+    }
+    for (const auto& [key, typed] : c.Keys) press(key, typed);
+    EXPECT_FALSE(Form->MenuBar()->DropDownMenu()->IsOpen());
+    int tables = 0;
+    for (int i = 0; i < Form->Editor()->Data()->GetItemCount(); ++i)
+      tables += dynamic_cast<richedit::TDVTableItemInfo*>(Form->Editor()->Data()->GetItem(i)) != nullptr;
+    EXPECT_EQ(tables, c.Tables);
+    if (FirstTable()) {
+      EXPECT_EQ(FirstTable()->Rows().RowCount(), c.Rows);
+    }
+    const AnsiString text = PathOf("keys.txt");
+    SaveDocument(*Form->Editor(), text);
+    const std::string saved = platform::Cp1251ToUtf8(Saved(text));
+    EXPECT_EQ(saved.find_first_not_of(" \t\r\n"), std::string::npos) << "typed into the document: " << saved;
+  }
+  // A sub-menu by its letter: "Фор&мат", then т of "Стиль &текста", lit at its first style.
+  Form->Editor()->ClearDocument();
+  Form->Editor()->FormatDocument();
+  Type("styled");
+  Form->Editor()->SelectAll();
+  Chord(VK_MENU, 'V');
+  press('N', u'т');
+  press(VK_DOWN);
+  press(VK_RETURN);
+  EXPECT_EQ(Form->Editor()->Data()->GetItemStyle(0), 1);
+  EXPECT_EQ(platform::Cp1251ToUtf8(Form->Editor()->Data()->GetItemText(0)), "styled");
 }
 
 TEST_F(DocEditFormTest, TheMenuAppliesTheSheetsStyles) {

@@ -70,8 +70,7 @@ TEST_F(MenuBarTest, APressDropsTheItemsDownBelowAndAPickRunsOne) {
 
 TEST_F(MenuBarTest, TheKeyboardOpensADropDownAndShortcutsRunTheirItems) {
   ASSERT_TRUE(Bar->DropDown(0));
-  FDriver.Key(VK_DOWN);
-  FDriver.Key(VK_DOWN);
+  FDriver.Key(VK_DOWN);  // from the first item, lit as the menu opened
   FDriver.Key(VK_RETURN);
   EXPECT_EQ(Picked, (std::vector<AnsiString>{"Save as"}));
   EXPECT_FALSE(Bar->DropDown(1)) << "nothing to drop down";
@@ -81,6 +80,41 @@ TEST_F(MenuBarTest, TheKeyboardOpensADropDownAndShortcutsRunTheirItems) {
   Menu->Items()->Items(0)->Items(0)->SetEnabled(false);
   EXPECT_FALSE(Menu->IsShortCut('S', ssCtrl)) << "a disabled item does not run";
   EXPECT_EQ(Picked.size(), 2u);
+}
+
+// A menu opened from the keyboard (F10's DropDown, Left and Right in it, Alt with its letter)
+// lights its first enabled item, so Enter runs that at once; one opened by a press lights nothing.
+TEST_F(MenuBarTest, AMenuOpenedFromTheKeyboardLightsItsFirstEnabledItem) {
+  TMenuItem* view = Item("&Вид");
+  Menu->Items()->Add(view);
+  for (const char* caption : {"-", "&Zoom", "&Full screen"}) view->Add(Item(caption));
+  view->Items(1)->SetEnabled(false);
+  FDriver.RunUntilIdle();
+  const struct {
+    std::vector<int> Keys;  // after the drop-down of "&Файл"
+    const char* Runs;
+  } cases[] = {{{}, "Save"},
+               {{VK_RIGHT}, "Full screen"},  // past "Help", which has nothing to drop down
+               {{VK_LEFT}, "Full screen"},
+               {{VK_RIGHT, VK_RIGHT}, "Save"}};
+  for (const auto& c : cases) {
+    Picked.clear();
+    ASSERT_TRUE(Bar->DropDown(0));
+    for (int key : c.Keys) FDriver.Key(key);
+    FDriver.Key(VK_RETURN);
+    EXPECT_EQ(Picked, (std::vector<AnsiString>{c.Runs})) << c.Keys.size() << " keys";
+    EXPECT_FALSE(Bar->DropDownMenu()->IsOpen());
+  }
+  Picked.clear();
+  ASSERT_TRUE(Bar->OpenByAccessKey('D'));  // "В" of "&Вид" is on D
+  FDriver.Key(VK_RETURN);
+  EXPECT_EQ(Picked, (std::vector<AnsiString>{"Full screen"}));
+  Picked.clear();
+  FDriver.Click(Centre(Bar->ItemRect(0)));
+  FDriver.Key(VK_RETURN);
+  EXPECT_TRUE(Picked.empty()) << "a press lights no item";
+  EXPECT_TRUE(Bar->DropDownMenu()->IsOpen());
+  FDriver.Key(VK_ESCAPE);
 }
 
 }  // namespace platform

@@ -98,8 +98,47 @@ TEST_F(PopupMenuTest, SubMenusAndKeysReachNestedItems) {
   FDriver.Key(VK_RETURN);
   EXPECT_EQ(Picked.back(), Ru("&Удалить"));
   Menu->Popup(50, 60);
-  FDriver.Key(static_cast<int>(static_cast<uint8_t>(Ru("О")[0])));  // the access key
+  FDriver.Key('J');  // the access key: О is on J in the Russian layout
   EXPECT_EQ(Picked.back(), Ru("&Открыть"));
+}
+
+// An item's access key is its letter's key on either layout (a Latin letter's own, a Russian
+// letter's place in the Russian layout); a sub-menu opened from the keyboard lights its first
+// enabled item. The character the key types stays with the menu, also when the key closed it.
+TEST_F(PopupMenuTest, AccessKeysOnEitherLayoutAndSubMenusFromTheKeyboard) {
+  TMenuItem* more = Menu->Items()->Items(3);
+  more->SetCaption(Ru("&Ещё"));  // Е is on T
+  auto* off = new TMenuItem(Form);
+  off->SetCaption("&Off");
+  off->SetEnabled(false);
+  more->Insert(0, off);
+  more->Items(1)->SetCaption("&Sub");
+  auto* edit = Make<TEdit>({10, 250, 200, 274});
+  edit->SetFocus();
+  const struct {
+    std::vector<int> Keys;
+    char16_t Typed;  // the character the last key types, as on the Russian layout
+    const char* Runs;
+  } cases[] = {{{'J'}, u'о', "&Открыть"},
+               {{'E'}, u'у', "&Удалить"},
+               {{'T', VK_RETURN}, 0, "&Sub"},
+               {{VK_UP, VK_RIGHT, VK_RETURN}, 0, "&Sub"},
+               {{VK_UP, VK_RIGHT, VK_F1 + 3}, 0, nullptr}};  // F4's code is the code of s
+  for (const auto& c : cases) {
+    Picked.clear();
+    Menu->Popup(50, 60);
+    TInputState& input = WindowSystem().Input();
+    for (size_t i = 0; i < c.Keys.size(); ++i) {
+      input.InjectKey(c.Keys[i], true);
+      if (i + 1 == c.Keys.size() && c.Typed) input.InjectChar(c.Typed);
+      input.InjectKey(c.Keys[i], false);
+      FDriver.RunUntilIdle();
+    }
+    EXPECT_EQ(Picked, c.Runs ? std::vector<AnsiString>{Ru(c.Runs)} : std::vector<AnsiString>{}) << c.Keys.back();
+    Menu->CloseMenu();
+    FDriver.RunUntilIdle();
+    EXPECT_EQ(edit->Text(), "") << "the key's character went to the menu";
+  }
 }
 
 TEST_F(PopupMenuTest, OwnerDrawMeasuresAndDrawsThroughTheEvents) {

@@ -1,6 +1,5 @@
 #include "platform/ui/forms/MenuBar.h"
 
-#include "platform/base/CodePage.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Drawing.h"
 #include "platform/gfx/text/Text.h"
@@ -12,9 +11,6 @@ namespace platform {
 namespace {
 
 constexpr int kBarItemPadding = 7;  // room left and right of a top item's caption
-
-// The Russian letters (code page 1251, upper case) on the keys A to Z of the Russian layout.
-constexpr const char* kRussianLettersOnAToZ = "\xD4\xC8\xD1\xC2\xD3\xC0\xCF\xD0\xD8\xCE\xCB\xC4\xDC\xD2\xD9\xC7\xC9\xCA\xDB\xC5\xC3\xCC\xD6\xD7\xCD\xDF";
 
 }  // namespace
 
@@ -53,6 +49,12 @@ TRect TMenuBar::ItemRect(int index) {
 }
 
 bool TMenuBar::DropDown(int index) {
+  if (!Open(index)) return false;
+  FDropDown->SelectFirstItem();
+  return true;
+}
+
+bool TMenuBar::Open(int index) {
   const TRect r = ItemRect(index);
   TMenuItem* item = r.IsEmpty() ? nullptr : FMenu->Items()->Items(index);
   if (!item || !item->Enabled() || item->Count() == 0) return false;
@@ -71,18 +73,10 @@ void TMenuBar::StepAside(int step) {
 }
 
 bool TMenuBar::OpenByAccessKey(WORD key) {
-  // Only the letter and digit keys have codes that are their characters; the codes of the others
-  // (F1 to F11, the keypad's) would read as lower-case letters.
-  if (!FMenu || !((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
-  const auto upper = static_cast<uint8_t>(key);
-  const uint8_t russian = upper >= 'A' && upper <= 'Z' ? static_cast<uint8_t>(kRussianLettersOnAToZ[upper - 'A']) : 0;
+  if (!FMenu) return false;
   for (int i = 0; i < FMenu->Items()->Count(); ++i) {
     TMenuItem* item = FMenu->Items()->Items(i);
-    const AnsiString& caption = item->Caption();
-    const size_t amp = caption.find('&');
-    if (!item->Visible() || !item->Enabled() || amp == AnsiString::npos || amp + 1 >= caption.size()) continue;
-    const uint8_t marked = Cp1251UpperChar(static_cast<uint8_t>(caption[amp + 1]));
-    if (marked != upper && marked != russian) continue;
+    if (!item->Visible() || !item->Enabled() || !IsAccessKey(item->Caption(), key)) continue;
     if (!DropDown(i)) item->Click();
     return true;
   }
@@ -94,7 +88,7 @@ void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != mbLeft || !FMenu) return;
   for (int i = 0; i < FMenu->Items()->Count(); ++i)
     if (ItemRect(i).Contains({x, y})) {
-      if (!DropDown(i)) FMenu->Items()->Items(i)->Click();
+      if (!Open(i)) FMenu->Items()->Items(i)->Click();
       return;
     }
 }

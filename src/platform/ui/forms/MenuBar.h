@@ -23,8 +23,9 @@ public:
   // Where a visible top item lies on the bar (client coordinates); empty for any other index.
   // Measured on the bar's canvas: the bar needs its window.
   TRect ItemRect(int index);
-  // Opens the drop-down of the top item; false when it has nothing to show. While one is open,
-  // Left and Right in it open the drop-down of the top item before or after it instead.
+  // Opens the drop-down of the top item as the keyboard does, its first enabled item lit; false
+  // when it has nothing to show. While one is open, Left and Right in it open the drop-down of the
+  // top item before or after it instead.
   bool DropDown(int index);
   // The top item whose caption marks the key as its access key (the key's Latin letter, or the
   // Russian letter on that key), opened as DropDown does or clicked when it has no items (Alt
@@ -38,6 +39,8 @@ protected:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
+  // Opens the drop-down of the top item with nothing lit, as a press on it does.
+  bool Open(int index);
   void StepAside(int step);
 
   TMainMenu* FMenu = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/ui/windows/SystemMetrics.h"
 
@@ -19,6 +20,24 @@ AnsiString StripHotkey(const AnsiString& caption) {
     out += caption[i];
   }
   return out;
+}
+
+namespace {
+
+// The Russian letters (code page 1251, upper case) on the keys A to Z of the Russian layout.
+constexpr const char* kRussianLettersOnAToZ = "\xD4\xC8\xD1\xC2\xD3\xC0\xCF\xD0\xD8\xCE\xCB\xC4\xDC\xD2\xD9\xC7\xC9\xCA\xDB\xC5\xC3\xCC\xD6\xD7\xCD\xDF";
+
+}  // namespace
+
+bool IsAccessKey(const AnsiString& caption, WORD key) {
+  const bool letter = key >= 'A' && key <= 'Z';
+  if (!letter && !(key >= '0' && key <= '9')) return false;
+  // The first "&" not doubled marks the letter after it.
+  size_t amp = caption.find('&');
+  while (amp != AnsiString::npos && amp + 1 < caption.size() && caption[amp + 1] == '&') amp = caption.find('&', amp + 2);
+  if (amp == AnsiString::npos || amp + 1 >= caption.size()) return false;
+  const uint8_t marked = Cp1251UpperChar(static_cast<uint8_t>(caption[amp + 1]));
+  return marked == key || (letter && marked == static_cast<uint8_t>(kRussianLettersOnAToZ[key - 'A']));
 }
 
 namespace {

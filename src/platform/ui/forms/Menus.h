@@ -26,6 +26,11 @@ AnsiString ShortCutToText(TShortCut shortCut);
 TShortCut ShortCut(WORD key, TShiftState shift);
 // The caption without its "&" marks ("&&" stays as one "&").
 AnsiString StripHotkey(const AnsiString& caption);
+// Whether the key (a virtual key code) is the access key the caption marks: the key's Latin letter
+// or digit, or the Russian letter on that key, so a menu answers the same key on either layout.
+// Only the letter and digit keys have codes that are their characters; the codes of the others
+// (F1 to F11, the keypad's) would read as lower-case letters.
+bool IsAccessKey(const AnsiString& caption, WORD key);
 
 class TMenuItem : public TComponent {
 public:

@@ -6,7 +6,6 @@
 #include "platform/gfx/text/Text.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/forms/CustomControl.h"
-#include "platform/base/CodePage.h"
 #include "platform/base/ScopeGuard.h"
 #include "platform/ui/controls/StdCtrls.h"
 #include "platform/ui/windows/WinApi.h"
@@ -79,7 +78,16 @@ public:
     FSelected = index;
     Invalidate();
   }
-  // Moves the selection by a step to the next enabled, non-separator item.
+  // Lights the first enabled item, as a level opened from the keyboard shows it: Enter or a step
+  // goes on from there. A level with nothing enabled lights nothing.
+  void SelectFirst() {
+    for (int i = 0; i < static_cast<int>(FShown.size()); ++i)
+      if (!FShown[static_cast<size_t>(i)]->IsLine() && FShown[static_cast<size_t>(i)]->Enabled()) {
+        Select(i);
+        return;
+      }
+  }
+  // Moves the selection by a step to the next non-separator item.
   void Step(int delta) {
     const int n = static_cast<int>(FShown.size());
     if (n == 0) return;
@@ -94,13 +102,15 @@ public:
   }
   TMenuItem* Item(int index) const { return index >= 0 && index < static_cast<int>(FShown.size()) ? FShown[static_cast<size_t>(index)] : nullptr; }
 
-  void Activate(int index) {
+  // Runs the item, or opens its sub-menu (lit at its first item when the keyboard opened it).
+  void Activate(int index, bool fromKeyboard) {
     TMenuItem* item = Item(index);
     if (!item || item->IsLine() || !item->Enabled()) return;
     if (item->Count() > 0) {
       FMenu->CloseFrom(FLevel + 1);
       const TRect r = ItemRect(index);
       FMenu->OpenLevel(item, ClientToScreen({Width() - kEdge, r.Top - kEdge}));
+      if (fromKeyboard) FMenu->FWindows.back()->SelectFirst();
       return;
     }
     FMenu->Picked(item);
@@ -125,7 +135,7 @@ public:
       case WM_LBUTTONUP:
       case WM_RBUTTONUP: {
         const TPoint screen = ClientToScreen(LParamToPoint(message.LParam));
-        if (TMenuWindow* owner = FMenu->LevelAt(screen)) owner->Activate(owner->ItemAt(owner->ScreenToClient(screen)));
+        if (TMenuWindow* owner = FMenu->LevelAt(screen)) owner->Activate(owner->ItemAt(owner->ScreenToClient(screen)), false);
         return;
       }
       case WM_KEYDOWN:
@@ -163,29 +173,19 @@ public:
         else if (FMenu->OnStepAside) FMenu->OnStepAside(-1);
         break;
       case VK_RIGHT:
-        if (TMenuItem* item = Item(FSelected); item && item->Count() > 0) {
-          Activate(FSelected);
-          FMenu->FWindows.back()->Step(1);
-        } else if (FMenu->OnStepAside) {
-          FMenu->OnStepAside(1);
-        }
+        if (TMenuItem* item = Item(FSelected); item && item->Count() > 0) Activate(FSelected, true);
+        else if (FMenu->OnStepAside) FMenu->OnStepAside(1);
         break;
       case VK_RETURN:
-      case VK_SPACE: Activate(FSelected); break;
-      default: {
+      case VK_SPACE: Activate(FSelected, true); break;
+      default:
         // An access key picks the item whose caption marks it.
-        const char wanted = static_cast<char>(Cp1251UpperChar(static_cast<uint8_t>(key)));
-        for (int i = 0; i < static_cast<int>(FShown.size()); ++i) {
-          const AnsiString& c = FShown[static_cast<size_t>(i)]->Caption();
-          const size_t amp = c.find('&');
-          if (amp != AnsiString::npos && amp + 1 < c.size() && c[amp + 1] != '&' &&
-              static_cast<char>(Cp1251UpperChar(static_cast<uint8_t>(c[amp + 1]))) == wanted) {
+        for (int i = 0; i < static_cast<int>(FShown.size()); ++i)
+          if (IsAccessKey(FShown[static_cast<size_t>(i)]->Caption(), key)) {
             Select(i);
-            Activate(i);
+            Activate(i, true);
             return;
           }
-        }
-      }
     }
   }
 
@@ -294,15 +294,23 @@ void TPopupMenu::Popup(TMenuItem* items, int x, int y) {
 
 void TPopupMenu::HookKeys() {
   FHooked = GetFocus();
+  FMenuKeyDown = false;
   if (!FHooked) return;
   FHookedProc = GetWindowProc(FHooked);
   SetWindowProc(FHooked, [this](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-    if (IsOpen() && (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_CHAR || msg == WM_SYSCHAR)) {
+    const bool keyDown = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+    const bool character = msg == WM_CHAR || msg == WM_SYSCHAR || msg == WM_UNICHAR;
+    if (keyDown) FMenuKeyDown = IsOpen();
+    else if (msg == WM_KEYUP || msg == WM_SYSKEYUP) FMenuKeyDown = false;
+    // The characters of a key the menu took are the menu's too, also when that key closed it: the
+    // access key of an item would otherwise be typed into the document the item just changed.
+    if (IsOpen() && (keyDown || character)) {
       ++FBusy;
-      if (msg != WM_CHAR && msg != WM_SYSCHAR) FWindows.back()->Key(static_cast<WORD>(w));
+      if (keyDown) FWindows.back()->Key(static_cast<WORD>(w));
       --FBusy;
       return 0;
     }
+    if (character && FMenuKeyDown) return 0;
     return CallWindowProc(FHookedProc, hwnd, msg, w, l);
   });
 }
@@ -312,6 +320,10 @@ void TPopupMenu::UnhookKeys() {
   if (FHooked && IsWindow(FHooked)) SetWindowProc(FHooked, FHookedProc);
   FHooked = 0;
   FHookedProc = nullptr;
+}
+
+void TPopupMenu::SelectFirstItem() {
+  if (!FWindows.empty()) FWindows.back()->SelectFirst();
 }
 
 void TPopupMenu::OpenLevel(TMenuItem* parent, TPoint at) {

@@ -2,7 +2,8 @@
 // A pop-up menu shown at a screen point: a top-most window listing the items (sub-menus open
 // beside their item). It holds the pointer while open and, without taking the focus, hears the
 // keys the focused window gets; a click on an enabled item closes the menu and then runs the
-// item's click, a click outside or Escape closes it. Popup returns at once: the menu lives on
+// item's click, a click outside or Escape closes it. The arrows, Enter and an item's access key
+// (its letter on either layout, as IsAccessKey reads it) work the menu from the keyboard. Popup returns at once: the menu lives on
 // until one of those ends it.
 #include <functional>
 #include <vector>
@@ -27,6 +28,9 @@ public:
   void Popup(int x, int y);
   // Opens the sub-items of an item of any menu instead of this menu's own (a menu bar's entry).
   void Popup(TMenuItem* items, int x, int y);
+  // Lights the first enabled item of the deepest open level, as a menu opened from the keyboard
+  // shows it: Enter runs that item at once.
+  void SelectFirstItem();
   // Closes every open level without running anything.
   void CloseMenu();
   bool IsOpen() const { return !FWindows.empty(); }
@@ -66,6 +70,7 @@ private:
   int FBusy = 0;
   HWND FHooked = 0;
   WNDPROC FHookedProc;
+  bool FMenuKeyDown = false;  // the key held now went to the menu
 };
 
 }  // namespace platform
