@@ -913,17 +913,18 @@ void TDocEditDesktopTest::TypeAtParagraphEndsAndGreek() {
   Check(saved.find("\\u937") != std::string::npos && saved.find("\\u945") != std::string::npos &&
             saved.find("\\u20013") != std::string::npos && saved.find("\\u25991") != std::string::npos,
         "the Greek and CJK letters typed are saved as typed:\n" + saved);
-  Keys.Press(XK_Control_L, XK_End);
+  // The caret out of the way, in the first line.
+  Keys.Press(XK_Control_L, XK_Home);
   Wait(300);
   const TShot shot = X.Grab();
   lines = TextLines(shot, page);
   if (!Check(lines.size() == 5, "five lines of text show (found " + std::to_string(lines.size()) + ")")) return;
-  // The two last lines side by side, from their left edges, the caret's columns at the end aside.
+  // The two last lines side by side, from their top left corners.
   const TBox& letters = lines[3];
   const TBox& marks = lines[4];
   int differ = std::abs(letters.W - marks.W);
   for (int y = 0; y < std::min(letters.H, marks.H); ++y)
-    for (int x = 0; x < std::min(letters.W, marks.W) - 4; ++x)
+    for (int x = 0; x < std::min(letters.W, marks.W); ++x)
       if (shot.At(letters.X + x, letters.Y + y) != shot.At(marks.X + x, marks.Y + y)) ++differ;
   Check(differ > 50, "the Greek and CJK letters show as letters, not as question marks (" + std::to_string(differ) +
                          " pixels differ)");
