@@ -101,12 +101,12 @@ public:
     XTestFakeKeyEvent(FDisplay, key, True, CurrentTime);
     XTestFakeKeyEvent(FDisplay, key, False, CurrentTime);
     XTestFakeKeyEvent(FDisplay, mod, False, CurrentTime);
-    XFlush(FDisplay);
+    XSync(FDisplay, False);  // acted on before the session's own connection sends more
     Wait(60);
   }
   void Hold(unsigned long keysym, bool down) {
     XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, keysym), down ? True : False, CurrentTime);
-    XFlush(FDisplay);
+    XSync(FDisplay, False);  // acted on before the session's own connection sends more
     Wait(60);
   }
 

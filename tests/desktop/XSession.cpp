@@ -227,7 +227,9 @@ bool TXSession::OnDefaultColormap(Window window) const {
   return XGetWindowAttributes(FDisplay, window, &a) && a.colormap == DefaultColormapOfScreen(a.screen);
 }
 
-void TXSession::Flush() { XFlush(FDisplay); }
+// A round trip, not a flush: the server has acted on every fake event when this returns, so input
+// that another connection sends next (the chords' keys) cannot overtake it.
+void TXSession::Flush() { XSync(FDisplay, False); }
 
 void TXSession::Move(int x, int y) {
   XTestFakeMotionEvent(FDisplay, -1, x, y, CurrentTime);
