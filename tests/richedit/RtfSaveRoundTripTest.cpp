@@ -41,6 +41,11 @@ protected:
 };
 
 TEST_P(RtfSaveRoundTripTest, OneSaveLooksAsTheFileAndASecondSaveIsTheSameBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizers each run of a tool takes a second or more, some eighty runs here; the
+  // reading and saving they do is checked in the editor's document (RtfSaveReadBackTest).
+  GTEST_SKIP() << "the tools' round trips run in the normal build";
+#endif
   std::filesystem::copy_file(std::filesystem::path(LUDRA_TEST_DATA) / (std::string(GetParam()) + ".rtf"),
                              Dir.Path() / "in.rtf");
   // A fresh open and a save; the fresh open drawn, the save opened, and both saved again.
