@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RtfSaveRoundTripTest,
                          ::testing::Values("rtfsave_word_defaults", "rtfsave_gap_table", "rtfsave_no_fonts",
                                            "rtfsave_empty_paragraph", "rtfimport_lists", "rtfimport_styles",
                                            "rtfimport_lo_article", "rtfimport_lo_table", "rtfimport_lo_merged",
-                                           "rtfimport_nested", "rtfimport_tables"));
+                                           "rtfimport_nested", "rtfimport_tables", "rtfimport_foreign"));
 
 }  // namespace
 }  // namespace richedit
