@@ -280,6 +280,21 @@ TEST_F(TableMouseTest, SelectedCellsArePaintedInTheSelectionColour) {
   EXPECT_EQ(back(1, 1), richdoc::SelBack);
   EXPECT_NE(back(0, 0), richdoc::SelBack);
   EXPECT_NE(back(1, 0), richdoc::SelBack);
+  // The text of the selected cells is drawn in the selection's text colour, the others' in their own.
+  const auto ink = [&](int row, int col, platform::TColor color) {
+    const TDVTableCellData& cell = *t.GetCell(row, col);
+    int count = 0;
+    for (int y = cell.Top; y < cell.Top + cell.Height; ++y)
+      for (int x = cell.Left; x < cell.Left + cell.Width; ++x) count += shot->PixelColor(origin.X + x, origin.Y + y) == color;
+    return count;
+  };
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_GT(ink(row, 1, richdoc::SelText), 0);
+    EXPECT_EQ(ink(row, 1, platform::clBlack), 0);
+    EXPECT_GT(ink(row, 0, platform::clBlack), 0);
+    EXPECT_EQ(ink(row, 0, richdoc::SelText), 0);
+  }
 }
 
 // Selected cells merged and the document laid out anew: the merged cell stays selected until a

@@ -159,6 +159,9 @@ public:
   virtual const std::vector<TDVSoftPageBreakInfo>* GetSoftPageBreaks() const { return nullptr; }
   // The owning control or an editor nested in it has the focus.
   virtual bool IsControlFocused() const { return false; }
+  // The whole document paints as selected text does (a selected table cell), whatever its own
+  // selection.
+  virtual bool PaintsAllSelected() const { return false; }
 
 protected:
   // Paints draw lines first..last moved by (dx, dy); a paragraph's back and border reach no lower

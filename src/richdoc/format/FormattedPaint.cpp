@@ -183,7 +183,16 @@ void TCustomDVFormattedData::PaintFragments(TCanvas& canvas, int first, int last
   TDVOptions options = GetOptions();
   const bool focused = !FPrinting && IsControlFocused();
   int sl = -1, so = 0, el = -1, eo = 0;
-  if (!FPrinting) GetNormalizedSelection(sl, so, el, eo);
+  if (!FPrinting && PaintsAllSelected() && FLines.Count() > 0) {
+    // From before the first line's first character to after the last one's last.
+    const TDVDrawLineInfo& lastLine = *FLines.GetItem(FLines.Count() - 1);
+    sl = 0;
+    so = GetItem(FLines.GetItem(0)->ItemNo)->StyleNo >= 0 ? 1 : 0;
+    el = FLines.Count() - 1;
+    eo = GetItem(lastLine.ItemNo)->StyleNo >= 0 ? lastLine.Length + 1 : 1;
+  } else if (!FPrinting) {
+    GetNormalizedSelection(sl, so, el, eo);
+  }
   if (FPrinting) options &= ~(dvoShowPageBreaks | dvoShowCheckpoints);
   TPiecePaint piece{sheet, options, focused, FHoverLit && !FPrinting, sheet.SelectionStyle() == dvssLines && sl >= 0,
                     dx, dy};

@@ -60,6 +60,8 @@ public:
   // the cell shows: the host's document when the editor is see-through, the table's picture or
   // colour, and the cell's own picture over them.
   void PaintTo(platform::TCanvas& canvas, const platform::TRect& rect) override;
+  // Shown selected, the text takes the selection's colours, as a selected cell's does.
+  bool PaintsAllSelected() const override { return ShownSelected; }
   void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
   void ShowRect(int x, int y, int w, int h) override;
   // Posted to the outermost view (deferred events).

@@ -410,6 +410,11 @@ void TDVTableCellData::SetControlCursor(int16_t cursor) {
   if (auto* root = FormattedRoot(*this)) root->SetControlCursor(cursor);
 }
 
+bool TDVTableCellData::IsControlFocused() const {
+  const auto* host = dynamic_cast<const richdoc::TCustomDVFormattedData*>(HostData());
+  return host && host->IsControlFocused();
+}
+
 platform::TPoint TDVTableCellData::GetOrigin() const {
   const TDVTableItemInfo* table = TableItem();
   if (!table) return {0, 0};

@@ -149,6 +149,10 @@ public:
   bool IsJumpAssigned() const override;
   void DoDVMouseMove(int id) override;
   void SetControlCursor(int16_t cursor) override;
+  // The focus is the focus of the view showing the table.
+  bool IsControlFocused() const override;
+  // A cell of the table's cell selection shows its text in the selection's text colour.
+  bool PaintsAllSelected() const override { return (FCellMarks & dvcsSelected) != 0; }
   richdoc::TDVBackground* GetBackground() override { return FBackground.get(); }
   // The table's item number in its document and the table item (-1 and null without one).
   void GetParentInfo(int& parentItemNo, richdoc::TCustomDVItemInfo*& location) const override;

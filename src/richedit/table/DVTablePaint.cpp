@@ -269,6 +269,10 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
     content.DY += align == dvcMiddle ? std::max(0, room / 2) : align == dvcBottom ? std::max(0, room) : 0;
     content.DrawPage(1, canvas, false, false);
   } else if (RectsMeet(box, clipRect)) {
+    // A table painted selected shows every cell's text as selected for the while.
+    const bool marked = (cell.CellMarks() & dvcsSelected) != 0;
+    if (selected) cell.SetCellMark(dvcsSelected, true);
+    const platform::TScopeGuard unmark([&cell, marked] { cell.SetCellMark(dvcsSelected, marked); });
     // The content paints in its own document coordinates; its scroll positions put it in the box.
     const platform::TPoint origin{left + cell.GetOrigin().X, top + cell.GetOrigin().Y + cell.GetVAlignOffset()};
     const TRect shown = box.Intersect(clipRect);
