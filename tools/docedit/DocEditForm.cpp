@@ -246,7 +246,15 @@ void TDocEditForm::InsertTable() {
   platform::TMemoryStream stream;
   stream.Write(rtf.data(), static_cast<int64_t>(rtf.size()));
   stream.SetPosition(0);
-  FEditor->InsertRTFStream(stream);
+  // The table goes in where the caret is, a cell's editor included; the caret is left after it.
+  richedit::TDVEditDVData& data = FEditor->GetInnermostEditor()->EditData();
+  if (!FEditor->InsertRTFStream(stream)) return;
+  // What is typed next goes into the new table's first cell, not below the table.
+  for (int i = std::min(data.GetCaretItemNo(), data.GetItemCount() - 1); i >= 0; --i)
+    if (auto* table = dynamic_cast<richedit::TDVTableItemInfo*>(data.GetItem(i))) {
+      table->EditCell(0, 0);
+      return;
+    }
 }
 
 void TDocEditForm::InsertPicture() {

@@ -80,6 +80,16 @@ void TDVTableInplaceDVData::PaintTo(platform::TCanvas& canvas, const platform::T
   table->PaintInplaceBackground(canvas, rect, *cell, shift);
   if (richdoc::TDVBackground* own = cell->Background(); own && own->HasVisibleImage())
     own->Draw(canvas, rect, false, platform::clNone, cell->Height, cell->Width, -shift, 0, 0, 0);
+  // A cell without a colour or a picture of its own shows the lines drawn before it under its content.
+  if (!cell->Background()) table->PaintInplaceBorders(canvas, Editor->ClientRect(), *cell, shift, true);
+}
+
+void TDVTableInplaceDVData::DrawAfterPaint(platform::TCanvas& canvas, int hScroll, int lastLine, int firstLine,
+                                           int vScroll) {
+  TDVEditDVData::DrawAfterPaint(canvas, hScroll, lastLine, firstLine, vScroll);
+  TDVTableCellData* cell = Editor ? Editor->Cell() : nullptr;
+  TDVTableItemInfo* table = Editor ? Editor->Table() : nullptr;
+  if (cell && table) table->PaintInplaceBorders(canvas, Editor->ClientRect(), *cell, table->GetVAlignShift(*cell), false);
 }
 
 void TDVTableInplaceDVData::AfterFormatPartial(int firstItem, int lastItem, bool partial) {

@@ -62,6 +62,9 @@ public:
   void PaintTo(platform::TCanvas& canvas, const platform::TRect& rect) override;
   // Shown selected, the text takes the selection's colours, as a selected cell's does.
   bool PaintsAllSelected() const override { return ShownSelected; }
+  // The table's lines that lie under the editor are drawn over its content, as the table draws
+  // them over a cell's.
+  void DrawAfterPaint(platform::TCanvas& canvas, int hScroll, int lastLine, int firstLine, int vScroll) override;
   void AfterFormatPartial(int firstItem, int lastItem, bool partial) override;
   void ShowRect(int x, int y, int w, int h) override;
   // Posted to the outermost view (deferred events).

@@ -373,6 +373,12 @@ public:
   // background of its paragraph when it has none).
   void PaintInplaceBackground(platform::TCanvas& canvas, const platform::TRect& rect, const TDVTableCellData& cell,
                               int shift) const;
+  // On the editor of cell (its content shift pixels below the cell's top), inside rect, its client
+  // rectangle: the lines the table draws there, which the editor covers. Under the content: the
+  // table's border and the borders of the cells the table paints before this one (drawn when
+  // the cell has no colour or picture to cover them); over it: its own and the later cells'.
+  void PaintInplaceBorders(platform::TCanvas& canvas, const platform::TRect& rect, const TDVTableCellData& cell,
+                           int shift, bool underContent);
 
   // --- cell selection and the mouse (DVTableMouse.cpp) ----------------------------------------------
   // Hit tests in table coordinates: the cell whose box, shrunk by one pixel, holds the point.
@@ -519,6 +525,13 @@ private:
 
   void PaintCell(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect, TDVTableCellData& cell,
                  int row, int col, bool selected, platform::TColor selColor);
+  // Lines the table at (left, top) draws inside clipRect, in the order it paints them, up to the
+  // edited cell (the table's border and the borders of the cells before it) or from it on.
+  void PaintBorders(platform::TCanvas& canvas, int left, int top, const platform::TRect& clipRect,
+                    const TDVTableCellData* edited, bool underEdited);
+  // The border of the cell whose box (padding included) is box.
+  void PaintCellBorder(platform::TCanvas& canvas, const platform::TRect& box, const TDVTableCellData& cell, int row,
+                       int col, const platform::TRect& clipRect);
   // The cell's box (padding included) in the table as laid out in record.
   platform::TRect CellBoxIn(const TDVTableItemFormattingInfo& record, const TDVTableCellData& cell, int row,
                             int col) const;

@@ -279,11 +279,60 @@ void TDVTableItemInfo::PaintCell(TCanvas& canvas, int left, int top, const TRect
     cell.PaintRect(canvas, TRect(shown.Left - origin.X, shown.Top - origin.Y, shown.Right - origin.X,
                                  shown.Bottom - origin.Y));
   }
+  PaintCellBorder(canvas, box, cell, row, col, clipRect);
+}
+
+void TDVTableItemInfo::PaintCellBorder(TCanvas& canvas, const TRect& box, const TDVTableCellData& cell, int row,
+                                       int col, const TRect& clipRect) {
+  const int borderX = ScaleX(CellBorderWidth), borderY = ScaleY(CellBorderWidth);
   const TRect border(box.Left - borderX, box.Top - borderY, box.Right + borderX, box.Bottom + borderY);
   const TColor color = cell.BorderColor() != platform::clNone ? cell.BorderColor() : CellBorderColor;
   const TColor light = cell.BorderLightColor() != platform::clNone ? cell.BorderLightColor() : CellBorderLightColor;
   DrawBorder(canvas, border, borderX, borderY, CellBorderStyle, color, light, Color, &cell.VisibleBorders(), row, col,
              clipRect);
+}
+
+void TDVTableItemInfo::PaintBorders(TCanvas& canvas, int left, int top, const TRect& clipRect,
+                                    const TDVTableCellData* edited, bool underEdited) {
+  if (underEdited) {
+    richdoc::TCustomDVFormattedData* host = FormattedMain();
+    DrawBorder(canvas, TRect(left, top, left + FLayout.Width, top + FLayout.Height), ScaleX(BorderWidth),
+               ScaleY(BorderWidth), BorderStyle, BorderColor, BorderLightColor,
+               host ? host->GetColor() : platform::clWindow, nullptr, -1, -1, clipRect);
+  }
+  const int rows = FRows->RowCount(), cols = FRows->GetColCount();
+  if (rows == 0 || cols == 0 || FLayout.RowStarts.size() < static_cast<size_t>(rows) ||
+      FLayout.ColStarts.size() < static_cast<size_t>(cols))
+    return;
+  const int reach = std::max(ScaleX(CellBorderWidth), ScaleY(CellBorderWidth));
+  const int firstRow = FindStartIndex(clipRect.Top - top - reach, FLayout.RowStarts);
+  // In the order the table paints its cells: those before the edited one, or it and those after.
+  bool reached = false;
+  auto paint = [&](const TDVTableCellData& cell, int r, int c) {
+    reached = reached || &cell == edited;
+    if (reached == underEdited) return;
+    PaintCellBorder(canvas, TRect(left + cell.Left, top + cell.Top, left + cell.Left + cell.Width, top + cell.Top + cell.Height),
+                    cell, r, c, clipRect);
+  };
+  std::vector<const TDVTableCellData*> done;
+  for (int c = 0; c < cols; ++c) {
+    int mRow = 0, mCol = 0;
+    const TDVTableCellData* cover = FRows->GetCell(firstRow, c) ? nullptr : FRows->GetMainCell(firstRow, c, mCol, mRow);
+    if (!cover || mRow == firstRow || std::find(done.begin(), done.end(), cover) != done.end()) continue;
+    done.push_back(cover);
+    paint(*cover, mRow, mCol);
+  }
+  for (int r = firstRow; r < rows; ++r) {
+    if (top + FLayout.RowStarts[static_cast<size_t>(r)] > clipRect.Bottom + reach) break;
+    const TDVTableRow* slots = FRows->GetRow(r);
+    for (int c = 0; c < slots->Count(); ++c)
+      if (const TDVTableCellData* cell = slots->GetCell(c)) paint(*cell, r, c);
+  }
+}
+
+void TDVTableItemInfo::PaintInplaceBorders(TCanvas& canvas, const TRect& rect, const TDVTableCellData& cell, int shift,
+                                           bool underContent) {
+  PaintBorders(canvas, -cell.Left, -(cell.Top + shift), rect, &cell, underContent);
 }
 
 void TDVTableItemInfo::PrintBackground(TCanvas& canvas, const TRect& rect, int kind, int /*colorMode*/,
