@@ -236,6 +236,8 @@ struct TMoveCase {
   bool CaretAtEnd;
   const char* Keys;
   const char* Expected;  // "r,c" of the editor, "before" / "after" the table, or the "end" of the document
+  // In a table of three columns whose cell (0, MergedCol) spans two; -1: two columns, none merged.
+  int MergedCol = -1;
 };
 
 TEST_F(TableCellEditorTest, KeysMoveBetweenCellsAndOutOfTheTable) {
@@ -245,10 +247,20 @@ TEST_F(TableCellEditorTest, KeysMoveBetweenCellsAndOutOfTheTable) {
       {0, 1, false, "left", "0,0"},      {1, 0, false, "left", "0,1"},       {0, 0, false, "up", "before"},
       {0, 0, false, "down", "1,0"},      {1, 0, false, "down", "after"},     {0, 1, true, "right", "1,0"},
       {1, 1, true, "right", "after"},    {0, 0, false, "ctrl+tab", "0,0"},   {1, 1, false, "ctrl+end", "end"},
+      // Right from a cell spanning two columns goes past its span (to the next row from the last
+      // two), Left from the cell after it comes back to it.
+      {0, 0, true, "right", "0,2", 0},   {0, 1, true, "right", "1,0", 1},    {0, 2, false, "left", "0,0", 0},
   };
   for (const TMoveCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Row) + "," + std::to_string(c.Col) + " " + c.Keys);
-    TDVTableItemInfo& table = LoadTable(2, 2);
+    SCOPED_TRACE(std::to_string(c.Row) + "," + std::to_string(c.Col) + " " + c.Keys + " merged " +
+                 std::to_string(c.MergedCol));
+    TDVTableItemInfo& table = LoadTable(2, c.MergedCol < 0 ? 2 : 3);
+    if (c.MergedCol >= 0) {
+      table.Rows().MergeCells(0, c.MergedCol, 2, 1, true, false);
+      table.Changed();
+      Edit->FormatDocument();
+      Pump();
+    }
     table.EditCell(c.Row, c.Col);
     ASSERT_NE(Editor(), nullptr);
     Pump();

@@ -3,6 +3,7 @@
 // page, and the heading rows print again at the top of every page, at the device's scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -169,10 +170,13 @@ TEST_F(TablePrintSplitTest, AHeadingCellOfAnyColumnSpanningIntoTheBodyIsNotRepea
     Print->Clear();
     TDVTableItemInfo& t = AddTable(20, 2);
     t.HeadingRowCount = 1;
-    for (int r = 0; r < 20; ++r) SetTableCellText(*t.GetCell(r, 0), "Row " + std::to_string(r));
+    for (int r = 0; r < 20; ++r) {
+      SetTableCellText(*t.GetCell(r, 0), "Row " + std::to_string(r));
+      for (int c = 0; c < 2; ++c) t.GetCell(r, c)->SetColor(r == 0 ? kYellow : kBlue);
+    }
     t.Rows().MergeCells(0, col, 1, 2, true, false);
     t.Changed();
-    Print->FormatPages();
+    const int pages = Print->FormatPages();
     TDVTablePrintInfo* record = Record();
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->RepeatHeading);
@@ -180,6 +184,15 @@ TEST_F(TablePrintSplitTest, AHeadingCellOfAnyColumnSpanningIntoTheBodyIsNotRepea
     ASSERT_GT(parts.size(), 1u);
     EXPECT_EQ(parts[0].first, 0);
     for (const auto& part : parts) EXPECT_NE(part.first, 1) << "rows 0 and 1 stay together";
+    // The pages after the first print their own rows from the top, no heading row above them.
+    for (int page = 2; page <= pages; ++page) {
+      DrawPage(page);
+      const auto runs = Runs(PageW - PageMargin - 8);
+      const auto cell =
+          std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.first == kYellow || run.first == kBlue; });
+      ASSERT_NE(cell, runs.end()) << page;
+      EXPECT_EQ(cell->first, kBlue) << page;
+    }
   }
 }
 
