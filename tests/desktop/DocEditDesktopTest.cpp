@@ -166,6 +166,7 @@ private:
   void ListEnterAndDrag();
   void DragBetweenWindows();
   void TypeAtParagraphEndsAndGreek();
+  void TableDrawnAsSaved();
 
   TXSession& X;
   TOptions O;
@@ -932,6 +933,105 @@ void TDocEditDesktopTest::TypeAtParagraphEndsAndGreek() {
   if (!Check(WaitExit(3000), "the saved document closes without a question")) Kill();
 }
 
+// Where lines cross a band of the screen seven pixels wide (dotted lines too): the middles of the
+// runs, from `from` up to `to`, of rows (across: columns) with a pixel other than white in the
+// band's columns at..at+6 (across: rows).
+std::vector<int> LinesAlong(const TShot& shot, int at, int from, int to, bool across) {
+  std::vector<int> middles;
+  int start = -1;
+  for (int i = from; i <= to; ++i) {
+    bool ink = false;
+    for (int k = 0; k < 7 && i < to; ++k) ink = ink || (across ? shot.At(i, at + k) : shot.At(at + k, i)) != 0xFFFFFF;
+    if (ink && start < 0) start = i;
+    if (!ink && start >= 0) {
+      middles.push_back((start + i - 1) / 2);
+      start = -1;
+    }
+  }
+  return middles;
+}
+
+// A new document: "Вставка" - "Таблица" puts the caret in the new table's first cell, where the
+// typed letters land. Cells b2 and c2 dragged over, merged and split again by the table menu: after
+// each step, and while the cell is edited, the window shows what a fresh docedit opening the saved
+// file shows.
+void TDocEditDesktopTest::TableDrawnAsSaved() {
+  const fs::path file = FDir / "cells.dvf";
+  Start({file.string()});
+  std::optional<TMapped> client = WaitNamed("docedit - cells.dvf", 15000);
+  if (!Check(client.has_value(), "docedit opens a new cells.dvf")) return;
+  Wait(500);
+  client = WaitNamed("docedit - cells.dvf", 0);
+  FClient = *client;
+  const TBox page = EditorPage(client->Box);
+  X.Click(page.X + 100, page.Y + 60);
+  const std::vector<TBox> entries = MenuBarEntries(X.Grab());
+  if (!Check(entries.size() == 5, "the menu bar shows five entries")) return;
+  // A menu item chosen by the keys: the menu opened by a click on its entry, Down to the item.
+  auto choose = [&](int entry, int item) {
+    const TShot closed = X.Grab();
+    const TBox under{entries[static_cast<size_t>(entry)].X, client->Box.Y + 22, 100, 40};
+    X.Click(entries[static_cast<size_t>(entry)].CenterX(), entries[static_cast<size_t>(entry)].CenterY());
+    if (!Eventually([&] { return X.Grab().DiffShare(closed, under) > 0.05; }, 3000)) return false;
+    for (int i = 0; i <= item; ++i) X.Key(XK_Down);
+    X.Key(XK_Return);
+    Wait(300);
+    return true;
+  };
+  // Saved, then compared with a fresh open of the file.
+  auto asSaved = [&](const std::string& step) {
+    const std::string before = fs::exists(file) ? ReadFile(file) : std::string();
+    Keys.Press(XK_Control_L, XK_s);
+    WaitSaved(file, before, 3000);
+    Wait(300);
+    const TShot shown = X.Grab();
+    Shot("docedit-cells-" + step);
+    const int differ = DifferFromFreshOpen(shown, *client, file, "docedit - cells.dvf");
+    Check(differ >= 0 && differ < 60, "after " + step + " the window shows what a fresh open of cells.dvf shows (" +
+                                          std::to_string(differ) + " pixels differ)");
+  };
+  if (!Check(choose(3, 0), "\"Вставка\" opens its menu")) return;
+  X.Type(U"abc");
+  Wait(300);
+  asSaved("typing in the new table");
+  const std::string text = AsText(file);
+  Check(text.rfind("abc", 0) == 0 && text.find("abc", 1) == std::string::npos,
+        "the letters typed after inserting the table land in its first cell; as text:\n" + text);
+
+  // The grid's lines: down the last column (clear of the typed text), across the second row.
+  const TShot shot = X.Grab();
+  int right = page.X;
+  for (int y = page.Y + 5; y < page.Y + 150; ++y)
+    for (int x = page.Right() - 1; x > right; --x)
+      if (shot.At(x, y) != 0xFFFFFF) right = x;
+  const std::vector<int> rows = LinesAlong(shot, right - 10, page.Y, page.Y + 200, false);
+  if (!Check(rows.size() >= 4, "the table shows four lines across (found " + std::to_string(rows.size()) + ")")) return;
+  const int row2 = (rows[1] + rows[2]) / 2;
+  // (From inside the editor's frame.)
+  const std::vector<int> cols = LinesAlong(shot, row2 - 3, page.X + 4, right + 1, true);
+  if (!Check(cols.size() >= 4, "the table shows four lines down (found " + std::to_string(cols.size()) + ")")) return;
+  // b2 to c2 dragged over: both selected.
+  const int b2 = (cols[1] + cols[2]) / 2, c2 = (cols[2] + cols[3]) / 2;
+  X.Move(b2, row2);
+  Wait(100);
+  X.Press(1, true);
+  for (int step = 1; step <= 6; ++step) {
+    X.Move(b2 + (c2 - b2) * step / 6, row2);
+    Wait(50);
+  }
+  X.Press(1, false);
+  Wait(300);
+  if (!Check(choose(4, 4), "\"Таблица\" opens its menu for \"Объединить ячейки\"")) return;
+  asSaved("merging b2 and c2");
+  // A click in the merged cell puts the caret there for the next command.
+  X.Click(b2, row2);
+  Wait(300);
+  if (!Check(choose(4, 5), "\"Таблица\" opens its menu for \"Разбить ячейку\"")) return;
+  asSaved("splitting b2 again");
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!WaitExit(3000)) Kill();
+}
+
 int TDocEditDesktopTest::Run() {
   FDir = fs::absolute(fs::path(O.Work) / "docedit");
   fs::remove_all(FDir);
@@ -955,6 +1055,7 @@ int TDocEditDesktopTest::Run() {
   ListEnterAndDrag();
   DragBetweenWindows();
   TypeAtParagraphEndsAndGreek();
+  TableDrawnAsSaved();
   Kill();
   const std::string errors = Errors();
   Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
