@@ -281,20 +281,31 @@ TEST_F(TableMouseTest, SelectedCellsArePaintedInTheSelectionColour) {
   EXPECT_NE(back(0, 0), richdoc::SelBack);
   EXPECT_NE(back(1, 0), richdoc::SelBack);
   // The text of the selected cells is drawn in the selection's text colour, the others' in their own.
-  const auto ink = [&](int row, int col, platform::TColor color) {
+  const auto ink = [&](const platform::TDib& in, int row, int col, platform::TColor color) {
     const TDVTableCellData& cell = *t.GetCell(row, col);
     int count = 0;
     for (int y = cell.Top; y < cell.Top + cell.Height; ++y)
-      for (int x = cell.Left; x < cell.Left + cell.Width; ++x) count += shot->PixelColor(origin.X + x, origin.Y + y) == color;
+      for (int x = cell.Left; x < cell.Left + cell.Width; ++x) count += in.PixelColor(origin.X + x, origin.Y + y) == color;
     return count;
   };
   for (int row = 0; row < 2; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_GT(ink(row, 1, richdoc::SelText), 0);
-    EXPECT_EQ(ink(row, 1, platform::clBlack), 0);
-    EXPECT_GT(ink(row, 0, platform::clBlack), 0);
-    EXPECT_EQ(ink(row, 0, richdoc::SelText), 0);
+    EXPECT_GT(ink(*shot, row, 1, richdoc::SelText), 0);
+    EXPECT_EQ(ink(*shot, row, 1, platform::clBlack), 0);
+    EXPECT_GT(ink(*shot, row, 0, platform::clBlack), 0);
+    EXPECT_EQ(ink(*shot, row, 0, richdoc::SelText), 0);
   }
+  // The whole document selected, the table with it: every cell's text.
+  Edit->SelectAll();
+  Edit->Invalidate();
+  Driver.RunUntilIdle();
+  const auto all = Driver.WindowShot(Edit->Handle());
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col) {
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+      EXPECT_GT(ink(*all, row, col, richdoc::SelText), 0);
+      EXPECT_EQ(ink(*all, row, col, platform::clBlack), 0);
+    }
 }
 
 // Selected cells merged and the document laid out anew: the merged cell stays selected until a
