@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Ru;
 
-class DocEditTableViewTest : public ::testing::Test {
+// The file is the parameter: docedit saves by the name's extension, RTF when the user gives none.
+class DocEditTableViewTest : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
     platform::ResetUi();
@@ -35,7 +36,7 @@ protected:
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     Form = platform::TForm::Create<TDocEditForm>(&*platform::Application);
-    Form->SetFileName(platform::FromNativePath((Folder / "table.dvf").string()));
+    Form->SetFileName(platform::FromNativePath((Folder / (std::string("table.") + GetParam())).string()));
     Form->Show();
     Form->Editor()->FormatDocument();
     Form->Editor()->SetFocus();
@@ -96,7 +97,7 @@ protected:
 // A 3x3 table inserted and typed in, then the table menu's commands in turn, each after selecting
 // the cells it works on (or with the caret left in a cell): the window shows after each, and while
 // the cell the caret went on in is edited, what a fresh docedit opening the saved file shows.
-TEST_F(DocEditTableViewTest, AfterEachTableCommandTheWindowShowsWhatAFreshOpenShows) {
+TEST_P(DocEditTableViewTest, AfterEachTableCommandTheWindowShowsWhatAFreshOpenShows) {
   Run("Вставка", "Таблица");
   richedit::TDVTableItemInfo* table = FirstTable();
   ASSERT_NE(table, nullptr);
@@ -124,7 +125,7 @@ TEST_F(DocEditTableViewTest, AfterEachTableCommandTheWindowShowsWhatAFreshOpenSh
 
 // "Вставка" - "Таблица" after a line of text: the caret goes into the new table's first cell, and
 // what is typed lands there, not in a paragraph below the table.
-TEST_F(DocEditTableViewTest, ANewTableTakesTheCaretIntoItsFirstCell) {
+TEST_P(DocEditTableViewTest, ANewTableTakesTheCaretIntoItsFirstCell) {
   Driver.TypeText("Intro");
   Driver.RunUntilIdle();
   Run("Вставка", "Таблица");
@@ -141,6 +142,8 @@ TEST_F(DocEditTableViewTest, ANewTableTakesTheCaretIntoItsFirstCell) {
   EXPECT_EQ(platform::Cp1251ToUtf8(editor->EditData().GetItemText(0)), "N");
   EXPECT_EQ(Form->Editor()->Data()->GetItemCount(), items) << "nothing typed outside the table";
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, DocEditTableViewTest, ::testing::Values("rtf", "dvf"));
 
 }  // namespace
 }  // namespace docedit
