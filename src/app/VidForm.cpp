@@ -7,6 +7,7 @@
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Timer.h"
 #include "platform/ui/windows/WinApi.h"
 
@@ -36,6 +37,8 @@ protected:
 private:
   TVidForm& FForm;
 };
+
+AnsiString VideoClipFileName() { return Program().ProgramDir + "\\vid\\Logo.avi"; }
 
 }  // namespace
 
@@ -68,19 +71,9 @@ TVidForm::TVidForm(platform::TComponent* owner) : TForm(owner) {
 TVidForm::~TVidForm() { StopSound(); }
 
 void TVidForm::FormCreate() {
-  const AnsiString clip = Program().ProgramDir + "\\vid\\Logo.avi";
   auto player = std::make_unique<platform::TVideoPlayer>();
-  if (!player->Open(clip)) return;
+  if (!player->Open(VideoClipFileName())) return;
   FPlayer = std::move(player);
-  // The same file's sound track, decoded on its own. A clip without one (or with one we cannot
-  // play) is shown silent.
-  FMixer = std::make_unique<audio::TDSMixer>(nullptr);
-  FSound = new audio::TDSMixerChannel(FMixer.get());
-  try {
-    FSound->OpenFile(clip);
-  } catch (const platform::Exception&) {
-    StopSound();
-  }
 }
 
 void TVidForm::StopSound() {
@@ -93,6 +86,26 @@ void TVidForm::FormShow() {
     // Nothing to play: the window goes as soon as it has come.
     platform::PostMessage(Handle(), platform::WM_CLOSE, 0, 0);
     return;
+  }
+  // The sound device is opened, and the clip started, once the window is on the screen: opening
+  // the device reads the system's device list, which takes longer than showing the window.
+  FStartToken = std::make_shared<char>();
+  platform::Application->CallWhenIdle([this, token = std::weak_ptr<char>(FStartToken)] {
+    if (!token.expired()) StartClip();
+  });
+}
+
+void TVidForm::StartClip() {
+  FStartToken.reset();
+  if (!FPlayer || !Visible()) return;  // closed before it began
+  // The same file's sound track, decoded on its own. A clip without one (or with one we cannot
+  // play) is shown silent.
+  FMixer = std::make_unique<audio::TDSMixer>(nullptr);
+  FSound = new audio::TDSMixerChannel(FMixer.get());
+  try {
+    FSound->OpenFile(VideoClipFileName());
+  } catch (const platform::Exception&) {
+    StopSound();
   }
   FPlayer->Play();
   if (FSound) {

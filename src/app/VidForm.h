@@ -1,9 +1,10 @@
 #pragma once
 // The start-up video: a borderless black 320 x 240 window in the middle of the desktop that plays
 // ProgramDir + "\vid\Logo.avi" to its end, or until the reader clicks it or releases a key. A clip
-// that is missing or cannot be played closes the window as soon as it is shown. The clip's sound
-// track plays through a mixer channel of its own, started with the pictures on the same clock and
-// stopped with them; a clip without sound, or a machine without a sound device, plays silent.
+// that is missing or cannot be played closes the window as soon as it is shown. The clip starts
+// at the first idle moment after the window is shown, its sound track through a mixer channel of
+// its own, started with the pictures on the same clock and stopped with them; a clip without sound,
+// or a machine without a sound device, plays silent.
 #include <memory>
 
 #include "platform/ui/forms/Form.h"
@@ -45,6 +46,8 @@ public:
 private:
   void FormCreate();
   void FormShow();
+  // Opens the clip's sound and starts it with the pictures.
+  void StartClip();
   void Timer1Timer();
   // The end of the clip: the player goes and the window closes.
   void Finish();
@@ -55,6 +58,7 @@ private:
   std::unique_ptr<audio::TDSMixer> FMixer;
   audio::TDSMixerChannel* FSound = nullptr;  // the mixer's
   const platform::TBitmap* FFrame = nullptr;  // the player's
+  std::shared_ptr<char> FStartToken;  // held while the start waits for the idle moment
 };
 
 }  // namespace app

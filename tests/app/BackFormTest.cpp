@@ -667,25 +667,47 @@ TEST_F(VidFormTest, AMissingOrBrokenClipClosesTheWindowAtOnce) {
 }
 
 // A clip of ten frames at ten a second with a sound track: frame i is grey 20 + 20 i, and the sound
-// holds 1000 (i + 1) all through frame i's tenth of a second. As the null device plays on the
-// clock, the picture on show and the sound coming out belong to the same tenth.
-TEST_F(VidFormTest, TheClipsSoundPlaysInStepWithItsPictures) {
+// holds 1000 (i + 1) all through frame i's tenth of a second.
+void WriteClipWithSound(const std::string& file) {
   const platform::WAVEFORMATEX format = platform::PcmFormat(8000, 1, 16);
-  FDir.Write("prog/vid/Logo.avi", "");
-  {
-    platform::TVideoWriter writer(FDir.Program("prog/vid/Logo.avi"), 32, 32, 10, &format);
-    platform::TDib picture(32, 32, 32);
-    std::vector<int16_t> sound;
-    for (int i = 0; i < 10; ++i) {
-      const uint8_t grey = static_cast<uint8_t>(20 + 20 * i);
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(platform::RGB(grey, grey, grey)));
-      writer.AddFrame(picture);
-      sound.insert(sound.end(), 800, static_cast<int16_t>(1000 * (i + 1)));
-    }
-    writer.AddSound(sound.data(), sound.size() * 2);
+  platform::TVideoWriter writer(file, 32, 32, 10, &format);
+  platform::TDib picture(32, 32, 32);
+  std::vector<int16_t> sound;
+  for (int i = 0; i < 10; ++i) {
+    const uint8_t grey = static_cast<uint8_t>(20 + 20 * i);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) picture.SetPixelValue(x, y, picture.ColorToValue(platform::RGB(grey, grey, grey)));
+    writer.AddFrame(picture);
+    sound.insert(sound.end(), 800, static_cast<int16_t>(1000 * (i + 1)));
   }
+  writer.AddSound(sound.data(), sound.size() * 2);
+}
+
+// Opening the sound device takes longer than showing the window: the clip's sound is opened, and
+// the clip started, once the window is up and the program idle.
+TEST_F(VidFormTest, TheSoundIsOpenedOnceTheWindowIsUp) {
+  FDir.Write("prog/vid/Logo.avi", "");
+  WriteClipWithSound(FDir.Program("prog/vid/Logo.avi"));
   TVidForm* video = ShowVideo();
+  ASSERT_NE(video->Player(), nullptr);
+  EXPECT_EQ(video->Sound(), nullptr) << "no sound device opened before the window is up";
+  FDriver.RunUntilIdle();
+  ASSERT_NE(video->Sound(), nullptr);
+  EXPECT_EQ(video->Sound()->State(), 1) << "playing";
+  // Closed before that moment, the clip never starts.
+  video = ShowVideo();
+  video->Close();
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(video->Sound(), nullptr);
+}
+
+// As the null device plays on the clock, the picture on show and the sound coming out belong to the
+// same tenth of a second.
+TEST_F(VidFormTest, TheClipsSoundPlaysInStepWithItsPictures) {
+  FDir.Write("prog/vid/Logo.avi", "");
+  WriteClipWithSound(FDir.Program("prog/vid/Logo.avi"));
+  TVidForm* video = ShowVideo();
+  FDriver.RunUntilIdle();
   ASSERT_NE(video->Player(), nullptr);
   ASSERT_NE(video->Sound(), nullptr);
   const std::shared_ptr<platform::TSoundDevice> device = video->Sound()->Mixer()->GetDirectSound();
