@@ -1,22 +1,22 @@
 // Start-up: the time from starting the program to its first window's paint, against a bare SDL
-// shaped window of the same size started and painted the same way (the floor: a process with SDL,
-// a shaped window and one paint, nothing else).
+// shaped window of the same size started and painted the same way (the floor: startup_floor, a
+// program of its own with SDL, one shaped window and one present, nothing else).
 //
 // Each run starts a process and times it from the start to the line it prints once it has painted:
 // the program with LUDRA_STARTUP_PROBE set (it prints when it first waits with the main window
-// painted, or with LUDRA_STARTUP_PROBE=first any window, then ends), and this benchmark itself with
-// --bare-window WIDTH HEIGHT. Three ways are timed: the program from a copy of its folder without
-// the start-up clip (vid\Logo.avi), so the way to the first screen (FirstPaint); as shipped, with
-// the clip, to the clip's window (FirstWindowWithClip); and as shipped to the main window after
-// the clip has played, for its resident size there (MainWindowAfterClip; its time is the clip's). The lines also give the resident size at that moment and whether the media
-// (FFmpeg) and speech (espeak-ng) libraries were loaded by then. The two are started in alternation
-// (a pair per iteration, the order swapped each time), and the end prints the medians of both and
-// of the pairs' ratios over all pairs, so that a busy machine slows both alike.
+// painted, or with LUDRA_STARTUP_PROBE=first any window, then ends), and startup_floor WIDTH HEIGHT
+// (built beside this benchmark). Three ways are timed: the program from a copy of its folder
+// without the start-up clip (vid\Logo.avi), so the way to the first screen (FirstPaint); as
+// shipped, with the clip, to the clip's window (FirstWindowWithClip); and as shipped to the main
+// window after the clip has played, for its resident size there (MainWindowAfterClip; its time is
+// the clip's). The lines also give the resident size at that moment and whether the media (FFmpeg)
+// and speech (espeak-ng) libraries were loaded by then. The two are started in alternation (a pair
+// per iteration, the order swapped each time), and the end prints the medians of both and of the
+// pairs' ratios over all pairs, so that a busy machine slows both alike.
 //
 // Needs an X display: run from build/ as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 5 ./bench/bench_startup --benchmark_repetitions=10
 // The program folder is build/ludra (built with the "program" target) or $LUDRA_PROGRAM_DIR.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,7 +126,8 @@ TProgramCopy& Program(bool withClip) {
   return withClip ? with : without;
 }
 
-std::string SelfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+// The floor, startup_floor, is built beside this benchmark.
+std::string FloorPath() { return (fs::read_symlink("/proc/self/exe").parent_path() / "startup_floor").string(); }
 
 // The main window's size, from one start of the program.
 const TFirstPaint& ProgramWindow() {
@@ -160,8 +160,7 @@ void BM_AgainstBareWindow(benchmark::State& state, TWay way) {
                                                                       : "LUDRA_STARTUP_PROBE=1"};
   const TFirstPaint& size = ProgramWindow();
   if (!size.Ok) return state.SkipWithError("the program printed no first paint");
-  const std::vector<std::string> bareArgs = {SelfPath(), "--bare-window", std::to_string(size.Width),
-                                             std::to_string(size.Height)};
+  const std::vector<std::string> bareArgs = {FloorPath(), std::to_string(size.Width), std::to_string(size.Height)};
   static const bool warmed = Start(bareArgs, {}).Ok;  // the bare window's files in the page cache too
   if (!warmed) return state.SkipWithError("the bare window printed no first paint");
   TFirstPaint ours, bare;
@@ -210,48 +209,9 @@ void PrintMedians(TWay way) {
               Median(oursKb) / Median(bareKb));
 }
 
-// The floor: a borderless shaped window (an ellipse), filled and shown, then reported as the
-// program reports.
-int BareWindow(int width, int height) {
-  // SDL set up as the program sets it up: the window surface copied to a plain window (no GL
-  // renderer behind it), SDL's signal handlers off.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateShapedWindow("bare", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-  if (!window) return 1;
-  SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shape->pixels) + static_cast<ptrdiff_t>(y) * shape->pitch);
-    for (int x = 0; x < width; ++x) {
-      const double dx = (x - width / 2.0) / (width / 2.0), dy = (y - height / 2.0) / (height / 2.0);
-      row[x] = dx * dx + dy * dy <= 1 ? 0xFF000000u : 0;
-    }
-  }
-  SDL_WindowShapeMode mode;
-  mode.mode = ShapeModeBinarizeAlpha;
-  mode.parameters.binarizationCutoff = 128;
-  SDL_SetWindowShape(window, shape, &mode);
-  SDL_FreeSurface(shape);
-  SDL_ShowWindow(window);
-  SDL_SetWindowPosition(window, 0, 0);
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface) return 1;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x40, 0x60, 0x90));
-  SDL_UpdateWindowSurface(window);
-  long pages = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  std::printf("first paint: resident-kb=%ld media=0 speech=0 width=%d height=%d\n",
-              resident * (::sysconf(_SC_PAGESIZE) / 1024), width, height);
-  std::fflush(stdout);
-  ::_exit(0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow(std::atoi(argv[2]), std::atoi(argv[3]));
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
     std::printf("bench_startup: the program's first paint against a bare SDL shaped window of its size.\n"
                 "Run from build/ under an X display, e.g. xvfb-run -a ./bench/bench_startup; the program\n"
