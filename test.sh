@@ -25,7 +25,16 @@ cmake --build build -j "$jobs"
 ludra_phase "build: test, alongside the sanitizer build"
 test_log=build/Testing/test.sh.log
 mkdir -p build/Testing
-ctest --test-dir build --output-on-failure -j "$jobs" > "$test_log" 2>&1 &
+(
+  # Stopped (below), the job stops ctest with it.
+  ctest --test-dir build --output-on-failure -j "$jobs" &
+  ctest_pid=$!
+  trap 'kill "$ctest_pid" 2>/dev/null' TERM
+  rc=0
+  wait "$ctest_pid" || rc=$?
+  ludra_job_cpu
+  exit $rc
+) > "$test_log" 2>&1 &
 test_pid=$!
 # Stop the tests if the sanitizer build fails.
 trap 'kill "$test_pid" 2>/dev/null || true' EXIT

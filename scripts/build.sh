@@ -2,14 +2,8 @@
 # What run.sh and test.sh share: the one configuration of build/ (so running one after the other
 # compiles nothing twice) and the sanitizer configuration of build-asan/. Sourced.
 
-LUDRA_GENERATOR=()
-command -v ninja >/dev/null && LUDRA_GENERATOR=(-G Ninja)
-LUDRA_LAUNCHER=()
-if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
-  LUDRA_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  # Precompiled headers are rebuilt with every configuration; let the cache look past them.
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-fi
+# Precompiled headers are rebuilt with every configuration; let the cache look past them.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # ludra_phase NAME: announces a phase (scripts/ci-time.sh times the phases by these lines). With
 # LUDRA_PHASE_CPU set it also prints the CPU time (user, system) of all this shell has run so far.
@@ -24,10 +18,32 @@ ludra_phase() {
   fi
 }
 
+# ludra_job_cpu: with LUDRA_PHASE_CPU set, prints when a background job ends and the CPU time
+# (user, system) of all it ran; called last in the job's own shell. The main shell counts a
+# background job's time when the job ends, whichever phase is running then, so scripts/ci-time.sh
+# takes it from that phase and gives it to the job.
+ludra_job_cpu() {
+  if [ -n "${LUDRA_PHASE_CPU:-}" ]; then
+    local file
+    file=$(mktemp)
+    times > "$file"
+    sed -n "2s/^/-- job cpu $(date +%s) /p" "$file"
+    rm -f "$file"
+  fi
+}
+
 # ludra_configure DIR [cmake options...]
+# Ninja and ccache are looked for when configuring, after deps.sh has installed them, not when this
+# file is sourced. The compiler goes through ccache whenever it is installed, also with
+# CCACHE_DISABLE set: ccache then runs the compiler straight and the compile commands stay the
+# same, so a build configured with the cache disabled (scripts/ci-time.sh) is not compiled again
+# by one with it.
 ludra_configure() {
   local dir=$1; shift
-  cmake -S . -B "$dir" "${LUDRA_GENERATOR[@]}" "${LUDRA_LAUNCHER[@]}" -DLUDRA_WERROR=ON "$@" >/dev/null
+  local generator=() launcher=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$dir" "${generator[@]}" "${launcher[@]}" -DLUDRA_WERROR=ON "$@" >/dev/null
 }
 
 # The normal build: optimised, with debug information, warnings as errors.
