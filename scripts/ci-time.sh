@@ -14,7 +14,8 @@ With --run it times ./run.sh instead: the build, then the program on the headles
 its main window is shown and painted, where it ends (LUDRA_STARTUP_PROBE, as bench_startup uses;
 without it the program would run on, as it does for a user, and the timing would never end).
 build/'s tests run in the background beside the sanitizer build: the table shows where they
-start and, under "build: test, the rest", how long they ran in all.
+start and, under "build: test, the rest", the time after the sanitizer build until they end and
+all their CPU time; the line below it shows their span, start to end, and their CPU time.
 --keep leaves the clone in place and prints where it is.
 USAGE
 }
@@ -66,28 +67,41 @@ awk -v start="$start" -v end="$end" -v total_cpu="$total_cpu" '
     split(user, u, /[ms]/); split(sys, s, /[ms]/)
     return u[1] * 60 + u[2] + s[1] * 60 + s[2]
   }
-  # The tests of build/ start in the phase named "alongside" and run in the background until the
-  # phase "the rest" has waited for them: that phase shows their whole span, and its CPU time
-  # holds theirs (a background job is counted when it is waited for).
-  function flush(t, c) {
-    if (name ~ /alongside/) {
-      tests_from = from
-      printf "%-44s %6s   %8s        (started; they run beside the phases below)\n", name, "-", "-"
-      return
-    }
-    printf "%-44s %6d s %8d cpu-s\n", name, t - from, c - cpu_from
-    if (name ~ /the rest/ && tests_from)
-      printf "%-44s %6d s                (from their start to their end)\n", "  the tests of build/ in all", t - tests_from
-  }
+  function close_phase(t, c) { n++; names[n] = name; froms[n] = from; tos[n] = t; cpus[n] = c - cpu_from }
   BEGIN { name = "install"; from = start; cpu_from = 0 }
   $2 == "==" { next_name = substr($0, index($0, "==") + 3); next_from = $1; next }
   $2 == "--" && $3 == "cpu" {
-    cpu = seconds($4, $5); flush(next_from, cpu)
+    cpu = seconds($4, $5); close_phase(next_from, cpu)
     name = next_name; from = next_from; cpu_from = cpu
   }
+  # The tests of build/ run in the background from the phase named "alongside" until the phase
+  # "the rest" has waited for them. Their CPU time counts when they end, in whatever phase runs
+  # then; their own line says when that was and how much, so it moves to "the rest".
+  $2 == "--" && $3 == "job" && $4 == "cpu" { job_end = $5; job_cpu = seconds($6, $7) }
   END {
     split(total_cpu, t, " "); all = seconds(t[1], t[2])
-    flush(end, all); printf "%-44s %6d s %8d cpu-s\n", "total", end - start, all
+    close_phase(end, all)
+    for (i = 1; i <= n; i++) {
+      if (names[i] ~ /alongside/) tests = i
+      if (names[i] ~ /the rest/) rest = i
+    }
+    if (job_end != "" && rest) {
+      for (i = 1; i <= n; i++)
+        if (job_end >= froms[i] && (job_end < tos[i] || i == n)) { cpus[i] -= job_cpu; break }
+      cpus[rest] += job_cpu
+    }
+    for (i = 1; i <= n; i++) {
+      if (i == tests) {
+        printf "%-44s %6s   %8s        (started; they run beside the phases below)\n", names[i], "-", "-"
+        cpus[i + 1] += cpus[i]  # the moment between starting them and the next phase
+        continue
+      }
+      printf "%-44s %6d s %8d cpu-s\n", names[i], tos[i] - froms[i], cpus[i]
+      if (i == rest && tests)
+        printf "%-44s %6d s %8d cpu-s  (from their start to their end)\n", "  the tests of build/ in all",
+               (job_end != "" ? job_end : tos[i]) - froms[tests], job_cpu
+    }
+    printf "%-44s %6d s %8d cpu-s\n", "total", end - start, all
   }
 ' "$log"
 echo "exit status: $status (log: $([ $keep -eq 1 ] && echo "$log" || echo 'removed'))"
