@@ -10,6 +10,7 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Timer.h"
 #include "platform/ui/windows/WinApi.h"
+#include "platform/ui/windows/WindowSystem.h"
 
 namespace app {
 
@@ -90,8 +91,15 @@ void TVidForm::FormShow() {
   // The sound device is opened, and the clip started, once the window is on the screen: opening
   // the device reads the system's device list, which takes longer than showing the window.
   FStartToken = std::make_shared<char>();
+  StartClipWhenShown();
+}
+
+void TVidForm::StartClipWhenShown() {
   platform::Application->CallWhenIdle([this, token = std::weak_ptr<char>(FStartToken)] {
-    if (!token.expired()) StartClip();
+    if (token.expired()) return;
+    // An idle moment with painting still to do comes before the window is on the screen.
+    if (platform::WindowSystem().Loop().HasPendingWork()) StartClipWhenShown();
+    else StartClip();
   });
 }
 

@@ -2,9 +2,9 @@
 // The start-up video: a borderless black 320 x 240 window in the middle of the desktop that plays
 // ProgramDir + "\vid\Logo.avi" to its end, or until the reader clicks it or releases a key. A clip
 // that is missing or cannot be played closes the window as soon as it is shown. The clip starts
-// at the first idle moment after the window is shown, its sound track through a mixer channel of
-// its own, started with the pictures on the same clock and stopped with them; a clip without sound,
-// or a machine without a sound device, plays silent.
+// once the window is shown and painted, its sound track through a mixer channel of its own,
+// started with the pictures on the same clock and stopped with them; a clip without sound, or a
+// machine without a sound device, plays silent.
 #include <memory>
 
 #include "platform/ui/forms/Form.h"
@@ -46,7 +46,9 @@ public:
 private:
   void FormCreate();
   void FormShow();
-  // Opens the clip's sound and starts it with the pictures.
+  // Opens the clip's sound and starts it with the pictures, at the first idle moment with nothing
+  // left to paint.
+  void StartClipWhenShown();
   void StartClip();
   void Timer1Timer();
   // The end of the clip: the player goes and the window closes.

@@ -691,6 +691,10 @@ TEST_F(VidFormTest, TheSoundIsOpenedOnceTheWindowIsUp) {
   TVidForm* video = ShowVideo();
   ASSERT_NE(video->Player(), nullptr);
   EXPECT_EQ(video->Sound(), nullptr) << "no sound device opened before the window is up";
+  // An idle moment before the window has been painted leaves it closed too.
+  ASSERT_TRUE(platform::WindowSystem().Loop().HasPendingWork());
+  platform::Application->Idle();
+  EXPECT_EQ(video->Sound(), nullptr) << "no sound device opened before the window is painted";
   FDriver.RunUntilIdle();
   ASSERT_NE(video->Sound(), nullptr);
   EXPECT_EQ(video->Sound()->State(), 1) << "playing";
