@@ -193,6 +193,49 @@ TEST_F(DragDropEditorTest, ADragIntoAnotherEditorCopies) {
   EXPECT_EQ(Second->EditData().Recorder().UndoList().Count(), 1);
 }
 
+// A drag that leaves for another program (nothing of ours under the pointer) takes its drop caret
+// off the editor wherever it crossed, also after the editor was painted again under the caret (as
+// the window system may ask at any time): the second line, where the caret went, shows as before.
+TEST_F(DragDropEditorTest, ADragOutOfTheWindowLeavesNoDropCaretBehind) {
+  Load(R"(0 "hello world" | 0 "second line")");
+  Driver.DoubleClick(CharAt(Edit, 0, 9));  // "world"
+  Driver.Advance(1000);
+  const auto before = Driver.WindowShot(Edit->Handle());
+  std::shared_ptr<TDib> left;
+  auto& ws = WindowSystem();
+  // From the word along its line and over the second, then out to the desktop, one step each
+  // 50 ms; the editor is painted again while the caret is on the second line.
+  const TPoint from = CharAt(Edit, 0, 9);
+  const std::vector<TPoint> path = {CharAt(Edit, 0, 11), CharAt(Edit, 1, 3), CharAt(Edit, 1, 6), {700, 600}};
+  size_t step = 0;
+  ws.InjectMouseMove(from);
+  ws.InjectMouseButton(0, true, from);
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == richdoc::DVM_STARTDRAG)
+      SetTimer(0, 0, 50, [&](HWND, UINT, UINT_PTR id, DWORD) {
+        if (step == 2) Edit->Invalidate();
+        if (step < path.size()) {
+          ws.InjectMouseMove(path[step++]);
+          return;
+        }
+        KillTimer(0, id);
+        left = Driver.WindowShot(Edit->Handle());  // the drag has left the editor
+        ws.InjectMouseButton(0, false, path.back());
+      });
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  Driver.RunUntilIdle();
+  ASSERT_TRUE(left);
+  EXPECT_EQ(Ed().GetDragDropCaretInfo(), nullptr);
+  int differ = 0;
+  for (int y = 5 + 16; y < 5 + 32; ++y)
+    for (int x = 0; x < left->Width(); ++x) differ += left->PixelColor(x, y) != before->PixelColor(x, y);
+  EXPECT_EQ(differ, 0) << "pixels of the second line the drag left behind";
+  EXPECT_EQ(Text(), "hello world | second line");
+}
+
 TEST_F(DragDropEditorTest, DataFromOutsideGoesInByFormatSelected) {
   const std::string dir = ::testing::TempDir();
   const AnsiString txt = dir + "clip_drop.txt", doc = dir + "clip_drop.doc";

@@ -233,10 +233,15 @@ void TCustomDocView::Paint() {
     return;
   }
   TCanvas& canvas = *Canvas();
-  // An item's inverting figure is taken off the picture and put back on the new one.
+  // An item's inverting figure and a drag's drop caret are taken off the picture and put back on
+  // the new one: painted over while shown, the next toggle meant to erase either would draw it.
   const bool xorShown = Data()->HideXorDrawing();
+  const TDVDragDropCaretInfo* drop = Data()->GetDragDropCaretInfo();
+  const bool dropShown = drop && drop->Shown;
+  if (dropShown) Data()->ToggleDragDropCaret();
   Data()->PaintBuffered(canvas, canvas.ClipRect().Intersect(ClientRect()));
   if (OnPaint) OnPaint(this, &canvas, false);
+  if (dropShown) Data()->ToggleDragDropCaret();
   if (xorShown) Data()->ToggleXorDrawing();
 }
 
