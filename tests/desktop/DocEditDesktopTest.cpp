@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -104,6 +105,13 @@ public:
     XSync(FDisplay, False);  // acted on before the session's own connection sends more
     Wait(60);
   }
+  // Locks the keyboard's XKB group (0 the first layout, 1 the second); false when it cannot.
+  bool LockGroup(unsigned group) {
+    const bool locked = XkbLockGroup(FDisplay, XkbUseCoreKbd, group);
+    XSync(FDisplay, False);
+    Wait(200);
+    return locked;
+  }
   void Hold(unsigned long keysym, bool down) {
     XTestFakeKeyEvent(FDisplay, XKeysymToKeycode(FDisplay, keysym), down ? True : False, CurrentTime);
     XSync(FDisplay, False);  // acted on before the session's own connection sends more
@@ -145,6 +153,9 @@ private:
   // target and lets go there. With shift, Shift is held from halfway on (held at the press, it would
   // stretch the selection instead): a drag to another program then asks to move.
   void DragWord(int wordX, int wordY, int targetX, int targetY, bool shift = false);
+  // The columns of the box showing a drop caret over the blank page: ink on every other row, four
+  // times running.
+  int DottedColumns(const TShot& shot, const TBox& box) const;
   // The pixels of the editor's page that differ between a grab of the screen showing docedit's
   // window client and a fresh docedit opening file (its window named title) at the size of client,
   // the caret at the end in both; -1 when the fresh window does not come up so.
@@ -165,6 +176,8 @@ private:
   void LoadErrorInABox();
   void ListEnterAndDrag();
   void DragBetweenWindows();
+  void MenusFromTheKeyboard();
+  void ParagraphStylesLeaveNoBox();
   void TypeAtParagraphEndsAndGreek();
   void TableDrawnAsSaved();
 
@@ -325,6 +338,26 @@ void TDocEditDesktopTest::DragWord(int wordX, int wordY, int targetX, int target
   // Shift goes up after the release has come in (the two go by different connections).
   Wait(300);
   Keys.Hold(XK_Shift_L, false);
+}
+
+int TDocEditDesktopTest::DottedColumns(const TShot& shot, const TBox& box) const {
+  int found = 0;
+  for (int x = std::max(box.X, 0); x < std::min(box.Right(), shot.Width); ++x) {
+    int run = 0, best = 0;
+    for (int y = std::max(box.Y, 0); y + 1 < std::min(box.Bottom(), shot.Height); y += 2) {
+      const bool dot = shot.At(x, y) != 0xFFFFFF && shot.At(x, y + 1) == 0xFFFFFF;
+      run = dot ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+    // The caret's dots may start on an odd row.
+    for (int y = std::max(box.Y, 0) + 1, run2 = 0; y + 1 < std::min(box.Bottom(), shot.Height); y += 2) {
+      const bool dot = shot.At(x, y) != 0xFFFFFF && shot.At(x, y + 1) == 0xFFFFFF;
+      run2 = dot ? run2 + 1 : 0;
+      best = std::max(best, run2);
+    }
+    found += best >= 4;
+  }
+  return found;
 }
 
 int TDocEditDesktopTest::DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file,
@@ -810,6 +843,7 @@ void TDocEditDesktopTest::DragBetweenWindows() {
         "the dragged word shows in the lower window");
   Shot("docedit-dragged-across");
   Check(Eventually([&] { return !X.PointerGrabbed(); }, 5000), "the drag lets go of the pointer");
+  Check(DottedColumns(X.Grab(), upperPage) == 0, "no drop caret stays in the upper window after the drag");
 
   // A click in each window right of a line, Ctrl+S: the file is saved.
   auto clickAndSave = [&](const fs::path& file, Window client, const TBox& line) {
@@ -1056,12 +1090,113 @@ int TDocEditDesktopTest::Run() {
   DragBetweenWindows();
   TypeAtParagraphEndsAndGreek();
   TableDrawnAsSaved();
+  MenusFromTheKeyboard();
+  ParagraphStylesLeaveNoBox();
   Kill();
   const std::string errors = Errors();
   Check(errors.find("X Error") == std::string::npos, "no X error; docedit printed:\n" + errors);
   std::cerr << "docedit desktop session: " << FFailed << " failed; screenshots in "
             << (fs::path(O.Work) / "shots").string() << "\n";
   return FFailed == 0 ? 0 : 1;
+}
+
+// The menus worked by the keys alone, in a new document holding "abc": F10 and Left twice reach
+// "Вставка" with its first item, "Таблица", lit, so Enter inserts a table; in "Вставка" the key of
+// its underlined Т inserts one too, on the Latin layout (n) and on the Russian (т), and the letter
+// is not typed; "Фор&мат", then т of "Стиль &текста", Down and Enter give the text a style of the
+// sheet.
+void TDocEditDesktopTest::MenusFromTheKeyboard() {
+  const fs::path file = FDir / "menus.rtf";
+  const bool russian = std::system("setxkbmap -layout us,ru 2> /dev/null") == 0;
+  const struct {
+    const char* What;
+    std::vector<unsigned long> Keys;
+    unsigned Group;  // the keyboard layout the keys are pressed in
+  } cases[] = {{"F10, Left twice and Enter", {XK_F10, XK_Left, XK_Left, XK_Return}, 0},
+               {"F10, Left twice and n", {XK_F10, XK_Left, XK_Left, XK_n}, 0},
+               {"F10, Left twice and т (the n key, Russian layout)", {XK_F10, XK_Left, XK_Left, XK_n}, 1}};
+  auto open = [&]() -> std::optional<TMapped> {
+    fs::remove(file);
+    Start({file.string()});
+    std::optional<TMapped> client = WaitNamed("docedit - menus.rtf", 15000);
+    if (!client) return std::nullopt;
+    Wait(500);
+    client = WaitNamed("docedit - menus.rtf", 0);
+    X.Click(client->Box.X + 100, client->Box.Y + 60);
+    X.Type(U"abc");
+    return client;
+  };
+  for (const auto& c : cases) {
+    if (c.Group == 1 && !russian) continue;
+    if (!Check(open().has_value(), std::string("docedit opens a new menus.rtf for ") + c.What)) return;
+    if (c.Group) Keys.LockGroup(c.Group);
+    for (unsigned long key : c.Keys) X.Key(key);
+    Wait(300);
+    if (c.Group) Keys.LockGroup(0);
+    Keys.Press(XK_Control_L, XK_s);
+    WaitSaved(file, "", 3000);
+    const std::string rtf = ReadFile(file), text = AsText(file);
+    int rows = 0;
+    for (size_t at = rtf.find("\\row"); at != std::string::npos; at = rtf.find("\\row", at + 1)) ++rows;
+    Check(rows == 3, std::string(c.What) + " inserts a table of three rows (found " + std::to_string(rows) + ")");
+    Check(text.find("abc") != std::string::npos && text.find('n') == std::string::npos &&
+              text.find('\xf2') == std::string::npos,
+          std::string(c.What) + ": the letter is not typed; as text:\n" + text);
+    Keys.Press(XK_Alt_L, XK_F4);
+    if (!WaitExit(3000)) Kill();
+  }
+  if (russian) std::system("setxkbmap -layout us 2> /dev/null");
+
+  if (!Check(open().has_value(), "docedit opens a new menus.rtf for a style from the menu")) return;
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, "", 3000);
+  const std::string plain = ReadFile(file);
+  Keys.Press(XK_Control_L, XK_a);
+  Keys.Press(XK_Alt_L, XK_v);
+  for (unsigned long key : {XK_n, XK_Down, XK_Return}) X.Key(key);
+  Wait(300);
+  Keys.Press(XK_Control_L, XK_s);
+  Check(WaitSaved(file, plain, 3000) && AsText(file).find("abc") != std::string::npos,
+        "Alt+V, the key of т, Down and Enter give the selected text another style");
+  Shot("docedit-menus-by-keys");
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!WaitExit(3000)) Kill();
+}
+
+// "Формат", then "Стиль абзаца" opened beside it from the keyboard: the two menus are the only
+// windows that come, and once they close the window shows as it did before they opened.
+void TDocEditDesktopTest::ParagraphStylesLeaveNoBox() {
+  const fs::path file = FDir / "styles.rtf";
+  std::ofstream(file, std::ios::binary) << ListAndTable;
+  Start({file.string()});
+  std::optional<TMapped> client = WaitNamed("docedit - styles.rtf", 15000);
+  if (!Check(client.has_value(), "docedit opens styles.rtf")) return;
+  Wait(500);
+  client = WaitNamed("docedit - styles.rtf", 0);
+  X.Click(client->Box.X + 300, client->Box.Bottom() - 40);
+  Wait(300);
+  const std::vector<TMapped> before = X.Windows();
+  const TShot closed = X.Grab();
+  const TBox around = client->Box.At(0, 0, std::min(client->Box.W, 500), std::min(client->Box.H, 200));
+  // "Формат" with "Стиль текста" lit; Down to "Стиль абзаца", Right opens its styles.
+  for (unsigned long key : {XK_F10, XK_Right, XK_Right, XK_Down, XK_Right}) X.Key(key);
+  Wait(500);
+  std::vector<TMapped> came;
+  for (const TMapped& w : X.Windows()) {
+    bool old = false;
+    for (const TMapped& o : before) old = old || o.Id == w.Id;
+    if (!old && X.TopLevel(w.Id)) came.push_back(w);
+  }
+  Shot("docedit-paragraph-styles");
+  std::string boxes;
+  for (const TMapped& w : came) boxes += " " + Describe(w.Box);
+  Check(came.size() == 2, "\"Формат\" and \"Стиль абзаца\" show two menus and nothing else (" + boxes + ")");
+  X.Key(XK_Escape);
+  X.Key(XK_Escape);
+  Check(Eventually([&] { return X.Grab().DiffShare(closed, around) == 0; }, 3000),
+        "once the menus close nothing of them stays on the window");
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!WaitExit(3000)) Kill();
 }
 
 }  // namespace
