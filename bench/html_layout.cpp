@@ -3,17 +3,19 @@
 // at the width, as when the window is resized (the measured advances are kept).
 // Counters: MB of text a second and the text-extent calls per layout.
 // LineBreaks: pages of N line breaks (N from 62,500 to 1,000,000) read, laid out and freed; the
-// time per break should stay flat. Items: pages of N one-item lists and of N paragraphs beside
-// floating pictures, N from 2,500 to 40,000, and pages N levels deep (a table of 1,000 cells inside
-// N nested lists, N from 12 to 192; N tables nested in lists in cells, N from 6 to 96), laid out
-// fresh at width 681; the time per item should not grow with N. AltText: a picture that failed,
-// its ALT text of N characters (N from 65,536 to 1,048,576; words of four letters, or one word)
-// drawn on a window-sized canvas in a box as wide as the text, as the viewer sizes it; only what
-// the window shows is drawn, so the time per character should stay flat. The table printed at the end gives
-// the time per break and per item, and its growth against the smallest N. Every size is measured
-// from the same heap state: the heap is never trimmed (nor are large blocks mapped apart), and one
-// untimed read or layout of the size first grows it to what the size needs, so no size pays page
-// faults that another size paid or was spared.
+// time per break should stay flat. RowCells: a table of one row of N cells, N as for the breaks.
+// Both count the bytes the laid-out page holds per break or cell. Items: pages of N one-item
+// lists and of N paragraphs beside floating pictures, N from 2,500 to 40,000, and pages N levels
+// deep (a table of 1,000 cells inside N nested lists, N from 12 to 192; N tables nested in lists
+// in cells, N from 6 to 96), laid out fresh at width 681; the time per item should not grow with
+// N. AltText: a picture that failed, its ALT text of N characters (N from 65,536 to 1,048,576;
+// words of four letters, or one word) drawn on a window-sized canvas in a box as wide as the
+// text, as the viewer sizes it; only what the window shows is drawn, so the time per character
+// should stay flat. The table printed at the end gives the time per break, cell and item, and
+// its growth against the smallest N. Every size is measured from the same heap state: the heap
+// is never trimmed (nor are large blocks mapped apart), and one untimed read or layout of the
+// size first grows it to what the size needs, so no size pays page faults that another size paid
+// or was spared.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -163,25 +165,46 @@ void BM_Items(benchmark::State& state, std::string (*make)(int)) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// A page of N line breaks read, laid out at 681 pixels and freed: each break starts a section,
-// and a section holding only a break must cost little, so 4 MB of them (N = 1,000,000) stay
-// quick and small.
-void BM_LineBreaks(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::string page;
-  for (int i = 0; i < n; ++i) page += "<br>";
+// A page of n items read, laid out at 681 pixels and freed, timed per item. The bytes the read
+// document holds (its peak: a table of too many columns is dropped when laid out) are counted
+// per item, from the untimed first round.
+void ReadLayOutFree(benchmark::State& state, const std::string& page, int n, const char* perItem) {
   platform::TBitmap bitmap;
   bitmap.SetWidth(16);
   bitmap.SetHeight(16);
+  size_t held = 0;
   auto readAndLayOut = [&] {
+    const size_t before = mallinfo2().uordblks;
     auto list = Read(page);
+    held = mallinfo2().uordblks - before;
     int32_t curs = 0, maxWidth = 0;
     benchmark::DoNotOptimize(list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681));
   };
   readAndLayOut();  // grows the heap to what the size needs
+  state.counters["bytes_per_item"] = static_cast<double>(held) / n;
   for (auto _ : state) readAndLayOut();
-  state.counters["s_per_break"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters[perItem] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A page of N line breaks: each break starts a section, and a section holding only a break must
+// cost little, so 4 MB of them (N = 1,000,000) stay quick and small.
+void BM_LineBreaks(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string page;
+  for (int i = 0; i < n; ++i) page += "<br>";
+  ReadLayOutFree(state, page, n, "s_per_break");
+}
+
+// A table of one row of N cells, each one letter: every cell holds a cell of sections and a text
+// section, so what a cell costs must stay small (a page of a million of them is 5 MB). The table
+// has far too many columns to be laid out, so its cells are read and then dropped.
+void BM_RowCells(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string page = "<table><tr>";
+  for (int i = 0; i < n; ++i) page += "<td>x";
+  page += "</table>";
+  ReadLayOutFree(state, page, n, "s_per_cell");
 }
 
 // An ALT text of N characters drawn into a picture's box on a canvas of 681 x 400 pixels: the box
@@ -207,6 +230,8 @@ BENCHMARK_CAPTURE(BM_AltText, Words, ' ')
 BENCHMARK_CAPTURE(BM_AltText, OneWord, 'x')
     ->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineBreaks)
+    ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowCells)
     ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFresh)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relayout)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
@@ -241,6 +266,9 @@ public:
       } else if (name.rfind("BM_LineBreaks/", 0) == 0) {
         slash = name.find('/');
         kind = "Breaks";
+      } else if (name.rfind("BM_RowCells/", 0) == 0) {
+        slash = name.find('/');
+        kind = "Cells";
       } else {
         continue;
       }
@@ -253,7 +281,7 @@ public:
   }
   void PrintGrowth() const {
     if (FPerItem.empty()) return;
-    std::printf("\nLayout per item (Breaks: read, laid out and freed per line break), CPU time of the fastest\n"
+    std::printf("\nLayout per item (Breaks, Cells: read, laid out and freed per line break or cell), CPU time of the fastest\n"
                 "run (growth = per item / per item at the smallest N; target <= 1.5):\n");
     std::printf("  %-8s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
     for (const auto& [kind, byN] : FPerItem) {

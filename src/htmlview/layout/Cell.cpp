@@ -120,17 +120,16 @@ int32_t TCell::Paint(platform::TCanvas* canvas, const platform::TRect& clip, int
   if (guard.TooDeep()) return y;
   FIMgr.Reset(x, x + FWidth);
   const size_t n = std::min(FLaidOut, FSections.size());
-  if (!FPaintValid || y != FPaintY || FPaintTops.size() != n) {
-    FPaintTops.resize(n);
-    FPaintReach.resize(n);
+  if (!FPaintValid || y != FPaintY || FPaintMarks.size() != n) {
+    FPaintMarks.assign(n, {});
     const int32_t start = y;
     int64_t reach = INT32_MIN;
     for (size_t i = 0; i < n; ++i) {
       TSectionBase& s = *FSections[i];
-      FPaintTops[i] = y;
+      FPaintMarks[i].Top = y;
       y = s.Paint(canvas, clip, y, x, FIMgr);
       reach = std::max(reach, int64_t{s.YValue} + std::max(s.SectionHeight, s.DrawHeight));
-      FPaintReach[i] = Clamp32(reach);
+      FPaintMarks[i].Reach = Clamp32(reach);
     }
     FPaintY = start;
     FPaintEnd = y;
@@ -140,9 +139,9 @@ int32_t TCell::Paint(platform::TCanvas* canvas, const platform::TRect& clip, int
   // A section paints nothing where its band ends above the clip or starts below it.
   const int64_t scroll = FOwner ? FOwner->ScrollOffset() : 0;
   const int64_t top = clip.Top + scroll, bottom = clip.Bottom + scroll;
-  auto first = std::lower_bound(FPaintReach.begin(), FPaintReach.end(), top);
-  for (size_t i = static_cast<size_t>(first - FPaintReach.begin()); i < n && FPaintTops[i] <= bottom; ++i)
-    FSections[i]->Paint(canvas, clip, FPaintTops[i], x, FIMgr);
+  auto first = std::ranges::lower_bound(FPaintMarks, top, {}, &TPaintMark::Reach);
+  for (size_t i = static_cast<size_t>(first - FPaintMarks.begin()); i < n && FPaintMarks[i].Top <= bottom; ++i)
+    FSections[i]->Paint(canvas, clip, FPaintMarks[i].Top, x, FIMgr);
   return FPaintEnd;
 }
 

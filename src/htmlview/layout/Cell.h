@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "htmlview/layout/IndentManagerBasic.h"
+#include "htmlview/layout/InlineVector.h"
 #include "htmlview/layout/SectionBase.h"
 #include "platform/gfx/drawing/Colour.h"
 
@@ -93,8 +94,11 @@ private:
   // Where every section stood in the last paint that visited them all, for later paints from the
   // same y: those visit only the sections reaching into their clip, so painting a long page a
   // screen at a time does not walk the whole cell per screen. Laying out starts a new record.
-  std::vector<int32_t> FPaintTops;   // each section's y
-  std::vector<int32_t> FPaintReach;  // the lowest bottom of this section and those above it
+  struct TPaintMark {
+    int32_t Top;    // the section's y
+    int32_t Reach;  // the lowest bottom of this section and those above it
+  };
+  TInlineVector<TPaintMark> FPaintMarks;  // most cells hold one section
   int32_t FPaintY = 0, FPaintEnd = 0;
   bool FPaintValid = false;
 };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace htmlview {
@@ -32,7 +33,6 @@ enum : int { isLeft = 1, isRight = 3 };
 
 class IndentManagerBasic {
 public:
-  virtual ~IndentManagerBasic() = default;
 
   // Forgets every record, storage included (the list level stays).
   void Clear();
@@ -63,29 +63,36 @@ public:
   int32_t CurrentID() const { return FCurrentID; }
   void SetCurrentID(int32_t id) { FCurrentID = id; }
   // Every record, in the order made (retired ones included).
-  const std::vector<IndentRec>& LeftList() const { return FLeft; }
-  const std::vector<IndentRec>& RightList() const { return FRight; }
+  const std::vector<IndentRec>& LeftList() const;
+  const std::vector<IndentRec>& RightList() const;
   // How many records a query at the height layout has reached still looks at.
-  size_t LiveCount() const { return FLive[0].size() + FLive[1].size(); }
+  size_t LiveCount() const { return FRecords ? FRecords->Live[0].size() + FRecords->Live[1].size() : 0; }
 
   static constexpr int32_t ListIndent = 35;
   static constexpr int32_t BlockIndent = 15;
-
-protected:
-  void OpenLevel(int32_t y, int level, int32_t x);
-  void CloseAbove(int32_t y, int level);
-
-  std::vector<IndentRec> FLeft;
-  std::vector<IndentRec> FRight;
-  int32_t FLeftEdge = 0;
-  int32_t FRightEdge = 0;
-  int FLevel = 0;
-  int32_t FCurrentID = 0;  // 0: none
 
 private:
   static constexpr int32_t NoneBelow = std::numeric_limits<int32_t>::max();
   enum : int { sideLeft = 0, sideRight = 1 };
 
+  // The records and what speeds up queries among them. Most cells (a table's, a page's) never
+  // make one, so their manager holds only a null pointer until the first record.
+  struct TRecords {
+    std::vector<IndentRec> List[2];
+    // Per side: the indices of the records that may apply at or below PassedY, in order. Records
+    // with an ID (open levels) always stay; floating ones leave once PassedY reaches their bottom.
+    std::vector<uint32_t> Live[2];
+    int32_t PassedY = std::numeric_limits<int32_t>::min();
+    int32_t LiveFloatBottom[2] = {NoneBelow, NoneBelow};  // the least bottom of live floats
+    // Retired left records for NextWiderY: X -> the largest bottom at that X, kept only where no
+    // record further right reaches lower (so bottoms fall as X grows).
+    std::map<int32_t, int32_t> RetiredLeft;
+    int32_t FloatBottom[2] = {0, 0};   // the largest bottom of the floating records
+    size_t FirstLeftFloat = SIZE_MAX;  // the first left record with ID 0
+  };
+
+  void OpenLevel(int32_t y, int level, int32_t x);
+  void CloseAbove(int32_t y, int level);
   void Add(int side, const IndentRec& r);
   // A record became a floating one (ID 0) with its final bottom.
   void Floated(int side, size_t index);
@@ -94,16 +101,12 @@ private:
   template <class Pick>
   int32_t Extreme(int side, int32_t y, Pick pick) const;
 
-  // Per side: the indices of the records that may apply at or below FPassedY, in order. Records
-  // with an ID (open levels) always stay; floating ones leave once FPassedY reaches their bottom.
-  mutable std::vector<uint32_t> FLive[2];
-  mutable int32_t FPassedY = std::numeric_limits<int32_t>::min();
-  mutable int32_t FLiveFloatBottom[2] = {NoneBelow, NoneBelow};  // the least bottom of live floats
-  // Retired left records for NextWiderY: X -> the largest bottom at that X, kept only where no
-  // record further right reaches lower (so bottoms fall as X grows).
-  mutable std::map<int32_t, int32_t> FRetiredLeft;
-  int32_t FFloatBottom[2] = {0, 0};   // the largest bottom of the floating records
-  size_t FFirstLeftFloat = SIZE_MAX;  // the first left record with ID 0
+  // Null while there are none. Queries (const) move its passed height and retire records.
+  std::unique_ptr<TRecords> FRecords;
+  int32_t FLeftEdge = 0;
+  int32_t FRightEdge = 0;
+  int FLevel = 0;
+  int32_t FCurrentID = 0;  // 0: none
 };
 
 }  // namespace htmlview

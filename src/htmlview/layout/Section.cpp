@@ -158,14 +158,35 @@ void TSection::ChangeFont(const TMyFont& font, int sscript, const TUrlTarget* li
   FMeasured = false;
 }
 
+namespace {
+
+const std::vector<std::unique_ptr<TImageObj>> NoSectionImages;
+const TFormControlList NoSectionControls;
+
+}  // namespace
+
+const std::vector<std::unique_ptr<TImageObj>>& TSection::Images() const {
+  return FObjects ? FObjects->Images : NoSectionImages;
+}
+
+const TFormControlList& TSection::FormControls() const {
+  return FObjects ? FObjects->FormControls : NoSectionControls;
+}
+
+TSection::TObjects& TSection::Objects() {
+  if (!FObjects) FObjects = std::make_unique<TObjects>();
+  return *FObjects;
+}
+
 TImageObj& TSection::AddImage(const TAttributeList& attrs, int32_t pos, bool noBreak) {
   const char mark = noBreak ? NoBreakImageMark : ImageMark;
   auto image = std::make_unique<TImageObj>(ParentSectionList, Length(), attrs);
   image->InLink = FFonts.Count() > 0 && !FFonts.Items(FFonts.Count() - 1).UrlTarget().Url.empty();
   image->Section = this;
   Append(&mark, &pos, 1);
-  FImages.push_back(std::move(image));
-  return *FImages.back();
+  std::vector<std::unique_ptr<TImageObj>>& images = Objects().Images;
+  images.push_back(std::move(image));
+  return *images.back();
 }
 
 TFormControlObj* TSection::AddFormControl(Symb which, ThtmlForm& form, const TAttributeList& attrs, TCell* cell,
@@ -212,15 +233,16 @@ TFormControlObj* TSection::AddFormControl(Symb which, ThtmlForm& form, const TAt
   } else if (marked && !FFinished) {
     const char mark = noBreak ? NoBreakControlMark : ControlMark;
     Append(&mark, &pos, 1);
-    FFormControls.Add(&ref);
+    Objects().FormControls.Add(&ref);
   }
   return &ref;
 }
 
 TImageObj* TSection::ImageAt(int index) const {
-  const auto it = std::lower_bound(FImages.begin(), FImages.end(), index,
+  const std::vector<std::unique_ptr<TImageObj>>& images = Images();
+  const auto it = std::lower_bound(images.begin(), images.end(), index,
                                    [](const std::unique_ptr<TImageObj>& a, int v) { return a->Pos < v; });
-  return it != FImages.end() && (*it)->Pos == index ? it->get() : nullptr;
+  return it != images.end() && (*it)->Pos == index ? it->get() : nullptr;
 }
 
 void TSection::PlaceFloat(TImageObj& image, int32_t y, int32_t sectionY, IndentManagerBasic& im) const {
@@ -296,14 +318,14 @@ void TSection::Measure(platform::TCanvas* canvas) {
   }
   if (selected) platform::SelectObject(dc, canvasFont);
   // Pictures take their box (and HSPACE) and controls their width instead of the mark's glyph.
-  if (!FImages.empty() || !FFormControls.Empty()) {
+  if (!Images().empty() || !FormControls().Empty()) {
     int64_t shift = 0;
     int32_t prev = 0;
     for (int i = 0; i < n; ++i) {
       const int32_t advance = FRight[static_cast<size_t>(i)] - prev;
       prev = FRight[static_cast<size_t>(i)];
       if (const TImageObj* image = ImageAt(i)) shift += image->LineWidth() - advance;
-      else if (const TFormControlObj* control = FFormControls.FindControl(i)) shift += control->Width() - advance;
+      else if (const TFormControlObj* control = FormControls().FindControl(i)) shift += control->Width() - advance;
       FRight[static_cast<size_t>(i)] = Clamp32(FRight[static_cast<size_t>(i)] + shift);
     }
   }
@@ -362,9 +384,10 @@ void TSection::LineMetrics(LineRec& line) const {
   }
   const int32_t h = line.LineHt;
   line.SpaceBefore = line.SpaceAfter = 0;
-  for (auto it = std::lower_bound(FImages.begin(), FImages.end(), line.Start,
+  const std::vector<std::unique_ptr<TImageObj>>& images = Images();
+  for (auto it = std::lower_bound(images.begin(), images.end(), line.Start,
                                   [](const std::unique_ptr<TImageObj>& a, int v) { return a->Pos < v; });
-       it != FImages.end() && (*it)->Pos < end; ++it) {
+       it != images.end() && (*it)->Pos < end; ++it) {
     const TImageObj& image = **it;
     const int32_t d = image.ImageHeight() + 2 * image.VSpace;
     int32_t above = 0, below = 0;
@@ -381,7 +404,7 @@ void TSection::LineMetrics(LineRec& line) const {
     line.SpaceAfter = std::max(line.SpaceAfter, below);
   }
   // Check boxes and radio buttons stand on the baseline; other controls end at the line's bottom.
-  for (const TFormControlObj* control : FFormControls) {
+  for (const TFormControlObj* control : FormControls()) {
     if (control->Pos < line.Start || control->Pos >= end) continue;
     const int32_t d = control->Height();
     line.SpaceBefore = std::max(line.SpaceBefore, control->BaseLine ? d + line.Descent - h : d - h);
@@ -406,15 +429,15 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     SectionHeight = DrawHeight = h;
     return h;
   }
-  if (!FImages.empty()) {
-    for (auto& image : FImages) {
+  if (!Images().empty()) {
+    for (auto& image : Images()) {
       image->DrawLogic(canvas, im.Width(y));
       maxWidth = std::max(maxWidth, image->ImageWidth() + 2 * image->HSpace + im.LeftIndent(y) - FCellLeft);
     }
     FMeasured = false;  // picture widths may follow the room
   }
-  if (!FFormControls.Empty()) {
-    for (const TFormControlObj* control : FFormControls)
+  if (!FormControls().Empty()) {
+    for (const TFormControlObj* control : FormControls())
       maxWidth = std::max(maxWidth, control->Width() + im.LeftIndent(y) - FCellLeft);
     FMeasured = false;  // the controls were sized again
   }
@@ -455,7 +478,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
     line.Top = h;
     line.DrawHt = std::max(line.Height, floatHeight);
     // Inline pictures stand on the line; floating ones met later wait below it.
-    for (int i = start; i < end && !FImages.empty(); ++i) {
+    for (int i = start; i < end && !Images().empty(); ++i) {
       TImageObj* image = ImageAt(i);
       if (!image) continue;
       if (image->Floating()) {
@@ -472,7 +495,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
         default: image->DrawY = h + line.SpaceBefore + line.LineHt - line.Descent - ih - image->VSpace;
       }
     }
-    for (TFormControlObj* control : FFormControls) {
+    for (TFormControlObj* control : FormControls()) {
       if (control->Pos < start || control->Pos >= end) continue;
       control->DrawX = line.LineX + XOf(control->Pos) - XOf(start);
       const int32_t bottom = control->BaseLine ? line.SpaceBefore + line.LineHt - line.Descent
@@ -570,10 +593,10 @@ int32_t TSection::Paint(platform::TCanvas* canvas, const platform::TRect& clip, 
     PaintLine(canvas, line, line.LineX + FPaintShift, lineTop, clip);
   }
   const platform::TColor border = ParentSectionList ? ParentSectionList->LinkColor() : platform::clBlue;
-  for (auto& image : FImages)
+  for (auto& image : Images())
     if (top + image->DrawY <= clip.Bottom && top + image->DrawY + image->ImageHeight() >= clip.Top)
       image->Draw(canvas, image->DrawX + FPaintShift, top + image->DrawY, border);
-  for (TFormControlObj* control : FFormControls)
+  for (TFormControlObj* control : FormControls())
     if (top + control->DrawY <= clip.Bottom && top + control->DrawY + control->Height() >= clip.Top)
       control->PlaceAt(control->DrawX + FPaintShift, top + control->DrawY);
   return next;
@@ -610,7 +633,7 @@ int32_t TSection::CursorAt(platform::TCanvas*, int32_t x, int32_t y) {
 }
 
 TImageObj* TSection::ImageHit(int32_t x, int32_t y) const {
-  for (const auto& image : FImages) {
+  for (const auto& image : Images()) {
     const int32_t ix = x - image->DrawX, iy = y - YValue - image->DrawY;
     if (ix >= 0 && iy >= 0 && ix < image->ImageWidth() && iy < image->ImageHeight()) return image.get();
   }
@@ -622,7 +645,7 @@ bool TSection::ObjectAt(int32_t x, int32_t y, platform::TObject*& obj) {
     obj = image;
     return true;
   }
-  for (TFormControlObj* control : FFormControls) {
+  for (TFormControlObj* control : FormControls()) {
     const int32_t cx = x - control->DrawX, cy = y - YValue - control->DrawY;
     if (cx >= 0 && cy >= 0 && cx < control->Width() && cy < control->Height()) {
       obj = control;
@@ -765,8 +788,8 @@ void TSection::Refresh() {
 void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32_t& maxWidth) {
   int64_t floats = 0;
   int32_t widestImage = 0;
-  if (!FImages.empty()) {
-    for (auto& image : FImages) {
+  if (!Images().empty()) {
+    for (auto& image : Images()) {
       image->DrawLogic(canvas, -1);
       if (image->Floating()) floats += image->ImageWidth() + image->HSpace;
       else widestImage = std::max(widestImage, image->ImageWidth());
@@ -774,8 +797,8 @@ void TSection::MeasureWidths(platform::TCanvas* canvas, int32_t& minWidth, int32
     FMeasured = false;
   }
   // A control is never broken.
-  for (const TFormControlObj* control : FFormControls) widestImage = std::max(widestImage, control->Width());
-  if (!FFormControls.Empty()) FMeasured = false;
+  for (const TFormControlObj* control : FormControls()) widestImage = std::max(widestImage, control->Width());
+  if (!FormControls().Empty()) FMeasured = false;
   Measure(canvas);
   minWidth = widestImage;
   const std::string& text = FText;

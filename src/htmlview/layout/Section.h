@@ -88,8 +88,8 @@ public:
   const TMyFont& SectionFont() const { return *FFont; }
   const TFontList& Fonts() const { return FFonts; }
   const TInlineVector<LineRec>& Lines() const { return FLines; }
-  const std::vector<std::unique_ptr<TImageObj>>& Images() const { return FImages; }
-  const TFormControlList& FormControls() const { return FFormControls; }
+  const std::vector<std::unique_ptr<TImageObj>>& Images() const;
+  const TFormControlList& FormControls() const;
   // First character of every line of the last layout.
   std::vector<int> LineStarts() const;
 
@@ -156,8 +156,13 @@ private:
   TClearMode FClearMode = cmNone;
   int32_t FIndent = 0;
   TFontList FFonts;
-  std::vector<std::unique_ptr<TImageObj>> FImages;  // in text order
-  TFormControlList FFormControls;                    // in text order; the forms own them
+  // The pictures and controls in the text, made with the first: most sections have none.
+  struct TObjects {
+    std::vector<std::unique_ptr<TImageObj>> Images;  // in text order
+    TFormControlList FormControls;                   // in text order; the forms own them
+  };
+  TObjects& Objects();
+  std::unique_ptr<TObjects> FObjects;
   platform::AnsiString FText;
   TInlineVector<IndexObj> FIndex;  // the source position of each run of the text
   bool FFinished = false;
