@@ -83,6 +83,7 @@ private:
   int32_t FLen = 0;
   int32_t FWidth = 0;
   bool FBkGnd = false;
+  bool FPaintValid = false;  // see the paint record below
   platform::TColor FBkColor = platform::clNone;
   IndentManagerBasic FIMgr;
   // How far the last layout got: the sections laid out, their height and widest line, and the
@@ -100,7 +101,6 @@ private:
   };
   TInlineVector<TPaintMark> FPaintMarks;  // most cells hold one section
   int32_t FPaintY = 0, FPaintEnd = 0;
-  bool FPaintValid = false;
 };
 
 }  // namespace htmlview

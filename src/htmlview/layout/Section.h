@@ -132,10 +132,6 @@ protected:
   void Measure(platform::TCanvas* canvas);
   int32_t TextWidth() const { return FRight.empty() ? 0 : FRight.back(); }
 
-  // The section font (markers and empty lines); never changed in place, as sections that start
-  // in the same font share it.
-  std::shared_ptr<const TMyFont> FFont;
-
 private:
   int32_t XOf(int i) const { return i > 0 ? FRight[static_cast<size_t>(i) - 1] : 0; }
   int32_t ClearSpace(int32_t y, const IndentManagerBasic& im) const;
@@ -151,10 +147,22 @@ private:
   // Draws what of line shows in clip.
   void PaintLine(platform::TCanvas* canvas, const LineRec& line, int32_t x, int32_t top, const platform::TRect& clip);
 
+  // The small fields together: a page may hold a million sections.
   int FLevel = 0;
   TJustify FJustify = jsLeft;
   TClearMode FClearMode = cmNone;
+  bool FFinished = false;
+  bool FMeasured = false;
   int32_t FIndent = 0;
+  int32_t FCellLeft = 0;    // the cell's left edge at the last layout
+  int32_t FPaintShift = 0;  // paint X less layout X
+
+protected:
+  // The section font (markers and empty lines); never changed in place, as sections that start
+  // in the same font share it.
+  std::shared_ptr<const TMyFont> FFont;
+
+private:
   TFontList FFonts;
   // The pictures and controls in the text, made with the first: most sections have none.
   struct TObjects {
@@ -165,12 +173,8 @@ private:
   std::unique_ptr<TObjects> FObjects;
   platform::AnsiString FText;
   TInlineVector<IndexObj> FIndex;  // the source position of each run of the text
-  bool FFinished = false;
-  bool FMeasured = false;
   TInlineVector<int32_t> FRight;  // x of the right edge of character i from the text's start
   TInlineVector<LineRec> FLines;
-  int32_t FCellLeft = 0;   // the cell's left edge at the last layout
-  int32_t FPaintShift = 0;  // paint X less layout X
 };
 
 }  // namespace htmlview
