@@ -203,8 +203,7 @@ void TCustomDocViewEdit::SelectUnicodeStyleFor(const AnsiString& raw) {
   richdoc::TFontInfos& styles = sheet->TextStyles();
   if (styles.Items(current)->Unicode()) return;
   // Text the style's code page holds goes in as its 8-bit text.
-  const int codePage = EditData().GetStyleCodePage(current);
-  if (richdoc::AnsiToRawUnicode(codePage, richdoc::RawUnicodeToAnsi(codePage, raw)) == raw) return;
+  if (richdoc::CanConvertToCodePage(EditData().GetStyleCodePage(current), raw)) return;
   richdoc::TFontInfo wanted;
   wanted.Assign(styles.Items(current));
   wanted.SetUnicode(true);
