@@ -130,6 +130,9 @@ public:
 private:
   // docedit.
   void Start(const std::vector<std::string>& args);
+  // Starts docedit on file and waits for its window ("docedit - " and the file's name) to come and
+  // settle where the window manager puts it; nothing when it does not come.
+  std::optional<TMapped> StartOn(const fs::path& file);
   bool Alive();
   bool WaitExit(int milliseconds);
   // Ends docedit, and the one beside it.
@@ -157,9 +160,9 @@ private:
   // times running.
   int DottedColumns(const TShot& shot, const TBox& box) const;
   // The pixels of the editor's page that differ between a grab of the screen showing docedit's
-  // window client and a fresh docedit opening file (its window named title) at the size of client,
-  // the caret at the end in both; -1 when the fresh window does not come up so.
-  int DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file, const std::string& title);
+  // window client and a fresh docedit opening file at the size of client, the caret at the end in
+  // both; -1 when the fresh window does not come up so.
+  int DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file);
 
   bool Check(bool ok, const std::string& what);
 
@@ -246,6 +249,14 @@ std::string TDocEditDesktopTest::AsText(const fs::path& file) {
                               out.string() + "' 2>> '" + (FDir / "stderr.txt").string() + "'";
   if (std::system(command.c_str()) != 0) return "(docedit --convert failed)";
   return ReadFile(out);
+}
+
+std::optional<TMapped> TDocEditDesktopTest::StartOn(const fs::path& file) {
+  Start({file.string()});
+  const std::string title = "docedit - " + file.filename().string();
+  if (!WaitNamed(title, 15000)) return std::nullopt;
+  Wait(500);
+  return WaitNamed(title, 0);
 }
 
 std::optional<TMapped> TDocEditDesktopTest::WaitNamed(const std::string& name, int milliseconds) {
@@ -360,17 +371,11 @@ int TDocEditDesktopTest::DottedColumns(const TShot& shot, const TBox& box) const
   return found;
 }
 
-int TDocEditDesktopTest::DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file,
-                                             const std::string& title) {
+int TDocEditDesktopTest::DifferFromFreshOpen(const TShot& shown, const TMapped& client, const fs::path& file) {
   // The docedit windows already open stay as they are.
   const pid_t running = std::exchange(FPid, 0), beside = std::exchange(FBeside, 0);
-  Start({file.string()});
-  std::optional<TMapped> fresh = WaitNamed(title, 15000);
+  const std::optional<TMapped> fresh = StartOn(file);
   int differ = -1;
-  if (fresh) {
-    Wait(500);
-    fresh = WaitNamed(title, 0);
-  }
   if (fresh && fresh->Box.W == client.Box.W && fresh->Box.H == client.Box.H) {
     Keys.Press(XK_Control_L, XK_End);
     const TBox page = EditorPage(client.Box);
@@ -718,11 +723,8 @@ void TDocEditDesktopTest::NewDocumentAsksForAName() {
 void TDocEditDesktopTest::ListEnterAndDrag() {
   const fs::path file = FDir / "planets.rtf";
   std::ofstream(file, std::ios::binary) << Planets;
-  Start({file.string()});
-  std::optional<TMapped> client = WaitNamed("docedit - planets.rtf", 15000);
+  const std::optional<TMapped> client = StartOn(file);
   if (!Check(client.has_value(), "docedit opens planets.rtf")) return;
-  Wait(500);
-  client = WaitNamed("docedit - planets.rtf", 0);
   X.Click(client->Box.X + 200, client->Box.Bottom() - 20);
   Keys.Press(XK_Control_L, XK_Home);
   X.Key(XK_Down);
@@ -774,7 +776,7 @@ void TDocEditDesktopTest::ListEnterAndDrag() {
   if (!Check(WaitExit(3000), "the saved document closes without a question")) Kill();
 
   // The same file opened afresh in a window of the same size shows the same page.
-  const int differ = DifferFromFreshOpen(dropped, *client, file, "docedit - planets.rtf");
+  const int differ = DifferFromFreshOpen(dropped, *client, file);
   Check(differ >= 0 && differ < 60, "after the drag the editor shows the page a fresh open of the saved file shows (" +
                                         std::to_string(differ) + " pixels differ)");
 }
@@ -856,7 +858,7 @@ void TDocEditDesktopTest::DragBetweenWindows() {
     Check(WaitSaved(file, before, 5000), "Ctrl+S after a click in its window saves " + file.filename().string());
   };
   clickAndSave(to, lower->Id, delta);
-  const int differ = DifferFromFreshOpen(X.Grab(), *lower, to, "docedit - to.rtf");
+  const int differ = DifferFromFreshOpen(X.Grab(), *lower, to);
   Check(differ >= 0 && differ < 60, "after the drop the lower window shows the page a fresh open of to.rtf shows (" +
                                         std::to_string(differ) + " pixels differ)");
 
@@ -908,11 +910,8 @@ void TDocEditDesktopTest::DragBetweenWindows() {
 void TDocEditDesktopTest::TypeAtParagraphEndsAndGreek() {
   const fs::path file = FDir / "typing.rtf";
   fs::remove(file);
-  Start({file.string()});
-  std::optional<TMapped> client = WaitNamed("docedit - typing.rtf", 15000);
+  const std::optional<TMapped> client = StartOn(file);
   if (!Check(client.has_value(), "docedit opens a new typing.rtf")) return;
-  Wait(500);
-  client = WaitNamed("docedit - typing.rtf", 0);
   X.Click(client->Box.X + 100, client->Box.Y + 60);
   X.Type(U"first");
   X.Key(XK_Return);
@@ -991,11 +990,8 @@ std::vector<int> LinesAlong(const TShot& shot, int at, int from, int to, bool ac
 // file shows.
 void TDocEditDesktopTest::TableDrawnAsSaved() {
   const fs::path file = FDir / "cells.dvf";
-  Start({file.string()});
-  std::optional<TMapped> client = WaitNamed("docedit - cells.dvf", 15000);
+  const std::optional<TMapped> client = StartOn(file);
   if (!Check(client.has_value(), "docedit opens a new cells.dvf")) return;
-  Wait(500);
-  client = WaitNamed("docedit - cells.dvf", 0);
   FClient = *client;
   const TBox page = EditorPage(client->Box);
   X.Click(page.X + 100, page.Y + 60);
@@ -1020,7 +1016,7 @@ void TDocEditDesktopTest::TableDrawnAsSaved() {
     Wait(300);
     const TShot shown = X.Grab();
     Shot("docedit-cells-" + step);
-    const int differ = DifferFromFreshOpen(shown, *client, file, "docedit - cells.dvf");
+    const int differ = DifferFromFreshOpen(shown, *client, file);
     Check(differ >= 0 && differ < 60, "after " + step + " the window shows what a fresh open of cells.dvf shows (" +
                                           std::to_string(differ) + " pixels differ)");
   };
@@ -1117,11 +1113,8 @@ void TDocEditDesktopTest::MenusFromTheKeyboard() {
                {"F10, Left twice and т (the n key, Russian layout)", {XK_F10, XK_Left, XK_Left, XK_n}, 1}};
   auto open = [&]() -> std::optional<TMapped> {
     fs::remove(file);
-    Start({file.string()});
-    std::optional<TMapped> client = WaitNamed("docedit - menus.rtf", 15000);
+    const std::optional<TMapped> client = StartOn(file);
     if (!client) return std::nullopt;
-    Wait(500);
-    client = WaitNamed("docedit - menus.rtf", 0);
     X.Click(client->Box.X + 100, client->Box.Y + 60);
     X.Type(U"abc");
     return client;
@@ -1168,11 +1161,8 @@ void TDocEditDesktopTest::MenusFromTheKeyboard() {
 void TDocEditDesktopTest::ParagraphStylesLeaveNoBox() {
   const fs::path file = FDir / "styles.rtf";
   std::ofstream(file, std::ios::binary) << ListAndTable;
-  Start({file.string()});
-  std::optional<TMapped> client = WaitNamed("docedit - styles.rtf", 15000);
+  const std::optional<TMapped> client = StartOn(file);
   if (!Check(client.has_value(), "docedit opens styles.rtf")) return;
-  Wait(500);
-  client = WaitNamed("docedit - styles.rtf", 0);
   X.Click(client->Box.X + 300, client->Box.Bottom() - 40);
   Wait(300);
   const std::vector<TMapped> before = X.Windows();
