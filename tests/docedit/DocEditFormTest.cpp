@@ -655,6 +655,30 @@ TEST_F(DocEditFormTest, TheMenuReachesTheTableOperations) {
   EXPECT_EQ(table->Rows().GetColCount(), 4);
 }
 
+// Cells of unequal widths merged and split again from the table menu, row by row: the table is
+// laid out as it was.
+TEST_F(DocEditFormTest, MergedCellsSplitAgainLeaveTheColumnsAsTheyWere) {
+  Form->Open(platform::FromNativePath(std::string(LUDRA_SOURCE_DIR) + "/tests/richedit/data/rtfimport_lo_table.rtf"));
+  Show();
+  richedit::TDVTableItemInfo* table = FirstTable();
+  ASSERT_NE(table, nullptr);
+  const std::vector<int32_t> widths = table->Layout().ColWidths;
+  const int width = table->Layout().Width;
+  ASSERT_EQ(widths.size(), 2u);
+  ASSERT_NE(widths[0], widths[1]);
+  for (int row = 0; row < table->Rows().RowCount(); ++row) {
+    SCOPED_TRACE(row);
+    table->SelectCellRange(row, 0, 0, 1);
+    Run("Таблица", "Объединить ячейки");
+    ASSERT_EQ(table->GetCell(row, 0)->ColSpan(), 2);
+    table->SelectCellRange(row, 0, 0, 0);
+    Run("Таблица", "Разбить ячейку");
+    ASSERT_EQ(table->GetCell(row, 0)->ColSpan(), 1);
+    EXPECT_EQ(table->Layout().ColWidths, widths);
+    EXPECT_EQ(table->Layout().Width, width);
+  }
+}
+
 // Clicked into cell "1" of a LibreOffice table (a heading row, then Земля 1 and Марс 2), each
 // command of the table menu leaves the caret in a cell of the table: what is typed next lands
 // there, and the same command again works without another click.

@@ -29,6 +29,15 @@ void SplitRecorded(TDVTableRows& g, int row, int col, bool adjust, int at, bool 
     g.SplitCellHorz(row, col, adjust, at);
 }
 
+// Merges the first cols cells of row 0 as the table item does (their widths summed) and cuts the
+// merged cell apart again.
+std::function<void(TDVTableRows&)> MergeAndSplitFirstRow(int cols) {
+  return [cols](TDVTableRows& g) {
+    g.MergeCells(0, 0, cols, 1, false, true);
+    g.SplitCell(0, 0);
+  };
+}
+
 struct TGridCase {
   const char* Name;
   const char* Before;
@@ -119,6 +128,13 @@ const TGridCase kGridCases[] = {
      "a:1x2,w-60 . _,w-20 / d e f"},
     {"split a block", "a:2x2 . / . . / e f", [](TDVTableRows& g) { SplitRecorded(g, 0, 0, false, 1, false); },
      "a:1x2 . / _:1x2 . / e f"},
+    // Cut again, a cell merged over columns of unequal widths gives each column its width back.
+    {"merge and split keep pixel widths", "a,w65 b,w79 / c,w65 d,w79", MergeAndSplitFirstRow(2),
+     "a+b,w65 _,w79 / c,w65 d,w79"},
+    {"merge and split keep three widths", "a,w40 b,w60 c,w100 / d,w40 e,w60 f,w100", MergeAndSplitFirstRow(3),
+     "a+b+c,w40 _,w60 _,w100 / d,w40 e,w60 f,w100"},
+    {"merge and split keep percent widths", "a,w-20 b,w-30 / c,w-20 d,w-30", MergeAndSplitFirstRow(2),
+     "a+b,w-20 _,w-30 / c,w-20 d,w-30"},
 };
 
 class TableGridCaseTest : public TableGridTest, public ::testing::WithParamInterface<TGridCase> {};

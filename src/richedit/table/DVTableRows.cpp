@@ -220,6 +220,16 @@ int TDVTableRows::GetColumnPercentWidth(int col, int baseWidth) const {
   return width;
 }
 
+int64_t TDVTableRows::ColumnsOwnWidth(int from, int to, bool percent) const {
+  int64_t sum = 0;
+  for (int c = std::max(from, 0); c < std::min(to, GetColCount()); ++c) {
+    const int width = percent ? GetColumnPercentWidth(c, 100) : GetColumnPixelWidth(c);
+    if (width <= 0) return 0;
+    sum += width;
+  }
+  return sum;
+}
+
 bool TDVTableRows::IsPercentColumn(int col) const {
   for (int r = 0; r < Count(); ++r) {
     const TDVTableRow* row = GetRow(r);

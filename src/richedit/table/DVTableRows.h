@@ -114,6 +114,8 @@ public:
   int GetColumnPercentWidth(int col, int baseWidth) const;
   // Some row ends a percent-width cell in this column.
   bool IsPercentColumn(int col) const;
+  // The sum of the pixel (percent) widths of the columns from..to-1; 0 when one of them has none.
+  int64_t ColumnsOwnWidth(int from, int to, bool percent) const;
 
   // --- structural operations (0-based rows and columns) ------------------------------------------
   // Clips the spans to the grid; false when nothing is to merge. EDocViewError "Parameters for

@@ -415,14 +415,21 @@ void TDVTableRows::SplitCellVert(int row, int col, bool adjust, int atCol) {
   if (!cell || atCol <= col || atCol >= col + cell->ColSpan() || atCol >= slots->Count() || slots->GetCell(atCol))
     throw EDocViewError(errDVInvalidRowCol);
   const int span = cell->ColSpan();
+  const int partSpan = col + span - atCol;
+  // Each part takes the share of the width that its columns hold in the other rows: a cell merged
+  // from cells of unequal widths and cut again leaves the columns as they were, where even shares
+  // widened the narrower ones. Columns that hold no width of their own share it evenly.
+  const bool percent = cell->BestWidth() < 0;
+  const int64_t partOwn = ColumnsOwnWidth(atCol, col + span, percent), restOwn = ColumnsOwnWidth(col, atCol, percent);
+  const bool byWidths = partOwn > 0 && restOwn > 0;
+  const int64_t partWeight = byWidths ? partOwn : partSpan, weight = byWidths ? partOwn + restOwn : span;
   auto part = NewCell(slots);
   part->AssignProperties(*cell, true, 1, 1);
   part->SetRowSpan(cell->RowSpan());
-  part->SetColSpan(col + span - atCol);
-  part->SetBestWidth(static_cast<int32_t>(int64_t{part->ColSpan()} * cell->BestWidth() / span));
-  const int partSpan = part->ColSpan();
+  part->SetColSpan(partSpan);
+  part->SetBestWidth(static_cast<int32_t>(partWeight * cell->BestWidth() / weight));
   slots->PutCell(atCol, std::move(part));
-  if (adjust) cell->SetBestWidth(static_cast<int32_t>(int64_t{span - partSpan} * cell->BestWidth() / span));
+  if (adjust) cell->SetBestWidth(static_cast<int32_t>((weight - partWeight) * cell->BestWidth() / weight));
   cell->SetColSpan(span - partSpan);
 }
 
