@@ -4,9 +4,11 @@
 #include "DocEditForm.h"
 
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -546,6 +548,49 @@ TEST_F(DocEditFormTest, TheMenuAppliesTheSheetsStyles) {
   }
   Form->Editor()->Undo();
   EXPECT_EQ(Form->Editor()->Data()->GetItemStyle(0), 1) << "each change is its own undo step";
+}
+
+// The RTF import adds a style for each look it meets, all under the name every new style has: a
+// name the sheet holds more than once is followed by the style's number and looks, so that no two
+// entries read alike; a name only one style has stands as it is.
+TEST_F(DocEditFormTest, StylesOfOneNameAreToldApartInTheMenu) {
+  Form->Open(platform::FromNativePath(std::string(LUDRA_SOURCE_DIR) + "/tests/richedit/data/rtfimport_lo_table.rtf"));
+  Show();
+  ASSERT_TRUE(Form->MenuBar()->DropDown(2));
+  Form->MenuBar()->DropDownMenu()->CloseMenu();
+  const richdoc::TDVStyle& sheet = *Form->Editor()->Style();
+  const struct {
+    const char* Menu;
+    const richdoc::TCustomDVInfos& Styles;
+  } lists[] = {{"Стиль текста", sheet.TextStyles()}, {"Стиль абзаца", sheet.ParaStyles()}};
+  std::set<AnsiString> textCaptions;
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.Menu);
+    const platform::TMenuItem* menu = Form->MenuItem(Ru("Формат"), Ru(list.Menu));
+    ASSERT_EQ(menu->Count(), list.Styles.Count());
+    std::set<AnsiString> captions;
+    int repeated = 0;
+    for (int i = 0; i < menu->Count(); ++i) {
+      const AnsiString& name = list.Styles.Styles(i)->StyleName();
+      const AnsiString& caption = menu->Items(i)->Caption();
+      captions.insert(caption);
+      int named = 0;
+      for (int j = 0; j < list.Styles.Count(); ++j) named += list.Styles.Styles(j)->StyleName() == name;
+      if (named == 1) {
+        EXPECT_EQ(caption, name);
+      } else {
+        ++repeated;
+        EXPECT_EQ(caption.rfind(name + " " + std::to_string(i) + " (", 0), 0u) << caption;
+      }
+    }
+    EXPECT_EQ(captions.size(), static_cast<size_t>(menu->Count())) << "two entries read alike";
+    EXPECT_GE(repeated, 2);
+    if (&list == &lists[0]) textCaptions = captions;
+  }
+  // The table's bold figures: a text style's looks are its font, size and emphasis.
+  EXPECT_TRUE(std::any_of(textCaptions.begin(), textCaptions.end(), [](const AnsiString& caption) {
+    return caption.find(Ru("(Liberation Serif 12, жирный)")) != AnsiString::npos;
+  }));
 }
 
 TEST_F(DocEditFormTest, TheMenuInsertsAPictureFromAFileOrSaysWhyNot) {

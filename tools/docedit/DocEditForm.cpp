@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "DocFiles.h"
 #include "platform/base/CodePage.h"
@@ -17,6 +20,8 @@
 #include "platform/ui/windows/SystemMetrics.h"
 #include "richdoc/items/GraphicItemInfo.h"
 #include "richdoc/styles/DVStyle.h"
+#include "richdoc/styles/FontInfo.h"
+#include "richdoc/styles/ParaInfo.h"
 #include "richedit/celledit/DVTableInplaceEdit.h"
 #include "richedit/editor/DocViewEdit.h"
 #include "richedit/table/DVTableItemInfo.h"
@@ -45,10 +50,55 @@ platform::TMenuItem* AddItem(platform::TMenuItem* parent, const char* caption, s
   return item;
 }
 
-// The name a style goes by in the menu.
-AnsiString StyleCaption(const richdoc::TCustomDVInfos& styles, int index) {
-  const AnsiString& name = styles.Styles(index)->StyleName();
-  return name.empty() ? Ru("Стиль ") + std::to_string(index) : name;
+// What tells a style from others of its name: a text style's font, size and emphasis, a
+// paragraph style's alignment and indents.
+AnsiString StyleLooks(const richdoc::TCustomDVInfo& style) {
+  AnsiString looks;
+  const auto add = [&looks](const char* word, int32_t value = 0) {
+    if (!looks.empty()) looks += ", ";
+    looks += Ru(word);
+    if (value != 0) looks += " " + std::to_string(value);
+  };
+  if (const auto* font = dynamic_cast<const richdoc::TFontInfo*>(&style)) {
+    looks = font->FontName() + " " + std::to_string(font->Size());
+    static const struct {
+      platform::TFontStyles Bit;
+      const char* Word;
+    } emphasis[] = {{platform::fsBold, "жирный"},
+                    {platform::fsItalic, "курсив"},
+                    {platform::fsUnderline, "подчёркнутый"},
+                    {platform::fsStrikeOut, "зачёркнутый"}};
+    for (const auto& e : emphasis)
+      if (font->Style() & e.Bit) add(e.Word);
+  } else if (const auto* para = dynamic_cast<const richdoc::TParaInfo*>(&style)) {
+    static const char* const alignments[] = {"по левому краю", "по правому краю", "по центру", "по ширине"};
+    add(alignments[std::min<size_t>(para->Alignment(), std::size(alignments) - 1)]);
+    if (para->LeftIndent() != 0) add("отступ слева", para->LeftIndent());
+    if (para->RightIndent() != 0) add("отступ справа", para->RightIndent());
+    if (para->FirstIndent() != 0) add("первая строка", para->FirstIndent());
+  }
+  return looks;
+}
+
+// The names the styles go by in the menu. The RTF import adds a style for each look it meets, each
+// under the name every new style has ("Font Style", "Paragraph Style"): a name the sheet holds
+// more than once is followed by the style's number and looks, so that each entry says which style
+// it gives.
+std::vector<AnsiString> StyleCaptions(const richdoc::TCustomDVInfos& styles) {
+  std::map<AnsiString, int> uses;
+  for (int i = 0; i < styles.Count(); ++i) ++uses[styles.Styles(i)->StyleName()];
+  std::vector<AnsiString> captions;
+  for (int i = 0; i < styles.Count(); ++i) {
+    const richdoc::TCustomDVInfo& style = *styles.Styles(i);
+    const AnsiString& name = style.StyleName();
+    if (name.empty())
+      captions.push_back(Ru("Стиль ") + std::to_string(i));
+    else if (uses[name] > 1)
+      captions.push_back(name + " " + std::to_string(i) + " (" + StyleLooks(style) + ")");
+    else
+      captions.push_back(name);
+  }
+  return captions;
 }
 
 // The RTF of an empty table with every cell border drawn, inserted through the editor's RTF
@@ -220,9 +270,10 @@ void TDocEditForm::ListStyles() {
                {FParaStyles, sheet->ParaStyles(), FEditor->GetCurrentParaStyle(), false}};
   for (const auto& list : lists) {
     list.Parent->Clear();
+    const std::vector<AnsiString> captions = StyleCaptions(list.Styles);
     for (int i = 0; i < list.Styles.Count(); ++i) {
       auto* item = new platform::TMenuItem(nullptr);
-      item->SetCaption(StyleCaption(list.Styles, i));
+      item->SetCaption(captions[static_cast<size_t>(i)]);
       item->SetRadioItem(true);
       item->SetChecked(i == list.Current);
       const bool text = list.Text;
