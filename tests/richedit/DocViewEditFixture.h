@@ -65,9 +65,11 @@ protected:
       if (Ed().GetItemStyle(i) >= 0 && ItemUtf8(i) == text) return i;
     return -1;
   }
-  std::string ItemUtf8(int itemNo) const {
-    const std::string& raw = Ed().GetItemTextRaw(itemNo);
-    if (!richdoc::IsUnicodeItem(Ed().GetItem(itemNo)->ItemOptions)) return platform::Cp1251ToUtf8(raw);
+  std::string ItemUtf8(int itemNo) const { return ItemUtf8(Ed(), itemNo); }
+  // An item's text in UTF-8, of any document (a cell's too).
+  static std::string ItemUtf8(const richdoc::TCustomDVData& data, int itemNo) {
+    const std::string& raw = data.GetItemTextRaw(itemNo);
+    if (!richdoc::IsUnicodeItem(data.GetItem(itemNo)->ItemOptions)) return platform::Cp1251ToUtf8(raw);
     std::u16string wide(raw.size() / 2, u'\0');
     for (size_t k = 0; k < wide.size(); ++k)
       wide[k] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * k]) | static_cast<unsigned char>(raw[2 * k + 1]) << 8);

@@ -144,7 +144,7 @@ TEST_F(TableCellEditorTest, APressSoonAfterTheOneThatOpenedTheEditorIsADoubleCli
   ASSERT_NE(Editor(), nullptr);
   EXPECT_NE(Editor()->StartClickTime, 0u);
   // The opening press itself, passed on by the table, places the caret and is no double click.
-  table.EditorMouseDown(platform::mbLeft, 0, 8 * 2 + 1, 4);
+  table.EditorMouseDown(platform::mbLeft, 0, table.CellPadding + 8 * 2 + 1, table.CellPadding + 4);
   Driver.Release(Editor()->ClientToScreen({table.CellPadding + 8 * 2 + 1, table.CellPadding + 4}));
   Pump();
   EXPECT_TRUE(words.empty());

@@ -201,6 +201,114 @@ TEST_F(TableCellEditorTest, AClickOnACellEditsItInPlace) {
   EXPECT_EQ(table.GetCell(0, 1)->GetItemCount(), 1);
 }
 
+// The first click on a cell opens its editor and passes the press on to it; the release comes
+// to the editor straight from the window system. Both must meet the editor at the same point, or
+// the caret goes where the press was moved to and the release selects from there: a click then
+// selected what lay between (the next paragraph, a nested table) and the next key replaced it.
+// Points are taken on a cell's first line a little above its bottom, where a press moved by the
+// cell's padding falls on what lies below.
+TEST_F(TableCellEditorTest, AClickThatOpensACellsEditorOnlyPlacesTheCaret) {
+  Edit->SetBounds(0, 0, 400, 300);
+  Pump();
+  struct Clicked {
+    TDVTableItemInfo* Table;
+    int Row, Col;
+  };
+  const struct {
+    const char* Name;
+    std::function<Clicked()> Load;
+  } cases[] = {
+      {"a cell of two paragraphs, on the first",
+       [&] {
+         TDVTableItemInfo& table = LoadTable(2, 2);
+         table.CellPadding = 4;
+         TDVTableCellData& cell = *table.GetCell(1, 0);
+         cell.Clear();
+         cell.AddText("first", 0, 0);
+         cell.AddText("second", 0, 0);
+         table.Changed();
+         Edit->FormatDocument();
+         Pump();
+         return Clicked{&table, 1, 0};
+       }},
+      {"the text above a nested table (an RTF document)",
+       [&] {
+         LoadRTFDocument("rtfimport_lo_merged.rtf");
+         auto* table = dynamic_cast<TDVTableItemInfo*>(Ed().GetItem(2));
+         return Clicked{table, 3, 1};
+       }},
+  };
+  // The cell's content in UTF-8: paragraphs apart by "|", tables as "<table>".
+  const auto content = [](richdoc::TCustomDVData& data) {
+    std::string out;
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+      if (i > 0) out += data.IsParaStart(i) ? "|" : "+";
+      out += data.GetItemStyle(i) < 0 ? std::string("<table>") : ItemUtf8(data, i);
+    }
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Clicked clicked = c.Load();
+    ASSERT_NE(clicked.Table, nullptr);
+    TDVTableItemInfo& table = *clicked.Table;
+    TDVTableCellData& cell = *table.GetCell(clicked.Row, clicked.Col);
+    const std::string before = content(*cell.GetActiveData());
+    // The cell's first line, 2 pixels above its bottom, where a click puts the caret after its
+    // second character.
+    const richdoc::TDVDrawLineInfo& line = *cell.DrawLines().GetItem(0);
+    ASSERT_GE(line.Length, 3);
+    const int y = line.Top + line.Height - 2;
+    int x = line.Left, hitLine = -1, hitOffs = 0;
+    for (; x < line.Left + line.Width; ++x) {
+      cell.FindDrawLineAt(x, y, hitLine, hitOffs, false);
+      if (hitOffs == 3) break;
+    }
+    ASSERT_EQ(hitOffs, 3);
+    // The cell's lines go while its editor is open.
+    const int lineLeft = line.Left;
+    const std::string lineStart = std::to_string(line.ItemNo) + ":" + std::to_string(line.Offs);
+    const std::string caret = std::to_string(line.ItemNo) + ":" + std::to_string(line.Offs + 2);
+    int left = 0, top = 0;
+    ASSERT_TRUE(Ed().GetItemClientPos(Ed().GetItemNo(&table), left, top));
+    const platform::TPoint at = Edit->ClientToScreen(
+        {left + cell.Left + table.CellPadding + x, top + cell.Top + table.GetVAlignShift(cell) + table.CellPadding + y});
+    Driver.Click(at);
+    Pump();
+    TDVTableInplaceEdit* editor = Editor(table);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(EditedCell(table), std::to_string(clicked.Row) + "," + std::to_string(clicked.Col));
+    EXPECT_FALSE(editor->EditData().HasSelection());
+    EXPECT_EQ(std::to_string(editor->EditData().GetCaretItemNo()) + ":" + std::to_string(editor->EditData().GetCaretOffset()),
+              caret);
+    for (int i = 0; i < editor->EditData().GetItemCount(); ++i)
+      if (auto* nested = dynamic_cast<TDVTableItemInfo*>(editor->EditData().GetItem(i))) {
+        EXPECT_FALSE(nested->HasInnerSelection());
+        EXPECT_EQ(EditedCell(*nested), "none");
+      }
+    // The typed letter goes in beside the third character; nothing goes out.
+    Driver.TypeText("Z");
+    Pump();
+    std::string after = content(*cell.GetActiveData());
+    const size_t z = after.find('Z');
+    ASSERT_NE(z, std::string::npos) << after;
+    EXPECT_EQ(after.erase(z, 1), before);
+    // A drag from the same point back to the line's start selects what it went over.
+    Press("ctrl+z");
+    table.DestroyCellEditor(true);
+    Driver.Advance(1000);  // no double click with the click
+    Driver.Drag(at, {at.X - (x - lineLeft), at.Y});
+    Pump();
+    ASSERT_NE(Editor(table), nullptr);
+    int startItem = 0, startOffs = 0, endItem = 0, endOffs = 0;
+    Editor(table)->EditData().GetSelectionItemRange(true, startItem, startOffs, endItem, endOffs);
+    EXPECT_EQ(std::to_string(startItem) + ":" + std::to_string(startOffs) + "-" + std::to_string(endItem) + ":" +
+                  std::to_string(endOffs),
+              lineStart + "-" + caret);
+    table.DestroyCellEditor(true);
+  }
+}
+
 // A border dragged while a cell is edited: the editor steps aside for the resize and comes back
 // over the cell's new box.
 TEST_F(TableCellEditorTest, ABorderDragWhileEditingResizesAndEditingGoesOn) {

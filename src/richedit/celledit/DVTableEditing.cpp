@@ -96,8 +96,6 @@ void TDVTableItemInfo::SetEditorSelectedLook(bool on) {
 
 void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y) {
   if (!CellEditor() || !CellEditor()->HandleAllocated()) return;
-  // (x, y) is relative to the content, which starts inside the editor's margins.
-  const int px = x + CellPadding, py = y + CellPadding;
   const platform::WPARAM keys = (button == platform::mbLeft ? platform::MK_LBUTTON : 0) |
                                 ((shift & platform::ssShift) ? platform::MK_SHIFT : 0) |
                                 ((shift & platform::ssCtrl) ? platform::MK_CONTROL : 0);
@@ -109,8 +107,8 @@ void TDVTableItemInfo::EditorMouseDown(platform::TMouseButton button, platform::
   const uint32_t startClick = std::exchange(CellEditor()->StartClickTime, 0);
   TDVTableInplaceEdit* editor = CellEditor();
   editor->Perform(msg, keys,
-                  static_cast<platform::LPARAM>((static_cast<uint32_t>(py & 0xFFFF) << 16) |
-                                                static_cast<uint32_t>(px & 0xFFFF)));
+                  static_cast<platform::LPARAM>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                                                static_cast<uint32_t>(x & 0xFFFF)));
   if (CellEditor() == editor) editor->StartClickTime = startClick;
 }
 

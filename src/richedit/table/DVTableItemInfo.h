@@ -466,7 +466,8 @@ public:
   void SetEditorSelectedLook(bool on);
   // Whether a mouse press in the editor started a cell selection (the editor may not go now).
   bool EditorBusy() const;
-  // A press on the edited cell goes on to its editor, (x, y) relative to the cell's content.
+  // A press on the edited cell goes on to its editor, (x, y) in the editor's client coordinates (from
+  // the cell's top-left, below its vertical alignment shift), where the release will come too.
   void EditorMouseDown(platform::TMouseButton button, platform::TShiftState shift, int x, int y);
   // The data of the editor while it edits cell, else null (the cell's content lives there then).
   richdoc::TCustomDVFormattedData* EditorDataOf(const TDVTableCellData& cell) const;
