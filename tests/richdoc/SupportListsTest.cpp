@@ -82,6 +82,23 @@ TEST(DVIntegerList, Operations) {
   colors.AddUniqueColor(clWindowText);
   EXPECT_EQ(colors.Count(), 2);
   EXPECT_EQ(colors.Colors(1), clWindowText);
+
+  // As in an RTF colour table, the automatic colour first: a colour of another entry's RGB is
+  // written as that entry, not repeated; the automatic entry stands for itself alone.
+  TDVColorList table;
+  for (const TColor color : {clWindowText, clBlack, clSilver, clBtnFace, clBtnText, clBtnShadow, clGray})
+    table.AddUniqueColor(color);
+  EXPECT_EQ(table.Values(), (std::vector<int32_t>{static_cast<int32_t>(clWindowText), clBlack, clSilver,
+                                                  static_cast<int32_t>(clBtnShadow)}));
+  EXPECT_EQ(table.IndexOfColor(clWindowText), 0);
+  EXPECT_EQ(table.IndexOfColor(clBtnText), 1);
+  EXPECT_EQ(table.IndexOfColor(clBtnFace), 2);
+  EXPECT_EQ(table.IndexOfColor(clGray), 3);
+  EXPECT_EQ(table.IndexOfColor(clGrayText), -1);  // of an entry's RGB, but never added
+  table.Clear();
+  table.AddUniqueColor(clBtnFace);
+  table.AddUniqueColor(clSilver);
+  EXPECT_EQ(table.Count(), 2);  // the first entry keeps its RGB to itself
 }
 
 TEST(DrawLines, ReusedSlotsAreFilledThenTheRestRemoved) {

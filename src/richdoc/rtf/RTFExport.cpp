@@ -677,7 +677,7 @@ AnsiString DocumentToRTF(TCustomDVData& data, bool selectionOnly) {
 int TDVRTFTables::Twips(int pixels) const { return static_cast<int>(platform::Round(pixels * TwipsPerPixel)); }
 
 int TDVRTFTables::ColorIndex(platform::TColor color) const {
-  return std::max(Colors.IndexOf(static_cast<int32_t>(color)), 0);
+  return std::max(Colors.IndexOfColor(color), 0);
 }
 
 }  // namespace richdoc
