@@ -270,6 +270,72 @@ TEST_F(RtfImportTablesTest, ThinBordersShowAndPaddingsEveryCellGivesAreTheRows) 
   EXPECT_EQ(TableAt(0).CellPadding, 0);
 }
 
+// The colour table's entries as written, "" for the automatic one.
+std::vector<std::string> RTFColorTable(const std::string& rtf) {
+  const size_t from = rtf.find("{\\colortbl"), to = rtf.find('}', from);
+  std::vector<std::string> entries;
+  if (from == std::string::npos || to == std::string::npos) return entries;
+  std::string entry;
+  for (size_t at = from + 10; at < to; ++at)
+    if (rtf[at] == ';') {
+      entries.push_back(entry);
+      entry.clear();
+    } else {
+      entry += rtf[at];
+    }
+  return entries;
+}
+
+// Every border style is written in words our reader takes back to that style, width and colours:
+// outset and inset sides, which carry no colour, are the raised and lowered borders, not black
+// lines. The colours they are drawn in (the system's) are in the colour table once, as every other
+// colour, so a save of the file read back is the same bytes.
+TEST_F(RtfImportTablesTest, BorderStylesWidthsAndColoursReadBackAsSaved) {
+  const struct TCase {
+    TDVTableBorderStyle Table, Cells;
+    platform::TColor Color, Light;
+  } cases[] = {
+      {dvtbRaised, dvtbLowered, kRed, kGreen},
+      {dvtbLowered, dvtbRaised, kRed, kGreen},
+      {dvtbColor, dvtbColor, kRed, kRed},
+      {dvtbRaisedColor, dvtbLoweredColor, kRed, kGreen},
+      {dvtbRaised, dvtbColor, platform::clBtnShadow, platform::clBtnShadow},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "table style " << int(c.Table) << ", cells " << int(c.Cells));
+    Doc->Clear();
+    TDVTableItemInfo& t = AddTable(2, 2, {"a", "b", "c", "d"});
+    t.BorderStyle = c.Table;
+    t.BorderWidth = 3;
+    t.CellBorderStyle = c.Cells;
+    t.CellBorderWidth = 1;
+    t.BorderColor = t.CellBorderColor = c.Color;
+    t.BorderLightColor = t.CellBorderLightColor = c.Light;
+    Doc->Format(true);
+    const std::string saved = richdoc::DocumentToRTF(*Doc, false);
+    const std::vector<std::string> colors = RTFColorTable(saved);
+    EXPECT_EQ(std::set<std::string>(colors.begin(), colors.end()).size(), colors.size()) << saved;
+
+    Read(saved);
+    const TDVTableItemInfo& read = TableAt(0);
+    EXPECT_EQ(read.BorderStyle, c.Table);
+    EXPECT_EQ(read.CellBorderStyle, c.Cells);
+    EXPECT_EQ(read.BorderWidth, 3);
+    EXPECT_EQ(read.CellBorderWidth, 1);
+    if (c.Table != dvtbRaised && c.Table != dvtbLowered) {
+      EXPECT_EQ(read.BorderColor, c.Color);
+      EXPECT_EQ(read.BorderLightColor, c.Light);
+    }
+    if (c.Cells != dvtbRaised && c.Cells != dvtbLowered)
+      for (const TDVTableCellData* cell : {read.GetCell(0, 0), read.GetCell(1, 1)}) {
+        EXPECT_EQ(platform::ColorToRGB(cell->BorderColor()), platform::ColorToRGB(c.Color));
+        EXPECT_EQ(platform::ColorToRGB(cell->BorderLightColor()), platform::ColorToRGB(c.Light));
+      }
+    Copy->Format(true);
+    EXPECT_EQ(richdoc::DocumentToRTF(*Copy, false), saved);
+  }
+}
+
 TEST_F(RtfImportTablesTest, BoundariesWithinATwipAreOneAndOthersSplitTheColumns) {
   // Row 2's 1001 and 1999 are row 1's 1000 and 2000; its 3000 adds a column row 1 leaves empty.
   Read("{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"

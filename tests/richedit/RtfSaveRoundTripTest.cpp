@@ -1,9 +1,11 @@
-// RTF files other programs wrote, opened and saved by build/tools/docedit as a user would: the
-// document after one save looks as a fresh open of the file (every pixel build/tools/dvfrender
-// draws), and a file docedit saved, opened and saved again is the same bytes, in RTF and in DVF.
-// The fixtures are the import's (data/rtfimport_*.rtf, written by word processors and by hand) and
-// data/rtfsave_*.rtf, written by hand in the way of other writers: a word processor's defaults
-// (lines 1.08 apart), a table with a gap and no borders, no font table, one empty paragraph.
+// RTF files other programs wrote, and our own DVF files, opened and saved as RTF by
+// build/tools/docedit as a user would: the document after one save looks as a fresh open of the
+// file (every pixel build/tools/dvfrender draws), and a file docedit saved, opened and saved again
+// is the same bytes, in RTF and in DVF. The fixtures are the import's (data/rtfimport_*.rtf,
+// written by word processors and by hand), data/rtfsave_*.rtf, written by hand in the way of other
+// writers: a word processor's defaults (lines 1.08 apart), a table with a gap and no borders, no
+// font table, one empty paragraph; and data/table_borders.dvf, a table of raised borders (no
+// colour of their own), coloured cell borders and coloured cells.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,10 +48,11 @@ TEST_P(RtfSaveRoundTripTest, OneSaveLooksAsTheFileAndASecondSaveIsTheSameBytes) 
   // reading and saving they do is checked in the editor's document (RtfSaveReadBackTest).
   GTEST_SKIP() << "the tools' round trips run in the normal build";
 #endif
-  std::filesystem::copy_file(std::filesystem::path(LUDRA_TEST_DATA) / (std::string(GetParam()) + ".rtf"),
-                             Dir.Path() / "in.rtf");
+  const std::filesystem::path fixture = std::filesystem::path(LUDRA_TEST_DATA) / GetParam();
+  const std::string in = "in" + fixture.extension().string();
+  std::filesystem::copy_file(fixture, Dir.Path() / in);
   // A fresh open and a save; the fresh open drawn, the save opened, and both saved again.
-  ASSERT_TRUE(Run({Tool("docedit", "in.rtf", "fresh.dvf"), Tool("docedit", "in.rtf", "saved.rtf")}));
+  ASSERT_TRUE(Run({Tool("docedit", in, "fresh.dvf"), Tool("docedit", in, "saved.rtf")}));
   ASSERT_TRUE(Run({Tool("dvfrender", "fresh.dvf", "fresh.png"), Tool("docedit", "saved.rtf", "saved.dvf"),
                    Tool("docedit", "saved.rtf", "again.rtf"), Tool("docedit", "fresh.dvf", "again.dvf")}));
   ASSERT_TRUE(Run({Tool("dvfrender", "saved.dvf", "saved.png")}));
@@ -67,10 +70,11 @@ TEST_P(RtfSaveRoundTripTest, OneSaveLooksAsTheFileAndASecondSaveIsTheSameBytes) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RtfSaveRoundTripTest,
-                         ::testing::Values("rtfsave_word_defaults", "rtfsave_gap_table", "rtfsave_no_fonts",
-                                           "rtfsave_empty_paragraph", "rtfimport_lists", "rtfimport_styles",
-                                           "rtfimport_lo_article", "rtfimport_lo_table", "rtfimport_lo_merged",
-                                           "rtfimport_nested", "rtfimport_tables", "rtfimport_foreign"));
+                         ::testing::Values("rtfsave_word_defaults.rtf", "rtfsave_gap_table.rtf", "rtfsave_no_fonts.rtf",
+                                           "rtfsave_empty_paragraph.rtf", "rtfimport_lists.rtf", "rtfimport_styles.rtf",
+                                           "rtfimport_lo_article.rtf", "rtfimport_lo_table.rtf",
+                                           "rtfimport_lo_merged.rtf", "rtfimport_nested.rtf", "rtfimport_tables.rtf",
+                                           "rtfimport_foreign.rtf", "table_borders.dvf"));
 
 }  // namespace
 }  // namespace richedit

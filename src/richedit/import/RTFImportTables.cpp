@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "richdoc/data/CustomDVData.h"
 #include "richdoc/items/CustomItemInfo.h"
@@ -141,6 +142,23 @@ void ImportRowPadding(const TDVRTFRowProperties& row, std::array<int32_t, 4>& pa
   }
 }
 
+// Folds the styles of a border's shown sides into seen (TDVRTFTableInfo::TableSideStyle).
+void ImportSideStyles(const TDVRTFParaBorder& border, int& seen) {
+  for (int side = 0; side < 4; ++side) {
+    if (!ImportSideShows(border, side)) continue;
+    const int style = border.FindSide(side)->Style;
+    seen = seen < 0 || seen == style ? style : 0;
+  }
+}
+
+// The raised or lowered border that sides all outset or all inset (seen) stand for.
+std::optional<TDVTableBorderStyle> ImportShadedStyle(int seen) {
+  constexpr int inset = 26, outset = 27;
+  if (seen == outset) return dvtbRaised;
+  if (seen == inset) return dvtbLowered;
+  return std::nullopt;
+}
+
 platform::TColor ImportSideColor(const TDVRTFParaBorder& border, int first, int second) {
   if (ImportSideShows(border, first)) return border.FindSide(first)->Color;
   if (ImportSideShows(border, second)) return border.FindSide(second)->Color;
@@ -272,6 +290,7 @@ void TDVRTFImport::ReadTableRow(TDVRTFTableInfo& info, const TDVRTFRowProperties
   } else if (row.BestWidth < 0 && (sums.PreferredWidth == 0 || (sums.PreferredWidth < 0 && row.BestWidth < sums.PreferredWidth))) {
     sums.PreferredWidth = row.BestWidth;
   }
+  ImportSideStyles(row.Border, info.TableSideStyle);
   if (const platform::TColor c = ImportSideColor(row.Border, Left, Top); c != platform::clNone) table.BorderLightColor = c;
   if (const platform::TColor c = ImportSideColor(row.Border, Right, Bottom); c != platform::clNone) table.BorderColor = c;
   if (row.Heading) table.HeadingRowCount = rowNo + 1;
@@ -323,6 +342,7 @@ void TDVRTFImport::SetImportedCellProperties(TDVRTFTableInfo& info, TDVTableCell
   visible.SetRight(ImportSideShows(def.Border, Right));
   visible.SetBottom(ImportSideShows(def.Border, Bottom));
   cell.SetVisibleBorders(visible);
+  ImportSideStyles(def.Border, info.CellSideStyle);
   cell.SetBorderColor(ImportSideColor(def.Border, Left, Top));
   cell.SetBorderLightColor(ImportSideColor(def.Border, Right, Bottom));
   if (cell.BorderColor() != cell.BorderLightColor() && cell.BorderColor() != platform::clNone &&
@@ -425,8 +445,16 @@ void TDVRTFImport::FinishTable(TDVRTFTableInfo& info) {
   TDVTableItemInfo& table = *info.Table;
   const int rows = table.Rows().RowCount();
   const TDVRTFTableMeasures m = info.Sums.Finish(rows, FPixelsPerTwip);
-  if (info.OneBorderColor) table.CellBorderStyle = dvtbColor;
-  if (table.BorderColor == table.BorderLightColor) table.BorderStyle = dvtbColor;
+  // Outset and inset sides are drawn in the system's colours and carry none: read by their colours
+  // alone, the automatic colour they are left with made them black lines.
+  if (const std::optional<TDVTableBorderStyle> shaded = ImportShadedStyle(info.CellSideStyle))
+    table.CellBorderStyle = *shaded;
+  else if (info.OneBorderColor)
+    table.CellBorderStyle = dvtbColor;
+  if (const std::optional<TDVTableBorderStyle> shaded = ImportShadedStyle(info.TableSideStyle))
+    table.BorderStyle = *shaded;
+  else if (table.BorderColor == table.BorderLightColor)
+    table.BorderStyle = dvtbColor;
   table.CellPadding = m.CellPadding;
   for (int r = 0; r < rows; ++r) {
     TDVTableRow& row = *table.Rows().GetRow(r);

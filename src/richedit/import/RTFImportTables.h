@@ -103,6 +103,9 @@ struct TDVRTFTableInfo {
   TDVRTFTableSums Sums;
   int32_t LastBottomSpacing = -1;  // the previous row's bottom spacing in twips, -1 none
   bool ExplicitCellWidths = false, OneBorderColor = true, ExactSizes = false;
+  // The RTF style of every shown side of the rows (of the cells) so far: -1 before any side shows,
+  // 0 once they differ. Sides all outset or all inset are the raised or lowered border.
+  int TableSideStyle = -1, CellSideStyle = -1;
 
   // What the enclosing document was doing, restored at the table's end.
   richdoc::TCustomDVData* OuterData = nullptr;
