@@ -4,7 +4,8 @@
 // Counters: MB of text a second and the text-extent calls per layout.
 // LineBreaks: pages of N line breaks (N from 62,500 to 1,000,000) read, laid out and freed; the
 // time per break should stay flat. RowCells: a table of one row of N cells, N as for the breaks.
-// Both count the bytes the laid-out page holds per break or cell. Items: pages of N one-item
+// Anchors: pages of N named anchors (N from 25,000 to 400,000) in no order, read into the viewer's
+// sorted anchor list. All three count the bytes the laid-out page holds per item. Items: pages of N one-item
 // lists and of N paragraphs beside floating pictures, N from 2,500 to 40,000, and pages N levels
 // deep (a table of 1,000 cells inside N nested lists, N from 12 to 192; N tables nested in lists
 // in cells, N from 6 to 96), laid out fresh at width 681; the time per item should not grow with
@@ -32,6 +33,7 @@
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
 
@@ -124,8 +126,8 @@ void BM_Relayout(benchmark::State& state) {
   Report(state, page.Bytes, TextExtentCounter::Value(), layouts);
 }
 
-// A fresh document read from the page.
-std::unique_ptr<TSectionList> Read(const std::string& page) {
+// A fresh document read from the page (its anchors into anchors, when given).
+std::unique_ptr<TSectionList> Read(const std::string& page, platform::TStringList* anchors = nullptr) {
   auto list = std::make_unique<TSectionList>();
   list->ApplyFonts("Times New Roman", "Courier New", platform::RUSSIAN_CHARSET, platform::clBlack, platform::clBlue,
                    platform::clPurple, platform::clRed, true, platform::clWhite, 12);
@@ -134,7 +136,7 @@ std::unique_ptr<TSectionList> Read(const std::string& page) {
     stream = nullptr;
   };
   ThlParser parser;
-  parser.ParseHtml(page, list.get(), nullptr, nullptr, nullptr, nullptr);
+  parser.ParseHtml(page, list.get(), nullptr, nullptr, nullptr, anchors);
   return list;
 }
 
@@ -175,7 +177,11 @@ void ReadLayOutFree(benchmark::State& state, const std::string& page, int n, con
   size_t held = 0;
   auto readAndLayOut = [&] {
     const size_t before = mallinfo2().uordblks;
-    auto list = Read(page);
+    // As the viewer keeps them.
+    platform::TStringList anchors;
+    anchors.SetSorted(true);
+    anchors.SetDuplicates(platform::dupIgnore);
+    auto list = Read(page, &anchors);
     held = mallinfo2().uordblks - before;
     int32_t curs = 0, maxWidth = 0;
     benchmark::DoNotOptimize(list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681));
@@ -196,15 +202,23 @@ void BM_LineBreaks(benchmark::State& state) {
   ReadLayOutFree(state, page, n, "s_per_break");
 }
 
-// A table of one row of N cells, each one letter: every cell holds a cell of sections and a text
-// section, so what a cell costs must stay small (a page of a million of them is 5 MB). The table
-// has far too many columns to be laid out, so its cells are read and then dropped.
+// A table of one row of N cells, each one letter. The table has far too many columns to be laid
+// out, so each cell is read and dropped at once: what a cell costs must not stay.
 void BM_RowCells(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::string page = "<table><tr>";
   for (int i = 0; i < n; ++i) page += "<td>x";
   page += "</table>";
   ReadLayOutFree(state, page, n, "s_per_cell");
+}
+
+// A page of N anchors, their names in no order (as a page's index might have them): the sorted
+// list of names must not cost a move of its tail per anchor.
+void BM_Anchors(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string page;
+  for (int i = 0; i < n; ++i) page += "<a name=a" + std::to_string((static_cast<int64_t>(i) * 7919) % n) + ">x</a>";
+  ReadLayOutFree(state, page, n, "s_per_anchor");
 }
 
 // An ALT text of N characters drawn into a picture's box on a canvas of 681 x 400 pixels: the box
@@ -233,6 +247,8 @@ BENCHMARK(BM_LineBreaks)
     ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowCells)
     ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Anchors)
+    ->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutFresh)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relayout)->Arg(400)->Arg(681)->Arg(1600)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Items, Lists, bench_html::ListsPage)
@@ -269,6 +285,9 @@ public:
       } else if (name.rfind("BM_RowCells/", 0) == 0) {
         slash = name.find('/');
         kind = "Cells";
+      } else if (name.rfind("BM_Anchors/", 0) == 0) {
+        slash = name.find('/');
+        kind = "Anchors";
       } else {
         continue;
       }
@@ -281,7 +300,7 @@ public:
   }
   void PrintGrowth() const {
     if (FPerItem.empty()) return;
-    std::printf("\nLayout per item (Breaks, Cells: read, laid out and freed per line break or cell), CPU time of the fastest\n"
+    std::printf("\nLayout per item (Breaks, Cells, Anchors: read, laid out and freed per line break, cell or anchor), CPU time of the fastest\n"
                 "run (growth = per item / per item at the smallest N; target <= 1.5):\n");
     std::printf("  %-8s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
     for (const auto& [kind, byN] : FPerItem) {

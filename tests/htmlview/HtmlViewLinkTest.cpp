@@ -151,6 +151,50 @@ TEST_F(HtmlViewLinkTest, LoadWithAnAnchorEndsAtTheTopWithTheAnchorVisited) {
   EXPECT_EQ(View->Visited()[0], "\\site\\a.htm#X");
 }
 
+// A table of more columns than can be shown is dropped; the anchors and links inside it go with
+// it, those around it and in text between its cells (shown before it) stay.
+TEST_F(HtmlViewLinkTest, AnchorsAndLinksOfATableTooWideToShowGoWithIt) {
+  std::string cells;
+  for (int i = 0; i < 201; ++i) cells += "<td>x";
+  const std::string inside = "<a name=inside href=in.htm>in</a>";
+  const struct {
+    const char* What;
+    std::string Table;
+  } cases[] = {
+      {"first cell", "<table><tr><td>" + inside + cells + "</table>"},
+      {"a cell read once the row is too long", "<table><tr>" + cells + "<td>" + inside + "</table>"},
+      {"a column span", "<table><tr><td colspan=201>" + inside + "</table>"},
+      {"a row span pushing a row over",
+       "<table><tr><td rowspan=2>a" + cells.substr(10) + "<tr>" + cells.substr(10) + "<td>" + inside + "</table>"},
+      {"the caption", "<table><caption>" + inside + "</caption><tr><td colspan=300>x</table>"},
+      {"a table nested in a shown one", "<table><tr><td>a<table><tr><td>" + inside + cells + "</table>b</table>"},
+  };
+  for (const auto& c : cases) {
+    AnsiString reported;
+    View->SectionList().OnLayoutError = [&](const AnsiString& m) { reported = m; };
+    const std::string table = c.Table.substr(0, c.Table.find("<td")) + "<a name=between href=between.htm>t</a>" +
+                              c.Table.substr(c.Table.find("<td"));
+    Load("<a name=before href=before.htm>b</a>" + table + "<a name=after href=after.htm>a</a>", "\\p.htm");
+    Driver.RunUntilIdle();
+    EXPECT_EQ(reported, "Table has too many Columns") << c.What;
+    EXPECT_FALSE(View->PositionTo("inside")) << c.What;
+    for (const char* kept : {"before", "between", "after"}) EXPECT_TRUE(View->PositionTo(kept)) << c.What << " " << kept;
+    std::vector<AnsiString> links;
+    for (TFontObj* link : View->SectionList().LinkList()) links.push_back(link->UrlTarget().Url);
+    EXPECT_EQ(links, (std::vector<AnsiString>{"before.htm", "between.htm", "after.htm"})) << c.What;
+  }
+}
+
+// Of two anchors of one name, the first is where a link to it goes.
+TEST_F(HtmlViewLinkTest, TheFirstAnchorOfANameWins) {
+  Load(Lines(5) + "<a name=x>one</a>" + Lines(40) + "<a name=X>two</a><a name=y>y</a>" + Lines(40), "\\p.htm");
+  ASSERT_TRUE(View->PositionTo("y"));
+  const int32_t second = View->GetScrollTop();
+  ASSERT_TRUE(View->PositionTo("x"));
+  EXPECT_LT(View->GetScrollTop(), second);
+  EXPECT_GT(View->GetScrollTop(), 0);
+}
+
 TEST_F(HtmlViewLinkTest, VisitedListStaysWithinItsCount) {
   View->SetVisitedMaxCount(2);
   Load("<a name=a>a</a><a name=b>b</a><a name=c>c</a>", "\\p.htm");

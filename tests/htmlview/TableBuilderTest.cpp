@@ -54,7 +54,8 @@ TEST(TableBuilderTest, RowsCellsAndCaptions) {
   EXPECT_EQ(Shape(*t->Caption().Cell), "2(cap)");
   ASSERT_EQ(t->Rows().size(), 2u);
   TCellList& first = *t->Rows()[0];
-  ASSERT_EQ(first.Count(), 2);
+  ASSERT_EQ(first.Count(), 3);  // the table's grid is worked out when it ends: x spans two slots
+  EXPECT_EQ(first.Items(2), nullptr);
   EXPECT_EQ(Shape(*first.Items(0)->Cell), "3(head)");
   EXPECT_EQ(first.Items(0)->VAlign, vaBottom);
   EXPECT_EQ(Shape(*first.Items(1)->Cell), "2(x)");
@@ -65,6 +66,27 @@ TEST(TableBuilderTest, RowsCellsAndCaptions) {
   EXPECT_EQ(Shape(*second.Items(0)->Cell), "1(bold)");
   EXPECT_EQ(Shape(*second.Items(1)->Cell), "1(plain)");
   EXPECT_EQ(p.Parser.StyleBits(), 0);  // the style bits of the cells end with the table
+}
+
+// A row of more cells than a table can have columns makes the table one that cannot be shown: its
+// cells are freed as soon as that is known, however many follow.
+TEST(TableBuilderTest, ATableOfTooManyCellsKeepsNone) {
+  for (int cells : {200, 201, 5000}) {
+    std::string page = "<table><tr>";
+    for (int i = 0; i < cells; ++i) page += "<td>x";
+    TParsed p(page + "</table>after");
+    ThtmlTable* t = p.Table();
+    ASSERT_NE(t, nullptr);
+    if (cells == 200) {
+      ASSERT_EQ(t->Rows().size(), 1u);
+      EXPECT_EQ(t->Rows()[0]->Count(), 200);
+      EXPECT_FALSE(t->TooWide());
+    } else {
+      EXPECT_TRUE(t->Rows().empty()) << cells;
+      EXPECT_TRUE(t->TooWide()) << cells;
+    }
+    EXPECT_EQ(Shape(p.List), "T1(after)");
+  }
 }
 
 TEST(TableBuilderTest, NestedAndUnclosedTables) {

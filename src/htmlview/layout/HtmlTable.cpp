@@ -140,6 +140,26 @@ void ThtmlTable::FillRowSpans() {
   }
 }
 
+void ThtmlTable::PlaceSlots() {
+  if (FSlotsPlaced) return;
+  FSlotsPlaced = true;
+  for (auto& row : FRows) InsertSpanSlots(*row);
+  FillRowSpans();
+  for (auto& row : FRows) FNumCols = std::max(FNumCols, row->Count());
+}
+
+bool ThtmlTable::TooWide() {
+  PlaceSlots();
+  return FNumCols > MaxCols;
+}
+
+void ThtmlTable::DropCells() {
+  PlaceSlots();
+  FNumCols = std::max(FNumCols, MaxCols + 1);
+  FRows.clear();
+  FCaption = std::make_unique<TCellObj>(ParentSectionList, vaMiddle, TAttributeList{});
+}
+
 void ThtmlTable::Initialize() {
   if (!FInitialized) {
     FInitialized = true;
@@ -154,13 +174,11 @@ void ThtmlTable::Initialize() {
         if (cell->HasPixelWidth()) FHasPixels = true;
         if (!cell->Cell->BkGnd() && FBkGnd) cell->Cell->SetBkColor(FBkColor);
       }
-      InsertSpanSlots(*row);
     }
-    FillRowSpans();
-    for (auto& row : FRows) FNumCols = std::max(FNumCols, row->Count());
+    PlaceSlots();
     FPlaced = RealCells();
   }
-  if (FNumCols > MaxCols) throw EProcessError("Table has too many Columns");
+  if (TooWide()) throw EProcessError("Table has too many Columns");
 }
 
 std::vector<ThtmlTable::TPlaced> ThtmlTable::RealCells() const {

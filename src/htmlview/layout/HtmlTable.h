@@ -25,6 +25,12 @@ public:
   ~ThtmlTable() override;
 
   void AddRow(std::unique_ptr<TCellList> row) { FRows.push_back(std::move(row)); }
+  // Whether the grid (column and row spans worked out) has more than MaxCols columns: then the
+  // table cannot be laid out, and its layout raises EProcessError.
+  bool TooWide();
+  // Frees the rows and the caption of a table that is too wide (or known to become so): nothing of
+  // it would be shown. Its layout still raises.
+  void DropCells();
   std::vector<std::unique_ptr<TCellList>>& Rows() { return FRows; }
   TCellObj& Caption() { return *FCaption; }
   bool TopCaption() const { return FTopCaption; }
@@ -81,6 +87,8 @@ private:
     int32_t X = 0;  // the spanned columns' left, from the rows' left
   };
   void Initialize();
+  // Works the grid out once: the slots that spans cover, and the number of columns.
+  void PlaceSlots();
   void InsertSpanSlots(TCellList& row);
   void FillRowSpans();
   std::vector<TPlaced> RealCells() const;
@@ -126,6 +134,7 @@ private:
   TCell* FOuterCell = nullptr;
 
   int FNumCols = 0;
+  bool FSlotsPlaced = false;
   bool FInitialized = false;
   bool FHasPixels = false;
   TIntArray FWidths;

@@ -63,7 +63,47 @@ void ThlParser::CleanUp() {
   FPreToken.Clear();
   if (FSection) FCell->Add(std::move(FSection));
   FFonts.clear();
+  PublishAnchors();
   FList->Parser = nullptr;
+}
+
+void ThlParser::PublishAnchors() {
+  std::vector<TAnchor> anchors = std::move(FAnchors);
+  FAnchors.clear();
+  if (!FAnchorList) return;
+  if (FAnchorList->Sorted()) {
+    // In the list's order each goes to its end instead of moving its tail; of one name the first
+    // on the page comes first (a stable sort), so the list's rule for duplicates applies as before.
+    const bool caseSensitive = FAnchorList->CaseSensitive();
+    std::stable_sort(anchors.begin(), anchors.end(), [caseSensitive](const TAnchor& a, const TAnchor& b) {
+      return (caseSensitive ? platform::AnsiCompareStr(a.Name, b.Name) : platform::AnsiCompareText(a.Name, b.Name)) < 0;
+    });
+  }
+  for (TAnchor& a : anchors) FAnchorList->AddObject(std::move(a.Name), a.Section);
+}
+
+ThlParser::TMark ThlParser::Mark() const { return {FList->LinkList().size(), FAnchors.size()}; }
+
+namespace {
+
+// Removes the entries [stretch.first.*field, stretch.second.*field) of every stretch from items.
+template <class T, class TMark, class TStretch>
+void EraseStretches(std::vector<T>& items, const std::vector<TStretch>& stretches, size_t TMark::*field) {
+  if (stretches.empty()) return;
+  auto at = [&](size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(std::min(i, items.size())); };
+  auto out = at(stretches.front().first.*field);
+  for (size_t s = 0; s < stretches.size(); ++s) {
+    const size_t keepTo = s + 1 < stretches.size() ? stretches[s + 1].first.*field : items.size();
+    out = std::move(at(stretches[s].second.*field), at(keepTo), out);
+  }
+  items.erase(out, items.end());
+}
+
+}  // namespace
+
+void ThlParser::DropAdded(const std::vector<TStretch>& stretches) {
+  EraseStretches(FList->LinkList(), stretches, &TMark::Links);
+  EraseStretches(FAnchors, stretches, &TMark::Anchors);
 }
 
 void ThlParser::ParseHtml(AnsiString doc, TSectionList* list, TMetaType onMeta, TSoundType onSound,
@@ -387,7 +427,7 @@ void ThlParser::DoAnchor() {
       EnsureSection();
       AnsiString name = platform::AnsiUpperCase(a.Text);
       if (!name.empty() && name.front() == '#') name.erase(0, 1);
-      if (FAnchorList) FAnchorList->AddObject(name, FSection.get());
+      FAnchors.push_back({std::move(name), FSection.get()});
     }
   }
 }
@@ -586,6 +626,27 @@ void ThlParser::DoTable(int level, int depth) {
   TJustify rowAlign = jsNone;
   TVAlignment rowVAlign = vaMiddle;
   const SymbSet stop{TDSy, THSy, TRSy, CaptionSy, TDEndSy, THEndSy, TREndSy, CaptionEndSy, TableEndSy};
+  // A table of more columns than can be laid out shows nothing: once that is certain, what its
+  // cells and caption added to the page's links and anchors is taken back and they are freed, and
+  // the cells still to come are read and dropped one by one.
+  bool tooWide = false;
+  std::vector<TStretch> added;  // by the cells and caption kept so far
+  TMark cellStart;
+  auto keepAdded = [&] {
+    const TMark end = Mark();
+    if (!added.empty() && added.back().second.Links == cellStart.Links &&
+        added.back().second.Anchors == cellStart.Anchors)
+      added.back().second = end;
+    else
+      added.emplace_back(cellStart, end);
+  };
+  auto dropAll = [&] {
+    tooWide = true;
+    DropAdded(added);
+    added.clear();
+    row.reset();
+    table->DropCells();
+  };
   auto restoreFonts = [&] {
     while (FontStackCount() > fonts) PopFont();
     FStyleBits = styleBits;
@@ -593,17 +654,27 @@ void ThlParser::DoTable(int level, int depth) {
   auto finishCell = [&] {
     FinishSection();
     if (!cell) return;
+    if (tooWide) {
+      DropAdded({{cellStart, Mark()}});
+      cell.reset();
+      FCell = outer;
+      return;
+    }
+    keepAdded();
     if (!row) row = std::make_unique<TCellList>();
     row->Add(std::move(cell));
+    if (row->Count() > ThtmlTable::MaxCols) dropAll();
   };
   auto finishRow = [&] {
     finishCell();
-    if (row) table->AddRow(std::move(row));
+    if (row && !tooWide) table->AddRow(std::move(row));
+    row.reset();
   };
   const TAttribute* a = nullptr;
   auto close = [&] {
     restoreFonts();
     finishRow();
+    if (!tooWide && table->TooWide()) dropAll();
     FCell = outer;
     outer->Add(std::move(table));
     SetNoBreak(noBreak);
@@ -636,6 +707,7 @@ void ThlParser::DoTable(int level, int depth) {
           if (Attributes().Find(VAlignAttr, a)) VAlignmentFromWord(a->Text, vAlign);
           cell = std::make_unique<TCellObj>(FList, vAlign, Attributes());
           FCell = cell->Cell.get();
+          cellStart = Mark();
           SkipBlanks();
           NextSymbol();
           SetParagraphJustOpened(true);
@@ -658,9 +730,17 @@ void ThlParser::DoTable(int level, int depth) {
           table->SetTopCaption(!(Attributes().Find(AlignAttr, a) && platform::SameText(a->Text, "bottom")));
           FCell = table->Caption().Cell.get();
           FJustify = jsCenter;
+          cellStart = Mark();
           NextSymbol();
           DoBlock(level, stop, depth + 1);
           FinishSection();
+          if (tooWide) {
+            DropAdded({{cellStart, Mark()}});
+            table->DropCells();
+            FCell = outer;
+          } else {
+            keepAdded();
+          }
           if (Sy() == CaptionEndSy) NextSymbol();
           break;
         case CaptionEndSy:

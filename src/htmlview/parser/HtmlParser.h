@@ -109,6 +109,20 @@ private:
   bool DoMap();
   void DoScript();
 
+  // How many links and anchors the page had at a point of the build: what a stretch of the page
+  // added lies between two marks.
+  struct TMark {
+    size_t Links = 0;
+    size_t Anchors = 0;
+  };
+  using TStretch = std::pair<TMark, TMark>;
+  TMark Mark() const;
+  // Takes back the links and anchors that the stretches (in page order, not overlapping) added:
+  // their sections are about to be freed.
+  void DropAdded(const std::vector<TStretch>& stretches);
+  // The anchors read join the anchor list, all at once.
+  void PublishAnchors();
+
   void FinishSection();
   void NewSection(TJustify justify);
   void EnsureSection() {
@@ -153,6 +167,13 @@ private:
   TMetaType FOnMeta;
   TSoundType FOnSound;
   platform::TStringList* FAnchorList = nullptr;
+  // The anchors read so far, in page order; they join FAnchorList when the build ends (one by one,
+  // each would move the sorted list's tail).
+  struct TAnchor {
+    platform::AnsiString Name;
+    TSection* Section = nullptr;
+  };
+  std::vector<TAnchor> FAnchors;
 
   platform::AnsiString FTitle;
   platform::AnsiString FBase;
