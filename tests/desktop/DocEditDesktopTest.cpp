@@ -71,6 +71,15 @@ constexpr const char* Planets =
     "\\'c7\\'e5\\'ec\\'eb\\'ff \\par\n"
     "\\pard\\plain\\f0\\fs24 The end of the list.\\par\n}\n";
 
+// A line, then a table of one wide cell padded by 200 twips (13 pixels) holding two paragraphs.
+constexpr const char* TwoLinesInACell =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\n"
+    "\\pard\\plain\\f0\\fs24 Cells\\par\n"
+    "\\trowd\\trpaddl200\\trpaddt200\\trpaddr200\\trpaddb200\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3"
+    "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx6000"
+    "\\pard\\intbl\\plain\\f0\\fs24 first line\\par second line\\cell\\row\n"
+    "\\pard\\plain\\f0\\fs24 End\\par\n}\n";
+
 struct TOptions {
   std::string Program, Work;
   bool WaitWindowManager = false;
@@ -183,6 +192,7 @@ private:
   void ParagraphStylesLeaveNoBox();
   void TypeAtParagraphEndsAndGreek();
   void TableDrawnAsSaved();
+  void ClickInACellPlacesTheCaret();
 
   TXSession& X;
   TOptions O;
@@ -1062,6 +1072,47 @@ void TDocEditDesktopTest::TableDrawnAsSaved() {
   if (!WaitExit(3000)) Kill();
 }
 
+// A click just under the first line of a cell not yet edited (press and release at one point)
+// puts the caret there and selects nothing: the letter typed next goes in beside the text and
+// both paragraphs stay.
+void TDocEditDesktopTest::ClickInACellPlacesTheCaret() {
+  const fs::path file = FDir / "two-lines.rtf";
+  std::ofstream(file, std::ios::binary) << TwoLinesInACell;
+  const std::optional<TMapped> client = StartOn(file);
+  if (!Check(client.has_value(), "docedit opens two-lines.rtf")) return;
+  FClient = *client;
+  const TBox page = EditorPage(client->Box);
+  const TShot shot = X.Grab();
+  // The cell's top and bottom borders, the last lines down a column right of the text (the
+  // editor's frame comes first); its left border across a row above the text, in the padding,
+  // right of the frame.
+  const std::vector<int> rows = LinesAlong(shot, page.X + 300, page.Y, page.Y + 200, false);
+  if (!Check(rows.size() >= 2, "the cell shows its top and bottom borders")) return;
+  const int top = rows[rows.size() - 2], bottom = rows.back();
+  const std::vector<int> cols = LinesAlong(shot, top + 3, page.X + 3, page.X + 300, true);
+  if (!Check(!cols.empty(), "the cell shows its left border")) return;
+  const TBox inside{cols[0] + 3, top + 3, page.X + 280 - cols[0], bottom - top - 6};
+  const std::vector<TBox> lines = TextLines(shot, inside);
+  if (!Check(lines.size() == 2, "the cell shows two lines of text (found " + std::to_string(lines.size()) + " in " +
+                                    Describe(inside) + ")"))
+    return;
+  X.Click(lines[0].CenterX(), lines[0].Bottom());
+  Wait(300);
+  X.Type(U"Z");
+  Wait(200);
+  Keys.Press(XK_Control_L, XK_s);
+  WaitSaved(file, TwoLinesInACell, 3000);
+  Shot("docedit-click-in-a-cell");
+  const std::string text = AsText(file);
+  const size_t z = text.find('Z');
+  const std::string without = z == std::string::npos ? text : std::string(text).erase(z, 1);
+  Check(z != std::string::npos && text.find('Z', z + 1) == std::string::npos &&
+            without.find("first line") != std::string::npos && without.find("second line") != std::string::npos,
+        "the letter typed after the click goes in beside the first line and both lines stay; as text:\n" + text);
+  Keys.Press(XK_Alt_L, XK_F4);
+  if (!WaitExit(3000)) Kill();
+}
+
 int TDocEditDesktopTest::Run() {
   FDir = fs::absolute(fs::path(O.Work) / "docedit");
   fs::remove_all(FDir);
@@ -1086,6 +1137,7 @@ int TDocEditDesktopTest::Run() {
   DragBetweenWindows();
   TypeAtParagraphEndsAndGreek();
   TableDrawnAsSaved();
+  ClickInACellPlacesTheCaret();
   MenusFromTheKeyboard();
   ParagraphStylesLeaveNoBox();
   Kill();
