@@ -15,14 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "htmlview/images/PictureLoader.h"
 #include "htmlview/viewer/HtmlView.h"
-#include "htmlview/viewer/Url.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exception.h"
 #include "platform/base/HeapPages.h"
@@ -34,6 +32,7 @@
 #include "platform/ui/forms/Application.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/windows/UiDriver.h"
+#include "PictureFolder.h"
 #include "ToolArgs.h"
 
 using platform::AnsiString;
@@ -62,26 +61,6 @@ struct TOptions {
   int Height = 0;  // 0: the whole document
   bool Utf8 = false;
   bool Screen = false;
-};
-
-// The pictures of the page, read from the files beside it. The streams stay ours until the end,
-// as the application keeps those it answers with; a missing file is an empty stream: no picture.
-class TPictureFolder {
-public:
-  explicit TPictureFolder(AnsiString folder) : FFolder(std::move(folder)) {}
-  platform::TMemoryStream* Find(const AnsiString& src) {
-    const AnsiString path = FFolder + htmlview::UrlToPath(src);
-    auto& stream = FStreams[path];
-    if (!stream) {
-      stream = std::make_unique<platform::TMemoryStream>();
-      if (platform::FileExists(path)) stream->LoadFromFile(path);
-    }
-    return stream.get();
-  }
-
-private:
-  AnsiString FFolder;
-  std::map<AnsiString, std::unique_ptr<platform::TMemoryStream>> FStreams;
 };
 
 // A page is text: no zero byte, and not a picture.
@@ -135,7 +114,7 @@ int Render(const char* pagePath, const char* pngPath, const TOptions& options) {
   // The view has its final size before the page arrives, so the page is laid out once.
   const int width = options.Width;
   const int viewHeight = options.Height ? options.Height : BandHeight;
-  TPictureFolder pictures(platform::ExtractFilePath(platform::ExpandFileName(page)));
+  tools::TPictureFolder pictures(platform::ExtractFilePath(platform::ExpandFileName(page)));
   std::set<std::string> layoutErrors;  // each told once, however often the page is laid out
   auto* form = platform::TForm::Create<platform::TForm>(&*platform::Application);
   form->SetBorderStyle(platform::bsNone);

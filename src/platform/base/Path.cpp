@@ -111,6 +111,9 @@ std::string MapPath(std::string_view fileName) {
 
   fs::path base = !utf8.empty() && utf8[0] == '/' ? fs::path("/") : fs::path();
   std::error_code ec;
+  // A path that is there as written (the usual case) is taken as it is: one look-up, not one per
+  // folder on the way.
+  const bool asWritten = fs::exists(utf8, ec);
   bool exists = true;  // while the path so far exists, later names are matched against it
   size_t i = 0;
   while (i < utf8.size()) {
@@ -120,7 +123,7 @@ std::string MapPath(std::string_view fileName) {
     i = j + 1;
     if (name.empty()) continue;
     fs::path exact = base / name;
-    if (exists && !fs::exists(exact, ec) && name != "." && name != "..") {
+    if (exists && !asWritten && !fs::exists(exact, ec) && name != "." && name != "..") {
       bool found = false;
       AnsiString want = FromNativePath(name);
       fs::path dir = base.empty() ? fs::path(".") : base;
