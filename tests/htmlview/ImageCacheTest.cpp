@@ -35,9 +35,9 @@ TEST(ImageCacheTest, AgeingDropsOnlyOldUnusedItems) {
   EXPECT_EQ(list.Count(), 2);  // age 1 is not older than 1
   list.AgeAll();
   ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list[0], "B");
+  ASSERT_NE(list.Find("B"), nullptr);
   list.Release("B");
-  list.Use(0);  // using resets the age
+  list.Use(*list.Find("B"));  // using resets the age
   list.Release("B");
   list.AgeAll();
   EXPECT_EQ(list.Count(), 1);
@@ -55,10 +55,10 @@ TEST(ImageCacheTest, PurgeAndReleaseLimits) {
   list.Release("B");
   list.Release("B");  // never below 0
   list.Release("NONE");
-  EXPECT_EQ(list.Item(1).UserCount, 0);
+  EXPECT_EQ(list.Find("B")->UserCount, 0);
   list.Purge();
   ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list[0], "A");
+  EXPECT_NE(list.Find("A"), nullptr);
 }
 
 // Two sections hold different pictures under the same relative name: a page of the second

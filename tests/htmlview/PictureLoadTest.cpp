@@ -124,7 +124,7 @@ TEST_F(PictureRequestTest, SameKeyLoadsOnce) {
   EXPECT_EQ(Archive.Requests, 1);
   EXPECT_TRUE(second.FromCache);
   EXPECT_EQ(first.Image, second.Image);
-  EXPECT_EQ(Context.BitmapList().Item(0).UserCount, 2);
+  EXPECT_EQ(Context.BitmapList().Find("PIC.BMP")->UserCount, 2);
 }
 
 TEST_F(PictureRequestTest, TransparencyKinds) {

@@ -14,11 +14,10 @@ using platform::TBitmap;
 
 namespace {
 
-TImageRequestResult FromCacheItem(TStringBitmapList& list, int index, int& transp) {
+TImageRequestResult FromCacheItem(TStringBitmapList& list, TBitmapItem& item, int& transp) {
   TImageRequestResult result;
-  result.Image = list.Use(index);
+  result.Image = list.Use(item);
   result.Cached = result.FromCache = true;
-  TBitmapItem& item = list.Item(index);
   if (auto* bitmap = dynamic_cast<TBitmap*>(item.CachedImage.get())) {
     if (item.Transp == trGifColor || item.Transp == trPngColor) {
       transp = item.Transp;
@@ -59,8 +58,7 @@ TImageRequestResult GetImageAndMask(TViewerContext& context, const AnsiString& s
   if (source.empty()) return result;
   TStringBitmapList& list = context.BitmapList();
   const AnsiString key = TStringBitmapList::KeyOf(source);
-  const int index = list.FindServable(key);
-  if (index >= 0) return FromCacheItem(list, index, transp);
+  if (TBitmapItem* cached = list.FindServable(key)) return FromCacheItem(list, *cached, transp);
 
   std::unique_ptr<platform::TObject> image;
   std::unique_ptr<TBitmap> mask;

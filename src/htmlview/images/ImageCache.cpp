@@ -8,58 +8,51 @@ TBitmapItem::TBitmapItem(std::unique_ptr<platform::TObject> image, std::unique_p
                          int transp)
     : CachedImage(std::move(image)), Mask(std::move(mask)), Transp(transp) {}
 
-TStringBitmapList::TStringBitmapList() {
-  SetSorted(true);
-  SetDuplicates(platform::dupError);
-  SetOwnsObjects(true);
-}
-
 AnsiString TStringBitmapList::KeyOf(std::string_view source) { return platform::Trim(platform::AnsiUpperCase(source)); }
 
 bool TStringBitmapList::AddItem(const AnsiString& name, std::unique_ptr<TBitmapItem>& item) {
-  int index = 0;
-  if (Find(name, index)) return false;
+  if (FItems.count(name)) return false;
   item->Scope = FScope;
   item->UserCount = 1;
   item->AgeCount = 0;
-  AddObject(name, item.get());
-  item.release();
+  FItems.emplace(name, std::move(item));
   return true;
 }
 
-int TStringBitmapList::FindServable(const AnsiString& name) {
-  int index = 0;
-  if (!Find(name, index)) return -1;
-  if (Item(index).Scope == FScope) return index;
-  if (Item(index).UserCount <= 0) Delete(index);
-  return -1;
+TBitmapItem* TStringBitmapList::Find(const AnsiString& name) const {
+  const auto it = FItems.find(name);
+  return it == FItems.end() ? nullptr : it->second.get();
 }
 
-TBitmapItem& TStringBitmapList::Item(int index) const { return *static_cast<TBitmapItem*>(Objects(index)); }
+TBitmapItem* TStringBitmapList::FindServable(const AnsiString& name) {
+  const auto it = FItems.find(name);
+  if (it == FItems.end()) return nullptr;
+  if (it->second->Scope == FScope) return it->second.get();
+  if (it->second->UserCount <= 0) FItems.erase(it);
+  return nullptr;
+}
 
 void TStringBitmapList::Release(const AnsiString& name) {
-  int index = 0;
-  if (!Find(name, index)) return;
-  TBitmapItem& item = Item(index);
-  if (item.UserCount > 0) --item.UserCount;
+  TBitmapItem* item = Find(name);
+  if (item && item->UserCount > 0) --item->UserCount;
 }
 
-platform::TObject* TStringBitmapList::Use(int index) {
-  TBitmapItem& item = Item(index);
+platform::TObject* TStringBitmapList::Use(TBitmapItem& item) {
   item.AgeCount = 0;
   ++item.UserCount;
   return item.CachedImage.get();
 }
 
 void TStringBitmapList::DeleteUnusedIf(bool (*drop)(const TBitmapItem&, int, const AnsiString&)) {
-  for (int i = Count() - 1; i >= 0; --i) {
-    const TBitmapItem& item = Item(i);
-    if (item.UserCount <= 0 && drop(item, FMaxAge, FScope)) Delete(i);
+  for (auto it = FItems.begin(); it != FItems.end();) {
+    const TBitmapItem& item = *it->second;
+    if (item.UserCount <= 0 && drop(item, FMaxAge, FScope)) it = FItems.erase(it);
+    else ++it;
   }
 }
 
 void TStringBitmapList::AgeAll() {
-  for (int i = 0; i < Count(); ++i) ++Item(i).AgeCount;
+  for (auto& [name, item] : FItems) ++item->AgeCount;
   DeleteUnusedIf([](const TBitmapItem& item, int maxAge, const AnsiString&) { return item.AgeCount > maxAge; });
 }
 

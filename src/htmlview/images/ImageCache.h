@@ -9,10 +9,10 @@
 // another scope.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/base/AnsiString.h"
 #include "platform/base/Object.h"
-#include "platform/base/StringList.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 
 namespace htmlview {
@@ -33,25 +33,30 @@ public:
   platform::AnsiString Scope;  // the scope it was loaded in
 };
 
-class TStringBitmapList : public platform::TStringList {
+// The items are found by their key's hash: a page of tens of thousands of pictures adds each in
+// constant time, where a sorted list moved half its lines for every new one.
+class TStringBitmapList {
 public:
-  TStringBitmapList();
+  TStringBitmapList() = default;
+  TStringBitmapList(const TStringBitmapList&) = delete;
+  TStringBitmapList& operator=(const TStringBitmapList&) = delete;
 
   // The key a source is cached under.
   static platform::AnsiString KeyOf(std::string_view source);
 
+  int Count() const { return static_cast<int>(FItems.size()); }
   // Adds the item under the name (a key) in the current scope, counted as used once; false (and
   // the item is given back untouched) when the name is taken.
   bool AddItem(const platform::AnsiString& name, std::unique_ptr<TBitmapItem>& item);
-  // The index of the item the name stands for in the current scope, or -1. An unused item of
-  // another scope under that name is dropped on the way.
-  int FindServable(const platform::AnsiString& name);
-  // The item at an index.
-  TBitmapItem& Item(int index) const;
+  // The item under the name in whatever scope, or null.
+  TBitmapItem* Find(const platform::AnsiString& name) const;
+  // The item the name stands for in the current scope, or null. An unused item of another scope
+  // under that name is dropped on the way.
+  TBitmapItem* FindServable(const platform::AnsiString& name);
   // One use fewer of the item under the name (none below 0; unknown names are ignored).
   void Release(const platform::AnsiString& name);
-  // The picture at the index, now used once more and no longer ageing.
-  platform::TObject* Use(int index);
+  // The item's picture, now used once more and no longer ageing.
+  platform::TObject* Use(TBitmapItem& item);
   // Every item grows a parse older; items older than the maximum age that nobody uses go.
   void AgeAll();
   int MaxAge() const { return FMaxAge; }
@@ -59,6 +64,8 @@ public:
   void SetMaxAge(int n);
   // Drops every item nobody uses.
   void Purge();
+  // Drops every item.
+  void Clear() { FItems.clear(); }
 
   const platform::AnsiString& Scope() const { return FScope; }
   // A new scope drops every unused item of another scope.
@@ -66,6 +73,7 @@ public:
 
 private:
   void DeleteUnusedIf(bool (*old)(const TBitmapItem&, int maxAge, const platform::AnsiString& scope));
+  std::unordered_map<platform::AnsiString, std::unique_ptr<TBitmapItem>> FItems;
   int FMaxAge = 4;
   platform::AnsiString FScope;
 };
