@@ -4,6 +4,7 @@
 
 #include "PictureLoadTestUtil.h"
 #include "htmlview/images/GifImage.h"
+#include "htmlview/images/ImageCache.h"
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
 #include "htmlview/images/ViewerContext.h"
@@ -263,6 +264,25 @@ TEST(ImageObjTest, APictureDroppedOnItsOwnLeavesTheAnimationList) {
   EXPECT_EQ(page.List.AGifList(), (std::vector<TGIFImage*>{image->Gif()}));
   image.reset();
   EXPECT_TRUE(page.List.AGifList().empty());
+}
+
+// The cache keeps a picture while a page shows it: the pictures of a page that is gone are
+// unused, and age out as later pages are read.
+TEST(ImageObjTest, APictureGoneWithItsPageLeavesTheCache) {
+  TPage page;
+  auto filled = page.Section();
+  filled->AddImage(Attrs({{SrcAttr, 0, "pic.bmp"}}), 0, false);
+  filled->AddImage(Attrs({{SrcAttr, 0, " PIC.bmp"}}), 1, false);
+  page.Add(std::move(filled));
+  page.LayOut(200);
+  TStringBitmapList& cache = ViewerContext().BitmapList();
+  ASSERT_NE(cache.Find("PIC.BMP"), nullptr);
+  EXPECT_EQ(cache.Find("PIC.BMP")->UserCount, 2);
+  page.List.Clear();
+  EXPECT_EQ(cache.Find("PIC.BMP")->UserCount, 0);
+  cache.SetMaxAge(0);
+  cache.AgeAll();
+  EXPECT_EQ(cache.Count(), 0);
 }
 
 }  // namespace

@@ -77,6 +77,8 @@ TImageObj::~TImageObj() {
     auto& list = FOwner->AGifList();
     list.erase(std::remove(list.begin(), list.end(), FGif.get()), list.end());
   }
+  // The cache keeps a picture while a document uses it; one nobody uses ages out.
+  if (FImage.Cached) ViewerContext().BitmapList().Release(TStringBitmapList::KeyOf(Source));
 }
 
 void TImageObj::SetHover(bool value) {
