@@ -12,8 +12,12 @@
 // N. AltText: a picture that failed, its ALT text of N characters (N from 65,536 to 1,048,576;
 // words of four letters, or one word) drawn on a window-sized canvas in a box as wide as the
 // text, as the viewer sizes it; only what the window shows is drawn, so the time per character
-// should stay flat. The table printed at the end gives the time per break, cell and item, and
-// its growth against the smallest N. Every size is measured from the same heap state: the heap
+// should stay flat. Pictures: pages of N pictures (N from 2,500 to 40,000) read, laid out (which
+// fetches them) and freed, each from an empty picture cache, answered from a folder of files as
+// htmlrender answers them: Missing, N names none of which is there, beside 2,000 pictures that
+// are; Distinct, N pictures that are all there; Same and SameMissing, one name N times, there
+// and not; the time and the bytes held per picture should stay flat. The table printed at the end
+// gives the time per break, cell, anchor, item and picture, and its growth against the smallest N. Every size is measured from the same heap state: the heap
 // is never trimmed (nor are large blocks mapped apart), and one untimed read or layout of the
 // size first grows it to what the size needs, so no size pays page faults that another size paid
 // or was spared.
@@ -26,7 +30,11 @@
 #include <memory>
 #include <string>
 
+#include "../tools/PictureFolder.h"
 #include "HtmlBenchPage.h"
+#include "TempDir.h"
+#include "htmlview/GifTestWriter.h"
+#include "htmlview/images/ViewerContext.h"
 #include "htmlview/images/HtmlImagesDraw.h"
 #include "htmlview/parser/HtmlParser.h"
 
@@ -126,15 +134,16 @@ void BM_Relayout(benchmark::State& state) {
   Report(state, page.Bytes, TextExtentCounter::Value(), layouts);
 }
 
+// The application answers picture requests (here: with none), so no file is looked for.
+void NoPicture(platform::TObject*, const platform::AnsiString&, platform::TMemoryStream*& stream) { stream = nullptr; }
+
 // A fresh document read from the page (its anchors into anchors, when given).
-std::unique_ptr<TSectionList> Read(const std::string& page, platform::TStringList* anchors = nullptr) {
+std::unique_ptr<TSectionList> Read(const std::string& page, platform::TStringList* anchors = nullptr,
+                                   TGetImageEvent onImageRequest = NoPicture) {
   auto list = std::make_unique<TSectionList>();
   list->ApplyFonts("Times New Roman", "Courier New", platform::RUSSIAN_CHARSET, platform::clBlack, platform::clBlue,
                    platform::clPurple, platform::clRed, true, platform::clWhite, 12);
-  // The application answers picture requests (here: with none), so no file is looked for.
-  list->OnImageRequest = [](platform::TObject*, const platform::AnsiString&, platform::TMemoryStream*& stream) {
-    stream = nullptr;
-  };
+  list->OnImageRequest = std::move(onImageRequest);
   ThlParser parser;
   parser.ParseHtml(page, list.get(), nullptr, nullptr, nullptr, anchors);
   return list;
@@ -221,6 +230,89 @@ void BM_Anchors(benchmark::State& state) {
   ReadLayOutFree(state, page, n, "s_per_anchor");
 }
 
+// A folder of pictures x0.gif, x1.gif and on, as many as asked for so far, removed at the end.
+class TPictureFiles {
+public:
+  // The folder of 2,000 pictures the pages of missing pictures and of one picture are answered
+  // from, and the one that holds a picture for each place of the largest page of distinct ones.
+  static TPictureFiles& Few() {
+    static TPictureFiles files(2000);
+    return files;
+  }
+  static TPictureFiles& Many() {
+    static TPictureFiles files(0);
+    return files;
+  }
+  void Ensure(int count) {
+    for (; FCount < count; ++FCount) FDir.Write("x" + std::to_string(FCount) + ".gif", FGif);
+  }
+  platform::AnsiString Folder() const { return FDir.Program(""); }  // ends in "/"
+
+private:
+  explicit TPictureFiles(int count) { Ensure(count); }
+  TempDir FDir;
+  // 2 x 2, four colours.
+  std::string FGif = [] {
+    gif_test::TPicture picture;
+    picture.Width = picture.Height = 2;
+    picture.GlobalPalette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000};
+    picture.Frames.push_back(gif_test::Frame(0, 0, 2, 2, {0, 1, 2, 3}));
+    const std::vector<uint8_t> bytes = gif_test::Encode(picture);
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  int FCount = 0;
+};
+
+// The picture at place k of a page, and the folder that answers for a page of n.
+struct TPicturePage {
+  std::string (*Src)(int k);
+  TPictureFiles& (*Files)(int n);
+};
+const TPicturePage MissingPictures{[](int k) { return "y" + std::to_string(k) + ".gif"; },
+                                   [](int) -> TPictureFiles& { return TPictureFiles::Few(); }};
+const TPicturePage DistinctPictures{[](int k) { return "x" + std::to_string(k) + ".gif"; },
+                                    [](int n) -> TPictureFiles& {
+                                      TPictureFiles::Many().Ensure(n);
+                                      return TPictureFiles::Many();
+                                    }};
+const TPicturePage SamePicture{[](int) { return std::string("x0.gif"); },
+                               [](int) -> TPictureFiles& { return TPictureFiles::Few(); }};
+const TPicturePage SameMissingPicture{[](int) { return std::string("y.gif"); },
+                                      [](int) -> TPictureFiles& { return TPictureFiles::Few(); }};
+
+// A page of n pictures read, laid out at 681 pixels and freed, each round from an empty picture
+// cache and a fresh folder answering as htmlrender's does, as when the tool renders the page.
+void BM_Pictures(benchmark::State& state, const TPicturePage& kind) {
+  const int n = static_cast<int>(state.range(0));
+  const TPictureFiles& files = kind.Files(n);
+  std::string page = "<html><body>";
+  for (int k = 0; k < n; ++k) page += "<img src=" + kind.Src(k) + ">";
+  platform::TBitmap bitmap;
+  bitmap.SetWidth(16);
+  bitmap.SetHeight(16);
+  size_t held = 0;
+  auto readAndLayOut = [&] {
+    tools::TPictureFolder folder(files.Folder());
+    const size_t before = mallinfo2().uordblks;
+    auto list = Read(page, nullptr, [&folder](platform::TObject*, const platform::AnsiString& src,
+                                              platform::TMemoryStream*& stream) { stream = folder.Find(src); });
+    int32_t curs = 0, maxWidth = 0;
+    benchmark::DoNotOptimize(list->DoLayout(&bitmap.Canvas(), 0, curs, maxWidth, 681));
+    held = mallinfo2().uordblks - before;
+  };
+  ResetViewerContext();
+  readAndLayOut();  // grows the heap to what the size needs
+  state.counters["bytes_per_item"] = static_cast<double>(held) / n;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetViewerContext();
+    state.ResumeTiming();
+    readAndLayOut();
+  }
+  state.counters["s_per_picture"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // An ALT text of N characters drawn into a picture's box on a canvas of 681 x 400 pixels: the box
 // is as wide as the text (the viewer makes it so) and reaches far past the canvas.
 void BM_AltText(benchmark::State& state, char gap) {
@@ -243,6 +335,14 @@ BENCHMARK_CAPTURE(BM_AltText, Words, ' ')
     ->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AltText, OneWord, 'x')
     ->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pictures, Missing, MissingPictures)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pictures, Distinct, DistinctPictures)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pictures, Same, SamePicture)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pictures, SameMissing, SameMissingPicture)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineBreaks)
     ->Arg(62500)->Arg(125000)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowCells)
@@ -276,6 +376,9 @@ public:
       if (name.rfind("BM_Items/", 0) == 0) {
         slash = name.find('/', 9);
         kind = name.substr(9, slash - 9);
+      } else if (name.rfind("BM_Pictures/", 0) == 0) {
+        slash = name.find('/', 12);
+        kind = "Pic" + name.substr(12, slash - 12);
       } else if (name.rfind("BM_AltText/", 0) == 0) {
         slash = name.find('/', 11);
         kind = "Alt" + name.substr(11, slash - 11);
@@ -300,13 +403,13 @@ public:
   }
   void PrintGrowth() const {
     if (FPerItem.empty()) return;
-    std::printf("\nLayout per item (Breaks, Cells, Anchors: read, laid out and freed per line break, cell or anchor), CPU time of the fastest\n"
-                "run (growth = per item / per item at the smallest N; target <= 1.5):\n");
-    std::printf("  %-8s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
+    std::printf("\nLayout per item (Breaks, Cells, Anchors, Pic*: read, laid out and freed per line break, cell, anchor or\n"
+                "picture), CPU time of the fastest run (growth = per item / per item at the smallest N; target <= 1.5):\n");
+    std::printf("  %-14s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
     for (const auto& [kind, byN] : FPerItem) {
       const double first = byN.begin()->second;
       for (const auto& [n, us] : byN)
-        std::printf("  %-8s %7d %10.1f %11.3f %8.2f\n", kind.c_str(), n, us * n / 1000.0, us, us / first);
+        std::printf("  %-14s %7d %10.1f %11.3f %8.2f\n", kind.c_str(), n, us * n / 1000.0, us, us / first);
     }
   }
 
