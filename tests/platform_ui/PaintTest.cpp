@@ -88,6 +88,44 @@ TEST_F(PaintTest, ParentWithoutClipChildrenRepaintsItsChildrenToo) {
   EXPECT_EQ(ScreenPixel(15, 15), clGreen);
 }
 
+TEST_F(PaintTest, InvalidationReachesChildrenOnlyInsideTheParentsClientArea) {
+  TRecorder top, partly, outside;
+  HWND w = Painter(top, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, clWhite);
+  HWND p = Painter(partly, WS_CHILD | WS_VISIBLE, {-10, -10, 20, 20}, clGreen, w);
+  Painter(outside, WS_CHILD | WS_VISIBLE, {0, -40, 20, -20}, clBlue, w);
+  FDriver.RunUntilIdle();
+  FPainted.clear();
+  const TRect above{-20, -50, 100, 5};
+  InvalidateRect(w, &above, true);
+  FDriver.RunUntilIdle();
+  // The child out of sight is left alone; the other repaints only what its parent shows of it.
+  const std::vector<std::pair<HWND, TRect>> expected{{w, {0, 0, 100, 5}}, {p, {10, 10, 30, 15}}};
+  EXPECT_EQ(FPainted, expected);
+}
+
+TEST_F(PaintTest, ChildrenMovedInAndOutOfSightRepaintWhereTheyWereAndLand) {
+  TRecorder top, moved, above;
+  HWND w = Painter(top, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, clWhite);
+  HWND m = Painter(moved, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, {0, -400, 20, -380}, clGreen, w);
+  HWND b = Painter(above, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, {50, 50, 70, 70}, clBlue, w);
+  FDriver.RunUntilIdle();
+  FPainted.clear();
+  SetWindowPos(m, 0, 45, 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FDriver.RunUntilIdle();
+  ASSERT_EQ(FPainted.size(), 1u);
+  EXPECT_EQ(FPainted[0], std::make_pair(m, TRect(0, 0, 20, 20)));
+  EXPECT_EQ(ScreenPixel(47, 47), clGreen);
+  EXPECT_EQ(ScreenPixel(60, 60), clBlue) << "the later window is on top";
+  FPainted.clear();
+  SetWindowPos(b, 0, 0, -400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FDriver.RunUntilIdle();
+  // Where it stood the parent paints, and the child it covered shows again.
+  const std::vector<std::pair<HWND, TRect>> expected{{w, {50, 50, 70, 70}}, {b, {0, 0, 20, 20}}, {m, {5, 5, 20, 20}}};
+  EXPECT_EQ(FPainted, expected);
+  EXPECT_EQ(ScreenPixel(60, 60), clGreen);
+  EXPECT_EQ(ScreenPixel(68, 68), clWhite);
+}
+
 TEST_F(PaintTest, ScrollMovesPixelsAndInvalidatesTheUncoveredStrip) {
   TRecorder rec;
   HWND w = Painter(rec, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, clWhite);

@@ -21,6 +21,13 @@ TRegion OutlineInParent(const TWindow* c) {
   return r;
 }
 
+// Takes a window's outline, its parent's client area at offset, out of a region. Most siblings of a
+// window lie elsewhere: they cost a rectangle test, not region arithmetic.
+void SubtractOutline(TRegion& rgn, const TWindow* c, TPoint offset) {
+  if (rgn.Intersects(c->Rect.Offset(offset.X, offset.Y)))
+    rgn = rgn.Subtract(OutlineInParent(c).Offsetted(offset.X, offset.Y));
+}
+
 TPoint OriginInTopLevel(const TWindow* w) {
   const TWindow* top = w;
   while (top->Parent && top->Parent->Parent) top = top->Parent;
@@ -45,16 +52,17 @@ void TPainter::Invalidate(TWindow* w, const TRegion& clientRegion, bool erase, i
     return;
   }
   if (!w->Visible() || (w->TopLevel()->Style & WS_MINIMIZE)) return;
+  // Children are clipped to the client area: what lies outside it shows nowhere, however many
+  // children (say, controls parked out of sight) are stacked there.
   const TRegion r = clientRegion.Intersect(w->ClientRect());
-  if (!r.IsEmpty()) {
-    w->Update = w->Update.Union(r);
-    if (erase) w->EraseNeeded = true;
-  }
+  if (r.IsEmpty()) return;
+  w->Update = w->Update.Union(r);
+  if (erase) w->EraseNeeded = true;
   const bool down = children == 2 || (children == 1 && !(w->Style & WS_CLIPCHILDREN));
   if (!down) return;
   for (TWindow* c : w->Children) {
-    if (!(c->Style & WS_VISIBLE) || !clientRegion.Intersects(c->Rect)) continue;
-    const TRegion inChild = clientRegion.Intersect(c->Rect).Offsetted(-c->Rect.Left, -c->Rect.Top);
+    if (!(c->Style & WS_VISIBLE) || !r.Intersects(c->Rect)) continue;
+    const TRegion inChild = r.Intersect(c->Rect).Offsetted(-c->Rect.Left, -c->Rect.Top);
     if (inChild.Subtract(TRegion(c->ClientRect().Offset(c->Insets.Left, c->Insets.Top))).IsEmpty() == false)
       c->FrameNeeded = true;
     Invalidate(c, inChild.Offsetted(-c->Insets.Left, -c->Insets.Top), erase, children);
@@ -101,7 +109,7 @@ TRegion TPainter::VisibleRegion(const TWindow* w, bool clientOnly) const {
   if (clientOnly && (w->Style & WS_CLIPCHILDREN)) {
     const TPoint co = o + w->ClientOffset();
     for (const TWindow* c : w->Children)
-      if (c->Style & WS_VISIBLE) rgn = rgn.Subtract(OutlineInParent(c).Offsetted(co.X, co.Y));
+      if (c->Style & WS_VISIBLE) SubtractOutline(rgn, c, co);
   }
   for (const TWindow* cur = w; !cur->IsTopLevel(); cur = cur->Parent) {
     const TWindow* p = cur->Parent;
@@ -109,7 +117,7 @@ TRegion TPainter::VisibleRegion(const TWindow* w, bool clientOnly) const {
     if (cur->Style & WS_CLIPSIBLINGS)
       for (const TWindow* s : p->Children) {
         if (s == cur) break;
-        if (s->Style & WS_VISIBLE) rgn = rgn.Subtract(OutlineInParent(s).Offsetted(po.X, po.Y));
+        if (s->Style & WS_VISIBLE) SubtractOutline(rgn, s, po);
       }
     rgn = rgn.Intersect(p->ClientRect().Offset(po.X, po.Y));
     if (p->Shape) {
