@@ -194,6 +194,40 @@ TEST_F(FormTest, AlignmentFillsTheClientAreaInOrder) {
   EXPECT_EQ(client->BoundsRect(), TRect(40, 30, 400, 280));
 }
 
+TEST_F(FormTest, AlignmentFollowsChildrenThatTakeOrDropTheirAlignOrLeave) {
+  TForm* f = NewForm({0, 0, 300, 200});
+  auto* top = new TPanel(f);
+  top->SetParent(f);
+  top->SetBounds(5, 5, 50, 30);
+  top->SetAlign(alTop);  // aligned after it joined
+  EXPECT_EQ(top->BoundsRect(), TRect(0, 0, 300, 30));
+  auto* client = new TPanel(f);
+  client->SetParent(f);
+  client->SetAlign(alClient);
+  EXPECT_EQ(client->BoundsRect(), TRect(0, 30, 300, 200));
+  top->SetParent(nullptr);  // an aligned child leaves: the others take its room
+  EXPECT_EQ(client->BoundsRect(), TRect(0, 0, 300, 200));
+  top->SetParent(f);
+  EXPECT_EQ(client->BoundsRect(), TRect(0, 30, 300, 200));
+  client->SetAlign(alNone);
+  top->SetAlign(alNone);
+  client->SetBounds(1, 2, 3, 4);  // nothing aligned: children stay where they are put
+  EXPECT_EQ(client->BoundsRect(), TRect(1, 2, 4, 6));
+  top->SetAlign(alBottom);
+  EXPECT_EQ(top->BoundsRect(), TRect(0, 170, 300, 200));
+  EXPECT_EQ(client->BoundsRect(), TRect(1, 2, 4, 6));
+  // A panel aligns its children inside its border.
+  auto* framed = new TPanel(f);
+  framed->SetParent(f);
+  framed->SetBounds(0, 0, 100, 80);
+  framed->SetBevelOuter(bvNone);
+  framed->SetBorderWidth(4);
+  auto* inner = new TPanel(f);
+  inner->SetParent(framed);
+  inner->SetAlign(alClient);
+  EXPECT_EQ(inner->BoundsRect(), TRect(4, 4, 96, 76));
+}
+
 TEST_F(FormTest, GraphicControlGetsClicksAndEnterLeave) {
   TForm* f = NewForm({100, 100, 300, 300});
   auto* label = new TLabel(f);

@@ -230,6 +230,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (!control || control->FParent == this) return;
   control->FParent = this;
   FControls.push_back(control);
+  if (control->Align() != alNone) ++FAlignedCount;
   if (control->ParentFont()) control->Perform(CM_PARENTFONTCHANGED, 0, 0);
   if (control->ParentColor()) control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
   if (control->ParentShowHint()) control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
@@ -248,6 +249,7 @@ void TWinControl::RemoveControl(TControl* control) {
     control->Invalidate();
   }
   std::erase(FControls, control);
+  if (control->Align() != alNone) --FAlignedCount;
   control->FParent = nullptr;
   Realign();
 }
@@ -325,6 +327,9 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TControl*, TRect& rect) {
+  // Most children are placed by their owners; a parent of thousands of them (a page of form
+  // controls) would otherwise scan them all on every show, hide, move and insertion.
+  if (FAlignedCount == 0) return;
   auto placed = [&](TAlign align) {
     std::vector<TControl*> list;
     for (TControl* c : FControls)

@@ -117,6 +117,7 @@ private:
   WNDPROC FDefWndProc;
   std::vector<TControl*> FControls;  // in z-order, bottom first
   int FAlignLevel = 0;
+  int FAlignedCount = 0;  // children whose Align is not alNone
   bool FTabStop = false;
   bool FShowing = false;
   bool FCtl3D = true;
