@@ -51,6 +51,11 @@ void MeasureWith(platform::TCanvas* canvas, const platform::TWinControl* control
   canvas->Font()->Assign(*control->Font());
 }
 
+// The first of a section's controls (in text order) at or after pos.
+auto FirstControlFrom(const std::vector<TFormControlObj*>& items, int pos) {
+  return std::lower_bound(items.begin(), items.end(), pos, [](const TFormControlObj* c, int v) { return c->Pos < v; });
+}
+
 }  // namespace
 
 // --- TFormControlObj ---
@@ -505,9 +510,13 @@ void TTextAreaFormControlObj::FitControl(platform::TCanvas* canvas) {
 // --- TFormControlList ---
 
 TFormControlObj* TFormControlList::FindControl(int pos) const {
-  const auto it =
-      std::lower_bound(FItems.begin(), FItems.end(), pos, [](const TFormControlObj* c, int v) { return c->Pos < v; });
+  const auto it = FirstControlFrom(FItems, pos);
   return it != FItems.end() && (*it)->Pos == pos ? *it : nullptr;
+}
+
+std::span<TFormControlObj* const> TFormControlList::Between(int from, int to) const {
+  const auto first = FirstControlFrom(FItems, from);
+  return {first, to > from ? FirstControlFrom(FItems, to) : first};
 }
 
 int32_t TFormControlList::GetHeightAt(int pos, bool& baseLine) const {

@@ -5,6 +5,7 @@
 // its form submits. A section holds its controls in a TFormControlList, one mark character each.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "htmlview/parser/HtmlLexerAttributes.h"
@@ -250,6 +251,8 @@ public:
   TFormControlObj* Items(int index) const { return FItems.at(static_cast<size_t>(index)); }
   // The control at character pos, or null.
   TFormControlObj* FindControl(int pos) const;
+  // The controls at character positions from to to - 1, in text order.
+  std::span<TFormControlObj* const> Between(int from, int to) const;
   // Its height and whether it stands on the baseline (0 without a control there).
   int32_t GetHeightAt(int pos, bool& baseLine) const;
   int32_t GetWidthAt(int pos) const;

@@ -404,8 +404,7 @@ void TSection::LineMetrics(LineRec& line) const {
     line.SpaceAfter = std::max(line.SpaceAfter, below);
   }
   // Check boxes and radio buttons stand on the baseline; other controls end at the line's bottom.
-  for (const TFormControlObj* control : FormControls()) {
-    if (control->Pos < line.Start || control->Pos >= end) continue;
+  for (const TFormControlObj* control : FormControls().Between(line.Start, end)) {
     const int32_t d = control->Height();
     line.SpaceBefore = std::max(line.SpaceBefore, control->BaseLine ? d + line.Descent - h : d - h);
   }
@@ -495,8 +494,7 @@ int32_t TSection::LayOut(platform::TCanvas* canvas, int32_t y, int32_t& curs, in
         default: image->DrawY = h + line.SpaceBefore + line.LineHt - line.Descent - ih - image->VSpace;
       }
     }
-    for (TFormControlObj* control : FormControls()) {
-      if (control->Pos < start || control->Pos >= end) continue;
+    for (TFormControlObj* control : FormControls().Between(start, end)) {
       control->DrawX = line.LineX + XOf(control->Pos) - XOf(start);
       const int32_t bottom = control->BaseLine ? line.SpaceBefore + line.LineHt - line.Descent
                                                : line.SpaceBefore + line.LineHt;
