@@ -126,6 +126,36 @@ TEST_F(PaintTest, ChildrenMovedInAndOutOfSightRepaintWhereTheyWereAndLand) {
   EXPECT_EQ(ScreenPixel(68, 68), clWhite);
 }
 
+TEST_F(PaintTest, ChildrenShownMovedInZOrderOrToAnotherParentPaintAndClipInTheirPlace) {
+  TRecorder first, second, low, high;
+  HWND w = Painter(first, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, clWhite);
+  HWND w2 = Painter(second, WS_POPUP | WS_VISIBLE, {200, 0, 300, 100}, clWhite);
+  HWND a = Painter(low, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, {10, 10, 50, 50}, clGreen, w);
+  HWND b = Painter(high, WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, {30, 30, 70, 70}, clBlue, w);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(40, 40), clBlue);
+  ShowWindow(b, SW_HIDE);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(40, 40), clGreen);
+  EXPECT_EQ(ScreenPixel(60, 60), clWhite);
+  ShowWindow(b, SW_SHOWNA);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(40, 40), clBlue) << "shown again above the other";
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(40, 40), clGreen);
+  EXPECT_EQ(ScreenPixel(60, 60), clBlue);
+  SetParent(a, w2);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(215, 15), clGreen);
+  EXPECT_EQ(ScreenPixel(40, 40), clBlue);
+  EXPECT_EQ(ScreenPixel(15, 15), clWhite);
+  DestroyWindow(b);
+  FDriver.RunUntilIdle();
+  EXPECT_EQ(ScreenPixel(40, 40), clWhite);
+  EXPECT_EQ(ScreenPixel(215, 15), clGreen);
+}
+
 TEST_F(PaintTest, ScrollMovesPixelsAndInvalidatesTheUncoveredStrip) {
   TRecorder rec;
   HWND w = Painter(rec, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, clWhite);

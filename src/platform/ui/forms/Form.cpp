@@ -326,7 +326,7 @@ int TForm::ShowModal() {
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // Every other window of the application waits while the modal one is up.
   std::vector<HWND> disabled;
-  for (TWindow* t : std::vector<TWindow*>(WindowSystem().Tree().TopLevelWindows()))
+  for (TWindow* t : TWindowList(WindowSystem().Tree().TopLevelWindows()))
     if (t->Visible() && !(t->Style & WS_DISABLED) && (!HandleAllocated() || t->Handle != Handle())) {
       disabled.push_back(t->Handle);
       EnableWindow(t->Handle, false);

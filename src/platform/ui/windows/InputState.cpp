@@ -289,14 +289,14 @@ HWND TInputState::SetActiveWindow(HWND hwnd, WPARAM how) {
   }
   if (FActive != hwnd) return old;
   if (!old && hwnd)
-    for (TWindow* t : std::vector<TWindow*>(FTree.TopLevelWindows())) SendMessage(t->Handle, WM_ACTIVATEAPP, TRUE, 0);
+    for (TWindow* t : TWindowList(FTree.TopLevelWindows())) SendMessage(t->Handle, WM_ACTIVATEAPP, TRUE, 0);
   if (hwnd) {
     FManager.SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(static_cast<int>(how), IsIconic(hwnd) ? 1 : 0), old);
   } else {
     if (FFocus) SetFocus(0);
-    for (TWindow* t : std::vector<TWindow*>(FTree.TopLevelWindows())) SendMessage(t->Handle, WM_ACTIVATEAPP, FALSE, 0);
+    for (TWindow* t : TWindowList(FTree.TopLevelWindows())) SendMessage(t->Handle, WM_ACTIVATEAPP, FALSE, 0);
   }
   return old;
 }

@@ -38,8 +38,8 @@ bool TMessageLoop::AcceptsFilter(HWND hwnd, HWND filter) const {
 }
 
 TWindow* TMessageLoop::FindPaintWindow(TWindow* root, HWND filter, std::thread::id thread) {
-  for (TWindow* c : root->Children) {
-    if (!(c->Style & WS_VISIBLE) || (c->Style & WS_MINIMIZE)) continue;
+  for (TWindow* c : FTree.ShownChildren(root)) {
+    if (c->Style & WS_MINIMIZE) continue;
     if (c->Thread == thread && FPainter.NeedsPaint(c) && AcceptsFilter(c->Handle, filter)) return c;
     if (TWindow* inner = FindPaintWindow(c, filter, thread)) return inner;
   }

@@ -60,8 +60,9 @@ void TPainter::Invalidate(TWindow* w, const TRegion& clientRegion, bool erase, i
   if (erase) w->EraseNeeded = true;
   const bool down = children == 2 || (children == 1 && !(w->Style & WS_CLIPCHILDREN));
   if (!down) return;
-  for (TWindow* c : w->Children) {
-    if (!(c->Style & WS_VISIBLE) || !r.Intersects(c->Rect)) continue;
+  const TRect bounds = r.Bounds();
+  for (TWindow* c : FTree.ShownChildren(w)) {
+    if (c->Rect.Intersect(bounds).IsEmpty() || !r.Intersects(c->Rect)) continue;
     const TRegion inChild = r.Intersect(c->Rect).Offsetted(-c->Rect.Left, -c->Rect.Top);
     if (inChild.Subtract(TRegion(c->ClientRect().Offset(c->Insets.Left, c->Insets.Top))).IsEmpty() == false)
       c->FrameNeeded = true;
@@ -108,16 +109,15 @@ TRegion TPainter::VisibleRegion(const TWindow* w, bool clientOnly) const {
   if (w->Shape) rgn = rgn.Intersect(w->Shape->Offsetted(o.X, o.Y));
   if (clientOnly && (w->Style & WS_CLIPCHILDREN)) {
     const TPoint co = o + w->ClientOffset();
-    for (const TWindow* c : w->Children)
-      if (c->Style & WS_VISIBLE) SubtractOutline(rgn, c, co);
+    for (const TWindow* c : FTree.ShownChildren(w)) SubtractOutline(rgn, c, co);
   }
   for (const TWindow* cur = w; !cur->IsTopLevel(); cur = cur->Parent) {
     const TWindow* p = cur->Parent;
     const TPoint po = OriginInTopLevel(p) + p->ClientOffset();
     if (cur->Style & WS_CLIPSIBLINGS)
-      for (const TWindow* s : p->Children) {
+      for (const TWindow* s : FTree.ShownChildren(p)) {
         if (s == cur) break;
-        if (s->Style & WS_VISIBLE) SubtractOutline(rgn, s, po);
+        SubtractOutline(rgn, s, po);
       }
     rgn = rgn.Intersect(p->ClientRect().Offset(po.X, po.Y));
     if (p->Shape) {

@@ -50,7 +50,7 @@ std::unique_ptr<TDisplayBackend> TVirtualScreen::SetBackend(std::unique_ptr<TDis
     if (!work.IsEmpty()) FWorkArea = work;
   }
   // The new display learns of the windows already up.
-  for (TWindow* t : std::vector<TWindow*>(FTree.TopLevelWindows()))
+  for (TWindow* t : TWindowList(FTree.TopLevelWindows()))
     if (t->Visible()) FBackend->WindowChanged(t->Handle);
   return old;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window record the window system keeps behind every handle. Only the window layer and the
 // display back ends look inside; everybody else goes through handles.
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +24,45 @@ struct TScrollBarState {
   bool Disabled = false;
 };
 
+struct TWindow;
+
+// A window's children in z-order, the top first. They are stored bottom first, so that a new
+// window going on top and the last made going first (a page of thousands of controls cleared)
+// move none of their siblings.
+class TWindowList {
+public:
+  using iterator = std::vector<TWindow*>::reverse_iterator;
+  using const_iterator = std::vector<TWindow*>::const_reverse_iterator;
+  iterator begin() { return FItems.rbegin(); }
+  iterator end() { return FItems.rend(); }
+  const_iterator begin() const { return FItems.rbegin(); }
+  const_iterator end() const { return FItems.rend(); }
+  // Bottom first.
+  std::vector<TWindow*>::const_iterator rbegin() const { return FItems.begin(); }
+  std::vector<TWindow*>::const_iterator rend() const { return FItems.end(); }
+  bool empty() const { return FItems.empty(); }
+  size_t size() const { return FItems.size(); }
+  TWindow* front() const { return FItems.back(); }
+  TWindow* back() const { return FItems.front(); }
+  // Puts w just above the window at pos (end(): at the bottom).
+  void insert(iterator pos, TWindow* w) { FItems.insert(pos.base(), w); }
+  void erase(iterator pos) { FItems.erase(std::next(pos).base()); }
+
+private:
+  std::vector<TWindow*> FItems;
+};
+
 struct TWindow {
   HWND Handle = 0;
   TWindow* Parent = nullptr;        // the desktop for top-level windows
   HWND Owner = 0;
-  std::vector<TWindow*> Children;   // front of the vector is the top of the z-order
+  TWindowList Children;             // the top of the z-order first
+  // The children with WS_VISIBLE, the top first, for the walks that care only for those (painting,
+  // invalidating, clipping): a panel may hold thousands of hidden ones. The window tree keeps it
+  // and rebuilds it from Children when stale.
+  mutable std::vector<TWindow*> Shown;
+  mutable bool ShownStale = false;
+  mutable bool InShown = false;     // listed in Parent->Shown
   std::string ClassName;
   UINT ClassStyle = 0;
   HCURSOR ClassCursor = 0;

@@ -54,7 +54,7 @@ HWND TWindowManager::CreateWindowEx(DWORD exStyle, const std::string& className,
   FTree.Add(std::move(record));
   const HWND hwnd = w->Handle;
   FQueues.Bind(hwnd);
-  FTree.InsertInZOrder(w, HWND_TOP);
+  FTree.Link(w, HWND_TOP);
   if (w->IsTopLevel()) w->Store = TDib::Create(std::max(1, w->Rect.Width()), std::max(1, w->Rect.Height()), 32);
 
   CREATESTRUCT cs;
@@ -154,7 +154,7 @@ HWND TWindowManager::SetParent(HWND hwnd, HWND parent) {
   const bool wasTop = w->IsTopLevel();
   FTree.Unlink(w);
   w->Parent = p;
-  FTree.InsertInZOrder(w, HWND_TOP);
+  FTree.Link(w, HWND_TOP);
   if (w->IsTopLevel()) {
     if (!w->Store) w->Store = TDib::Create(std::max(1, w->Rect.Width()), std::max(1, w->Rect.Height()), 32);
   } else {
@@ -169,6 +169,7 @@ void TWindowManager::SetStyle(TWindow* w, DWORD style, DWORD exStyle) {
   const bool topmostChanged = ((w->ExStyle ^ exStyle) & WS_EX_TOPMOST) != 0;
   w->Style = style;
   w->ExStyle = exStyle;
+  FTree.VisibilityChanged(w);
   if (topmostChanged && w->IsTopLevel()) FTree.InsertInZOrder(w, HWND_TOP);
 }
 
@@ -209,6 +210,7 @@ bool TWindowManager::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int
   }
   if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
+  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) FTree.VisibilityChanged(w);
   const bool visible = w->Visible();
   const bool redraw = !(flags & SWP_NOREDRAW);
   if (redraw && w->Parent != FTree.Desktop() && wasVisible &&
@@ -261,6 +263,7 @@ bool TWindowManager::ShowWindow(HWND hwnd, int command) {
       if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
       if (!(w = FTree.Find(hwnd))) return wasVisible;
       w->Style |= WS_VISIBLE;
+      FTree.VisibilityChanged(w);
       SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
       if (TWindow* still = FTree.Find(hwnd)) FInput.PointerLeaves(still);
       if (FInput.ActiveWindow() == hwnd) FInput.ActivateNext(hwnd);

@@ -47,12 +47,20 @@ std::unique_ptr<TWindow> TWindowTree::Remove(HWND hwnd) {
 
 void TWindowTree::Unlink(TWindow* w) {
   if (!w->Parent) return;
+  LeaveShown(w);
   auto& siblings = w->Parent->Children;
-  std::erase(siblings, w);
+  // From the top, where the windows made last are: they are the ones that mostly go first.
+  if (auto it = std::find(siblings.begin(), siblings.end(), w); it != siblings.end()) siblings.erase(it);
 }
 
 void TWindowTree::InsertInZOrder(TWindow* w, HWND insertAfter) {
   Unlink(w);
+  Link(w, insertAfter);
+}
+
+void TWindowTree::Link(TWindow* w, HWND insertAfter) {
+  // A visible window finds its place among the visible ones when they are next asked for.
+  if (w->Style & WS_VISIBLE) w->Parent->ShownStale = true;
   auto& siblings = w->Parent->Children;
   const bool topmost = w->IsTopLevel() && (w->ExStyle & WS_EX_TOPMOST);
   auto bandBegin = siblings.begin();
@@ -73,6 +81,33 @@ void TWindowTree::InsertInZOrder(TWindow* w, HWND insertAfter) {
   siblings.insert(pos, w);
 }
 
+void TWindowTree::LeaveShown(TWindow* w) {
+  if (!w->InShown) return;
+  w->InShown = false;
+  auto& shown = w->Parent->Shown;
+  shown.erase(std::find(shown.begin(), shown.end(), w));
+}
+
+const std::vector<TWindow*>& TWindowTree::ShownChildren(const TWindow* w) const {
+  if (w->ShownStale) {
+    for (TWindow* c : w->Shown) c->InShown = false;
+    w->Shown.clear();
+    for (TWindow* c : w->Children)
+      if (c->Style & WS_VISIBLE) {
+        w->Shown.push_back(c);
+        c->InShown = true;
+      }
+    w->ShownStale = false;
+  }
+  return w->Shown;
+}
+
+void TWindowTree::VisibilityChanged(TWindow* w) {
+  if (!w->Parent) return;
+  if (!(w->Style & WS_VISIBLE)) LeaveShown(w);
+  else if (!w->InShown) w->Parent->ShownStale = true;
+}
+
 HWND TWindowTree::ChildWindowFromPoint(HWND parent, TPoint client) const {
   TWindow* p = Find(parent);
   if (!p) return 0;
@@ -91,7 +126,7 @@ HWND TWindowTree::WindowFromPoint(TPoint screen, int* hitTest) {
   // passed over and the search starts again below it.
   for (int attempt = 0; attempt < 64; ++attempt) {
     TWindow* found = nullptr;
-    const std::vector<TWindow*>* level = &FDesktop->Children;
+    const TWindowList* level = &FDesktop->Children;
     TPoint p = screen;
     const TWindow* parent = FDesktop.get();
     for (;;) {

@@ -26,7 +26,7 @@ public:
   TWindow* Find(HWND hwnd) const;  // null for a stale handle
   TWindow* Desktop() const { return FDesktop.get(); }
   // Top-level windows, top of the z-order first.
-  const std::vector<TWindow*>& TopLevelWindows() const { return FDesktop->Children; }
+  const TWindowList& TopLevelWindows() const { return FDesktop->Children; }
   // Gives the record its handle (never one used before) and keeps it; it is not linked yet.
   TWindow* Add(std::unique_ptr<TWindow> record);
   // Takes the record out of the table and out of its parent's children.
@@ -35,13 +35,22 @@ public:
   // Z-order among the window's siblings. Top-level windows keep the topmost ones in a band above
   // the rest; insertAfter is a sibling, HWND_TOP or HWND_BOTTOM.
   void InsertInZOrder(TWindow* w, HWND insertAfter);
+  // As InsertInZOrder, for a window not among its parent's children (new, or just unlinked).
+  void Link(TWindow* w, HWND insertAfter);
   void Unlink(TWindow* w);
+  // The window's children with WS_VISIBLE, the top first.
+  const std::vector<TWindow*>& ShownChildren(const TWindow* w) const;
+  // Told after WS_VISIBLE of a window may have changed.
+  void VisibilityChanged(TWindow* w);
 
   // The deepest visible, enabled window under a screen point that does not answer HTTRANSPARENT.
   HWND WindowFromPoint(TPoint screen, int* hitTest = nullptr);
   HWND ChildWindowFromPoint(HWND parent, TPoint client) const;
 
 private:
+  // Takes a window out of its parent's visible children.
+  void LeaveShown(TWindow* w);
+
   std::unique_ptr<TWindow> FDesktop;
   std::unordered_map<HWND, std::unique_ptr<TWindow>> FWindows;
   HWND FNextHandle = 0x10010;
