@@ -22,7 +22,10 @@ ThtmlForm::ThtmlForm(TSectionList* master, const TAttributeList& attrs) : FMaste
   }
 }
 
-ThtmlForm::~ThtmlForm() = default;
+ThtmlForm::~ThtmlForm() {
+  // The last made goes first: its window leaves the end of the panel's children, not the middle.
+  while (!FControlList.empty()) FControlList.pop_back();
+}
 
 ThtmlForm& ThtmlForm::Create(TSectionList* master, const TAttributeList& attrs) {
   std::unique_ptr<ThtmlForm> form(new ThtmlForm(master, attrs));

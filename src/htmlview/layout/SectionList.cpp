@@ -25,7 +25,7 @@ void TSectionList::Clear() {
   FBackgroundFetched = false;
   FBackgroundName.clear();
   FFormControlList.clear();  // first: a control losing the focus as it goes looks at this list
-  FHtmlFormList.clear();
+  while (!FHtmlFormList.empty()) FHtmlFormList.pop_back();  // as a form frees its controls: the last first
   FMapList.clear();
   FAGifList.clear();  // first, so pictures going with their sections have nothing to look up
   ClearSections();

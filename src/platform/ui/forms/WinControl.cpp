@@ -124,9 +124,10 @@ void TWinControl::CreateHandle() {
 }
 
 HWND TWinControl::PrecedingWindow(const TWinControl* control) const {
-  auto it = std::find(FControls.begin(), FControls.end(), control);
-  if (it == FControls.end()) return HWND_TOP;
-  for (++it; it != FControls.end(); ++it)
+  // From the end, where a child that just came (and is making its window) is.
+  const auto found = std::find(FControls.rbegin(), FControls.rend(), control);
+  if (found == FControls.rend()) return HWND_TOP;
+  for (auto it = found.base(); it != FControls.end(); ++it)
     if ((*it)->IsWindowed() && static_cast<TWinControl*>(*it)->FHandle) return static_cast<TWinControl*>(*it)->FHandle;
   return HWND_TOP;
 }
@@ -171,8 +172,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
 
 void TWinControl::DestroyHandle() {
   if (!FHandle) return;
-  for (TControl* c : FControls)
-    if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
+  // The last made first, as the destructor frees them: each window leaves the top of its siblings.
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+    if ((*it)->IsWindowed()) static_cast<TWinControl*>(*it)->DestroyHandle();
   DestroyWnd();
 }
 
@@ -248,7 +250,9 @@ void TWinControl::RemoveControl(TControl* control) {
   } else {
     control->Invalidate();
   }
-  std::erase(FControls, control);
+  // From the end: children mostly go in the reverse order they came (their parent or owner
+  // freeing them), and a parent may hold thousands.
+  FControls.erase(std::next(std::find(FControls.rbegin(), FControls.rend(), control)).base());
   if (control->Align() != alNone) --FAlignedCount;
   control->FParent = nullptr;
   Realign();
