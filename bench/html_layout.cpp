@@ -16,15 +16,21 @@
 // fetches them) and freed, each from an empty picture cache, answered from a folder of files as
 // htmlrender answers them: Missing, N names none of which is there, beside 2,000 pictures that
 // are; Distinct, N pictures that are all there; Same and SameMissing, one name N times, there
-// and not; the time and the bytes held per picture should stay flat. The table printed at the end
-// gives the time per break, cell, anchor, item and picture, and its growth against the smallest N. Every size is measured from the same heap state: the heap
-// is never trimmed (nor are large blocks mapped apart), and one untimed read or layout of the
-// size first grows it to what the size needs, so no size pays page faults that another size paid
-// or was spared.
+// and not; the time and the bytes held per picture should stay flat. Controls: pages of N form
+// controls (N from 2,500 to 40,000: text fields in one form, forms of one field, radio buttons in
+// one form), each control a window of its own, in a viewer on a headless form: loaded (read,
+// laid out, the first screen painted), ten screens and ten lines down by the keys, made narrower
+// and wider again (laid out anew), and cleared (the controls freed), every message handled; the
+// time per control should stay flat. The table printed at the end gives the time per break,
+// cell, anchor, item, picture and control, and its growth against the smallest N. Every size is
+// measured from the same heap state: the heap is never trimmed (nor are large blocks mapped
+// apart), and one untimed read or layout of the size first grows it to what the size needs, so no
+// size pays page faults that another size paid or was spared.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -40,10 +46,17 @@
 
 #include "htmlview/layout/Section.h"
 #include "htmlview/layout/SectionList.h"
+#include "htmlview/viewer/HtmlView.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Stream.h"
 #include "platform/base/StringList.h"
+#include "platform/display/Display.h"
 #include "platform/gfx/bitmaps/Bitmap.h"
 #include "platform/gfx/drawing/Canvas.h"
+#include "platform/ui/forms/Application.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/windows/UiDriver.h"
+#include "platform/ui/windows/WinApi.h"
 
 namespace {
 
@@ -331,6 +344,96 @@ void BM_AltText(benchmark::State& state, char gap) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+std::string InputsPage(int n) {
+  std::string page = "<html><body><form>";
+  for (int i = 0; i < n; ++i) page += "<input name=a" + std::to_string(i) + " value=x>";
+  return page;
+}
+
+std::string FormsPage(int n) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < n; ++i) page += "<form><input name=a></form>";
+  return page;
+}
+
+std::string RadiosPage(int n) {
+  std::string page = "<html><body><form>";
+  for (int i = 0; i < n; ++i)
+    page += "<input type=radio name=r" + std::to_string(i % 7) + " value=v" + std::to_string(i) + ">";
+  return page;
+}
+
+// A viewer of 681 x 600 pixels on a headless form, put through what a reader does with a page.
+class TControlsViewer {
+public:
+  TControlsViewer() {
+    static const bool displayed = [] {
+      setenv("LUDRA_DISPLAY", "headless", 1);
+      return platform::InstallDisplay() != nullptr;
+    }();
+    (void)displayed;
+    platform::ResetUi();
+    FForm = platform::TForm::Create<platform::TForm>(&*platform::Application);
+    FForm->SetBorderStyle(platform::bsNone);
+    FForm->SetBounds(0, 0, Width, Height);
+    FView = new ThtmlView(FForm);
+    FView->SetParent(FForm);
+    FView->SetBounds(0, 0, Width, Height);
+    FForm->Show();
+    FDriver.RunUntilIdle();
+  }
+  ~TControlsViewer() { platform::ResetUi(); }
+
+  void Load(const std::string& page) {
+    FStream.Clear();
+    FStream.Write(page.data(), static_cast<int64_t>(page.size()));
+    FView->LoadFromStream(FStream, "page.htm");
+    FDriver.RunUntilIdle();
+  }
+  void Browse() {
+    for (platform::WORD key : {platform::VK_NEXT, platform::VK_DOWN})
+      for (int i = 0; i < 10; ++i) {
+        FView->Perform(platform::WM_KEYDOWN, key, 0);
+        FDriver.RunUntilIdle();
+      }
+    for (int width : {Width / 2, Width}) {
+      FView->SetBounds(0, 0, width, Height);
+      FDriver.RunUntilIdle();
+    }
+  }
+  void Clear() {
+    FView->Clear();
+    FDriver.RunUntilIdle();
+  }
+
+private:
+  static constexpr int Width = 681;
+  static constexpr int Height = 600;
+  platform::TUiDriver FDriver;
+  platform::TForm* FForm = nullptr;
+  ThtmlView* FView = nullptr;
+  platform::TMemoryStream FStream;
+};
+
+// A page of N form controls loaded, browsed and cleared; the bytes the loaded page holds are
+// counted per control, from the untimed first load.
+void BM_Controls(benchmark::State& state, std::string (*make)(int)) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string page = make(n);
+  TControlsViewer viewer;
+  const size_t before = mallinfo2().uordblks;
+  viewer.Load(page);  // grows the heap to what the size needs
+  state.counters["bytes_per_item"] = static_cast<double>(mallinfo2().uordblks - before) / n;
+  viewer.Clear();
+  for (auto _ : state) {
+    viewer.Load(page);
+    viewer.Browse();
+    viewer.Clear();
+  }
+  state.counters["s_per_control"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK_CAPTURE(BM_AltText, Words, ' ')
     ->Arg(65536)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AltText, OneWord, 'x')
@@ -360,6 +463,13 @@ BENCHMARK_CAPTURE(BM_Items, ListDepth, bench_html::ListDepthPage)
     ->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Items, TableDepth, bench_html::TableDepthPage)
     ->Arg(6)->Arg(12)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond);
+// Last: the only ones with windows and a display.
+BENCHMARK_CAPTURE(BM_Controls, Inputs, InputsPage)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Controls, Forms, FormsPage)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Controls, Radios, RadiosPage)
+    ->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // Prints as usual, then the time per item of the item pages and per line break by N, and its
 // growth.
@@ -376,6 +486,9 @@ public:
       if (name.rfind("BM_Items/", 0) == 0) {
         slash = name.find('/', 9);
         kind = name.substr(9, slash - 9);
+      } else if (name.rfind("BM_Controls/", 0) == 0) {
+        slash = name.find('/', 12);
+        kind = "Ctl" + name.substr(12, slash - 12);
       } else if (name.rfind("BM_Pictures/", 0) == 0) {
         slash = name.find('/', 12);
         kind = "Pic" + name.substr(12, slash - 12);
@@ -404,7 +517,8 @@ public:
   void PrintGrowth() const {
     if (FPerItem.empty()) return;
     std::printf("\nLayout per item (Breaks, Cells, Anchors, Pic*: read, laid out and freed per line break, cell, anchor or\n"
-                "picture), CPU time of the fastest run (growth = per item / per item at the smallest N; target <= 1.5):\n");
+                "picture; Ctl*: a page loaded, browsed and cleared per form control), CPU time of the fastest run\n"
+                "(growth = per item / per item at the smallest N; target <= 1.5):\n");
     std::printf("  %-14s %7s %10s %11s %8s\n", "page", "N", "total ms", "us per item", "growth");
     for (const auto& [kind, byN] : FPerItem) {
       const double first = byN.begin()->second;
