@@ -119,8 +119,9 @@ TEST_F(PaintTest, ChildrenMovedInAndOutOfSightRepaintWhereTheyWereAndLand) {
   FPainted.clear();
   SetWindowPos(b, 0, 0, -400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   FDriver.RunUntilIdle();
-  // Where it stood the parent paints, and the child it covered shows again.
-  const std::vector<std::pair<HWND, TRect>> expected{{w, {50, 50, 70, 70}}, {b, {0, 0, 20, 20}}, {m, {5, 5, 20, 20}}};
+  // Where it stood the parent paints and the child it covered shows again; out of sight, it paints
+  // nothing.
+  const std::vector<std::pair<HWND, TRect>> expected{{w, {50, 50, 70, 70}}, {m, {5, 5, 20, 20}}};
   EXPECT_EQ(FPainted, expected);
   EXPECT_EQ(ScreenPixel(60, 60), clGreen);
   EXPECT_EQ(ScreenPixel(68, 68), clWhite);
@@ -154,6 +155,36 @@ TEST_F(PaintTest, ChildrenShownMovedInZOrderOrToAnotherParentPaintAndClipInTheir
   FDriver.RunUntilIdle();
   EXPECT_EQ(ScreenPixel(40, 40), clWhite);
   EXPECT_EQ(ScreenPixel(215, 15), clGreen);
+}
+
+TEST_F(PaintTest, WindowsPaintInTreeOrderAsPaintingInvalidatesOrValidatesOthers) {
+  TRecorder first, second, inFirst, inSecond;
+  HWND t1 = Painter(first, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, clWhite);
+  HWND t2 = Painter(second, WS_POPUP | WS_VISIBLE, {200, 0, 300, 100}, clWhite);
+  HWND c1 = Painter(inFirst, WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, clGreen, t1);
+  HWND c2 = Painter(inSecond, WS_CHILD | WS_VISIBLE, {10, 10, 30, 30}, clBlue, t2);
+  FDriver.RunUntilIdle();
+  SetWindowPos(t1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  FDriver.RunUntilIdle();
+  // Painting the first window's child invalidates its parent once and validates the second
+  // window's child: the parent paints again before the second window, the validated child not at all.
+  int round = 0;
+  auto paintChild = inFirst.Handler;
+  inFirst.Handler = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& r) {
+    const bool painted = paintChild(h, m, w, l, r);
+    if (painted && round++ == 0) {
+      InvalidateRect(t1, nullptr, false);
+      ValidateRect(c2, nullptr);
+    }
+    return painted;
+  };
+  FPainted.clear();
+  InvalidateRect(t1, nullptr, false);
+  InvalidateRect(t2, nullptr, false);
+  FDriver.RunUntilIdle();
+  std::vector<HWND> order;
+  for (const auto& [h, r] : FPainted) order.push_back(h);
+  EXPECT_EQ(order, (std::vector<HWND>{t1, c1, t1, c1, t2}));
 }
 
 TEST_F(PaintTest, ScrollMovesPixelsAndInvalidatesTheUncoveredStrip) {

@@ -46,6 +46,32 @@ TWindow* TMessageLoop::FindPaintWindow(TWindow* root, HWND filter, std::thread::
   return nullptr;
 }
 
+void TMessageLoop::CollectPaintWindows(const TWindow* root, std::thread::id thread, std::vector<HWND>& found) {
+  for (TWindow* c : FTree.ShownChildren(root)) {
+    if (c->Style & WS_MINIMIZE) continue;
+    if (c->Thread == thread && FPainter.NeedsPaint(c)) found.push_back(c->Handle);
+    CollectPaintWindows(c, thread, found);
+  }
+}
+
+TWindow* TMessageLoop::NextPaintWindow(HWND filter) {
+  const std::thread::id thread = std::this_thread::get_id();
+  if (filter) return FindPaintWindow(FTree.Desktop(), filter, thread);
+  TPaintSearch& search = FPaintSearch;
+  if (!search.Done || search.Changes != FTree.PaintChanges() || search.Thread != thread) {
+    search.Found.clear();
+    CollectPaintWindows(FTree.Desktop(), thread, search.Found);
+    search.Next = 0;
+    search.Changes = FTree.PaintChanges();
+    search.Thread = thread;
+    search.Done = true;
+  }
+  // A window handed out stays next until it is painted (or validated).
+  for (; search.Next < search.Found.size(); ++search.Next)
+    if (TWindow* w = FTree.Find(search.Found[search.Next]); w && FPainter.NeedsPaint(w)) return w;
+  return nullptr;
+}
+
 bool TMessageLoop::PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UINT remove) {
   FScreen.Backend().PollEvents();
   auto queue = FQueues.CurrentQueue();
@@ -68,7 +94,7 @@ bool TMessageLoop::PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UIN
     return true;
   }
   if (inRange(WM_PAINT))
-    if (TWindow* w = FindPaintWindow(FTree.Desktop(), filter, std::this_thread::get_id())) {
+    if (TWindow* w = NextPaintWindow(filter)) {
       *msg = MSG{};
       msg->hwnd = w->Handle;
       msg->message = WM_PAINT;
@@ -85,7 +111,7 @@ bool TMessageLoop::PeekMessage(MSG* msg, HWND filter, UINT first, UINT last, UIN
 bool TMessageLoop::HasPendingWork() {
   auto queue = FQueues.CurrentQueue();
   if (!queue->Empty()) return true;
-  if (FindPaintWindow(FTree.Desktop(), 0, std::this_thread::get_id())) return true;
+  if (NextPaintWindow(0)) return true;
   auto due = NextTimerDue();
   return due && *due <= AppClock().NowMicroseconds();
 }

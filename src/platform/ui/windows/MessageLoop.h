@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/windows/Window.h"
 #include "platform/ui/windows/WinTypes.h"
@@ -50,6 +51,10 @@ public:
 private:
   bool AcceptsFilter(HWND hwnd, HWND filter) const;
   TWindow* FindPaintWindow(TWindow* root, HWND filter, std::thread::id thread);
+  // The first window that needs painting, as FindPaintWindow finds it from the desktop.
+  TWindow* NextPaintWindow(HWND filter);
+  // Every window FindPaintWindow would find from root, in the order it finds them.
+  void CollectPaintWindows(const TWindow* root, std::thread::id thread, std::vector<HWND>& found);
   bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
 
   TWindowTree& FTree;
@@ -59,6 +64,17 @@ private:
   TInputState& FInput;
   TCaret& FCaret;
   TPainter& FPainter;
+  // The last search from the desktop: the windows it found to paint and the next one to hand out.
+  // A page of thousands of controls shown at once has each painted without searching them all
+  // again; any change the tree counts starts a new search.
+  struct TPaintSearch {
+    std::vector<HWND> Found;
+    size_t Next = 0;
+    uint64_t Changes = 0;
+    std::thread::id Thread;
+    bool Done = false;
+  };
+  TPaintSearch FPaintSearch;
 };
 
 }  // namespace platform

@@ -43,6 +43,7 @@ TPainter::~TPainter() = default;
 
 void TPainter::Invalidate(TWindow* w, const TRegion& clientRegion, bool erase, int children) {
   if (!w) return;
+  FTree.NotePaintChange();
   if (w->IsDesktop()) {
     for (TWindow* t : w->Children) {
       const TPoint o = t->ClientScreenOrigin();

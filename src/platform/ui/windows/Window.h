@@ -57,9 +57,10 @@ struct TWindow {
   TWindow* Parent = nullptr;        // the desktop for top-level windows
   HWND Owner = 0;
   TWindowList Children;             // the top of the z-order first
-  // The children with WS_VISIBLE, the top first, for the walks that care only for those (painting,
-  // invalidating, clipping): a panel may hold thousands of hidden ones. The window tree keeps it
-  // and rebuilds it from Children when stale.
+  // The children that show, the top first: visible, and not wholly outside this window's client
+  // area, which clips them (a top-level window: visible). Painting, invalidating and clipping walk
+  // only these: a panel may hold thousands of controls hidden or parked out of sight. The window
+  // tree keeps it and rebuilds it from Children when stale.
   mutable std::vector<TWindow*> Shown;
   mutable bool ShownStale = false;
   mutable bool InShown = false;     // listed in Parent->Shown

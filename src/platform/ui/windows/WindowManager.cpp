@@ -169,7 +169,7 @@ void TWindowManager::SetStyle(TWindow* w, DWORD style, DWORD exStyle) {
   const bool topmostChanged = ((w->ExStyle ^ exStyle) & WS_EX_TOPMOST) != 0;
   w->Style = style;
   w->ExStyle = exStyle;
-  FTree.VisibilityChanged(w);
+  FTree.PlacementChanged(w);
   if (topmostChanged && w->IsTopLevel()) FTree.InsertInZOrder(w, HWND_TOP);
 }
 
@@ -202,6 +202,7 @@ bool TWindowManager::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int
     RecalcInsets(w);
     if (!(w = FTree.Find(hwnd))) return false;
     ResizeStore(w);
+    FTree.ClientChanged(w);
   }
   if (!(flags & SWP_NOZORDER)) {
     if (w->IsTopLevel() && insertAfter == HWND_TOPMOST) w->ExStyle |= WS_EX_TOPMOST;
@@ -210,7 +211,7 @@ bool TWindowManager::SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int
   }
   if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
-  if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) FTree.VisibilityChanged(w);
+  if (moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) FTree.PlacementChanged(w);
   const bool visible = w->Visible();
   const bool redraw = !(flags & SWP_NOREDRAW);
   if (redraw && w->Parent != FTree.Desktop() && wasVisible &&
@@ -263,7 +264,7 @@ bool TWindowManager::ShowWindow(HWND hwnd, int command) {
       if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
       if (!(w = FTree.Find(hwnd))) return wasVisible;
       w->Style |= WS_VISIBLE;
-      FTree.VisibilityChanged(w);
+      FTree.PlacementChanged(w);
       SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
       if (TWindow* still = FTree.Find(hwnd)) FInput.PointerLeaves(still);
       if (FInput.ActiveWindow() == hwnd) FInput.ActivateNext(hwnd);

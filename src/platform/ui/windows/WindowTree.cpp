@@ -5,6 +5,19 @@
 #include "platform/ui/windows/WinApi.h"
 
 namespace platform {
+namespace {
+
+// A child shows when visible and not wholly outside its parent's client area, which clips it; a
+// top-level window paints its store wherever it lies.
+bool ShowsInParent(const TWindow* c) {
+  if (!(c->Style & WS_VISIBLE)) return false;
+  if (c->IsTopLevel()) return true;
+  const TRect client = c->Parent->ClientRect();
+  const TRect& r = c->Rect;
+  return r.Right >= client.Left && r.Left <= client.Right && r.Bottom >= client.Top && r.Top <= client.Bottom;
+}
+
+}  // namespace
 
 TWindowTree::TWindowTree() : FDesktop(std::make_unique<TWindow>()) {
   FDesktop->Style = WS_VISIBLE;
@@ -47,6 +60,7 @@ std::unique_ptr<TWindow> TWindowTree::Remove(HWND hwnd) {
 
 void TWindowTree::Unlink(TWindow* w) {
   if (!w->Parent) return;
+  ++FPaintChanges;
   LeaveShown(w);
   auto& siblings = w->Parent->Children;
   // From the top, where the windows made last are: they are the ones that mostly go first.
@@ -59,8 +73,9 @@ void TWindowTree::InsertInZOrder(TWindow* w, HWND insertAfter) {
 }
 
 void TWindowTree::Link(TWindow* w, HWND insertAfter) {
-  // A visible window finds its place among the visible ones when they are next asked for.
-  if (w->Style & WS_VISIBLE) w->Parent->ShownStale = true;
+  ++FPaintChanges;
+  // A window that shows finds its place among the others when they are next asked for.
+  if (ShowsInParent(w)) w->Parent->ShownStale = true;
   auto& siblings = w->Parent->Children;
   const bool topmost = w->IsTopLevel() && (w->ExStyle & WS_EX_TOPMOST);
   auto bandBegin = siblings.begin();
@@ -93,7 +108,7 @@ const std::vector<TWindow*>& TWindowTree::ShownChildren(const TWindow* w) const 
     for (TWindow* c : w->Shown) c->InShown = false;
     w->Shown.clear();
     for (TWindow* c : w->Children)
-      if (c->Style & WS_VISIBLE) {
+      if (ShowsInParent(c)) {
         w->Shown.push_back(c);
         c->InShown = true;
       }
@@ -102,9 +117,10 @@ const std::vector<TWindow*>& TWindowTree::ShownChildren(const TWindow* w) const 
   return w->Shown;
 }
 
-void TWindowTree::VisibilityChanged(TWindow* w) {
+void TWindowTree::PlacementChanged(TWindow* w) {
+  ++FPaintChanges;
   if (!w->Parent) return;
-  if (!(w->Style & WS_VISIBLE)) LeaveShown(w);
+  if (!ShowsInParent(w)) LeaveShown(w);
   else if (!w->InShown) w->Parent->ShownStale = true;
 }
 

@@ -38,10 +38,20 @@ public:
   // As InsertInZOrder, for a window not among its parent's children (new, or just unlinked).
   void Link(TWindow* w, HWND insertAfter);
   void Unlink(TWindow* w);
-  // The window's children with WS_VISIBLE, the top first.
+  // The window's children that show (see TWindow::Shown), the top first.
   const std::vector<TWindow*>& ShownChildren(const TWindow* w) const;
-  // Told after WS_VISIBLE of a window may have changed.
-  void VisibilityChanged(TWindow* w);
+  // Told after a window was shown, hidden, moved or sized.
+  void PlacementChanged(TWindow* w);
+  // Told after a window's client area changed its size: its children may come into sight or go.
+  void ClientChanged(TWindow* w) {
+    w->ShownStale = true;
+    ++FPaintChanges;
+  }
+  // Counts what may change which windows need painting or show: invalidations (the painter tells
+  // them), windows linked, unlinked, shown, hidden, moved or sized. While it stays the same, a
+  // window painted has cleaned itself alone.
+  uint64_t PaintChanges() const { return FPaintChanges; }
+  void NotePaintChange() { ++FPaintChanges; }
 
   // The deepest visible, enabled window under a screen point that does not answer HTTRANSPARENT.
   HWND WindowFromPoint(TPoint screen, int* hitTest = nullptr);
@@ -54,6 +64,7 @@ private:
   std::unique_ptr<TWindow> FDesktop;
   std::unordered_map<HWND, std::unique_ptr<TWindow>> FWindows;
   HWND FNextHandle = 0x10010;
+  uint64_t FPaintChanges = 0;
   std::map<std::string, WNDCLASS> FClasses;
 };
 
