@@ -19,9 +19,10 @@
 // and not; the time and the bytes held per picture should stay flat. Controls: pages of N form
 // controls (N from 2,500 to 40,000: text fields in one form, forms of one field, radio buttons in
 // one form), each control a window of its own, in a viewer on a headless form: loaded (read,
-// laid out, the first screen painted), ten screens and ten lines down by the keys, made narrower
-// and wider again (laid out anew), and cleared (the controls freed), every message handled; the
-// time per control should stay flat. The table printed at the end gives the time per break,
+// laid out, the first screen painted), ten screens down by the keys, a control in view focused
+// (which shows all the others out of sight), ten lines down, made narrower and wider again (laid
+// out anew), and cleared (the controls freed), every message handled; the time per control should
+// stay flat. The table printed at the end gives the time per break,
 // cell, anchor, item, picture and control, and its growth against the smallest N. Every size is
 // measured from the same heap state: the heap is never trimmed (nor are large blocks mapped
 // apart), and one untimed read or layout of the size first grows it to what the size needs, so no
@@ -391,15 +392,26 @@ public:
     FDriver.RunUntilIdle();
   }
   void Browse() {
-    for (platform::WORD key : {platform::VK_NEXT, platform::VK_DOWN})
+    for (platform::WORD key : {platform::VK_NEXT, platform::VK_DOWN}) {
+      // Lines down with the focus in a control in view: the others are shown out of sight then.
+      if (key == platform::VK_DOWN) Focus();
       for (int i = 0; i < 10; ++i) {
         FView->Perform(platform::WM_KEYDOWN, key, 0);
         FDriver.RunUntilIdle();
       }
+    }
     for (int width : {Width / 2, Width}) {
       FView->SetBounds(0, 0, width, Height);
       FDriver.RunUntilIdle();
     }
+  }
+  void Focus() {
+    for (TFormControlObj* control : FView->SectionList().FormControlList())
+      if (control->ShowIt) {
+        control->PlatformControl()->SetFocus();
+        break;
+      }
+    FDriver.RunUntilIdle();
   }
   void Clear() {
     FView->Clear();
