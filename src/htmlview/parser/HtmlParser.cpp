@@ -101,6 +101,14 @@ void EraseStretches(std::vector<T>& items, const std::vector<TStretch>& stretche
 
 }  // namespace
 
+void ThlParser::KeepAdded(std::vector<TStretch>& added, TMark from) const {
+  const TMark end = Mark();
+  if (!added.empty() && added.back().second.Links == from.Links && added.back().second.Anchors == from.Anchors)
+    added.back().second = end;
+  else
+    added.emplace_back(from, end);
+}
+
 void ThlParser::DropAdded(const std::vector<TStretch>& stretches) {
   EraseStretches(FList->LinkList(), stretches, &TMark::Links);
   EraseStretches(FAnchors, stretches, &TMark::Anchors);
@@ -632,14 +640,6 @@ void ThlParser::DoTable(int level, int depth) {
   bool tooWide = false;
   std::vector<TStretch> added;  // by the cells and caption kept so far
   TMark cellStart;
-  auto keepAdded = [&] {
-    const TMark end = Mark();
-    if (!added.empty() && added.back().second.Links == cellStart.Links &&
-        added.back().second.Anchors == cellStart.Anchors)
-      added.back().second = end;
-    else
-      added.emplace_back(cellStart, end);
-  };
   auto dropAll = [&] {
     tooWide = true;
     DropAdded(added);
@@ -660,7 +660,7 @@ void ThlParser::DoTable(int level, int depth) {
       FCell = outer;
       return;
     }
-    keepAdded();
+    KeepAdded(added, cellStart);
     if (!row) row = std::make_unique<TCellList>();
     row->Add(std::move(cell));
     if (row->Count() > ThtmlTable::MaxCols) dropAll();
@@ -739,7 +739,7 @@ void ThlParser::DoTable(int level, int depth) {
             table->DropCells();
             FCell = outer;
           } else {
-            keepAdded();
+            KeepAdded(added, cellStart);
           }
           if (Sy() == CaptionEndSy) NextSymbol();
           break;

@@ -117,6 +117,8 @@ private:
   };
   using TStretch = std::pair<TMark, TMark>;
   TMark Mark() const;
+  // Adds the stretch from mark from to now to added, joined to the last one where they meet.
+  void KeepAdded(std::vector<TStretch>& added, TMark from) const;
   // Takes back the links and anchors that the stretches (in page order, not overlapping) added:
   // their sections are about to be freed.
   void DropAdded(const std::vector<TStretch>& stretches);
