@@ -51,8 +51,12 @@ ludra_configure_main() { ludra_configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer, no benchmarks. Unoptimised
 # (optimising costs more compile time than it saves in the tests) with line tables only: the
-# sanitizers' reports name files and lines, and full debug information would add a sixth.
+# sanitizers' reports name files and lines, and full debug information would add a sixth. It is
+# compiled with clang, which instruments code for the sanitizers in well under half the time g++
+# takes (and warns where g++ does not); with no clang, with g++.
 ludra_configure_asan() {
-  ludra_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DLUDRA_SANITIZE=ON -DLUDRA_BENCH=OFF
+  local compilers=()
+  command -v clang++ >/dev/null && compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  ludra_configure build-asan "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 -DLUDRA_SANITIZE=ON -DLUDRA_BENCH=OFF
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 LUDRA_PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache lld
+  g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
   libsdl2-dev libx11-dev libxext-dev libespeak-ng-dev espeak-ng-data libgif-dev libgumbo-dev libxml2-dev liblitehtml-dev libpixman-1-dev

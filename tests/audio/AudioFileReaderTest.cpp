@@ -56,7 +56,8 @@ TEST_F(AudioFileReaderTest, CheckResultGivesTheTextOfEveryCode) {
       {0x80001234, "Unrecognized error value."},
   };
   for (const auto& [code, text] : rows) {
-    const auto [got, message] = Failure([&] { TAudioFileReader::CheckResult(static_cast<HRESULT>(code)); });
+    const HRESULT result = static_cast<HRESULT>(code);
+    const auto [got, message] = Failure([result] { TAudioFileReader::CheckResult(result); });
     EXPECT_EQ(static_cast<uint32_t>(got), code);
     EXPECT_EQ(message, text) << std::hex << code;
   }

@@ -219,7 +219,7 @@ TEST(DrawBitmapExt, MaskDecidesWhichPixelsAreDrawn) {
     TRect drawn;
     const TRect dest = scale == 1 ? TRect{2, 2, 10, 10} : TRect{0, 0, 8, 4};
     DrawBitmapExt(s.bmp.Canvas(), dest, &src.Canvas(), drawn, &mask, 0, 0, flags, Bounds(0, 0, 4, 2));
-    s.Expect(drawn, [&](int x, int y) {
+    s.Expect(drawn, [&, scale = scale](int x, int y) {
       const int sx = (x - drawn.Left) / scale;
       return sx == 1 ? Paper : Cell(sx, (y - drawn.Top) / scale);
     }, "masked");

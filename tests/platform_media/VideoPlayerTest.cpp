@@ -311,7 +311,9 @@ TEST_F(VideoPlayerTest, APictureOfAnotherSizeEndsTheClip) {
     return std::pair{movi, clip.substr(movi + 4, size - 4)};
   };
   const std::string a = FDir.Read("a.avi");
-  const auto [movi, first] = frames(a);
+  const auto framesOfA = frames(a);
+  const size_t movi = framesOfA.first;
+  const std::string& first = framesOfA.second;
   const auto le32 = [](size_t n) {
     return std::string{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
   };

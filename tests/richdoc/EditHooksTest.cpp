@@ -219,7 +219,8 @@ TEST_F(EditHooksTest, TheViewMakesItsDataThroughItsDataClass) {
   EXPECT_EQ(Editor->Data()->View(), Editor);
   EXPECT_EQ(Editor->Data()->GetState(), 0x0503u);
   // The plain view makes the core's data.
-  EXPECT_EQ(typeid(*View->Data()), typeid(TDocViewDVData));
+  const TDocViewDVData& data = *View->Data();
+  EXPECT_EQ(typeid(data), typeid(TDocViewDVData));
   const std::unique_ptr<TDocViewDVData> made = TDocViewDVData::Create(View);
   EXPECT_EQ(made->View(), View);
 }

@@ -365,7 +365,7 @@ TEST_F(BackgroundOptionsTest, ABackgroundFormIsRenderedBehindThePicture) {
 TEST_F(BackgroundOptionsTest, OptionsFollowTheControlTree) {
   // A form answering the private message, as a per-form component makes it do.
   TFCBackgroundOptions formOptions;
-  Form->SetWindowProc([this, &formOptions, previous = Form->WindowProc()](TMessage& m) {
+  Form->SetWindowProc([&formOptions, previous = Form->WindowProc()](TMessage& m) {
     if (m.Msg == FCM_GETBACKGROUNDOPTIONS) {
       m.Result = reinterpret_cast<LRESULT>(&formOptions);
       return;

@@ -44,10 +44,10 @@ void FillSolid(platform::TCanvas* canvas, TColor color, const TRect& r) {
 
 }  // namespace
 
-ThtmlTable::ThtmlTable(TSectionList* master, int level, TCell* outerCell, TJustify justify,
+ThtmlTable::ThtmlTable(TSectionList* master, int /*level*/, TCell* outerCell, TJustify justify,
                        const TAttributeList& attributes)
     : TSectionBase(master), FCaption(std::make_unique<TCellObj>(master, vaMiddle, TAttributeList{})), FJustify(justify),
-      FLevel(level), FOuterCell(outerCell) {
+      FOuterCell(outerCell) {
   for (int i = 0; i < attributes.Count(); ++i) {
     const TAttribute& a = attributes.Items(i);
     const bool percent = platform::Pos("%", a.Text) > 0;

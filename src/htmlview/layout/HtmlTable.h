@@ -19,6 +19,7 @@ class ThtmlTable : public TSectionBase {
 public:
   static constexpr int MaxCols = 200;
 
+  // level: the list level the table sits at (its layout does not depend on it);
   // justify: the builder's alignment, which ALIGN overrides;
   // outerCell: the cell the table sits in (for its colour); attributes: the TABLE tag's.
   ThtmlTable(TSectionList* master, int level, TCell* outerCell, TJustify justify, const TAttributeList& attributes);
@@ -130,7 +131,6 @@ private:
   platform::TColor FBorderColor = platform::clNone;
   int32_t FHSpace = 5;
   int32_t FVSpace = 0;
-  int FLevel = 0;
   TCell* FOuterCell = nullptr;
 
   int FNumCols = 0;

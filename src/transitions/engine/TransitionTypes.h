@@ -11,7 +11,8 @@ class TTransitionEffect;
 
 enum TTEPassSettingType { teOnePass, teTwoPasses, tePaletteDependent };
 
-enum TTEEffectDirection {
+// Of a fixed type, so that any number read from outside is a value of it (checked where it is set).
+enum TTEEffectDirection : int {
   tedNone, tedRight, tedLeft, tedDown, tedUp, tedDownRight, tedDownLeft, tedUpRight, tedUpLeft, tedIn, tedOut
 };
 // A set of directions: bit n stands for the direction of value n.
