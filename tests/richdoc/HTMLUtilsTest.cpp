@@ -33,6 +33,8 @@ TEST(HTMLUtils, Escaping) {
   } cases[] = {
       {"a&b<c>d", false, "a&amp;b&lt;c&gt;d"}, {"&amp;", false, "&amp;amp;"}, {"a  b", false, "a&nbsp; b"},
       {"a   b", false, "a&nbsp;&nbsp; b"},     {"a b ", false, "a b "},       {"<b>  &", true, "<b>  &"},
+      {"    ", false, "&nbsp;&nbsp;&nbsp; "}, {" a  ", false, " a&nbsp; "},  {"<  >&", false, "&lt;&nbsp; &gt;&amp;"},
+      {"", false, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeHTMLText(c.s, c.raw), c.html) << c.s;
 }

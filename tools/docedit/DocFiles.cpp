@@ -178,7 +178,9 @@ void SaveDocument(richedit::TCustomDocViewEdit& editor, const AnsiString& file, 
       params.RightMargin = editor.RightMargin();
       params.BottomMargin = editor.BottomMargin();
       // The page goes with its pictures: the old set is replaced, a failed save leaves none.
-      if (richdoc::SaveHTMLFile(data, file, params, false)) return;
+      // Its tags around every paragraph make it a few times the size of its source.
+      constexpr size_t PageBytesPerSourceByte = 8;
+      if (richdoc::SaveHTMLFile(data, file, params, false, sizeHint * PageBytesPerSourceByte)) return;
       break;
     }
     case TFileKind::Text:

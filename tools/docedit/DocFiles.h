@@ -28,7 +28,8 @@ TFileKind KindOf(const platform::AnsiString& file);
 bool LoadDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file, bool format = true);
 // Writes the document whole in the format of the name (replacing the file at once, never half);
 // EInOutError when it cannot be written. sizeHint: the bytes the file may take (a converted
-// source's size); the document format takes that room at once instead of growing into it.
+// source's size); the document format and the HTML page take room by it at once instead of
+// growing into it.
 void SaveDocument(richedit::TCustomDocViewEdit& editor, const platform::AnsiString& file, size_t sizeHint = 0);
 // The picture of a file for the editor's picture items: BMP and JPEG as themselves, PNG and GIF
 // (the first image, transparency over white) as bitmaps. EInvalidGraphic (or the decoder's error)

@@ -66,6 +66,13 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   int64_t end = FPosition + count;
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  if (FPosition == Size()) {
+    // Appended as they come, without zeroing the room first.
+    FData.insert(FData.end(), bytes, bytes + count);
+    FPosition = end;
+    return count;
+  }
   if (end > Size()) FData.resize(static_cast<size_t>(end));
   std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
   FPosition = end;
@@ -83,6 +90,8 @@ void TMemoryStream::SetSize(int64_t newSize) {
   FData.resize(static_cast<size_t>(std::max<int64_t>(0, newSize)));
   FPosition = std::min(FPosition, Size());
 }
+
+void TMemoryStream::Reserve(int64_t size) { FData.reserve(static_cast<size_t>(std::max<int64_t>(0, size))); }
 
 void TMemoryStream::Clear() {
   FData.clear();

@@ -49,6 +49,9 @@ public:
   uint8_t* Memory() { return FData.data(); }
   const uint8_t* Memory() const { return FData.data(); }
   const std::vector<uint8_t>& Bytes() const { return FData; }
+  // Room for size bytes before the stream has to grow: a stream grown by doubling touches about
+  // twice its size in fresh pages, and room never written costs no memory.
+  void Reserve(int64_t size);
   void Clear();
   void LoadFromStream(TStream& stream);
   void LoadFromFile(const AnsiString& fileName);

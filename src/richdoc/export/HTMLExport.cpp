@@ -1,6 +1,7 @@
 #include "richdoc/export/HTMLExport.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/base/CodePages.h"
 #include "platform/base/Path.h"
@@ -166,6 +167,11 @@ private:
   void CloseSpan();
   bool NeedsSpan(int styleNo) const;
   AnsiString StyleAttribute(int styleNo) const;
+  struct TFontTags {
+    AnsiString Open, Close;
+    bool Made = false;
+  };
+  const TFontTags& FontTagsOf(int styleNo);
 
   TCustomDVData& FData;
   TStream& FStream;
@@ -178,6 +184,12 @@ private:
   bool FListItemOpen = false;
   const TDVMarkerItemInfo* FListMarker = nullptr;  // the marker whose lists are open
   int FSpanStyle = -1;                             // the style of the open SPAN; -1 for none
+  // The font tags of each text style relative to style 0, made once: they are the same for
+  // every run of the style.
+  std::vector<TFontTags> FFontTags;
+  // Reused for every item, so that a page of many short paragraphs allocates nothing per item.
+  AnsiString FText;
+  AnsiString FCustom;
 };
 
 AnsiString THTMLWriter::BackgroundLocation() {
@@ -266,7 +278,7 @@ AnsiString THTMLWriter::ParaAttributes(int itemNo) {
     return text.empty() ? AnsiString() : "style=\"" + MakeHTMLAttribute(text) + "\"";
   }
   AnsiString s;
-  if (paraNo > 0 || (Options() & dvsoCSSForAllStyles)) s = Format("class=DVPS%d", paraNo);
+  if (paraNo > 0 || (Options() & dvsoCSSForAllStyles)) s = "class=DVPS" + platform::IntToStr(paraNo);
   if (!pageBreak.empty()) AppendWithSpace(s, "style=\"" + pageBreak + "\"");
   return s;
 }
@@ -372,12 +384,19 @@ void THTMLWriter::OpenParagraph(int itemNo) {
       else
         AppendWithSpace(attributes, "style=\"" + levelCSS + "\"");
     }
-    Put(Format("<%s%s>", FParaIsDiv ? "DIV" : "P", attributes.empty() ? AnsiString() : " " + attributes));
+    Put(FParaIsDiv ? "<DIV" : "<P");
+    if (!attributes.empty()) {
+      Put(" ");
+      Put(attributes);
+    }
+    Put(">");
   } else {
-    static constexpr const char* Templates[] = {"<%s%s>", "<%s align=right%s>", "<%s align=center%s>",
-                                                "<%s align=justify%s>"};
+    static constexpr const char* Aligns[] = {"", " align=right", " align=center", " align=justify"};
     const TDVAlignment alignment = FStyle.ParaStyles().Items(item.ParaNo)->Alignment();
-    Put(Format(Templates[std::min<int>(alignment, 3)], "DIV", PageBreakStyle(itemNo)));
+    Put("<DIV");
+    Put(Aligns[std::min<int>(alignment, 3)]);
+    Put(PageBreakStyle(itemNo));
+    Put(">");
   }
   FParaOpen = true;
 }
@@ -399,7 +418,7 @@ bool THTMLWriter::NeedsSpan(int styleNo) const {
 }
 
 AnsiString THTMLWriter::StyleAttribute(int styleNo) const {
-  if (!(Options() & dvsoInlineCSS)) return Format("class=DVTS%d", styleNo);
+  if (!(Options() & dvsoInlineCSS)) return "class=DVTS" + platform::IntToStr(styleNo);
   platform::TMemoryStream css;
   FStyle.TextStyles().Items(styleNo)->SaveCSSToStream(css, nullptr, false);
   AnsiString text(reinterpret_cast<const char*>(css.Memory()), static_cast<size_t>(css.Size()));
@@ -420,35 +439,46 @@ void THTMLWriter::CloseSpan() {
   FSpanStyle = -1;
 }
 
+const THTMLWriter::TFontTags& THTMLWriter::FontTagsOf(int styleNo) {
+  const auto index = static_cast<size_t>(styleNo);
+  if (index >= FFontTags.size()) FFontTags.resize(index + 1);
+  TFontTags& tags = FFontTags[index];
+  if (!tags.Made) {
+    const TDVHTMLFont base = HTMLFontOf(*FStyle.TextStyles().Items(0));
+    const TDVHTMLFont own = HTMLFontOf(*FStyle.TextStyles().Items(styleNo));
+    tags = {GetFontOpenTags(own, base, true), GetFontCloseTags(own, base, true), true};
+  }
+  return tags;
+}
+
 void THTMLWriter::WriteText(int itemNo, int styleNo) {
-  const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
   const AnsiString& raw = FData.GetItemTextRaw(itemNo);
-  const TFontInfo& font = *FStyle.TextStyles().Items(styleNo);
-  const bool code = (font.Options() & dvteoHTMLCode) != 0;
-  AnsiString text;
-  if (platform::SameText(font.FontName(), "Symbol"))
-    text = SymbolTextToHTML(raw, item.ItemOptions);
-  else if (IsUnicodeItem(item.ItemOptions))
-    text = code ? RawUnicodeToAnsi(FData.GetStyleCodePage(styleNo), raw) : RawUnicodeToHTML(raw, THTMLSpaces::Plain);
-  else if (const int codePage = ResolvedCodePage(FData.GetStyleCodePage(styleNo));
-           !code && font.Charset() != platform::SYMBOL_CHARSET && codePage != FPageCodePage)
-    text = HTMLTextInPageCodePage(raw, codePage, FPageCodePage);
-  else
-    text = MakeHTMLText(raw, code);
   if (raw.empty() && FData.IsFromNewLine(itemNo) &&
       (itemNo + 1 >= FData.GetItemCount() || FData.IsFromNewLine(itemNo + 1))) {
     Put("<BR>");
     return;
   }
+  const TCustomDVItemInfo& item = *FData.GetItem(itemNo);
+  const TFontInfo& font = *FStyle.TextStyles().Items(styleNo);
+  const bool code = (font.Options() & dvteoHTMLCode) != 0;
+  FText.clear();
+  if (platform::SameText(font.FontName(), "Symbol"))
+    FText = SymbolTextToHTML(raw, item.ItemOptions);
+  else if (IsUnicodeItem(item.ItemOptions))
+    FText = code ? RawUnicodeToAnsi(FData.GetStyleCodePage(styleNo), raw) : RawUnicodeToHTML(raw, THTMLSpaces::Plain);
+  else if (const int codePage = ResolvedCodePage(FData.GetStyleCodePage(styleNo));
+           !code && font.Charset() != platform::SYMBOL_CHARSET && codePage != FPageCodePage)
+    FText = HTMLTextInPageCodePage(raw, codePage, FPageCodePage);
+  else
+    AppendHTMLText(FText, raw, code);
   if (FCSS) {
-    Put(text);
+    Put(FText);
     return;
   }
-  const TDVHTMLFont base = HTMLFontOf(*FStyle.TextStyles().Items(0));
-  const TDVHTMLFont own = HTMLFontOf(font);
-  Put(GetFontOpenTags(own, base, true));
-  Put(text);
-  Put(GetFontCloseTags(own, base, true));
+  const TFontTags& tags = FontTagsOf(styleNo);
+  Put(tags.Open);
+  Put(FText);
+  Put(tags.Close);
 }
 
 void THTMLWriter::WriteBody() {
@@ -485,9 +515,12 @@ void THTMLWriter::WriteBody() {
       CloseSpan();
       Put("<SPAN " + hint + ">");
     }
-    AnsiString custom = item.StyleNo >= 0 ? FData.GetItemTextRaw(i) : AnsiString();
-    if (FData.SaveItemToFile(FParams.Path, &FData, i, dvsfHTML, false, custom)) {
-      Put(custom);
+    if (item.StyleNo >= 0)
+      FCustom = FData.GetItemTextRaw(i);
+    else
+      FCustom.clear();
+    if (FData.SaveItemToFile(FParams.Path, &FData, i, dvsfHTML, false, FCustom)) {
+      Put(FCustom);
     } else if (item.StyleNo >= 0) {
       if (FCSS && !link && hint.empty()) OpenSpan(styleNo);
       WriteText(i, styleNo);

@@ -1,5 +1,7 @@
 #include "richdoc/export/HTMLFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -62,7 +64,8 @@ void RemoveOldPicture(const AnsiString& fileName) {
 
 }  // namespace
 
-bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSaveParams& params, bool css) {
+bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSaveParams& params, bool css,
+                  size_t sizeHint) {
   auto removeCreated = [&params] {
     for (const AnsiString& file : params.CreatedPictures) RemovePicture(file);
     params.CreatedPictures.clear();
@@ -71,6 +74,7 @@ bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSavePa
   // before any picture is made.
   platform::CheckWriteTarget(fileName);
   platform::TMemoryStream page;
+  page.Reserve(static_cast<int64_t>(std::min<size_t>(sizeHint, INT64_MAX)));
   const bool written = css ? data.SaveCSSHTMLToStream(page, params) : data.SaveHTMLToStream(page, params);
   if (!written) {
     removeCreated();

@@ -1,5 +1,7 @@
 #pragma once
 // A document saved as an HTML page file with its pictures beside it.
+#include <cstddef>
+
 #include "platform/base/AnsiString.h"
 #include "richdoc/export/ExportContext.h"
 
@@ -12,7 +14,9 @@ namespace richdoc {
 // leaves one set and the user's own pictures stay. A save that fails removes the pictures it made
 // and leaves the old page and its pictures as they were. False when the document could not be
 // written as HTML; EStreamError when the page could not be written (EWriteError before anything
-// is written when the name holds no file that may be replaced).
-bool SaveHTMLFile(TCustomDVData& data, const platform::AnsiString& fileName, TDVHTMLSaveParams& params, bool css);
+// is written when the name holds no file that may be replaced). sizeHint: the bytes the page may
+// take; the page is written into that much room taken at once instead of growing into it.
+bool SaveHTMLFile(TCustomDVData& data, const platform::AnsiString& fileName, TDVHTMLSaveParams& params, bool css,
+                  size_t sizeHint = 0);
 
 }  // namespace richdoc

@@ -22,11 +22,33 @@ AnsiString ColorToCSSColor(TColor color) {
 }
 
 AnsiString MakeHTMLText(std::string_view s, bool raw) {
-  if (raw) return AnsiString(s);
-  AnsiString out = StringReplaceAll(s, "&", "&amp;");
-  out = StringReplaceAll(out, ">", "&gt;");
-  out = StringReplaceAll(out, "<", "&lt;");
-  return DVReplaceAll(out, "  ", "&nbsp; ");
+  AnsiString out;
+  AppendHTMLText(out, s, raw);
+  return out;
+}
+
+void AppendHTMLText(AnsiString& out, std::string_view s, bool raw) {
+  if (raw) {
+    out += s;
+    return;
+  }
+  // One pass. A pair of spaces becomes "&nbsp; ", whose own space pairs with a next one again, so
+  // a run of n spaces is n - 1 "&nbsp;" and a space.
+  out.reserve(out.size() + s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    switch (const char c = s[i]) {
+      case '&': out += "&amp;"; break;
+      case '>': out += "&gt;"; break;
+      case '<': out += "&lt;"; break;
+      case ' ':
+        if (i + 1 < s.size() && s[i + 1] == ' ')
+          out += "&nbsp;";
+        else
+          out += ' ';
+        break;
+      default: out += c;
+    }
+  }
 }
 
 AnsiString MakeHTMLAttribute(std::string_view s) {

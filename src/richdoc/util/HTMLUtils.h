@@ -21,6 +21,8 @@ AnsiString ColorToCSSColor(TColor color);
 
 // Unless raw: "&", ">" and "<" as entities, and each pair of spaces as "&nbsp; ".
 AnsiString MakeHTMLText(std::string_view s, bool raw);
+// The same appended to out.
+void AppendHTMLText(AnsiString& out, std::string_view s, bool raw);
 // A value inside a double-quoted attribute: "&", "<", ">" and the double quote as entities.
 AnsiString MakeHTMLAttribute(std::string_view s);
 
