@@ -187,6 +187,13 @@ TEST(Streams, MemoryStreamReadsWritesAndSeeks) {
   m.WriteString("!");
   EXPECT_EQ(m.Size(), 8);
   EXPECT_EQ(m.Memory()[6], 0);
+  // Over the end from inside, then appended after room was taken.
+  m.SetPosition(3);
+  m.WriteString("LOW");
+  m.Reserve(64);
+  m.WriteString("er");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size())), "helLOWer");
+  EXPECT_EQ(m.Position(), 8);
 }
 
 TEST(Streams, FileStreamErrorsAndAtomicWrite) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string_view>
 
@@ -74,7 +75,11 @@ bool SaveHTMLFile(TCustomDVData& data, const AnsiString& fileName, TDVHTMLSavePa
   // before any picture is made.
   platform::CheckWriteTarget(fileName);
   platform::TMemoryStream page;
-  page.Reserve(static_cast<int64_t>(std::min<size_t>(sizeHint, INT64_MAX)));
+  try {
+    page.Reserve(static_cast<int64_t>(std::min<size_t>(sizeHint, INT64_MAX)));
+  } catch (const std::bad_alloc&) {
+    // Room the system will not promise at once: the page grows into what it needs.
+  }
   const bool written = css ? data.SaveCSSHTMLToStream(page, params) : data.SaveHTMLToStream(page, params);
   if (!written) {
     removeCreated();
