@@ -34,17 +34,13 @@ void BM_SaveHTML(benchmark::State& state, bool css) {
     params.Title = "bench";
     return css ? doc.SaveCSSHTMLToStream(page, params) : doc.SaveHTMLToStream(page, params);
   };
-  // The page is written into room taken at once, as a file save does with the size it expects,
-  // so that what is timed is the writer and not the stream growing by doubling.
-  int64_t bytes = 0;
-  {
-    platform::TMemoryStream page;
-    if (!save(page)) state.SkipWithError("the document was not written");
-    bytes = page.Size();
-  }
+  // Every page is written into the room the first one took, so that what is timed is the writer,
+  // not the stream growing by doubling nor the system handing out fresh pages for it.
+  platform::TMemoryStream page;
+  if (!save(page)) state.SkipWithError("the document was not written");
+  const int64_t bytes = page.Size();
   for (auto _ : state) {
-    platform::TMemoryStream page;
-    page.Reserve(bytes);
+    page.Clear();
     benchmark::DoNotOptimize(save(page));
     benchmark::DoNotOptimize(page.Memory());
   }
