@@ -8,13 +8,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "WatchedPipe.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Path.h"
 #include "platform/base/Stream.h"
@@ -181,21 +181,14 @@ TEST(DurableWrite, SetIdBitsStayOnlyWithTheirOwnerAndGroup) {
 // opened.)
 TEST(FileMapping, APipeOrADeviceIsNeverOpened) {
   TempDir dir;
-  ASSERT_EQ(::mkfifo(dir.Native("pipe").c_str(), 0644), 0);
-  const int end = ::open(dir.Native("pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(end, 0);
-  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(opens, 0);
-  ASSERT_GE(::inotify_add_watch(opens, dir.Native("pipe").c_str(), IN_OPEN), 0);
+  const WatchedPipe pipe(dir.Native("pipe"));
+  ASSERT_TRUE(pipe.Ready());
   std::filesystem::create_symlink(dir.Path() / "pipe", dir.Path() / "topipe.htm");
   for (const char* name : {"pipe", "topipe.htm"}) {
     const TFileMapping mapping(dir.Program(name));
     EXPECT_EQ(mapping.Data(), nullptr) << name;
   }
-  char event[sizeof(inotify_event) + 256];
-  EXPECT_LT(::read(opens, event, sizeof(event)), 0) << "the pipe was opened";
-  ::close(opens);
-  ::close(end);
+  EXPECT_FALSE(pipe.Opened());
   dir.Write("page.htm", "bytes");
   const TFileMapping page(dir.Program("page.htm"));
   ASSERT_NE(page.Data(), nullptr);

@@ -1,14 +1,11 @@
 // An HTML page saved to a file with its pictures: each save leaves one set of pictures, the page's
 // own, and a save that fails leaves none of its own behind.
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ExportFixture.h"
 #include "TempDir.h"
+#include "WatchedPipe.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Stream.h"
 #include "richdoc/export/HTMLFile.h"
@@ -163,12 +160,8 @@ TEST_F(HTMLFileTest, OnlyPicturesASaveWroteAreRemoved) {
 // test holds the pipe's other end so that it cannot, and asks the system what was opened).
 TEST_F(HTMLFileTest, APipeAtThePageIsRefusedBeforeAnythingIsWritten) {
   AddPictures(1);
-  ASSERT_EQ(::mkfifo(Dir.Native("doc.htm").c_str(), 0644), 0);
-  const int end = ::open(Dir.Native("doc.htm").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(end, 0);
-  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(opens, 0);
-  ASSERT_GE(::inotify_add_watch(opens, Dir.Native("doc.htm").c_str(), IN_OPEN), 0);
+  const WatchedPipe pipe(Dir.Native("doc.htm"));
+  ASSERT_TRUE(pipe.Ready());
   std::vector<std::string> made;
   platform::SetDurableStepHook([&made](platform::TDurableStep step, const std::string& path) {
     if (step == platform::TDurableStep::Create) made.push_back(path);
@@ -177,10 +170,7 @@ TEST_F(HTMLFileTest, APipeAtThePageIsRefusedBeforeAnythingIsWritten) {
   platform::SetDurableStepHook(nullptr);
   EXPECT_TRUE(made.empty());
   EXPECT_TRUE(Pictures().empty());
-  char event[sizeof(inotify_event) + 256];
-  EXPECT_LT(::read(opens, event, sizeof(event)), 0) << "the save opened the pipe";
-  ::close(opens);
-  ::close(end);
+  EXPECT_FALSE(pipe.Opened()) << "the save opened the pipe";
   EXPECT_TRUE(std::filesystem::is_fifo(Dir.Path() / "doc.htm"));
 }
 

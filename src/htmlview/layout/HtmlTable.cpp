@@ -154,7 +154,7 @@ bool ThtmlTable::TooWide() {
 }
 
 void ThtmlTable::DropCells() {
-  PlaceSlots();
+  FSlotsPlaced = true;  // nothing is left to place
   FNumCols = std::max(FNumCols, MaxCols + 1);
   FRows.clear();
   FCaption = std::make_unique<TCellObj>(ParentSectionList, vaMiddle, TAttributeList{});
