@@ -198,12 +198,12 @@ void TDVCaretMover::FollowSelection(bool repaint) {
 }
 
 void TDVCaretMover::AfterFormat(bool keepPosition, int itemNo, int offs) {
+  // No caret until it is placed below: dropping the selection can close a cell's editor, which
+  // hands the focus back here and places the caret at once.
   C.Positions.clear();
-  if (D.DrawLines().Count() == 0) {
-    C.CaretDrawItemNo = -1;
-    C.CaretOffs = -1;
-    return;
-  }
+  C.CaretDrawItemNo = -1;
+  C.CaretOffs = -1;
+  if (D.DrawLines().Count() == 0) return;
   int line = 0, lineOffs = D.GetDrawLineStartOffset(0);
   if (!keepPosition || itemNo < 0 || itemNo >= D.GetItemCount() || !D.ItemPosToDrawLinePos(itemNo, offs, line, lineOffs)) {
     line = 0;
